@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+// A transport failure: no network, a time-out, an HTTP status outside 200–299, a content type
+// the client does not accept, or a body that is not JSON. Never logged.
+struct ZVError {
+    enum Kind { Network, HTTPStatus, ContentType, BadJSON, File };
+    Kind kind = Network;
+    int code = 0;         // the HTTP status for HTTPStatus, else the transport's own code
+    QString description;  // for developers; screens show their own Chinese text
+};

@@ -1,0 +1,257 @@
+#pragma once
+// The JSON-to-record mapper. A record class derives from ZVModel (directly or through another
+// record), opens with ZV_MODEL(Class, Base) and declares each field on one line:
+//
+//     class ZVSubjectModel : public ZVModel {
+//         ZV_MODEL(ZVSubjectModel, ZVModel)
+//         ZV_FIELD(QString, subjectId);
+//         ZV_FIELD(QString, subjectName);
+//     };
+//
+// Keys match field names exactly. A nested object fills a std::shared_ptr<Record> field, an
+// array fills a QList<std::shared_ptr<Record>> field with that element class, a JSON number
+// read into a text field becomes its decimal text, and an absent key (or a value of the wrong
+// shape, such as an array where a text is expected) leaves the field as it was. keyValues()
+// turns a record back into JSON, leaving out texts and records that were never set.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <vector>
+
+class ZVModel;
+
+namespace zv {
+
+class FieldBase {
+public:
+    explicit FieldBase(const char* name) : m_name(name), m_key(QString::fromLatin1(name)) {}
+    virtual ~FieldBase() = default;
+    QLatin1StringView name() const { return m_name; }
+    const QString& key() const { return m_key; }
+    virtual void read(ZVModel& model, const QJsonValue& value) const = 0;
+    // An undefined value means "leave the key out".
+    virtual QJsonValue write(const ZVModel& model) const = 0;
+
+private:
+    QLatin1StringView m_name;
+    QString m_key;
+};
+
+class Meta {
+public:
+    Meta(const char* className, const Meta* parent) : m_className(className), m_parent(parent) {}
+    const char* className() const { return m_className; }
+    const Meta* parent() const { return m_parent; }
+    void add(const FieldBase* field) { m_own.push_back(field); }
+    // Own and inherited fields, base fields first.
+    const std::vector<const FieldBase*>& fields() const;
+    const FieldBase* field(QLatin1StringView name) const;
+
+private:
+    const char* m_className;
+    const Meta* m_parent;
+    std::vector<const FieldBase*> m_own;
+    mutable std::once_flag m_flattenOnce;
+    mutable std::vector<const FieldBase*> m_all;
+};
+
+// Conversions between JSON values and field types.
+template <class T, class = void>
+struct Convert;
+
+template <>
+struct Convert<QString> {
+    static bool read(QString& out, const QJsonValue& v);
+    static QJsonValue write(const QString& s) { return s.isNull() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(s); }
+};
+template <>
+struct Convert<bool> {
+    static bool read(bool& out, const QJsonValue& v);
+    static QJsonValue write(bool b) { return b; }
+};
+template <>
+struct Convert<double> {
+    static bool read(double& out, const QJsonValue& v);
+    static QJsonValue write(double d) { return d; }
+};
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool read(T& out, const QJsonValue& v)
+    {
+        qint64 n = 0;
+        if (!readInteger(n, v))
+            return false;
+        out = T(n);
+        return true;
+    }
+    static QJsonValue write(T n) { return QJsonValue(qint64(n)); }
+    static bool readInteger(qint64& out, const QJsonValue& v);
+};
+bool readIntegerValue(qint64& out, const QJsonValue& v);
+template <class T>
+bool Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::readInteger(qint64& out, const QJsonValue& v)
+{
+    return readIntegerValue(out, v);
+}
+template <>
+struct Convert<QJsonValue> {
+    static bool read(QJsonValue& out, const QJsonValue& v) { out = v; return true; }
+    static QJsonValue write(const QJsonValue& v) { return v; }
+};
+template <>
+struct Convert<QJsonObject> {
+    static bool read(QJsonObject& out, const QJsonValue& v)
+    {
+        if (!v.isObject())
+            return false;
+        out = v.toObject();
+        return true;
+    }
+    static QJsonValue write(const QJsonObject& o) { return o; }
+};
+template <>
+struct Convert<QJsonArray> {
+    static bool read(QJsonArray& out, const QJsonValue& v)
+    {
+        if (!v.isArray())
+            return false;
+        out = v.toArray();
+        return true;
+    }
+    static QJsonValue write(const QJsonArray& a) { return a; }
+};
+template <>
+struct Convert<QStringList> {
+    static bool read(QStringList& out, const QJsonValue& v);
+    static QJsonValue write(const QStringList& l) { return QJsonArray::fromStringList(l); }
+};
+
+template <class R>
+struct Convert<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<ZVModel, R>>> {
+    static bool read(std::shared_ptr<R>& out, const QJsonValue& v)
+    {
+        if (!v.isObject())
+            return false;
+        auto r = std::make_shared<R>();
+        r->setKeyValues(v.toObject());
+        out = std::move(r);
+        return true;
+    }
+    static QJsonValue write(const std::shared_ptr<R>& r)
+    {
+        return r ? QJsonValue(r->keyValues()) : QJsonValue(QJsonValue::Undefined);
+    }
+};
+
+template <class R>
+struct Convert<QList<std::shared_ptr<R>>, std::enable_if_t<std::is_base_of_v<ZVModel, R>>> {
+    static bool read(QList<std::shared_ptr<R>>& out, const QJsonValue& v)
+    {
+        if (!v.isArray())
+            return false;
+        const QJsonArray array = v.toArray();
+        QList<std::shared_ptr<R>> list;
+        list.reserve(array.size());
+        for (const QJsonValue& element : array) {
+            // Elements that are not objects cannot become records; they are skipped.
+            if (!element.isObject())
+                continue;
+            auto r = std::make_shared<R>();
+            r->setKeyValues(element.toObject());
+            list.append(std::move(r));
+        }
+        out = std::move(list);
+        return true;
+    }
+    static QJsonValue write(const QList<std::shared_ptr<R>>& list)
+    {
+        QJsonArray array;
+        for (const auto& r : list)
+            array.append(r ? QJsonValue(r->keyValues()) : QJsonValue());
+        return array;
+    }
+};
+
+template <class C, class T>
+class Field final : public FieldBase {
+public:
+    Field(const char* name, T C::*member) : FieldBase(name), m_member(member) {}
+    void read(ZVModel& model, const QJsonValue& value) const override
+    {
+        Convert<T>::read(static_cast<C&>(model).*m_member, value);
+    }
+    QJsonValue write(const ZVModel& model) const override
+    {
+        return Convert<T>::write(static_cast<const C&>(model).*m_member);
+    }
+
+private:
+    T C::*m_member;
+};
+
+template <class C, class T>
+struct FieldRegistrar {
+    FieldRegistrar(const char* name, T C::*member)
+    {
+        static_assert(sizeof(Convert<T>) > 0, "no JSON conversion for this field type");
+        C::zvMeta().add(new Field<C, T>(name, member));
+    }
+};
+
+} // namespace zv
+
+class ZVModel {
+public:
+    virtual ~ZVModel() = default;
+    static zv::Meta& zvMeta();
+    virtual const zv::Meta& meta() const { return zvMeta(); }
+
+    // Fills the fields named by the object's keys; other fields stay as they are.
+    void setKeyValues(const QJsonObject& object);
+    QJsonObject keyValues() const;
+
+    template <class R>
+    static std::shared_ptr<R> objectWithKeyValues(const QJsonValue& value)
+    {
+        auto r = std::make_shared<R>();
+        if (value.isObject())
+            r->setKeyValues(value.toObject());
+        return r;
+    }
+    template <class R>
+    static QList<std::shared_ptr<R>> objectArrayWithKeyValuesArray(const QJsonValue& value)
+    {
+        QList<std::shared_ptr<R>> list;
+        zv::Convert<QList<std::shared_ptr<R>>>::read(list, value);
+        return list;
+    }
+};
+
+#define ZV_MODEL(Class, Base)                                                                      \
+public:                                                                                            \
+    using zvSelf = Class;                                                                          \
+    static ::zv::Meta& zvMeta()                                                                    \
+    {                                                                                              \
+        static ::zv::Meta meta(#Class, &Base::zvMeta());                                           \
+        return meta;                                                                               \
+    }                                                                                              \
+    const ::zv::Meta& meta() const override { return zvMeta(); }                                   \
+                                                                                                   \
+private:
+
+#define ZV_FIELD(Type, fieldName)                                                                  \
+public:                                                                                            \
+    Type fieldName{};                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    static inline const ::zv::FieldRegistrar<zvSelf, Type> zvField_##fieldName{#fieldName, &zvSelf::fieldName}; \
+                                                                                                   \
+public:                                                                                            \
+    static_assert(true, "")

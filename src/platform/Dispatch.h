@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+
+namespace platform::dispatch {
+
+// The main queue: fn runs later on the main thread, never inside the call.
+void main(std::function<void()> fn);
+// Runs fn on the main thread: at once when already there, else queued and waited for.
+void mainSync(const std::function<void()>& fn);
+// A global background queue (a thread pool).
+void global(std::function<void()> fn);
+// fn on the main thread after the delay, through the Scheduler.
+void after(double seconds, std::function<void()> fn);
+bool isMainThread();
+// Waits until every block given to global() has finished (tests and shutdown).
+void waitForGlobal();
+
+} // namespace platform::dispatch

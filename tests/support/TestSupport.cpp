@@ -1,0 +1,112 @@
+#include "TestSupport.h"
+
+#include "Keychain.h"
+#include "Sandbox.h"
+#include "Scheduler.h"
+#include "UserDefaults.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVCommonVariable.h"
+#include "ZVConfig.h"
+#include "ZVModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace zvtest {
+
+namespace {
+QTemporaryDir& root()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+int g_counter = 0;
+QString g_home;
+
+class LoginResult : public ZVBaseHTTPResult {
+    ZV_MODEL(LoginResult, ZVBaseHTTPResult)
+    ZV_FIELD(QString, token);
+    ZV_FIELD(std::shared_ptr<ZVUserModel>, user);
+};
+
+class SignInTool : public ZVBaseHTTPTool {
+public:
+    using ZVBaseHTTPTool::request;
+};
+} // namespace
+
+void processEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        if (platform::Scheduler::shared().isVirtual())
+            platform::Scheduler::shared().runDue();
+    }
+    return true;
+}
+
+void advance(double seconds) { platform::Scheduler::shared().advance(seconds); }
+
+QString testHome() { return g_home; }
+
+void resetAppState()
+{
+    g_home = root().path() + QStringLiteral("/home-%1").arg(++g_counter);
+    QDir().mkpath(g_home);
+    platform::Sandbox::setHome(g_home);
+    ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+}
+
+void ServerTest::SetUp()
+{
+    m_server = std::make_unique<dev::DevServer>();
+    ASSERT_TRUE(m_server->start(0));
+    ZVConfig::setAllURLs(m_server->baseURL());
+}
+
+void ServerTest::TearDown()
+{
+    // Let answers still in flight arrive before the server goes away.
+    processEvents();
+    m_server->stop();
+}
+
+bool ServerTest::signIn(const QString& account, const QString& password)
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), account},
+                         {QStringLiteral("password"), password},
+                         {QStringLiteral("sourceType"), QStringLiteral("1")},
+                         {QStringLiteral("sourceDesc"), QString()}});
+    bool done = false, ok = false;
+    SignInTool::request<LoginResult>(
+        QStringLiteral("system/login"), param,
+        [&](std::shared_ptr<LoginResult> r) {
+            done = true;
+            ok = r->state == u"1";
+            if (ok) {
+                auto& state = ZVCommonVariable::sharedZVCommonVariable();
+                state.setToken(r->token);
+                state.setUser(r->user);
+            }
+        },
+        [&](const ZVError&) { done = true; });
+    waitUntil([&] { return done; });
+    return ok;
+}
+
+} // namespace zvtest

@@ -1,0 +1,37 @@
+#pragma once
+#include "DevServer.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zvtest {
+
+// Runs the event loop (and the virtual clock's due work) until pred holds or the real-time
+// limit passes. Only network answers are waited for this way; delays use the virtual clock.
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+// Lets queued main-thread work run once.
+void processEvents();
+// Moves the virtual clock forward, running what falls due.
+void advance(double seconds);
+
+// A fresh data folder for the running test, with the signed-in state, settings and keychain
+// forgotten, as in a new process.
+void resetAppState();
+QString testHome();
+
+// The local server, in-process on a free loopback port, with every client address pointed at it.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    dev::DevServer& server() { return *m_server; }
+    // Signs in through the real envelope as a demo account; true when the server accepted it.
+    bool signIn(const QString& account, const QString& password = QStringLiteral("123456"));
+
+private:
+    std::unique_ptr<dev::DevServer> m_server;
+};
+
+} // namespace zvtest

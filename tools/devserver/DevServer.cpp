@@ -1,0 +1,366 @@
+#include "DevServer.h"
+#include "DevCrypto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QUuid>
+
+#include <httplib.h>
+
+namespace dev {
+
+namespace {
+
+std::vector<std::function<void(DevServer&)>>& installers()
+{
+    static std::vector<std::function<void(DevServer&)>> list;
+    return list;
+}
+
+QByteArray setting(const char* env, const char* fallback)
+{
+    const QByteArray v = qgetenv(env);
+    return v.size() == 16 ? v : QByteArray(fallback);
+}
+
+QString normalise(const std::string& path)
+{
+    QString p = QString::fromStdString(path);
+    while (p.startsWith(u'/'))
+        p.remove(0, 1);
+    return p;
+}
+
+} // namespace
+
+DevRegistrar::DevRegistrar(std::function<void(DevServer&)> install) { installers().push_back(std::move(install)); }
+
+DevResponse DevResponse::json(const QJsonObject& object)
+{
+    DevResponse r;
+    r.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+DevResponse DevResponse::ok(const QJsonObject& extra)
+{
+    QJsonObject o = extra;
+    o.insert(QStringLiteral("state"), QStringLiteral("1"));
+    if (!o.contains(QStringLiteral("message")))
+        o.insert(QStringLiteral("message"), QStringLiteral("操作成功"));
+    return json(o);
+}
+
+DevResponse DevResponse::refuse(const QString& message)
+{
+    return json({{QStringLiteral("state"), QStringLiteral("0")}, {QStringLiteral("message"), message}});
+}
+
+QJsonObject DevState::loadData(const QString& relativePath) const
+{
+    QFile f(dataDir + u'/' + relativePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QJsonObject DevState::accountByUserId(const QString& userId) const
+{
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        const QJsonObject account = it.value().toObject();
+        if (account.value(QStringLiteral("user")).toObject().value(QStringLiteral("userId")).toString() == userId)
+            return account;
+    }
+    return {};
+}
+
+QString DevState::issueToken(const QString& userId)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    tokens[token] = userId;
+    return token;
+}
+
+QString DevState::userForToken(const QString& token) const
+{
+    const auto it = tokens.find(token);
+    return it == tokens.end() ? QString() : it->second;
+}
+
+DevServer::DevServer(const QString& dataDir)
+    : m_key(setting("ZARVO_REQUEST_KEY", "Zv2016OpenApiKey"))
+    , m_iv(setting("ZARVO_REQUEST_IV", "Zv2016OpenApiIv0"))
+    , m_uploadSecret(setting("ZARVO_UPLOAD_SECRET", "ZvUploadSign2016"))
+{
+    m_state.dataDir = dataDir;
+    m_state.accounts = m_state.loadData(QStringLiteral("accounts.json"));
+    for (const auto& install : installers())
+        install(*this);
+}
+
+DevServer::~DevServer() { stop(); }
+
+bool DevServer::start(int port, const QString& host)
+{
+    m_server = std::make_unique<httplib::Server>();
+    m_server->set_payload_max_length(size_t(64) * 1024 * 1024);
+    m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
+    m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleGet(req, res); });
+    const std::string h = host.toStdString();
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port(h);
+    } else {
+        m_port = m_server->bind_to_port(h, port) ? port : -1;
+    }
+    if (m_port <= 0) {
+        m_server.reset();
+        return false;
+    }
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::yield();
+    return true;
+}
+
+void DevServer::stop()
+{
+    if (m_server) {
+        m_server->stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+    }
+}
+
+QString DevServer::baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void DevServer::registerHandler(const QString& path, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handlers[path] = std::move(handler);
+}
+
+void DevServer::registerRawHandler(const QString& path, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_rawHandlers[path] = std::move(handler);
+}
+
+void DevServer::registerGetHandler(const QString& prefix, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_getHandlers.emplace_back(prefix, std::move(handler));
+}
+
+void DevServer::queueAnswer(const QString& path, const QJsonObject& answer) { queueResponse(path, DevResponse::json(answer)); }
+
+void DevServer::queueFault(const QString& path, Fault fault, const QString& message)
+{
+    DevResponse r;
+    switch (fault) {
+    case Fault::Refusal:
+        r = DevResponse::refuse(message.isNull() ? QStringLiteral("操作失败") : message);
+        break;
+    case Fault::Http500:
+        r.status = 500;
+        r.body = "{\"state\":\"0\",\"message\":\"server error\"}";
+        break;
+    case Fault::NotJSON:
+        r.body = "<html>not json</html>";
+        r.contentType = "text/html";
+        break;
+    case Fault::WrongContentType:
+        r.body = "{\"state\":\"1\"}";
+        r.contentType = "image/png";
+        break;
+    case Fault::Drop:
+        r.drop = true;
+        break;
+    }
+    queueResponse(path, r);
+}
+
+void DevServer::queueResponse(const QString& path, const DevResponse& response)
+{
+    std::lock_guard lock(m_mutex);
+    m_queued[path].push_back(response);
+}
+
+bool DevServer::takeQueued(const QString& path, DevResponse& out)
+{
+    auto it = m_queued.find(path);
+    if (it == m_queued.end() || it->second.empty())
+        return false;
+    out = it->second.front();
+    it->second.pop_front();
+    return true;
+}
+
+std::vector<DevRequest> DevServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::vector<DevRequest> DevServer::requests(const QString& path) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<DevRequest> out;
+    for (const auto& r : m_requests)
+        if (r.path == path)
+            out.push_back(r);
+    return out;
+}
+
+DevRequest DevServer::lastRequest(const QString& path) const
+{
+    const auto list = requests(path);
+    return list.empty() ? DevRequest{} : list.back();
+}
+
+int DevServer::requestCount(const QString& path) const { return int(requests(path).size()); }
+
+void DevServer::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+void DevServer::withState(const std::function<void(DevState&)>& f)
+{
+    std::lock_guard lock(m_mutex);
+    f(m_state);
+}
+
+void DevServer::apply(const DevResponse& r, httplib::Response& res)
+{
+    if (r.drop) {
+        // Promise a body, then fail to provide it: the client sees the connection end early.
+        res.set_content_provider(1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    res.status = r.status;
+    res.set_content(r.body.toStdString(), r.contentType.toStdString());
+}
+
+void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
+{
+    DevRequest dr;
+    dr.method = QStringLiteral("POST");
+    dr.rawPath = QString::fromStdString(req.path);
+    dr.path = normalise(req.path);
+    dr.rawBody = QByteArray::fromStdString(req.body);
+    for (const auto& [k, v] : req.headers)
+        dr.headers.insert(QString::fromStdString(k).toLower(), QString::fromStdString(v));
+    const bool isForm = QString::fromStdString(req.get_header_value("Content-Type")).startsWith(u"application/x-www-form-urlencoded");
+    if (isForm) {
+        for (const QByteArray& pair : dr.rawBody.split('&')) {
+            if (pair.isEmpty())
+                continue;
+            const qsizetype eq = pair.indexOf('=');
+            dr.form.append({percentDecode(pair.left(eq), true), eq < 0 ? QByteArray() : percentDecode(pair.mid(eq + 1), true)});
+        }
+    } else {
+        // Multipart bodies (uploads) arrive already split by the HTTP library.
+        for (const auto& [name, file] : req.files) {
+            if (file.filename.empty())
+                dr.form.append({QByteArray::fromStdString(name), QByteArray::fromStdString(file.content)});
+        }
+    }
+
+    std::lock_guard lock(m_mutex);
+    Handler raw;
+    if (auto it = m_rawHandlers.find(dr.path); it != m_rawHandlers.end())
+        raw = it->second;
+    if (!raw) {
+        // The open-API envelope: policy (escaped twice), sign, time.
+        QByteArray policy, sign;
+        for (const auto& [k, v] : dr.form) {
+            if (k == "policy")
+                policy = v;
+            else if (k == "sign")
+                sign = v;
+        }
+        const QByteArray base64 = percentDecode(policy, false);
+        const auto cipher = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        bool ok = false;
+        const QByteArray json = cipher ? aesCbcDecrypt(*cipher, m_key, m_iv, &ok) : QByteArray();
+        if (!ok || md5Hex(json) != sign) {
+            dr.policyJson = json;
+            m_requests.push_back(dr);
+            res.status = 400;
+            res.set_content(ok ? "bad sign" : "bad policy", "text/plain");
+            return;
+        }
+        dr.policyJson = json;
+        dr.keys = QJsonDocument::fromJson(json).object();
+    }
+    m_requests.push_back(dr);
+
+    DevResponse response;
+    if (takeQueued(dr.path, response)) {
+        apply(response, res);
+        return;
+    }
+    if (raw) {
+        apply(raw(dr, m_state), res);
+        return;
+    }
+    if (auto it = m_handlers.find(dr.path); it != m_handlers.end()) {
+        apply(it->second(dr, m_state), res);
+        return;
+    }
+    // No handler: a canned answer from the data folder, if there is one.
+    const QJsonObject canned = m_state.loadData(QStringLiteral("answers/") + dr.path + QStringLiteral(".json"));
+    if (!canned.isEmpty()) {
+        apply(DevResponse::json(canned), res);
+        return;
+    }
+    res.status = 404;
+    res.set_content("no such operation", "text/plain");
+}
+
+void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
+{
+    DevRequest dr;
+    dr.method = QStringLiteral("GET");
+    dr.rawPath = QString::fromStdString(req.path);
+    dr.path = normalise(req.path);
+    std::lock_guard lock(m_mutex);
+    m_requests.push_back(dr);
+    DevResponse response;
+    if (takeQueued(dr.path, response)) {
+        apply(response, res);
+        return;
+    }
+    for (const auto& [prefix, handler] : m_getHandlers) {
+        if (dr.path.startsWith(prefix)) {
+            apply(handler(dr, m_state), res);
+            return;
+        }
+    }
+    // Static files of the data folder ("files/...", "pages/..."), never outside it.
+    const QString root = QDir(m_state.dataDir + QStringLiteral("/static")).canonicalPath();
+    const QString target = QFileInfo(root + u'/' + dr.path).canonicalFilePath();
+    if (!root.isEmpty() && !target.isEmpty() && target.startsWith(root + u'/')) {
+        QFile f(target);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString suffix = QFileInfo(target).suffix().toLower();
+            const char* type = suffix == u"html" ? "text/html;charset=UTF-8"
+                : suffix == u"png" ? "image/png"
+                : suffix == u"jpg" || suffix == u"jpeg" ? "image/jpeg"
+                : suffix == u"mp3" ? "audio/mpeg"
+                : suffix == u"mp4" ? "video/mp4"
+                : suffix == u"json" ? "application/json"
+                : "application/octet-stream";
+            res.set_content(f.readAll().toStdString(), type);
+            return;
+        }
+    }
+    res.status = 404;
+    res.set_content("not found", "text/plain");
+}
+
+} // namespace dev
