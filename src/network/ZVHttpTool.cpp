@@ -203,6 +203,12 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
     });
 }
 
+void ZVHttpTool::clearConnections()
+{
+    if (platform::dispatch::isMainThread())
+        manager()->clearConnectionCache();
+}
+
 void ZVHttpTool::getNetworkStatus(std::function<void(int)> block)
 {
     auto& reach = platform::Reachability::shared();

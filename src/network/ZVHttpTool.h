@@ -23,6 +23,9 @@ public:
     // caller's block hears changes.
     static void getNetworkStatus(std::function<void(int status)> block);
 
+    // Closes idle kept-alive connections (a server going away, tests).
+    static void clearConnections();
+
     // The absolute address a URL text is posted to.
     static QString absoluteURL(const QString& url);
     // The form body of the fields (exposed for tests and the uploaders).

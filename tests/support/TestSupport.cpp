@@ -8,6 +8,7 @@
 #include "ZVBaseHTTPTool.h"
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
+#include "ZVHttpTool.h"
 #include "ZVModel.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ void ServerTest::SetUp()
 void ServerTest::TearDown()
 {
     // Let answers still in flight arrive before the server goes away.
+    processEvents();
+    ZVHttpTool::clearConnections();
     processEvents();
     m_server->stop();
 }

@@ -249,7 +249,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
 {
     DevRequest dr;
     dr.method = QStringLiteral("POST");
-    dr.rawPath = QString::fromStdString(req.path);
+    dr.rawPath = QString::fromStdString(req.target.substr(0, req.target.find('?')));
     dr.path = normalise(req.path);
     dr.rawBody = QByteArray::fromStdString(req.body);
     for (const auto& [k, v] : req.headers)
@@ -326,7 +326,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
 {
     DevRequest dr;
     dr.method = QStringLiteral("GET");
-    dr.rawPath = QString::fromStdString(req.path);
+    dr.rawPath = QString::fromStdString(req.target.substr(0, req.target.find('?')));
     dr.path = normalise(req.path);
     std::lock_guard lock(m_mutex);
     m_requests.push_back(dr);

@@ -1,0 +1,251 @@
+#include "TestSupport.h"
+
+#include "NSStringPassword.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVConfig.h"
+#include "ZVEncrypt.h"
+#include "ZVHttpTool.h"
+#include "Reachability.h"
+
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using zvtest::waitUntil;
+
+namespace {
+
+// Posts one envelope and waits for the answer; counts how often each block runs.
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    std::shared_ptr<ZVBaseHTTPResult> result;
+    ZVError error;
+};
+
+Outcome post(const QString& path, const ZVBaseHTTPParam& param)
+{
+    auto outcome = std::make_shared<Outcome>();
+    ZVBaseHTTPTool::baseRequestURL(
+        path, param,
+        [outcome](std::shared_ptr<ZVBaseHTTPResult> r) {
+            ++outcome->successes;
+            outcome->result = r;
+        },
+        [outcome](const ZVError& e) {
+            ++outcome->failures;
+            outcome->error = e;
+        });
+    EXPECT_TRUE(waitUntil([&] { return outcome->successes + outcome->failures > 0; }));
+    // Any second call of a block would arrive with the same turn of the loop.
+    zvtest::processEvents();
+    return *outcome;
+}
+
+class Envelope : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        server().registerHandler(QStringLiteral("test/echo"), [](const dev::DevRequest&, dev::DevState&) { return dev::DevResponse::ok(); });
+    }
+};
+
+} // namespace
+
+TEST_F(Envelope, ServerDecryptsThePolicyToTheSignedJSON)
+{
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::param();
+    const QJsonObject business{{QStringLiteral("content"), QStringLiteral("明天交作文+/=")}, {QStringLiteral("workStatus"), 2}};
+    p.addDictionary(business);
+    const Outcome o = post(QStringLiteral("test/echo"), p);
+    const dev::DevRequest seen = server().lastRequest(QStringLiteral("test/echo"));
+    EXPECT_EQ(seen.keys, business);
+    EXPECT_EQ(seen.policyJson, ZVCommonMethod::dataWithDictionary(business));
+    EXPECT_EQ(QString::fromLatin1(seen.form.value(1).second), NSStringPassword::md5(seen.policyJson));
+    EXPECT_TRUE(seen.keys.value(QStringLiteral("workStatus")).isDouble());  // a number stays a number
+    EXPECT_EQ(o.failures + o.successes, 1);
+}
+
+TEST_F(Envelope, FormFieldsGoInTheOrderPolicySignTime)
+{
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::paramWithDict({});
+    post(QStringLiteral("test/echo"), p);
+    const auto form = server().lastRequest(QStringLiteral("test/echo")).form;
+    ASSERT_EQ(form.size(), 3);
+    EXPECT_EQ(form[0].first, "policy");
+    EXPECT_EQ(form[1].first, "sign");
+    EXPECT_EQ(form[2].first, "time");
+    EXPECT_EQ(form[2].second, QByteArray::number(p.time));
+}
+
+TEST_F(Envelope, Base64PunctuationIsEscapedTwiceOnTheWire)
+{
+    // Find a dictionary whose ciphertext holds all of "+", "/" and "=".
+    QJsonObject business;
+    QString base64;
+    for (int i = 0; i < 2000; ++i) {
+        business = {{QStringLiteral("n"), i}};
+        base64 = ZVEncrypt::encrypt(ZVCommonMethod::stringWithDictionary(business));
+        if (base64.contains(u'+') && base64.contains(u'/') && base64.contains(u'='))
+            break;
+    }
+    ASSERT_TRUE(base64.contains(u'+') && base64.contains(u'/') && base64.contains(u'='));
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::param();
+    p.addDictionary(business);
+    EXPECT_EQ(p.policy, QString(base64).replace(u"+"_qs, u"%2B"_qs).replace(u"/"_qs, u"%2F"_qs).replace(u"="_qs, u"%3D"_qs));
+    post(QStringLiteral("test/echo"), p);
+    const QByteArray body = server().lastRequest(QStringLiteral("test/echo")).rawBody;
+    const QByteArray policyOnWire = body.mid(7, body.indexOf('&') - 7);
+    QByteArray expected = base64.toLatin1();
+    expected.replace("+", "%252B").replace("/", "%252F").replace("=", "%253D");
+    EXPECT_EQ(policyOnWire, expected);
+}
+
+TEST(EnvelopeCipher, PaddingFillsAWholeBlockWhenAligned)
+{
+    const QByteArray key = ZVConfig::requestKey(), iv = ZVConfig::requestIV();
+    for (int n : {0, 1, 15, 16, 31, 32, 33, 47, 48}) {
+        const int expected = (n / 16 + 1) * 16;
+        EXPECT_EQ(ZVEncrypt::encryptBytes(QByteArray(n, 'x'), key, iv).size(), expected) << n;
+    }
+    EXPECT_EQ(QByteArray::fromBase64(ZVEncrypt::encrypt(QString(32, u'a')).toLatin1()).size(), 48);
+    EXPECT_EQ(QByteArray::fromBase64(ZVEncrypt::encrypt(QString(33, u'a')).toLatin1()).size(), 48);
+    EXPECT_EQ(ZVEncrypt::decrypt(ZVEncrypt::encrypt(QStringLiteral("春眠不觉晓"))), QStringLiteral("春眠不觉晓"));
+    EXPECT_TRUE(ZVEncrypt::decrypt(QStringLiteral("not base64 at all!")).isNull());
+}
+
+TEST_F(Envelope, BusinessKeysWinOverTheSignedInOnes)
+{
+    auto user = std::make_shared<ZVUserModel>();
+    user->userId = QStringLiteral("10001");
+    ZVCommonVariable::sharedZVCommonVariable().setUser(user);
+    ZVCommonVariable::sharedZVCommonVariable().setToken(QStringLiteral("tok"));
+
+    post(QStringLiteral("test/echo"), ZVBaseHTTPParam::paramWithDict({{QStringLiteral("userId"), QStringLiteral("typed")}}));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("test/echo")).keys,
+              (QJsonObject{{QStringLiteral("userId"), QStringLiteral("typed")}, {QStringLiteral("token"), QStringLiteral("tok")}}));
+
+    post(QStringLiteral("test/echo"), ZVBaseHTTPParam::paramWithDict({}));
+    const dev::DevRequest seen = server().lastRequest(QStringLiteral("test/echo"));
+    EXPECT_EQ(seen.keys, (QJsonObject{{QStringLiteral("userId"), QStringLiteral("10001")}, {QStringLiteral("token"), QStringLiteral("tok")}}));
+}
+
+TEST_F(Envelope, EmptyDictionaryWithoutSignInSignsAnEmptyObject)
+{
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::paramWithDict({});
+    EXPECT_EQ(p.sign, NSStringPassword::md5(ZVCommonMethod::stringWithDictionary({})));
+    post(QStringLiteral("test/echo"), p);
+    EXPECT_TRUE(server().lastRequest(QStringLiteral("test/echo")).keys.isEmpty());
+    EXPECT_EQ(server().requestCount(QStringLiteral("test/echo")), 1);
+}
+
+TEST_F(Envelope, PathsAreJoinedToTheBaseAddress)
+{
+    // The joined address keeps both slashes; Qt's HTTP stack sends the path with the duplicate
+    // slash merged, which servers treat as the same path.
+    EXPECT_EQ(ZVHttpTool::absoluteURL(QStringLiteral("/system/sendBindMobileMessage")),
+              server().baseURL() + QStringLiteral("//system/sendBindMobileMessage"));
+    post(QStringLiteral("/system/sendBindMobileMessage"), ZVBaseHTTPParam::paramWithDict({}));
+    EXPECT_EQ(server().requestCount(QStringLiteral("system/sendBindMobileMessage")), 1);
+
+    post(server().baseURL() + QStringLiteral("/member/x"), ZVBaseHTTPParam::paramWithDict({}));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("member/x")).rawPath, QStringLiteral("/member/x"));
+
+    EXPECT_EQ(ZVHttpTool::absoluteURL(QStringLiteral("https://secure.example/a")), QStringLiteral("https://secure.example/a"));
+    EXPECT_EQ(ZVHttpTool::absoluteURL(QStringLiteral("system/login")), server().baseURL() + QStringLiteral("/system/login"));
+}
+
+TEST_F(Envelope, AnswersMapOntoTheResultWhateverTheirState)
+{
+    server().queueAnswer(QStringLiteral("test/a"), {{QStringLiteral("state"), 1}});
+    Outcome o = post(QStringLiteral("test/a"), ZVBaseHTTPParam::paramWithDict({}));
+    ASSERT_EQ(o.successes, 1);
+    EXPECT_EQ(o.result->state, QStringLiteral("1"));
+    EXPECT_TRUE(o.result->message.isNull());
+
+    server().queueFault(QStringLiteral("test/a"), dev::Fault::Refusal, QStringLiteral("不可以"));
+    o = post(QStringLiteral("test/a"), ZVBaseHTTPParam::paramWithDict({}));
+    ASSERT_EQ(o.successes, 1);
+    EXPECT_EQ(o.failures, 0);
+    EXPECT_EQ(o.result->state, QStringLiteral("0"));
+    EXPECT_EQ(o.result->message, QStringLiteral("不可以"));
+
+    server().queueAnswer(QStringLiteral("test/a"), {{QStringLiteral("state"), QJsonArray{1}}, {QStringLiteral("message"), QStringLiteral("m")}});
+    o = post(QStringLiteral("test/a"), ZVBaseHTTPParam::paramWithDict({}));
+    EXPECT_TRUE(o.result->state.isNull());
+    EXPECT_EQ(o.result->message, QStringLiteral("m"));
+}
+
+TEST_F(Envelope, EveryTransportFailureReachesTheFailureBlockOnce)
+{
+    const std::pair<dev::Fault, ZVError::Kind> faults[] = {{dev::Fault::Http500, ZVError::HTTPStatus},
+                                                           {dev::Fault::NotJSON, ZVError::BadJSON},
+                                                           {dev::Fault::WrongContentType, ZVError::ContentType},
+                                                           {dev::Fault::Drop, ZVError::Network}};
+    for (const auto& [fault, kind] : faults) {
+        server().queueFault(QStringLiteral("test/f"), fault);
+        const Outcome o = post(QStringLiteral("test/f"), ZVBaseHTTPParam::paramWithDict({}));
+        EXPECT_EQ(o.successes, 0) << int(fault);
+        EXPECT_EQ(o.failures, 1) << int(fault);
+        EXPECT_EQ(o.error.kind, kind) << int(fault);
+    }
+}
+
+TEST_F(Envelope, ARefusedConnectionFails)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    ZVConfig::setOpenApiURL(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    const Outcome o = post(QStringLiteral("system/login"), ZVBaseHTTPParam::paramWithDict({}));
+    EXPECT_EQ(o.successes, 0);
+    EXPECT_EQ(o.failures, 1);
+}
+
+TEST_F(Envelope, ATamperedEnvelopeIsRefusedByTheServer)
+{
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("a"), 1}});
+    p.sign = NSStringPassword::md5(QStringLiteral("something else"));
+    Outcome o = post(QStringLiteral("test/echo"), p);
+    EXPECT_EQ(o.failures, 1);
+    EXPECT_EQ(o.error.code, 400);
+
+    p = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("a"), 1}});
+    p.policy = QStringLiteral("AAAA");
+    o = post(QStringLiteral("test/echo"), p);
+    EXPECT_EQ(o.error.code, 400);
+}
+
+TEST_F(Envelope, MissingBlocksAreSkippedButTheRequestIsSent)
+{
+    ZVBaseHTTPTool::baseRequestURL(QStringLiteral("test/echo"), ZVBaseHTTPParam::paramWithDict({}), nullptr, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return server().requestCount(QStringLiteral("test/echo")) == 1; }));
+    zvtest::processEvents();
+}
+
+TEST_F(Envelope, DemoTeacherSignsInAndReadsTheirInformation)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    EXPECT_EQ(state.user()->dutyId, QStringLiteral("TEACHER"));
+    EXPECT_FALSE(signIn(QStringLiteral("teacher"), QStringLiteral("wrong")));
+}
+
+TEST(NetworkStatus, OnlyTheLatestBlockHearsChanges)
+{
+    platform::Reachability::shared().setOverride(2);
+    int first = -9, second = -9;
+    ZVBaseHTTPTool::getNetworkStatus([&](int s) { first = s; });
+    ZVBaseHTTPTool::getNetworkStatus([&](int s) { second = s; });
+    zvtest::processEvents();
+    EXPECT_EQ(second, 2);
+    platform::Reachability::shared().setOverride(0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(first, -9);
+    platform::Reachability::shared().setOverride(std::nullopt);
+}
