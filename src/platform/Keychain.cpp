@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QEventLoop>
 #include <QSaveFile>
+#include <qt6keychain/keychain.h>
 
 namespace platform {
 
@@ -16,11 +20,51 @@ Keychain& Keychain::shared()
 
 QString Keychain::filePath() const { return Sandbox::home() + QStringLiteral("/secrets.json"); }
 
+namespace {
+const QString kService = QStringLiteral("Zarvo");
+// One entry per data folder holds every secret, so one read at first use is enough.
+QString entryKey() { return QStringLiteral("secrets:") + Sandbox::home(); }
+} // namespace
+
+bool Keychain::useSecretService() const
+{
+    if (m_secretService < 0) {
+        const QByteArray choice = qgetenv("ZARVO_KEYCHAIN");
+        bool available = false;
+        if (choice != "file") {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            available = bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+        }
+        m_secretService = available ? 1 : 0;
+    }
+    return m_secretService == 1;
+}
+
 void Keychain::load() const
 {
     if (m_loaded)
         return;
     m_loaded = true;
+    if (useSecretService()) {
+        QKeychain::ReadPasswordJob job(kService);
+        job.setAutoDelete(false);
+        job.setKey(entryKey());
+        QEventLoop loop;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        job.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (job.error() == QKeychain::NoError) {
+            const QJsonDocument doc = QJsonDocument::fromJson(job.binaryData());
+            if (doc.isObject())
+                m_values = doc.object().toVariantMap();
+            return;
+        }
+        if (job.error() != QKeychain::EntryNotFound) {
+            m_secretService = 0;  // the keyring is there but unusable: fall back to the file
+        } else {
+            return;
+        }
+    }
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -31,6 +75,14 @@ void Keychain::load() const
 
 bool Keychain::save() const
 {
+    if (useSecretService()) {
+        auto* job = new QKeychain::WritePasswordJob(kService);
+        job->setAutoDelete(true);
+        job->setKey(entryKey());
+        job->setBinaryData(QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson(QJsonDocument::Compact));
+        job->start();
+        return true;
+    }
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;

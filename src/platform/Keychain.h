@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// Secrets (the sign-in token, the stored password). Kept in a file of the data folder that
-// only the user may read, never in the settings file, and never logged.
+// Secrets (the sign-in token, the stored password). Where a Secret Service keyring runs on the
+// session bus they are kept there; otherwise in a file of the data folder that only the user
+// may read. Never in the settings file, never logged.
 class Keychain {
 public:
     static Keychain& shared();
@@ -22,6 +23,8 @@ private:
     Keychain() = default;
     void load() const;
     bool save() const;
+    bool useSecretService() const;
+    mutable int m_secretService = -1;  // -1 not yet known
     mutable QMutex m_mutex;
     mutable QVariantMap m_values;
     mutable bool m_loaded = false;
