@@ -34,13 +34,13 @@ public:
     static Objects fetch(const ZVPredicate& predicate) { return fetch(predicate, {}, 0, 0); }
 
     // The stored objects that match, sorted by the keys; an empty list when the fetch fails.
+    // Objects created and not saved yet are not included; objects deleted and not saved yet
+    // are left out.
     static Objects fetch(const ZVPredicate& predicate, const QStringList& orderby, int offset, int limit,
                          ZVCoreDataError* error = nullptr)
     {
-        ZVObjectContext& context = ZVCoreData::instance().mainObjectContext();
-        const QList<ZVObjectSnapshot> rows = context.executeFetchRequest(
-            makeRequest(predicate, orderby, offset, limit), error);
-        return cast(context.objectsWithSnapshots(rows));
+        return cast(ZVCoreData::instance().mainObjectContext().fetchObjects(
+            makeRequest(predicate, orderby, offset, limit), error));
     }
 
     static void fetch(const ZVPredicate& predicate, FetchResult on) { fetch(predicate, {}, 0, 0, std::move(on)); }

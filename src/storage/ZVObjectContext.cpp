@@ -135,6 +135,26 @@ QList<std::shared_ptr<NSManagedObject>> ZVObjectContext::objectsWithSnapshots(co
     return objects;
 }
 
+QList<std::shared_ptr<NSManagedObject>> ZVObjectContext::fetchObjects(const ZVFetchRequest& request, ZVCoreDataError* error)
+{
+    const bool deletionsPending = request.entity && std::any_of(m_deleted.begin(), m_deleted.end(), [&](const auto& o) {
+        return o->entity().name() == request.entity->name();
+    });
+    if (!deletionsPending)
+        return objectsWithSnapshots(executeFetchRequest(request, error));
+
+    // Rows deleted here but still stored must not take places of the offset or limit.
+    ZVFetchRequest unbounded = request;
+    unbounded.offset = 0;
+    unbounded.limit = 0;
+    QList<std::shared_ptr<NSManagedObject>> objects = objectsWithSnapshots(executeFetchRequest(unbounded, error));
+    if (request.offset > 0)
+        objects.remove(0, std::min<qsizetype>(request.offset, objects.size()));
+    if (request.limit > 0 && objects.size() > request.limit)
+        objects.resize(request.limit);
+    return objects;
+}
+
 void ZVObjectContext::pruneReleased()
 {
     for (auto& byID : m_registered)

@@ -42,6 +42,10 @@ public:
     QList<ZVObjectSnapshot> executeFetchRequest(const ZVFetchRequest& request, ZVCoreDataError* error);
 
     // --- main context ---
+    // The objects of the stored rows that match, as objectsWithSnapshots gives them. The offset
+    // and limit count only objects not deleted in this context. Objects created and not yet
+    // saved are not included.
+    QList<std::shared_ptr<NSManagedObject>> fetchObjects(const ZVFetchRequest& request, ZVCoreDataError* error);
     // The object of each row: the one already held when there is one (with its unsaved
     // changes), else a new one. Objects deleted and not yet saved are left out.
     QList<std::shared_ptr<NSManagedObject>> objectsWithSnapshots(const QList<ZVObjectSnapshot>& snapshots);

@@ -211,6 +211,9 @@ TEST_F(NSManagedObjectHelperTest, DelobjectTakesEffectAtTheNextSave)
     EXPECT_TRUE(first->isDeleted());
     // Deleted objects are no longer handed out, even before the save.
     EXPECT_EQ(orders(ZVEnglishWord::fetch(ZVPredicate())), QList<int>{2});
+    // ...nor do they take the place of the first match.
+    ASSERT_TRUE(ZVEnglishWord::fetchOne(ZVPredicate()));
+    EXPECT_EQ(ZVEnglishWord::fetchOne(ZVPredicate())->eOrder(), 2);
     ASSERT_FALSE(ZVEnglishWord::save());
     reopenStore();
     EXPECT_EQ(orders(ZVEnglishWord::fetch(ZVPredicate())), QList<int>{2});
