@@ -1,0 +1,29 @@
+#pragma once
+#include "NSManagedObjectHelper.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+
+// One entry of the outbox: a notification the server did not accept, kept to be sent again.
+class ZVNotificaModel : public NSManagedObjectHelper<ZVNotificaModel> {
+    ZV_ENTITY(ZVNotificaModel)
+    ZV_ATTRIBUTE(QString, userId, setUserId);               // who composed it
+    ZV_ATTRIBUTE(qint16, notficId, setNotficId);            // the outbox's own id
+    ZV_ATTRIBUTE(QString, title, setTitle);                 // the receiver kind, as the composer's title
+    ZV_ATTRIBUTE(QString, detail, setDetail);               // the notification's text
+    ZV_ATTRIBUTE(QString, time, setTime);                   // milliseconds since 1970, decimal
+    ZV_ATTRIBUTE(QByteArray, sendObject, setSendObject);    // the receiver entries as sent
+    ZV_ATTRIBUTE(QByteArray, sendClassName, setSendClassName); // the receiver names shown
+
+public:
+    // The receiver entries and names are JSON arrays kept as bytes (compact UTF-8 JSON).
+    // Bytes that hold no JSON array read as an empty array.
+    static QByteArray dataWithJSONArray(const QJsonArray& array);
+    static QJsonArray JSONArrayWithData(const QByteArray& data);
+
+    QJsonArray sendObjectArray() const { return JSONArrayWithData(sendObject()); }
+    void setSendObjectArray(const QJsonArray& array) { setSendObject(dataWithJSONArray(array)); }
+    QJsonArray sendClassNameArray() const { return JSONArrayWithData(sendClassName()); }
+    void setSendClassNameArray(const QJsonArray& array) { setSendClassName(dataWithJSONArray(array)); }
+};
