@@ -106,8 +106,10 @@ bool DevServer::start(int port, const QString& host)
 {
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(size_t(64) * 1024 * 1024);
-    // One request per connection: a kept-alive connection would hold stop() up until it times out.
+    // One request per connection, and idle connections dropped after a second: stop() waits for
+    // every open connection, which would otherwise hold each test's end up by five seconds.
     m_server->set_keep_alive_max_count(1);
+    m_server->set_keep_alive_timeout(1);
     m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
     m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleGet(req, res); });
     const std::string h = host.toStdString();
