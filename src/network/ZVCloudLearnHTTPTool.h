@@ -29,8 +29,8 @@ public:
     static void schoolListAboutWithParam(const ZVBaseHTTPParam& param, Success<ZVSchoolClassListInfoResult> success, Failure failure);
     static void storeListWithParam(const ZVBaseHTTPParam& param, Success<ZVStoreInfoResult> success, Failure failure);
 
-    // The reply classes of these live with the homework records; the tool names them only as
-    // default template arguments so that it does not depend on them.
+    // The replies of these are, or carry, records kept with the homework records; the tool names
+    // them only as default template arguments so that it does not depend on those records.
     template <class R = ZVSchoolWorkInfoResult>
     static void schoolClassTaskWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
     {
@@ -44,8 +44,9 @@ public:
 
     // Fetches the audio of English words into the english folder of the file store, each under
     // the MD5 of its address with ".mp3" (".tmp" while it arrives); stored files are not fetched
-    // again. When every address is dealt with, completion runs unless more than five failed, then
-    // failure runs. An empty list, or one whose files are all stored, completes before returning.
+    // again. When every address is dealt with, completion runs if at most five failed, else
+    // failure; an address that is not an http(s) address counts as failed. An empty list, or one
+    // whose files are all stored, completes before the call returns.
     static void downLoadEnglishFile(const QStringList& urls, std::function<void()> completion, std::function<void()> failure);
 
     // The english folder of the file store, created when missing.

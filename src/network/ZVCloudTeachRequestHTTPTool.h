@@ -28,8 +28,8 @@ public:
     static void deleteCloudTeachWithParam(const ZVBaseHTTPParam& param, Success<ZVBaseHTTPResult> success, Failure failure);
     static void teacherInitFinishedWithParam(const ZVBaseHTTPParam& param, Success<ZVBaseHTTPResult> success, Failure failure);
 
-    // The reply classes of these live with the homework records; the tool names them only as
-    // default template arguments so that it does not depend on them.
+    // The replies of these are, or carry, records kept with the homework records; the tool names
+    // them only as default template arguments so that it does not depend on those records.
     template <class R = ZVGetClass>
     static void getPublishWorkClassWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
     {
