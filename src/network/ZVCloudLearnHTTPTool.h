@@ -1,0 +1,56 @@
+#pragma once
+#include "ZVBaseHTTPTool.h"
+#include "ZVChildrenInfoResult.h"
+#include "ZVEnglishLearnTypeResult.h"
+#include "ZVEnglishLearnWordResult.h"
+#include "ZVImproveLessonInfoResult.h"
+#include "ZVImproveScoreInfoResult.h"
+#include "ZVSchoolClassAboutInfoResult.h"
+#include "ZVSchoolClassListInfoResult.h"
+#include "ZVStoreInfoResult.h"
+
+#include <QStringList>
+#include <functional>
+
+class ZVSchoolSubjectResult;
+class ZVSchoolWorkInfoResult;
+
+// The learning apps of students and parents, and the batch download of English word audio into
+// the file store.
+class ZVCloudLearnHTTPTool : public ZVBaseHTTPTool {
+public:
+    static void englishTypeWithParam(const ZVBaseHTTPParam& param, Success<ZVEnglishLearnTypeResult> success, Failure failure);
+    static void englishWordWithParam(const ZVBaseHTTPParam& param, Success<ZVEnglishLearnWordResult> success, Failure failure);
+    static void chidrenWithParam(const ZVBaseHTTPParam& param, Success<ZVChildrenInfoResult> success, Failure failure);
+    static void magicWorkInfoWithParam(const ZVBaseHTTPParam& param, Success<ZVImproveScoreInfoResult> success, Failure failure);
+    static void magicWorkLessonInfoWithParam(const ZVBaseHTTPParam& param, Success<ZVImproveLessonInfoResult> success, Failure failure);
+    static void magicWorkLogInfoWithParam(const ZVBaseHTTPParam& param, Success<ZVImproveScoreInfoResult> success, Failure failure);
+    static void schoolClassAboutWithParam(const ZVBaseHTTPParam& param, Success<ZVSchoolClassAboutInfoResult> success, Failure failure);
+    static void schoolListAboutWithParam(const ZVBaseHTTPParam& param, Success<ZVSchoolClassListInfoResult> success, Failure failure);
+    static void storeListWithParam(const ZVBaseHTTPParam& param, Success<ZVStoreInfoResult> success, Failure failure);
+
+    // The replies of these are, or carry, records kept with the homework records; the tool names
+    // them only as default template arguments so that it does not depend on those records.
+    template <class R = ZVSchoolWorkInfoResult>
+    static void schoolClassTaskWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
+    {
+        request<R>(QStringLiteral("appCenter/getEliteSchoolClassTask"), param, std::move(success), std::move(failure));
+    }
+    template <class R = ZVSchoolSubjectResult>
+    static void schoolListSubjectWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
+    {
+        request<R>(QStringLiteral("appCenter/findSubjectBySchoolAndClass"), param, std::move(success), std::move(failure));
+    }
+
+    // Fetches the audio of English words into the english folder of the file store, each under
+    // the MD5 of its address with ".mp3" (".tmp" while it arrives); stored files are not fetched
+    // again. When every address is dealt with, completion runs if at most five failed, else
+    // failure; an address that is not an http(s) address counts as failed. An empty list, or one
+    // whose files are all stored, completes before the call returns.
+    static void downLoadEnglishFile(const QStringList& urls, std::function<void()> completion, std::function<void()> failure);
+
+    // The english folder of the file store, created when missing.
+    static QString getEnglishPath();
+    // Where the audio of an address is kept once it has arrived.
+    static QString englishFilePath(const QString& url);
+};

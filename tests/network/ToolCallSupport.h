@@ -1,0 +1,60 @@
+#pragma once
+// Calling an API tool from a test: wait for its answer on the local server and keep what came back.
+#include "TestSupport.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVCommonVariable.h"
+
+#include <QJsonObject>
+#include <functional>
+#include <memory>
+
+namespace zvtest {
+
+template <class R>
+struct Answer {
+    bool done = false;
+    bool failed = false;
+    std::shared_ptr<R> result;
+    ZVError error;
+};
+
+// Calls `op` (a tool method taking an envelope, a success and a failure block) and waits for it.
+template <class R, class Op>
+Answer<R> callTool(Op op, const ZVBaseHTTPParam& param)
+{
+    auto answer = std::make_shared<Answer<R>>();
+    op(
+        param,
+        [answer](std::shared_ptr<R> r) {
+            answer->done = true;
+            answer->result = std::move(r);
+        },
+        [answer](const ZVError& e) {
+            answer->done = true;
+            answer->failed = true;
+            answer->error = e;
+        });
+    waitUntil([&] { return answer->done; });
+    return *answer;
+}
+
+// An envelope of exactly these keys plus the signed-in user's id under `userKey` and the token,
+// as the screens that build their envelopes themselves do.
+inline QJsonObject signedKeys(const char* userKey, QJsonObject keys)
+{
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    if (userKey)
+        keys.insert(QLatin1String(userKey), state.user()->userId);
+    keys.insert(QStringLiteral("token"), state.token());
+    return keys;
+}
+
+inline ZVBaseHTTPParam envelope(const QJsonObject& keys)
+{
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::param();
+    p.addDictionary(keys);
+    return p;
+}
+
+} // namespace zvtest

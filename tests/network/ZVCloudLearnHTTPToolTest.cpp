@@ -1,0 +1,303 @@
+#include "NSStringPassword.h"
+#include "Sandbox.h"
+#include "ToolCallSupport.h"
+#include "ZVCloudLearnHTTPTool.h"
+#include "ZVEliteClassInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+using namespace zvtest;
+using Tool = ZVCloudLearnHTTPTool;
+using Base = ZVBaseHTTPResult;
+using Op = std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Base>, ZVBaseHTTPTool::Failure)>;
+
+namespace {
+
+class CloudLearnToolTest : public ServerTest {};
+
+// Stand-in for the elite-class task reply, whose task records are kept with the homework records.
+class EliteTaskPage : public ZVBaseHTTPResult {
+    ZV_MODEL(EliteTaskPage, ZVBaseHTTPResult)
+    ZV_FIELD(QJsonArray, taskItems);
+    ZV_FIELD(std::shared_ptr<ZVEliteClassInfo>, schoolAndClass);
+};
+
+} // namespace
+
+TEST_F(CloudLearnToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
+{
+    struct Case {
+        const char* account;
+        const char* what;
+        Op op;
+        QString path;
+        QJsonObject keys;
+    };
+    const std::vector<Case> cases = {
+        {"parent", "children", Tool::chidrenWithParam, "appCenter/getUserLearnApp", {}},
+        {"parent", "top categories", Tool::englishTypeWithParam, "appCenter/getSpokenEnglishType", {{"studentId", "20001"}}},
+        {"parent", "sub-categories", Tool::englishTypeWithParam, "appCenter/getSpokenEnglishType", {{"ekCode", "E1"}, {"studentId", "30001"}}},
+        {"student", "words", Tool::englishWordWithParam, "appCenter/getSpokenEnglishWords", {{"ekCode", "E101"}}},
+        {"parent", "courses", Tool::magicWorkInfoWithParam, "appCenter/userMagicWorkInfo", {{"studentId", "20001"}, {"schoolId", "5001"}}},
+        {"student", "course lessons", Tool::magicWorkLessonInfoWithParam, "appCenter/userMagicWorkLessonInfo",
+         {{"studentId", "20001"}, {"schoolId", "5001"}, {"bookId", "m3201"}}},
+        {"student", "challenge logs", Tool::magicWorkLogInfoWithParam, "appCenter/findUserMagicWorkLogs", {{"studentId", "20001"}, {"schoolId", "5001"}}},
+        {"student", "elite class about", Tool::schoolClassAboutWithParam, "appCenter/getAboutEliteSchool", {{"eliteId", "3001"}}},
+        {"student", "elite classes", Tool::schoolListAboutWithParam, "appCenter/getEliteSchoolInfos", {{"studentId", "20001"}}},
+        {"student", "class replay", Tool::schoolClassTaskWithParam<Base>, "appCenter/getEliteSchoolClassTask",
+         {{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}},
+        {"parent", "elite tasks of a subject", Tool::schoolClassTaskWithParam<Base>, "appCenter/getEliteSchoolClassTask",
+         {{"subjectId", "3"}, {"timeline", "0"}, {"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}}},
+        {"student", "class subjects", Tool::schoolListSubjectWithParam<Base>, "appCenter/findSubjectBySchoolAndClass", {{"classId", "9301"}}},
+        {"student", "app centre", Tool::storeListWithParam, "appCenter/getStudentApplyStore", {{"studentId", "20001"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(signIn(c.account));
+        const QJsonObject keys = signedKeys("userId", c.keys);
+        const auto answer = callTool<Base>(c.op, envelope(keys));
+        ASSERT_TRUE(answer.done);
+        ASSERT_FALSE(answer.failed);
+        EXPECT_EQ(answer.result->state, u"1") << answer.result->message.toStdString();
+        const dev::DevRequest seen = server().lastRequest(c.path);
+        EXPECT_EQ(seen.rawPath, u'/' + c.path);
+        EXPECT_EQ(seen.keys, keys);
+    }
+}
+
+TEST_F(CloudLearnToolTest, AParentSeesOnlyTheirOwnChild)
+{
+    ASSERT_TRUE(signIn("parent"));
+    auto children = callTool<ZVChildrenInfoResult>(Tool::chidrenWithParam, ZVBaseHTTPParam::paramWithDict({}));
+    ASSERT_EQ(children.result->students.size(), 1);
+    EXPECT_EQ(children.result->students[0]->studentName, u"李小明");
+    EXPECT_EQ(children.result->students[0]->isHaveMagicWork, u"1");
+    auto other = callTool<ZVStoreInfoResult>(Tool::storeListWithParam, ZVBaseHTTPParam::paramWithDict({{"studentId", "230202"}}));
+    EXPECT_EQ(other.result->state, u"0");
+}
+
+TEST_F(CloudLearnToolTest, ALessonInfoAnswerFillsLessonsAndTheCourseWithItsTiers)
+{
+    ASSERT_TRUE(signIn("student"));
+    auto answer = callTool<ZVImproveLessonInfoResult>(
+        Tool::magicWorkLessonInfoWithParam, ZVBaseHTTPParam::paramWithDict({{"studentId", "20001"}, {"schoolId", "5001"}, {"bookId", "m3201"}}));
+    ASSERT_EQ(answer.result->magicWorkLessonInfos.size(), 6);
+    EXPECT_EQ(answer.result->magicWorkLessonInfos[1]->lessonName, u"两位数加两位数");
+    EXPECT_EQ(answer.result->magicWorkLessonInfos[1]->bankId, u"q3201b");
+    ASSERT_TRUE(answer.result->workInfo);
+    EXPECT_EQ(answer.result->workInfo->percent, u"41");
+    ASSERT_EQ(answer.result->workInfo->records.size(), 4);
+    EXPECT_EQ(answer.result->workInfo->records[0]->score, u"10");
+    EXPECT_EQ(answer.result->workInfo->records[0]->recordCount, u"1");
+}
+
+TEST_F(CloudLearnToolTest, AnAppCentreAnswerMapsEliteClassesAndPictures)
+{
+    ASSERT_TRUE(signIn("student"));
+    auto answer = callTool<ZVStoreInfoResult>(Tool::storeListWithParam, ZVBaseHTTPParam::paramWithDict({{"studentId", "20001"}}));
+    ASSERT_EQ(answer.result->storeInfos.size(), 3);
+    const ZVStoreInfo& elite = *answer.result->storeInfos[2];
+    EXPECT_EQ(elite.type, u"M");
+    ASSERT_TRUE(elite.eliteSchoolInfo);
+    EXPECT_EQ(elite.eliteSchoolInfo->eliteId, u"3001");
+    ASSERT_EQ(elite.eliteSchoolInfo->images.size(), 2);
+    ASSERT_EQ(elite.images.size(), 1);
+    EXPECT_TRUE(elite.images[0]->url.startsWith(server().baseURL()));
+    EXPECT_FALSE(answer.result->storeInfos[0]->eliteSchoolInfo);
+}
+
+TEST_F(CloudLearnToolTest, AnEliteTaskAnswerCarriesItsClassHeading)
+{
+    ASSERT_TRUE(signIn("student"));
+    auto replay = callTool<EliteTaskPage>(Tool::schoolClassTaskWithParam<EliteTaskPage>,
+                                          ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}));
+    ASSERT_TRUE(replay.result->schoolAndClass);
+    EXPECT_EQ(replay.result->schoolAndClass->className, u"三年级二班");
+    EXPECT_EQ(replay.result->schoolAndClass->userCount, u"8");
+    EXPECT_EQ(replay.result->taskItems.size(), 2);
+
+    auto english = callTool<EliteTaskPage>(
+        Tool::schoolClassTaskWithParam<EliteTaskPage>,
+        ZVBaseHTTPParam::paramWithDict({{"subjectId", "3"}, {"timeline", "0"}, {"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}}));
+    EXPECT_EQ(english.result->schoolAndClass->years, u"2021");
+    ASSERT_EQ(english.result->taskItems.size(), 3);
+    EXPECT_EQ(english.result->taskItems[0].toObject().value("userName").toString(), u"林晓");
+}
+
+TEST_F(CloudLearnToolTest, AScoreOnAWordShowsInItsWordAndCategory)
+{
+    ASSERT_TRUE(signIn("student"));
+    auto words = callTool<ZVEnglishLearnWordResult>(Tool::englishWordWithParam, ZVBaseHTTPParam::paramWithDict({{"ekCode", "E101"}}));
+    ASSERT_EQ(words.result->words.size(), 6);
+    const auto cat = words.result->words[0];
+    EXPECT_EQ(cat->enWord, u"cat");
+    EXPECT_TRUE(cat->fileUrl.startsWith(server().baseURL() + "/files/english/"));
+    ZVBaseHTTPTool::baseRequestURL("appCenter/addUserSpokenEnglishScore", envelope(signedKeys("userId", {{"score", "86"}, {"eId", cat->enId}})),
+                                   nullptr, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return server().requestCount("appCenter/addUserSpokenEnglishScore") == 1; }));
+    words = callTool<ZVEnglishLearnWordResult>(Tool::englishWordWithParam, ZVBaseHTTPParam::paramWithDict({{"ekCode", "E101"}}));
+    EXPECT_EQ(words.result->words[0]->score, u"86");
+    auto types = callTool<ZVEnglishLearnTypeResult>(Tool::englishTypeWithParam, ZVBaseHTTPParam::paramWithDict({{"ekCode", "E1"}, {"studentId", "20001"}}));
+    ASSERT_EQ(types.result->types.size(), 3);
+    EXPECT_EQ(types.result->types[0]->percent, u"16");
+    EXPECT_EQ(types.result->types[0]->zipType, 0u);
+}
+
+// ---- Batch download of word audio
+
+namespace {
+
+class WordAudioTest : public ServerTest {
+protected:
+    QString url(const QString& name) const { return m_base + "/files/english/" + name + ".mp3"; }
+    QString missing(int i) const { return m_base + QStringLiteral("/files/english/missing%1.mp3").arg(i); }
+    static QString englishFolder() { return platform::Sandbox::documentsPath() + "/file/english"; }
+    static QString stem(const QString& address) { return englishFolder() + '/' + NSStringPassword::md5(address); }
+    static QStringList folderEntries() { return QDir(englishFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); }
+    static QByteArray served(const QString& name)
+    {
+        QFile f(QStringLiteral(ZARVO_DEVSERVER_DATA) + "/static/files/english/" + name + ".mp3");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(englishFolder());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    struct Outcome {
+        int completions = 0;
+        int failures = 0;
+        QStringList filesAtEnd;  // what the folder held when the block ran
+    };
+    std::shared_ptr<Outcome> run(const QStringList& urls)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        Tool::downLoadEnglishFile(
+            urls,
+            [outcome] {
+                ++outcome->completions;
+                outcome->filesAtEnd = folderEntries();
+            },
+            [outcome] {
+                ++outcome->failures;
+                outcome->filesAtEnd = folderEntries();
+            });
+        return outcome;
+    }
+    static bool ended(const Outcome& o) { return o.completions + o.failures > 0; }
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        m_base = server().baseURL();
+    }
+    QString m_base;
+};
+
+} // namespace
+
+TEST_F(WordAudioTest, AudioLandsUnderTheMd5OfItsAddressAndReplacesAStaleTmpFile)
+{
+    const QString address = url("apple");
+    ASSERT_NO_FATAL_FAILURE(writeFile(stem(address) + ".tmp", "left over from an interrupted download"));
+    auto outcome = run({address});
+    ASSERT_TRUE(waitUntil([&] { return ended(*outcome); }));
+    EXPECT_EQ(outcome->completions, 1);
+    EXPECT_EQ(outcome->failures, 0);
+    EXPECT_EQ(Tool::englishFilePath(address), stem(address) + ".mp3");
+    EXPECT_EQ(folderEntries(), QStringList{NSStringPassword::md5(address) + ".mp3"});
+    QFile f(stem(address) + ".mp3");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), served("apple"));
+    EXPECT_EQ(server().requestCount("files/english/apple.mp3"), 1);
+}
+
+TEST_F(WordAudioTest, AFailedDownloadLeavesNoFileAndStillCompletes)
+{
+    const struct {
+        const char* what;
+        std::function<void(dev::DevServer&, const QString&)> arrange;
+    } cases[] = {
+        {"not found", [](dev::DevServer&, const QString&) {}},
+        {"connection dropped", [](dev::DevServer& s, const QString& path) { s.queueFault(path, dev::Fault::Drop); }},
+        {"server error", [](dev::DevServer& s, const QString& path) { s.queueFault(path, dev::Fault::Http500); }},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString address = missing(++i);
+        c.arrange(server(), QStringLiteral("files/english/missing%1.mp3").arg(i));
+        ASSERT_NO_FATAL_FAILURE(writeFile(stem(address) + ".tmp", "partial"));
+        auto outcome = run({address});
+        ASSERT_TRUE(waitUntil([&] { return ended(*outcome); }));
+        // One file of one is under the failure threshold.
+        EXPECT_EQ(outcome->completions, 1);
+        EXPECT_EQ(outcome->failures, 0);
+        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(' ').toStdString();
+    }
+}
+
+TEST_F(WordAudioTest, ABatchWhoseFilesAreStoredCompletesBeforeTheCallReturns)
+{
+    const QStringList urls = {url("cat"), url("dog"), url("bird")};
+    for (const QString& u : urls)
+        ASSERT_NO_FATAL_FAILURE(writeFile(stem(u) + ".mp3", "stored"));
+    auto outcome = run(urls);
+    EXPECT_EQ(outcome->completions, 1);
+    EXPECT_EQ(outcome->failures, 0);
+    processEvents();
+    EXPECT_EQ(server().requests().size(), 0u);
+
+    // Nothing to fetch is a finished batch too.
+    auto none = run({});
+    EXPECT_EQ(none->completions, 1);
+}
+
+// More than five failed files make the batch fail; five or fewer let it complete. Either block
+// runs once, when every download has ended.
+TEST_F(WordAudioTest, TheFailureCountRuleHoldsAtFiveAndSixFailures)
+{
+    const QStringList good = {"red", "green", "blue", "yellow", "black", "pear"};
+    for (int failures : {5, 6}) {
+        SCOPED_TRACE(failures);
+        QDir(englishFolder()).removeRecursively();
+        QStringList urls;
+        for (int i = 0; i < 10; ++i)
+            urls.append(i < failures ? missing(failures * 100 + i) : url(good[i - failures]));
+        std::rotate(urls.begin(), urls.begin() + 3, urls.end());  // failures spread through the list
+        auto outcome = run(urls);
+        ASSERT_TRUE(waitUntil([&] { return ended(*outcome); }));
+        processEvents();
+        EXPECT_EQ(outcome->completions, failures == 5 ? 1 : 0);
+        EXPECT_EQ(outcome->failures, failures == 6 ? 1 : 0);
+        EXPECT_EQ(outcome->filesAtEnd.size(), 10 - failures);
+        for (const QString& name : outcome->filesAtEnd)
+            EXPECT_TRUE(name.endsWith(".mp3"));
+    }
+}
+
+TEST_F(WordAudioTest, TwoWordsWithOneAddressShareOneFile)
+{
+    const QString address = url("hello");
+    auto outcome = run({address, address, url("goodbye")});
+    ASSERT_TRUE(waitUntil([&] { return ended(*outcome); }));
+    processEvents();
+    EXPECT_EQ(outcome->completions, 1);
+    EXPECT_EQ(folderEntries().size(), 2);
+    EXPECT_TRUE(QFile::exists(stem(address) + ".mp3"));
+    EXPECT_FALSE(QFile::exists(stem(address) + ".tmp"));
+}
+
+TEST_F(WordAudioTest, AWordWithoutAnAddressCountsAsFailedWithoutARequest)
+{
+    QStringList urls(6, QString());
+    auto outcome = run(urls);
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->completions, 0);
+    EXPECT_TRUE(folderEntries().isEmpty());
+}

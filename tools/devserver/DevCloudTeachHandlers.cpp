@@ -1,0 +1,436 @@
+// The teacher's cloud teaching: subjects and textbooks, the classes taught, lesson trees, lesson
+// resources and works, publishing tasks and the list of published tasks.
+#include "DevDemoData.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+namespace dev {
+namespace {
+
+using namespace demo;
+
+const QString kFeature = QStringLiteral("cloudteach");
+
+QJsonObject teach(DevState& s) { return data(s, QStringLiteral("demo/cloudteach.json")); }
+QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
+
+QJsonObject& state(DevState& s)
+{
+    QJsonObject& st = featureState(s, kFeature);
+    if (!st.contains(QStringLiteral("epoch")))
+        st.insert(QStringLiteral("epoch"), double(nowMs()));
+    return st;
+}
+
+std::optional<QJsonObject> findBook(DevState& s, const QString& bookId)
+{
+    for (const QJsonValue& v : teach(s).value(QStringLiteral("books")).toArray())
+        if (str(v.toObject(), "bookId") == bookId)
+            return v.toObject();
+    return std::nullopt;
+}
+
+// The teacher's textbooks: [{bookId, isMain}], the demo data's until changed.
+QJsonArray teacherBooks(DevState& s, const QString& teacherId)
+{
+    const QJsonObject changed = state(s).value(QStringLiteral("books")).toObject();
+    if (changed.contains(teacherId))
+        return changed.value(teacherId).toArray();
+    return teach(s).value(QStringLiteral("teacherBooks")).toObject().value(teacherId).toArray();
+}
+
+void setTeacherBooks(DevState& s, const QString& teacherId, const QJsonArray& books)
+{
+    QJsonObject& st = state(s);
+    QJsonObject changed = st.value(QStringLiteral("books")).toObject();
+    changed.insert(teacherId, books);
+    st.insert(QStringLiteral("books"), changed);
+}
+
+void setTeacherClasses(DevState& s, const QString& teacherId, const QJsonObject& classes)
+{
+    s.store[QStringLiteral("teacherClasses")].insert(teacherId, classes);
+}
+
+QJsonObject bookSummary(const QJsonObject& book, std::initializer_list<const char*> keys)
+{
+    QJsonObject out;
+    for (const char* k : keys)
+        out.insert(QLatin1String(k), book.value(QLatin1String(k)));
+    return out;
+}
+
+QString lessonName(DevState& s, const QString& lessonId)
+{
+    for (const QJsonValue& b : teach(s).value(QStringLiteral("books")).toArray())
+        for (const QJsonValue& u : b.toObject().value(QStringLiteral("units")).toArray())
+            for (const QJsonValue& l : u.toObject().value(QStringLiteral("lessons")).toArray())
+                if (str(l.toObject(), "lessonId") == lessonId)
+                    return str(l.toObject(), "lessonName");
+    return {};
+}
+
+QJsonObject classRecord(DevState& s, const QString& classId)
+{
+    const QJsonObject c = school(s).value(QStringLiteral("classes")).toObject().value(classId).toObject();
+    return {{QStringLiteral("classId"), classId},
+            {QStringLiteral("className"), str(c, "className")},
+            {QStringLiteral("userCount"), QString::number(c.value(QStringLiteral("students")).toArray().size())}};
+}
+
+// A published task in the shape of the homework card.
+QJsonObject taskRecord(DevState& s, QJsonObject task, const QString& teacherId)
+{
+    const QJsonObject teacher = s.accountByUserId(teacherId).value(QStringLiteral("user")).toObject();
+    QJsonArray classes;
+    int students = 0;
+    for (const QJsonValue& c : task.value(QStringLiteral("classes")).toArray()) {
+        const QJsonObject record = classRecord(s, c.toString());
+        students += str(record, "userCount").toInt();
+        classes.append(record);
+    }
+    const qint64 epoch = qint64(state(s).value(QStringLiteral("epoch")).toDouble());
+    if (task.contains(QStringLiteral("minutesAgo"))) {
+        const qint64 published = epoch - qint64(task.value(QStringLiteral("minutesAgo")).toDouble() * 60000);
+        task.insert(QStringLiteral("publishTime"), QString::number(published));
+        task.insert(QStringLiteral("endTime"), QString::number(published + qint64(task.value(QStringLiteral("endHours")).toDouble() * 3600000)));
+        task.remove(QStringLiteral("minutesAgo"));
+        task.remove(QStringLiteral("endHours"));
+    }
+    task.insert(QStringLiteral("classes"), classes);
+    task.insert(QStringLiteral("studentCount"), QString::number(students));
+    task.insert(QStringLiteral("userId"), teacherId);
+    task.insert(QStringLiteral("userName"), str(teacher, "userName"));
+    task.insert(QStringLiteral("userIcon"), str(teacher, "userHead"));
+    task.insert(QStringLiteral("userPosition"), str(teacher, "positionName"));
+    task.insert(QStringLiteral("expireStatus"), str(task, "endTime").toLongLong() > nowMs() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!task.contains(QStringLiteral("resources")))
+        task.insert(QStringLiteral("resources"), QJsonArray());
+    return task;
+}
+
+QList<QJsonObject> teacherTasks(DevState& s, const QString& teacherId)
+{
+    const QJsonObject deleted = state(s).value(QStringLiteral("deletedTasks")).toObject();
+    QList<QJsonObject> all;
+    if (teacherId == u"10001")
+        for (const QJsonValue& v : teach(s).value(QStringLiteral("tasks")).toArray())
+            all.append(taskRecord(s, v.toObject(), teacherId));
+    for (const QJsonValue& v : state(s).value(QStringLiteral("published")).toObject().value(teacherId).toArray())
+        all.append(taskRecord(s, v.toObject(), teacherId));
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const QJsonObject& t) { return deleted.contains(str(t, "taskId")); }), all.end());
+    std::stable_sort(all.begin(), all.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return str(a, "publishTime").toLongLong() > str(b, "publishTime").toLongLong();
+    });
+    return all;
+}
+
+// Class ids of a publish request: a comma-joined text, or an array of ids or class records.
+QStringList publishClasses(const QJsonValue& value)
+{
+    if (value.isString())
+        return idList(value.toString());
+    QStringList out;
+    for (const QJsonValue& v : value.toArray())
+        out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
+    out.removeAll(QString());
+    return out;
+}
+
+// Teachers only; the refusal otherwise.
+std::optional<QString> signedInTeacher(const DevRequest& r, DevState& s, DevResponse* refusal)
+{
+    const auto user = signedInUser(r, s, {"userId"}, refusal);
+    if (!user)
+        return std::nullopt;
+    if (str(s.accountByUserId(*user).value(QStringLiteral("user")).toObject(), "dutyId") != u"TEACHER") {
+        *refusal = DevResponse::refuse(QStringLiteral("仅教师可以使用云教学"));
+        return std::nullopt;
+    }
+    return user;
+}
+
+#define ZV_TEACHER_OR_REFUSE                                                                       \
+    DevResponse refusal;                                                                           \
+    const auto teacher = signedInTeacher(r, s, &refusal);                                          \
+    if (!teacher)                                                                                  \
+        return refusal;
+
+const DevRegistrar registrar([](DevServer& server) {
+    server.registerHandler(QStringLiteral("member/GetCourses"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QJsonArray all = teach(s).value(QStringLiteral("subjects")).toArray();
+        if (str(r.keys, "isGetAllSubject") == u"1")
+            return DevResponse::ok({{QStringLiteral("subjects"), all}});
+        QStringList mine;
+        for (const QJsonValue& b : teacherBooks(s, *teacher))
+            if (const auto book = findBook(s, str(b.toObject(), "bookId")))
+                mine.append(str(*book, "subjectId"));
+        QJsonArray out;
+        for (const QJsonValue& v : all)
+            if (mine.contains(str(v.toObject(), "subjectId")))
+                out.append(v);
+        return DevResponse::ok({{QStringLiteral("subjects"), out}});
+    });
+
+    server.registerHandler(QStringLiteral("member/GetMaterialByGradeAndCourse"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString subjectId = str(r.keys, "subjectId");
+        QJsonArray grades;
+        QJsonObject indexByGrade;
+        for (const QJsonValue& v : teach(s).value(QStringLiteral("books")).toArray()) {
+            const QJsonObject b = v.toObject();
+            if (str(b, "subjectId") != subjectId)
+                continue;
+            const QString gradeId = str(b, "gradeNum");
+            if (!indexByGrade.contains(gradeId)) {
+                indexByGrade.insert(gradeId, grades.size());
+                grades.append(QJsonObject{{QStringLiteral("gradeId"), gradeId},
+                                          {QStringLiteral("gradeName"), str(b, "gradeName")},
+                                          {QStringLiteral("books"), QJsonArray()}});
+            }
+            const int at = indexByGrade.value(gradeId).toInt();
+            QJsonObject grade = grades.at(at).toObject();
+            QJsonArray books = grade.value(QStringLiteral("books")).toArray();
+            books.append(bookSummary(b, {"bookId", "bookName", "gradeNum", "gradeName", "subjectId", "subjectName"}));
+            grade.insert(QStringLiteral("books"), books);
+            grades.replace(at, grade);
+        }
+        return DevResponse::ok({{QStringLiteral("grades"), grades}});
+    });
+
+    server.registerHandler(QStringLiteral("member/GetMaterialsByUserid"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        QJsonArray out;
+        for (const QJsonValue& v : teacherBooks(s, *teacher)) {
+            const auto book = findBook(s, str(v.toObject(), "bookId"));
+            if (!book)
+                continue;
+            QJsonObject row = bookSummary(*book, {"bookId", "bookName", "gradeNum", "gradeName", "semesterNum", "semesterDesc", "subjectId",
+                                                  "subjectName"});
+            row.insert(QStringLiteral("isMain"), str(v.toObject(), "isMain"));
+            out.append(row);
+        }
+        return DevResponse::ok({{QStringLiteral("books"), out}});
+    });
+
+    server.registerHandler(QStringLiteral("member/ModifyMaterialForUser"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString oldBookId = str(r.keys, "oldBookId"), bookId = str(r.keys, "bookId");
+        const bool isMain = str(r.keys, "isMain") == u"1";
+        if (!findBook(s, bookId))
+            return DevResponse::refuse(QStringLiteral("教材不存在"));
+        QJsonArray books;
+        bool present = false;
+        for (const QJsonValue& v : teacherBooks(s, *teacher)) {
+            QJsonObject b = v.toObject();
+            const QString id = str(b, "bookId");
+            if (!oldBookId.isEmpty() && id == oldBookId && oldBookId != bookId)
+                continue;  // replaced below
+            if (id == bookId) {
+                present = true;
+                if (isMain)
+                    b.insert(QStringLiteral("isMain"), QStringLiteral("1"));
+            } else if (isMain) {
+                b.insert(QStringLiteral("isMain"), QStringLiteral("0"));
+            }
+            books.append(b);
+        }
+        if (!present)
+            books.append(QJsonObject{{QStringLiteral("bookId"), bookId}, {QStringLiteral("isMain"), isMain ? QStringLiteral("1") : QStringLiteral("0")}});
+        setTeacherBooks(s, *teacher, books);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("设置成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("member/DeleteMaterialForUser"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString bookId = str(r.keys, "bookId");
+        QJsonArray books;
+        bool found = false;
+        for (const QJsonValue& v : teacherBooks(s, *teacher)) {
+            if (str(v.toObject(), "bookId") == bookId)
+                found = true;
+            else
+                books.append(v);
+        }
+        if (!found)
+            return DevResponse::refuse(QStringLiteral("您没有设置该教材"));
+        setTeacherBooks(s, *teacher, books);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("member/teacherAddClass"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString classId = str(r.keys, "classId");
+        if (!school(s).value(QStringLiteral("classes")).toObject().contains(classId))
+            return DevResponse::refuse(QStringLiteral("班级不存在"));
+        QJsonObject classes = teacherClasses(s, *teacher);
+        if (classes.contains(classId))
+            return DevResponse::refuse(QStringLiteral("您已经是该班级的任课老师"));
+        classes.insert(classId, QStringLiteral("0"));
+        setTeacherClasses(s, *teacher, classes);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("添加成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("member/deleteTeacherClass"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString classId = str(r.keys, "classId");
+        QJsonObject classes = teacherClasses(s, *teacher);
+        if (!classes.contains(classId))
+            return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
+        if (classes.value(classId).toString() == u"1")
+            return DevResponse::refuse(QStringLiteral("班主任不能删除自己管理的班级"));
+        classes.remove(classId);
+        setTeacherClasses(s, *teacher, classes);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("member/userInitFinished"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        // The teacher now counts as set up: a later sign-in goes straight to the home.
+        for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it) {
+            QJsonObject account = it.value().toObject();
+            QJsonObject user = account.value(QStringLiteral("user")).toObject();
+            if (str(user, "userId") != *teacher)
+                continue;
+            user.insert(QStringLiteral("status"), QStringLiteral("1"));
+            account.insert(QStringLiteral("user"), user);
+            it.value() = account;
+        }
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("教师初始化成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/GetYunLesson"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        QString bookId = str(r.keys, "bookId");
+        if (bookId.isEmpty()) {
+            // Without a textbook the teacher's main one is meant.
+            for (const QJsonValue& v : teacherBooks(s, *teacher))
+                if (str(v.toObject(), "isMain") == u"1")
+                    bookId = str(v.toObject(), "bookId");
+        }
+        const auto book = findBook(s, bookId);
+        if (!book)
+            return DevResponse::refuse(QStringLiteral("请先设置教材"));
+        QJsonObject out = *book;
+        out.remove(QStringLiteral("subjectId"));
+        out.remove(QStringLiteral("semesterNum"));
+        return DevResponse::ok({{QStringLiteral("book"), withFileHost(out, r)}});
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/getPublishWorkClass"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        return DevResponse::ok(classList(s, *teacher, false));
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/GetResources"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString lessonId = str(r.keys, "lessonId");
+        const QString lesson = lessonName(s, lessonId);
+        if (lesson.isEmpty())
+            return DevResponse::refuse(QStringLiteral("课时不存在"));
+        const QString type = str(r.keys, "type");
+        QJsonArray out;
+        int n = 0;
+        for (const QJsonValue& v : teach(s).value(QStringLiteral("resources")).toArray()) {
+            QJsonObject res = v.toObject();
+            ++n;
+            if (!type.isEmpty() && type != u"0" && str(res, "resourceType") != type)
+                continue;
+            res.insert(QStringLiteral("fileName"), str(res, "fileName").replace(QStringLiteral("{lesson}"), lesson));
+            res.insert(QStringLiteral("fileKey"), QStringLiteral("res%1x%2").arg(lessonId).arg(n));
+            res.insert(QStringLiteral("diskId"), QStringLiteral("%1%2").arg(lessonId).arg(n));
+            out.append(res);
+        }
+        return DevResponse::ok({{QStringLiteral("resources"), withFileHost(out, r)}});
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/getWork"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString lessonId = str(r.keys, "lessonId");
+        const QString lesson = lessonName(s, lessonId);
+        if (lesson.isEmpty())
+            return DevResponse::refuse(QStringLiteral("课时不存在"));
+        QJsonArray out;
+        int n = 0;
+        for (const QJsonValue& v : teach(s).value(QStringLiteral("works")).toArray()) {
+            ++n;
+            const QString id = QStringLiteral("w%1%2").arg(lessonId).arg(n);
+            out.append(QJsonObject{{QStringLiteral("workId"), id},
+                                   {QStringLiteral("workName"), str(v.toObject(), "workName").replace(QStringLiteral("{lesson}"), lesson)},
+                                   {QStringLiteral("workUrl"), QStringLiteral("{file}/pages/work/%1.html").arg(id)}});
+        }
+        return DevResponse::ok({{QStringLiteral("works"), withFileHost(out, r)}});
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/PublishTask"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QStringList classes = publishClasses(r.keys.value(QStringLiteral("classes")));
+        const QString taskType = str(r.keys, "taskType");
+        if (classes.isEmpty())
+            return DevResponse::refuse(QStringLiteral("请选择班级"));
+        if (taskType.toInt() < 1 || taskType.toInt() > 7)
+            return DevResponse::refuse(QStringLiteral("任务类型错误"));
+        const QJsonObject mine = teacherClasses(s, *teacher);
+        for (const QString& c : classes)
+            if (!mine.contains(c))
+                return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
+        QJsonObject& st = state(s);
+        const int next = st.value(QStringLiteral("nextTask")).toInt(6000) + 1;
+        st.insert(QStringLiteral("nextTask"), next);
+        const qint64 asked = str(r.keys, "publishTime").toLongLong();
+        QJsonArray classIds;
+        for (const QString& c : classes)
+            classIds.append(c);
+        QJsonObject task{{QStringLiteral("taskId"), QStringLiteral("t%1").arg(next)},
+                         {QStringLiteral("taskType"), taskType},
+                         {QStringLiteral("content"), str(r.keys, "content")},
+                         {QStringLiteral("englishWords"), str(r.keys, "englishWords")},
+                         {QStringLiteral("audio"), str(r.keys, "audioContent")},
+                         {QStringLiteral("publishTime"), QString::number(asked > 0 ? asked : nowMs())},
+                         {QStringLiteral("endTime"), str(r.keys, "requireCommitTime")},
+                         {QStringLiteral("requireCommitType"), str(r.keys, "requireCommitType")},
+                         {QStringLiteral("finishedCount"), QStringLiteral("0")},
+                         {QStringLiteral("classes"), classIds}};
+        // The unit's textbook names the course and the lesson.
+        for (const QJsonValue& b : teach(s).value(QStringLiteral("books")).toArray())
+            for (const QJsonValue& u : b.toObject().value(QStringLiteral("units")).toArray())
+                if (str(u.toObject(), "unitId") == str(r.keys, "unitId")) {
+                    task.insert(QStringLiteral("courseName"), str(b.toObject(), "subjectName"));
+                    task.insert(QStringLiteral("lessonName"), str(u.toObject(), "unitName"));
+                }
+        QJsonObject published = st.value(QStringLiteral("published")).toObject();
+        QJsonArray list = published.value(*teacher).toArray();
+        list.append(task);
+        published.insert(*teacher, list);
+        st.insert(QStringLiteral("published"), published);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发布成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/GetMyTasks"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        return DevResponse::ok(
+            {{QStringLiteral("taskItems"), withFileHost(pageBefore(teacherTasks(s, *teacher), "publishTime", str(r.keys, "timeline")), r)}});
+    });
+
+    server.registerHandler(QStringLiteral("cloudteach/DeleteTask"), [](const DevRequest& r, DevState& s) {
+        ZV_TEACHER_OR_REFUSE
+        const QString taskId = str(r.keys, "taskId");
+        for (const QJsonObject& t : teacherTasks(s, *teacher)) {
+            if (str(t, "taskId") != taskId)
+                continue;
+            QJsonObject& st = state(s);
+            QJsonObject deleted = st.value(QStringLiteral("deletedTasks")).toObject();
+            deleted.insert(taskId, true);
+            st.insert(QStringLiteral("deletedTasks"), deleted);
+            return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
+        }
+        return DevResponse::refuse(QStringLiteral("任务不存在"));
+    });
+});
+
+#undef ZV_TEACHER_OR_REFUSE
+
+} // namespace
+} // namespace dev
