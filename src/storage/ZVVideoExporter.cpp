@@ -371,10 +371,21 @@ private:
     int64_t audioSamples = 0;
 };
 
+void quietLibav()
+{
+    // Failures reach the caller as an error; the libraries' own chatter would only be noise.
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)once;
+}
+
 } // namespace
 
 bool ZVVideoExporter::exportToMP4(const QString& inputPath, const QString& outputPath, QString* error, QImage* stillImage)
 {
+    quietLibav();
     bool ok = false;
     QImage still;
     QString why;
@@ -398,6 +409,7 @@ bool ZVVideoExporter::exportToMP4(const QString& inputPath, const QString& outpu
 
 double ZVVideoExporter::durationOf(const QString& path)
 {
+    quietLibav();
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return 0;
