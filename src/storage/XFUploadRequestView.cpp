@@ -158,9 +158,6 @@ QByteArray XFUploadRequestView::blockBytes(XFFileEntity& file, qint64 block) con
 
 XFUploadRequestView::Outcome XFUploadRequestView::existFile(XFFileEntity& file)
 {
-    m_fileMd5 = fileMd5(file);
-    if (m_fileMd5.isNull())
-        return Outcome::Failed;
     const auto answer = m_client->postForm(ZVConfig::uploadURL() + QStringLiteral("/Upload/ExistFile"),
                                            {{QStringLiteral("filekey"), m_fileMd5}}, kShortTimeoutMs);
     if (!answer.delivered)
@@ -186,9 +183,6 @@ XFUploadRequestView::Outcome XFUploadRequestView::existFile(XFFileEntity& file)
 
 XFUploadRequestView::Outcome XFUploadRequestView::initFile(XFFileEntity& file)
 {
-    m_fileMd5 = fileMd5(file);
-    if (m_fileMd5.isNull())
-        return Outcome::Failed;
     QJsonObject policy{{QStringLiteral("Expiration"), XFUploadClient::nowTime()},
                        {QStringLiteral("FileSize"), QString::number(file.fileSize)},
                        {QStringLiteral("FileBlocks"), QString::number(file.blockCount)},
@@ -264,6 +258,11 @@ void XFUploadRequestView::start()
         XFFileEntity& file = *files[i];
         m_index = i;
         file.fileKey = QString(QLatin1String(""));
+        // One streaming pass over the file gives its MD5 and size for every step; a file
+        // that cannot be read is given up and keeps the empty key.
+        m_fileMd5 = fileMd5(file);
+        if (m_fileMd5.isNull())
+            continue;
         const Outcome exists = attempt([&] { return existFile(file); });
         if (exists != Outcome::Absent)
             continue;  // already on the server (with its key), or the check was given up

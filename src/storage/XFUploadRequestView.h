@@ -53,7 +53,7 @@ private:
     // Tries the step until it is done (or absent), at most 1 + kMaxRetries times.
     Outcome attempt(const Attempt& step);
 
-    Outcome existFile(XFFileEntity& file);
+    Outcome existFile(XFFileEntity& file);  // both use m_fileMd5, taken once per file
     Outcome initFile(XFFileEntity& file);
     Outcome sendBlock(XFFileEntity& file, qint64 block);
     Outcome mergeFile(XFFileEntity& file);
