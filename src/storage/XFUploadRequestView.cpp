@@ -187,7 +187,7 @@ XFUploadRequestView::Outcome XFUploadRequestView::initFile(XFFileEntity& file)
                        {QStringLiteral("FileSize"), QString::number(file.fileSize)},
                        {QStringLiteral("FileBlocks"), QString::number(file.blockCount)},
                        {QStringLiteral("FileHash"), m_fileMd5}};
-    if (!file.fileType.isNull())
+    if (!file.fileType.isEmpty())
         policy.insert(QStringLiteral("FileType"), file.fileType);
     QMap<QString, QString> fields;
     for (const auto& [k, v] : XFUploadClient::signedFields(policy))
