@@ -12,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -174,6 +175,12 @@ private:
             return failed(QStringLiteral("cannot add the video stream"));
         avcodec_parameters_from_context(vOut->codecpar, vEnc.get());
         vOut->time_base = vEnc->time_base;
+        // A phone films upright pictures sideways and says so in a display matrix: keep it.
+        size_t matrixSize = 0;
+        if (const uint8_t* matrix = av_stream_get_side_data(src, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize)) {
+            if (uint8_t* copy = av_stream_new_side_data(vOut, AV_PKT_DATA_DISPLAYMATRIX, matrixSize))
+                memcpy(copy, matrix, matrixSize);
+        }
         vFrame.reset(av_frame_alloc());
         vFrame->format = vEnc->pix_fmt;
         vFrame->width = vEnc->width;
