@@ -269,6 +269,9 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         for (const auto& [name, file] : req.files) {
             if (file.filename.empty())
                 dr.form.append({QByteArray::fromStdString(name), QByteArray::fromStdString(file.content)});
+            else
+                dr.files.append({QByteArray::fromStdString(name), QByteArray::fromStdString(file.filename),
+                                 QByteArray::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
         }
     }
 

@@ -20,12 +20,21 @@ struct Response;
 
 namespace dev {
 
+// A file part of a multipart request.
+struct DevFile {
+    QByteArray name;
+    QByteArray filename;
+    QByteArray contentType;
+    QByteArray content;
+};
+
 // One request as the server saw it.
 struct DevRequest {
     QString path;          // without leading slashes, e.g. "system/login"
     QString rawPath;       // as posted, e.g. "//system/sendBindMobileMessage"
     QByteArray rawBody;
     QList<QPair<QByteArray, QByteArray>> form;  // the form fields in the order posted, decoded once
+    QList<DevFile> files;  // the file parts of a multipart request
     QJsonObject keys;      // the decrypted business keys (open API only)
     QByteArray policyJson; // the decrypted JSON text (open API only)
     QMap<QString, QString> headers;

@@ -1,0 +1,83 @@
+#pragma once
+#include "XFFileEntity.h"
+#include "XFUploadProgressView.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <atomic>
+#include <memory>
+
+class XFUploadClient;
+
+// The block uploader: for each file in turn an existence check, an initialisation, the file
+// in blocks of 10,485,760 bytes, and a merge, each step tried at most six times. It covers
+// the caller's screen while it works and shows the progress overlay in its middle.
+//
+// The caller makes it on the main thread, sets fileArray and calls start() on a background
+// queue; start() sends synchronously on that thread and returns when every file has been
+// tried. A file's fileKey is then its key, or the empty text when it was not uploaded.
+class XFUploadRequestView : public QObject {
+    Q_OBJECT
+public:
+    explicit XFUploadRequestView(const QRectF& frame = {}, QObject* parent = nullptr);
+    ~XFUploadRequestView() override;
+
+    using FileList = QList<std::shared_ptr<XFFileEntity>>;
+    // Stores the files; the count shows "1/<n>".
+    void setFileArray(const FileList& files);
+    FileList fileArray() const;
+    // Runs the protocol for every file; call it off the main thread.
+    void start();
+    // The fraction of the current block's body sent: the overlay shows it over the whole file.
+    void setProgress(float progress);
+    XFUploadProgressView* progressView();
+    QRectF frame() const { return m_frame; }
+
+    static constexpr qint64 kBlockSize = 10485760;
+    static constexpr int kMaxRetries = 5;  // six attempts a step
+    static constexpr int kShortTimeoutMs = 10'000;
+    static constexpr int kLongTimeoutMs = 600'000;
+
+    // Where the worker is (for whoever watches it; the worker alone writes them).
+    qint64 index() const { return m_index.load(); }
+    qint64 blockIndex() const { return m_blockIndex.load(); }
+    qint64 failNum() const { return m_failNum.load(); }
+
+private:
+    enum class Outcome { Done, Failed, Absent };
+    using Attempt = std::function<Outcome()>;
+    // Tries the step until it is done (or absent), at most 1 + kMaxRetries times.
+    Outcome attempt(const Attempt& step);
+
+    Outcome existFile(XFFileEntity& file);  // both use m_fileMd5, taken once per file
+    Outcome initFile(XFFileEntity& file);
+    Outcome sendBlock(XFFileEntity& file, qint64 block);
+    Outcome mergeFile(XFFileEntity& file);
+    QString fileMd5(XFFileEntity& file) const;
+    QByteArray blockBytes(XFFileEntity& file, qint64 block) const;
+    void showCount(qint64 index, qint64 count, double progress);
+    void showProgress(double progress);
+
+    QRectF m_frame;
+    QPointer<XFUploadProgressView> m_progressView;
+    mutable QMutex m_mutex;  // guards m_fileArray
+    FileList m_fileArray;
+
+    // The worker's state. Only the worker thread writes it; the overlay gets copies of the
+    // values through the main queue.
+    XFUploadClient* m_client = nullptr;
+    QString m_blockUrl;
+    QString m_saveToken;
+    QString m_fileMd5;
+    std::atomic<qint64> m_index{0};
+    std::atomic<qint64> m_blockIndex{0};
+    std::atomic<qint64> m_failNum{0};
+    std::atomic<qint64> m_totalBytes{0};
+    std::atomic<qint64> m_sendBytes{0};
+    std::atomic<qint64> m_currentBytes{0};
+    std::atomic<int> m_shownPercent{-1};
+};

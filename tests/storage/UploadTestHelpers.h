@@ -1,0 +1,53 @@
+#pragma once
+#include "TestSupport.h"
+#include "ZVConfig.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+
+namespace uploadtest {
+
+// The bytes the server hands back for a key, or a null array when it has none.
+inline QByteArray fetch(const QString& key)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(ZVConfig::fileURL() + QStringLiteral("/uploads/") + key)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    QByteArray body = reply->readAll();
+    delete reply;
+    return ok ? (body.isNull() ? QByteArray("") : body) : QByteArray();
+}
+
+inline QByteArray randomBytes(qint64 size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    gen.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    for (qint64 i = size / 4 * 4; i < size; ++i)
+        bytes[i] = char(gen.generate());
+    return bytes;
+}
+
+// The signed policy a request carried, decoded.
+inline QJsonObject policyOf(const dev::DevRequest& r)
+{
+    for (const auto& [k, v] : r.form)
+        if (k == "Policy")
+            return QJsonDocument::fromJson(QByteArray::fromBase64(v)).object();
+    return {};
+}
+
+// Steers the server's upload endpoints (see DevUploadHandlers.cpp).
+inline void order(dev::DevServer& server, const QJsonObject& orders)
+{
+    server.withState([&](dev::DevState& s) { s.store[QStringLiteral("upload")] = orders; });
+}
+
+} // namespace uploadtest
