@@ -27,9 +27,7 @@ function(zarvo_add_test name)
     return()
   endif()
   add_executable(${name} ${_sources})
-  # The local server's handler files register themselves and nothing refers to them, so
-  # their objects are linked in directly: from the support archive the linker would drop them.
-  target_link_libraries(${name} PRIVATE zarvo_testsupport zarvo_devserver_core ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE zarvo_testsupport ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <gtest/gtest.h>)
   zarvo_warnings(${name})
   gtest_discover_tests(${name}
