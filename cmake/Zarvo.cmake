@@ -27,7 +27,9 @@ function(zarvo_add_test name)
     return()
   endif()
   add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE zarvo_testsupport ${ARG_DEPS})
+  # The local server's handler files register themselves and nothing refers to them, so its
+  # objects are linked in directly; through the support archive the linker would drop them.
+  target_link_libraries(${name} PRIVATE zarvo_testsupport zarvo_devserver_core ${ARG_DEPS})
   target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <gtest/gtest.h>)
   zarvo_warnings(${name})
   gtest_discover_tests(${name}
