@@ -106,6 +106,8 @@ bool DevServer::start(int port, const QString& host)
 {
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(size_t(64) * 1024 * 1024);
+    // stop() waits for idle keep-alive connections to time out; keep that wait short.
+    m_server->set_keep_alive_timeout(1);
     m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
     m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleGet(req, res); });
     const std::string h = host.toStdString();
