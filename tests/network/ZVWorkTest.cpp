@@ -63,6 +63,18 @@ TEST(ZVWork, FirstNameTakesOverTheSecondOnceAndKeepsIt)
     }
 }
 
+TEST(ZVWork, StoredFirstNamesGoBackToJSONUnderTheirKeys)
+{
+    auto w = workFrom(R"({"taskId": "9001", "content": "", "expireStatus": "0", "workId": "1"})");
+    const QJsonObject back = w->keyValues();
+    EXPECT_EQ(back.value(QStringLiteral("taskId")), QJsonValue(QStringLiteral("9001")));
+    EXPECT_EQ(back.value(QStringLiteral("content")), QJsonValue(QString()));
+    EXPECT_EQ(back.value(QStringLiteral("expireStatus")), QJsonValue(QStringLiteral("0")));
+    EXPECT_EQ(back.value(QStringLiteral("workId")), QJsonValue(QStringLiteral("1")));
+    EXPECT_FALSE(back.contains(QStringLiteral("m_taskId")));
+    EXPECT_FALSE(back.contains(QStringLiteral("taskType")));
+}
+
 TEST(ZVWork, SettingTheFirstNameChangesWhatItReads)
 {
     auto w = workFrom(R"({"workId": "9001"})");
