@@ -255,3 +255,16 @@ private:                                                                        
                                                                                                    \
 public:                                                                                            \
     static_assert(true, "")
+
+// A field stored under a member name other than its JSON key, for records that read the stored
+// value through an accessor named like the key (a fallback to a second key, a default for an
+// empty value): ZV_FIELD_AS(QString, m_taskId, "taskId") beside `QString taskId();`.
+#define ZV_FIELD_AS(Type, member, key)                                                             \
+public:                                                                                            \
+    Type member{};                                                                                 \
+                                                                                                   \
+private:                                                                                           \
+    static inline const ::zv::FieldRegistrar<zvSelf, Type> zvField_##member{key, &zvSelf::member}; \
+                                                                                                   \
+public:                                                                                            \
+    static_assert(true, "")

@@ -5,11 +5,11 @@
 #include "Scheduler.h"
 #include "UserDefaults.h"
 #include "ZVBaseHTTPParam.h"
-#include "ZVBaseHTTPTool.h"
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
 #include "ZVHttpTool.h"
-#include "ZVModel.h"
+#include "ZVLoginResult.h"
+#include "ZVUserHTTPTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,17 +27,6 @@ QTemporaryDir& root()
 }
 int g_counter = 0;
 QString g_home;
-
-class LoginResult : public ZVBaseHTTPResult {
-    ZV_MODEL(LoginResult, ZVBaseHTTPResult)
-    ZV_FIELD(QString, token);
-    ZV_FIELD(std::shared_ptr<ZVUserModel>, user);
-};
-
-class SignInTool : public ZVBaseHTTPTool {
-public:
-    using ZVBaseHTTPTool::request;
-};
 } // namespace
 
 void processEvents()
@@ -96,9 +85,9 @@ bool ServerTest::signIn(const QString& account, const QString& password)
                          {QStringLiteral("sourceType"), QStringLiteral("1")},
                          {QStringLiteral("sourceDesc"), QString()}});
     bool done = false, ok = false;
-    SignInTool::request<LoginResult>(
-        QStringLiteral("system/login"), param,
-        [&](std::shared_ptr<LoginResult> r) {
+    ZVUserHTTPTool::userLoginWithParam(
+        param,
+        [&](std::shared_ptr<ZVLoginResult> r) {
             done = true;
             ok = r->state == u"1";
             if (ok) {

@@ -1,0 +1,7 @@
+#include "ZVCloudHomeworkTool.h"
+
+void ZVCloudHomeworkTool::getCloudWorksWithParam(const ZVBaseHTTPParam& p, Success<ZVCloudWork> s, Failure f)
+{ request<ZVCloudWork>(QStringLiteral("cloudWork/GetCloudWorks"), p, std::move(s), std::move(f)); }
+
+void ZVCloudHomeworkTool::studentCommitWorkWithParam(const ZVBaseHTTPParam& p, Success<ZVSubmitWorkModel> s, Failure f)
+{ request<ZVSubmitWorkModel>(QStringLiteral("cloudWork/CommitCloudWork"), p, std::move(s), std::move(f)); }

@@ -1,0 +1,12 @@
+#pragma once
+#include "ZVBaseHTTPTool.h"
+#include "ZVChallengeRecordModel.h"
+#include "ZVMAgicRecordModel.h"
+
+// Challenge records of score-booster homework.
+class ZVImproveScoreTool : public ZVBaseHTTPTool {
+public:
+    static void challengeRecordWithParam(const ZVBaseHTTPParam& param, Success<ZVChallengeRecordModel> success, Failure failure);
+    // Creates the record of a finished challenge.
+    static void getRecordWithParam(const ZVBaseHTTPParam& param, Success<ZVMAgicRecordModel> success, Failure failure);
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include "ZVBaseHTTPTool.h"
+#include "ZVMyInfoClassSubjectResult.h"
+#include "ZVUserInfoChangeResult.h"
+
+// A teacher's classes and subjects, and changes to the user's own information.
+class ZVMyInfoHTTPTool : public ZVBaseHTTPTool {
+public:
+    static void getMySubjectClassesAndWithParam(const ZVBaseHTTPParam& param, Success<ZVMyInfoClassSubjectResult> success, Failure failure);
+    static void updateUserInfoWithParam(const ZVBaseHTTPParam& param, Success<ZVUserInfoChangeResult> success, Failure failure);
+};

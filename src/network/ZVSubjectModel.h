@@ -1,0 +1,8 @@
+#pragma once
+#include "ZVModel.h"
+
+class ZVSubjectModel : public ZVModel {
+    ZV_MODEL(ZVSubjectModel, ZVModel)
+    ZV_FIELD(QString, subjectId);
+    ZV_FIELD(QString, subjectName);
+};

@@ -1,0 +1,207 @@
+// Roles and role switching, password recovery, parent set-up, the user's own information and the
+// version check. Changes live in the server's memory only (the accounts file is never written).
+#include "DevServer.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace dev {
+namespace {
+
+QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+
+const QString kExpired = QStringLiteral("登录已失效,请重新登录");
+
+// The account name (key of accounts.json) whose user has this id, or a null text.
+QString accountNameByUserId(const DevState& s, const QString& userId)
+{
+    for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it)
+        if (str(it.value().toObject().value(QStringLiteral("user")).toObject(), "userId") == userId)
+            return it.key();
+    return {};
+}
+
+// The signed-in user of the request's token, when the request is about that user.
+QString signedInUser(const DevRequest& r, const DevState& s, const char* userKey = "userId")
+{
+    const QString userId = s.userForToken(str(r.keys, "token"));
+    if (userId.isNull() || userId != str(r.keys, userKey))
+        return {};
+    return userId;
+}
+
+// The user record with its account information, as the role list and user information give it.
+QJsonObject fullUser(const QJsonObject& account)
+{
+    QJsonObject u = account.value(QStringLiteral("user")).toObject();
+    const QJsonObject info = account.value(QStringLiteral("info")).toObject();
+    for (auto it = info.begin(); it != info.end(); ++it)
+        u.insert(it.key(), it.value());
+    return u;
+}
+
+// The accounts one person may switch between: those the account lists, and those that list it.
+QStringList linkedAccounts(const DevState& s, const QString& name)
+{
+    QStringList names{name};
+    for (const QJsonValue v : s.accounts.value(name).toObject().value(QStringLiteral("roles")).toArray())
+        if (!names.contains(v.toString()) && s.accounts.contains(v.toString()))
+            names.append(v.toString());
+    for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it) {
+        const QJsonArray roles = it.value().toObject().value(QStringLiteral("roles")).toArray();
+        if (!names.contains(it.key()) && roles.contains(QJsonValue(name)))
+            names.append(it.key());
+    }
+    return names;
+}
+
+QString accountNameByInfo(const DevState& s, const char* key, const QString& value)
+{
+    if (value.isEmpty())
+        return {};
+    for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it)
+        if (str(it.value().toObject().value(QStringLiteral("info")).toObject(), key) == value)
+            return it.key();
+    return {};
+}
+
+// Replaces one value of an account's "user" or "info" part.
+void setAccountValue(DevState& s, const QString& name, const char* part, const char* key, const QString& value)
+{
+    QJsonObject account = s.accounts.value(name).toObject();
+    QJsonObject section = account.value(QLatin1String(part)).toObject();
+    section.insert(QLatin1String(key), value);
+    account.insert(QLatin1String(part), section);
+    s.accounts.insert(name, account);
+}
+
+// Dotted version texts compared number by number ("1.10" is newer than "1.9").
+int compareVersions(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(u'.'), y = b.split(u'.');
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const int p = i < x.size() ? x[i].toInt() : 0, q = i < y.size() ? y[i].toInt() : 0;
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return 0;
+}
+
+QJsonObject& codes(DevState& s) { return s.store[QStringLiteral("account.mobileCodes")]; }
+
+const DevRegistrar registrar([](DevServer& server) {
+    server.registerHandler(QStringLiteral("member/GetRoles"), [](const DevRequest& r, DevState& s) {
+        const QString userId = signedInUser(r, s);
+        if (userId.isNull())
+            return DevResponse::refuse(kExpired);
+        QJsonArray users;
+        for (const QString& name : linkedAccounts(s, accountNameByUserId(s, userId)))
+            users.append(fullUser(s.accounts.value(name).toObject()));
+        return DevResponse::ok({{QStringLiteral("users"), users}});
+    });
+
+    server.registerHandler(QStringLiteral("system/changeRole"), [](const DevRequest& r, DevState& s) {
+        const QString userId = signedInUser(r, s, "currentUserId");
+        if (userId.isNull())
+            return DevResponse::refuse(kExpired);
+        const QString target = accountNameByUserId(s, str(r.keys, "changeUserId"));
+        if (target.isNull() || !linkedAccounts(s, accountNameByUserId(s, userId)).contains(target))
+            return DevResponse::refuse(QStringLiteral("无权切换到该角色"));
+        const QJsonObject account = s.accounts.value(target).toObject();
+        const QJsonObject user = account.value(QStringLiteral("user")).toObject();
+        return DevResponse::ok({{QStringLiteral("token"), s.issueToken(str(user, "userId"))}, {QStringLiteral("user"), user}});
+    });
+
+    server.registerHandler(QStringLiteral("system/sendFindPasswordMobileCode"), [](const DevRequest& r, DevState& s) {
+        const QString mobile = str(r.keys, "mobile");
+        if (accountNameByInfo(s, "mobile", mobile).isNull())
+            return DevResponse::refuse(QStringLiteral("该手机号未绑定账号"));
+        codes(s).insert(mobile, str(s.loadData(QStringLiteral("account-extra.json")), "mobileCode"));
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("验证码已发送")}});
+    });
+
+    server.registerHandler(QStringLiteral("system/checkMobileCode"), [](const DevRequest& r, DevState& s) {
+        const QString mobile = str(r.keys, "mobile");
+        const QString sent = codes(s).value(mobile).toString();
+        if (sent.isEmpty() || sent != str(r.keys, "mobileCode"))
+            return DevResponse::refuse(QStringLiteral("验证码错误"));
+        if (!r.keys.contains(QStringLiteral("newPassword")))
+            return DevResponse::ok();
+        const QString password = str(r.keys, "newPassword");
+        if (password.trimmed().isEmpty())
+            return DevResponse::refuse(QStringLiteral("密码不能为空"));
+        QJsonObject account = s.accounts.value(accountNameByInfo(s, "mobile", mobile)).toObject();
+        account.insert(QStringLiteral("password"), password);
+        s.accounts.insert(accountNameByInfo(s, "mobile", mobile), account);
+        // A code is good for one reset.
+        codes(s).remove(mobile);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("密码修改成功")}});
+    });
+
+    server.registerHandler(QStringLiteral("system/sendResetPasswordEmail"), [](const DevRequest& r, DevState& s) {
+        if (accountNameByInfo(s, "email", str(r.keys, "email")).isNull())
+            return DevResponse::refuse(QStringLiteral("该邮箱未绑定账号"));
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("邮件已发送")}});
+    });
+
+    server.registerHandler(QStringLiteral("member/getRelationAndMobile"), [](const DevRequest& r, DevState& s) {
+        const QString userId = signedInUser(r, s);
+        if (userId.isNull())
+            return DevResponse::refuse(kExpired);
+        const QJsonObject relation = s.loadData(QStringLiteral("homework.json")).value(QStringLiteral("relations")).toObject().value(userId).toObject();
+        const QJsonObject info = s.accounts.value(accountNameByUserId(s, userId)).toObject().value(QStringLiteral("info")).toObject();
+        return DevResponse::ok({{QStringLiteral("relationName"), str(relation, "relationName")},
+                                {QStringLiteral("mobile"), str(info, "mobile")}});
+    });
+
+    server.registerHandler(QStringLiteral("member/parentInit"), [](const DevRequest& r, DevState& s) {
+        const QString userId = signedInUser(r, s);
+        if (userId.isNull())
+            return DevResponse::refuse(kExpired);
+        const QString name = str(r.keys, "userName").trimmed();
+        if (name.isEmpty())
+            return DevResponse::refuse(QStringLiteral("请输入姓名"));
+        const QString account = accountNameByUserId(s, userId);
+        setAccountValue(s, account, "user", "userName", name);
+        setAccountValue(s, account, "user", "status", QStringLiteral("1"));
+        return DevResponse::ok();
+    });
+
+    server.registerHandler(QStringLiteral("member/updateUserInfo"), [](const DevRequest& r, DevState& s) {
+        const QString userId = signedInUser(r, s);
+        if (userId.isNull())
+            return DevResponse::refuse(kExpired);
+        const QString account = accountNameByUserId(s, userId);
+        if (r.keys.contains(QStringLiteral("userHead")))
+            setAccountValue(s, account, "user", "userHead", str(r.keys, "userHead"));
+        if (r.keys.contains(QStringLiteral("sex"))) {
+            const QString sex = str(r.keys, "sex");
+            if (sex != u"1" && sex != u"2")
+                return DevResponse::refuse(QStringLiteral("性别不正确"));
+            setAccountValue(s, account, "info", "sex", sex);
+        }
+        if (r.keys.contains(QStringLiteral("birthday")))
+            setAccountValue(s, account, "info", "birthday", str(r.keys, "birthday"));
+        if (r.keys.contains(QStringLiteral("signature"))) {
+            const QString signature = str(r.keys, "signature");
+            if (signature.size() > 30)
+                return DevResponse::refuse(QStringLiteral("个性签名不能超过30个字"));
+            setAccountValue(s, account, "info", "signature", signature);
+        }
+        const QJsonObject user = s.accounts.value(account).toObject().value(QStringLiteral("user")).toObject();
+        return DevResponse::ok({{QStringLiteral("userHead"), str(user, "userHead")}});
+    });
+
+    server.registerHandler(QStringLiteral("version/index"), [](const DevRequest& r, DevState& s) {
+        const QJsonObject newest = s.loadData(QStringLiteral("account-extra.json")).value(QStringLiteral("version")).toObject();
+        const bool newer = compareVersions(str(newest, "ver"), str(r.keys, "ver")) > 0;
+        QJsonObject info = newest;
+        info.insert(QStringLiteral("upgrade"), newer ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!newer)
+            info.insert(QStringLiteral("force"), QStringLiteral("0"));
+        return DevResponse::ok({{QStringLiteral("updatail"), info}});
+    });
+});
+
+} // namespace
+} // namespace dev
