@@ -127,3 +127,9 @@ void ZVCloudLearnHTTPTool::schoolListAboutWithParam(const ZVBaseHTTPParam& p, Su
 
 void ZVCloudLearnHTTPTool::storeListWithParam(const ZVBaseHTTPParam& p, Success<ZVStoreInfoResult> s, Failure f)
 { request<ZVStoreInfoResult>(QStringLiteral("appCenter/getStudentApplyStore"), p, std::move(s), std::move(f)); }
+
+void ZVCloudLearnHTTPTool::schoolClassTaskWithParam(const ZVBaseHTTPParam& p, Success<ZVSchoolWorkInfoResult> s, Failure f)
+{ request<ZVSchoolWorkInfoResult>(QStringLiteral("appCenter/getEliteSchoolClassTask"), p, std::move(s), std::move(f)); }
+
+void ZVCloudLearnHTTPTool::schoolListSubjectWithParam(const ZVBaseHTTPParam& p, Success<ZVSchoolSubjectResult> s, Failure f)
+{ request<ZVSchoolSubjectResult>(QStringLiteral("appCenter/findSubjectBySchoolAndClass"), p, std::move(s), std::move(f)); }

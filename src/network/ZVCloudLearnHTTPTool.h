@@ -7,13 +7,12 @@
 #include "ZVImproveScoreInfoResult.h"
 #include "ZVSchoolClassAboutInfoResult.h"
 #include "ZVSchoolClassListInfoResult.h"
+#include "ZVSchoolSubjectResult.h"
+#include "ZVSchoolWorkInfoResult.h"
 #include "ZVStoreInfoResult.h"
 
 #include <QStringList>
 #include <functional>
-
-class ZVSchoolSubjectResult;
-class ZVSchoolWorkInfoResult;
 
 // The learning apps of students and parents, and the batch download of English word audio into
 // the file store.
@@ -29,18 +28,8 @@ public:
     static void schoolListAboutWithParam(const ZVBaseHTTPParam& param, Success<ZVSchoolClassListInfoResult> success, Failure failure);
     static void storeListWithParam(const ZVBaseHTTPParam& param, Success<ZVStoreInfoResult> success, Failure failure);
 
-    // The replies of these are, or carry, records kept with the homework records; the tool names
-    // them only as default template arguments so that it does not depend on those records.
-    template <class R = ZVSchoolWorkInfoResult>
-    static void schoolClassTaskWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
-    {
-        request<R>(QStringLiteral("appCenter/getEliteSchoolClassTask"), param, std::move(success), std::move(failure));
-    }
-    template <class R = ZVSchoolSubjectResult>
-    static void schoolListSubjectWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
-    {
-        request<R>(QStringLiteral("appCenter/findSubjectBySchoolAndClass"), param, std::move(success), std::move(failure));
-    }
+    static void schoolClassTaskWithParam(const ZVBaseHTTPParam& param, Success<ZVSchoolWorkInfoResult> success, Failure failure);
+    static void schoolListSubjectWithParam(const ZVBaseHTTPParam& param, Success<ZVSchoolSubjectResult> success, Failure failure);
 
     // Fetches the audio of English words into the english folder of the file store, each under
     // the MD5 of its address with ".mp3" (".tmp" while it arrives); stored files are not fetched

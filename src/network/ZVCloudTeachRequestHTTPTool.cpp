@@ -35,3 +35,12 @@ void ZVCloudTeachRequestHTTPTool::deleteCloudTeachWithParam(const ZVBaseHTTPPara
 
 void ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam(const ZVBaseHTTPParam& p, Success<ZVBaseHTTPResult> s, Failure f)
 { request<ZVBaseHTTPResult>(QStringLiteral("member/userInitFinished"), p, std::move(s), std::move(f)); }
+
+void ZVCloudTeachRequestHTTPTool::getPublishWorkClassWithParam(const ZVBaseHTTPParam& p, Success<ZVGetClass> s, Failure f)
+{ request<ZVGetClass>(QStringLiteral("cloudteach/getPublishWorkClass"), p, std::move(s), std::move(f)); }
+
+void ZVCloudTeachRequestHTTPTool::getCloudResourceWithParam(const ZVBaseHTTPParam& p, Success<ZVGetCloudResourceModel> s, Failure f)
+{ request<ZVGetCloudResourceModel>(QStringLiteral("cloudteach/GetResources"), p, std::move(s), std::move(f)); }
+
+void ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(const ZVBaseHTTPParam& p, Success<ZVWorkListResult> s, Failure f)
+{ request<ZVWorkListResult>(QStringLiteral("cloudteach/GetMyTasks"), p, std::move(s), std::move(f)); }

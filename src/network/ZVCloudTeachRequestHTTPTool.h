@@ -1,15 +1,14 @@
 #pragma once
 #include "ZVBaseHTTPResult.h"
 #include "ZVBaseHTTPTool.h"
+#include "ZVGetClass.h"
 #include "ZVGetCloudLessonModel.h"
+#include "ZVGetCloudResourceModel.h"
 #include "ZVGetCloudWorkModel.h"
 #include "ZVGetCourseModel.h"
 #include "ZVGetSetTextbookModel.h"
 #include "ZVGetTextbookModel.h"
-
-class ZVGetClass;
-class ZVGetCloudResourceModel;
-class ZVWorkListResult;
+#include "ZVWorkListResult.h"
 
 // The teacher's cloud teaching: subjects, textbooks and classes, the lesson tree, lesson works and
 // resources, publishing a task, and the teacher's published tasks.
@@ -28,21 +27,7 @@ public:
     static void deleteCloudTeachWithParam(const ZVBaseHTTPParam& param, Success<ZVBaseHTTPResult> success, Failure failure);
     static void teacherInitFinishedWithParam(const ZVBaseHTTPParam& param, Success<ZVBaseHTTPResult> success, Failure failure);
 
-    // The replies of these are, or carry, records kept with the homework records; the tool names
-    // them only as default template arguments so that it does not depend on those records.
-    template <class R = ZVGetClass>
-    static void getPublishWorkClassWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
-    {
-        request<R>(QStringLiteral("cloudteach/getPublishWorkClass"), param, std::move(success), std::move(failure));
-    }
-    template <class R = ZVGetCloudResourceModel>
-    static void getCloudResourceWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
-    {
-        request<R>(QStringLiteral("cloudteach/GetResources"), param, std::move(success), std::move(failure));
-    }
-    template <class R = ZVWorkListResult>
-    static void getCloudTeachWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
-    {
-        request<R>(QStringLiteral("cloudteach/GetMyTasks"), param, std::move(success), std::move(failure));
-    }
+    static void getPublishWorkClassWithParam(const ZVBaseHTTPParam& param, Success<ZVGetClass> success, Failure failure);
+    static void getCloudResourceWithParam(const ZVBaseHTTPParam& param, Success<ZVGetCloudResourceModel> success, Failure failure);
+    static void getCloudTeachWithParam(const ZVBaseHTTPParam& param, Success<ZVWorkListResult> success, Failure failure);
 };

@@ -41,3 +41,6 @@ void ZVNoticationHTTPTool::getUserByGroupWithParam(const ZVBaseHTTPParam& p, Suc
 
 void ZVNoticationHTTPTool::addFamilyWithParam(const ZVBaseHTTPParam& p, Success<ZVAddFamilyModel> s, Failure f)
 { request<ZVAddFamilyModel>(QStringLiteral("notify/doFamilyInvite"), p, std::move(s), std::move(f)); }
+
+void ZVNoticationHTTPTool::getClassWithParam(const ZVBaseHTTPParam& p, Success<ZVGetClass> s, Failure f)
+{ request<ZVGetClass>(QStringLiteral("member/GetClasses"), p, std::move(s), std::move(f)); }

@@ -5,6 +5,7 @@
 #include "ZVClassUnReadAndReadModel.h"
 #include "ZVDeleteNot.h"
 #include "ZVDeleteSendNot.h"
+#include "ZVGetClass.h"
 #include "ZVGetGraderModel.h"
 #include "ZVGetStudentModel.h"
 #include "ZVGetUserByClassModel.h"
@@ -14,8 +15,6 @@
 #include "ZVSendNotModel.h"
 #include "ZVSendNotTificationModel.h"
 #include "ZVSignReadNotModel.h"
-
-class ZVGetClass;
 
 // Notifications, and the member look-ups the notification composer and the set-up screens need.
 class ZVNoticationHTTPTool : public ZVBaseHTTPTool {
@@ -35,11 +34,5 @@ public:
     static void getUserByGroupWithParam(const ZVBaseHTTPParam& param, Success<ZVGetUserByClassModel> success, Failure failure);
     static void addFamilyWithParam(const ZVBaseHTTPParam& param, Success<ZVAddFamilyModel> success, Failure failure);
 
-    // The class-list reply lives with the homework records; the tool names it only as a default
-    // template argument so that it does not depend on them.
-    template <class R = ZVGetClass>
-    static void getClassWithParam(const ZVBaseHTTPParam& param, std::type_identity_t<Success<R>> success, Failure failure)
-    {
-        request<R>(QStringLiteral("member/GetClasses"), param, std::move(success), std::move(failure));
-    }
+    static void getClassWithParam(const ZVBaseHTTPParam& param, Success<ZVGetClass> success, Failure failure);
 };

@@ -1,9 +1,11 @@
 #pragma once
 #include "NSManagedObjectHelper.h"
+#include "ZVSendNotListModel.h"
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QString>
+#include <memory>
 
 // One entry of the outbox: a notification the server did not accept, kept to be sent again.
 class ZVNotificaModel : public NSManagedObjectHelper<ZVNotificaModel> {
@@ -26,4 +28,8 @@ public:
     void setSendObjectArray(const QJsonArray& array) { setSendObject(dataWithJSONArray(array)); }
     QJsonArray sendClassNameArray() const { return JSONArrayWithData(sendClassName()); }
     void setSendClassNameArray(const QJsonArray& array) { setSendClassName(dataWithJSONArray(array)); }
+
+    // The entry as a row of the sent list. The network records cannot know this entity, so the
+    // conversion lives here and hands the entry's own values to the row's factory.
+    std::shared_ptr<ZVSendNotListModel> toSendListModel() const;
 };

@@ -2,7 +2,6 @@
 #include "Sandbox.h"
 #include "ToolCallSupport.h"
 #include "ZVCloudLearnHTTPTool.h"
-#include "ZVEliteClassInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +15,6 @@ using Op = std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Ba
 namespace {
 
 class CloudLearnToolTest : public ServerTest {};
-
-// Stand-in for the elite-class task reply, whose task records are kept with the homework records.
-class EliteTaskPage : public ZVBaseHTTPResult {
-    ZV_MODEL(EliteTaskPage, ZVBaseHTTPResult)
-    ZV_FIELD(QJsonArray, taskItems);
-    ZV_FIELD(std::shared_ptr<ZVEliteClassInfo>, schoolAndClass);
-};
 
 } // namespace
 
@@ -46,11 +38,11 @@ TEST_F(CloudLearnToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
         {"student", "challenge logs", Tool::magicWorkLogInfoWithParam, "appCenter/findUserMagicWorkLogs", {{"studentId", "20001"}, {"schoolId", "5001"}}},
         {"student", "elite class about", Tool::schoolClassAboutWithParam, "appCenter/getAboutEliteSchool", {{"eliteId", "3001"}}},
         {"student", "elite classes", Tool::schoolListAboutWithParam, "appCenter/getEliteSchoolInfos", {{"studentId", "20001"}}},
-        {"student", "class replay", Tool::schoolClassTaskWithParam<Base>, "appCenter/getEliteSchoolClassTask",
+        {"student", "class replay", Tool::schoolClassTaskWithParam, "appCenter/getEliteSchoolClassTask",
          {{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}},
-        {"parent", "elite tasks of a subject", Tool::schoolClassTaskWithParam<Base>, "appCenter/getEliteSchoolClassTask",
+        {"parent", "elite tasks of a subject", Tool::schoolClassTaskWithParam, "appCenter/getEliteSchoolClassTask",
          {{"subjectId", "3"}, {"timeline", "0"}, {"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}}},
-        {"student", "class subjects", Tool::schoolListSubjectWithParam<Base>, "appCenter/findSubjectBySchoolAndClass", {{"classId", "9301"}}},
+        {"student", "class subjects", Tool::schoolListSubjectWithParam, "appCenter/findSubjectBySchoolAndClass", {{"classId", "9301"}}},
         {"student", "app centre", Tool::storeListWithParam, "appCenter/getStudentApplyStore", {{"studentId", "20001"}}},
     };
     for (const Case& c : cases) {
@@ -111,19 +103,56 @@ TEST_F(CloudLearnToolTest, AnAppCentreAnswerMapsEliteClassesAndPictures)
 TEST_F(CloudLearnToolTest, AnEliteTaskAnswerCarriesItsClassHeading)
 {
     ASSERT_TRUE(signIn("student"));
-    auto replay = callTool<EliteTaskPage>(Tool::schoolClassTaskWithParam<EliteTaskPage>,
-                                          ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}));
+    auto replay = callTool<ZVSchoolWorkInfoResult>(Tool::schoolClassTaskWithParam,
+                                                   ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}));
     ASSERT_TRUE(replay.result->schoolAndClass);
     EXPECT_EQ(replay.result->schoolAndClass->className, u"三年级二班");
     EXPECT_EQ(replay.result->schoolAndClass->userCount, u"8");
     EXPECT_EQ(replay.result->taskItems.size(), 2);
 
-    auto english = callTool<EliteTaskPage>(
-        Tool::schoolClassTaskWithParam<EliteTaskPage>,
+    auto english = callTool<ZVSchoolWorkInfoResult>(
+        Tool::schoolClassTaskWithParam,
         ZVBaseHTTPParam::paramWithDict({{"subjectId", "3"}, {"timeline", "0"}, {"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}}));
     EXPECT_EQ(english.result->schoolAndClass->years, u"2021");
     ASSERT_EQ(english.result->taskItems.size(), 3);
-    EXPECT_EQ(english.result->taskItems[0].toObject().value("userName").toString(), u"林晓");
+    ZVWork& newest = *english.result->taskItems[0];
+    EXPECT_EQ(newest.userName, u"林晓");
+    EXPECT_EQ(newest.taskId(), u"e7003");
+    EXPECT_EQ(newest.taskType(), u"3");
+    EXPECT_TRUE(newest.audio().startsWith(server().baseURL()));
+    ASSERT_EQ(newest.classes.size(), 1);
+    EXPECT_EQ(newest.classes[0]->className, english.result->schoolAndClass->className);
+    // The picture-book task carries its picture as a resource record.
+    const ZVWork& book = *english.result->taskItems[1];
+    ASSERT_EQ(book.resources.size(), 1);
+    EXPECT_EQ(book.resources[0]->fileType, u"6");
+    EXPECT_TRUE(book.resources[0]->url.startsWith(server().baseURL()));
+    EXPECT_EQ(english.result->taskItems[2]->englishWords, u"Good morning. How are you?");
+}
+
+TEST_F(CloudLearnToolTest, TheSubjectsOfAClassMapToSubjectRecords)
+{
+    ASSERT_TRUE(signIn("student"));
+    struct Case {
+        const char* classId;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {"302", {"语文", "数学", "英语"}},
+        {"9301", {"英语"}},
+        {"no-such-class", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classId);
+        auto answer = callTool<ZVSchoolSubjectResult>(Tool::schoolListSubjectWithParam, ZVBaseHTTPParam::paramWithDict({{"classId", c.classId}}));
+        ASSERT_EQ(answer.result->state, u"1");
+        QStringList names;
+        for (const auto& subject : answer.result->subjects) {
+            EXPECT_FALSE(subject->subjectId.isEmpty());
+            names.append(subject->subjectName);
+        }
+        EXPECT_EQ(names, c.names);
+    }
 }
 
 TEST_F(CloudLearnToolTest, AScoreOnAWordShowsInItsWordAndCategory)

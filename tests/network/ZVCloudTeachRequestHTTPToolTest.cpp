@@ -2,7 +2,6 @@
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVNoticationHTTPTool.h"
 
-#include <QJsonArray>
 #include <type_traits>
 
 using namespace zvtest;
@@ -21,22 +20,12 @@ protected:
     }
 };
 
-// Stand-ins for the replies kept with the homework records: they read what these tests look at.
-class TaskPage : public ZVBaseHTTPResult {
-    ZV_MODEL(TaskPage, ZVBaseHTTPResult)
-    ZV_FIELD(QJsonArray, taskItems);
-};
-class ClassPage : public ZVBaseHTTPResult {
-    ZV_MODEL(ClassPage, ZVBaseHTTPResult)
-    ZV_FIELD(QJsonArray, grades);
-};
-
-QStringList classIds(const ClassPage& page)
+QStringList classIds(const ZVGetClass& page)
 {
     QStringList out;
-    for (const QJsonValue& g : page.grades)
-        for (const QJsonValue& c : g.toObject().value("classes").toArray())
-            out.append(c.toObject().value("classId").toString());
+    for (const auto& g : page.grades)
+        for (const auto& c : g->classes)
+            out.append(c->classId);
     return out;
 }
 
@@ -60,14 +49,14 @@ TEST_F(CloudTeachToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
         {"add a class", Tool::addTeacherClassWithParam, "member/teacherAddClass", {{"classId", "401"}}},
         {"remove a class", Tool::deleteTeacherClassWithParam, "member/deleteTeacherClass", {{"classId", "301"}}},
         {"lesson tree", Tool::getCloudLessonWithParam, "cloudteach/GetYunLesson", {{"bookId", "b3101"}, {"type", "1"}}},
-        {"publish classes", Tool::getPublishWorkClassWithParam<Base>, "cloudteach/getPublishWorkClass", {}},
-        {"lesson resources", Tool::getCloudResourceWithParam<Base>, "cloudteach/GetResources", {{"lessonId", "70001"}, {"type", "1"}}},
+        {"publish classes", Tool::getPublishWorkClassWithParam, "cloudteach/getPublishWorkClass", {}},
+        {"lesson resources", Tool::getCloudResourceWithParam, "cloudteach/GetResources", {{"lessonId", "70001"}, {"type", "1"}}},
         {"lesson works", Tool::getCloudTeachWorkWithParam, "cloudteach/getWork", {{"lessonId", "70001"}, {"bookId", "b3101"}, {"resourceType", "2"}}},
         {"publish", Tool::sendCloudTeachResourceWithParam, "cloudteach/PublishTask",
          {{"unitId", "u31012"}, {"taskType", "3"}, {"taskItemIds", "w700071"}, {"publishTime", "0"}, {"workType", "1"},
           {"requireCommitTime", "1766000000000"}, {"requireCommitType", "1"}, {"needArchive", "0"}, {"panfileIds", ""},
           {"englishWords", ""}, {"content", "同步课堂:秋天的雨"}, {"classes", "302"}}},
-        {"published tasks", Tool::getCloudTeachWithParam<Base>, "cloudteach/GetMyTasks", {{"timeline", "0"}}},
+        {"published tasks", Tool::getCloudTeachWithParam, "cloudteach/GetMyTasks", {{"timeline", "0"}}},
         {"delete a task", Tool::deleteCloudTeachWithParam, "cloudteach/DeleteTask", {{"taskId", "t5001"}, {"taskType", "5"}}},
         {"set-up finished", Tool::teacherInitFinishedWithParam, "member/userInitFinished", {}},
     };
@@ -146,15 +135,15 @@ TEST_F(CloudTeachToolTest, ChoosingTheMainTextbookKeepsOnlyOneMain)
 TEST_F(CloudTeachToolTest, ClassesAddedAndRemovedShowInTheClassLists)
 {
     auto classes = [&] {
-        return classIds(*callTool<ClassPage>(ZVNoticationHTTPTool::getClassWithParam<ClassPage>,
-                                             ZVBaseHTTPParam::paramWithDict({{"isGetAllClass", "0"}}))
+        return classIds(*callTool<ZVGetClass>(ZVNoticationHTTPTool::getClassWithParam,
+                                              ZVBaseHTTPParam::paramWithDict({{"isGetAllClass", "0"}}))
                              .result);
     };
     EXPECT_EQ(classes(), QStringList({"301", "302"}));
     callTool<Base>(Tool::addTeacherClassWithParam, ZVBaseHTTPParam::paramWithDict({{"classId", "401"}}));
     callTool<Base>(Tool::deleteTeacherClassWithParam, ZVBaseHTTPParam::paramWithDict({{"classId", "301"}}));
     EXPECT_EQ(classes(), QStringList({"302", "401"}));
-    auto publishable = callTool<ClassPage>(Tool::getPublishWorkClassWithParam<ClassPage>, ZVBaseHTTPParam::paramWithDict({}));
+    auto publishable = callTool<ZVGetClass>(Tool::getPublishWorkClassWithParam, ZVBaseHTTPParam::paramWithDict({}));
     EXPECT_EQ(classIds(*publishable.result), QStringList({"302", "401"}));
 
     // The class the teacher manages cannot be dropped.
@@ -170,21 +159,48 @@ TEST_F(CloudTeachToolTest, APublishedTaskHeadsTheTaskListUntilDeleted)
                                                                     {"requireCommitType", "1"}, {"needArchive", "0"}, {"panfileIds", ""},
                                                                     {"englishWords", ""}, {"content", "预习《去年的树》"}, {"classes", "302,301"}}));
     ASSERT_EQ(published.result->state, u"1");
-    auto page = callTool<TaskPage>(Tool::getCloudTeachWithParam<TaskPage>, ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}}));
+    auto page = callTool<ZVWorkListResult>(Tool::getCloudTeachWithParam, ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}}));
     ASSERT_EQ(page.result->taskItems.size(), 4);
-    const QJsonObject first = page.result->taskItems[0].toObject();
-    EXPECT_EQ(first.value("content").toString(), u"预习《去年的树》");
-    EXPECT_EQ(first.value("studentCount").toString(), u"14");
-    EXPECT_EQ(first.value("classes").toArray().size(), 2);
+    ZVWork& first = *page.result->taskItems[0];
+    EXPECT_EQ(first.content(), u"预习《去年的树》");
+    EXPECT_EQ(first.studentCount(), u"14");
+    EXPECT_EQ(first.classes.size(), 2);
 
     // The next page starts after the last task shown.
-    const QString last = page.result->taskItems[3].toObject().value("publishTime").toString();
-    auto next = callTool<TaskPage>(Tool::getCloudTeachWithParam<TaskPage>, ZVBaseHTTPParam::paramWithDict({{"timeline", last}}));
+    const QString last = page.result->taskItems[3]->publishTime;
+    auto next = callTool<ZVWorkListResult>(Tool::getCloudTeachWithParam, ZVBaseHTTPParam::paramWithDict({{"timeline", last}}));
     EXPECT_TRUE(next.result->taskItems.isEmpty());
 
-    callTool<Base>(Tool::deleteCloudTeachWithParam, envelope(signedKeys("userId", {{"taskId", first.value("taskId").toString()}, {"taskType", "1"}})));
-    page = callTool<TaskPage>(Tool::getCloudTeachWithParam<TaskPage>, ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}}));
+    callTool<Base>(Tool::deleteCloudTeachWithParam, envelope(signedKeys("userId", {{"taskId", first.taskId()}, {"taskType", "1"}})));
+    page = callTool<ZVWorkListResult>(Tool::getCloudTeachWithParam, ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}}));
     EXPECT_EQ(page.result->taskItems.size(), 3);
+}
+
+TEST_F(CloudTeachToolTest, LessonResourcesMapToResourceRecordsOfTheAskedType)
+{
+    auto all = callTool<ZVGetCloudResourceModel>(Tool::getCloudResourceWithParam, ZVBaseHTTPParam::paramWithDict({{"lessonId", "70001"}, {"type", "0"}}));
+    ASSERT_EQ(all.result->state, u"1") << all.result->message.toStdString();
+    ASSERT_EQ(all.result->resources.size(), 4);
+    QStringList keys;
+    for (const auto& r : all.result->resources)
+        keys.append(r->fileKey);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 4);
+
+    auto audio = callTool<ZVGetCloudResourceModel>(Tool::getCloudResourceWithParam, ZVBaseHTTPParam::paramWithDict({{"lessonId", "70001"}, {"type", "3"}}));
+    ASSERT_EQ(audio.result->resources.size(), 1);
+    const ZVResourceModel& reading = *audio.result->resources[0];
+    EXPECT_EQ(reading.fileType, u"5");
+    EXPECT_EQ(reading.fileExtension, u"mp3");
+    EXPECT_EQ(reading.totalTime, u"95");
+    EXPECT_TRUE(reading.fileName.endsWith(u"课文朗读.mp3"));
+    EXPECT_FALSE(reading.fileName.contains(u"{lesson}"));
+    EXPECT_FALSE(reading.diskId.isEmpty());
+    EXPECT_TRUE(reading.url.startsWith(server().baseURL()));
+
+    auto unknown = callTool<ZVGetCloudResourceModel>(Tool::getCloudResourceWithParam, ZVBaseHTTPParam::paramWithDict({{"lessonId", "no-such"}, {"type", "0"}}));
+    EXPECT_EQ(unknown.result->state, u"0");
+    EXPECT_TRUE(unknown.result->resources.isEmpty());
 }
 
 TEST_F(CloudTeachToolTest, OnlyTeachersUseCloudTeaching)

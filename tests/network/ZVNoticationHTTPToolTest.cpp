@@ -38,7 +38,7 @@ TEST_F(NotificationToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys
          {{"receiveTime", ""}, {"notificationid", ""}, {"state", "0"}}},
         {"teacher", "notification centre", Tool::noticationWithParam, "notify/GetReceiveNotification", "userid",
          {{"receiveTime", "0"}, {"state", "1"}}},
-        {"teacher", "class picker", Tool::getClassWithParam<Base>, "member/GetClasses", "userId", {{"isGetAllClass", "0"}}},
+        {"teacher", "class picker", Tool::getClassWithParam, "member/GetClasses", "userId", {{"isGetAllClass", "0"}}},
         {"teacher", "search by name", Tool::searchUserWithParam, "member/SearchUserByName", "userid", {{"username", "陈"}, {"searchtype", "1"}}},
         {"teacher", "mark one read", Tool::signReadWithParam, "notify/MarkHaveReadMessage", "userId", {{"notificationIds", "9103010001"}}},
         {"teacher", "mark all read", Tool::signReadWithParam, "notify/MarkHaveReadMessage", "userid",

@@ -68,3 +68,26 @@ TEST_F(ZVNotificaModelTest, EntriesAreListedForTheirOwnUserAndDeletedById)
     EXPECT_EQ(fetchedIds(ZVPredicate::equal(QStringLiteral("userId"), QStringLiteral("teacherA"))), QList<int>{3});
     EXPECT_EQ(ZVNotificaModel::fetch(ZVPredicate()).size(), 2);
 }
+
+// The sent list shows outbox entries among the server's rows; a stored entry read back must keep
+// its number (negative ones included), its text and its time.
+TEST_F(ZVNotificaModelTest, AStoredEntryBecomesASentListRow)
+{
+    auto e = ZVNotificaModel::createNew();
+    e->setUserId(QStringLiteral("teacherA"));
+    e->setNotficId(-7);
+    e->setTitle(QStringLiteral("通知老师"));
+    e->setDetail(QStringLiteral("周五开家长会"));
+    e->setTime(QStringLiteral("1765500000000"));
+    ASSERT_FALSE(ZVNotificaModel::save());
+    reopenStore();
+    const auto again = ZVNotificaModel::fetchOne(ZVPredicate::equal(QStringLiteral("userId"), QStringLiteral("teacherA")));
+    ASSERT_TRUE(again);
+    const auto row = again->toSendListModel();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->notificationId, u"-7");
+    EXPECT_EQ(row->title, u"通知老师");
+    EXPECT_EQ(row->content, u"周五开家长会");
+    EXPECT_EQ(row->time, u"1765500000000");
+    EXPECT_TRUE(row->contentType.isNull());
+}
