@@ -1,9 +1,6 @@
 #pragma once
-#include "ZVModel.h"
+#include "ZVSubjectModel.h"
 
-// One subject.
-class ZVCourseModel : public ZVModel {
-    ZV_MODEL(ZVCourseModel, ZVModel)
-    ZV_FIELD(QString, subjectId);
-    ZV_FIELD(QString, subjectName);
-};
+// The subject-list answer names its subjects this way; they are the same subject record the
+// other answers carry, so a subject chosen from one list can be handed to any screen.
+using ZVCourseModel = ZVSubjectModel;

@@ -1,7 +1,7 @@
 #pragma once
 #include "ZVModel.h"
 
-// A colleague listed with a group.
+// One colleague, as a group lists it or as the members of a group are listed.
 class ZVGetGraderModelUserArrModel : public ZVModel {
     ZV_MODEL(ZVGetGraderModelUserArrModel, ZVModel)
     ZV_FIELD(QString, userId);

@@ -1,14 +1,6 @@
 #pragma once
-#include "ZVModel.h"
+#include "ZVGetGraderModelUserArrModel.h"
 
-// A member of a colleague group.
-class ZVGetUserByUserArrClassModel : public ZVModel {
-    ZV_MODEL(ZVGetUserByUserArrClassModel, ZVModel)
-    ZV_FIELD(QString, userId);
-    ZV_FIELD(QString, userName);
-    ZV_FIELD(QString, positionName);
-    ZV_FIELD(QString, userHead);
-
-public:
-    bool select = false;  // chosen on screen; never in an answer
-};
+// A member of a colleague group, as the group-members answer lists it: the same colleague record
+// the group list carries, so both pickers mark the same kind of row.
+using ZVGetUserByUserArrClassModel = ZVGetGraderModelUserArrModel;

@@ -1,6 +1,7 @@
 #pragma once
 #include "ZVModel.h"
 
+// One subject.
 class ZVSubjectModel : public ZVModel {
     ZV_MODEL(ZVSubjectModel, ZVModel)
     ZV_FIELD(QString, subjectId);

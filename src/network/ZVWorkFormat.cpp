@@ -1,6 +1,7 @@
 #include "ZVWorkFormat.h"
 
 #include "NSStringZV.h"
+#include "ZVCommonMethod.h"
 
 #include <QDateTime>
 #include <limits>
@@ -34,9 +35,8 @@ qint64 ZVWorkFormat::integerValue(const QString& text)
 
 QString ZVWorkFormat::dateText(const QString& milliseconds, const QString& format)
 {
-    const qint64 ms = integerValue(milliseconds);
     // Whole milliseconds are exact, so the moment is the one the server meant to the millisecond.
-    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(format);
+    return ZVCommonMethod::dateWithSecondTime(integerValue(milliseconds)).toLocalTime().toString(format);
 }
 
 bool ZVWorkFormat::isBlank(const QString& text) { return NSStringZV::isEmpty(text, true); }

@@ -1,5 +1,6 @@
 #include "XFUploadClient.h"
 
+#include "NSStringPassword.h"
 #include "ZVCommonMethod.h"
 #include "ZVConfig.h"
 #include "ZVHttpTool.h"
@@ -24,10 +25,7 @@ XFUploadClient::~XFUploadClient() = default;
 
 QString XFUploadClient::nowTime() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
-QString XFUploadClient::md5(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
+QString XFUploadClient::md5(const QByteArray& bytes) { return NSStringPassword::md5(bytes); }
 
 QString XFUploadClient::fileMd5(const QString& path)
 {

@@ -4,6 +4,7 @@
 
 #include "Dispatch.h"
 #include "Sandbox.h"
+#include "ZVCloudLearnHTTPTool.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,7 +81,9 @@ QString ZVFileLocalPath::getAudioPath() { return folder(QStringLiteral("file/aud
 QString ZVFileLocalPath::getTempPath() { return folder(QStringLiteral("file/temp")); }
 QString ZVFileLocalPath::getOtherPath() { return folder(QStringLiteral("file/other")); }
 QString ZVFileLocalPath::getVoicePath() { return folder(QStringLiteral("file/voice")); }
-QString ZVFileLocalPath::getEnglishPath() { return folder(QStringLiteral("file/english")); }
+// The word-audio download of the network layer owns this folder; asking it keeps both layers on
+// one path.
+QString ZVFileLocalPath::getEnglishPath() { return ZVCloudLearnHTTPTool::getEnglishPath(); }
 QString ZVFileLocalPath::getFilePath() { return folder(QStringLiteral("file")); }
 
 QString ZVFileLocalPath::getResourcePathWithType(unsigned type)

@@ -1,5 +1,6 @@
 #include "MediaSamples.h"
 #include "TestSupport.h"
+#include "ZVCloudLearnHTTPTool.h"
 #include "ZVFileLocalPath.h"
 
 #include "Sandbox.h"
@@ -39,6 +40,18 @@ TEST(ZVFileLocalPath, FoldersAreCreatedUnderTheDocumentsFolderOnEveryUse)
     EXPECT_TRUE(ZVFileLocalPath::cleanFileCache());
     EXPECT_FALSE(QFileInfo::exists(docs(QStringLiteral("file"))));
     EXPECT_TRUE(QFileInfo(ZVFileLocalPath::getTempPath()).isDir());
+}
+
+// Word audio is fetched by the network layer and looked up through the file store; a file the
+// download put there must be found where the store says the english folder is, also after the
+// store was cleaned.
+TEST(ZVFileLocalPath, TheEnglishFolderIsTheOneTheWordAudioGoesTo)
+{
+    const QString audio = ZVCloudLearnHTTPTool::englishFilePath(QStringLiteral("http://example.test/a.mp3"));
+    EXPECT_EQ(QFileInfo(audio).absolutePath(), ZVFileLocalPath::getEnglishPath());
+    EXPECT_TRUE(ZVFileLocalPath::cleanFileCache());
+    EXPECT_EQ(ZVFileLocalPath::getEnglishPath(), ZVCloudLearnHTTPTool::getEnglishPath());
+    EXPECT_TRUE(QFileInfo(ZVFileLocalPath::getEnglishPath()).isDir());
 }
 
 TEST(ZVFileLocalPath, TempFolderIsClearedOnlyAboveTenMebibytes)

@@ -16,13 +16,7 @@ const QString kFeature = QStringLiteral("learn");
 QJsonObject learn(DevState& s) { return data(s, QStringLiteral("demo/learn.json")); }
 QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
 
-QJsonObject& state(DevState& s)
-{
-    QJsonObject& st = featureState(s, kFeature);
-    if (!st.contains(QStringLiteral("epoch")))
-        st.insert(QStringLiteral("epoch"), double(nowMs()));
-    return st;
-}
+QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 
 // The student a request is about: its "studentId" (the signed-in user's own when absent),
 // which must be the user (a parent's own categories name the parent) or one of the user's children.

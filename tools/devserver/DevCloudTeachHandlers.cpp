@@ -15,13 +15,7 @@ const QString kFeature = QStringLiteral("cloudteach");
 QJsonObject teach(DevState& s) { return data(s, QStringLiteral("demo/cloudteach.json")); }
 QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
 
-QJsonObject& state(DevState& s)
-{
-    QJsonObject& st = featureState(s, kFeature);
-    if (!st.contains(QStringLiteral("epoch")))
-        st.insert(QStringLiteral("epoch"), double(nowMs()));
-    return st;
-}
+QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 
 std::optional<QJsonObject> findBook(DevState& s, const QString& bookId)
 {

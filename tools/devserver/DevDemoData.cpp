@@ -90,6 +90,14 @@ QJsonArray pageBefore(const QList<QJsonObject>& newestFirst, const char* timeKey
 
 QJsonObject& featureState(DevState& s, const QString& feature) { return s.store[feature]; }
 
+QJsonObject& datedFeatureState(DevState& s, const QString& feature)
+{
+    QJsonObject& st = featureState(s, feature);
+    if (!st.contains(QStringLiteral("epoch")))
+        st.insert(QStringLiteral("epoch"), double(nowMs()));
+    return st;
+}
+
 QJsonObject data(DevState& s, const QString& relativePath)
 {
     QJsonObject& cache = s.store[QStringLiteral("demoData")];

@@ -30,6 +30,9 @@ QJsonArray pageBefore(const QList<QJsonObject>& newestFirst, const char* timeKey
 
 // The feature's state object in DevState::store, created on first use.
 QJsonObject& featureState(DevState& s, const QString& feature);
+// The same, holding under "epoch" the moment of its first use: the demo data's times
+// ("minutesAgo") count back from it, so they stay put while the server runs.
+QJsonObject& datedFeatureState(DevState& s, const QString& feature);
 
 // Demo data files are read once per server and kept with its state.
 QJsonObject data(DevState& s, const QString& relativePath);

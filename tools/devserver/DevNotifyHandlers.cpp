@@ -77,13 +77,7 @@ QStringList rangeMembers(DevState& s, const QJsonObject& receiver)
 
 QString inboxId(const QString& notificationId, const QString& userId) { return notificationId + u'0' + userId; }
 
-QJsonObject& state(DevState& s)
-{
-    QJsonObject& st = featureState(s, kFeature);
-    if (!st.contains(QStringLiteral("epoch")))
-        st.insert(QStringLiteral("epoch"), double(nowMs()));
-    return st;
-}
+QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 
 bool flagged(DevState& s, const char* set, const QString& id)
 {

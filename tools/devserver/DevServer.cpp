@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QUuid>
+#include <QtGlobal>
 
 #include <httplib.h>
 
@@ -138,21 +139,31 @@ void DevServer::stop()
 
 QString DevServer::baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
+// Two handler files answering one path would leave only the later one answering, depending on
+// the order of static initialisation; say so loudly. A raw handler is consulted before an
+// envelope one, so the two kinds share one set of paths.
 void DevServer::registerHandler(const QString& path, Handler handler)
 {
     std::lock_guard lock(m_mutex);
+    if (m_handlers.count(path) || m_rawHandlers.count(path))
+        qWarning("DevServer: path \"%s\" is registered twice; the later handler answers", qUtf8Printable(path));
     m_handlers[path] = std::move(handler);
 }
 
 void DevServer::registerRawHandler(const QString& path, Handler handler)
 {
     std::lock_guard lock(m_mutex);
+    if (m_handlers.count(path) || m_rawHandlers.count(path))
+        qWarning("DevServer: path \"%s\" is registered twice; the later handler answers", qUtf8Printable(path));
     m_rawHandlers[path] = std::move(handler);
 }
 
 void DevServer::registerGetHandler(const QString& prefix, Handler handler)
 {
     std::lock_guard lock(m_mutex);
+    for (const auto& entry : m_getHandlers)
+        if (entry.first == prefix)
+            qWarning("DevServer: GET prefix \"%s\" is registered twice; the earlier handler answers", qUtf8Printable(prefix));
     m_getHandlers.emplace_back(prefix, std::move(handler));
 }
 
