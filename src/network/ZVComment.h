@@ -20,13 +20,9 @@ public:
 
     // Heights set by calculateFrame: first the text block's, second the comment row's.
     std::pair<double, double> frame{0, 0};
-    // Lays the text out in the 12-point system font within the screen width less 134 points.
+    // Lays the text out in the 12-point system font within the main screen's width less 134
+    // points.
     void calculateFrame();
-
-    // The width the comment rows are laid out for: the platform screen's (ZARVO_SCREEN=WxH,
-    // 375 by default), or what setScreenWidth gave.
-    static double screenWidth();
-    static void setScreenWidth(double width);
 
 private:
     QString m_formatCommentTime;

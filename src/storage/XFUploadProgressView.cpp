@@ -1,14 +1,39 @@
 #include "XFUploadProgressView.h"
 
 #include "Dispatch.h"
+#include "Font.h"
 
 #include <QPointer>
-#include <cmath>
+#include <algorithm>
 
-XFUploadProgressView::XFUploadProgressView(const QRectF& frame, QObject* parent)
-    : QObject(parent)
-    , m_frame(frame)
+namespace {
+
+ui::Label* whiteLabel(const ui::Rect& frame, const QString& text, ui::TextAlignment alignment, QWidget* parent)
 {
+    auto* label = new ui::Label(frame, parent);
+    label->setFont(ui::Font::systemFont(XFUploadProgressView::kFontSize));
+    label->setTextColor(QColor(255, 255, 255));
+    label->setTextAlignment(alignment);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+XFUploadProgressView::XFUploadProgressView(const ui::Rect& frame, QWidget* parent)
+    : ui::View(frame, parent)
+{
+    setBackgroundColor(QColor(0, 0, 0, int(255 * kBackgroundAlpha)));
+    setCornerRadius(kCornerRadius);
+    setClipsToBounds(true);
+    whiteLabel({0, 50, 80, 25}, QStringLiteral("上传中..."), ui::TextAlignment::Right, this);
+    m_progressLabel = whiteLabel({0, 25, 125, 25}, QStringLiteral("0%"), ui::TextAlignment::Center, this);
+    m_countLabel = whiteLabel({80, 50, 45, 25}, QStringLiteral("1/1"), ui::TextAlignment::Left, this);
+}
+
+ui::Rect XFUploadProgressView::centredIn(const ui::Rect& bounds)
+{
+    return {(bounds.width() - kWidth) / 2, (bounds.height() - kHeight) / 2, kWidth, kHeight};
 }
 
 QString XFUploadProgressView::textForProgress(double progress)
@@ -44,28 +69,20 @@ void XFUploadProgressView::setCountText(const QString& text)
     });
 }
 
-void XFUploadProgressView::setHidden(bool hidden)
-{
-    if (m_hidden == hidden)
-        return;
-    m_hidden = hidden;
-    emit changed();
-}
-
 void XFUploadProgressView::applyProgress(double progress)
 {
     const QString text = textForProgress(progress);
     m_fraction = std::clamp(progress, 0.0, 1.0);
-    if (text == m_progressText)
+    if (text == m_progressLabel->text())
         return;
-    m_progressText = text;
+    m_progressLabel->setText(text);
     emit changed();
 }
 
 void XFUploadProgressView::applyCount(const QString& text)
 {
-    if (text == m_countText)
+    if (text == m_countLabel->text())
         return;
-    m_countText = text;
+    m_countLabel->setText(text);
     emit changed();
 }

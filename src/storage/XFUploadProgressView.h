@@ -1,53 +1,49 @@
 #pragma once
-#include <QObject>
-#include <QRectF>
+#include "Label.h"
+#include "View.h"
+
 #include <QString>
 
 // The uploaders' progress overlay: a dark rounded box with "上传中...", a whole percentage and
-// a count of files ("2/5"). It lives on the main thread and keeps what it shows as plain
-// state (texts, fraction, hidden) that a view renders; changed() fires on every change.
-class XFUploadProgressView : public QObject {
+// a count of files ("2/5"). A view of the main thread; the setters may be called from any
+// thread and make their change on the main queue.
+class XFUploadProgressView : public ui::View {
     Q_OBJECT
 public:
-    explicit XFUploadProgressView(const QRectF& frame = QRectF(0, 0, kWidth, kHeight), QObject* parent = nullptr);
+    explicit XFUploadProgressView(const ui::Rect& frame = {0, 0, kWidth, kHeight}, QWidget* parent = nullptr);
 
-    // Shown as "100%" above 1, else the whole percent ("%.f%%"). Safe from any thread: the
-    // change is made on the main queue.
+    // Shown as "100%" above 1, else the whole percent ("%.f%%").
     void setProgress(double progress);
-    // The count, e.g. "2/3". Safe from any thread, like setProgress.
+    // The count, e.g. "2/3".
     void setCountText(const QString& text);
-    void setHidden(bool hidden);
 
-    QString titleText() const { return QStringLiteral("上传中..."); }
-    QString progressText() const { return m_progressText; }
-    QString countText() const { return m_countText; }
-    // The last fraction given (for a bar); the text is what the overlay shows.
+    ui::Label* countLabel() const { return m_countLabel; }
+    ui::Label* progressLabel() const { return m_progressLabel; }
+    QString progressText() const { return m_progressLabel->text(); }
+    QString countText() const { return m_countLabel->text(); }
+    // The last fraction given; the label shows it as a whole percent.
     double progressFraction() const { return m_fraction; }
-    bool isHidden() const { return m_hidden; }
-    QRectF frame() const { return m_frame; }
 
-    // Box and label geometry, in points, within the box.
     static constexpr double kWidth = 125;
     static constexpr double kHeight = 98;
     static constexpr double kCornerRadius = 8;
     static constexpr double kBackgroundAlpha = 0.8;
-    static QRectF titleFrame() { return {0, 50, 80, 25}; }
-    static QRectF progressFrame() { return {0, 25, 125, 25}; }
-    static QRectF countFrame() { return {80, 50, 45, 25}; }
+    static constexpr double kFontSize = 15;
 
+    // The box of that size centred in the bounds of the view it covers.
+    static ui::Rect centredIn(const ui::Rect& bounds);
     // The text a fraction shows as.
     static QString textForProgress(double progress);
 
 signals:
+    // The percentage or the count changed.
     void changed();
 
 private:
     void applyProgress(double progress);
     void applyCount(const QString& text);
 
-    QRectF m_frame;
-    QString m_progressText = QStringLiteral("0%");
-    QString m_countText = QStringLiteral("1/1");
+    ui::Label* m_progressLabel = nullptr;
+    ui::Label* m_countLabel = nullptr;
     double m_fraction = 0;
-    bool m_hidden = false;
 };

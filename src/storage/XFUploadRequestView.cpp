@@ -2,6 +2,7 @@
 #include "XFUploadClient.h"
 
 #include "Dispatch.h"
+#include "Window.h"
 #include "ZVConfig.h"
 
 #include <QFile>
@@ -51,24 +52,43 @@ QString keyText(const QJsonObject& answer, const char* key)
 
 } // namespace
 
-XFUploadRequestView::XFUploadRequestView(const QRectF& frame, QObject* parent)
-    : QObject(parent)
-    , m_frame(frame)
+XFUploadRequestView::XFUploadRequestView(const ui::Rect& frame, QWidget* parent)
+    : ui::View(frame, parent)
 {
     progressView()->setProgress(0);
 }
 
 XFUploadRequestView::~XFUploadRequestView() = default;
 
+void XFUploadRequestView::showInFrontWindow()
+{
+    const QList<ui::Window*> windows = ui::Window::windows();
+    if (windows.isEmpty())
+        return;
+    ui::Window* front = windows.last();
+    setFrame(front->bounds());
+    front->addSubview(this);
+    front->bringSubviewToFront(this);
+    layoutIfNeeded();
+}
+
 XFUploadProgressView* XFUploadRequestView::progressView()
 {
-    if (!m_progressView) {
-        const QRectF box((m_frame.width() - XFUploadProgressView::kWidth) / 2, (m_frame.height() - XFUploadProgressView::kHeight) / 2,
-                         XFUploadProgressView::kWidth, XFUploadProgressView::kHeight);
-        m_progressView = new XFUploadProgressView(box, this);
+    if (!m_progressView && platform::dispatch::isMainThread()) {
+        m_progressView = new XFUploadProgressView(XFUploadProgressView::centredIn(bounds()));
+        addSubview(m_progressView);
     }
     return m_progressView;
 }
+
+void XFUploadRequestView::layoutSubviews()
+{
+    if (m_progressView)
+        m_progressView->setFrame(XFUploadProgressView::centredIn(bounds()));
+}
+
+// Every touch ends here: nothing beneath the cover reacts while the upload runs.
+bool XFUploadRequestView::touchesBegan(ui::Point) { return true; }
 
 void XFUploadRequestView::setFileArray(const FileList& files)
 {
@@ -76,7 +96,8 @@ void XFUploadRequestView::setFileArray(const FileList& files)
         QMutexLocker lock(&m_mutex);
         m_fileArray = files;
     }
-    progressView()->setCountText(QStringLiteral("1/%1").arg(files.size()));
+    if (XFUploadProgressView* overlay = progressView())
+        overlay->setCountText(QStringLiteral("1/%1").arg(files.size()));
 }
 
 XFUploadRequestView::FileList XFUploadRequestView::fileArray() const

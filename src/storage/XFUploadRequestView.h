@@ -5,9 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
-#include <QObject>
 #include <QPointer>
-#include <QRectF>
 #include <atomic>
 #include <memory>
 
@@ -15,16 +13,22 @@ class XFUploadClient;
 
 // The block uploader: for each file in turn an existence check, an initialisation, the file
 // in blocks of 10,485,760 bytes, and a merge, each step tried at most six times. It covers
-// the caller's screen while it works and shows the progress overlay in its middle.
+// the caller's screen while it works (a clear view that takes every touch, so the screen
+// beneath takes none) and shows the progress overlay in its middle.
 //
-// The caller makes it on the main thread, sets fileArray and calls start() on a background
-// queue; start() sends synchronously on that thread and returns when every file has been
-// tried. A file's fileKey is then its key, or the empty text when it was not uploaded.
-class XFUploadRequestView : public QObject {
+// The caller makes it on the main thread, puts it on screen (addSubview over its own view, or
+// showInFrontWindow), sets fileArray and calls start() on a background queue; start() sends
+// synchronously on that thread and returns when every file has been tried. A file's fileKey
+// is then its key, or the empty text when it was not uploaded. The caller then removes the
+// view on the main queue.
+class XFUploadRequestView : public ui::View {
     Q_OBJECT
 public:
-    explicit XFUploadRequestView(const QRectF& frame = {}, QObject* parent = nullptr);
+    explicit XFUploadRequestView(const ui::Rect& frame = {}, QWidget* parent = nullptr);
     ~XFUploadRequestView() override;
+
+    // Covers the front-most window, in front of everything in it.
+    void showInFrontWindow();
 
     using FileList = QList<std::shared_ptr<XFFileEntity>>;
     // Stores the files; the count shows "1/<n>".
@@ -34,8 +38,11 @@ public:
     void start();
     // The fraction of the current block's body sent: the overlay shows it over the whole file.
     void setProgress(float progress);
+    // Made on first use, on the main thread (elsewhere it only returns the one there is).
     XFUploadProgressView* progressView();
-    QRectF frame() const { return m_frame; }
+
+    void layoutSubviews() override;
+    bool touchesBegan(ui::Point p) override;
 
     static constexpr qint64 kBlockSize = 10485760;
     static constexpr int kMaxRetries = 5;  // six attempts a step
@@ -62,7 +69,6 @@ private:
     void showCount(qint64 index, qint64 count, double progress);
     void showProgress(double progress);
 
-    QRectF m_frame;
     QPointer<XFUploadProgressView> m_progressView;
     mutable QMutex m_mutex;  // guards m_fileArray
     FileList m_fileArray;

@@ -1,6 +1,7 @@
 #include "ZVSampleUploadProgressView.h"
 #include "XFUploadClient.h"
 
+#include "Window.h"
 #include "ZVConfig.h"
 
 #include <QHttpMultiPart>
@@ -25,24 +26,43 @@ bool accepted(const QJsonObject& answer)
 
 } // namespace
 
-ZVSampleUploadProgressView::ZVSampleUploadProgressView(const QRectF& frame, QObject* parent)
-    : QObject(parent)
-    , m_frame(frame)
+ZVSampleUploadProgressView::ZVSampleUploadProgressView(const ui::Rect& frame, QWidget* parent)
+    : ui::View(frame, parent)
 {
     progressView()->setProgress(0);
 }
 
 ZVSampleUploadProgressView::~ZVSampleUploadProgressView() = default;
 
+void ZVSampleUploadProgressView::showInFrontWindow()
+{
+    const QList<ui::Window*> windows = ui::Window::windows();
+    if (windows.isEmpty())
+        return;
+    ui::Window* front = windows.last();
+    setFrame(front->bounds());
+    front->addSubview(this);
+    front->bringSubviewToFront(this);
+    layoutIfNeeded();
+}
+
 XFUploadProgressView* ZVSampleUploadProgressView::progressView()
 {
     if (!m_progressView) {
-        const QRectF box((m_frame.width() - XFUploadProgressView::kWidth) / 2, (m_frame.height() - XFUploadProgressView::kHeight) / 2,
-                         XFUploadProgressView::kWidth, XFUploadProgressView::kHeight);
-        m_progressView = new XFUploadProgressView(box, this);
+        m_progressView = new XFUploadProgressView(XFUploadProgressView::centredIn(bounds()));
+        addSubview(m_progressView);
     }
     return m_progressView;
 }
+
+void ZVSampleUploadProgressView::layoutSubviews()
+{
+    if (m_progressView)
+        m_progressView->setFrame(XFUploadProgressView::centredIn(bounds()));
+}
+
+// Every touch ends here: nothing beneath the cover reacts while the picture goes up.
+bool ZVSampleUploadProgressView::touchesBegan(ui::Point) { return true; }
 
 QString ZVSampleUploadProgressView::nowTime() { return XFUploadClient::nowTime(); }
 QString ZVSampleUploadProgressView::md5(const QString& text) { return XFUploadClient::md5(text.toUtf8()); }
@@ -115,7 +135,7 @@ void ZVSampleUploadProgressView::fileUploadFinish(QNetworkReply* reply)
         m_finished = true;
         if (m_success)
             m_success(key.toString());
-        removeFromSuperview();
+        finish();
         return;
     }
     // Refused: try again with a fresh policy, but not for ever.
@@ -134,12 +154,13 @@ void ZVSampleUploadProgressView::fileUploadFail(const ZVError& error)
     m_finished = true;
     if (m_failure)
         m_failure(error);
-    removeFromSuperview();
+    finish();
 }
 
-void ZVSampleUploadProgressView::removeFromSuperview()
+void ZVSampleUploadProgressView::finish()
 {
-    if (m_progressView)
-        m_progressView->setHidden(true);
-    deleteLater();
+    if (parentWidget())
+        removeFromSuperview();   // lets go of it when nothing else holds it
+    else if (retainCount() == 0)
+        lastReleased();
 }

@@ -3,9 +3,7 @@
 #include "XFUploadProgressView.h"
 #include "ZVError.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QRectF>
 #include <functional>
 #include <memory>
 
@@ -13,25 +11,29 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // The avatar upload: one signed multipart post of the whole picture to the avatar server,
-// with the same progress overlay as the block uploader. Lives on the main thread; it removes
-// itself (deleteLater) when the upload ends, so callers hold it weakly (QPointer).
-class ZVSampleUploadProgressView : public QObject {
+// with the same progress overlay as the block uploader, on a clear view that covers the
+// caller's screen and takes its touches meanwhile. Lives on the main thread; it removes itself
+// from its superview (and goes away) when the upload ends, so callers hold it weakly (QPointer).
+class ZVSampleUploadProgressView : public ui::View {
     Q_OBJECT
 public:
     using Success = std::function<void(const QString& fileKey)>;
     using Failure = std::function<void(const ZVError& error)>;
 
-    explicit ZVSampleUploadProgressView(const QRectF& frame = {}, QObject* parent = nullptr);
+    explicit ZVSampleUploadProgressView(const ui::Rect& frame = {}, QWidget* parent = nullptr);
     ~ZVSampleUploadProgressView() override;
+
+    // Covers the front-most window, in front of everything in it.
+    void showInFrontWindow();
 
     // Sends the entity's bytes; returns at once. Exactly one block is called: success with the
     // server's key, or failure after a transport error or kMaxAttempts refused attempts.
     void startWithModel(const std::shared_ptr<XFFileEntity>& model, Success success, Failure failure);
     void setProgress(float progress);
     XFUploadProgressView* progressView();
-    QRectF frame() const { return m_frame; }
-    // Hides the overlay and lets the view go.
-    void removeFromSuperview();
+
+    void layoutSubviews() override;
+    bool touchesBegan(ui::Point p) override;
 
     static QString nowTime();
     static QString md5(const QString& text);
@@ -44,8 +46,9 @@ private:
     void send();
     void fileUploadFinish(QNetworkReply* reply);
     void fileUploadFail(const ZVError& error);
+    // Leaves the screen and lets the view go, also when it was never put on one.
+    void finish();
 
-    QRectF m_frame;
     QPointer<XFUploadProgressView> m_progressView;
     std::shared_ptr<XFFileEntity> m_fileModel;
     Success m_success;

@@ -1,13 +1,13 @@
 // Answers and comments of the homework review, and the card records converted from the items
 // answer and the homework detail.
+#include "Font.h"
 #include "NSStringZV.h"
+#include "Screen.h"
 #include "ZVCommituser.h"
 #include "ZVCommonVariable.h"
 #include "ZVPubInfo.h"
 #include "ZVWorkItems.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -116,10 +116,8 @@ TEST(ZVCommituser, HandInTimeShowsMinutesInLocalTime)
 
 TEST(ZVComment, FrameAddsTheMarginsToTheTextHeight)
 {
-    ZVComment::setScreenWidth(375);
-    QFont font;
-    font.setPixelSize(12);
-    const double line = NSStringZV::sizeWIthFontWidth(QStringLiteral("好"), font, 241).height();
+    ui::Screen::mainScreen().setSize({375, 667});
+    const double line = NSStringZV::sizeWIthFontWidth(QStringLiteral("好"), ui::Font::systemFont(12), 241).height();
     ASSERT_GT(line, 0);
 
     ZVComment shortComment;
@@ -135,11 +133,11 @@ TEST(ZVComment, FrameAddsTheMarginsToTheTextHeight)
     EXPECT_DOUBLE_EQ(longComment.frame.second - longComment.frame.first, 40);
 
     // A narrower screen wraps the same text onto more lines.
-    ZVComment::setScreenWidth(320);
+    ui::Screen::mainScreen().setSize({320, 568});
     ZVComment narrow = longComment;
     narrow.calculateFrame();
     EXPECT_GT(narrow.frame.first, longComment.frame.first);
-    ZVComment::setScreenWidth(0);
+    ui::Screen::mainScreen().reset();
 }
 
 class ZVWorkItemsTest : public ::testing::Test {

@@ -60,7 +60,7 @@ TEST_F(XFUploadRequestViewTest, FilesAreSentInTenMebibyteBlocksAndStoredByteForB
             server().clearRequests();
             const QByteArray bytes = randomBytes(c.size, seed++);
             auto file = inMemory ? fileInMemory(bytes) : fileOnDisk(QStringLiteral("f%1.bin").arg(seed), bytes);
-            XFUploadRequestView view(QRectF(0, 0, 375, 667));
+            XFUploadRequestView view(ui::Rect(0, 0, 375, 667));
             view.setFileArray({file});
             upload(view);
             SCOPED_TRACE(testing::Message() << c.size << (inMemory ? " in memory" : " on disk"));
@@ -206,9 +206,9 @@ TEST_F(XFUploadRequestViewTest, APNGIsAnnouncedAndKeptAsJPG)
 
 TEST_F(XFUploadRequestViewTest, TheOverlayCountsFilesAndRestartsThePercentage)
 {
-    XFUploadRequestView view(QRectF(0, 0, 375, 667));
+    XFUploadRequestView view(ui::Rect(0, 0, 375, 667));
     XFUploadProgressView* overlay = view.progressView();
-    EXPECT_EQ(overlay->frame(), QRectF(125, 284.5, 125, 98));
+    EXPECT_EQ(overlay->frame(), ui::Rect(125, 284.5, 125, 98));
     QStringList seen;
     QObject::connect(overlay, &XFUploadProgressView::changed, overlay,
                      [&] { seen << overlay->countText() + u' ' + overlay->progressText(); });

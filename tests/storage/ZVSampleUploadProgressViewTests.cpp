@@ -26,7 +26,7 @@ protected:
     Outcome upload(const std::shared_ptr<XFFileEntity>& entity, QStringList* progressTexts = nullptr)
     {
         Outcome out;
-        QPointer<ZVSampleUploadProgressView> view = new ZVSampleUploadProgressView(QRectF(0, 0, 375, 667));
+        QPointer<ZVSampleUploadProgressView> view = new ZVSampleUploadProgressView(ui::Rect(0, 0, 375, 667));
         if (progressTexts) {
             XFUploadProgressView* overlay = view->progressView();
             *progressTexts << overlay->progressText();
