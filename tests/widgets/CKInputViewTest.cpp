@@ -7,6 +7,7 @@
 #include "ZVCommonFunctions.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ui;
@@ -124,6 +125,8 @@ TEST_F(CKInputViewTest, BarGrowsUpwardWithItsTextAndShrinksBack)
     EXPECT_DOUBLE_EQ(bar->frame().maxY(), bottom);
     EXPECT_DOUBLE_EQ(bar->replyInputView()->frame().height(), bar->frame().height() - 20);
     EXPECT_DOUBLE_EQ(bar->replyButton()->frame().height(), bar->replyInputView()->frame().height());
+    // Every line is in view, the first included.
+    EXPECT_EQ(bar->replyInputView()->internalTextView()->editor()->verticalScrollBar()->value(), 0);
     h.screenshot(QStringLiteral("widgets_comment_bar_grown"));
 
     bar->reset();
