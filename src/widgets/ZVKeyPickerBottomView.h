@@ -1,4 +1,5 @@
 #pragma once
+#include "IndexPath.h"
 #include "View.h"
 
 #include <QDateTime>
@@ -45,8 +46,8 @@ public:
     QDateTime date() const { return m_date; }
     void setDate(const QDateTime& date);
     // Any value the opener wants back with the choice (the row it was opened for).
-    QVariant indexPath() const { return m_indexPath; }
-    void setIndexPath(const QVariant& indexPath) { m_indexPath = indexPath; }
+    ui::IndexPath indexPath() const { return m_indexPath; }
+    void setIndexPath(const ui::IndexPath& indexPath) { m_indexPath = indexPath; }
     // Set before the picker is created: its minimum is the moment of its creation.
     bool hasMin() const { return m_hasMin; }
     void setHasMin(bool hasMin) { m_hasMin = hasMin; }
@@ -64,7 +65,7 @@ private:
     ui::DatePicker* m_datePicker = nullptr;
     ECKeyPickerBottomViewDelegate* m_delegate = nullptr;
     QDateTime m_date;
-    QVariant m_indexPath;
+    ui::IndexPath m_indexPath;
     unsigned m_showType = 0;
     bool m_hasMin = false;
 };

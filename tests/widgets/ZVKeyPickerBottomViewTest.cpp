@@ -12,7 +12,7 @@ namespace {
 class Chooser : public ECKeyPickerBottomViewDelegate {
 public:
     QList<QDateTime> chosen;
-    QVariant indexPath;
+    IndexPath indexPath{-1, -1};
     int cancels = 0;
     void pickerBottomView(ZVKeyPickerBottomView* view, const QVariantList& info) override
     {
@@ -77,11 +77,11 @@ TEST_F(ZVKeyPickerBottomViewTest, SureWithoutTouchingDeliversTheOpenersDate)
     ZVKeyPickerBottomView* picker = openPicker(0, false);
     const QDateTime birthday(QDate(2008, 5, 4), QTime(0, 0));
     picker->setDate(birthday);
-    picker->setIndexPath(QVariant(3));
+    picker->setIndexPath(IndexPath::forRow(3, 0));
     h.settle();
     h.tap(picker->sureButton());
     EXPECT_EQ(chooser.chosen, QList<QDateTime>({birthday}));
-    EXPECT_EQ(chooser.indexPath, QVariant(3));
+    EXPECT_EQ(chooser.indexPath, IndexPath::forRow(3, 0));
     EXPECT_EQ(picker->superview(), nullptr);
 }
 
