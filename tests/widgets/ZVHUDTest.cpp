@@ -24,6 +24,7 @@ TEST_F(ZVHUDTest, ErrorToastShowsItsTextAndIconAndHidesAfterSevenTenths)
     auto* icon = qobject_cast<ImageView*>(hud->customView());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->image().name(), QStringLiteral("error.png"));
+    EXPECT_TRUE(Image::hasNamed(QStringLiteral("error.png")));
     EXPECT_EQ(hud->frame(), screenView()->bounds());
     h.screenshot(QStringLiteral("widgets_hud_error_toast"));
 
