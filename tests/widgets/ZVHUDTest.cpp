@@ -55,7 +55,7 @@ TEST_F(ZVHUDTest, SuccessToastWithoutAViewGoesOnTheFrontMostWindow)
 
 TEST_F(ZVHUDTest, BusyMessageDimsStaysUntilHiddenAndSwallowsTaps)
 {
-    auto* button = new Button(Rect{20, 300, 280, 44});
+    auto* button = new Button(Rect{20, 440, 280, 44});
     button->setTitle(QStringLiteral("提交"));
     button->setTitleColor(colors::black());
     screenView()->addSubview(button);
