@@ -21,7 +21,18 @@ ScrollView::ScrollView(const Rect& frame, QWidget* parent)
 {
     setClipsToBounds(true);
     m_pan = new PanGestureRecognizer([this](GestureRecognizer* g) { handlePan(g); });
+    m_pan->setDelegate(this);
     addGestureRecognizer(m_pan);
+}
+
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer* recognizer)
+{
+    if (recognizer != m_pan)
+        return true;
+    const Point t = m_pan->translationInView(this);
+    if (std::abs(t.x) > std::abs(t.y))
+        return canScrollHorizontally();
+    return canScrollVertically();
 }
 
 ScrollView::~ScrollView()

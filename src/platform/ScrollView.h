@@ -12,7 +12,7 @@ class RefreshFooter;
 // content while the finger drags past an edge (negative above the top: the pull of the
 // refresh header); on release the list bounces back, or comes to rest on a page when paging.
 // The list follows the finger one to one, also past the edges.
-class ScrollView : public View {
+class ScrollView : public View, private GestureRecognizerDelegate {
     Q_OBJECT
 public:
     explicit ScrollView(const Rect& frame = {}, QWidget* parent = nullptr);
@@ -87,6 +87,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A drag across the direction the list cannot scroll is left to the views around it.
+    bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
     void applyOffset(Point offset);
     Point clamped(Point p) const;
     bool canScrollVertically() const;
