@@ -289,6 +289,13 @@ TEST_F(RefreshingTable, PullingFiftyPointsPastTheTopRefreshesThirtyDoesNot)
     header->endRefreshing();
     EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
     EXPECT_TRUE(header->lastUpdatedTime().isValid());
+    // A hidden header (a list in edit mode) does not refresh.
+    header->setHidden(true);
+    drag(80);
+    EXPECT_EQ(refreshes, 1);
+    header->setHidden(false);
+    drag(80);
+    EXPECT_EQ(refreshes, 2);
     EXPECT_EQ(loads, 0);
 }
 
