@@ -349,3 +349,24 @@ TEST_F(RefreshingTable, LoadMoreFiresOnceAtTheEndAndNotAgainWhileLoading)
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(refreshes, 0);
 }
+
+TEST(TableView, AReloadAskedWhileACellIsMadeWaitsForTheRowsBeingPlaced)
+{
+    struct Shrinking : Rows {
+        Shrinking() : Rows(100) {}
+        TableView* table = nullptr;
+        TableViewCell* cellForRowAtIndexPath(TableView* tv, const IndexPath& p) override
+        {
+            TableViewCell* cell = Rows::cellForRowAtIndexPath(tv, p);
+            if (p.row == 3 && counts[0] == 100) {
+                counts[0] = 2;
+                tv->reloadData();
+            }
+            return cell;
+        }
+    } rows;
+    Strong<TableView> table = makeTable(rows);
+    EXPECT_EQ(table->visibleCells().size(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(rows.outOfRange);
+}
