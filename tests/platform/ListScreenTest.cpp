@@ -52,6 +52,7 @@ TEST(ListScreen, AFingerPullingFiftyPointsRefreshesThirtyDoesNotAndATapSelects)
     screen.drag({160, 200}, {160, 250});
     EXPECT_EQ(list->refreshes, 1);
     EXPECT_TRUE(screen.hasText(QStringLiteral("正在刷新数据中...")));
+    screen.screenshot(QStringLiteral("list-refreshing"));
     list->table->refreshHeader()->endRefreshing();
     screen.settle();
     EXPECT_DOUBLE_EQ(list->table->contentOffset().y, 0);
