@@ -195,10 +195,14 @@ void ScrollView::layoutSubviews()
     placeControls();
 }
 
-void ScrollView::resizeEvent(QResizeEvent* event)
+void ScrollView::setFrame(const Rect& frame)
 {
-    View::resizeEvent(event);
-    placeControls();
+    const bool resized = frame.size != size();
+    View::setFrame(frame);
+    if (resized) {
+        placeControls();
+        sizeDidChange();
+    }
 }
 
 void ScrollView::showEvent(QShowEvent* event)

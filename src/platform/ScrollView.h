@@ -77,13 +77,15 @@ public:
     }
 
     void layoutSubviews() override;
+    void setFrame(const Rect& frame) override;
 
 protected:
+    // The view's size changed (lists lay their rows out again).
+    virtual void sizeDidChange() {}
     // Runs after every offset change, before the delegate hears of it.
     virtual void contentOffsetDidChange() {}
     virtual void contentSizeDidChange() {}
     void wheelEvent(QWheelEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

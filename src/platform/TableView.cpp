@@ -532,15 +532,11 @@ void TableView::layoutSubviews()
         layoutVisible();
 }
 
-void TableView::resizeEvent(QResizeEvent* event)
+void TableView::sizeDidChange()
 {
-    ScrollView::resizeEvent(event);
-    if (m_loaded) {
-        rebuildLayout();
-        for (auto& [p, cell] : m_visible)
-            cell->setFrame(rectForRowAtIndexPath(p));
-        layoutVisible();
-    }
+    // Widths and the visible range change with the size; the rows are placed anew.
+    if (m_loaded)
+        reloadData();
 }
 
 // ---- selection and editing

@@ -116,7 +116,7 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
-    void resizeEvent(QResizeEvent* event) override;
+    void sizeDidChange() override;
 
 private:
     void setNeedsReload();
