@@ -370,3 +370,14 @@ TEST(TableView, AReloadAskedWhileACellIsMadeWaitsForTheRowsBeingPlaced)
     EXPECT_EQ(table->numberOfRowsInSection(0), 2);
     EXPECT_FALSE(rows.outOfRange);
 }
+
+TEST(TableView, ANewFrameLaysTheRowsOutAgain)
+{
+    Rows rows(100);
+    Strong<TableView> table = makeTable(rows);
+    table->setFrame({0, 64, 375, 300});
+    EXPECT_EQ(table->visibleCells().size(), 6);
+    for (TableViewCell* cell : table->visibleCells())
+        EXPECT_DOUBLE_EQ(cell->width(), 375);
+    EXPECT_FALSE(rows.outOfRange);
+}
