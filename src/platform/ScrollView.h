@@ -96,6 +96,8 @@ private:
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
     void settle(Point velocity);
+    void flashIndicators();
+    void placeIndicators();
     void placeControls();
     void handlePan(GestureRecognizer* g);
 
@@ -109,6 +111,9 @@ private:
     RefreshFooter* m_footer = nullptr;
     Point m_dragStart;
     quint64 m_settleTask = 0;
+    quint64 m_indicatorTask = 0;
+    View* m_verticalIndicator = nullptr;
+    View* m_horizontalIndicator = nullptr;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
     bool m_alwaysBounceHorizontal = false;

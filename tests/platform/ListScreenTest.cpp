@@ -69,6 +69,7 @@ TEST(ListScreen, AFingerReachingTheEndLoadsMoreOnce)
     screen.open(list);
     for (int i = 0; i < 3; ++i)
         screen.drag({160, 500}, {160, 50});
+    screen.screenshot(QStringLiteral("list-loading-more"));
     EXPECT_EQ(list->loads, 1);
     EXPECT_TRUE(screen.hasText(QStringLiteral("正在加载更多的数据...")));
     EXPECT_TRUE(screen.hasText(QStringLiteral("第29行")));
