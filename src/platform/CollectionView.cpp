@@ -363,15 +363,11 @@ void CollectionView::layoutSubviews()
         layoutVisible();
 }
 
-void CollectionView::resizeEvent(QResizeEvent* event)
+void CollectionView::sizeDidChange()
 {
-    ScrollView::resizeEvent(event);
-    if (m_loaded) {
-        prepareLayout();
-        for (auto& [p, cell] : m_visible)
-            cell->setFrame(m_layout.frameForItem(p));
-        layoutVisible();
-    }
+    // Lines hold as many items as the new width allows; the items are placed anew.
+    if (m_loaded)
+        reloadData();
 }
 
 } // namespace ui

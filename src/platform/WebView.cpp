@@ -42,7 +42,8 @@ WebView::WebView(const Rect& frame, QWidget* parent)
         if (m_delegate)
             m_delegate->webViewContentSizeDidChange(this);
     });
-    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this] {
+    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
+        setBounds({Point{p.x(), p.y()}, size()});
         if (m_delegate)
             m_delegate->webViewDidScroll(this);
     });
@@ -138,8 +139,7 @@ Size WebView::contentSize() const
 
 Point WebView::contentOffset() const
 {
-    const QPointF p = m_page->scrollPosition();
-    return {p.x(), p.y()};
+    return bounds().origin;
 }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> callback)
