@@ -116,6 +116,8 @@ void NavigationBar::setBackgroundImage(const Image& image)
     update();
 }
 
+NavigationItem* NavigationBar::topItem() const { return m_item; }
+
 void NavigationBar::showItem(NavigationItem* item, bool back, const QString& backTitle)
 {
     if (m_item)

@@ -58,7 +58,7 @@ public:
 
     // Shows an item; back: show the back button, with that title.
     void showItem(NavigationItem* item, bool back, const QString& backTitle);
-    NavigationItem* topItem() const { return m_item; }
+    NavigationItem* topItem() const;
     // The views on the bar now (tests tap them).
     Button* backButton() const { return m_backButton; }
     Label* titleLabel() const { return m_titleLabel; }
