@@ -70,12 +70,26 @@ bool GestureDispatcher::eventFilter(QObject* watched, QEvent* event)
     m_lastStamp = e->timestamp();
     m_lastPoint = p;
     const double now = platform::Scheduler::shared().now();
+    // Once one recognizer owns the touch the others give up, as recognizers do not run
+    // together on the phone.
+    const auto settleOwner = [this] {
+        for (auto& g : m_active) {
+            if (g && g->hasBegun()) {
+                for (auto& other : m_active)
+                    if (other && other != g)
+                        other->touchCancelled();
+                m_active = {g};
+                return;
+            }
+        }
+    };
 
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         begin(w, e);
         return false;
     }
     if (type == QEvent::MouseMove) {
+        settleOwner();
         bool took = false;
         for (auto& g : m_active) {
             if (!g)
@@ -83,6 +97,7 @@ bool GestureDispatcher::eventFilter(QObject* watched, QEvent* event)
             g->touchMoved(p, now);
             took = took || (g->hasBegun() && g->cancelsTouchesInView());
         }
+        settleOwner();
         if (took) {
             for (QWidget* cur = m_target; cur; cur = cur->parentWidget())
                 if (auto* c = qobject_cast<Control*>(cur))
@@ -91,6 +106,7 @@ bool GestureDispatcher::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // Release
+    settleOwner();
     const auto active = m_active;
     m_active.clear();
     for (auto& g : active)

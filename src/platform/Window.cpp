@@ -89,7 +89,6 @@ void Window::makeKeyAndVisible()
     key() = this;
     const bool wasShown = QWidget::isVisible();
     show();
-    raise();
     activateWindow();
     if (!wasShown && m_root) {
         m_root->view()->layoutIfNeeded();
