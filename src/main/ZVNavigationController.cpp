@@ -5,7 +5,7 @@
 #include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
-#include "ZVBarItems.h"
+#include "UIBarButtonItemZV.h"
 #include "ZVCommonFunctions.h"
 #include "ZVSideMenuAccess.h"
 
@@ -92,7 +92,7 @@ void ZVNavigationController::pushViewController(ui::ViewController* vc, bool)
     ui::GestureRecognizer* swipeBack = interactivePopGestureRecognizer();
     if (!viewControllers().isEmpty()) {
         vc->navigationItem()->setLeftBarButtonItem(
-            ZVBarItems::itemWithImage(QStringLiteral("navigationbar_back"), QStringLiteral("navigationbar_back"), this,
+            UIBarButtonItemZV::itemWithImage(QStringLiteral("navigationbar_back"), QStringLiteral("navigationbar_back"), this,
                                       [this] { popBack(); }));
         detachPan();
         swipeBack->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "Font.h"
+#include "Label.h"
 #include "NSStringZV.h"
 #include "ZVCommonFunctions.h"
 
