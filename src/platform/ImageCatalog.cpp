@@ -451,7 +451,7 @@ void drawGlyph(QPainter& p, const Spec& s, QRectF r)
     case G::Star:
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        p.drawPath(star(square(s.back.alpha() ? 0.6 : 0.95)));
+        p.drawPath(star(square(s.back.isValid() && s.back.alpha() ? 0.6 : 0.95)));
         break;
     case G::Clock: {
         const QRectF q = square(0.85);
@@ -524,7 +524,7 @@ void drawGlyph(QPainter& p, const Spec& s, QRectF r)
         p.drawEllipse(square(0.95));
         break;
     case G::Book: {
-        const QRectF q = r.width() < r.height() * 0.9 && s.back.alpha() ? r.adjusted(r.width() * 0.15, r.height() * 0.2, -r.width() * 0.15, -r.height() * 0.35)
+        const QRectF q = r.width() < r.height() * 0.9 && s.back.isValid() && s.back.alpha() ? r.adjusted(r.width() * 0.15, r.height() * 0.2, -r.width() * 0.15, -r.height() * 0.35)
                                                                          : square(0.7);
         QPainterPath b;
         b.moveTo(ctr.x(), q.top() + q.height() * 0.1);
@@ -777,7 +777,7 @@ QImage render(const Spec& s)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(k, k);
     QRectF r(0, 0, s.w, s.h);
-    if (s.back.alpha() > 0) {
+    if (s.back.isValid() && s.back.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(s.back);
         if (s.w > s.h * 1.3 || s.h > s.w * 1.3)

@@ -23,6 +23,8 @@ struct NestCase {
     Rect innerInWindow;
 };
 
+void PrintTo(const NestCase& c, std::ostream* os) { *os << c.name; }
+
 class NestedFrames : public ::testing::TestWithParam<NestCase> {};
 
 TEST_P(NestedFrames, InnerViewLiesWhereTheFramesSay)
@@ -71,6 +73,8 @@ struct HitCase {
     bool frontTapped;
     bool backTapped;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class TapsReach : public ::testing::TestWithParam<HitCase> {};
 
@@ -152,6 +156,8 @@ struct AccessorCase {
     Rect expected;
 };
 
+void PrintTo(const AccessorCase& c, std::ostream* os) { *os << c.name; }
+
 class FrameAccessors : public ::testing::TestWithParam<AccessorCase> {};
 
 TEST_P(FrameAccessors, SetterKeepsTheRestOfTheFrame)
@@ -208,6 +214,8 @@ struct HexCase {
     const char* text;
     QColor expected;
 };
+
+void PrintTo(const HexCase& c, std::ostream* os) { *os << c.text; }
 
 class HexColors : public ::testing::TestWithParam<HexCase> {};
 

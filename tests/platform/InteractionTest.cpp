@@ -362,6 +362,57 @@ TEST_F(Screen, LabelSizesToItsText)
     EXPECT_GT(s.height, 3 * 15);
 }
 
+class EndsEditingOnTouch : public ViewController {
+public:
+    bool touchesBegan(Point) override
+    {
+        ++touches;
+        view()->endEditing(true);
+        return true;
+    }
+    int touches = 0;
+};
+
+TEST(ScreenTouches, ATouchNoViewTookReachesTheScreenWhichEndsEditing)
+{
+    zvtest::ScreenHarness h({320, 568});
+    auto* vc = new EndsEditingOnTouch();
+    h.open(vc);
+    auto* field = new TextField(Rect{20, 100, 280, 44});
+    vc->view()->addSubview(field);
+    auto* plain = new View(Rect{0, 300, 320, 100});   // a plain view passes the touch up
+    vc->view()->addSubview(plain);
+    h.tap(field);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    h.tap(plain);
+    EXPECT_EQ(vc->touches, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+}
+
+class Counter : public TextViewDelegate {
+public:
+    void textViewDidChange(TextView*) override { ++changes; }
+    bool textViewShouldChangeTextInRange(TextView*, int, int, const QString& text) override { return text != u"!"; }
+    int changes = 0;
+};
+
+TEST_F(Screen, TextViewTypingTellsTheDelegate)
+{
+    auto* tv = new TextView(Rect{10, 10, 300, 120});
+    tv->setFont(Font::systemFont(15));
+    vc->view()->addSubview(tv);
+    Counter counter;
+    tv->setDelegate(&counter);
+    h.typeText(tv, QStringLiteral("ab!c"));
+    EXPECT_EQ(tv->text(), QStringLiteral("abc"));
+    EXPECT_EQ(counter.changes, 3);
+    tv->setText(QStringLiteral("preset"));
+    EXPECT_EQ(counter.changes, 3);
+    tv->setDelegate(nullptr);
+}
+
 TEST_F(Screen, ActivityIndicatorHidesWhenStopped)
 {
     auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray);

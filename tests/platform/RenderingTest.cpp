@@ -100,7 +100,7 @@ TEST(Images, ContactSheetOfEveryDrawing)
         auto* iv = new ImageView(Rect{x, y, 70, 58});
         iv->setContentMode(ContentMode::Center);
         iv->setImage(img);
-        iv->setBackgroundColor(QColor(0xFF, 0xFF, 0xFF));
+        iv->setBackgroundColor(QColor(0xC8, 0xC8, 0xC8));   // white icons show too
         auto* l = new Label(Rect{x, y + 58, 70, 16});
         l->setFont(Font::systemFont(7));
         l->setTextAlignment(TextAlignment::Center);

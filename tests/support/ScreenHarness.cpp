@@ -136,9 +136,7 @@ void ScreenHarness::drag(ui::Point from, ui::Point to, int steps)
 
 bool ScreenHarness::tapBarItem(ui::BarButtonItem* item)
 {
-    auto* root = m_window->rootViewController();
-    QList<ui::NavigationBar*> bars = m_window->findChildren<ui::NavigationBar*>();
-    (void)root;
+    const QList<ui::NavigationBar*> bars = m_window->findChildren<ui::NavigationBar*>();
     for (ui::NavigationBar* bar : bars) {
         if (!bar->isVisibleOnScreen())
             continue;
