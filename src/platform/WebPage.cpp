@@ -32,7 +32,8 @@ WebNavigationType typeOf(QWebEnginePage::NavigationType type)
 QWebEngineProfile* WebPage::sharedProfile()
 {
     static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QCoreApplication::instance());  // off the record
+        // Off the record, and kept to the end of the process: pages may outlive any owner we could give it.
+        auto* p = new QWebEngineProfile();
         auto* handler = new RefusingSchemeHandler(p);
         for (const QString& scheme : registeredWebSchemes())
             p->installUrlSchemeHandler(scheme.toLatin1(), handler);

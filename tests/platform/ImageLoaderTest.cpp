@@ -1,4 +1,6 @@
 #include "ImageLoader.h"
+#include "ImageView.h"
+#include "WebImage.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -33,6 +35,9 @@ protected:
                 response.status = 404;
                 response.body = "not found";
                 response.contentType = "text/plain";
+            } else if (r.path.endsWith(QStringLiteral("blue.png"))) {
+                response.body = pngOf(Qt::blue, 16);
+                response.contentType = "image/png";
             } else {
                 response.body = pngOf(Qt::red, 24);
                 response.contentType = "image/png";
@@ -129,4 +134,54 @@ TEST_F(ImageLoaderTest, ClearingTheDiskCacheEmptiesIt)
     ImageLoader::shared().clearMemory();
     EXPECT_FALSE(load(url(QStringLiteral("c.png"))).isNull());
     EXPECT_EQ(requestsFor(QStringLiteral("c.png")), 2);
+}
+
+TEST_F(ImageLoaderTest, AnImageViewShowsThePlaceholderWhenTheAddressFails)
+{
+    ui::Strong<ui::ImageView> view = new ui::ImageView(ui::Rect{0, 0, 40, 40});
+    const ui::Image placeholder = ui::Image::filled(Qt::green, {4, 4});
+    const QString addresses[] = {url(QStringLiteral("missing.png")).toString(), url(QStringLiteral("broken.png")).toString(),
+                                 QString(), QStringLiteral("ftp://nowhere/x.png")};
+    for (const QString& address : addresses) {
+        int answers = 0;
+        ui::WebImage::setImageWithURL(view, address, placeholder, [&](const QImage& image, const QString&) {
+            EXPECT_TRUE(image.isNull());
+            ++answers;
+        });
+        EXPECT_EQ(view->image(), placeholder);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answers == 1; })) << address.toStdString();
+        EXPECT_EQ(view->image(), placeholder) << address.toStdString();
+    }
+}
+
+TEST_F(ImageLoaderTest, ASecondImageViewOfTheSameAddressIsServedFromTheCache)
+{
+    const QString address = url(QStringLiteral("blue.png")).toString();
+    const ui::Image placeholder = ui::Image::filled(Qt::green, {4, 4});
+    ui::Strong<ui::ImageView> first = new ui::ImageView(ui::Rect{0, 0, 40, 40});
+    ui::WebImage::setImageWithURL(first, address, placeholder);
+    EXPECT_EQ(first->image(), placeholder);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !(first->image() == placeholder); }));
+    EXPECT_EQ(first->image().qimage().pixelColor(1, 1), QColor(Qt::blue));
+
+    ui::Strong<ui::ImageView> second = new ui::ImageView(ui::Rect{0, 0, 40, 40});
+    ui::WebImage::setImageWithURL(second, address, placeholder);
+    EXPECT_EQ(second->image().qimage().pixelColor(1, 1), QColor(Qt::blue));   // at once, no placeholder
+    EXPECT_EQ(requestsFor(QStringLiteral("blue.png")), 1);
+    EXPECT_EQ(ui::WebImage::imageURL(second), address);
+}
+
+TEST_F(ImageLoaderTest, AViewGivenANewAddressNeverShowsTheFormerOne)
+{
+    ui::Strong<ui::ImageView> view = new ui::ImageView(ui::Rect{0, 0, 40, 40});
+    int answers = 0;
+    ui::WebImage::setImageWithURL(view, url(QStringLiteral("red.png")).toString(), {},
+                                  [&](const QImage&, const QString&) { ++answers; });
+    ui::WebImage::setImageWithURL(view, url(QStringLiteral("blue.png")).toString(), {},
+                                  [&](const QImage&, const QString&) { ++answers; });
+    EXPECT_FALSE(ImageLoader::shared().isLoading(url(QStringLiteral("red.png"))));   // nobody waits for it any more
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answers == 1; }));
+    zvtest::processEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(view->image().qimage().pixelColor(1, 1), QColor(Qt::blue));
 }
