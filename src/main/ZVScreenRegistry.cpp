@@ -1,11 +1,17 @@
 #include "ZVScreenRegistry.h"
 
+#include "ZVOutSchoolViewController.h"
+
 #include <QHash>
 
 namespace {
 QHash<QString, ZVScreenRegistry::Factory>& factories()
 {
-    static QHash<QString, ZVScreenRegistry::Factory> map;
+    // The shell's own screens are always there; the other subsystems add theirs.
+    static QHash<QString, ZVScreenRegistry::Factory> map{
+        {QStringLiteral("ZVOutSchoolViewController"),
+         [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVOutSchoolViewController(); }},
+    };
     return map;
 }
 } // namespace
