@@ -26,6 +26,8 @@ ZVContentViewController::ZVContentViewController() = default;
 ZVContentViewController::~ZVContentViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // A closed drawer waits in the container's view; it must not outlive its screen there.
+    removeDrawer();
 }
 
 ui::Rect ZVContentViewController::drawerClosedFrame()

@@ -12,10 +12,21 @@
 #include "ZVUserHTTPTool.h"
 
 namespace {
+std::function<void()>& switchedHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
 QString orDefault(const QString& message, const QString& fallback) { return message.isEmpty() ? fallback : message; }
 } // namespace
 
 ZVRoleListViewController::ZVRoleListViewController() = default;
+
+void ZVRoleListViewController::setAccountSwitchedHandler(std::function<void()> handler)
+{
+    switchedHandler() = std::move(handler);
+}
 
 ZVRoleListViewController::~ZVRoleListViewController() = default;
 
@@ -205,6 +216,8 @@ void ZVRoleListViewController::getUserInfo()
                 state.setUser(result->user);
                 if (self->m_userModel)
                     state.addOtherUserModel(*self->m_userModel);
+                if (const auto handler = switchedHandler())
+                    handler();
                 self->tell(1);
                 return;
             }

@@ -1,6 +1,8 @@
 // The side menu: rows by role from the side-menu table, one kept stack per row brought back to
 // its root when chosen again, and the rebuild after a role switch.
 #include "Label.h"
+#include "NotificationCenter.h"
+#include "ZVPendingViewController.h"
 #include "ReleasePool.h"
 #include "ScreenHarness.h"
 #include "ShellTestSupport.h"
@@ -105,6 +107,23 @@ TEST_F(SideMenu, ChoosingARowAgainGivesBackTheSameStackAtItsRoot)
     EXPECT_EQ(home.container->contentViewController(), manage);
     EXPECT_FALSE(home.container->isMenuVisible());
     EXPECT_EQ(home.menu->controllerDict().size(), 2);
+}
+
+TEST_F(SideMenu, ReceivedPushNoticeHandsThePendingPushToTheShownRootScreen)
+{
+    shelltest::signInLocally(QStringLiteral("TEACHER"));
+    zvtest::ScreenHarness h{{320, 568}};
+    const auto home = shelltest::openHome(h);
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    state.setNotication(ZVPushNotication::modelFromDictionary(
+        QJsonObject{{"notificationType", "2"}, {"notificationId", "n3"}, {"userId", "10001"}}));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVReceivePushNotication"));
+    EXPECT_EQ(state.notication(), nullptr);
+    ASSERT_EQ(home.firstStack->viewControllers().size(), 2);
+    auto* detail = qobject_cast<ZVPendingViewController*>(home.firstStack->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->className(), QStringLiteral("ZVAppointTeacherViewController"));
+    EXPECT_EQ(detail->args().notificationId, QStringLiteral("n3"));
 }
 
 } // namespace

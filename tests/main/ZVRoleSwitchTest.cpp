@@ -24,6 +24,12 @@ protected:
         zvtest::ServerTest::SetUp();
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
         home = shelltest::openHome(h);
+        ZVRoleListViewController::setAccountSwitchedHandler([this] { ++switched; });
+    }
+    void TearDown() override
+    {
+        ZVRoleListViewController::setAccountSwitchedHandler({});
+        zvtest::ServerTest::TearDown();
     }
 
     // "切换" in the menu's header, and the accounts loaded.
@@ -58,6 +64,7 @@ protected:
 
     zvtest::ScreenHarness h{{320, 568}};
     shelltest::Home home;
+    int switched = 0;
 };
 
 TEST_F(RoleSwitch, SwitchToTheLinkedParentRebuildsTheMenuAndDropsEveryStack)
@@ -86,6 +93,7 @@ TEST_F(RoleSwitch, SwitchToTheLinkedParentRebuildsTheMenuAndDropsEveryStack)
     ASSERT_TRUE(zvtest::waitUntil([&] { return signedInUserId() == u"30001"; }));
     h.settle();
     EXPECT_NE(ZVCommonVariable::sharedZVCommonVariable().token(), oldToken);
+    EXPECT_EQ(switched, 1);
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->relativeName, QStringLiteral("李小明"));
 
     // The parent's rows, a new stack of its first row as the content, the list gone.
@@ -153,12 +161,15 @@ TEST_F(RoleSwitch, FailedSwitchSaysWhyKeepsTheAccountAndCanBeTriedAgain)
         auto* teacherCell = static_cast<ZVRoleListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({teacherRow, 0}));
         EXPECT_FALSE(teacherCell->checkView()->isHidden());
         EXPECT_NE(list->parentViewController(), nullptr) << "the list stays open";
+        EXPECT_EQ(switched, 0);
         h.advance(1);
 
         // The same account again is a new attempt, which now goes through.
         tapRow(list, parentRow);
         ASSERT_TRUE(zvtest::waitUntil([&] { return signedInUserId() == u"30001"; }));
         EXPECT_GT(server().requestCount("system/changeRole"), tries + 1);
+        EXPECT_EQ(switched, 1);
+        switched = 0;
         h.advance(1);
         // The teacher again for the next case (the parent account links to no other).
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
