@@ -34,6 +34,8 @@ ZVLeftMenuViewController::ZVLeftMenuViewController()
 ZVLeftMenuViewController::~ZVLeftMenuViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_roleListVC)
+        m_roleListVC->setRoleDelegate(nullptr);
 }
 
 QString ZVLeftMenuViewController::keyFor(const ui::IndexPath& p)
