@@ -127,6 +127,12 @@ void CollectionView::recycle(CollectionReusableView* view, bool isCell)
     if (isCell)
         static_cast<CollectionViewCell*>(view)->setSelected(false);
     const QString id = view->reuseIdentifier();
+    if (id.isEmpty()) {
+        // Made outside the pool: nothing will ask for it again.
+        m_known.remove(view);
+        view->removeFromSuperview();
+        return;
+    }
     m_pool.enqueue(isCell ? cellKey(id) : id, view);
 }
 
