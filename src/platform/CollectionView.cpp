@@ -127,13 +127,11 @@ void CollectionView::recycle(CollectionReusableView* view, bool isCell)
     if (isCell)
         static_cast<CollectionViewCell*>(view)->setSelected(false);
     const QString id = view->reuseIdentifier();
-    if (id.isEmpty()) {
-        // Made outside the pool: nothing will ask for it again.
+    // A view made outside the pool, or one too many waiting: nothing will ask for it again.
+    if (id.isEmpty() || !m_pool.enqueue(isCell ? cellKey(id) : id, view)) {
         m_known.remove(view);
         view->removeFromSuperview();
-        return;
     }
-    m_pool.enqueue(isCell ? cellKey(id) : id, view);
 }
 
 void CollectionView::reloadData()
