@@ -362,9 +362,7 @@ void TableView::recycle(TableViewCell* cell, const IndexPath& p)
     cell->setShowsDeleteConfirmation(false);
     if (m_delegate)
         m_delegate->didEndDisplayingCell(this, cell, p);
-    if (!cell->reuseIdentifier().isEmpty())
-        m_pool.enqueue(cell->reuseIdentifier(), cell);
-    else {
+    if (cell->reuseIdentifier().isEmpty() || !m_pool.enqueue(cell->reuseIdentifier(), cell)) {
         m_known.remove(cell);
         cell->removeFromSuperview();
     }

@@ -39,6 +39,8 @@ WebView::WebView(const Rect& frame, QWidget* parent)
             m_delegate->didFailLoadWithError(this, QStringLiteral("load failed"));
     });
     connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] {
+        if (m_scalesToFit)
+            applyZoom();
         if (m_delegate)
             m_delegate->webViewContentSizeDidChange(this);
     });
@@ -127,8 +129,11 @@ void WebView::applyZoom()
         return;
     }
     const double pageWidth = m_page->contentsSize().width() / std::max(0.01, m_page->zoomFactor());
-    if (pageWidth > width() && width() > 0)
-        m_page->setZoomFactor(std::max(0.25, width() / pageWidth));
+    if (pageWidth > width() + 0.5 && width() > 0) {
+        const double zoom = std::max(0.25, width() / pageWidth);
+        if (std::abs(zoom - m_page->zoomFactor()) > 0.001)
+            m_page->setZoomFactor(zoom);
+    }
 }
 
 Size WebView::contentSize() const

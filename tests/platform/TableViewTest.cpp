@@ -413,3 +413,20 @@ TEST(TableView, EachIdentifierReusesOnlyItsOwnCells)
     table->scrollToRowAtIndexPath({1999, 0}, TableViewScrollPosition::Bottom, false);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y);
 }
+
+TEST(TableView, ASourceThatNeverDequeuesDoesNotPileUpCells)
+{
+    struct Wasteful : Rows {
+        Wasteful() : Rows(3000) {}
+        TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override
+        {
+            return new TableViewCell(TableViewCellStyle::Default, QStringLiteral("row"));
+        }
+    } rows;
+    Strong<TableView> table = makeTable(rows);
+    for (double y = 0; y < table->maximumContentOffset().y; y += 200)
+        table->setContentOffset({0, y});
+    zvtest::processEvents();   // cells let go are deleted at the next turn of the main loop
+    EXPECT_LE(table->findChildren<TableViewCell*>(QString(), Qt::FindDirectChildrenOnly).size(),
+              table->visibleCells().size() + ReusePool<TableViewCell>::kLimit);
+}

@@ -74,3 +74,16 @@ TEST(WebView, SubviewsScrollWithThePage)
     EXPECT_EQ(done->geometry().y(), int(web->contentHeight() - 50 - 1000));
     EXPECT_EQ(done->frame().y(), web->contentHeight() - 50);
 }
+
+TEST(WebView, AWidePageScalesToFitWhenAsked)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
+    web->setScalesPageToFit(true);
+    Recorder recorder;
+    web->setDelegate(&recorder);
+    web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='width:640px;height:100px'></div></body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->page()->zoomFactor() < 0.99; }, 30000));
+    EXPECT_NEAR(web->page()->zoomFactor(), 0.5, 0.02);
+}
