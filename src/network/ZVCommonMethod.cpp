@@ -1,4 +1,6 @@
 #include "ZVCommonMethod.h"
+
+#include "View.h"
 #include "ZVCommonVariable.h"
 #include "ZVUserModel.h"
 
@@ -102,4 +104,10 @@ double ZVCommonMethod::nowSeconds()
 {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void ZVCommonMethod::addLayer(ui::View* view, double borderWidth, const QColor& borderColor, double radius)
+{
+    if (view)
+        view->addborderWidth(borderWidth, borderColor, radius);
 }

@@ -8,6 +8,10 @@
 #include <QSizeF>
 #include <QString>
 
+namespace ui {
+class View;
+}
+
 // Shared helpers: role number, request keys of the signed-in user, times in milliseconds,
 // JSON text, text sizes and solid-colour images.
 class ZVCommonMethod {
@@ -21,6 +25,8 @@ public:
 
     // Bounding size of the text in the font within maxSize, multi-line, from the line origin.
     static QSizeF sizeWithText(const QString& text, const QFont& font, const QSizeF& maxSize);
+    // Border width, border colour and corner radius on the view's layer, clipping to its bounds.
+    static void addLayer(ui::View* view, double borderWidth, const QColor& borderColor, double radius);
     static QImage getPurityImageWithColor(const QColor& color);
     static QImage getPurityImageWithColor(const QColor& color, const QSizeF& size);
 

@@ -13,10 +13,11 @@ NotificationCenter& NotificationCenter::defaultCenter()
 
 void NotificationCenter::addObserver(QObject* owner, const QString& name, Handler handler, const void* object)
 {
+    // One clean-up connection per owner (a unique connection cannot be asked for a lambda).
+    const bool watched = owner && std::any_of(m_entries.begin(), m_entries.end(), [owner](const Entry& e) { return e.owner == owner; });
     m_entries.push_back(Entry{m_nextId++, owner, name, object, std::move(handler)});
-    if (owner) {
-        connect(owner, &QObject::destroyed, this, [this, owner] { removeObserver(owner); }, Qt::UniqueConnection);
-    }
+    if (owner && !watched)
+        connect(owner, &QObject::destroyed, this, [this, owner] { removeObserver(owner); });
 }
 
 void NotificationCenter::removeObserver(QObject* owner)

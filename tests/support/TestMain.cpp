@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "Scheduler.h"
+#include "WebSchemes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     ::testing::InitGoogleTest(&argc, argv);
+    platform::registerWebSchemes();  // before the application object, or pages cannot reach the app
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarvo"));
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ImageLoader.h"
 #include "Keychain.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
@@ -73,6 +74,7 @@ void ServerTest::TearDown()
     // Let answers still in flight arrive before the server goes away.
     processEvents();
     ZVHttpTool::clearConnections();
+    platform::ImageLoader::shared().clearConnections();
     processEvents();
     m_server->stop();
 }

@@ -1,0 +1,86 @@
+// The cost of views as table cells will pay it: building a row of a label, an image and a
+// button, laying it out, and painting a screenful of rows.
+#include "Button.h"
+#include "Font.h"
+#include "Image.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "ReleasePool.h"
+#include "Scheduler.h"
+#include "Screen.h"
+#include "View.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ui::View* makeRow(double y)
+{
+    auto* row = new ui::View(ui::Rect{0, y, 375, 50});
+    row->setBackgroundColor(QColor(255, 255, 255));
+    auto* icon = new ui::ImageView(ui::Rect{25, 12.5, 25, 25}, row);
+    icon->setImage(ui::Image::named(QStringLiteral("menu_cloud_homework_icon")));
+    auto* title = new ui::Label(ui::Rect{60, 12.5, 250, 25}, row);
+    title->setFont(ui::Font::systemFont(16));
+    title->setText(QStringLiteral("云作业 第%1行").arg(int(y)));
+    auto* button = new ui::Button(ui::Rect{310, 10, 55, 30}, ui::Button::Type::Custom, row);
+    button->setTitle(QStringLiteral("查看"));
+    button->setTitleColor(QColor(0xFC, 0x6C, 0x26));
+    return row;
+}
+
+void BM_BuildRows(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ui::View parent(ui::Rect{0, 0, 375, 667});
+        for (int i = 0; i < state.range(0); ++i)
+            parent.addSubview(makeRow(i * 50.0));
+        parent.layoutIfNeeded();
+        benchmark::DoNotOptimize(parent.subviews().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildRows)->Arg(14)->Arg(100);
+
+void BM_PaintScreenOfRows(benchmark::State& state)
+{
+    ui::Window window(ui::Rect{0, 0, 375, 667});
+    for (int i = 0; i < 14; ++i)
+        window.addSubview(makeRow(i * 50.0));
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QPixmap shot = window.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_PaintScreenOfRows);
+
+void BM_MoveRows(benchmark::State& state)
+{
+    ui::View parent(ui::Rect{0, 0, 375, 667});
+    for (int i = 0; i < 14; ++i)
+        parent.addSubview(makeRow(i * 50.0));
+    double offset = 0;
+    for (auto _ : state) {
+        offset += 1;
+        parent.setBounds({0, std::fmod(offset, 100.0), 375, 667});   // a scroll step
+    }
+}
+BENCHMARK(BM_MoveRows);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::Scheduler::shared().setVirtual(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

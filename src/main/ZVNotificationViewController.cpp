@@ -1,0 +1,278 @@
+#include "ZVNotificationViewController.h"
+
+#include "Button.h"
+#include "Font.h"
+#include "Label.h"
+#include "NotificationCenter.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "Screen.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVNotificationTableViewCell.h"
+#include "ZVNoticationHTTPTool.h"
+
+namespace {
+QString signedInUserId()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+QString signedInToken() { return ZVCommonVariable::sharedZVCommonVariable().token(); }
+
+// How much narrower than the drawer's view the list is, by screen width.
+double listWidthCut(double screenWidth)
+{
+    if (screenWidth == 320)
+        return 115;
+    if (screenWidth == 375)
+        return 60;
+    return 21;
+}
+} // namespace
+
+ZVNotificationViewController::ZVNotificationViewController() = default;
+
+ZVNotificationViewController::~ZVNotificationViewController() = default;
+
+void ZVNotificationViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    ui::View* v = view();
+    v->setBackgroundColor(QColor(255, 255, 255));
+    const double width = v->width();
+    const ui::Size screen = ui::Screen::mainScreen().size();
+
+    m_topBar = new ui::View(ui::Rect(0, 0, width, 44));
+    v->addSubview(m_topBar);
+    m_nofLabel = new ui::Label(ui::Rect(16, 7, 100, 30));
+    m_nofLabel->setText(QStringLiteral("未读通知"));
+    m_topBar->addSubview(m_nofLabel);
+    m_allSignButton = new ui::Button(ui::Button::Type::System);
+    m_allSignButton->setTitle(QStringLiteral("全部标记已读"));
+    m_allSignButton->titleLabel()->setFont(ui::Font::systemFont(13));
+    m_allSignButton->setTintColor(ZVColorFromHexString(QStringLiteral("#03a9f4")));
+    m_allSignButton->addTarget([this] { allSignClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_topBar->addSubview(m_allSignButton);
+    auto* line = new ui::View();
+    line->setTag(1);
+    line->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#cccccc")));
+    m_topBar->addSubview(line);
+
+    m_tableView = new ui::TableView(ui::Rect(0, 44, width - listWidthCut(screen.width), screen.height - 119),
+                                    ui::TableViewStyle::Plain);
+    m_tableView->setBackgroundColor(QColor(240, 240, 240));
+    m_tableView->setTableFooterView(new ui::View());
+    m_tableView->registerCell(QLatin1String(ZVNotificationTableViewCell::kReuseIdentifier), [this](const QString&) {
+        auto* cell = new ZVNotificationTableViewCell();
+        cell->alreadyButton()->addTarget([this](ui::Control* b) { alreadybuttonClick(b); },
+                                         ui::ControlEvent::TouchUpInside, this);
+        return cell;
+    });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    v->addSubview(m_tableView);
+
+    m_alreadyNotButton = new ui::Button(ui::Button::Type::System);
+    m_alreadyNotButton->setTitle(QStringLiteral("已读通知"));
+    m_alreadyNotButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#eeeeee")));
+    m_alreadyNotButton->setTintColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    m_alreadyNotButton->setCornerRadius(6);
+    m_alreadyNotButton->addTarget([this] { alreadyClick(); }, ui::ControlEvent::TouchUpInside, this);
+    v->addSubview(m_alreadyNotButton);
+
+    m_sendNotButton = new ui::Button(ui::Button::Type::System);
+    m_sendNotButton->setImage(ui::Image::named(QStringLiteral("notificationCenter_image_sender")));
+    m_sendNotButton->setTitle(QStringLiteral("发通知"));
+    m_sendNotButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#2393f2")));
+    m_sendNotButton->setTintColor(QColor(255, 255, 255));
+    m_sendNotButton->setCornerRadius(6);
+    m_sendNotButton->addTarget([this] { sendClick(); }, ui::ControlEvent::TouchUpInside, this);
+    v->addSubview(m_sendNotButton);
+
+    m_label = new ui::Label();
+    m_label->setText(QStringLiteral("暂无通知"));
+    m_label->setTextColor(ZVColorFromHexString(QStringLiteral("#bfbfbf")));
+    m_label->setFont(ui::Font::systemFont(15));
+    m_label->setTextAlignment(ui::TextAlignment::Center);
+    v->addSubview(m_label);
+
+    // The pull-down control starts at once; off screen it waits until the drawer is first shown.
+    m_tableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([this] { postUrl(); }));
+    m_tableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([this] { postFootUrl(); }));
+    m_tableView->refreshHeader()->beginRefreshing();
+
+    const int role = ZVCommonMethod::currentRole();
+    if (role == 2 || role == 3)
+        m_sendNotButton->setHidden(true);
+    viewDidLayoutSubviews();
+}
+
+void ZVNotificationViewController::viewDidLayoutSubviews()
+{
+    if (!m_topBar)
+        return;
+    const ui::Rect b = view()->bounds();
+    m_topBar->setFrame({0, 0, b.width(), 44});
+    m_allSignButton->setFrame({b.width() - 18 - 100, 7, 100, 30});
+    if (ui::View* line = m_topBar->viewWithTag(1))
+        line->setFrame({0, 43.5, b.width(), 0.5});
+    m_alreadyNotButton->setFrame({16, b.height() - 16 - 35, 100, 35});
+    m_sendNotButton->setFrame({b.width() - 16 - 100, b.height() - 16 - 35, 100, 35});
+    m_label->setFrame({b.width() / 2 - 75, b.height() / 2 - 10, 150, 20});
+}
+
+void ZVNotificationViewController::loadPage(bool first)
+{
+    const QString receiveTime = first ? QString() : m_dataArray.last()->time;
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), signedInUserId()},
+                         {QStringLiteral("receiveTime"), receiveTime.isNull() ? QString(QLatin1String("")) : receiveTime},
+                         {QStringLiteral("notificationid"), QStringLiteral("")},
+                         {QStringLiteral("token"), signedInToken()},
+                         {QStringLiteral("state"), QStringLiteral("0")}});
+    ui::Strong<ZVNotificationViewController> self(this);
+    ZVNoticationHTTPTool::noticationWithParam(
+        param,
+        [self, first](std::shared_ptr<ZVNoticationListModel> result) {
+            auto* me = self.get();
+            ui::TableView* table = me->m_tableView;
+            if (result->state == u"1") {
+                if (first) {
+                    me->m_dataArray = result->notifications;
+                    me->m_notIDArr.clear();
+                } else {
+                    me->m_dataArray.append(result->notifications);
+                }
+                for (const auto& n : result->notifications)
+                    me->m_notIDArr.append(n->inBoxId);
+                if (first) {
+                    table->refreshHeader()->endRefreshing();
+                    me->m_label->setHidden(!me->m_dataArray.isEmpty());
+                } else {
+                    table->refreshFooter()->endRefreshing();
+                }
+                table->reloadData();
+            } else {
+                ZVHUD::showError(result->message);
+                if (first) {
+                    table->refreshHeader()->endRefreshing();
+                    me->m_label->setHidden(false);
+                } else {
+                    table->refreshFooter()->endRefreshing();
+                }
+            }
+        },
+        [self, first](const ZVError&) {
+            auto* me = self.get();
+            if (first) {
+                me->m_tableView->refreshHeader()->endRefreshing();
+                me->m_label->setHidden(false);
+            } else {
+                me->m_tableView->refreshFooter()->endRefreshing();
+            }
+        });
+}
+
+void ZVNotificationViewController::postUrl() { loadPage(true); }
+
+void ZVNotificationViewController::postFootUrl()
+{
+    m_tableView->refreshFooter()->setHidden(false);
+    if (m_dataArray.isEmpty()) {
+        m_tableView->refreshFooter()->endRefreshing();
+        return;
+    }
+    loadPage(false);
+}
+
+void ZVNotificationViewController::markRead(const QString& userKey, const QString& ids)
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{userKey, signedInUserId()},
+                         {QStringLiteral("token"), signedInToken()},
+                         {QStringLiteral("notificationIds"), ids}});
+    ui::Strong<ZVNotificationViewController> self(this);
+    ZVNoticationHTTPTool::signReadWithParam(
+        param,
+        [self](std::shared_ptr<ZVSignReadNotModel> result) {
+            if (result->state != u"1")
+                return;
+            self->m_notIDArr.clear();
+            self->postUrl();
+        },
+        [self](const ZVError&) {});
+    m_tableView->reloadData();
+}
+
+void ZVNotificationViewController::alreadybuttonClick(ui::Control* button)
+{
+    const int row = button->tag();
+    if (row < 0 || row >= m_dataArray.size())
+        return;
+    markRead(QStringLiteral("userId"), m_dataArray.at(row)->inBoxId);
+}
+
+void ZVNotificationViewController::sign(const QString& inBoxId) { markRead(QStringLiteral("userId"), inBoxId); }
+
+void ZVNotificationViewController::allSignClick()
+{
+    markRead(QStringLiteral("userid"), m_notIDArr.join(u','));
+}
+
+void ZVNotificationViewController::alreadyClick()
+{
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("AlreadyRightHidden"));
+}
+
+void ZVNotificationViewController::sendClick()
+{
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("rightHidden"));
+}
+
+int ZVNotificationViewController::numberOfRowsInSection(ui::TableView*, int) { return int(m_dataArray.size()); }
+
+ui::TableViewCell* ZVNotificationViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                                      const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVNotificationTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVNotificationTableViewCell::kReuseIdentifier)));
+    cell->setModel(m_dataArray.value(indexPath.row));
+    cell->alreadyButton()->setTag(indexPath.row);
+    return cell;
+}
+
+double ZVNotificationViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&)
+{
+    return ZVNotificationTableViewCell::kRowHeight;
+}
+
+void ZVNotificationViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_dataArray.size())
+        return;
+    const auto row = m_dataArray.at(indexPath.row);
+    const QString type = row->contentType;
+    // Keep the row's texts: the delegate may take the drawer off screen and reload nothing.
+    const QString id = row->notificationId;
+    const QString box = row->inBoxId;
+    ui::Strong<ZVNotificationViewController> self(this);
+    if (type == u"1") {
+        if (m_delegate)
+            m_delegate->receiveNotViewController(id, type, box);
+    } else if (type == u"2") {
+        if (m_delegate)
+            m_delegate->jumpClassTeacher(id, type, box);
+    } else if (type == u"3" || type == u"4") {
+        if (m_delegate)
+            m_delegate->jumpNomalNot(id, type, box);
+    } else {
+        return;
+    }
+    sign(box);
+}

@@ -1,0 +1,37 @@
+#include "ZVScreenRegistry.h"
+
+#include "ZVOutSchoolViewController.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, ZVScreenRegistry::Factory>& factories()
+{
+    // The shell's own screens are always there; the other subsystems add theirs.
+    static QHash<QString, ZVScreenRegistry::Factory> map{
+        {QStringLiteral("ZVOutSchoolViewController"),
+         [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVOutSchoolViewController(); }},
+    };
+    return map;
+}
+} // namespace
+
+void ZVScreenRegistry::registerScreen(const QString& className, Factory factory)
+{
+    if (factory)
+        factories().insert(className, std::move(factory));
+    else
+        factories().remove(className);
+}
+
+void ZVScreenRegistry::unregisterScreen(const QString& className) { factories().remove(className); }
+
+bool ZVScreenRegistry::hasScreen(const QString& className) { return factories().contains(className); }
+
+ui::ViewController* ZVScreenRegistry::create(const QString& className, const ZVScreenArgs& args)
+{
+    const auto it = factories().constFind(className);
+    if (it == factories().constEnd())
+        return nullptr;
+    return (*it)(args);
+}

@@ -1,0 +1,60 @@
+#include "ZVWarnViewController.h"
+
+#include "BarButtonItem.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "ZVAppRoot.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVUserHTTPTool.h"
+
+void ZVWarnViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(QColor(255, 255, 255));
+    setTitle(QStringLiteral("Zarvo云教学"));
+    m_label = new ui::Label();
+    m_label->setText(QStringLiteral("后期版本就能支持管理员的登录啦,\n敬请期待!"));
+    m_label->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    m_label->setFont(ui::Font::systemFont(16));
+    m_label->setNumberOfLines(0);
+    m_label->setTextAlignment(ui::TextAlignment::Center);
+    view()->addSubview(m_label);
+    navigationItem()->setRightBarButtonItem(
+        new ui::BarButtonItem(QStringLiteral("退出登录"), ui::BarButtonItem::Style::Plain, [this] { exitClick(); }));
+    viewDidLayoutSubviews();
+}
+
+void ZVWarnViewController::viewDidLayoutSubviews()
+{
+    if (m_label)
+        m_label->setFrame({20, 120, view()->width() - 40, 60});
+}
+
+void ZVWarnViewController::exitClick()
+{
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    const auto user = state.user();
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), user ? user->userId : QString()},
+                         {QStringLiteral("token"), state.token()}});
+    ZVHUD::showMessage(QStringLiteral("正在退出..."), view());
+    ui::Strong<ZVWarnViewController> self(this);
+    ZVUserHTTPTool::userLogoutWithParam(
+        param,
+        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state == u"1")
+                ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
+            else
+                ZVHUD::showError(QStringLiteral("退出失败"), self->view());
+        },
+        [self](const ZVError&) {
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        });
+}

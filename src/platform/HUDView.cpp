@@ -1,0 +1,259 @@
+#include "HUDView.h"
+
+#include "ActivityIndicatorView.h"
+#include "Font.h"
+#include "Label.h"
+#include "Scheduler.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ui {
+
+namespace {
+constexpr double kMargin = 20;
+constexpr double kPadding = 4;
+} // namespace
+
+HUDView::HUDView(View* view) : View(view ? view->bounds() : Rect{})
+{
+    m_indicator = new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, this);
+    m_indicator->setHidesWhenStopped(true);
+    m_label = new Label({}, this);
+    m_label->setFont(Font::boldSystemFont(16));
+    m_label->setTextColor(QColor(255, 255, 255));
+    m_label->setTextAlignment(TextAlignment::Center);
+    m_label->setNumberOfLines(0);
+    m_details = new Label({}, this);
+    m_details->setFont(Font::boldSystemFont(12));
+    m_details->setTextColor(QColor(255, 255, 255));
+    m_details->setTextAlignment(TextAlignment::Center);
+    m_details->setNumberOfLines(0);
+    setAlpha(0);
+    updateIndicator();
+}
+
+HUDView::~HUDView()
+{
+    auto& s = platform::Scheduler::shared();
+    if (m_hideTask)
+        s.cancel(m_hideTask);
+    if (m_doneTask)
+        s.cancel(m_doneTask);
+}
+
+HUDView* HUDView::showHUDAddedTo(View* view, bool animated)
+{
+    auto* hud = new HUDView(view);
+    if (view)
+        view->addSubview(hud);
+    hud->show(animated);
+    return hud;
+}
+
+HUDView* HUDView::HUDForView(View* view)
+{
+    if (!view)
+        return nullptr;
+    const auto subs = view->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto* hud = qobject_cast<HUDView*>(*it); hud && hud->m_showing)
+            return hud;
+    return nullptr;
+}
+
+QList<HUDView*> HUDView::allHUDsForView(View* view)
+{
+    QList<HUDView*> list;
+    if (!view)
+        return list;
+    for (View* v : view->subviews())
+        if (auto* hud = qobject_cast<HUDView*>(v); hud && hud->m_showing)
+            list.append(hud);
+    return list;
+}
+
+QList<HUDView*> HUDView::visibleHUDs(View* root)
+{
+    QList<HUDView*> list;
+    if (!root)
+        return list;
+    for (HUDView* hud : root->findChildren<HUDView*>())
+        if (hud->m_showing && hud->isVisibleOnScreen())
+            list.append(hud);
+    return list;
+}
+
+bool HUDView::hideHUDForView(View* view, bool animated)
+{
+    HUDView* hud = HUDForView(view);
+    if (!hud)
+        return false;
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(animated);
+    return true;
+}
+
+void HUDView::setMode(Mode mode)
+{
+    m_mode = mode;
+    updateIndicator();
+    setNeedsLayout();
+}
+
+void HUDView::setLabelText(const QString& text)
+{
+    m_labelText = text;
+    m_label->setText(text);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void HUDView::setDetailsLabelText(const QString& text)
+{
+    m_detailsText = text;
+    m_details->setText(text);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void HUDView::setCustomView(View* view)
+{
+    if (m_customView && m_customView->superview() == this)
+        m_customView->removeFromSuperview();
+    m_customView = view;
+    if (view)
+        addSubview(view);
+    updateIndicator();
+    setNeedsLayout();
+}
+
+void HUDView::setDimBackground(bool on)
+{
+    m_dim = on;
+    update();
+}
+
+void HUDView::updateIndicator()
+{
+    if (m_mode == Mode::Indeterminate && m_showing)
+        m_indicator->startAnimating();
+    else
+        m_indicator->stopAnimating();
+    if (m_customView)
+        m_customView->setHidden(m_mode != Mode::CustomView);
+    setNeedsLayout();
+}
+
+void HUDView::show(bool animated)
+{
+    auto& s = platform::Scheduler::shared();
+    if (m_doneTask)
+        s.cancel(m_doneTask);
+    m_doneTask = 0;
+    m_showing = true;
+    updateIndicator();
+    layoutIfNeeded();
+    if (animated)
+        View::animate(animationDuration, [this] { setAlpha(1); });
+    else
+        setAlpha(1);
+}
+
+void HUDView::hide(bool animated)
+{
+    auto& s = platform::Scheduler::shared();
+    if (m_hideTask)
+        s.cancel(m_hideTask);
+    m_hideTask = 0;
+    if (!m_showing)
+        return;
+    m_showing = false;
+    setAlpha(0);
+    if (animated) {
+        m_doneTask = s.after(animationDuration, [this] {
+            m_doneTask = 0;
+            done();
+        });
+    } else {
+        done();
+    }
+}
+
+void HUDView::hide(bool animated, double afterDelay)
+{
+    auto& s = platform::Scheduler::shared();
+    if (m_hideTask)
+        s.cancel(m_hideTask);
+    m_hideTask = s.after(afterDelay, [this, animated] {
+        m_hideTask = 0;
+        hide(animated);
+    });
+}
+
+void HUDView::done()
+{
+    Strong<View> keep(this);
+    m_indicator->stopAnimating();
+    if (m_removeOnHide)
+        removeFromSuperview();
+    if (auto c = std::move(m_completion)) {
+        m_completion = nullptr;
+        c();
+    }
+}
+
+void HUDView::layoutSubviews()
+{
+    const Rect b = bounds();
+    const double maxW = b.width() - 4 * kMargin;
+    Size top;
+    View* topView = nullptr;
+    if (m_mode == Mode::Indeterminate) {
+        topView = m_indicator;
+        top = m_indicator->sizeThatFits({});
+    } else if (m_mode == Mode::CustomView && m_customView) {
+        topView = m_customView;
+        top = m_customView->size();
+    }
+    const Size label = m_labelText.isEmpty() ? Size{} : m_label->sizeThatFits({maxW, 0});
+    const Size details = m_detailsText.isEmpty() ? Size{} : m_details->sizeThatFits({maxW, 0});
+    double w = std::max({top.width, label.width, details.width});
+    double h = top.height;
+    if (label.height > 0)
+        h += (h > 0 ? kPadding : 0) + label.height;
+    if (details.height > 0)
+        h += (h > 0 ? kPadding : 0) + details.height;
+    w = std::min(w + 2 * kMargin, b.width());
+    h += 2 * kMargin;
+    // A box at least as tall as wide looks like the platform's square HUD.
+    if (m_mode != Mode::Text)
+        w = std::max(w, h);
+    m_box = {b.midX() - w / 2, b.midY() - h / 2, w, h};
+    double y = m_box.y() + kMargin;
+    if (topView) {
+        topView->setFrame({b.midX() - top.width / 2, y, top.width, top.height});
+        y += top.height + kPadding;
+    }
+    m_label->setHidden(label.height <= 0);
+    m_label->setFrame({m_box.x() + kMargin, y, m_box.width() - 2 * kMargin, label.height});
+    if (label.height > 0)
+        y += label.height + kPadding;
+    m_details->setHidden(details.height <= 0);
+    m_details->setFrame({m_box.x() + kMargin, y, m_box.width() - 2 * kMargin, details.height});
+    update();
+}
+
+void HUDView::draw(QPainter& p, const Rect& rect)
+{
+    if (m_dim)
+        p.fillRect(rect.toQt(), QColor(0, 0, 0, 90));
+    QPainterPath path;
+    path.addRoundedRect(m_box.toQt(), 10, 10);
+    p.fillPath(path, QColor(0, 0, 0, 204));
+}
+
+void HUDView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+} // namespace ui

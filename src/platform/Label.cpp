@@ -1,0 +1,96 @@
+#include "Label.h"
+
+#include "Font.h"
+
+#include <QPainter>
+
+namespace ui {
+
+Label::Label(const Rect& frame, QWidget* parent) : View(frame, parent)
+{
+    m_style.font = Font::systemFont(17);
+    m_style.color = QColor(0, 0, 0);
+    setUserInteractionEnabled(false);
+}
+
+void Label::setText(const QString& text)
+{
+    if (!m_attributed && m_text.string() == text)
+        return;
+    m_text = AttributedString(text);
+    m_attributed = false;
+    update();
+}
+
+void Label::setAttributedText(const AttributedString& text)
+{
+    m_text = text;
+    m_attributed = true;
+    update();
+}
+
+void Label::setFont(const QFont& font)
+{
+    m_style.font = font;
+    update();
+}
+
+void Label::setTextColor(const QColor& color)
+{
+    m_style.color = color;
+    update();
+}
+
+void Label::setTextAlignment(TextAlignment a)
+{
+    m_style.alignment = a;
+    update();
+}
+
+void Label::setNumberOfLines(int n)
+{
+    m_style.numberOfLines = std::max(0, n);
+    update();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    m_style.lineBreak = mode;
+    update();
+}
+
+void Label::setShadowColor(const QColor& color)
+{
+    m_shadowColor = color;
+    update();
+}
+
+void Label::setShadowOffset(Point offset)
+{
+    m_shadowOffset = offset;
+    update();
+}
+
+void Label::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    update();
+}
+
+Size Label::sizeThatFits(Size size) const
+{
+    double maxW = 0;
+    if (m_style.numberOfLines != 1)
+        maxW = m_preferredMaxWidth > 0 ? m_preferredMaxWidth : size.width;
+    return TextLayout::measure(m_text, m_style, maxW);
+}
+
+void Label::draw(QPainter& painter, const Rect& rect)
+{
+    TextLayout::Style style = m_style;
+    if (!m_enabled)
+        style.color = QColor(0, 0, 0, 90);
+    TextLayout::draw(painter, m_text, style, rect, m_shadowColor, m_shadowOffset);
+}
+
+} // namespace ui

@@ -1,0 +1,22 @@
+#pragma once
+#include "Geometry.h"
+
+namespace ui {
+
+class ScrollView;
+
+// What a scroll view tells its delegate; every method is optional.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView*) {}
+    virtual void scrollViewWillBeginDragging(ScrollView*) {}
+    // targetContentOffset: where the list will come to rest; the delegate may change it.
+    virtual void scrollViewWillEndDragging(ScrollView*, Point /*velocity*/, Point* /*targetContentOffset*/) {}
+    virtual void scrollViewDidEndDragging(ScrollView*, bool /*willDecelerate*/) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView*) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView*) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView*) {}
+};
+
+} // namespace ui

@@ -1,0 +1,170 @@
+#include "TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+QList<QTextLayout::FormatRange> formats(const AttributedString& text)
+{
+    QList<QTextLayout::FormatRange> list;
+    for (const auto& r : text.runs()) {
+        QTextLayout::FormatRange fr;
+        fr.start = r.start;
+        fr.length = r.length;
+        if (r.font)
+            fr.format.setFont(*r.font);
+        if (r.color)
+            fr.format.setForeground(*r.color);
+        list.append(fr);
+    }
+    return list;
+}
+
+struct Laid {
+    double width = 0;
+    double height = 0;
+    int lines = 0;
+    bool truncated = false;
+};
+
+// Lays out into `layout`; returns the used size. Lines beyond the limit are dropped.
+Laid lay(QTextLayout& layout, const AttributedString& text, const TextLayout::Style& style, double maxWidth)
+{
+    QString s = text.string();
+    s.replace(u'\n', QChar::LineSeparator);
+    layout.setText(s);
+    layout.setFont(style.font);
+    layout.setFormats(formats(text));
+    QTextOption opt;
+    const bool single = style.numberOfLines == 1;
+    if (single || maxWidth <= 0)
+        opt.setWrapMode(QTextOption::NoWrap);
+    else if (style.lineBreak == LineBreakMode::ByCharWrapping)
+        opt.setWrapMode(QTextOption::WrapAnywhere);
+    else
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opt);
+    Laid out;
+    layout.beginLayout();
+    double y = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        if (style.numberOfLines > 0 && out.lines >= style.numberOfLines) {
+            out.truncated = true;
+            line.setNumColumns(0);
+            line.setPosition(QPointF(0, 1e9));
+            break;
+        }
+        if (opt.wrapMode() == QTextOption::NoWrap)
+            line.setLineWidth(1e7);
+        else
+            line.setLineWidth(maxWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        out.width = std::max(out.width, line.naturalTextWidth());
+        ++out.lines;
+        if (single && line.textStart() + line.textLength() < layout.text().size()) {
+            // a line separator in a one-line label: the rest is dropped
+            out.truncated = true;
+        }
+        if (single)
+            break;
+    }
+    layout.endLayout();
+    out.height = y;
+    if (maxWidth > 0 && out.width > maxWidth) {
+        out.truncated = true;
+    }
+    return out;
+}
+
+} // namespace
+
+Size TextLayout::measure(const AttributedString& text, const Style& style, double maxWidth)
+{
+    if (text.string().isEmpty())
+        return {0, 0};
+    QTextLayout layout;
+    const Laid l = lay(layout, text, style, maxWidth);
+    double w = std::ceil(l.width);
+    if (maxWidth > 0)
+        w = std::min(w, maxWidth);
+    return {w, std::ceil(l.height)};
+}
+
+namespace {
+
+void drawOnce(QPainter& p, const AttributedString& text, const TextLayout::Style& style, const Rect& rect, Point offset)
+{
+    QTextLayout layout;
+    const Laid l = lay(layout, text, style, rect.width());
+    const double top = rect.y() + std::floor((rect.height() - l.height) / 2) + offset.y;
+    for (int i = 0; i < layout.lineCount() && i < l.lines; ++i) {
+        QTextLine line = layout.lineAt(i);
+        const bool last = i == l.lines - 1;
+        const double lineW = line.naturalTextWidth();
+        const bool eliding = style.lineBreak == LineBreakMode::ByTruncatingTail
+            || style.lineBreak == LineBreakMode::ByTruncatingHead || style.lineBreak == LineBreakMode::ByTruncatingMiddle;
+        const double y = top + line.y();
+        if (last && l.truncated && eliding) {
+            // The rest of the text from this line on, cut with "…", in the line's first font and colour.
+            const int start = line.textStart();
+            QString rest = layout.text().mid(start);
+            rest.replace(QChar::LineSeparator, u' ');
+            const QFont f = text.fontAt(start, style.font);
+            QFontMetricsF fm(f);
+            const Qt::TextElideMode mode = style.lineBreak == LineBreakMode::ByTruncatingHead ? Qt::ElideLeft
+                : style.lineBreak == LineBreakMode::ByTruncatingMiddle                        ? Qt::ElideMiddle
+                                                                                              : Qt::ElideRight;
+            const QString shown = fm.elidedText(rest, mode, rect.width());
+            double x = rect.x() + offset.x;
+            const double w = fm.horizontalAdvance(shown);
+            if (style.alignment == TextAlignment::Center)
+                x += (rect.width() - w) / 2;
+            else if (style.alignment == TextAlignment::Right)
+                x += rect.width() - w;
+            p.setFont(f);
+            p.setPen(text.colorAt(start, style.color));
+            p.drawText(QPointF(x, y + line.ascent()), shown);
+            continue;
+        }
+        double x = rect.x() + offset.x;
+        if (style.alignment == TextAlignment::Center)
+            x += (rect.width() - lineW) / 2;
+        else if (style.alignment == TextAlignment::Right)
+            x += rect.width() - lineW;
+        p.setFont(style.font);
+        p.setPen(style.color);
+        line.draw(&p, QPointF(x, top));
+    }
+}
+
+} // namespace
+
+void TextLayout::draw(QPainter& p, const AttributedString& text, const Style& style, const Rect& rect,
+                      const QColor& shadowColor, Point shadowOffset)
+{
+    if (text.string().isEmpty() || rect.width() <= 0)
+        return;
+    p.save();
+    p.setClipRect(rect.toQt().adjusted(-2, -200, 2, 200), Qt::IntersectClip);
+    if (shadowColor.isValid() && shadowColor.alpha() > 0) {
+        AttributedString shadow(text.string());
+        for (const auto& r : text.runs())
+            shadow.addAttributes(r.start, r.length, r.font, shadowColor);
+        Style s = style;
+        s.color = shadowColor;
+        drawOnce(p, shadow, s, rect, shadowOffset);
+    }
+    drawOnce(p, text, style, rect, {});
+    p.restore();
+}
+
+} // namespace ui

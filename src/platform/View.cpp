@@ -1,0 +1,587 @@
+#include "View.h"
+
+#include "GestureRecognizer.h"
+#include "ReleasePool.h"
+#include "Scheduler.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+View* asView(QObject* o) { return qobject_cast<View*>(o); }
+} // namespace
+
+View::View(const Rect& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    applyGeometry();
+    if (parent)
+        updateVisibility();
+}
+
+View::~View()
+{
+    if (m_controller)
+        m_controller->viewWillBeDestroyed(this);
+    if (m_gestures) {
+        for (auto& g : *m_gestures)
+            g->setView(nullptr);
+    }
+    // Subviews held elsewhere outlive their superview, as on the phone.
+    for (QObject* child : children()) {
+        if (View* v = asView(child); v && v->retainCount() > 0 && !v->m_isWindow)
+            v->setParent(nullptr);
+    }
+}
+
+void View::lastReleased()
+{
+    if (m_isWindow || parentWidget())
+        return;
+    ReleasePool::shared().add(this, [this] { return retainCount() == 0 && !parentWidget() && !m_isWindow; });
+}
+
+// ---- geometry
+
+void View::applyGeometry()
+{
+    double ox = 0, oy = 0;
+    if (View* sv = superview()) {
+        ox = sv->m_boundsOrigin.x;
+        oy = sv->m_boundsOrigin.y;
+    }
+    if (m_isWindow) {
+        ox = m_frame.x();
+        oy = m_frame.y();
+    }
+    const double x = m_frame.x() - ox, y = m_frame.y() - oy;
+    const int left = int(std::lround(x)), top = int(std::lround(y));
+    const int right = int(std::lround(x + std::max(0.0, m_frame.width())));
+    const int bottom = int(std::lround(y + std::max(0.0, m_frame.height())));
+    if (m_isWindow) {
+        resize(right - left, bottom - top);
+        return;
+    }
+    setGeometry(left, top, right - left, bottom - top);
+}
+
+void View::setFrame(const Rect& frame)
+{
+    const bool resized = frame.size != m_frame.size;
+    m_frame = frame;
+    applyGeometry();
+    if (resized) {
+        updateMask();
+        setNeedsLayout();
+    }
+}
+
+void View::setBounds(const Rect& b)
+{
+    const Point c = center();
+    const bool moved = b.origin != m_boundsOrigin;
+    m_boundsOrigin = b.origin;
+    if (b.size != m_frame.size)
+        setFrame({c.x - b.width() / 2, c.y - b.height() / 2, b.width(), b.height()});
+    if (moved)
+        childrenBoundsOriginChanged();
+}
+
+void View::childrenBoundsOriginChanged()
+{
+    for (QObject* child : children())
+        if (View* v = asView(child))
+            v->applyGeometry();
+    update();
+}
+
+void View::setCenter(Point c)
+{
+    setFrame({c.x - m_frame.width() / 2, c.y - m_frame.height() / 2, m_frame.width(), m_frame.height()});
+}
+
+// Offset of this view's bounds origin in window coordinates.
+static Point windowOffset(const View* v)
+{
+    Point p;
+    const View* cur = v;
+    while (cur) {
+        View* sv = cur->superview();
+        if (!sv)
+            break;
+        p = p + cur->frame().origin - sv->bounds().origin;
+        cur = sv;
+    }
+    return p - v->bounds().origin;
+}
+
+Point View::convertPoint(Point p, const View* to) const
+{
+    const Point inWindow = p + windowOffset(this);
+    return to ? inWindow - windowOffset(to) : inWindow;
+}
+
+Rect View::convertRect(const Rect& r, const View* to) const { return {convertPoint(r.origin, to), r.size}; }
+
+Point View::convertPointFrom(Point p, const View* from) const
+{
+    const Point inWindow = from ? p + windowOffset(from) : p;
+    return inWindow - windowOffset(this);
+}
+
+Rect View::convertRectFrom(const Rect& r, const View* from) const { return {convertPointFrom(r.origin, from), r.size}; }
+
+// ---- hierarchy
+
+View* View::superview() const { return m_isWindow ? nullptr : asView(parent()); }
+
+QList<View*> View::subviews() const
+{
+    QList<View*> list;
+    for (QObject* child : children())
+        if (View* v = asView(child); v && !v->isWindow())
+            list.append(v);
+    return list;
+}
+
+void View::addSubview(View* view)
+{
+    if (!view || view == this)
+        return;
+    if (view->parent() == this) {
+        view->raise();
+        return;
+    }
+    Strong<View> keep(view);   // survives the hop between superviews
+    const bool hadWindow = view->window() != nullptr;
+    view->setParent(this);
+    view->applyGeometry();
+    view->updateVisibility();
+    view->setNeedsLayout();
+    view->didMoveToSuperview();
+    if (hadWindow || window())
+        view->notifyMovedToWindow();
+}
+
+void View::insertSubview(View* view, int index)
+{
+    addSubview(view);
+    const auto subs = subviews();
+    if (index >= 0 && index < subs.size() - 1 && subs[index] != view)
+        view->stackUnder(subs[index]);
+}
+
+void View::insertSubviewBelow(View* view, View* sibling)
+{
+    addSubview(view);
+    if (sibling && sibling->parent() == this && sibling != view)
+        view->stackUnder(sibling);
+}
+
+void View::insertSubviewAbove(View* view, View* sibling)
+{
+    addSubview(view);
+    if (!sibling || sibling->parent() != this || sibling == view)
+        return;
+    const auto subs = subviews();
+    const qsizetype i = subs.indexOf(sibling);
+    for (qsizetype j = i + 1; j < subs.size(); ++j) {
+        if (subs[j] != view) {
+            view->stackUnder(subs[j]);
+            return;
+        }
+    }
+    view->raise();
+}
+
+void View::bringSubviewToFront(View* view)
+{
+    if (view && view->parent() == this)
+        view->raise();
+}
+
+void View::sendSubviewToBack(View* view)
+{
+    if (view && view->parent() == this)
+        view->lower();
+}
+
+void View::removeFromSuperview()
+{
+    if (!parentWidget() || m_isWindow)
+        return;
+    if (QWidget* f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f)))
+        f->clearFocus();
+    const bool hadWindow = window() != nullptr;
+    hide();
+    setParent(nullptr);
+    if (hadWindow)
+        notifyMovedToWindow();
+    didMoveToSuperview();
+    if (retainCount() == 0)
+        lastReleased();
+}
+
+void View::notifyMovedToWindow()
+{
+    didMoveToWindow();
+    for (View* v : subviews())
+        v->notifyMovedToWindow();
+}
+
+bool View::isDescendantOfView(const View* view) const
+{
+    for (const View* cur = this; cur; cur = cur->superview())
+        if (cur == view)
+            return true;
+    return false;
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (View* v : subviews())
+        if (View* found = v->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+Window* View::window() const
+{
+    const View* cur = this;
+    while (cur && !cur->m_isWindow)
+        cur = cur->superview();
+    return cur ? static_cast<Window*>(const_cast<View*>(cur)) : nullptr;
+}
+
+// ---- appearance
+
+void View::setBackgroundColor(const QColor& color)
+{
+    if (color == m_background)
+        return;
+    m_background = color;
+    update();
+}
+
+void View::setAlpha(double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    updateVisibility();
+}
+
+void View::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    updateVisibility();
+}
+
+void View::updateVisibility()
+{
+    const bool visible = !m_hidden && m_alpha > 0.01;
+    if (visible && m_alpha < 0.999) {
+        if (!m_opacity) {
+            m_opacity = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(m_opacity);
+        }
+        m_opacity->setOpacity(m_alpha);
+    } else if (m_opacity) {
+        setGraphicsEffect(nullptr);   // deletes the effect
+        m_opacity = nullptr;
+    }
+    if (!parentWidget() && !m_isWindow)
+        return;   // never shown as a window of its own
+    if (!visible) {
+        if (QWidget* f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f)))
+            f->clearFocus();
+    }
+    QWidget::setVisible(visible);
+}
+
+bool View::isVisibleOnScreen() const
+{
+    for (const View* cur = this; cur; cur = cur->superview()) {
+        if (cur->m_hidden || cur->m_alpha <= 0.01)
+            return false;
+        if (cur->m_isWindow)
+            return QWidget::isVisible();
+    }
+    return false;
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    m_interaction = enabled;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+QColor View::tintColor() const
+{
+    for (const View* cur = this; cur; cur = cur->superview())
+        if (cur->m_tint.isValid())
+            return cur->m_tint;
+    return QColor(0, 122, 255);
+}
+
+void View::setTintColor(const QColor& color)
+{
+    m_tint = color;
+    update();
+    for (View* v : subviews())
+        v->update();
+}
+
+void View::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+// ---- layer
+
+void View::setCornerRadius(double radius)
+{
+    m_cornerRadius = std::max(0.0, radius);
+    updateMask();
+    update();
+}
+
+void View::setBorderWidth(double width)
+{
+    m_borderWidth = std::max(0.0, width);
+    update();
+}
+
+void View::setBorderColor(const QColor& color)
+{
+    m_borderColor = color;
+    update();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clips = clips;
+    updateMask();
+    update();
+}
+
+void View::addborderWidth(double width, const QColor& color, double radius)
+{
+    setBorderWidth(width);
+    setBorderColor(color);
+    setCornerRadius(radius);
+    setClipsToBounds(true);
+}
+
+void View::updateMask()
+{
+    // Subviews are always clipped to the rectangle by Qt; the curved corners need a mask.
+    if (m_clips && m_cornerRadius > 0 && !m_isWindow) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, QWidget::width(), QWidget::height()), m_cornerRadius, m_cornerRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    } else if (!mask().isEmpty()) {
+        clearMask();
+    }
+}
+
+// ---- layout and drawing
+
+void View::setNeedsLayout()
+{
+    m_needsLayout = true;
+    if (!m_layoutPosted) {
+        m_layoutPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+}
+
+void View::runLayout()
+{
+    m_needsLayout = false;
+    Strong<View> keep(this);
+    if (m_controller)
+        m_controller->viewWillLayoutSubviews();
+    layoutSubviews();
+    if (m_controller)
+        m_controller->viewDidLayoutSubviews();
+}
+
+void View::layoutIfNeeded()
+{
+    if (m_needsLayout)
+        runLayout();
+    for (View* v : subviews())
+        v->layoutIfNeeded();
+}
+
+Size View::sizeThatFits(Size) const { return m_frame.size; }
+
+void View::sizeToFit()
+{
+    const Size s = sizeThatFits(m_frame.size);
+    setFrame({m_frame.origin, s});
+}
+
+void View::draw(QPainter&, const Rect&) {}
+
+bool View::event(QEvent* e)
+{
+    if (e->type() == QEvent::LayoutRequest) {
+        m_layoutPosted = false;
+        if (m_needsLayout)
+            runLayout();
+    }
+    return QWidget::event(e);
+}
+
+void View::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF r(0, 0, QWidget::width(), QWidget::height());
+    QPainterPath shape;
+    if (m_cornerRadius > 0)
+        shape.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
+    else
+        shape.addRect(r);
+    if (m_background.alpha() > 0)
+        p.fillPath(shape, m_background);
+    p.save();
+    if (m_clips && m_cornerRadius > 0)
+        p.setClipPath(shape);
+    p.translate(-m_boundsOrigin.x, -m_boundsOrigin.y);
+    draw(p, bounds());
+    p.restore();
+    if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+        // The border lies inside the bounds, as a layer's does.
+        const double h = m_borderWidth / 2;
+        QPainterPath border;
+        const QRectF br = r.adjusted(h, h, -h, -h);
+        if (m_cornerRadius > 0)
+            border.addRoundedRect(br, std::max(0.0, m_cornerRadius - h), std::max(0.0, m_cornerRadius - h));
+        else
+            border.addRect(br);
+        p.setPen(QPen(m_borderColor, m_borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(border);
+    }
+}
+
+// ---- touches
+
+bool View::pointInside(Point p) const { return bounds().contains(p); }
+
+View* View::hitTest(Point p)
+{
+    if (m_hidden || m_alpha <= 0.01 || !m_interaction || !pointInside(p))
+        return nullptr;
+    const auto subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        View* v = *it;
+        const Point inChild = {p.x - v->frame().x() + v->bounds().origin.x, p.y - v->frame().y() + v->bounds().origin.y};
+        if (View* hit = v->hitTest(inChild))
+            return hit;
+    }
+    return this;
+}
+
+bool View::touchesBegan(Point p)
+{
+    if (m_controller)
+        return m_controller->touchesBegan(p);
+    return false;
+}
+
+void View::mousePressEvent(QMouseEvent* event)
+{
+    const Point p{event->position().x() + m_boundsOrigin.x, event->position().y() + m_boundsOrigin.y};
+    if (touchesBegan(p))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool View::endEditing(bool)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f && (f == this || isAncestorOf(f))) {
+        f->clearFocus();
+        return true;
+    }
+    return false;
+}
+
+// ---- gestures
+
+void View::addGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!recognizer)
+        return;
+    if (recognizer->view() == this)
+        return;
+    if (View* old = recognizer->view())
+        old->removeGestureRecognizer(recognizer);
+    if (!m_gestures)
+        m_gestures = std::make_unique<QList<Strong<GestureRecognizer>>>();
+    m_gestures->append(Strong<GestureRecognizer>(recognizer));
+    recognizer->setView(this);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!m_gestures || !recognizer)
+        return;
+    for (qsizetype i = 0; i < m_gestures->size(); ++i) {
+        if ((*m_gestures)[i].get() == recognizer) {
+            Strong<GestureRecognizer> keep = (*m_gestures)[i];
+            m_gestures->removeAt(i);
+            recognizer->setView(nullptr);
+            return;
+        }
+    }
+}
+
+QList<GestureRecognizer*> View::gestureRecognizers() const
+{
+    QList<GestureRecognizer*> list;
+    if (m_gestures)
+        for (const auto& g : *m_gestures)
+            list.append(g.get());
+    return list;
+}
+
+// ---- animations
+
+void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    animate(duration, 0, animations, std::move(completion));
+}
+
+void View::animate(double duration, double delay, const std::function<void()>& animations,
+                   std::function<void(bool)> completion)
+{
+    if (animations)
+        animations();
+    if (!completion)
+        return;
+    platform::Scheduler::shared().after(std::max(0.0, duration) + std::max(0.0, delay),
+                                        [completion = std::move(completion)] { completion(true); });
+}
+
+} // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+#include <QStringList>
+
+namespace platform {
+
+// Pages talk back to the app by asking to open addresses of their own schemes ("ios://topic?…").
+// The web engine hands such a navigation to the page's navigation hook only when the scheme is
+// known to it before the application object exists, so main() (the app's and the tests') calls
+// this first. Calling it again, or after the application exists, changes nothing.
+void registerWebSchemes(const QStringList& schemes = {QStringLiteral("ios")});
+QStringList registeredWebSchemes();
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+#include "View.h"
+#include "WebPage.h"
+
+#include <QUrl>
+#include <functional>
+
+class QWebEngineView;
+
+namespace ui {
+
+class WebView;
+using platform::WebNavigationType;
+
+// What a web view asks of and tells its delegate; every method is optional.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before every navigation, links of the app's own schemes included; false refuses it
+    // and the page stays as it is (a refused navigation reports neither start nor end).
+    virtual bool shouldStartLoadWithRequest(WebView*, const QUrl&, WebNavigationType) { return true; }
+    virtual void webViewDidStartLoad(WebView*) {}
+    virtual void webViewDidFinishLoad(WebView*) {}
+    virtual void didFailLoadWithError(WebView*, const QString& /*error*/) {}
+    // The page's content size or scroll position changed.
+    virtual void webViewContentSizeDidChange(WebView*) {}
+    virtual void webViewDidScroll(WebView*) {}
+};
+
+// A web page as a view, on the Qt web engine. It loads an address, an HTML text or data of a
+// given type, and reports the start and end of each load, the content's size and scrolling.
+class WebView : public View {
+    Q_OBJECT
+public:
+    explicit WebView(const Rect& frame = {}, QWidget* parent = nullptr);
+    ~WebView() override;
+
+    WebViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+    // Asked after the delegate (both must agree); for screens that only need the one question.
+    using NavigationHook = std::function<bool(const QUrl&, WebNavigationType)>;
+    void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
+
+    // A text that is no valid address loads nothing (the page stays blank).
+    void loadRequest(const QUrl& url);
+    void loadURL(const QString& address) { loadRequest(QUrl(address.trimmed())); }
+    void loadHTMLString(const QString& html, const QUrl& baseURL = {});
+    void loadData(const QByteArray& data, const QString& mimeType, const QString& encoding, const QUrl& baseURL = {});
+    void stopLoading();
+    void reload();
+    bool canGoBack() const;
+    void goBack();
+    bool isLoading() const { return m_loading; }
+    QUrl url() const;
+    QString title() const;
+
+    bool scalesPageToFit() const { return m_scalesToFit; }
+    void setScalesPageToFit(bool on);
+
+    // In points; known once the page has laid out (after webViewDidFinishLoad).
+    Size contentSize() const;
+    double contentHeight() const { return contentSize().height; }
+    Point contentOffset() const;
+
+    void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> callback = {});
+
+    platform::WebPage* page() const { return m_page; }
+    void layoutSubviews() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool decide(const QUrl& url, WebNavigationType type, bool mainFrame);
+    void applyZoom();
+
+    QWebEngineView* m_view = nullptr;
+    platform::WebPage* m_page = nullptr;
+    WebViewDelegate* m_delegate = nullptr;
+    NavigationHook m_hook;
+    bool m_loading = false;
+    bool m_refused = false;
+    bool m_scalesToFit = false;
+};
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+namespace ui {
+class HUDView;
+class View;
+} // namespace ui
+
+// How screens report the course of their work: a busy message while a request runs, short
+// success and error toasts afterwards. No view means the front-most window, for showing and
+// hiding alike.
+class ZVHUD {
+public:
+    static constexpr double toastDuration = 0.7;
+
+    // A toast: the text with the named icon in place of the activity indicator; it hides itself.
+    static void show(const QString& text, const QString& icon, ui::View* view);
+    static void showSuccess(const QString& text, ui::View* view);
+    static void showError(const QString& text, ui::View* view);
+    static void showSuccess(const QString& text);
+    static void showError(const QString& text);
+
+    // A busy message over a dimmed background; it stays until hidden.
+    static ui::HUDView* showMessage(const QString& text, ui::View* view);
+    static ui::HUDView* showMessage(const QString& text);
+
+    // Hides the front-most HUD on the view; a view without one is left as it is.
+    static void hideHUDForView(ui::View* view);
+    static void hideHUD();
+
+private:
+    static ui::View* targetView(ui::View* view);
+};

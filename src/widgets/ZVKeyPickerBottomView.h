@@ -1,0 +1,70 @@
+#pragma once
+#include "View.h"
+
+#include <QDateTime>
+#include <QVariantList>
+
+namespace ui {
+class Button;
+class DatePicker;
+class TapGestureRecognizer;
+} // namespace ui
+
+class ZVKeyPickerBottomView;
+
+class ECKeyPickerBottomViewDelegate {
+public:
+    virtual ~ECKeyPickerBottomViewDelegate() = default;
+    // "确定": the delegate reads the choice (date, indexPath) from the view.
+    virtual void pickerBottomView(ZVKeyPickerBottomView* view, const QVariantList& withUserInfo) = 0;
+    virtual void cancelBottomView() {}
+};
+
+// A bottom panel with a date picker under a bar with "取消" and "确定", over a dimmed veil
+// that covers the rest of its parent. It removes itself after either button or a tap on the
+// veil; the opener builds a new one each time.
+class ZVKeyPickerBottomView : public ui::View {
+    Q_OBJECT
+public:
+    static constexpr double panelHeight = 260;
+    static constexpr double barHeight = 45;
+
+    explicit ZVKeyPickerBottomView(const ui::Rect& frame, QWidget* parent = nullptr);
+
+    ui::View* contentView() const { return m_contentView; }
+    ui::View* topView() const { return m_topView; }
+    ui::Button* cancelButton() const { return m_cancelButton; }
+    ui::Button* sureButton() const { return m_sureButton; }
+
+    unsigned showType() const { return m_showType; }
+    // 0 date, 1 date and time: creates the date picker on first use and sets its mode.
+    void setShowType(unsigned showType);
+    ECKeyPickerBottomViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(ECKeyPickerBottomViewDelegate* delegate) { m_delegate = delegate; }
+    // After "确定" the chosen date. Setting it moves the date picker when there is one.
+    QDateTime date() const { return m_date; }
+    void setDate(const QDateTime& date);
+    // Any value the opener wants back with the choice (the row it was opened for).
+    QVariant indexPath() const { return m_indexPath; }
+    void setIndexPath(const QVariant& indexPath) { m_indexPath = indexPath; }
+    // Set before the picker is created: its minimum is the moment of its creation.
+    bool hasMin() const { return m_hasMin; }
+    void setHasMin(bool hasMin) { m_hasMin = hasMin; }
+    ui::DatePicker* datePicker() const { return m_datePicker; }
+
+private:
+    void buttonTapped(int tag);
+    void veilTapped(ui::TapGestureRecognizer* tap);
+    ui::DatePicker* ensureDatePicker();
+
+    ui::View* m_contentView = nullptr;
+    ui::View* m_topView = nullptr;
+    ui::Button* m_cancelButton = nullptr;
+    ui::Button* m_sureButton = nullptr;
+    ui::DatePicker* m_datePicker = nullptr;
+    ECKeyPickerBottomViewDelegate* m_delegate = nullptr;
+    QDateTime m_date;
+    QVariant m_indexPath;
+    unsigned m_showType = 0;
+    bool m_hasMin = false;
+};

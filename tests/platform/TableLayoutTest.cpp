@@ -1,0 +1,47 @@
+#include "TableLayout.h"
+
+#include <gtest/gtest.h>
+
+using ui::IndexPath;
+using ui::TableLayout;
+
+TEST(TableLayout, SectionsStackHeaderRowsFooter)
+{
+    TableLayout layout;
+    layout.rebuild(70, {{20, 1, {44, 44}}, {0, 10, {60}}, {5, 5, {}}}, 30);
+    EXPECT_DOUBLE_EQ(layout.headerY(0), 70);
+    EXPECT_DOUBLE_EQ(layout.rowY({0, 0}), 90);
+    EXPECT_DOUBLE_EQ(layout.rowY({1, 0}), 134);
+    EXPECT_DOUBLE_EQ(layout.footerY(0), 178);
+    EXPECT_DOUBLE_EQ(layout.rowY({0, 1}), 179);
+    EXPECT_DOUBLE_EQ(layout.footerY(1), 239);
+    EXPECT_DOUBLE_EQ(layout.headerY(2), 249);
+    EXPECT_EQ(layout.numberOfRows(2), 0);
+    EXPECT_DOUBLE_EQ(layout.contentHeight(), 249 + 10 + 30);
+    EXPECT_EQ(layout.rowAt(135), (IndexPath{1, 0}));
+    EXPECT_EQ(layout.rowAt(80).row, -1);   // a section header is not a row
+    EXPECT_FALSE(layout.isValid({2, 0}));
+}
+
+TEST(TableLayout, VisibleRowsOfALongTableComeFromTheOffsetAlone)
+{
+    TableLayout layout;
+    layout.rebuild(0, {{0, 0, std::vector<double>(10000, 50)}}, 0);
+    const auto rows = layout.rowsInRange(499975, 499975 + 568);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (IndexPath{9999, 0}));   // 499950..500000
+    EXPECT_EQ(layout.rowsInRange(-120, 100).size(), 2u);  // pulled past the top
+    const auto middle = layout.rowsInRange(1000, 1568);
+    EXPECT_EQ(middle.front().row, 20);
+    EXPECT_EQ(middle.back().row, 31);
+    EXPECT_EQ(middle.size(), 12u);
+}
+
+TEST(TableLayout, ZeroHeightRowsAreNeverVisible)
+{
+    TableLayout layout;
+    layout.rebuild(0, {{0, 0, {40, 0, 40}}}, 0);
+    const auto rows = layout.rowsInRange(0, 100);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].row, 2);
+}

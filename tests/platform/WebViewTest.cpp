@@ -1,0 +1,60 @@
+#include "TestSupport.h"
+#include "WebView.h"
+
+using namespace ui;
+
+namespace {
+struct Recorder : WebViewDelegate {
+    int started = 0, finished = 0, failed = 0;
+    std::vector<QUrl> asked;
+    bool refuseAppLinks = true;
+    bool shouldStartLoadWithRequest(WebView*, const QUrl& url, WebNavigationType) override
+    {
+        asked.push_back(url);
+        return !(refuseAppLinks && url.toString().toLower().startsWith(QStringLiteral("ios")));
+    }
+    void webViewDidStartLoad(WebView*) override { ++started; }
+    void webViewDidFinishLoad(WebView*) override { ++finished; }
+    void didFailLoadWithError(WebView*, const QString&) override { ++failed; }
+};
+} // namespace
+
+TEST(WebView, LoadsHTMLReportsItsHeightAndRefusesAppLinksThroughTheDelegate)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
+    Recorder recorder;
+    web->setDelegate(&recorder);
+    web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='height:1500px'>题目</div>"
+                                       "<a id='t' href='IOS://TOPIC?17'>做题</a></body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    EXPECT_EQ(recorder.started, 1);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() >= 1500; }, 30000));
+
+    recorder.asked.clear();
+    web->evaluateJavaScript(QStringLiteral("document.getElementById('t').click()"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !recorder.asked.empty(); }, 30000));
+    EXPECT_EQ(recorder.asked[0].scheme(), QStringLiteral("ios"));
+    EXPECT_EQ(recorder.asked[0].host(), QStringLiteral("topic"));
+    bool still = false;
+    web->evaluateJavaScript(QStringLiteral("document.getElementById('t') !== null"), [&](const QVariant& v) { still = v.toBool(); });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return still; }, 30000));
+    EXPECT_EQ(recorder.started, 1);
+    EXPECT_EQ(recorder.finished, 1);
+    EXPECT_EQ(recorder.failed, 0);
+}
+
+TEST(WebView, PlainTextDataIsShownInItsEncoding)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    Recorder recorder;
+    web->setDelegate(&recorder);
+    web->loadData(QStringLiteral("作业说明").toUtf8(), QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    QString text;
+    web->evaluateJavaScript(QStringLiteral("document.body.innerText"), [&](const QVariant& v) { text = v.toString(); });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !text.isEmpty(); }, 30000));
+    EXPECT_EQ(text.trimmed(), QStringLiteral("作业说明"));
+    web->loadURL(QStringLiteral("not a url at all ::"));
+    EXPECT_FALSE(web->isLoading());
+}
