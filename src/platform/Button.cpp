@@ -15,22 +15,16 @@ Button::Button(const Rect& frame, Type type, QWidget* parent) : Control(frame, p
 template <class T>
 T Button::lookup(const QMap<ControlStates, T>& map, ControlStates state, const T& fallback)
 {
-    // Exact state first, then the single flags in the platform's order, then normal.
+    // The exact state first, then disabled, selected and highlighted alone, then normal.
     if (auto it = map.find(state); it != map.end())
         return *it;
-    if (state & ControlState::Disabled)
-        if (auto it = map.find(ControlState::Disabled); it != map.end())
-            return *it;
-    if (state & ControlState::Selected) {
-        if ((state & ControlState::Highlighted))
-            if (auto it = map.find(ControlState::Selected); it != map.end())
-                return *it;
-        if (auto it = map.find(ControlState::Selected); it != map.end())
+    for (ControlStates single : {ControlStates(ControlState::Disabled), ControlStates(ControlState::Selected),
+                                 ControlStates(ControlState::Highlighted)}) {
+        if (!(state & single))
+            continue;
+        if (auto it = map.find(single); it != map.end())
             return *it;
     }
-    if (state & ControlState::Highlighted)
-        if (auto it = map.find(ControlState::Highlighted); it != map.end())
-            return *it;
     if (auto it = map.find(ControlState::Normal); it != map.end())
         return *it;
     return fallback;

@@ -3,6 +3,7 @@
 #include "Control.h"
 #include "GestureRecognizer.h"
 #include "Scheduler.h"
+#include "TextView.h"
 #include "View.h"
 
 #include <QApplication>
@@ -30,7 +31,8 @@ void GestureDispatcher::begin(QWidget* target, QMouseEvent* e)
     const double now = platform::Scheduler::shared().now();
     bool insideControl = false;
     for (QWidget* w = target; w; w = w->parentWidget()) {
-        if (qobject_cast<Control*>(w))
+        // Text inputs keep their taps too: a tap into a field or text view places the caret.
+        if (qobject_cast<Control*>(w) || qobject_cast<TextView*>(w) || w->property("zvTextInput").toBool())
             insideControl = true;
         auto* v = qobject_cast<View*>(w);
         if (!v)
@@ -38,7 +40,7 @@ void GestureDispatcher::begin(QWidget* target, QMouseEvent* e)
         for (GestureRecognizer* g : v->gestureRecognizers()) {
             if (!g->isEnabled())
                 continue;
-            if (g->isTap() && insideControl && !qobject_cast<Control*>(w))
+            if (g->isTap() && insideControl && !qobject_cast<Control*>(w) && !qobject_cast<TextView*>(w))
                 continue;
             if (g->delegate() && !g->delegate()->gestureRecognizerShouldReceiveTouch(g, p))
                 continue;

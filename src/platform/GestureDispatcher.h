@@ -12,8 +12,8 @@ namespace ui {
 class GestureRecognizer;
 
 // Hands every touch to the gesture recognizers of the touched view and of its superviews
-// before the view itself sees it, as the phone does. A control keeps its taps: tap
-// recognizers of views around a control do not see touches that start on it.
+// before the view itself sees it, as the phone does. A control or text input keeps its taps:
+// tap recognizers of views around it do not see touches that start on it.
 class GestureDispatcher : public QObject {
     Q_OBJECT
 public:

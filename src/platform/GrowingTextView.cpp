@@ -4,6 +4,8 @@
 #include "Label.h"
 
 #include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <cmath>
 
 namespace ui {
@@ -129,6 +131,11 @@ void GrowingTextView::refreshHeight()
     m_growing = true;
     View::setFrame({frame().x(), frame().y(), frame().width(), h});
     layoutSubviews();
+    m_textView->layoutIfNeeded();
+    // The inner editor scrolled while it was still short; with room for every line, show
+    // them from the first.
+    if (h + 0.5 >= needed)
+        m_textView->editor()->verticalScrollBar()->setValue(0);
     m_growing = false;
     if (m_delegate)
         m_delegate->growingTextViewDidChangeHeight(this, h);

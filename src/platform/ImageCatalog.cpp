@@ -149,6 +149,7 @@ QHash<QString, Spec> buildTable()
     add("image_btn_green", {100, 44, G::Pill, kGreen});
     add("cloudWork_img_raiseScoreCommit", {300, 44, G::Pill, kOrange});
     add("sendBlackboard_img_addPhoto", {70, 70, G::Plus, kGray, QColor(0xF7, 0xF7, 0xF7)});
+    add("send Blackboard_btn_delete", {20, 20, G::Cross, kWhite, QColor(0, 0, 0, 150)});
     add("sendGuidanceLearn_img_write", {20, 20, G::Pencil, kOrange});
     add("sendHomework_btn_downArrow", {12, 7, G::Down, kMid});
     add("sendHomework_img_addVoice", {70, 70, G::Mic, kGray, QColor(0xF7, 0xF7, 0xF7)});

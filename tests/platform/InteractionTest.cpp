@@ -344,6 +344,13 @@ TEST_F(Screen, ATapRecognizerAroundAButtonLeavesTheButtonItsTap)
     EXPECT_EQ(areaTaps, 0);
     h.tapAt({200, 300});
     EXPECT_EQ(areaTaps, 1);
+    // A tap into a text view inside places the caret; the area's tap (say, one that ends
+    // editing) does not fire.
+    auto* tv = new TextView(Rect{10, 100, 200, 80});
+    area->addSubview(tv);
+    h.tap(tv);
+    EXPECT_EQ(areaTaps, 1);
+    EXPECT_TRUE(tv->isFirstResponder());
 }
 
 TEST_F(Screen, LabelSizesToItsText)

@@ -45,7 +45,8 @@ TEST(Images, EveryNameTheScreensUseResolves)
                                QStringLiteral("workmanager_image_ encourage"), QStringLiteral("notificationCenter_image_ accessory"),
                                QStringLiteral("cloudLearn_english_type_download3"), QStringLiteral("cloudLearn_english_word_complete2"),
                                QStringLiteral("zarvo_key_university_big"), QStringLiteral("file_type_pdf"), QStringLiteral("menu_left_index_icon"),
-                               QStringLiteral("LaunchImage-800-667h"), QStringLiteral("workDetail_4"), QStringLiteral("cloudTeach_img_ imaginaryLine")};
+                               QStringLiteral("LaunchImage-800-667h"), QStringLiteral("workDetail_4"), QStringLiteral("cloudTeach_img_ imaginaryLine"),
+                               QStringLiteral("send Blackboard_btn_delete")};
     for (const QString& n : names) {
         EXPECT_TRUE(Image::hasNamed(n)) << qPrintable(n);
         EXPECT_FALSE(Image::named(n).isNull()) << qPrintable(n);
