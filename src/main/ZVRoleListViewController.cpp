@@ -3,6 +3,7 @@
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
+#include "PushService.h"
 #include "Screen.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
@@ -205,6 +206,8 @@ void ZVRoleListViewController::getUserInfo()
                 state.setUser(result->user);
                 if (self->m_userModel)
                     state.addOtherUserModel(*self->m_userModel);
+                // Pushes follow the account now signed in, not the one switched away from.
+                platform::PushService::shared().setAlias(result->user->userId);
                 self->tell(1);
                 return;
             }
