@@ -1,6 +1,13 @@
 #include "ZVTextField.h"
 
-ZVTextField::ZVTextField(const ui::Rect& frame) : ui::TextField(frame) {}
+#include <QLineEdit>
+
+ZVTextField::ZVTextField(const ui::Rect& frame) : ui::TextField(frame)
+{
+    // As on the phone, a row takes the keyboard only when touched, never because its window
+    // came to the front.
+    editor()->setFocusPolicy(Qt::ClickFocus);
+}
 
 ui::Rect ZVTextField::textRectForBounds(const ui::Rect& bounds) const
 {
