@@ -3,6 +3,7 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "Color.h"
+#include "Font.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
@@ -46,6 +47,7 @@ void ZVParentsInitViewController::viewDidLoad()
     m_rightButton = new ui::Button(ui::Button::Type::System);
     m_rightButton->setFrame({0, 0, 30, 30});
     m_rightButton->setTitle(QStringLiteral("保存"));
+    m_rightButton->titleLabel()->setFont(ui::Font::systemFont(15));
     m_rightButton->setTitleColor(ZVColorFromHexString(kGrayTitle));
     navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_rightButton));
 
@@ -68,6 +70,9 @@ void ZVParentsInitViewController::viewDidLoad()
 
     m_hint = new ui::Label({10, m_phoneTextField->frame().maxY() + 10, 190, 20});
     m_hint->setText(QStringLiteral("出于对学生的保护,填写您的真实资料"));
+    // Small enough for the whole sentence to fit its 190 points.
+    m_hint->setFont(ui::Font::systemFont(11));
+    m_hint->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
     view()->addSubview(m_hint);
 
     auto& center = platform::NotificationCenter::defaultCenter();

@@ -7,6 +7,7 @@
 #include "Sandbox.h"
 #include "ZVCommonVariable.h"
 #include "ZVLeftMenuViewController.h"
+#include "ZVRoleListViewController.h"
 #include "ZVLoginViewController.h"
 #include "ZVTextField.h"
 
@@ -62,6 +63,41 @@ TEST_F(AppEndToEndTest, ANewcomerSignsInAsTheDemoTeacherAndLandsOnTheFirstMenuSc
     ASSERT_NE(app->view(), nullptr);
     ASSERT_TRUE(waitForRoot());
     EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVCloudTeachViewController"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppEndToEndTest, ThePushAliasFollowsARoleSwitch)
+{
+    keepCredentials(QStringLiteral("teacher"));
+    launch();
+    ASSERT_TRUE(waitForRoot());
+    auto& push = platform::PushService::shared();
+    EXPECT_EQ(push.alias(), QStringLiteral("10001"));
+
+    auto* menu = qobject_cast<ZVLeftMenuViewController*>(qobject_cast<ui::SideMenuContainer*>(root())->menuViewController());
+    ASSERT_NE(menu, nullptr);
+    ZVRoleListViewController* roles = menu->roleListVC();
+    roles->view();
+    roles->addData();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return roles->dataArray().size() == 2; }));
+    int parentRow = -1;
+    for (int i = 0; i < roles->dataArray().size(); ++i)
+        if (roles->dataArray().at(i)->userId == u"30001")
+            parentRow = i;
+    ASSERT_GE(parentRow, 0);
+    roles->didSelectRowAtIndexPath(roles->tableView(), ui::IndexPath::forRow(parentRow, 0));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return push.alias() == u"30001"; }));
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->userId, QStringLiteral("30001"));
+
+    // The server now reaches the parent account on this device, and no longer the teacher's.
+    ASSERT_TRUE(zvtest::waitUntil([&] { return push.isPolling(); }));
+    advance(platform::PushService::pollInterval);
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        return dev::DevPush::aliasOfDevice(server(), QString::fromLatin1(push.deviceToken())) == u"30001";
+    }));
 }
 
 } // namespace
