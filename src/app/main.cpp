@@ -1,11 +1,14 @@
 // The program entry: the application object takes over once the Qt application exists.
 #include "AppDelegate.h"
 #include "Application.h"
+#include "ImageCatalog.h"
 #include "Scheduler.h"
 #include "WebSchemes.h"
 #include "Window.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 #include <unistd.h>
 
@@ -38,6 +41,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo"));
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
     QApplication::setApplicationVersion(QStringLiteral(ZARVO_VERSION));
+    // The logo of the sign-in screen doubles as the window's and the tray's icon.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::ImageCatalog::image(QStringLiteral("login_image_background_backImage")))));
     scheduleSnapshot();
     AppDelegate delegate;
     return platform::Application::main(&delegate);
