@@ -25,6 +25,7 @@
 #include "ZVPendingViewController.h"
 #include "ZVPlaceholderViewController.h"
 #include "ZVPushNotication.h"
+#include "ZVRoleListViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVWarnViewController.h"
@@ -59,6 +60,11 @@ AppDelegate::AppDelegate()
 {
     current() = this;
     ZVAppRoot::setHandler([this](int type) { setRootViewControllerWithType(type); });
+    // Pushes follow the account now signed in, not the one switched away from.
+    ZVRoleListViewController::setAccountSwitchedHandler([] {
+        if (const auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+            platform::PushService::shared().setAlias(user->userId);
+    });
 }
 
 AppDelegate::~AppDelegate()
@@ -66,6 +72,7 @@ AppDelegate::~AppDelegate()
     if (current() == this) {
         current() = nullptr;
         ZVAppRoot::setHandler({});
+        ZVRoleListViewController::setAccountSwitchedHandler({});
     }
     if (platform::PushService::shared().delegate() == this)
         platform::PushService::shared().setDelegate(nullptr);

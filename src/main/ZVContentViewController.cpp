@@ -26,6 +26,10 @@ ZVContentViewController::ZVContentViewController() = default;
 ZVContentViewController::~ZVContentViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // A closed drawer waits in the container's view; it must not outlive its screen there.
+    removeDrawer();
+    if (m_noVC)
+        m_noVC->setDelegate(nullptr);
 }
 
 ui::Rect ZVContentViewController::drawerClosedFrame()

@@ -34,6 +34,8 @@ ZVLeftMenuViewController::ZVLeftMenuViewController()
 ZVLeftMenuViewController::~ZVLeftMenuViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_roleListVC)
+        m_roleListVC->setRoleDelegate(nullptr);
 }
 
 QString ZVLeftMenuViewController::keyFor(const ui::IndexPath& p)
@@ -55,11 +57,7 @@ void ZVLeftMenuViewController::viewDidLoad()
     m_menuDictionary = ZVCommonVariable::sharedZVCommonVariable().leftMenu();
     changeRole();
 
-    // The home was opened on the first row's stack.
-    if (auto* container = ui::SideMenuContainer::containerOf(this)) {
-        if (auto* first = qobject_cast<ZVNavigationController*>(container->contentViewController()))
-            m_controllerDict.insert(keyFor({0, 0}), first);
-    }
+    adoptFirstStack();
 
     m_roleListVC = new ZVRoleListViewController();
     m_roleListVC->setRoleDelegate(this);
@@ -76,6 +74,26 @@ void ZVLeftMenuViewController::viewDidLoad()
     loadTopData();
     platform::NotificationCenter::defaultCenter().addObserver(
         this, kUserHeadChange, [this](const platform::Notification&) { userHeadChange(); });
+}
+
+void ZVLeftMenuViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    adoptFirstStack();
+}
+
+void ZVLeftMenuViewController::adoptFirstStack()
+{
+    if (!m_firstStackPending)
+        return;
+    // The home was opened on the first row's stack.
+    auto* container = ui::SideMenuContainer::containerOf(this);
+    auto* first = container ? qobject_cast<ZVNavigationController*>(container->contentViewController()) : nullptr;
+    if (!first)
+        return;
+    m_firstStackPending = false;
+    if (!m_controllerDict.contains(keyFor({0, 0})))
+        m_controllerDict.insert(keyFor({0, 0}), first);
 }
 
 void ZVLeftMenuViewController::changeRole()
@@ -216,6 +234,7 @@ void ZVLeftMenuViewController::dismissRoleVC(ZVRoleListViewController* list, uns
         if (m_tableView)
             m_tableView->reloadData();
         m_controllerDict.clear();
+        m_firstStackPending = false;
         m_indexPath = {-1, -1};
         didSelectRowAtIndexPath(m_tableView, {0, 0});
         loadTopData();
@@ -237,6 +256,7 @@ void ZVLeftMenuViewController::showStack(ZVNavigationController* stack)
 
 void ZVLeftMenuViewController::didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
 {
+    adoptFirstStack();
     const QString key = keyFor(indexPath);
     ZVNavigationController* stack = nullptr;
     if (auto it = m_controllerDict.constFind(key); it != m_controllerDict.constEnd()) {

@@ -39,6 +39,7 @@ public:
     ui::IndexPath indexPath() const { return m_indexPath; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // Rows for the signed-in user: "USERLEFT" when the status is "0", else the duty.
     void changeRole();
@@ -62,6 +63,7 @@ public:
 
 private:
     void showStack(ZVNavigationController* stack);
+    void adoptFirstStack();
 
     ui::TableView* m_tableView = nullptr;
     QList<QList<std::shared_ptr<ZVLeftMenuModel>>> m_dataArray;
@@ -70,4 +72,7 @@ private:
     ui::Strong<ZVRoleListViewController> m_roleListVC;
     QHash<QString, ui::Strong<ZVNavigationController>> m_controllerDict;
     ui::IndexPath m_indexPath{-1, -1};
+    // The start-up's stack of the first row is taken into the cache once the menu is in its
+    // container; a role switch drops it with the rest.
+    bool m_firstStackPending = true;
 };

@@ -26,9 +26,9 @@ ZVNotificationTableViewCell::ZVNotificationTableViewCell()
 
     const QColor grey = ZVColorFromHexString(QStringLiteral("#999999"));
     m_alreadyButton = new ui::Button(ui::Button::Type::System);
+    m_alreadyButton->setTintColor(grey);
     m_alreadyButton->setTitle(QStringLiteral("标为已读"));
     m_alreadyButton->titleLabel()->setFont(ui::Font::systemFont(12));
-    m_alreadyButton->setTintColor(grey);
     m_alreadyButton->setBorderWidth(1);
     m_alreadyButton->setBorderColor(grey);
     m_alreadyButton->setCornerRadius(4);
@@ -50,6 +50,8 @@ void ZVNotificationTableViewCell::layoutSubviews()
     const ui::Rect b = contentView()->bounds();
     const double left = m_titleLabel->frame().x();
     m_alreadyButton->setFrame({b.width() - 18 - 58, 18, 58, 21});
+    // On a narrow list the title stops short of the button rather than running under it.
+    m_titleLabel->setWidth(std::max(0.0, std::min(100.0, m_alreadyButton->frame().x() - 4 - left)));
     const double top = m_titleLabel->frame().maxY();
     m_detailsLabel->setFrame({left, top, std::max(0.0, b.width() - 18 - left), std::max(0.0, b.height() - 18 - top)});
 }

@@ -52,10 +52,11 @@ void ZVNotificationViewController::viewDidLoad()
     m_nofLabel = new ui::Label(ui::Rect(16, 7, 100, 30));
     m_nofLabel->setText(QStringLiteral("未读通知"));
     m_topBar->addSubview(m_nofLabel);
+    // Tint first: a system button takes its title colour from the tint when the title is set.
     m_allSignButton = new ui::Button(ui::Button::Type::System);
+    m_allSignButton->setTintColor(ZVColorFromHexString(QStringLiteral("#03a9f4")));
     m_allSignButton->setTitle(QStringLiteral("全部标记已读"));
     m_allSignButton->titleLabel()->setFont(ui::Font::systemFont(13));
-    m_allSignButton->setTintColor(ZVColorFromHexString(QStringLiteral("#03a9f4")));
     m_allSignButton->addTarget([this] { allSignClick(); }, ui::ControlEvent::TouchUpInside, this);
     m_topBar->addSubview(m_allSignButton);
     auto* line = new ui::View();
@@ -78,18 +79,22 @@ void ZVNotificationViewController::viewDidLoad()
     v->addSubview(m_tableView);
 
     m_alreadyNotButton = new ui::Button(ui::Button::Type::System);
+    m_alreadyNotButton->setTintColor(ZVColorFromHexString(QStringLiteral("#999999")));
     m_alreadyNotButton->setTitle(QStringLiteral("已读通知"));
     m_alreadyNotButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#eeeeee")));
-    m_alreadyNotButton->setTintColor(ZVColorFromHexString(QStringLiteral("#999999")));
     m_alreadyNotButton->setCornerRadius(6);
     m_alreadyNotButton->addTarget([this] { alreadyClick(); }, ui::ControlEvent::TouchUpInside, this);
     v->addSubview(m_alreadyNotButton);
 
     m_sendNotButton = new ui::Button(ui::Button::Type::System);
-    m_sendNotButton->setImage(ui::Image::named(QStringLiteral("notificationCenter_image_sender")));
+    m_sendNotButton->setTintColor(QColor(255, 255, 255));
+    // The icon sits beside the title, at the height of the title.
+    const ui::Image sender = ui::Image::named(QStringLiteral("notificationCenter_image_sender"));
+    const double iconSide = 18;
+    m_sendNotButton->setImage(ui::Image(sender.qimage(), sender.qimage().height() / iconSide)
+                                  .withRenderingMode(ui::Image::RenderingMode::AlwaysOriginal));
     m_sendNotButton->setTitle(QStringLiteral("发通知"));
     m_sendNotButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#2393f2")));
-    m_sendNotButton->setTintColor(QColor(255, 255, 255));
     m_sendNotButton->setCornerRadius(6);
     m_sendNotButton->addTarget([this] { sendClick(); }, ui::ControlEvent::TouchUpInside, this);
     v->addSubview(m_sendNotButton);

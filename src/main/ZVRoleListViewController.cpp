@@ -3,7 +3,6 @@
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
-#include "PushService.h"
 #include "Screen.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
@@ -13,10 +12,21 @@
 #include "ZVUserHTTPTool.h"
 
 namespace {
+std::function<void()>& switchedHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
 QString orDefault(const QString& message, const QString& fallback) { return message.isEmpty() ? fallback : message; }
 } // namespace
 
 ZVRoleListViewController::ZVRoleListViewController() = default;
+
+void ZVRoleListViewController::setAccountSwitchedHandler(std::function<void()> handler)
+{
+    switchedHandler() = std::move(handler);
+}
 
 ZVRoleListViewController::~ZVRoleListViewController() = default;
 
@@ -206,8 +216,8 @@ void ZVRoleListViewController::getUserInfo()
                 state.setUser(result->user);
                 if (self->m_userModel)
                     state.addOtherUserModel(*self->m_userModel);
-                // Pushes follow the account now signed in, not the one switched away from.
-                platform::PushService::shared().setAlias(result->user->userId);
+                if (const auto handler = switchedHandler())
+                    handler();
                 self->tell(1);
                 return;
             }

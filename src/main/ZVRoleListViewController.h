@@ -4,6 +4,7 @@
 #include "ZVRoleModel.h"
 #include "ZVUserModel.h"
 
+#include <functional>
 #include <memory>
 
 class ZVRoleListViewController;
@@ -41,6 +42,10 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+
+    // Told after every switch has replaced the signed-in state (the application follows the
+    // new account with what it keeps per user, such as the push alias).
+    static void setAccountSwitchedHandler(std::function<void()> handler);
 
     void addData();
     void completeClick();

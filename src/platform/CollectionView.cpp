@@ -127,7 +127,11 @@ void CollectionView::recycle(CollectionReusableView* view, bool isCell)
     if (isCell)
         static_cast<CollectionViewCell*>(view)->setSelected(false);
     const QString id = view->reuseIdentifier();
-    m_pool.enqueue(isCell ? cellKey(id) : id, view);
+    // A view made outside the pool, or one too many waiting: nothing will ask for it again.
+    if (id.isEmpty() || !m_pool.enqueue(isCell ? cellKey(id) : id, view)) {
+        m_known.remove(view);
+        view->removeFromSuperview();
+    }
 }
 
 void CollectionView::reloadData()
@@ -363,15 +367,11 @@ void CollectionView::layoutSubviews()
         layoutVisible();
 }
 
-void CollectionView::resizeEvent(QResizeEvent* event)
+void CollectionView::sizeDidChange()
 {
-    ScrollView::resizeEvent(event);
-    if (m_loaded) {
-        prepareLayout();
-        for (auto& [p, cell] : m_visible)
-            cell->setFrame(m_layout.frameForItem(p));
-        layoutVisible();
-    }
+    // Lines hold as many items as the new width allows; the items are placed anew.
+    if (m_loaded)
+        reloadData();
 }
 
 } // namespace ui

@@ -101,7 +101,7 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
-    void resizeEvent(QResizeEvent* event) override;
+    void sizeDidChange() override;
 
 private:
     void prepareLayout();

@@ -51,7 +51,9 @@ void RefreshComponent::layoutSubviews()
 {
     m_stateLabel->setFrame({0, 0, width(), height()});
     const double side = 20;
-    m_spinner->setFrame({width() / 2 - 100 - side, (height() - side) / 2, side, side});
+    // Beside the text, or alone in the middle when the screen hides the text.
+    const double x = m_stateLabel->isHidden() ? (width() - side) / 2 : width() / 2 - 100 - side;
+    m_spinner->setFrame({x, (height() - side) / 2, side, side});
 }
 
 } // namespace ui

@@ -10,7 +10,17 @@ namespace ui {
 template <class Cell>
 class ReusePool {
 public:
-    void enqueue(const QString& identifier, Cell* cell) { m_cells[identifier].append(cell); }
+    // False when that identifier already has enough waiting (a source that never dequeues would
+    // otherwise keep every cell it ever made); the caller then lets the cell go.
+    bool enqueue(const QString& identifier, Cell* cell)
+    {
+        auto& list = m_cells[identifier];
+        if (list.size() >= kLimit)
+            return false;
+        list.append(cell);
+        return true;
+    }
+    static constexpr int kLimit = 64;
     Cell* dequeue(const QString& identifier)
     {
         auto it = m_cells.find(identifier);

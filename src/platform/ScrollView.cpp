@@ -21,13 +21,83 @@ ScrollView::ScrollView(const Rect& frame, QWidget* parent)
 {
     setClipsToBounds(true);
     m_pan = new PanGestureRecognizer([this](GestureRecognizer* g) { handlePan(g); });
+    m_pan->setDelegate(this);
     addGestureRecognizer(m_pan);
+}
+
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer* recognizer)
+{
+    if (recognizer != m_pan)
+        return true;
+    const Point t = m_pan->translationInView(this);
+    if (std::abs(t.x) > std::abs(t.y))
+        return canScrollHorizontally();
+    return canScrollVertically();
 }
 
 ScrollView::~ScrollView()
 {
     if (m_settleTask)
         platform::Scheduler::shared().cancel(m_settleTask);
+    if (m_indicatorTask)
+        platform::Scheduler::shared().cancel(m_indicatorTask);
+}
+
+// Thin bars that show where the visible part lies while the list moves, and fade soon after.
+void ScrollView::flashIndicators()
+{
+    if (!m_verticalIndicator) {
+        for (View** bar : {&m_verticalIndicator, &m_horizontalIndicator}) {
+            *bar = new View(Rect{});
+            (*bar)->setBackgroundColor(QColor(0, 0, 0, 90));
+            (*bar)->setCornerRadius(1.5);
+            (*bar)->setUserInteractionEnabled(false);
+            (*bar)->setHidden(true);
+            addSubview(*bar);
+        }
+    }
+    placeIndicators();
+    auto& scheduler = platform::Scheduler::shared();
+    if (m_indicatorTask)
+        scheduler.cancel(m_indicatorTask);
+    QPointer<ScrollView> self(this);
+    m_indicatorTask = scheduler.after(0.5, [self] {
+        if (!self)
+            return;
+        self->m_indicatorTask = 0;
+        if (self->m_dragging || self->m_decelerating)
+            return self->flashIndicators();
+        self->m_verticalIndicator->setHidden(true);
+        self->m_horizontalIndicator->setHidden(true);
+    });
+}
+
+void ScrollView::placeIndicators()
+{
+    if (!m_verticalIndicator)
+        return;
+    const EdgeInsets in = adjustedContentInset();
+    const Point o = contentOffset();
+    const double visibleH = height() - in.top - in.bottom, contentH = m_contentSize.height;
+    const bool vertical = m_showsVertical && contentH > visibleH && visibleH > 0;
+    m_verticalIndicator->setHidden(!vertical);
+    if (vertical) {
+        const double barH = std::max(20.0, visibleH * visibleH / contentH);
+        const double range = std::max(1.0, contentH - visibleH);
+        const double y = o.y + in.top + std::clamp((o.y + in.top) / range, 0.0, 1.0) * (visibleH - barH);
+        m_verticalIndicator->setFrame({o.x + width() - 5.5, y, 3, barH});
+        m_verticalIndicator->raise();
+    }
+    const double visibleW = width() - in.left - in.right, contentW = m_contentSize.width;
+    const bool horizontal = m_showsHorizontal && contentW > visibleW && visibleW > 0;
+    m_horizontalIndicator->setHidden(!horizontal);
+    if (horizontal) {
+        const double barW = std::max(20.0, visibleW * visibleW / contentW);
+        const double range = std::max(1.0, contentW - visibleW);
+        const double x = o.x + in.left + std::clamp((o.x + in.left) / range, 0.0, 1.0) * (visibleW - barW);
+        m_horizontalIndicator->setFrame({x, o.y + height() - 5.5, barW, 3});
+        m_horizontalIndicator->raise();
+    }
 }
 
 void ScrollView::setScrollEnabled(bool on)
@@ -74,6 +144,8 @@ void ScrollView::applyOffset(Point offset)
         return;
     setBounds({offset, size()});
     placeControls();
+    if (m_dragging || m_decelerating)
+        flashIndicators();
     contentOffsetDidChange();
     if (m_header)
         m_header->scrollViewContentOffsetDidChange();
@@ -184,10 +256,14 @@ void ScrollView::layoutSubviews()
     placeControls();
 }
 
-void ScrollView::resizeEvent(QResizeEvent* event)
+void ScrollView::setFrame(const Rect& frame)
 {
-    View::resizeEvent(event);
-    placeControls();
+    const bool resized = frame.size != size();
+    View::setFrame(frame);
+    if (resized) {
+        placeControls();
+        sizeDidChange();
+    }
 }
 
 void ScrollView::showEvent(QShowEvent* event)
@@ -331,8 +407,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     applyOffset(o);
-    if (m_footer)
-        m_footer->scrollViewContentOffsetDidChange();
+    flashIndicators();
     event->accept();
 }
 

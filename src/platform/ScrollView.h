@@ -12,7 +12,7 @@ class RefreshFooter;
 // content while the finger drags past an edge (negative above the top: the pull of the
 // refresh header); on release the list bounces back, or comes to rest on a page when paging.
 // The list follows the finger one to one, also past the edges.
-class ScrollView : public View {
+class ScrollView : public View, private GestureRecognizerDelegate {
     Q_OBJECT
 public:
     explicit ScrollView(const Rect& frame = {}, QWidget* parent = nullptr);
@@ -77,21 +77,27 @@ public:
     }
 
     void layoutSubviews() override;
+    void setFrame(const Rect& frame) override;
 
 protected:
+    // The view's size changed (lists lay their rows out again).
+    virtual void sizeDidChange() {}
     // Runs after every offset change, before the delegate hears of it.
     virtual void contentOffsetDidChange() {}
     virtual void contentSizeDidChange() {}
     void wheelEvent(QWheelEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A drag across the direction the list cannot scroll is left to the views around it.
+    bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
     void applyOffset(Point offset);
     Point clamped(Point p) const;
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
     void settle(Point velocity);
+    void flashIndicators();
+    void placeIndicators();
     void placeControls();
     void handlePan(GestureRecognizer* g);
 
@@ -105,6 +111,9 @@ private:
     RefreshFooter* m_footer = nullptr;
     Point m_dragStart;
     quint64 m_settleTask = 0;
+    quint64 m_indicatorTask = 0;
+    View* m_verticalIndicator = nullptr;
+    View* m_horizontalIndicator = nullptr;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
     bool m_alwaysBounceHorizontal = false;

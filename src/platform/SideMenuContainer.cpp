@@ -34,6 +34,11 @@ double SideMenuContainer::menuWidth() const
     return m_widthFraction <= 1.0 ? screen * m_widthFraction : m_widthFraction;
 }
 
+Size SideMenuContainer::menuViewSize() const
+{
+    return {menuWidth(), Screen::mainScreen().size().height};
+}
+
 void SideMenuContainer::setMenuWidthFraction(double fraction)
 {
     m_widthFraction = fraction;

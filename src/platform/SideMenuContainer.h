@@ -39,6 +39,9 @@ public:
     double menuWidthFraction() const { return m_widthFraction; }
     void setMenuWidthFraction(double fraction);
     double menuWidth() const;
+    // The panel's size: menuWidth() wide and the screen's height.
+    Size menuViewSize() const;
+    void setMenuViewSize(Size size) { setMenuWidthFraction(size.width); }
     static constexpr double animationDuration = 0.35;
 
     bool isMenuVisible() const { return m_visible; }

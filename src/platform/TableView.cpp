@@ -237,6 +237,11 @@ void TableView::reloadData()
 {
     if (m_reloading)
         return;
+    if (m_laying) {
+        // Asked from inside a cell's making: done once the rows being placed are in.
+        m_reloadPending = true;
+        return;
+    }
     m_reloading = true;
     m_loaded = true;
     // Every cell goes back to the pool before the new counts are read, so no cell keeps
@@ -357,9 +362,7 @@ void TableView::recycle(TableViewCell* cell, const IndexPath& p)
     cell->setShowsDeleteConfirmation(false);
     if (m_delegate)
         m_delegate->didEndDisplayingCell(this, cell, p);
-    if (!cell->reuseIdentifier().isEmpty())
-        m_pool.enqueue(cell->reuseIdentifier(), cell);
-    else {
+    if (cell->reuseIdentifier().isEmpty() || !m_pool.enqueue(cell->reuseIdentifier(), cell)) {
         m_known.remove(cell);
         cell->removeFromSuperview();
     }
@@ -381,8 +384,18 @@ void TableView::configureCell(TableViewCell* cell, const IndexPath& p)
 
 void TableView::layoutVisible()
 {
-    if (!m_loaded || m_reloading)
+    if (!m_loaded || m_reloading || m_laying)
         return;
+    m_laying = true;
+    struct Done {
+        TableView* table;
+        ~Done()
+        {
+            table->m_laying = false;
+            if (std::exchange(table->m_reloadPending, false))
+                table->reloadData();
+        }
+    } done{this};
     const double top = contentOffset().y;
     const double bottom = top + height();
     const std::vector<IndexPath> rows = m_layout.rowsInRange(top, bottom);
@@ -401,8 +414,8 @@ void TableView::layoutVisible()
     for (const IndexPath& p : rows) {
         if (m_visible.count(p))
             continue;
-        if (!m_dataSource)
-            break;
+        if (!m_dataSource || m_reloadPending)
+            break;   // the counts may have changed: the reload places the rows anew
         TableViewCell* cell = m_dataSource->cellForRowAtIndexPath(this, p);
         if (!cell)
             cell = new TableViewCell();
@@ -429,6 +442,8 @@ void TableView::layoutVisible()
             m_delegate->willDisplayCell(this, cell, p);
     }
 
+    if (m_reloadPending)
+        return;
     const std::vector<int> sections = m_layout.sectionsInRange(top, bottom);
     for (int s = 0; s < numberOfSections(); ++s) {
         placeSupplementary(true, s, m_headers, sections);
@@ -515,15 +530,11 @@ void TableView::layoutSubviews()
         layoutVisible();
 }
 
-void TableView::resizeEvent(QResizeEvent* event)
+void TableView::sizeDidChange()
 {
-    ScrollView::resizeEvent(event);
-    if (m_loaded) {
-        rebuildLayout();
-        for (auto& [p, cell] : m_visible)
-            cell->setFrame(rectForRowAtIndexPath(p));
-        layoutVisible();
-    }
+    // Widths and the visible range change with the size; the rows are placed anew.
+    if (m_loaded)
+        reloadData();
 }
 
 // ---- selection and editing

@@ -116,7 +116,7 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
-    void resizeEvent(QResizeEvent* event) override;
+    void sizeDidChange() override;
 
 private:
     void setNeedsReload();
@@ -154,6 +154,8 @@ private:
     int m_cellsCreated = 0;
     bool m_loaded = false;
     bool m_reloading = false;
+    bool m_laying = false;
+    bool m_reloadPending = false;
     bool m_allowsSelection = true;
     bool m_allowsMultiple = false;
     bool m_allowsSelectionEditing = false;

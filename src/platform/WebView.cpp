@@ -39,10 +39,13 @@ WebView::WebView(const Rect& frame, QWidget* parent)
             m_delegate->didFailLoadWithError(this, QStringLiteral("load failed"));
     });
     connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] {
+        if (m_scalesToFit)
+            applyZoom();
         if (m_delegate)
             m_delegate->webViewContentSizeDidChange(this);
     });
-    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this] {
+    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
+        setBounds({Point{p.x(), p.y()}, size()});
         if (m_delegate)
             m_delegate->webViewDidScroll(this);
     });
@@ -126,8 +129,11 @@ void WebView::applyZoom()
         return;
     }
     const double pageWidth = m_page->contentsSize().width() / std::max(0.01, m_page->zoomFactor());
-    if (pageWidth > width() && width() > 0)
-        m_page->setZoomFactor(std::max(0.25, width() / pageWidth));
+    if (pageWidth > width() + 0.5 && width() > 0) {
+        const double zoom = std::max(0.25, width() / pageWidth);
+        if (std::abs(zoom - m_page->zoomFactor()) > 0.001)
+            m_page->setZoomFactor(zoom);
+    }
 }
 
 Size WebView::contentSize() const
@@ -138,8 +144,7 @@ Size WebView::contentSize() const
 
 Point WebView::contentOffset() const
 {
-    const QPointF p = m_page->scrollPosition();
-    return {p.x(), p.y()};
+    return bounds().origin;
 }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> callback)

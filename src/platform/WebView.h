@@ -29,6 +29,8 @@ public:
 
 // A web page as a view, on the Qt web engine. It loads an address, an HTML text or data of a
 // given type, and reports the start and end of each load, the content's size and scrolling.
+// Its bounds origin follows the page's scroll position, so subviews added to it are placed in
+// page coordinates and scroll with the page (a button under the end of the page).
 class WebView : public View {
     Q_OBJECT
 public:

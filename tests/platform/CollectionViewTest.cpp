@@ -113,3 +113,19 @@ TEST(CollectionView, ATapSelectsTheItemUnderIt)
     EXPECT_TRUE(cv->cellForItemAtIndexPath({4, 0})->isSelected());
     EXPECT_EQ(cv->indexPathsForSelectedItems(), (QList<IndexPath>{{4, 0}}));
 }
+
+TEST(CollectionViewFlowLayout, AHorizontalStripRunsItsItemsSideways)
+{
+    CollectionViewFlowLayout layout;
+    layout.scrollDirection = CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    layout.itemSize = {80, 80};
+    layout.minimumLineSpacing = 10;
+    layout.sectionInset = {12, 5, 13, 5};
+    CollectionViewFlowLayout::Source src;
+    src.numberOfItems = [](int) { return 5; };
+    layout.prepare(src, {345, 105});
+    EXPECT_EQ(layout.frameForItem({0, 0}), (Rect{5, 12, 80, 80}));
+    EXPECT_EQ(layout.frameForItem({1, 0}), (Rect{95, 12, 80, 80}));
+    EXPECT_EQ(layout.frameForItem({4, 0}), (Rect{365, 12, 80, 80}));
+    EXPECT_EQ(layout.contentSize(), (Size{450, 105}));
+}

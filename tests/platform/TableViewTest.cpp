@@ -289,6 +289,13 @@ TEST_F(RefreshingTable, PullingFiftyPointsPastTheTopRefreshesThirtyDoesNot)
     header->endRefreshing();
     EXPECT_DOUBLE_EQ(table->contentOffset().y, 0);
     EXPECT_TRUE(header->lastUpdatedTime().isValid());
+    // A hidden header (a list in edit mode) does not refresh.
+    header->setHidden(true);
+    drag(80);
+    EXPECT_EQ(refreshes, 1);
+    header->setHidden(false);
+    drag(80);
+    EXPECT_EQ(refreshes, 2);
     EXPECT_EQ(loads, 0);
 }
 
@@ -341,4 +348,85 @@ TEST_F(RefreshingTable, LoadMoreFiresOnceAtTheEndAndNotAgainWhileLoading)
     drag(-300);
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(refreshes, 0);
+}
+
+TEST(TableView, AReloadAskedWhileACellIsMadeWaitsForTheRowsBeingPlaced)
+{
+    struct Shrinking : Rows {
+        Shrinking() : Rows(100) {}
+        TableView* table = nullptr;
+        TableViewCell* cellForRowAtIndexPath(TableView* tv, const IndexPath& p) override
+        {
+            TableViewCell* cell = Rows::cellForRowAtIndexPath(tv, p);
+            if (p.row == 3 && counts[0] == 100) {
+                counts[0] = 2;
+                tv->reloadData();
+            }
+            return cell;
+        }
+    } rows;
+    Strong<TableView> table = makeTable(rows);
+    EXPECT_EQ(table->visibleCells().size(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(rows.outOfRange);
+}
+
+TEST(TableView, ANewFrameLaysTheRowsOutAgain)
+{
+    Rows rows(100);
+    Strong<TableView> table = makeTable(rows);
+    table->setFrame({0, 64, 375, 300});
+    EXPECT_EQ(table->visibleCells().size(), 6);
+    for (TableViewCell* cell : table->visibleCells())
+        EXPECT_DOUBLE_EQ(cell->width(), 375);
+    EXPECT_FALSE(rows.outOfRange);
+}
+
+TEST(TableView, EachIdentifierReusesOnlyItsOwnCells)
+{
+    struct TwoKinds : Rows {
+        TwoKinds() : Rows(2000) {}
+        bool mixedUp = false;
+        QString kind(int row) const { return row % 3 == 0 ? QStringLiteral("plain") : QStringLiteral("card"); }
+        TableViewCell* cellForRowAtIndexPath(TableView* tv, const IndexPath& p) override
+        {
+            const QString id = kind(p.row);
+            TableViewCell* cell = tv->dequeueReusableCellWithIdentifier(id);
+            if (cell && cell->reuseIdentifier() != id)
+                mixedUp = true;
+            if (!cell)
+                cell = new TableViewCell(TableViewCellStyle::Default, id);
+            return cell;
+        }
+        double heightForRowAtIndexPath(TableView*, const IndexPath& p) override { return p.row % 3 == 0 ? 40 : 130; }
+    } rows;
+    Strong<TableView> table = makeTable(rows);
+    table->scrollToRowAtIndexPath({1500, 0}, TableViewScrollPosition::Middle, false);
+    const Rect r = table->rectForRowAtIndexPath({1500, 0});
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, r.midY() - 568 / 2.0);
+    for (double y = table->contentOffset().y; y > 0; y -= 61)
+        table->setContentOffset({0, y});
+    EXPECT_FALSE(rows.mixedUp);
+    EXPECT_LE(table->numberOfCellsCreated(), 16);
+    for (const IndexPath& p : table->indexPathsForVisibleRows())
+        EXPECT_EQ(table->cellForRowAtIndexPath(p)->reuseIdentifier(), rows.kind(p.row));
+    table->scrollToRowAtIndexPath({1999, 0}, TableViewScrollPosition::Bottom, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+}
+
+TEST(TableView, ASourceThatNeverDequeuesDoesNotPileUpCells)
+{
+    struct Wasteful : Rows {
+        Wasteful() : Rows(3000) {}
+        TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override
+        {
+            return new TableViewCell(TableViewCellStyle::Default, QStringLiteral("row"));
+        }
+    } rows;
+    Strong<TableView> table = makeTable(rows);
+    for (double y = 0; y < table->maximumContentOffset().y; y += 200)
+        table->setContentOffset({0, y});
+    zvtest::processEvents();   // cells let go are deleted at the next turn of the main loop
+    EXPECT_LE(table->findChildren<TableViewCell*>(QString(), Qt::FindDirectChildrenOnly).size(),
+              table->visibleCells().size() + ReusePool<TableViewCell>::kLimit);
 }

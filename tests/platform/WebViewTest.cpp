@@ -58,3 +58,32 @@ TEST(WebView, PlainTextDataIsShownInItsEncoding)
     web->loadURL(QStringLiteral("not a url at all ::"));
     EXPECT_FALSE(web->isLoading());
 }
+
+TEST(WebView, SubviewsScrollWithThePage)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
+    Recorder recorder;
+    web->setDelegate(&recorder);
+    web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='height:1500px'></div></body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, 30000));
+    auto* done = new View(Rect{15, web->contentHeight() - 50, 290, 40});
+    web->addSubview(done);
+    web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, 1000)"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y == 1000; }, 30000));
+    EXPECT_EQ(done->geometry().y(), int(web->contentHeight() - 50 - 1000));
+    EXPECT_EQ(done->frame().y(), web->contentHeight() - 50);
+}
+
+TEST(WebView, AWidePageScalesToFitWhenAsked)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
+    web->setScalesPageToFit(true);
+    Recorder recorder;
+    web->setDelegate(&recorder);
+    web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='width:640px;height:100px'></div></body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->page()->zoomFactor() < 0.99; }, 30000));
+    EXPECT_NEAR(web->page()->zoomFactor(), 0.5, 0.02);
+}

@@ -1,5 +1,6 @@
 // The bar that full-screen pages draw themselves, solid and transparent.
 #include "Button.h"
+#include "Image.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "WidgetScreen.h"
@@ -57,6 +58,7 @@ TEST_F(ZVAlphaNavigationBarTest, SwitchingTypesRestylesAtOnce)
     EXPECT_EQ(bar->backButton()->imageForState(ControlState::Normal).name(),
               QStringLiteral("navigationbar_back_deepgray"));
     EXPECT_EQ(bar->titleLabel()->shadowColor(), colors::black());
+    EXPECT_TRUE(Image::hasNamed(QStringLiteral("navigationbar_back_deepgray")));
     EXPECT_EQ(bar->titleLabel()->textColor(), colors::white());
     h.screenshot(QStringLiteral("widgets_alpha_bar_transparent"));
 

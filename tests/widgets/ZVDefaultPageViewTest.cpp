@@ -53,6 +53,7 @@ TEST_F(ZVDefaultPageViewTest, EveryKindShowsItsPictureAndTitle)
         page->setPageType(k.type);
         h.settle();
         EXPECT_EQ(page->imageView()->image().name(), QString::fromUtf8(k.image));
+        EXPECT_TRUE(Image::hasNamed(QString::fromUtf8(k.image)));
         EXPECT_TRUE(h.hasText(QString::fromUtf8(k.title)));
         EXPECT_EQ(page->titleLabel()->textColor(), ZVColorFromHexString(QStringLiteral("#bfbfbf")));
         EXPECT_EQ(page->detailLabel()->text(), QString());

@@ -24,6 +24,7 @@ TEST_F(ZVHUDTest, ErrorToastShowsItsTextAndIconAndHidesAfterSevenTenths)
     auto* icon = qobject_cast<ImageView*>(hud->customView());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->image().name(), QStringLiteral("error.png"));
+    EXPECT_TRUE(Image::hasNamed(QStringLiteral("error.png")));
     EXPECT_EQ(hud->frame(), screenView()->bounds());
     h.screenshot(QStringLiteral("widgets_hud_error_toast"));
 
@@ -54,7 +55,7 @@ TEST_F(ZVHUDTest, SuccessToastWithoutAViewGoesOnTheFrontMostWindow)
 
 TEST_F(ZVHUDTest, BusyMessageDimsStaysUntilHiddenAndSwallowsTaps)
 {
-    auto* button = new Button(Rect{20, 300, 280, 44});
+    auto* button = new Button(Rect{20, 440, 280, 44});
     button->setTitle(QStringLiteral("提交"));
     button->setTitleColor(colors::black());
     screenView()->addSubview(button);

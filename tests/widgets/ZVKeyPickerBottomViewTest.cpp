@@ -12,7 +12,7 @@ namespace {
 class Chooser : public ECKeyPickerBottomViewDelegate {
 public:
     QList<QDateTime> chosen;
-    QVariant indexPath;
+    IndexPath indexPath{-1, -1};
     int cancels = 0;
     void pickerBottomView(ZVKeyPickerBottomView* view, const QVariantList& info) override
     {
@@ -77,11 +77,11 @@ TEST_F(ZVKeyPickerBottomViewTest, SureWithoutTouchingDeliversTheOpenersDate)
     ZVKeyPickerBottomView* picker = openPicker(0, false);
     const QDateTime birthday(QDate(2008, 5, 4), QTime(0, 0));
     picker->setDate(birthday);
-    picker->setIndexPath(QVariant(3));
+    picker->setIndexPath(IndexPath::forRow(3, 0));
     h.settle();
     h.tap(picker->sureButton());
     EXPECT_EQ(chooser.chosen, QList<QDateTime>({birthday}));
-    EXPECT_EQ(chooser.indexPath, QVariant(3));
+    EXPECT_EQ(chooser.indexPath, IndexPath::forRow(3, 0));
     EXPECT_EQ(picker->superview(), nullptr);
 }
 
@@ -171,6 +171,57 @@ TEST_F(ZVKeyPickerBottomViewTest, WithoutADelegateTheButtonsStillClose)
     picker->setDelegate(nullptr);
     h.tap(picker->sureButton());
     EXPECT_EQ(picker->superview(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class ListPicker : public ZVKeyPickerBottomViewTest {
+protected:
+    void tapList(PickerView* list, int column, int steps)
+    {
+        const Rect col = list->rectForComponent(column);
+        h.tapAt(list->convertPoint({col.midX(), list->selectionRect().midY() + steps * PickerView::rowHeight}, nullptr));
+    }
+};
+
+TEST_F(ListPicker, OneColumnListHandsBackTheRowTurnedTo)
+{
+    auto* picker = new ZVKeyPickerBottomView(screenView()->bounds());
+    picker->setDelegate(&chooser);
+    picker->setShowType(2);
+    picker->setOneArray({QStringLiteral("语文"), QStringLiteral("数学"), QStringLiteral("英语"), QStringLiteral("科学")});
+    add(picker);
+    ASSERT_NE(picker->otherPicker(), nullptr);
+    EXPECT_EQ(picker->otherPicker()->numberOfComponents(), 1);
+    EXPECT_EQ(picker->otherPicker()->frame(), Rect(0, 45, 320, 215));
+    tapList(picker->otherPicker(), 0, 2);
+    h.screenshot(QStringLiteral("widgets_key_picker_list"));
+    h.tap(picker->sureButton());
+    EXPECT_EQ(picker->oneIndex(), 2);
+    EXPECT_EQ(picker->twoIndex(), 0);   // the second column was never turned
+    EXPECT_EQ(chooser.chosen.size(), 1);
+}
+
+TEST_F(ListPicker, TwoColumnsListTheSecondArrayAndThreeFixedRows)
+{
+    auto* picker = new ZVKeyPickerBottomView(screenView()->bounds());
+    picker->setDelegate(&chooser);
+    picker->setShowType(3);
+    picker->setTwoArray({QStringLiteral("一年级"), QStringLiteral("二年级")});
+    picker->setOneIndex(1);
+    add(picker);
+    PickerView* list = picker->otherPicker();
+    EXPECT_EQ(list->numberOfComponents(), 2);
+    EXPECT_EQ(list->numberOfRowsInComponent(0), 2);
+    EXPECT_EQ(list->numberOfRowsInComponent(1), 3);
+    EXPECT_EQ(list->selectedRowInComponent(0), 1);
+    tapList(list, 1, 1);
+    tapList(list, 0, -1);
+    h.tap(picker->sureButton());
+    EXPECT_EQ(picker->oneIndex(), 0);
+    EXPECT_EQ(picker->twoIndex(), 1);
 }
 
 } // namespace

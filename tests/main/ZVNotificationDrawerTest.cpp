@@ -1,0 +1,152 @@
+// The drawer's lists: pages, the inbox ids kept beside the rows, the three mark requests and
+// what failures leave behind.
+#include "Button.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "ScreenHarness.h"
+#include "ShellTestSupport.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "ZVContentViewController.h"
+#include "ZVNotificationTableViewCell.h"
+#include "ZVNotificationViewController.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject row(const QString& inbox, const QString& time)
+{
+    return {{"notificationId", "n" + inbox}, {"contentType", "3"}, {"inBoxId", inbox},
+            {"title", "通知" + inbox}, {"content", "内容"}, {"time", time}};
+}
+
+QJsonObject page(const QJsonArray& rows) { return {{"state", "1"}, {"notifications", rows}}; }
+
+class Drawer : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        shelltest::signInLocally(QStringLiteral("TEACHER"));
+        screen = new ZVContentViewController();
+        h.open(new ZVNavigationController(screen));
+        drawer = screen->noVC();
+    }
+    void openWith(const QJsonObject& first)
+    {
+        server().queueAnswer("notify/GetReceiveNotification", first);
+        ASSERT_TRUE(h.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/GetReceiveNotification") == 1; }));
+        answered(1);
+    }
+    // Waits until the list request number n has been answered and handled.
+    void answered(int n)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            return server().requestCount("notify/GetReceiveNotification") >= n
+                && !drawer->tableView()->refreshHeader()->isRefreshing()
+                && !drawer->tableView()->refreshFooter()->isRefreshing();
+        }));
+        h.settle();
+    }
+    QStringList boxes() const
+    {
+        QStringList ids;
+        for (const auto& n : drawer->dataArray())
+            ids << n->inBoxId;
+        return ids;
+    }
+
+    zvtest::ScreenHarness h{{320, 568}};
+    ZVContentViewController* screen = nullptr;
+    ZVNotificationViewController* drawer = nullptr;
+};
+
+TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
+{
+    openWith(page({}));
+    EXPECT_TRUE(drawer->dataArray().isEmpty());
+    EXPECT_FALSE(drawer->label()->isHidden());
+    const QJsonObject list = server().lastRequest("notify/GetReceiveNotification").keys;
+    EXPECT_EQ(list.value("receiveTime").toString(), QString(""));
+    EXPECT_EQ(list.value("notificationid").toString(), QString(""));
+    EXPECT_EQ(list.value("token").toString(), QStringLiteral("local-token"));
+
+    server().queueAnswer("notify/MarkHaveReadMessage", {{"state", "0"}});
+    ASSERT_TRUE(h.tap(drawer->allSignButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/MarkHaveReadMessage") == 1; }));
+    const QJsonObject mark = server().lastRequest("notify/MarkHaveReadMessage").keys;
+    EXPECT_EQ(mark.value("notificationIds").toString(), QString(""));
+    EXPECT_EQ(mark.value("userid").toString(), QStringLiteral("10001"));
+    EXPECT_FALSE(mark.contains("userId"));
+
+    // Loading more of an empty list asks nothing.
+    drawer->postFootUrl();
+    h.settle();
+    EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 1);
+}
+
+TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrder)
+{
+    openWith(page({row("b1", "300"), row("b2", "200")}));
+    EXPECT_EQ(boxes(), QStringList({"b1", "b2"}));
+    EXPECT_TRUE(drawer->label()->isHidden());
+
+    server().queueAnswer("notify/GetReceiveNotification", page({row("b3", "100")}));
+    drawer->tableView()->refreshFooter()->beginRefreshing();
+    answered(2);
+    EXPECT_EQ(server().lastRequest("notify/GetReceiveNotification").keys.value("receiveTime").toString(), QStringLiteral("200"));
+    EXPECT_EQ(boxes(), QStringList({"b1", "b2", "b3"}));
+    EXPECT_EQ(drawer->notIDArr(), boxes());
+
+    // A pull-down replaces both lists.
+    server().queueAnswer("notify/GetReceiveNotification", page({row("c1", "500"), row("b1", "300")}));
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(3);
+    EXPECT_EQ(boxes(), QStringList({"c1", "b1"}));
+    EXPECT_EQ(drawer->notIDArr(), boxes());
+
+    // "标为已读" on the second row marks the row shown there.
+    server().queueAnswer("notify/MarkHaveReadMessage", {{"state", "0"}});
+    auto* second = static_cast<ZVNotificationTableViewCell*>(drawer->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(h.tap(second->alreadyButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/MarkHaveReadMessage") == 1; }));
+    EXPECT_EQ(server().lastRequest("notify/MarkHaveReadMessage").keys.value("notificationIds").toString(), QStringLiteral("b1"));
+    h.settle();
+    EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 3) << "a refused mark reloads nothing";
+    EXPECT_EQ(boxes(), QStringList({"c1", "b1"}));
+
+    server().queueAnswer("notify/MarkHaveReadMessage", {{"state", "1"}});
+    server().queueAnswer("notify/GetReceiveNotification", page({}));
+    ASSERT_TRUE(h.tap(drawer->allSignButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/MarkHaveReadMessage") == 2; }));
+    EXPECT_EQ(server().lastRequest("notify/MarkHaveReadMessage").keys.value("notificationIds").toString(), QStringLiteral("c1,b1"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return drawer->dataArray().isEmpty(); })) << "an accepted mark reloads the first page";
+    EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 4);
+    EXPECT_FALSE(drawer->label()->isHidden());
+}
+
+TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsItKeeps)
+{
+    openWith(page({row("b1", "300")}));
+    server().queueAnswer("notify/GetReceiveNotification", {{"state", "0"}, {"message", "登录已失效"}});
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(2);
+    EXPECT_EQ(h.hudText(), QStringLiteral("登录已失效"));
+    EXPECT_EQ(boxes(), QStringList({"b1"}));
+    EXPECT_FALSE(drawer->label()->isHidden());
+    h.advance(1);
+
+    // A transport failure says nothing and keeps the rows too.
+    server().queueFault("notify/GetReceiveNotification", dev::Fault::Http500);
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(3);
+    EXPECT_EQ(h.hudText(), QString());
+    EXPECT_EQ(boxes(), QStringList({"b1"}));
+}
+
+} // namespace
