@@ -32,13 +32,14 @@ protected:
                                                                        {QStringLiteral("upgradeUrl"), url},
                                                                        {QStringLiteral("guideUrl"), url}}}});
     }
-    // A start-up, and its version answer.
-    void start()
+    // A start-up, and its version answer: the alert when one is expected, else a second
+    // to be sure none comes.
+    void start(bool alertExpected)
     {
         const int before = server().requestCount(QStringLiteral("version/index"));
         launch();
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("version/index")) > before; }));
-        zvtest::waitUntil([&] { return visibleAlert() != nullptr; }, 300);
+        zvtest::waitUntil([&] { return visibleAlert() != nullptr; }, alertExpected ? 10000 : 1000);
         settle();
     }
     QVariantMap stored() const { return platform::UserDefaults::standard().dictionaryForKey(QStringLiteral("update")); }
@@ -49,7 +50,7 @@ TEST_F(AppVersionTest, AnOptionalUpdateIsOfferedOnThreeStartUpsOnly)
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         answer(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2.0.0"));
-        start();
+        start(i <= 3);
         ui::AlertController* alert = visibleAlert();
         EXPECT_EQ(alert != nullptr, i <= 3);
         EXPECT_EQ(stored().value(QStringLiteral("count")).toInt(), std::min(i, 3));
@@ -66,7 +67,7 @@ TEST_F(AppVersionTest, AnOptionalUpdateIsOfferedOnThreeStartUpsOnly)
     }
     // A newer version starts counting again.
     answer(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2.1.0"));
-    start();
+    start(true);
     EXPECT_NE(visibleAlert(), nullptr);
     EXPECT_EQ(stored().value(QStringLiteral("count")).toInt(), 1);
     EXPECT_TRUE(platform::Application::shared().openedURLs().isEmpty());
@@ -84,7 +85,7 @@ TEST_F(AppVersionTest, UpgradeOpensOnlyWebAddresses)
         SCOPED_TRACE(url.toStdString());
         platform::Application::shared().resetForTesting();
         answer(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("%1.0.0").arg(ver++), url);
-        start();
+        start(true);
         ASSERT_TRUE(tapAlertAction(QStringLiteral("立即升级")));
         const auto urls = platform::Application::shared().openedURLs();
         EXPECT_EQ(urls.size(), opened ? 1 : 0);
@@ -100,7 +101,7 @@ TEST_F(AppVersionTest, ARequiredUpdateLeavesEveryScreenUnresponsive)
         SCOPED_TRACE(button.toStdString());
         platform::Application::shared().resetForTesting();
         answer(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("9.0.0"));
-        start();
+        start(true);
         ui::AlertController* alert = visibleAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->title(), QStringLiteral("升级提示"));
@@ -131,12 +132,13 @@ TEST_F(AppVersionTest, ARequiredUpdateLeavesEveryScreenUnresponsive)
 TEST_F(AppVersionTest, NoUpdateRemembersANewVersionAndAFailureShowsNothing)
 {
     answer(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1.0.0"));
-    start();
+    start(false);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !stored().isEmpty(); }));
     EXPECT_EQ(visibleAlert(), nullptr);
     EXPECT_EQ(stored(), (QVariantMap{{QStringLiteral("ver"), QStringLiteral("1.0.0")}, {QStringLiteral("count"), 1}}));
 
     server().queueFault(QStringLiteral("version/index"), dev::Fault::Drop);
-    start();
+    start(false);
     advance(1);
     EXPECT_EQ(visibleAlert(), nullptr);
     EXPECT_EQ(hudText(), QString());
