@@ -78,9 +78,12 @@ AppDelegate::~AppDelegate()
         platform::PushService::shared().setDelegate(nullptr);
     if (platform::Application::shared().delegate() == this)
         platform::Application::shared().setDelegate(nullptr);
-    if (m_window) {
-        m_window->setRootViewController(nullptr);
-        m_window->hide();
+    // A window is never let go of by counting: the application object that made it ends it.
+    if (ui::Window* w = m_window.get()) {
+        w->setRootViewController(nullptr);
+        w->hide();
+        m_window.reset();
+        delete w;
     }
 }
 
