@@ -39,7 +39,6 @@ TEST_F(AppEndToEndTest, ANewcomerSignsInAsTheDemoTeacherAndLandsOnTheFirstMenuSc
     ASSERT_EQ(menu->dataArray().size(), 2);
     EXPECT_EQ(menu->dataArray().at(0).at(1)->title, QStringLiteral("作业管理"));
     EXPECT_TRUE(firstScreen()->isAppeared());
-    app->window()->grab().save(zvtest::testHome() + QStringLiteral("/../app_teacher_home.png"));
 
     // A push for the teacher, sent through the server, reaches the running app.
     auto& push = platform::PushService::shared();
