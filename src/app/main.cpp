@@ -1,0 +1,49 @@
+// The program entry: the application object takes over once the Qt application exists.
+#include "AppDelegate.h"
+#include "Application.h"
+#include "ImageCatalog.h"
+#include "Scheduler.h"
+#include "WebSchemes.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+#include <unistd.h>
+
+namespace {
+// ZARVO_SNAPSHOT=<file.png> saves a picture of the window ZARVO_SNAPSHOT_AFTER seconds (3 by
+// default) after start-up, for checking a run without a screen in front of it.
+void scheduleSnapshot()
+{
+    const QString path = qEnvironmentVariable("ZARVO_SNAPSHOT");
+    if (path.isEmpty())
+        return;
+    bool ok = false;
+    double after = qEnvironmentVariable("ZARVO_SNAPSHOT_AFTER").toDouble(&ok);
+    if (!ok)
+        after = 3;
+    QTimer::singleShot(int(after * 1000), [path] {
+        if (ui::Window* w = ui::Window::keyWindow())
+            w->grab().save(path);
+    });
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    platform::registerWebSchemes();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarvo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zarvo"));
+    QApplication::setOrganizationName(QStringLiteral("Zarvo"));
+    QApplication::setApplicationVersion(QStringLiteral(ZARVO_VERSION));
+    // The logo of the sign-in screen doubles as the window's and the tray's icon.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::ImageCatalog::image(QStringLiteral("login_image_background_backImage")))));
+    scheduleSnapshot();
+    AppDelegate delegate;
+    return platform::Application::main(&delegate);
+}

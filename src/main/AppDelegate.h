@@ -1,0 +1,97 @@
+#pragma once
+#include "Application.h"
+#include "PushService.h"
+#include "ImageView.h"
+#include "RefCounted.h"
+#include "Window.h"
+#include "ZVAppCheckResult.h"
+#include "ZVUserModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class AlertManager;
+
+namespace ui {
+class ImageView;
+class View;
+class ViewController;
+class Window;
+struct Size;
+} // namespace ui
+
+// The application object: start-up (local database in the background, push registration,
+// default settings, the window, then the sign-in screen or the automatic sign-in behind the
+// launch image), the choice of the window's root by the user's duty and status, the
+// life-cycle handlers, pushes and the version check.
+class AppDelegate : public QObject, public platform::ApplicationDelegate, public platform::PushServiceDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kLaunchViewTag = 23;
+    static constexpr unsigned kVibrate = 4095;
+    static constexpr unsigned kPushSound = 1007;
+    static constexpr double kLocalNotificationDelay = 2.5;
+    static constexpr double kAlertDelay = 2.0;
+    static constexpr const char* kAppId = "com.zarvo.client";
+
+    AppDelegate();
+    ~AppDelegate() override;
+    // The application object of the running process (nullptr before it is made).
+    static AppDelegate* sharedDelegate();
+
+    ui::Window* window() const { return m_window.get(); }
+    std::shared_ptr<ZVUserModel> userModel() const { return m_userModel; }
+    ui::ImageView* view() const { return m_launchView; }
+    AlertManager* alertManager() const { return m_alertManager.get(); }
+    // The cover a required update puts over every screen (nullptr until then).
+    ui::View* blockingView() const { return m_blockingView; }
+
+    bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions) override;
+    void setRootViewControllerWithType(int type);
+    void post();
+    void getUserInfo();
+
+    void applicationWillResignActive() override {}
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationDidBecomeActive() override {}
+    void applicationWillTerminate() override;
+
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) override;
+    // A push handed over without a fetch: only the push client's handling.
+    void didReceiveRemoteNotification(const QVariantMap& payload);
+    void didReceiveRemoteNotification(const QVariantMap& payload,
+                                      std::function<void(FetchResult)> completion) override;
+    void didReceiveLocalNotification(const platform::LocalNotification& notification) override;
+
+    void checkVersion();
+    // The version answer goes to the block; a transport failure goes to the failure block,
+    // so that a caller with a busy message can end it.
+    void checkVersionCompletion(std::function<void(std::shared_ptr<ZVAppCheckResult>)> completion,
+                                std::function<void()> failure = {});
+
+    // The launch image for a window of that size.
+    static QString launchImageName(double width, double height);
+    static QVariantMap defaultSettings();
+
+private:
+    void startupWithoutSignIn();
+    void removeLaunchView();
+    void ensureRoot();
+    void makeHome(bool whiteMenu);
+    void setRoot(ui::ViewController* vc);
+    void showLocalBackgroundAlert();
+    void lowerBadge();
+    void blockScreen();
+    bool openFromVersionAnswer(const QString& address);
+    ui::ViewController* frontScreen() const;
+
+    ui::Strong<ui::Window> m_window;
+    std::shared_ptr<ZVUserModel> m_userModel;
+    QPointer<ui::ImageView> m_launchView;
+    std::unique_ptr<AlertManager> m_alertManager;
+    QPointer<ui::View> m_blockingView;
+    platform::Application::BackgroundTaskIdentifier m_backgroundTask = platform::Application::InvalidBackgroundTask;
+};

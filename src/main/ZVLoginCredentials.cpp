@@ -1,0 +1,34 @@
+#include "ZVLoginCredentials.h"
+
+#include "Keychain.h"
+#include "UserDefaults.h"
+
+QString ZVLoginCredentials::userName() { return platform::UserDefaults::standard().stringForKey(QLatin1String(kUserName)); }
+
+QString ZVLoginCredentials::passWord()
+{
+    const QString key = QLatin1String(kPassWord);
+    auto& keychain = platform::Keychain::shared();
+    QString password = keychain.secretForKey(key);
+    auto& defaults = platform::UserDefaults::standard();
+    if (defaults.contains(key)) {
+        const QString legacy = defaults.stringForKey(key);
+        if (password.isEmpty() && !legacy.isEmpty()) {
+            password = legacy;
+            keychain.setSecret(legacy, key);
+        }
+        defaults.removeObjectForKey(key);
+        defaults.synchronize();
+    }
+    return password;
+}
+
+void ZVLoginCredentials::save(const QString& userName, const QString& passWord)
+{
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setObject(userName, QLatin1String(kUserName));
+    platform::Keychain::shared().setSecret(passWord, QLatin1String(kPassWord));
+    defaults.removeObjectForKey(QLatin1String(kPassWord));
+    defaults.setObject(QStringLiteral("1"), QLatin1String(kAutoLogin));
+    defaults.synchronize();
+}

@@ -1,0 +1,300 @@
+#include "ZVLoginViewController.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "ImageView.h"
+#include "Keyboard.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "PushService.h"
+#include "Screen.h"
+#include "ZVAppRoot.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCheckCodeLabel.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVLoginCredentials.h"
+#include "ZVPendingViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVTextField.h"
+#include "ZVUserHTTPTool.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+constexpr double kRow = 44;
+constexpr double kLogoY = 90;
+constexpr double kLogoWidth = 92;
+constexpr double kLogoHeight = 78;
+constexpr double kBoxGap = 77;
+
+double screenWidth() { return ui::Screen::mainScreen().size().width; }
+double screenHeight() { return ui::Screen::mainScreen().size().height; }
+} // namespace
+
+ZVLoginViewController::ZVLoginViewController() = default;
+
+ZVLoginViewController::~ZVLoginViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+double ZVLoginViewController::boxHeight() const { return m_codeRowShown ? 3 * kRow : 2 * kRow; }
+
+void ZVLoginViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = screenWidth();
+    const double H = screenHeight();
+    view()->setBackgroundColor(ui::colors::white());
+
+    m_imageView = new ui::ImageView({0, 0, W, H});
+    m_imageView->setBackgroundColor(ui::colors::yellow());
+    m_imageView->setImage(ui::Image::named(QStringLiteral("login_image_background")));
+    m_imageView->setUserInteractionEnabled(true);
+    view()->addSubview(m_imageView);
+
+    m_logo = new ui::ImageView(ui::Rect{W / 2 - kLogoWidth / 2, kLogoY, kLogoWidth, kLogoHeight});
+    m_logo->setImage(ui::Image::named(QStringLiteral("login_image_background_backImage")));
+    m_imageView->addSubview(m_logo);
+
+    m_allView = new ui::View({20, m_logo->frame().maxY() + kBoxGap, W - 40, 2 * kRow});
+    m_allView->setCornerRadius(4);
+    m_allView->setClipsToBounds(true);
+    m_imageView->addSubview(m_allView);
+
+    auto makeField = [this, W](const QString& placeholder) {
+        auto* field = new ZVTextField();
+        field->setBackgroundColor(ui::colors::white());
+        field->setBorderStyle(ui::TextBorderStyle::None);
+        field->setPlaceholder(placeholder);
+        field->setDelegate(this);
+        field->setFrame({0, 0, W - 40, kRow});
+        return field;
+    };
+    m_nameField = makeField(QStringLiteral("Zarvo号/手机号/邮箱地址"));
+    m_allView->addSubview(m_nameField);
+    m_passwordField = makeField(QStringLiteral("请输入密码"));
+    m_passwordField->setFrame({0, kRow, W - 40, kRow});
+    m_passwordField->setSecureTextEntry(true);
+    m_allView->addSubview(m_passwordField);
+
+    m_lineNameView = new ui::View({0, kRow, W - 40, 0.5});
+    m_lineNameView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#dbdbdb")));
+    m_allView->addSubview(m_lineNameView);
+
+    m_codeField = makeField(QStringLiteral("验证码"));
+    m_codeField->setUserInteractionEnabled(false);
+    m_codeField->setHidden(true);
+    m_allView->addSubview(m_codeField);
+
+    m_codeLabel = new ZVCheckCodeLabel({W - 140, 4, 100, 42});
+    m_codeLabel->setTag(kCodeLabelTag);
+    m_codeLabel->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#ff823e")));
+    m_codeField->addSubview(m_codeLabel);
+
+    m_lineCodeView = new ui::View();
+    m_lineCodeView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#dbdbdb")));
+    m_lineCodeView->setHidden(true);
+    m_allView->addSubview(m_lineCodeView);
+
+    m_loginButton = new ui::Button(ui::Button::Type::Custom);
+    m_loginButton->setFrame({20, m_allView->frame().maxY() + 10, W - 40, kRow});
+    m_loginButton->setBackgroundColor(ZVColorFromHexStringWithAlpha(QStringLiteral("#ffffff"), 0.1));
+    m_loginButton->setCornerRadius(4);
+    m_loginButton->setTitle(QStringLiteral("立即登录"));
+    m_loginButton->setTitleColor(ui::colors::white());
+    m_loginButton->addTarget([this] { userLogin(); }, ui::ControlEvent::TouchUpInside, this);
+    m_imageView->addSubview(m_loginButton);
+
+    m_fogetButton = new ui::Button(ui::Button::Type::System);
+    m_fogetButton->setFrame({W - 100, m_loginButton->frame().maxY() + 22, 80, 20});
+    m_fogetButton->setTitle(QStringLiteral("忘记密码?"));
+    m_fogetButton->setTitleColor(ui::colors::white());
+    m_fogetButton->setTintColor(ui::colors::white());
+    m_fogetButton->addTarget([this] { forgrtClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_imageView->addSubview(m_fogetButton);
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, platform::Keyboard::WillShowNotification, [this](const platform::Notification& n) {
+        keyboardShow(platform::Keyboard::frameEnd(n).height());
+    });
+    center.addObserver(this, platform::Keyboard::WillHideNotification,
+                       [this](const platform::Notification&) { keyboardHidden(); });
+
+    m_nameField->setText(ZVLoginCredentials::userName());
+    m_passwordField->setText(ZVLoginCredentials::passWord());
+}
+
+void ZVLoginViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(true, animated);
+}
+
+bool ZVLoginViewController::touchesBegan(ui::Point)
+{
+    m_nameField->resignFirstResponder();
+    m_passwordField->resignFirstResponder();
+    return true;
+}
+
+bool ZVLoginViewController::textFieldShouldReturn(ui::TextField* field)
+{
+    field->resignFirstResponder();
+    return true;
+}
+
+void ZVLoginViewController::userLogin()
+{
+    view()->endEditing(true);
+    // The check below still uses the code shown now; the picture changes afterwards.
+    if (auto* label = qobject_cast<ZVCheckCodeLabel*>(view()->viewWithTag(kCodeLabelTag)))
+        label->setNeedsDisplay();
+    if (m_nameField->text().isEmpty() || m_passwordField->text().isEmpty()) {
+        ZVHUD::showError(QStringLiteral("请输入用户名或密码"));
+        return;
+    }
+    if (m_loginCount >= kCodeRowFrom && m_codeLabel->code().toLower() != m_codeField->text().toLower()) {
+        ZVHUD::showError(QStringLiteral("请输入正确验证码"));
+        return;
+    }
+    post();
+}
+
+void ZVLoginViewController::post()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), m_nameField->text()},
+                         {QStringLiteral("password"), m_passwordField->text()},
+                         {QStringLiteral("sourceType"), QStringLiteral("1")},
+                         {QStringLiteral("sourceDesc"), QString()}});
+    ZVHUD::showMessage(QStringLiteral("正在登录中..."), view());
+    ui::Strong<ZVLoginViewController> self(this);
+    ZVUserHTTPTool::userLoginWithParam(
+        param,
+        [self](std::shared_ptr<ZVLoginResult> result) {
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state != u"1") {
+                self->failed();
+                ZVHUD::showError(QStringLiteral("登录失败"), self->view());
+                if (self->m_loginCount >= kCodeRowFrom)
+                    self->showCodeRow();
+                return;
+            }
+            auto& state = ZVCommonVariable::sharedZVCommonVariable();
+            state.setToken(result->token);
+            self->m_userModel = result->user;
+            self->getUserInfo();
+            state.setIsHaveValidChild(result->user && ZVWorkFormat::integerValue(result->user->isHaveValidChild) != 0);
+            ZVLoginCredentials::save(self->m_nameField->text(), self->m_passwordField->text());
+        },
+        [self](const ZVError&) {
+            self->failed();
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (self->m_loginCount >= kCodeRowFrom)
+                self->showCodeRow();
+        });
+}
+
+void ZVLoginViewController::failed() { ++m_loginCount; }
+
+int ZVLoginViewController::applyUserInfo(const ZVLoginResult& answer, const std::shared_ptr<ZVUserModel>& signInUser)
+{
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    auto user = answer.user ? answer.user : std::make_shared<ZVUserModel>();
+    state.setUser(user);
+    if (signInUser) {
+        state.addOtherUserModel(*signInUser);
+        platform::PushService::shared().setAlias(signInUser->userId);
+    }
+    // The status is read before a parent without a valid child is marked as left school.
+    const qint64 status = ZVWorkFormat::integerValue(user->status);
+    if (user->dutyId == u"PARENT" && !state.isHaveValidChild())
+        user->status = QStringLiteral("0");
+    switch (status) {
+    case 2:
+        return ZVRootTypeInit;
+    case 1:
+        return ZVRootTypeHome;
+    case 0:
+        return ZVRootTypeLeftSchool;
+    default:
+        return -1;
+    }
+}
+
+void ZVLoginViewController::getUserInfo()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), m_userModel ? m_userModel->userId : QString()},
+                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
+    ui::Strong<ZVLoginViewController> self(this);
+    ZVUserHTTPTool::userInfoWithParam(
+        param,
+        [self](std::shared_ptr<ZVLoginResult> result) {
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state == u"1") {
+                const int type = applyUserInfo(*result, self->m_userModel);
+                if (type >= 0)
+                    ZVAppRoot::setRootViewControllerWithType(type);
+            } else {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
+            }
+        },
+        [self](const ZVError&) {
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("获取个人信息失败"), self->view());
+        });
+}
+
+void ZVLoginViewController::forgrtClick()
+{
+    const QString name = QStringLiteral("ZVForgetPasswordViewController");
+    ui::ViewController* screen = ZVScreenRegistry::create(name);
+    if (!screen)
+        screen = new ZVPendingViewController(name, {});
+    if (auto* nav = navigationController())
+        nav->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void ZVLoginViewController::forgetPassword() { forgrtClick(); }
+
+void ZVLoginViewController::showCodeRow()
+{
+    const double W = screenWidth();
+    m_codeRowShown = true;
+    m_allView->setFrame({20, m_logo->frame().maxY() + kBoxGap, W - 40, boxHeight()});
+    m_codeField->setFrame({0, 2 * kRow, W - 40, kRow});
+    m_loginButton->setFrame({20, m_allView->frame().maxY() + 10, W - 40, kRow});
+    m_fogetButton->setFrame({W - 100, m_loginButton->frame().maxY() + 22, 80, 20});
+    m_lineCodeView->setFrame({0, 2 * kRow, W - 40, 0.5});
+    m_lineCodeView->setHidden(false);
+    m_codeField->setHidden(false);
+    m_codeField->setUserInteractionEnabled(true);
+}
+
+void ZVLoginViewController::keyboardShow(double K)
+{
+    const double W = screenWidth();
+    const double H = screenHeight();
+    m_fogetButton->setFrame({W - 100, H - K - 40, 80, 20});
+    m_loginButton->setFrame({20, m_fogetButton->frame().y() - 56, W - 40, kRow});
+    m_allView->setFrame({20, m_loginButton->frame().y() - 10 - boxHeight(), W - 40, boxHeight()});
+    m_logo->setFrame({W / 2 - kLogoWidth / 2, m_allView->frame().y() - kLogoHeight - kBoxGap, kLogoWidth, kLogoHeight});
+}
+
+void ZVLoginViewController::layoutResting()
+{
+    const double W = screenWidth();
+    m_logo->setFrame({W / 2 - kLogoWidth / 2, kLogoY, kLogoWidth, kLogoHeight});
+    m_allView->setFrame({20, m_logo->frame().maxY() + kBoxGap, W - 40, boxHeight()});
+    m_loginButton->setFrame({20, m_allView->frame().maxY() + 10, W - 40, kRow});
+    m_fogetButton->setFrame({W - 100, m_loginButton->frame().maxY() + 22, 80, 20});
+}
+
+void ZVLoginViewController::keyboardHidden()
+{
+    ui::View::animate(0.3, [this] { layoutResting(); });
+}

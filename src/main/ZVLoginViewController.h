@@ -1,0 +1,84 @@
+#pragma once
+#include "TextField.h"
+#include "ViewController.h"
+#include "ZVLoginResult.h"
+#include "ZVUserModel.h"
+
+#include <memory>
+
+class ZVCheckCodeLabel;
+class ZVTextField;
+
+namespace ui {
+class Button;
+class ImageView;
+} // namespace ui
+
+// The sign-in screen: account (number, phone or e-mail) and password over the orange
+// background. After the third failed attempt a picture code must be typed as well. A
+// successful sign-in keeps the token and the user, keeps the credentials for the automatic
+// sign-in of the next start, and lets the application choose the root the user's status
+// calls for.
+class ZVLoginViewController : public ui::ViewController, public ui::TextFieldDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kCodeLabelTag = 500;
+    static constexpr int kCodeRowFrom = 3;
+
+    ZVLoginViewController();
+    ~ZVLoginViewController() override;
+
+    ui::ImageView* imageView() const { return m_imageView; }
+    ui::ImageView* ZVImageView() const { return m_logo; }
+    ui::View* allView() const { return m_allView; }
+    ZVTextField* NameTextField() const { return m_nameField; }
+    ZVTextField* PasswordTextField() const { return m_passwordField; }
+    ZVTextField* codeTextField() const { return m_codeField; }
+    ZVCheckCodeLabel* codeLabel() const { return m_codeLabel; }
+    ui::View* lineNameView() const { return m_lineNameView; }
+    ui::View* lineCodeView() const { return m_lineCodeView; }
+    ui::Button* loginButton() const { return m_loginButton; }
+    ui::Button* fogetButton() const { return m_fogetButton; }
+    int loginCount() const { return m_loginCount; }
+    std::shared_ptr<ZVUserModel> userModel() const { return m_userModel; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    bool touchesBegan(ui::Point p) override;
+
+    void userLogin();
+    void post();
+    void getUserInfo();
+    void forgrtClick();
+    void forgetPassword();
+    void keyboardShow(double keyboardHeight);
+    void keyboardHidden();
+    bool textFieldShouldReturn(ui::TextField* field) override;
+
+    // The signed-in state after a "member/getUserInfo" answer with state "1", shared with the
+    // automatic sign-in: the user, the fields of the sign-in record, the push alias, and a
+    // parent without a valid child marked as left school. Returns the root type the status
+    // calls for, or -1 when it calls for none.
+    static int applyUserInfo(const ZVLoginResult& answer, const std::shared_ptr<ZVUserModel>& signInUser);
+
+private:
+    void showCodeRow();
+    void layoutResting();
+    double boxHeight() const;
+    void failed();
+
+    ui::ImageView* m_imageView = nullptr;
+    ui::ImageView* m_logo = nullptr;
+    ui::View* m_allView = nullptr;
+    ZVTextField* m_nameField = nullptr;
+    ZVTextField* m_passwordField = nullptr;
+    ZVTextField* m_codeField = nullptr;
+    ZVCheckCodeLabel* m_codeLabel = nullptr;
+    ui::View* m_lineNameView = nullptr;
+    ui::View* m_lineCodeView = nullptr;
+    ui::Button* m_loginButton = nullptr;
+    ui::Button* m_fogetButton = nullptr;
+    int m_loginCount = 0;
+    bool m_codeRowShown = false;
+    std::shared_ptr<ZVUserModel> m_userModel;
+};

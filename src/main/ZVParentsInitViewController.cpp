@@ -1,0 +1,138 @@
+#include "ZVParentsInitViewController.h"
+
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "ZVAppRoot.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVTextField.h"
+#include "ZVUserHTTPTool.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+const QString kLight = QStringLiteral("light");
+const QString kGray = QStringLiteral("gray");
+const QString kGrayTitle = QStringLiteral("#ffba99");
+
+QJsonObject signedInKeys()
+{
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    const auto user = state.user();
+    return {{QStringLiteral("userId"), user ? user->userId : QString()}, {QStringLiteral("token"), state.token()}};
+}
+} // namespace
+
+ZVParentsInitViewController::ZVParentsInitViewController() = default;
+
+ZVParentsInitViewController::~ZVParentsInitViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void ZVParentsInitViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = ui::Screen::mainScreen().size().width;
+    setTitle(QStringLiteral("信息设置"));
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+
+    requestRelationAndMobile();
+
+    m_rightButton = new ui::Button(ui::Button::Type::System);
+    m_rightButton->setFrame({0, 0, 30, 30});
+    m_rightButton->setTitle(QStringLiteral("保存"));
+    m_rightButton->titleLabel()->setFont(ui::Font::systemFont(15));
+    m_rightButton->setTitleColor(ZVColorFromHexString(kGrayTitle));
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_rightButton));
+
+    m_nameTextField = new ZVTextField({0, 14, W, 40});
+    m_nameTextField->setBackgroundColor(ui::colors::white());
+    m_nameTextField->setPlaceholder(QStringLiteral("请填写您的真实姓名"));
+    m_nameTextField->setDelegate(this);
+    m_nameTextField->addTarget([this] { textChange(); }, ui::ControlEvent::EditingChanged, this);
+    view()->addSubview(m_nameTextField);
+
+    m_parentTextField = new ZVTextField({0, m_nameTextField->frame().maxY() + 10, W, 40});
+    m_parentTextField->setBackgroundColor(ui::colors::white());
+    m_parentTextField->setUserInteractionEnabled(false);
+    view()->addSubview(m_parentTextField);
+
+    m_phoneTextField = new ZVTextField({0, m_parentTextField->frame().maxY() + 10, W, 40});
+    m_phoneTextField->setBackgroundColor(ui::colors::white());
+    m_phoneTextField->setUserInteractionEnabled(false);
+    view()->addSubview(m_phoneTextField);
+
+    m_hint = new ui::Label({10, m_phoneTextField->frame().maxY() + 10, 190, 20});
+    m_hint->setText(QStringLiteral("出于对学生的保护,填写您的真实资料"));
+    // Small enough for the whole sentence to fit its 190 points.
+    m_hint->setFont(ui::Font::systemFont(11));
+    m_hint->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    view()->addSubview(m_hint);
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, kLight, [this](const platform::Notification&) { light(); });
+    center.addObserver(this, kGray, [this](const platform::Notification&) { gray(); });
+}
+
+void ZVParentsInitViewController::textChange()
+{
+    platform::NotificationCenter::defaultCenter().post(m_nameTextField->text().isEmpty() ? kGray : kLight);
+}
+
+void ZVParentsInitViewController::light()
+{
+    m_rightButton->setTitleColor(ui::colors::white());
+    // Once the name has held a character the button saves, even after it is emptied again.
+    if (!m_saves) {
+        m_saves = true;
+        m_rightButton->addTarget([this] { save(); }, ui::ControlEvent::TouchUpInside, this);
+    }
+}
+
+void ZVParentsInitViewController::gray() { m_rightButton->setTitleColor(ZVColorFromHexString(kGrayTitle)); }
+
+void ZVParentsInitViewController::requestRelationAndMobile()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary(signedInKeys());
+    ui::Strong<ZVParentsInitViewController> self(this);
+    ZVUserHTTPTool::parentInitWithParam(
+        param,
+        [self](std::shared_ptr<ZVParentInit> result) {
+            if (ZVWorkFormat::integerValue(result->state) == 1) {
+                self->m_parentTextField->setText(result->relationName);
+                self->m_phoneTextField->setText(result->mobile);
+            } else {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("网络错误") : result->message);
+            }
+        },
+        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络错误")); });
+}
+
+void ZVParentsInitViewController::save()
+{
+    QJsonObject keys = signedInKeys();
+    keys.insert(QStringLiteral("userName"), m_nameTextField->text());
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary(keys);
+    ui::Strong<ZVParentsInitViewController> self(this);
+    ZVUserHTTPTool::SetParentsInfoWithParam(
+        param,
+        [self](std::shared_ptr<ZVSetParentInitModel> result) {
+            if (ZVWorkFormat::integerValue(result->state) == 1) {
+                ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("提交成功") : result->message);
+                if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+                    user->status = QStringLiteral("1");
+                ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome);
+            } else {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
+            }
+        },
+        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络错误")); });
+}

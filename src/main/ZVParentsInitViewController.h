@@ -1,0 +1,40 @@
+#pragma once
+#include "TextField.h"
+#include "ViewController.h"
+
+class ZVTextField;
+
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+
+// The first-time set-up of a parent: the true name is typed; relation and phone number are
+// shown as the server knows them. Saving marks the parent active and opens the home.
+class ZVParentsInitViewController : public ui::ViewController, public ui::TextFieldDelegate {
+    Q_OBJECT
+public:
+    ZVParentsInitViewController();
+    ~ZVParentsInitViewController() override;
+
+    ui::Button* rightButton() const { return m_rightButton; }
+    ZVTextField* nameTextField() const { return m_nameTextField; }
+    ZVTextField* parentTextField() const { return m_parentTextField; }
+    ZVTextField* phoneTextField() const { return m_phoneTextField; }
+    ui::Label* hintLabel() const { return m_hint; }
+
+    void viewDidLoad() override;
+    void textChange();
+    void light();
+    void gray();
+    void save();
+    void requestRelationAndMobile();
+
+private:
+    ui::Button* m_rightButton = nullptr;
+    ZVTextField* m_nameTextField = nullptr;
+    ZVTextField* m_parentTextField = nullptr;
+    ZVTextField* m_phoneTextField = nullptr;
+    ui::Label* m_hint = nullptr;
+    bool m_saves = false;
+};
