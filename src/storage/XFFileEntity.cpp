@@ -63,8 +63,8 @@ void XFFileEntity::imageToData(const QImage& image)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     // Six fraction digits of the second; the clock gives milliseconds.
-    m_filename = now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral("%1000").arg(now.time().msec(), 3, 10, QLatin1Char('0'))
-        + QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".jpg");
+    m_filename = now.toString(QStringLiteral("yyyyMMddHHmmss")) + QString::number(now.time().msec()).rightJustified(3, QLatin1Char('0'))
+        + QStringLiteral("000") + QString::number(QRandomGenerator::global()->bounded(1000)) + QStringLiteral(".jpg");
     if (filepath.isEmpty())
         filepath = m_filename;
     setFileData(jpeg);

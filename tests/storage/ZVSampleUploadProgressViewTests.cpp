@@ -114,6 +114,12 @@ TEST(XFFileEntity, NamesAndSizes)
     EXPECT_EQ(picture.fileType, QStringLiteral("jpg"));
     EXPECT_EQ(picture.fileSize, picture.fileData().size());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{20}\\d{1,3}\\.jpg$")).match(picture.filename()).hasMatch()) << picture.filename().toStdString();
+    // The random tail may be a single digit; the time part must still be all 20 digits.
+    for (int i = 0; i < 200; ++i) {
+        const QString name = XFFileEntity::initFileWithImage(image).filename();
+        ASSERT_TRUE(name.left(20).endsWith(QStringLiteral("000"))) << name.toStdString();
+        ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d{20}\\d{1,3}\\.jpg$")).match(name).hasMatch()) << name.toStdString();
+    }
     EXPECT_EQ(picture.filepath, picture.filename());
 
     XFFileEntity unnamed;
