@@ -26,8 +26,9 @@ QColor lerp(const QColor& a, const QColor& b, double t)
 
 ViewAnimator& ViewAnimator::shared()
 {
-    static ViewAnimator instance;
-    return instance;
+    // Never destroyed: views that go away at exit still tell it.
+    static ViewAnimator* instance = new ViewAnimator();
+    return *instance;
 }
 
 // The platform's ease-in-out: the cubic Bézier through (0.42, 0) and (0.58, 1).
