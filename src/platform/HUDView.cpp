@@ -170,7 +170,10 @@ void HUDView::hide(bool animated)
     if (!m_showing)
         return;
     m_showing = false;
-    setAlpha(0);
+    if (animated)
+        View::animate(animationDuration, [this] { setAlpha(0); });
+    else
+        setAlpha(0);
     if (animated) {
         m_doneTask = s.after(animationDuration, [this] {
             m_doneTask = 0;

@@ -190,18 +190,42 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         m_delegate->navigationControllerWillShowViewController(this, to, animated);
     if (onScreen && from && from != to)
         from->beginAppearanceTransition(false, animated);
+    const bool slide = animated && onScreen && from && from != to && from->isViewLoaded() && toView
+        && from->view()->superview() == v;
+    View* fromView = slide ? from->view() : nullptr;
     if (toView) {
-        v->insertSubviewBelow(toView, m_bar);
+        // A popped screen leaves over the one it uncovers; a pushed one comes in over the old.
+        if (slide && !pushed)
+            v->insertSubviewBelow(toView, fromView);
+        else
+            v->insertSubviewBelow(toView, m_bar);
         toView->setFrame(contentFrameFor(to));
         toView->layoutIfNeeded();
+    }
+    if (slide) {
+        const double w = v->width();
+        if (pushed) {
+            const Rect end = toView->frame();
+            toView->setFrame({end.x() + w, end.y(), end.width(), end.height()});
+            View::animate(transitionDuration, [toView, end] { toView->setFrame(end); });
+        } else {
+            const Rect start = fromView->frame();
+            View::animate(transitionDuration, [fromView, start, w] {
+                fromView->setFrame({start.x() + w, start.y(), start.width(), start.height()});
+            });
+        }
     }
     if (onScreen && to && from != to)
         to->beginAppearanceTransition(true, animated);
     showBarFor(to);
     QPointer<ViewController> pfrom(from), pto(to);
     auto finish = [this, self, pfrom, pto, leaving, onScreen, animated, pushed] {
-        if (pfrom && pfrom != pto && pfrom->isViewLoaded() && pfrom->view()->superview() == view())
+        if (pfrom && pfrom != pto && pfrom->isViewLoaded() && pfrom->view()->superview() == view()) {
             pfrom->view()->removeFromSuperview();
+            // Slid out when popped; put back where a screen of the stack sits, in case it returns.
+            if (!pushed)
+                pfrom->view()->setFrame(contentFrameFor(pfrom));
+        }
         for (const auto& vc : leaving)
             if (vc != pfrom && vc->isViewLoaded() && vc->view()->superview() == view())
                 vc->view()->removeFromSuperview();

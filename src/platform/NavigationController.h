@@ -18,6 +18,8 @@ public:
 // platform's order: the new screen's view loads, the leaving screen hears will-disappear, the
 // coming one will-appear; after the transition (0.35 s when animated, at once otherwise) the
 // leaving one hears did-disappear and the coming one did-appear, then the delegate did-show.
+// An animated push slides the new screen in from the right over the old one; a pop slides the
+// top screen out to the right, uncovering the one below. The frames are final at once.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:

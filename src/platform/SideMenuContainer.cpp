@@ -109,7 +109,7 @@ void SideMenuContainer::layoutPanels()
     placeMenu(m_visible ? 1 : 0);
 }
 
-void SideMenuContainer::placeMenu(double shown)
+void SideMenuContainer::placeMenu(double shown, bool hideClosed)
 {
     View* root = containerView();
     if (!root)
@@ -118,7 +118,8 @@ void SideMenuContainer::placeMenu(double shown)
     const double w = menuWidth();
     const double x = m_direction == SideMenuDirection::Left ? -w + shown * w : root->width() - shown * w;
     m_panel->setX(x);
-    m_panel->setHidden(shown <= 0);
+    if (hideClosed || shown > 0)
+        m_panel->setHidden(shown <= 0);
     m_dimmer->setHidden(shown <= 0);
     // The blur shows the part of the content under the panel, so it moves against the panel.
     m_blurView->setFrame({-x, 0, root->width(), root->height()});
@@ -181,10 +182,13 @@ void SideMenuContainer::hideMenu(bool animated, std::function<void()> completion
     if (was && m_menu && isVisible())
         m_menu->beginAppearanceTransition(false, animated);
     m_visible = false;
-    View::animate(animated ? animationDuration : 0, [this] { placeMenu(0); },
+    // The panel stays on screen while it slides out; the tap-away layer goes at once.
+    View::animate(animated ? animationDuration : 0, [this, animated] { placeMenu(0, !animated); },
                   [self = QPointer<SideMenuContainer>(this), was, completion](bool) {
                       if (!self)
                           return;
+                      if (!self->m_visible && !self->m_dragging)
+                          self->placeMenu(0);
                       if (was && self->m_menu && self->isVisible())
                           self->m_menu->endAppearanceTransition();
                       if (completion)

@@ -64,7 +64,8 @@ private:
     void showMenu(bool animated, std::function<void()> completion = {});
     void hideMenu(bool animated, std::function<void()> completion = {});
     void layoutPanels();
-    void placeMenu(double shown);   // 0 hidden … 1 fully out
+    // 0 hidden … 1 fully out; a closed panel is hidden unless it is still sliding out.
+    void placeMenu(double shown, bool hideClosed = true);
     void makeBlur();
     View* containerView() const;
 

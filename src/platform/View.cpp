@@ -1,13 +1,14 @@
 #include "View.h"
 
 #include "GestureRecognizer.h"
+#include "PresentationEffect.h"
 #include "ReleasePool.h"
 #include "Scheduler.h"
+#include "ViewAnimator.h"
 #include "ViewController.h"
 #include "Window.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +30,8 @@ View::View(const Rect& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
 
 View::~View()
 {
+    if (m_animating)
+        ViewAnimator::shared().forget(this);
     if (m_controller)
         m_controller->viewWillBeDestroyed(this);
     if (m_gestures) {
@@ -76,8 +79,11 @@ void View::applyGeometry()
 void View::setFrame(const Rect& frame)
 {
     const bool resized = frame.size != m_frame.size;
+    const Rect old = m_frame;
     m_frame = frame;
     applyGeometry();
+    if (m_animating || ViewAnimator::inAnimationBlock())
+        ViewAnimator::shared().frameChanged(this, old);
     if (resized) {
         updateMask();
         setNeedsLayout();
@@ -267,18 +273,25 @@ Window* View::window() const
 
 void View::setBackgroundColor(const QColor& color)
 {
-    if (color == m_background)
+    const bool animating = m_animating && ViewAnimator::inAnimationBlock();
+    if (color == m_background && !animating)
         return;
+    const QColor old = m_background;
     m_background = color;
+    if (m_animating || ViewAnimator::inAnimationBlock())
+        ViewAnimator::shared().backgroundChanged(this, old);
     update();
 }
 
 void View::setAlpha(double alpha)
 {
     alpha = std::clamp(alpha, 0.0, 1.0);
-    if (alpha == m_alpha)
+    if (alpha == m_alpha && !(m_animating && ViewAnimator::inAnimationBlock()))
         return;
+    const double old = m_alpha;
     m_alpha = alpha;
+    if (m_animating || ViewAnimator::inAnimationBlock())
+        ViewAnimator::shared().alphaChanged(this, old);
     updateVisibility();
 }
 
@@ -290,22 +303,64 @@ void View::setHidden(bool hidden)
     updateVisibility();
 }
 
+Rect View::presentationFrame() const
+{
+    return m_animating ? ViewAnimator::shared().presentedFrame(this) : m_frame;
+}
+
+double View::presentationAlpha() const
+{
+    return m_animating ? ViewAnimator::shared().presentedAlpha(this) : m_alpha;
+}
+
+void View::presentationChanged()
+{
+    updateVisibility();
+    update();
+}
+
 void View::updateVisibility()
 {
-    const bool visible = !m_hidden && m_alpha > 0.01;
-    if (visible && m_alpha < 0.999) {
-        if (!m_opacity) {
-            m_opacity = new QGraphicsOpacityEffect(this);
-            setGraphicsEffect(m_opacity);
+    // The model decides what takes touches and focus; the presentation what is painted, so a
+    // view fading out stays on screen until its fade ends but lets touches through.
+    const bool modelVisible = !m_hidden && m_alpha > 0.01;
+    double shownAlpha = m_alpha;
+    double dx = 0, dy = 0, sx = 1, sy = 1;
+    if (m_animating) {
+        const ViewAnimator& animator = ViewAnimator::shared();
+        shownAlpha = animator.presentedAlpha(this);
+        if (animator.isMoving(this) && !m_isWindow) {
+            const Rect shown = animator.presentedFrame(this);
+            double ox = 0, oy = 0;
+            if (View* sv = superview()) {
+                ox = sv->m_boundsOrigin.x;
+                oy = sv->m_boundsOrigin.y;
+            }
+            const QRect g = geometry();
+            dx = shown.x() - ox - g.x();
+            dy = shown.y() - oy - g.y();
+            sx = g.width() > 0 ? shown.width() / g.width() : 1;
+            sy = g.height() > 0 ? shown.height() / g.height() : 1;
         }
-        m_opacity->setOpacity(m_alpha);
-    } else if (m_opacity) {
-        setGraphicsEffect(nullptr);   // deletes the effect
-        m_opacity = nullptr;
     }
+    const bool visible = !m_hidden && (m_alpha > 0.01 || shownAlpha > 0.01);
+    const bool moved = dx != 0 || dy != 0 || sx != 1 || sy != 1;
+    if (visible && (shownAlpha < 0.999 || moved)) {
+        if (!m_effect) {
+            m_effect = new PresentationEffect(this);
+            setGraphicsEffect(m_effect);
+        }
+        m_effect->setPresentation(shownAlpha, dx, dy, sx, sy);
+    } else if (m_effect) {
+        setGraphicsEffect(nullptr);   // deletes the effect
+        m_effect = nullptr;
+    }
+    const bool passThrough = !m_interaction || (visible && !modelVisible);
+    if (testAttribute(Qt::WA_TransparentForMouseEvents) != passThrough)
+        setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);
     if (!parentWidget() && !m_isWindow)
         return;   // never shown as a window of its own
-    if (!visible) {
+    if (!modelVisible) {
         if (QWidget* f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f)))
             f->clearFocus();
     }
@@ -326,7 +381,7 @@ bool View::isVisibleOnScreen() const
 void View::setUserInteractionEnabled(bool enabled)
 {
     m_interaction = enabled;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    updateVisibility();
 }
 
 QColor View::tintColor() const
@@ -460,8 +515,9 @@ void View::paintEvent(QPaintEvent*)
         shape.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
     else
         shape.addRect(r);
-    if (m_background.alpha() > 0)
-        p.fillPath(shape, m_background);
+    const QColor background = m_animating ? ViewAnimator::shared().presentedBackground(this) : m_background;
+    if (background.alpha() > 0)
+        p.fillPath(shape, background);
     p.save();
     if (m_clips && m_cornerRadius > 0)
         p.setClipPath(shape);
@@ -576,12 +632,19 @@ void View::animate(double duration, const std::function<void()>& animations, std
 void View::animate(double duration, double delay, const std::function<void()>& animations,
                    std::function<void(bool)> completion)
 {
+    ViewAnimator& animator = ViewAnimator::shared();
+    const quint64 group = animator.begin(duration, delay);
     if (animations)
         animations();
+    animator.end();
     if (!completion)
         return;
     platform::Scheduler::shared().after(std::max(0.0, duration) + std::max(0.0, delay),
-                                        [completion = std::move(completion)] { completion(true); });
+                                        [group, completion = std::move(completion)] {
+                                            // The end state is painted before the completion sees it.
+                                            ViewAnimator::shared().finishGroup(group);
+                                            completion(true);
+                                        });
 }
 
 } // namespace ui

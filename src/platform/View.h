@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-class QGraphicsOpacityEffect;
 
 namespace ui {
 
 class GestureRecognizer;
+class PresentationEffect;
 class ViewController;
 class Window;
 
@@ -142,12 +142,18 @@ public:
     void removeGestureRecognizer(GestureRecognizer* recognizer);
     QList<GestureRecognizer*> gestureRecognizers() const;
 
-    // Animations: the changes made by `animations` are applied at once (the end state), and
-    // `completion` runs once, after delay + duration on the Scheduler.
+    // Animations: the changes made by `animations` to frame (bounds size, centre), alpha and
+    // background colour apply to the model at once, so getters return the end state; what is
+    // painted moves there from what was painted, over the duration after the delay, with an
+    // ease-in-out curve. `completion` runs once, after delay + duration on the Scheduler.
     static void animate(double duration, const std::function<void()>& animations,
                         std::function<void(bool)> completion = {});
     static void animate(double duration, double delay, const std::function<void()>& animations,
                         std::function<void(bool)> completion = {});
+
+    // What is painted now: the model values unless an animation is moving them.
+    Rect presentationFrame() const;
+    double presentationAlpha() const;
 
     // Hit testing as the platform does it: hidden, transparent (alpha ≤ 0.01) and
     // non-interactive views and their subtrees take no touches. Point in bounds coordinates.
@@ -172,7 +178,9 @@ protected:
 
 private:
     friend class ViewController;
+    friend class ViewAnimator;
     friend class Window;
+    void presentationChanged();
     void childrenBoundsOriginChanged();
     void runLayout();
     void updateMask();
@@ -194,8 +202,9 @@ private:
     bool m_needsLayout = true;
     bool m_layoutPosted = false;
     bool m_isWindow = false;
+    bool m_animating = false;   // the animator has tracks for this view
     ViewController* m_controller = nullptr;
-    QGraphicsOpacityEffect* m_opacity = nullptr;
+    PresentationEffect* m_effect = nullptr;
     std::unique_ptr<QList<Strong<GestureRecognizer>>> m_gestures;
 };
 

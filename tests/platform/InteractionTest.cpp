@@ -420,6 +420,25 @@ TEST_F(Screen, TextViewTypingTellsTheDelegate)
     tv->setDelegate(nullptr);
 }
 
+TEST_F(Screen, ChineseIsTypedOneCharacterAtATime)
+{
+    auto* field = new TextField(Rect{20, 100, 280, 44});
+    vc->view()->addSubview(field);
+    FieldDelegate delegate;
+    field->setDelegate(&delegate);
+    h.typeText(field, QStringLiteral("你好"));   // the delegate lets four characters in
+    EXPECT_EQ(field->text(), QStringLiteral("你好"));
+    ASSERT_EQ(delegate.asked.size(), 2);
+    EXPECT_EQ(delegate.asked[1].start, 1);
+    EXPECT_EQ(delegate.asked[1].text, QStringLiteral("好"));
+    field->setDelegate(nullptr);
+
+    auto* tv = new TextView(Rect{10, 200, 300, 120});
+    vc->view()->addSubview(tv);
+    h.typeText(tv, QStringLiteral("作业\n已交 ok"));
+    EXPECT_EQ(tv->text(), QStringLiteral("作业\n已交 ok"));
+}
+
 TEST_F(Screen, ActivityIndicatorHidesWhenStopped)
 {
     auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray);

@@ -92,3 +92,24 @@ TEST_F(SideMenuTest, ReplacingTheContentMovesAppearanceAndScreensFindTheirContai
     EXPECT_TRUE(next->view()->isDescendantOfView(container->view()));
     EXPECT_FALSE(content->view()->isDescendantOfView(container->view()));
 }
+
+TEST_F(SideMenuTest, ThePanelSlidesInAndStaysOnScreenWhileItSlidesOut)
+{
+    View* panel = menu->view()->superview();
+    container->presentMenuViewController();
+    EXPECT_EQ(panelFrame().x(), 0);
+    // Painted in 60 Hz steps, so about halfway at half the time.
+    zvtest::advance(SideMenuContainer::animationDuration / 2);
+    EXPECT_NEAR(panel->presentationFrame().x(), -136, 20);
+    zvtest::advance(SideMenuContainer::animationDuration / 2);
+    EXPECT_EQ(panel->presentationFrame(), panelFrame());
+
+    container->hideMenuViewController();
+    EXPECT_EQ(panelFrame().x(), -272);
+    zvtest::advance(SideMenuContainer::animationDuration / 2);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_NEAR(panel->presentationFrame().x(), -136, 20);
+    zvtest::advance(SideMenuContainer::animationDuration / 2);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(panel->presentationFrame(), panelFrame());
+}

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -29,6 +30,24 @@ namespace zvtest {
 
 namespace {
 QPoint toQt(ui::Point p) { return QPoint(int(std::floor(p.x)), int(std::floor(p.y))); }
+
+// One key press and release per character, the character as the events' text: the test
+// library's key clicks take ASCII only, and Chinese is what users type. Printable ASCII keeps
+// its key code, a line break is Return.
+void sendText(QWidget* editor, const QString& text)
+{
+    for (const QChar ch : text) {
+        int key = 0;
+        if (ch == u'\n')
+            key = Qt::Key_Return;
+        else if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f)
+            key = ch.toUpper().unicode();   // Qt's key codes for these are their upper-case ASCII
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &release);
+    }
+}
 
 // Views in painting order (back to front), only those on screen.
 void collect(ui::View* v, QList<ui::View*>& out)
@@ -160,7 +179,7 @@ void ScreenHarness::typeText(ui::TextField* field, const QString& text)
 {
     if (!field->isFirstResponder())
         tap(field);
-    QTest::keyClicks(field->editor(), text);
+    sendText(field->editor(), text);
     settle();
 }
 
@@ -168,7 +187,7 @@ void ScreenHarness::typeText(ui::TextView* view, const QString& text)
 {
     if (!view->isFirstResponder())
         tap(view);
-    QTest::keyClicks(view->editor(), text);
+    sendText(view->editor(), text);
     settle();
 }
 

@@ -45,7 +45,8 @@ public:
     bool tapBarItem(ui::BarButtonItem* item);
     // Taps the back button of the stack shown now; false when there is none.
     bool tapBack(ui::NavigationController* nav);
-    // Taps the field and types the text with key events (the field's delegate sees each key).
+    // Taps the field and types the text, one key event per character with the character as
+    // its text, so Chinese can be typed (the field's delegate sees each key).
     void typeText(ui::TextField* field, const QString& text);
     void typeText(ui::TextView* view, const QString& text);
     void pressReturn(ui::TextField* field);

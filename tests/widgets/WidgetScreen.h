@@ -6,9 +6,6 @@
 #include "ViewController.h"
 #include "Window.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace zvtest {
@@ -24,20 +21,8 @@ protected:
         vc->view()->setBackgroundColor(ui::colors::white());
     }
     ui::View* screenView() { return vc->view(); }
-    // Types any text, ideographs included, one key event per character (the test library's
-    // key clicks take ASCII only).
-    void type(ui::TextView* view, const QString& text)
-    {
-        if (!view->isFirstResponder())
-            h.tap(view);
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, ch == u'\n' ? Qt::Key_Return : 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(view->editor(), &press);
-            QKeyEvent release(QEvent::KeyRelease, ch == u'\n' ? Qt::Key_Return : 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(view->editor(), &release);
-        }
-        h.settle();
-    }
+    // Types any text, ideographs included, one key event per character.
+    void type(ui::TextView* view, const QString& text) { h.typeText(view, text); }
 
     ScreenHarness h;
     ui::ViewController* vc = nullptr;

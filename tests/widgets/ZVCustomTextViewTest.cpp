@@ -2,7 +2,9 @@
 #include "WidgetScreen.h"
 #include "ZVCustomTextView.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace ui;
