@@ -173,14 +173,7 @@ void CollectionView::layoutVisible()
         return;
     const Rect visible{contentOffset(), size()};
     const std::vector<IndexPath> items = m_layout.itemsInRect(visible);
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!std::binary_search(items.begin(), items.end(), it->first)) {
-            recycle(it->second, true);
-            it = m_visible.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_visible.dropAllBut(items, [this](CollectionViewCell* cell, const IndexPath&) { recycle(cell, true); });
     for (const IndexPath& p : items) {
         if (m_visible.count(p))
             continue;
@@ -194,11 +187,7 @@ void CollectionView::layoutVisible()
             connect(cell, &QObject::destroyed, this, [this, cell] {
                 m_known.remove(cell);
                 m_pool.remove(cell);
-                for (auto it = m_visible.begin(); it != m_visible.end(); ++it)
-                    if (it->second == cell) {
-                        m_visible.erase(it);
-                        break;
-                    }
+                m_visible.forget(cell);
             });
         }
         if (cell->superview() != this)
@@ -253,32 +242,22 @@ void CollectionView::placeSupplementary(const QString& kind, int section, std::m
 
 CollectionViewCell* CollectionView::cellForItemAtIndexPath(const IndexPath& p) const
 {
-    auto it = m_visible.find(p);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_visible.at(p);
 }
 
 QList<CollectionViewCell*> CollectionView::visibleCells() const
 {
-    QList<CollectionViewCell*> out;
-    for (const auto& [p, c] : m_visible)
-        out.append(c);
-    return out;
+    return m_visible.cells();
 }
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const
 {
-    QList<IndexPath> out;
-    for (const auto& [p, c] : m_visible)
-        out.append(p);
-    return out;
+    return m_visible.paths();
 }
 
 IndexPath CollectionView::indexPathForCell(const CollectionViewCell* cell) const
 {
-    for (const auto& [p, c] : m_visible)
-        if (c == cell)
-            return p;
-    return {-1, -1};
+    return m_visible.pathOf(cell);
 }
 
 IndexPath CollectionView::indexPathForItemAtPoint(Point point) const

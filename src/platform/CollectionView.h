@@ -3,6 +3,7 @@
 #include "CollectionViewFlowLayout.h"
 #include "IndexPath.h"
 #include "ReusePool.h"
+#include "VisibleCells.h"
 #include "ScrollView.h"
 
 #include <QHash>
@@ -115,7 +116,7 @@ private:
     QHash<QString, CellFactory> m_factories;
     QHash<QString, SupplementaryFactory> m_supplementaryFactories;
     ReusePool<CollectionReusableView> m_pool;
-    std::map<IndexPath, CollectionViewCell*> m_visible;
+    VisibleCells<CollectionViewCell> m_visible;
     std::map<int, CollectionReusableView*> m_headers;
     std::map<int, CollectionReusableView*> m_footers;
     QSet<CollectionReusableView*> m_known;

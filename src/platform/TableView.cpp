@@ -113,32 +113,22 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& ident
 
 TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& p) const
 {
-    auto it = m_visible.find(p);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_visible.at(p);
 }
 
 QList<TableViewCell*> TableView::visibleCells() const
 {
-    QList<TableViewCell*> out;
-    for (const auto& [p, cell] : m_visible)
-        out.append(cell);
-    return out;
+    return m_visible.cells();
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const
 {
-    QList<IndexPath> out;
-    for (const auto& [p, cell] : m_visible)
-        out.append(p);
-    return out;
+    return m_visible.paths();
 }
 
 IndexPath TableView::indexPathForCell(const TableViewCell* cell) const
 {
-    for (const auto& [p, c] : m_visible)
-        if (c == cell)
-            return p;
-    return {-1, -1};
+    return m_visible.pathOf(cell);
 }
 
 IndexPath TableView::indexPathForRowAtPoint(Point p) const
@@ -401,16 +391,7 @@ void TableView::layoutVisible()
     const std::vector<IndexPath> rows = m_layout.rowsInRange(top, bottom);
 
     // Cells that left the screen go back to the pool first, so that the rows coming in reuse them.
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!std::binary_search(rows.begin(), rows.end(), it->first)) {
-            TableViewCell* cell = it->second;
-            const IndexPath gone = it->first;
-            it = m_visible.erase(it);
-            recycle(cell, gone);
-        } else {
-            ++it;
-        }
-    }
+    m_visible.dropAllBut(rows, [this](TableViewCell* cell, const IndexPath& gone) { recycle(cell, gone); });
     for (const IndexPath& p : rows) {
         if (m_visible.count(p))
             continue;
@@ -426,11 +407,7 @@ void TableView::layoutVisible()
             connect(cell, &QObject::destroyed, this, [this, cell] {
                 m_known.remove(cell);
                 m_pool.remove(cell);
-                for (auto it = m_visible.begin(); it != m_visible.end(); ++it)
-                    if (it->second == cell) {
-                        m_visible.erase(it);
-                        break;
-                    }
+                m_visible.forget(cell);
             });
         }
         if (cell->superview() != this)

@@ -1,6 +1,7 @@
 #pragma once
 #include "IndexPath.h"
 #include "ReusePool.h"
+#include "VisibleCells.h"
 #include "ScrollView.h"
 #include "TableLayout.h"
 #include "TableViewCell.h"
@@ -145,7 +146,7 @@ private:
     View* m_backgroundView = nullptr;
     QHash<QString, CellFactory> m_factories;
     ReusePool<TableViewCell> m_pool;
-    std::map<IndexPath, TableViewCell*> m_visible;
+    VisibleCells<TableViewCell> m_visible;
     std::map<int, View*> m_headers;
     std::map<int, View*> m_footers;
     QList<IndexPath> m_selected;
