@@ -1,20 +1,13 @@
 #include "DatePicker.h"
 
-#include "Color.h"
-#include "Font.h"
-
-#include <QMouseEvent>
-#include <QPainter>
-#include <cmath>
 
 namespace ui {
 
 namespace {
 const char* const kWeekdays[] = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
-constexpr double kTapSlop = 8;
 } // namespace
 
-DatePicker::DatePicker(const Rect& frame, QWidget* parent) : Control(frame, parent)
+DatePicker::DatePicker(const Rect& frame, QWidget* parent) : WheelControl(frame, parent)
 {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute()));
@@ -79,22 +72,6 @@ Rect DatePicker::rectForColumn(int column) const
     return {b.x() + column * w, b.y(), w, b.height()};
 }
 
-Rect DatePicker::selectionRect() const
-{
-    const Rect b = bounds();
-    return {b.x(), b.y() + (b.height() - rowHeight) / 2, b.width(), rowHeight};
-}
-
-int DatePicker::columnAt(double x) const
-{
-    for (int c = 0; c < numberOfColumns(); ++c) {
-        const Rect r = rectForColumn(c);
-        if (x >= r.minX() && x < r.maxX())
-            return c;
-    }
-    return -1;
-}
-
 QDateTime DatePicker::dateTurned(int column, int steps) const
 {
     switch (m_mode) {
@@ -157,58 +134,11 @@ void DatePicker::turnColumn(int column, int steps)
     sendActionsForControlEvents(ControlEvent::ValueChanged);
 }
 
-void DatePicker::draw(QPainter& painter, const Rect&)
+bool DatePicker::wheelRow(int wheel, int steps, QString& text, bool& disabled) const
 {
-    const Rect sel = selectionRect();
-    painter.setPen(QPen(colorFromHex(QStringLiteral("#c8c7cc")), 0.5));
-    painter.drawLine(QPointF(sel.minX(), sel.minY()), QPointF(sel.maxX(), sel.minY()));
-    painter.drawLine(QPointF(sel.minX(), sel.maxY()), QPointF(sel.maxX(), sel.maxY()));
-    for (int c = 0; c < numberOfColumns(); ++c) {
-        const Rect col = rectForColumn(c);
-        for (int k = -visibleRowsAround; k <= visibleRowsAround; ++k) {
-            const Rect row{col.x(), sel.y() + k * rowHeight, col.width(), rowHeight};
-            const bool middle = k == 0;
-            const bool disabled = !middle && outsideLimits(dateTurned(c, k));
-            QColor color = middle ? colors::black() : colorFromHex(QStringLiteral("#999999"));
-            if (disabled)
-                color = colorFromHex(QStringLiteral("#d9d9d9"));
-            painter.setPen(color);
-            painter.setFont(Font::systemFont(middle ? 20 : 17));
-            painter.drawText(row.toQt(), Qt::AlignCenter, textForColumn(c, k));
-        }
-    }
-}
-
-void DatePicker::mousePressEvent(QMouseEvent* event)
-{
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_pressed = true;
-    m_pressPoint = Point::fromQt(event->position()) + boundsOrigin();
-}
-
-void DatePicker::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-
-void DatePicker::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!m_pressed)
-        return;
-    m_pressed = false;
-    const Point end = Point::fromQt(event->position()) + boundsOrigin();
-    const int column = columnAt(m_pressPoint.x);
-    const double dy = end.y - m_pressPoint.y;
-    if (std::abs(dy) < kTapSlop && std::abs(end.x - m_pressPoint.x) < kTapSlop) {
-        // A tap on a row brings that row to the middle.
-        const int steps = int(std::lround((end.y - selectionRect().midY()) / rowHeight));
-        turnColumn(column, steps);
-    } else {
-        // Dragging the wheel up brings the later rows to the middle.
-        turnColumn(column, -int(std::lround(dy / rowHeight)));
-    }
+    text = textForColumn(wheel, steps);
+    disabled = steps != 0 && outsideLimits(dateTurned(wheel, steps));
+    return true;
 }
 
 } // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-#include "Control.h"
+#include "WheelControl.h"
 
 #include <QDateTime>
 
@@ -9,13 +9,10 @@ namespace ui {
 // row above or below the middle one. The middle row of every column is the chosen date. It
 // never settles outside its minimum and maximum: a turn past them comes back to the limit,
 // as the phone's wheels bounce back. A change made by the user sends value-changed.
-class DatePicker : public Control {
+class DatePicker : public WheelControl {
     Q_OBJECT
 public:
     enum class Mode { Time, Date, DateAndTime };
-    static constexpr double rowHeight = 36;
-    static constexpr int visibleRowsAround = 2;
-
     explicit DatePicker(const Rect& frame = {}, QWidget* parent = nullptr);
 
     Mode datePickerMode() const { return m_mode; }
@@ -32,8 +29,6 @@ public:
     int numberOfColumns() const;
     // The column's strip in bounds coordinates.
     Rect rectForColumn(int column) const;
-    // The middle row's rectangle in bounds coordinates (the chosen values).
-    Rect selectionRect() const;
     // The date a column shows `steps` rows below its middle row (negative: above), before the limits.
     QDateTime dateTurned(int column, int steps) const;
     // The text of a column's row `steps` away from the middle.
@@ -41,24 +36,20 @@ public:
     // Turns a column as the user does, then sends value-changed when the date moved.
     void turnColumn(int column, int steps);
 
-    void draw(QPainter& painter, const Rect& rect) override;
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int wheelCount() const override { return numberOfColumns(); }
+    Rect wheelRect(int wheel) const override { return rectForColumn(wheel); }
+    void turnWheel(int wheel, int steps) override { turnColumn(wheel, steps); }
+    bool wheelRow(int wheel, int steps, QString& text, bool& disabled) const override;
 
 private:
     QDateTime clamped(const QDateTime& date) const;
     bool outsideLimits(const QDateTime& date) const;
-    int columnAt(double x) const;
 
     Mode m_mode = Mode::DateAndTime;
     QDateTime m_date;
     QDateTime m_min;
     QDateTime m_max;
-    Point m_pressPoint;
-    bool m_pressed = false;
 };
 
 } // namespace ui

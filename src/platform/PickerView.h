@@ -1,5 +1,5 @@
 #pragma once
-#include "Control.h"
+#include "WheelControl.h"
 
 #include <QList>
 
@@ -24,12 +24,9 @@ public:
 
 // A wheel list picker: one wheel per component, turned by a flick (a vertical drag) or by a
 // tap on a row above or below the middle one; the middle row is the chosen one.
-class PickerView : public Control {
+class PickerView : public WheelControl {
     Q_OBJECT
 public:
-    static constexpr double rowHeight = 36;
-    static constexpr int visibleRowsAround = 2;
-
     explicit PickerView(const Rect& frame = {}, QWidget* parent = nullptr);
 
     PickerViewDataSource* dataSource() const { return m_dataSource; }
@@ -45,26 +42,20 @@ public:
     void selectRow(int row, int component, bool animated = false);
     int selectedRowInComponent(int component) const { return m_selected.value(component, -1); }
 
-    Rect rectForComponent(int component) const;
-    Rect selectionRect() const;
+    Rect rectForComponent(int component) const { return wheelRect(component); }
     // Turns a wheel as the user does and tells the delegate when the row changed.
     void turnComponent(int component, int steps);
 
-    void draw(QPainter& painter, const Rect& rect) override;
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int wheelCount() const override { return numberOfComponents(); }
+    void turnWheel(int wheel, int steps) override { turnComponent(wheel, steps); }
+    bool wheelRow(int wheel, int steps, QString& text, bool& disabled) const override;
 
 private:
-    int componentAt(double x) const;
     PickerViewDataSource* m_dataSource = nullptr;
     PickerViewDelegate* m_delegate = nullptr;
     QList<int> m_rows;
     QList<int> m_selected;
-    Point m_pressPoint;
-    bool m_pressed = false;
 };
 
 } // namespace ui
