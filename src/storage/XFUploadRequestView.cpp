@@ -2,7 +2,6 @@
 #include "XFUploadClient.h"
 
 #include "Dispatch.h"
-#include "Window.h"
 #include "ZVConfig.h"
 
 #include <QFile>
@@ -53,42 +52,20 @@ QString keyText(const QJsonObject& answer, const char* key)
 } // namespace
 
 XFUploadRequestView::XFUploadRequestView(const ui::Rect& frame, QWidget* parent)
-    : ui::View(frame, parent)
+    : XFUploadCoverView(frame, parent)
 {
     progressView()->setProgress(0);
 }
 
 XFUploadRequestView::~XFUploadRequestView() = default;
 
-void XFUploadRequestView::showInFrontWindow()
-{
-    const QList<ui::Window*> windows = ui::Window::windows();
-    if (windows.isEmpty())
-        return;
-    ui::Window* front = windows.last();
-    setFrame(front->bounds());
-    front->addSubview(this);
-    front->bringSubviewToFront(this);
-    layoutIfNeeded();
-}
-
 XFUploadProgressView* XFUploadRequestView::progressView()
 {
-    if (!m_progressView && platform::dispatch::isMainThread()) {
-        m_progressView = new XFUploadProgressView(XFUploadProgressView::centredIn(bounds()));
-        addSubview(m_progressView);
-    }
-    return m_progressView;
+    // A widget is made on the main thread only; elsewhere the one there is will do.
+    if (!platform::dispatch::isMainThread())
+        return existingProgressView();
+    return XFUploadCoverView::progressView();
 }
-
-void XFUploadRequestView::layoutSubviews()
-{
-    if (m_progressView)
-        m_progressView->setFrame(XFUploadProgressView::centredIn(bounds()));
-}
-
-// Every touch ends here: nothing beneath the cover reacts while the upload runs.
-bool XFUploadRequestView::touchesBegan(ui::Point) { return true; }
 
 void XFUploadRequestView::setFileArray(const FileList& files)
 {
@@ -108,7 +85,7 @@ XFUploadRequestView::FileList XFUploadRequestView::fileArray() const
 
 void XFUploadRequestView::showCount(qint64 index, qint64 count, double progress)
 {
-    QPointer<XFUploadProgressView> view = m_progressView;
+    QPointer<XFUploadProgressView> view = existingProgressView();
     const QString text = QStringLiteral("%1/%2").arg(index).arg(count);
     m_shownPercent = -1;
     platform::dispatch::main([view, text, progress] {
@@ -122,7 +99,7 @@ void XFUploadRequestView::showCount(qint64 index, qint64 count, double progress)
 void XFUploadRequestView::showProgress(double progress)
 {
     m_shownPercent = int(progress * 100);
-    QPointer<XFUploadProgressView> view = m_progressView;
+    QPointer<XFUploadProgressView> view = existingProgressView();
     platform::dispatch::main([view, progress] {
         if (view)
             view->setProgress(progress);

@@ -1,6 +1,6 @@
 #pragma once
 #include "XFFileEntity.h"
-#include "XFUploadProgressView.h"
+#include "XFUploadCoverView.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -21,14 +21,11 @@ class XFUploadClient;
 // synchronously on that thread and returns when every file has been tried. A file's fileKey
 // is then its key, or the empty text when it was not uploaded. The caller then removes the
 // view on the main queue.
-class XFUploadRequestView : public ui::View {
+class XFUploadRequestView : public XFUploadCoverView {
     Q_OBJECT
 public:
     explicit XFUploadRequestView(const ui::Rect& frame = {}, QWidget* parent = nullptr);
     ~XFUploadRequestView() override;
-
-    // Covers the front-most window, in front of everything in it.
-    void showInFrontWindow();
 
     using FileList = QList<std::shared_ptr<XFFileEntity>>;
     // Stores the files; the count shows "1/<n>".
@@ -40,9 +37,6 @@ public:
     void setProgress(float progress);
     // Made on first use, on the main thread (elsewhere it only returns the one there is).
     XFUploadProgressView* progressView();
-
-    void layoutSubviews() override;
-    bool touchesBegan(ui::Point p) override;
 
     static constexpr qint64 kBlockSize = 10485760;
     static constexpr int kMaxRetries = 5;  // six attempts a step
@@ -69,7 +63,6 @@ private:
     void showCount(qint64 index, qint64 count, double progress);
     void showProgress(double progress);
 
-    QPointer<XFUploadProgressView> m_progressView;
     mutable QMutex m_mutex;  // guards m_fileArray
     FileList m_fileArray;
 

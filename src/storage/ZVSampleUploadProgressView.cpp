@@ -1,7 +1,6 @@
 #include "ZVSampleUploadProgressView.h"
 #include "XFUploadClient.h"
 
-#include "Window.h"
 #include "ZVConfig.h"
 
 #include <QHttpMultiPart>
@@ -27,42 +26,12 @@ bool accepted(const QJsonObject& answer)
 } // namespace
 
 ZVSampleUploadProgressView::ZVSampleUploadProgressView(const ui::Rect& frame, QWidget* parent)
-    : ui::View(frame, parent)
+    : XFUploadCoverView(frame, parent)
 {
     progressView()->setProgress(0);
 }
 
 ZVSampleUploadProgressView::~ZVSampleUploadProgressView() = default;
-
-void ZVSampleUploadProgressView::showInFrontWindow()
-{
-    const QList<ui::Window*> windows = ui::Window::windows();
-    if (windows.isEmpty())
-        return;
-    ui::Window* front = windows.last();
-    setFrame(front->bounds());
-    front->addSubview(this);
-    front->bringSubviewToFront(this);
-    layoutIfNeeded();
-}
-
-XFUploadProgressView* ZVSampleUploadProgressView::progressView()
-{
-    if (!m_progressView) {
-        m_progressView = new XFUploadProgressView(XFUploadProgressView::centredIn(bounds()));
-        addSubview(m_progressView);
-    }
-    return m_progressView;
-}
-
-void ZVSampleUploadProgressView::layoutSubviews()
-{
-    if (m_progressView)
-        m_progressView->setFrame(XFUploadProgressView::centredIn(bounds()));
-}
-
-// Every touch ends here: nothing beneath the cover reacts while the picture goes up.
-bool ZVSampleUploadProgressView::touchesBegan(ui::Point) { return true; }
 
 QString ZVSampleUploadProgressView::nowTime() { return XFUploadClient::nowTime(); }
 QString ZVSampleUploadProgressView::md5(const QString& text) { return XFUploadClient::md5(text.toUtf8()); }

@@ -1,6 +1,6 @@
 #pragma once
 #include "XFFileEntity.h"
-#include "XFUploadProgressView.h"
+#include "XFUploadCoverView.h"
 #include "ZVError.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ class QNetworkReply;
 // with the same progress overlay as the block uploader, on a clear view that covers the
 // caller's screen and takes its touches meanwhile. Lives on the main thread; it removes itself
 // from its superview (and goes away) when the upload ends, so callers hold it weakly (QPointer).
-class ZVSampleUploadProgressView : public ui::View {
+class ZVSampleUploadProgressView : public XFUploadCoverView {
     Q_OBJECT
 public:
     using Success = std::function<void(const QString& fileKey)>;
@@ -23,17 +23,10 @@ public:
     explicit ZVSampleUploadProgressView(const ui::Rect& frame = {}, QWidget* parent = nullptr);
     ~ZVSampleUploadProgressView() override;
 
-    // Covers the front-most window, in front of everything in it.
-    void showInFrontWindow();
-
     // Sends the entity's bytes; returns at once. Exactly one block is called: success with the
     // server's key, or failure after a transport error or kMaxAttempts refused attempts.
     void startWithModel(const std::shared_ptr<XFFileEntity>& model, Success success, Failure failure);
     void setProgress(float progress);
-    XFUploadProgressView* progressView();
-
-    void layoutSubviews() override;
-    bool touchesBegan(ui::Point p) override;
 
     static QString nowTime();
     static QString md5(const QString& text);
@@ -49,7 +42,6 @@ private:
     // Leaves the screen and lets the view go, also when it was never put on one.
     void finish();
 
-    QPointer<XFUploadProgressView> m_progressView;
     std::shared_ptr<XFFileEntity> m_fileModel;
     Success m_success;
     Failure m_failure;
