@@ -2,18 +2,9 @@
 
 #include "ZVWorkFormat.h"
 
-namespace {
-QString merged(QString& own, const QString& fallback)
-{
-    if (own.isNull())
-        own = fallback;
-    return own;
-}
-} // namespace
-
-QString ZVCommituser::content() { return merged(m_content, context); }
-QString ZVCommituser::studentHeadIcon() { return merged(m_studentHeadIcon, userIcon); }
-QString ZVCommituser::studentName() { return merged(m_studentName, userName); }
+QString ZVCommituser::content() { return ZVWorkFormat::merged(m_content, context); }
+QString ZVCommituser::studentHeadIcon() { return ZVWorkFormat::merged(m_studentHeadIcon, userIcon); }
+QString ZVCommituser::studentName() { return ZVWorkFormat::merged(m_studentName, userName); }
 
 QString ZVCommituser::formatSubTime()
 {

@@ -1,30 +1,13 @@
 #include "ZVPubInfo.h"
 
-#include "ZVWorkFormat.h"
+#include "ZVWorkDetailCard.h"
 
 std::shared_ptr<ZVWork> ZVPubInfo::work() const
 {
-    auto w = std::make_shared<ZVWork>();
+    auto w = zvWorkDetailCard(*this);
     w->userId = userId;
     w->userName = userName;
     w->userIcon = userIcon;
     w->userPosition = userPosition;
-    w->setTaskType(taskType);
-    w->publishTime = publishTime;
-    w->endTime = requireCommitTime;
-    // A preview homework's text is its first item's.
-    if (ZVWorkFormat::integerValue(taskType) == 1) {
-        if (!workItems.isEmpty() && workItems.first())
-            w->setContent(workItems.first()->itemContext);
-    } else {
-        w->setContent(context);
-    }
-    w->englishWords = englishWords;
-    w->setAudio(tapeFileUrl);
-    w->taskCount = workItemNum;
-    w->setCourseName(subjectName);
-    w->setLessonName(unitName);
-    w->setStudentCount(workStudentNum);
-    w->setFinishedCount(workSubStudentNum);
     return w;
 }

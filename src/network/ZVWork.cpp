@@ -2,24 +2,14 @@
 
 #include "ZVWorkFormat.h"
 
-namespace {
-// A stored value, the empty text included, wins; an absent one takes over the fallback for good.
-QString merged(QString& own, const QString& fallback)
-{
-    if (own.isNull())
-        own = fallback;
-    return own;
-}
-} // namespace
-
-QString ZVWork::courseName() { return merged(m_courseName, subjectName); }
-QString ZVWork::studentCount() { return merged(m_studentCount, workStudentNum); }
-QString ZVWork::finishedCount() { return merged(m_finishedCount, workSubStudentNum); }
-QString ZVWork::taskType() { return merged(m_taskType, workType); }
-QString ZVWork::audio() { return merged(m_audio, tapeFileUrl); }
-QString ZVWork::lessonName() { return merged(m_lessonName, unitName); }
-QString ZVWork::taskId() { return merged(m_taskId, workId); }
-QString ZVWork::content() { return merged(m_content, context); }
+QString ZVWork::courseName() { return ZVWorkFormat::merged(m_courseName, subjectName); }
+QString ZVWork::studentCount() { return ZVWorkFormat::merged(m_studentCount, workStudentNum); }
+QString ZVWork::finishedCount() { return ZVWorkFormat::merged(m_finishedCount, workSubStudentNum); }
+QString ZVWork::taskType() { return ZVWorkFormat::merged(m_taskType, workType); }
+QString ZVWork::audio() { return ZVWorkFormat::merged(m_audio, tapeFileUrl); }
+QString ZVWork::lessonName() { return ZVWorkFormat::merged(m_lessonName, unitName); }
+QString ZVWork::taskId() { return ZVWorkFormat::merged(m_taskId, workId); }
+QString ZVWork::content() { return ZVWorkFormat::merged(m_content, context); }
 
 QString ZVWork::expireStatus()
 {

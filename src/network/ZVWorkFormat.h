@@ -12,4 +12,11 @@ public:
     static QString dateText(const QString& milliseconds, const QString& format);
     // True for a missing or empty text and for one of white space only.
     static bool isBlank(const QString& text);
+    // A stored value, the empty text included, wins; an absent one takes over the fallback for good.
+    static QString merged(QString& own, const QString& fallback)
+    {
+        if (own.isNull())
+            own = fallback;
+        return own;
+    }
 };
