@@ -1,6 +1,6 @@
 #include "NSStringPassword.h"
 #include "Sandbox.h"
-#include "ToolCallSupport.h"
+#include "ToolCallTest.h"
 #include "ZVCloudLearnHTTPTool.h"
 
 #include <QDir>
@@ -10,11 +10,11 @@
 using namespace zvtest;
 using Tool = ZVCloudLearnHTTPTool;
 using Base = ZVBaseHTTPResult;
-using Op = std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Base>, ZVBaseHTTPTool::Failure)>;
+using Op = ToolOp;
 
 namespace {
 
-class CloudLearnToolTest : public ServerTest {};
+class CloudLearnToolTest : public ToolCallTest {};
 
 } // namespace
 
@@ -48,14 +48,7 @@ TEST_F(CloudLearnToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(signIn(c.account));
-        const QJsonObject keys = signedKeys("userId", c.keys);
-        const auto answer = callTool<Base>(c.op, envelope(keys));
-        ASSERT_TRUE(answer.done);
-        ASSERT_FALSE(answer.failed);
-        EXPECT_EQ(answer.result->state, u"1") << answer.result->message.toStdString();
-        const dev::DevRequest seen = server().lastRequest(c.path);
-        EXPECT_EQ(seen.rawPath, u'/' + c.path);
-        EXPECT_EQ(seen.keys, keys);
+        expectPostsPathWithExactlyTheseKeys(c.op, c.path, "userId", c.keys);
     }
 }
 

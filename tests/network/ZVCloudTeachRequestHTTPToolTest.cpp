@@ -1,4 +1,4 @@
-#include "ToolCallSupport.h"
+#include "ToolCallTest.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVNoticationHTTPTool.h"
 
@@ -7,15 +7,15 @@
 using namespace zvtest;
 using Tool = ZVCloudTeachRequestHTTPTool;
 using Base = ZVBaseHTTPResult;
-using Op = std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Base>, ZVBaseHTTPTool::Failure)>;
+using Op = ToolOp;
 
 namespace {
 
-class CloudTeachToolTest : public ServerTest {
+class CloudTeachToolTest : public ToolCallTest {
 protected:
     void SetUp() override
     {
-        ServerTest::SetUp();
+        ToolCallTest::SetUp();
         ASSERT_TRUE(signIn("teacher"));
     }
 };
@@ -62,14 +62,7 @@ TEST_F(CloudTeachToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QJsonObject keys = signedKeys("userId", c.keys);
-        const auto answer = callTool<Base>(c.op, envelope(keys));
-        ASSERT_TRUE(answer.done);
-        ASSERT_FALSE(answer.failed);
-        EXPECT_EQ(answer.result->state, u"1") << answer.result->message.toStdString();
-        const dev::DevRequest seen = server().lastRequest(c.path);
-        EXPECT_EQ(seen.rawPath, u'/' + c.path);
-        EXPECT_EQ(seen.keys, keys);
+        expectPostsPathWithExactlyTheseKeys(c.op, c.path, "userId", c.keys);
     }
 }
 

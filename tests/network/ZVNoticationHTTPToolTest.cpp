@@ -1,4 +1,4 @@
-#include "ToolCallSupport.h"
+#include "ToolCallTest.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSendNotListModel.h"
 
@@ -7,11 +7,11 @@
 using namespace zvtest;
 using Tool = ZVNoticationHTTPTool;
 using Base = ZVBaseHTTPResult;
-using Op = std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Base>, ZVBaseHTTPTool::Failure)>;
+using Op = ToolOp;
 
 namespace {
 
-class NotificationToolTest : public ServerTest {};
+class NotificationToolTest : public ToolCallTest {};
 
 QJsonArray receivers(const char* rangeId, const char* rangeType, const char* receiverType)
 {
@@ -68,14 +68,7 @@ TEST_F(NotificationToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys
     for (const OpCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(signIn(c.account));
-        const QJsonObject keys = signedKeys(c.userKey, c.keys);
-        const auto answer = callTool<Base>(c.op, envelope(keys));
-        ASSERT_TRUE(answer.done);
-        ASSERT_FALSE(answer.failed);
-        EXPECT_EQ(answer.result->state, u"1") << answer.result->message.toStdString();
-        const dev::DevRequest seen = server().lastRequest(c.path);
-        EXPECT_EQ(seen.rawPath, u'/' + c.path);
-        EXPECT_EQ(seen.keys, keys);
+        expectPostsPathWithExactlyTheseKeys(c.op, c.path, c.userKey, c.keys);
     }
 }
 

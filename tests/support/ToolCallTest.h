@@ -3,9 +3,11 @@
 #include "TestSupport.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
+#include "ZVBaseHTTPResult.h"
 #include "ZVCommonVariable.h"
 
 #include <QJsonObject>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
@@ -56,5 +58,26 @@ inline ZVBaseHTTPParam envelope(const QJsonObject& keys)
     p.addDictionary(keys);
     return p;
 }
+
+// A tool method as a table row holds it, read as a plain envelope answer.
+using ToolOp = std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>;
+
+// The tool tests against the local server's own handlers (not canned answers).
+class ToolCallTest : public ServerTest {
+protected:
+    // Calls the tool with exactly `keys` plus the signed-in user's id (under `userKey`) and token;
+    // the server must accept the call, and have seen it on `path` with exactly those keys.
+    void expectPostsPathWithExactlyTheseKeys(const ToolOp& op, const QString& path, const char* userKey, const QJsonObject& keys)
+    {
+        const QJsonObject sent = signedKeys(userKey, keys);
+        const auto answer = callTool<ZVBaseHTTPResult>(op, envelope(sent));
+        ASSERT_TRUE(answer.done);
+        ASSERT_FALSE(answer.failed);
+        EXPECT_EQ(answer.result->state, u"1") << answer.result->message.toStdString();
+        const dev::DevRequest seen = server().lastRequest(path);
+        EXPECT_EQ(seen.rawPath, u'/' + path);
+        EXPECT_EQ(seen.keys, sent);
+    }
+};
 
 } // namespace zvtest
