@@ -34,6 +34,19 @@ function(zarvo_add_library name)
   zarvo_warnings(${name})
 endfunction()
 
+# A feature folder whose screens have not all landed: an INTERFACE library (the layering is fixed
+# from the start) while the folder has no .cpp, the usual static library once it has one.
+function(zarvo_add_feature_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _zv_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_zv_src)
+    zarvo_add_library(${name} DEPS ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
 # One test executable per test folder, each case registered with CTest on its own,
 # so that every case starts with a fresh data folder and a fresh process.
 function(zarvo_add_test name)
