@@ -526,12 +526,28 @@ bool answeredRight(const QJsonValue& v)
     return false;
 }
 
-const DevRegistrar registrar([](DevServer& server) {
-    server.registerHandler(QStringLiteral("member/findTeacherClassAndSubject"), [](const DevRequest& r, DevState& s) {
+// Every homework answer works on the demo data, loaded on the first request.
+void handle(DevServer& server, const QString& path, Handler handler)
+{
+    server.registerHandler(path, [handler = std::move(handler)](const DevRequest& r, DevState& s) {
         ensureLoaded(s);
+        return handler(r, s);
+    });
+}
+
+// The same for an answer that needs a signed-in user: a request without one is refused as expired.
+void handleSignedIn(DevServer& server, const QString& path, std::function<DevResponse(const DevRequest&, DevState&, const Viewer&)> handler)
+{
+    handle(server, path, [handler = std::move(handler)](const DevRequest& r, DevState& s) {
         const Viewer v = viewerOf(r, s);
         if (!v.valid())
             return DevResponse::refuse(kExpired);
+        return handler(r, s, v);
+    });
+}
+
+const DevRegistrar registrar([](DevServer& server) {
+    handleSignedIn(server, QStringLiteral("member/findTeacherClassAndSubject"), [](const DevRequest&, DevState& s, const Viewer& v) {
         if (!v.isTeacher() || v.userId != str(data(s), "teacherId"))
             return DevResponse::ok({{QStringLiteral("classes"), QJsonArray()}, {QStringLiteral("subjects"), QJsonArray()}});
         QStringList ids;
@@ -540,11 +556,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("classes"), classList(s, ids)}, {QStringLiteral("subjects"), arr(data(s), "subjects")}});
     });
 
-    server.registerHandler(QStringLiteral("workManager/getMyWorks"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("workManager/getMyWorks"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         const qint64 tab = number(r.keys, "workStatus");
         const QString subjectId = str(r.keys, "subjectId"), classId = str(r.keys, "classId");
         QList<QJsonObject> list;
@@ -564,8 +576,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("works"), out}});
     });
 
-    server.registerHandler(QStringLiteral("workManager/getWorkFinishStatus"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("workManager/getWorkFinishStatus"), [](const DevRequest& r, DevState& s) {
         const TeacherWork t = teacherWork(s, r);
         if (t.refusal)
             return *t.refusal;
@@ -601,11 +612,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("commitUsers"), committed}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), missing}});
     });
 
-    server.registerHandler(QStringLiteral("workManager/score"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("workManager/score"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         QJsonObject a = visibleAnswer(s, r, v);
         if (a.isEmpty() || !v.isTeacher())
             return DevResponse::refuse(kNoAnswer);
@@ -617,8 +624,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("workManager/warnSub"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("workManager/warnSub"), [](const DevRequest& r, DevState& s) {
         const TeacherWork t = teacherWork(s, r);
         if (t.refusal)
             return *t.refusal;
@@ -630,15 +636,14 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("已提醒未交作业的学生")}});
     });
 
-    server.registerHandler(QStringLiteral("workManager/praise"), [](const DevRequest& r, DevState& s) { ensureLoaded(s); return setPraise(s, r, true); });
-    server.registerHandler(QStringLiteral("workManager/unPraise"), [](const DevRequest& r, DevState& s) { ensureLoaded(s); return setPraise(s, r, false); });
-    server.registerHandler(QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s) { ensureLoaded(s); return setPraise(s, r, true); });
-    server.registerHandler(QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s) { ensureLoaded(s); return setPraise(s, r, false); });
-    server.registerHandler(QStringLiteral("cloudWork/comment"), [](const DevRequest& r, DevState& s) { ensureLoaded(s); return addComment(s, r); });
-    server.registerHandler(QStringLiteral("workManager/comment"), [](const DevRequest& r, DevState& s) { ensureLoaded(s); return addComment(s, r); });
+    handle(server, QStringLiteral("workManager/praise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, true); });
+    handle(server, QStringLiteral("workManager/unPraise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, false); });
+    handle(server, QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, true); });
+    handle(server, QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, false); });
+    handle(server, QStringLiteral("cloudWork/comment"), [](const DevRequest& r, DevState& s) { return addComment(s, r); });
+    handle(server, QStringLiteral("workManager/comment"), [](const DevRequest& r, DevState& s) { return addComment(s, r); });
 
-    server.registerHandler(QStringLiteral("workManager/quicklyCorrect"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("workManager/quicklyCorrect"), [](const DevRequest& r, DevState& s) {
         const TeacherWork t = teacherWork(s, r);
         if (t.refusal)
             return *t.refusal;
@@ -655,11 +660,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("workManager/quicklyAllCorrect"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("workManager/quicklyAllCorrect"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         if (!v.isTeacher())
             return DevResponse::refuse(QStringLiteral("只有老师可以批改"));
         const QString subjectId = str(r.keys, "subjectId"), classId = str(r.keys, "classId");
@@ -683,8 +684,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("workManager/delWork"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("workManager/delWork"), [](const DevRequest& r, DevState& s) {
         TeacherWork t = teacherWork(s, r);
         if (t.refusal)
             return *t.refusal;
@@ -693,19 +693,14 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("workManager/moreComment"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("workManager/moreComment"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         const QJsonObject a = visibleAnswer(s, r, v);
         if (a.isEmpty())
             return DevResponse::refuse(kNoAnswer);
         return DevResponse::ok({{QStringLiteral("moreCommentList"), commentsJSON(s, a)}});
     });
 
-    server.registerHandler(QStringLiteral("workManager/getWorkItems"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("workManager/getWorkItems"), [](const DevRequest& r, DevState& s) {
         const TeacherWork t = teacherWork(s, r);
         if (t.refusal)
             return *t.refusal;
@@ -729,11 +724,7 @@ const DevRegistrar registrar([](DevServer& server) {
                                 {QStringLiteral("taskType"), str(w, "workType")}});
     });
 
-    server.registerHandler(QStringLiteral("cloudWork/GetCloudWorks"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("cloudWork/GetCloudWorks"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         const QString studentId = studentFor(s, v, str(r.keys, "studentId"));
         if (studentId.isNull())
             return DevResponse::refuse(QStringLiteral("无权查看该学生的作业"));
@@ -754,11 +745,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("works"), out}});
     });
 
-    server.registerHandler(QStringLiteral("cloudWork/CommitCloudWork"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("cloudWork/CommitCloudWork"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         // A parent hands in for the child.
         const QString studentId = studentFor(s, v, QString());
         const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
@@ -795,11 +782,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("提交成功")}});
     });
 
-    server.registerHandler(QStringLiteral("cloudWork/GetCloudWorkDetail"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("cloudWork/GetCloudWorkDetail"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         const QString studentId = studentFor(s, v, str(r.keys, "studentId"));
         const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
         if (studentId.isNull() || !workReaches(s, w, studentId))
@@ -845,11 +828,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok(answer);
     });
 
-    server.registerHandler(QStringLiteral("cloudWork/GetWorkCommunation"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("cloudWork/GetWorkCommunation"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         const QString studentId = studentFor(s, v, str(r.keys, "studentId"));
         const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
         if (studentId.isNull() || !workReaches(s, w, studentId))
@@ -865,18 +844,13 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("theirWorks"), out}});
     });
 
-    server.registerHandler(QStringLiteral("member/getChildByParentId"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
-        const Viewer v = viewerOf(r, s);
-        if (!v.valid())
-            return DevResponse::refuse(kExpired);
+    handleSignedIn(server, QStringLiteral("member/getChildByParentId"), [](const DevRequest& r, DevState& s, const Viewer& v) {
         if (str(r.keys, "parentId") != v.userId)
             return DevResponse::refuse(QStringLiteral("无权查看"));
         return DevResponse::ok({{QStringLiteral("childs"), childrenOf(s, v.userId)}});
     });
 
-    server.registerHandler(QStringLiteral("cloudWork/GetMyChallengeRecord"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("cloudWork/GetMyChallengeRecord"), [](const DevRequest& r, DevState& s) {
         const Viewer v = viewerOf(r, s);
         if (!v.valid() || v.userId != str(r.keys, "userId"))
             return DevResponse::refuse(kExpired);
@@ -905,8 +879,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("records"), out}});
     });
 
-    server.registerHandler(QStringLiteral("cloudWork/GenerateMagicRecord"), [](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
+    handle(server, QStringLiteral("cloudWork/GenerateMagicRecord"), [](const DevRequest& r, DevState& s) {
         const Viewer v = viewerOf(r, s);
         if (!v.valid() || v.userId != str(r.keys, "userId"))
             return DevResponse::refuse(kExpired);
