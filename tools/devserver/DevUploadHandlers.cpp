@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace dev {
@@ -92,6 +93,29 @@ QJsonObject signedPolicy(const DevRequest& r, const QByteArray& secret, QString*
 
 QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
+// The upload session a signed block request names by its save token, with its policy; or the
+// refusal when the signature, the policy or the token is bad.
+struct SignedSession {
+    QJsonObject policy;
+    std::map<QString, Session>::iterator it;
+    std::optional<DevResponse> refusal;
+};
+
+SignedSession signedSession(const DevRequest& r, const QByteArray& secret, UploadStore& store)
+{
+    SignedSession out;
+    QString why;
+    out.policy = signedPolicy(r, secret, &why);
+    if (out.policy.isEmpty()) {
+        out.refusal = status(false, why);
+        return out;
+    }
+    out.it = store.sessions.find(text(out.policy, "SaveToken"));
+    if (out.it == store.sessions.end())
+        out.refusal = status(false, QStringLiteral("上传令牌无效"));
+    return out;
+}
+
 // Counts down a test's "refuse/drop this block n times" order; true when it applies now.
 bool takeOrder(DevState& s, const char* indexKey, const char* timesKey, qint64 index)
 {
@@ -161,13 +185,11 @@ const DevRegistrar registrar([](DevServer& server) {
     });
 
     server.registerRawHandler(QStringLiteral("block/bput"), [store, secret](const DevRequest& r, DevState& s) {
-        QString why;
-        const QJsonObject p = signedPolicy(r, secret, &why);
-        if (p.isEmpty())
-            return status(false, why);
-        const auto it = store->sessions.find(text(p, "SaveToken"));
-        if (it == store->sessions.end())
-            return status(false, QStringLiteral("上传令牌无效"));
+        const SignedSession signedIn = signedSession(r, secret, *store);
+        if (signedIn.refusal)
+            return *signedIn.refusal;
+        const QJsonObject& p = signedIn.policy;
+        const auto it = signedIn.it;
         Session& session = it->second;
         bool indexOk = false;
         const qint64 index = text(p, "BlockIndex").toLongLong(&indexOk);
@@ -193,13 +215,10 @@ const DevRegistrar registrar([](DevServer& server) {
     });
 
     server.registerRawHandler(QStringLiteral("block/mkfile"), [store, secret](const DevRequest& r, DevState&) {
-        QString why;
-        const QJsonObject p = signedPolicy(r, secret, &why);
-        if (p.isEmpty())
-            return status(false, why);
-        const auto it = store->sessions.find(text(p, "SaveToken"));
-        if (it == store->sessions.end())
-            return status(false, QStringLiteral("上传令牌无效"));
+        const SignedSession signedIn = signedSession(r, secret, *store);
+        if (signedIn.refusal)
+            return *signedIn.refusal;
+        const auto it = signedIn.it;
         const Session& session = it->second;
         if (qint64(session.blockFiles.size()) != session.blocks)
             return status(false, QStringLiteral("分块不全"));
