@@ -14,7 +14,6 @@ using namespace demo;
 const QString kFeature = QStringLiteral("learn");
 
 QJsonObject learn(DevState& s) { return data(s, QStringLiteral("demo/learn.json")); }
-QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 

@@ -13,7 +13,6 @@ using namespace demo;
 const QString kFeature = QStringLiteral("cloudteach");
 
 QJsonObject teach(DevState& s) { return data(s, QStringLiteral("demo/cloudteach.json")); }
-QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 

@@ -106,6 +106,8 @@ QJsonObject data(DevState& s, const QString& relativePath)
     return cache.value(relativePath).toObject();
 }
 
+QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
+
 QStringList visibleStudents(DevState& s, const QString& userId)
 {
     const QJsonObject account = s.accountByUserId(userId);

@@ -36,6 +36,8 @@ QJsonObject& datedFeatureState(DevState& s, const QString& feature);
 
 // Demo data files are read once per server and kept with its state.
 QJsonObject data(DevState& s, const QString& relativePath);
+// The demo school: classes, students, teachers and whose children are whose.
+QJsonObject school(DevState& s);
 
 // The students this user may see the learning apps of: a student sees themself, a parent their
 // children.

@@ -15,8 +15,6 @@ const QString kFeature = QStringLiteral("notify");
 constexpr qint64 kRevokeWindowMs = 2 * 60 * 60 * 1000;
 constexpr int kMaxContentLength = 500;
 
-QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
-
 struct Person {
     QString name, head, position;
 };
@@ -78,6 +76,22 @@ QStringList rangeMembers(DevState& s, const QJsonObject& receiver)
 QString inboxId(const QString& notificationId, const QString& userId) { return notificationId + u'0' + userId; }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
+
+// The signed-in user of a request that names notifications ("notificationIds", comma-joined);
+// nothing, with the refusal to send, when the user is not signed in or no notification is named.
+std::optional<QString> signedInWithIds(const DevRequest& r, DevState& s, std::initializer_list<const char*> userKeys,
+                                       QStringList* ids, DevResponse* refusal)
+{
+    auto user = signedInUser(r, s, userKeys, refusal);
+    if (!user)
+        return std::nullopt;
+    *ids = idList(str(r.keys, "notificationIds"));
+    if (ids->isEmpty()) {
+        *refusal = DevResponse::refuse(QStringLiteral("请选择通知"));
+        return std::nullopt;
+    }
+    return user;
+}
 
 bool flagged(DevState& s, const char* set, const QString& id)
 {
@@ -380,12 +394,10 @@ const DevRegistrar registrar([](DevServer& server) {
 
     server.registerHandler(QStringLiteral("notify/MarkHaveReadMessage"), [](const DevRequest& r, DevState& s) {
         DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId", "userid"}, &refusal);
+        QStringList ids;
+        const auto user = signedInWithIds(r, s, {"userId", "userid"}, &ids, &refusal);
         if (!user)
             return refusal;
-        const QStringList ids = idList(str(r.keys, "notificationIds"));
-        if (ids.isEmpty())
-            return DevResponse::refuse(QStringLiteral("请选择通知"));
         for (const QString& box : ids)
             if (box.endsWith(u'0' + *user))
                 flag(s, "read", box);
@@ -436,12 +448,10 @@ const DevRegistrar registrar([](DevServer& server) {
 
     server.registerHandler(QStringLiteral("notify/CancelSendNotification"), [](const DevRequest& r, DevState& s) {
         DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
+        QStringList ids;
+        const auto user = signedInWithIds(r, s, {"userId"}, &ids, &refusal);
         if (!user)
             return refusal;
-        const QStringList ids = idList(str(r.keys, "notificationIds"));
-        if (ids.isEmpty())
-            return DevResponse::refuse(QStringLiteral("请选择通知"));
         for (const QString& id : ids) {
             const auto n = findNotification(s, id);
             if (!n || str(*n, "senderId") != *user)
@@ -456,12 +466,10 @@ const DevRegistrar registrar([](DevServer& server) {
 
     server.registerHandler(QStringLiteral("notify/DeleteSendNotification"), [](const DevRequest& r, DevState& s) {
         DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
+        QStringList ids;
+        const auto user = signedInWithIds(r, s, {"userId"}, &ids, &refusal);
         if (!user)
             return refusal;
-        const QStringList ids = idList(str(r.keys, "notificationIds"));
-        if (ids.isEmpty())
-            return DevResponse::refuse(QStringLiteral("请选择通知"));
         for (const QString& id : ids) {
             const auto n = findNotification(s, id);
             if (n && str(*n, "senderId") == *user)
@@ -472,12 +480,10 @@ const DevRegistrar registrar([](DevServer& server) {
 
     server.registerHandler(QStringLiteral("notify/DeleteReceiveNotification"), [](const DevRequest& r, DevState& s) {
         DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
+        QStringList ids;
+        const auto user = signedInWithIds(r, s, {"userId"}, &ids, &refusal);
         if (!user)
             return refusal;
-        const QStringList ids = idList(str(r.keys, "notificationIds"));
-        if (ids.isEmpty())
-            return DevResponse::refuse(QStringLiteral("请选择通知"));
         for (const QString& id : ids) {
             // The family invitation deletes by the notification's own id.
             if (findNotification(s, id))
