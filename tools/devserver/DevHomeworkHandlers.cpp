@@ -431,11 +431,8 @@ QJsonObject visibleAnswer(DevState& s, const DevRequest& r, const Viewer& v)
     return a;
 }
 
-DevResponse setPraise(DevState& s, const DevRequest& r, bool praise)
+DevResponse setPraise(DevState& s, const DevRequest& r, const Viewer& v, bool praise)
 {
-    const Viewer v = viewerOf(r, s);
-    if (!v.valid())
-        return DevResponse::refuse(kExpired);
     QJsonObject a = visibleAnswer(s, r, v);
     if (a.isEmpty())
         return DevResponse::refuse(kNoAnswer);
@@ -453,11 +450,8 @@ DevResponse setPraise(DevState& s, const DevRequest& r, bool praise)
     return DevResponse::ok();
 }
 
-DevResponse addComment(DevState& s, const DevRequest& r)
+DevResponse addComment(DevState& s, const DevRequest& r, const Viewer& v)
 {
-    const Viewer v = viewerOf(r, s);
-    if (!v.valid())
-        return DevResponse::refuse(kExpired);
     QJsonObject a = visibleAnswer(s, r, v);
     if (a.isEmpty())
         return DevResponse::refuse(kNoAnswer);
@@ -636,12 +630,12 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("已提醒未交作业的学生")}});
     });
 
-    handle(server, QStringLiteral("workManager/praise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, true); });
-    handle(server, QStringLiteral("workManager/unPraise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, false); });
-    handle(server, QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, true); });
-    handle(server, QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s) { return setPraise(s, r, false); });
-    handle(server, QStringLiteral("cloudWork/comment"), [](const DevRequest& r, DevState& s) { return addComment(s, r); });
-    handle(server, QStringLiteral("workManager/comment"), [](const DevRequest& r, DevState& s) { return addComment(s, r); });
+    handleSignedIn(server, QStringLiteral("workManager/praise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, true); });
+    handleSignedIn(server, QStringLiteral("workManager/unPraise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, false); });
+    handleSignedIn(server, QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, true); });
+    handleSignedIn(server, QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, false); });
+    handleSignedIn(server, QStringLiteral("cloudWork/comment"), [](const DevRequest& r, DevState& s, const Viewer& v) { return addComment(s, r, v); });
+    handleSignedIn(server, QStringLiteral("workManager/comment"), [](const DevRequest& r, DevState& s, const Viewer& v) { return addComment(s, r, v); });
 
     handle(server, QStringLiteral("workManager/quicklyCorrect"), [](const DevRequest& r, DevState& s) {
         const TeacherWork t = teacherWork(s, r);
