@@ -58,7 +58,7 @@ TEST_F(AppEndToEndTest, ANewcomerSignsInAsTheDemoTeacherAndLandsOnTheFirstMenuSc
 
     // The next start signs in by itself and lands on the same screen.
     ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
-    launch();
+    launch(false);
     ASSERT_NE(app->view(), nullptr);
     ASSERT_TRUE(waitForRoot());
     EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVCloudTeachViewController"));

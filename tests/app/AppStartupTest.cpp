@@ -62,7 +62,7 @@ TEST_F(AppStartupTest, AutomaticSignInSwitchedOffShowsTheSignInScreen)
 TEST_F(AppStartupTest, KeptCredentialsSignInBehindTheLaunchImage)
 {
     keepCredentials(QStringLiteral("teacher"));
-    launch();
+    launch(false);
     ASSERT_NE(app->view(), nullptr);
     EXPECT_EQ(app->view()->tag(), AppDelegate::kLaunchViewTag);
     EXPECT_EQ(app->view()->image().name(), QStringLiteral("LaunchImage-700-568h"));

@@ -57,11 +57,15 @@ protected:
         platform::Keychain::shared().setSecret(password, QStringLiteral("passWord"));
     }
 
-    void launch()
+    // settleAfter false returns straight after start-up, before any answer of the server can
+    // have been taken in, so that what start-up itself put on screen can be checked.
+    void launch(bool settleAfter = true)
     {
         app.reset();
         app = std::make_unique<AppDelegate>();
         app->didFinishLaunchingWithOptions({});
+        if (!settleAfter)
+            return;
         QApplication::setActiveWindow(app->window());
         (void)QTest::qWaitForWindowExposed(app->window(), 1000);
         settle();
