@@ -47,30 +47,45 @@ double Scheduler::now() const
 
 Scheduler::TaskId Scheduler::after(double seconds, std::function<void()> fn)
 {
+    const TaskId id = m_nextId++;
     if (QThread::currentThread() != thread()) {
-        // Scheduling from a worker: hop to the main thread first; the id is still valid.
-        const TaskId id = m_nextId++;
-        QMetaObject::invokeMethod(this, [this, id, seconds, fn = std::move(fn)]() mutable {
-            const double due = now() + std::max(0.0, seconds);
-            m_tasks.emplace(std::make_pair(due, id), Task{id, due, std::move(fn)});
-            m_index.insert(id, {due, id});
-            armRealTimer();
-        }, Qt::QueuedConnection);
+        // Scheduling from a worker: the task joins the queue on the main thread; the id is
+        // valid at once, and cancelling it before it arrives still stops it.
+        {
+            QMutexLocker lock(&m_inFlightMutex);
+            m_inFlight.insert(id);
+        }
+        QMetaObject::invokeMethod(this, [this, id, seconds, fn = std::move(fn)]() mutable { insert(id, seconds, std::move(fn)); },
+                                  Qt::QueuedConnection);
         return id;
     }
-    const TaskId id = m_nextId++;
+    insert(id, seconds, std::move(fn));
+    return id;
+}
+
+void Scheduler::insert(TaskId id, double seconds, std::function<void()> fn)
+{
+    {
+        QMutexLocker lock(&m_inFlightMutex);
+        const bool wasInFlight = m_inFlight.remove(id);
+        if (m_cancelledEarly.remove(id) && wasInFlight)
+            return;
+    }
     const double due = now() + std::max(0.0, std::isfinite(seconds) ? seconds : 1e12);
     m_tasks.emplace(std::make_pair(due, id), Task{id, due, std::move(fn)});
     m_index.insert(id, {due, id});
     armRealTimer();
-    return id;
 }
 
 void Scheduler::cancel(TaskId id)
 {
     auto it = m_index.find(id);
-    if (it == m_index.end())
+    if (it == m_index.end()) {
+        QMutexLocker lock(&m_inFlightMutex);
+        if (m_inFlight.contains(id))
+            m_cancelledEarly.insert(id);  // scheduled from a worker and still on its way
         return;
+    }
     m_tasks.erase(*it);
     m_index.erase(it);
     armRealTimer();

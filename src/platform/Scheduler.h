@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <functional>
 #include <atomic>
 #include <map>
@@ -21,6 +23,7 @@ public:
 
     // Runs fn on the main thread after the delay (seconds). Returns an id for cancel().
     TaskId after(double seconds, std::function<void()> fn);
+    // Main thread only.
     void cancel(TaskId id);
     bool isPending(TaskId id) const;
 
@@ -43,6 +46,7 @@ private:
         double due;
         std::function<void()> fn;
     };
+    void insert(TaskId id, double seconds, std::function<void()> fn);
     void runTask(TaskId id);
     void armRealTimer();
 
@@ -52,6 +56,9 @@ private:
     // Ordered by (due, id) so that equal due times keep their order of scheduling.
     std::multimap<std::pair<double, TaskId>, Task> m_tasks;
     QHash<TaskId, std::pair<double, TaskId>> m_index;
+    QMutex m_inFlightMutex;
+    QSet<TaskId> m_inFlight;        // scheduled from a worker, not yet queued
+    QSet<TaskId> m_cancelledEarly;  // cancelled while in flight
     QTimer* m_timer = nullptr;
 };
 

@@ -2,6 +2,8 @@
 #include "Scheduler.h"
 #include "TestSupport.h"
 
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using platform::Scheduler;
@@ -67,4 +69,25 @@ TEST(Dispatch, BackgroundWorkComesBackToTheMainThread)
     EXPECT_FALSE(done);  // never inside the call
     ASSERT_TRUE(zvtest::waitUntil([&] { return done; }));
     EXPECT_TRUE(onMain);
+}
+
+TEST(Scheduler, ATaskScheduledFromAWorkerCanBeCancelledBeforeItArrives)
+{
+    auto& s = Scheduler::shared();
+    std::atomic<Scheduler::TaskId> id{0};
+    std::atomic<bool> scheduled{false};
+    bool ran = false;
+    QThread* worker = QThread::create([&] {
+        id = s.after(0.1, [&] { ran = true; });
+        scheduled = true;
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    ASSERT_TRUE(scheduled);
+    s.cancel(id);  // the task has not reached the main thread yet
+    zvtest::processEvents();
+    s.advance(1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(s.pendingCount(), 0);
 }
