@@ -25,15 +25,6 @@ bool NSStringZV::isEmpty(const QJsonValue& value, bool cleanWhiteSpace)
     return false;
 }
 
-bool NSStringZV::isEmpty(const QVariant& value, bool cleanWhiteSpace)
-{
-    if (!value.isValid() || value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::QString)
-        return isEmpty(value.toString(), cleanWhiteSpace);
-    return false;
-}
-
 bool NSStringZV::hasSubString(const QString& text, const QString& sub) { return text.contains(sub); }
 
 QString NSStringZV::URLEncodedString(const QString& text)

@@ -12,7 +12,6 @@ public:
     // text of spaces and tabs only.
     static bool isEmpty(const QString& text, bool cleanWhiteSpace);
     static bool isEmpty(const QJsonValue& value, bool cleanWhiteSpace);
-    static bool isEmpty(const QVariant& value, bool cleanWhiteSpace);
     static bool hasSubString(const QString& text, const QString& sub);
     // Percent-escaped UTF-8: everything but letters, digits and "-._~" becomes %XX (upper case).
     static QString URLEncodedString(const QString& text);

@@ -41,8 +41,6 @@ public:
     static qint64 secondTimeWithDate(double secondsSince1970);
     static qint64 secondTimeWithDate(const QDateTime& date);
     static QDateTime dateWithSecondTime(qint64 milliseconds);
-    // Seconds since 1970 in double precision, for callers that need the fraction.
-    static double secondsWithSecondTime(qint64 milliseconds) { return double(milliseconds) / 1000.0; }
     // "yyyy-MM-dd HH:mm" in the device's time zone.
     static QString stringWithDate(const QDateTime& date);
     // The current time in seconds since 1970, with its fraction.

@@ -22,14 +22,6 @@ const std::vector<const FieldBase*>& Meta::fields() const
     return m_all;
 }
 
-const FieldBase* Meta::field(QLatin1StringView name) const
-{
-    for (const FieldBase* f : fields())
-        if (f->name() == name)
-            return f;
-    return nullptr;
-}
-
 namespace {
 QString decimalText(double d)
 {

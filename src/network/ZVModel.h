@@ -52,7 +52,6 @@ public:
     void add(const FieldBase* field) { m_own.push_back(field); }
     // Own and inherited fields, base fields first.
     const std::vector<const FieldBase*>& fields() const;
-    const FieldBase* field(QLatin1StringView name) const;
 
 private:
     const char* m_className;
@@ -224,13 +223,6 @@ public:
         if (value.isObject())
             r->setKeyValues(value.toObject());
         return r;
-    }
-    template <class R>
-    static QList<std::shared_ptr<R>> objectArrayWithKeyValuesArray(const QJsonValue& value)
-    {
-        QList<std::shared_ptr<R>> list;
-        zv::Convert<QList<std::shared_ptr<R>>>::read(list, value);
-        return list;
     }
 };
 

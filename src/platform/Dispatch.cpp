@@ -14,15 +14,6 @@ void main(std::function<void()> fn)
     QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
 
-void mainSync(const std::function<void()>& fn)
-{
-    if (isMainThread()) {
-        fn();
-        return;
-    }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
-}
-
 void global(std::function<void()> fn)
 {
     QThreadPool::globalInstance()->start(std::move(fn));

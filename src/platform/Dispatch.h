@@ -5,8 +5,6 @@ namespace platform::dispatch {
 
 // The main queue: fn runs later on the main thread, never inside the call.
 void main(std::function<void()> fn);
-// Runs fn on the main thread: at once when already there, else queued and waited for.
-void mainSync(const std::function<void()>& fn);
 // A global background queue (a thread pool).
 void global(std::function<void()> fn);
 // fn on the main thread after the delay, through the Scheduler.

@@ -53,7 +53,6 @@ QString UserDefaults::stringForKey(const QString& key) const
 }
 
 bool UserDefaults::boolForKey(const QString& key) const { return objectForKey(key).toBool(); }
-qint64 UserDefaults::integerForKey(const QString& key) const { return objectForKey(key).toLongLong(); }
 QVariantMap UserDefaults::dictionaryForKey(const QString& key) const { return objectForKey(key).toMap(); }
 
 bool UserDefaults::contains(const QString& key) const

@@ -15,7 +15,6 @@ public:
     QVariant objectForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
     bool boolForKey(const QString& key) const;
-    qint64 integerForKey(const QString& key) const;
     QVariantMap dictionaryForKey(const QString& key) const;
     bool contains(const QString& key) const;
 

@@ -131,7 +131,6 @@ TEST(CommonMethod, TimesInMilliseconds)
 {
     EXPECT_EQ(ZVCommonMethod::secondTimeWithDate(1.9999), 1999);
     EXPECT_EQ(ZVCommonMethod::secondTimeWithDate(-1.9999), -1999);  // toward zero
-    EXPECT_DOUBLE_EQ(ZVCommonMethod::secondsWithSecondTime(1500), 1.5);
     EXPECT_EQ(ZVCommonMethod::dateWithSecondTime(1500).toMSecsSinceEpoch(), 1500);
     // 2026-12-12 00:30 in Shanghai is 2026-12-11 16:30 UTC.
     EXPECT_EQ(ZVCommonMethod::stringWithDate(QDateTime::fromMSecsSinceEpoch(1797006600000)), QStringLiteral("2026-12-12 00:30"));
