@@ -52,7 +52,6 @@ void ZVNotificationViewController::viewDidLoad()
     m_nofLabel = new ui::Label(ui::Rect(16, 7, 100, 30));
     m_nofLabel->setText(QStringLiteral("未读通知"));
     m_topBar->addSubview(m_nofLabel);
-    // Tint first: a system button takes its title colour from the tint when the title is set.
     m_allSignButton = new ui::Button(ui::Button::Type::System);
     m_allSignButton->setTintColor(ZVColorFromHexString(QStringLiteral("#03a9f4")));
     m_allSignButton->setTitle(QStringLiteral("全部标记已读"));

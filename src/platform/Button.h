@@ -60,6 +60,9 @@ public:
 
 protected:
     void stateChanged() override;
+    // A system button's default title colour is its tint.
+    void tintColorDidChange() override { refresh(); }
+    void didMoveToSuperview() override { refresh(); }
 
 private:
     template <class T>

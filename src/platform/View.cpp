@@ -395,9 +395,16 @@ QColor View::tintColor() const
 void View::setTintColor(const QColor& color)
 {
     m_tint = color;
+    notifyTintChanged();
+}
+
+void View::notifyTintChanged()
+{
+    tintColorDidChange();
     update();
     for (View* v : subviews())
-        v->update();
+        if (!v->m_tint.isValid())  // a view with its own tint keeps it
+            v->notifyTintChanged();
 }
 
 void View::setContentMode(ContentMode mode)

@@ -170,6 +170,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void lastReleased() override;
     virtual void didMoveToSuperview() {}
+    // The tint this view inherits or holds has changed; views that draw with it redraw.
+    virtual void tintColorDidChange() {}
     virtual void didMoveToWindow() {}
     // Geometry applied to a child widget that is not a View (inner editors of text inputs).
     Point boundsOrigin() const { return m_boundsOrigin; }
@@ -182,6 +184,7 @@ private:
     friend class Window;
     void presentationChanged();
     void childrenBoundsOriginChanged();
+    void notifyTintChanged();
     void runLayout();
     void updateMask();
     void notifyMovedToWindow();

@@ -191,3 +191,22 @@ TEST(Screenshot, ChineseTextRendersOnASampleScreen)
 }
 
 } // namespace
+
+TEST(ButtonTint, ASystemButtonsTitleFollowsItsTintWheneverItChanges)
+{
+    ui::Strong<ui::View> holder(new ui::View(ui::Rect(0, 0, 200, 100)));
+    auto* button = new ui::Button(ui::Button::Type::System);
+    button->setTitle(QStringLiteral("全部标记已读"));
+    button->setTintColor(QColor(3, 169, 244));  // after the title
+    EXPECT_EQ(button->titleLabel()->textColor(), QColor(3, 169, 244));
+
+    auto* plain = new ui::Button(ui::Button::Type::System);
+    plain->setTitle(QStringLiteral("发通知"));
+    holder->setTintColor(QColor(255, 0, 0));
+    holder->addSubview(plain);  // inherits the tint of its new superview
+    holder->addSubview(button);
+    EXPECT_EQ(plain->titleLabel()->textColor(), QColor(255, 0, 0));
+    holder->setTintColor(QColor(0, 128, 0));
+    EXPECT_EQ(plain->titleLabel()->textColor(), QColor(0, 128, 0));
+    EXPECT_EQ(button->titleLabel()->textColor(), QColor(3, 169, 244));  // its own tint stays
+}
