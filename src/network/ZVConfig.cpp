@@ -1,7 +1,9 @@
 #include "ZVConfig.h"
 
-#include <QMutex>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QUrl>
 
 namespace {
 
@@ -14,15 +16,34 @@ QHash<QString, QString>& overrides()
 
 QString defaultBase() { return QStringLiteral("http://127.0.0.1:%1").arg(ZVConfig::kDevServerPort); }
 
+// Said once per setting, so that a typing slip in the environment is seen without flooding the
+// log on every request. The value itself is not repeated: an address may carry credentials.
+void warnOnce(const char* env, const QString& what)
+{
+    static QSet<QByteArray> warned;
+    if (warned.contains(env))
+        return;
+    warned.insert(env);
+    qWarning("%s %s", env, qPrintable(what));
+}
+
+bool isServerAddress(const QString& value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
 QString setting(const char* env, const QString& fallback)
 {
-    {
-        QMutexLocker lock(&g_mutex);
-        const auto it = overrides().constFind(QLatin1String(env));
-        if (it != overrides().constEnd())
-            return *it;
+    QMutexLocker lock(&g_mutex);
+    const auto it = overrides().constFind(QLatin1String(env));
+    if (it != overrides().constEnd())
+        return *it;
+    QString value = qEnvironmentVariable(env).trimmed();
+    if (!value.isEmpty() && !isServerAddress(value)) {
+        warnOnce(env, QStringLiteral("is not an http or https address; using %1").arg(fallback));
+        value.clear();
     }
-    QString value = qEnvironmentVariable(env);
     if (value.isEmpty())
         value = fallback;
     while (value.endsWith(u'/'))
@@ -34,7 +55,13 @@ QByteArray secret(const char* env, const char* fallback)
 {
     const QByteArray value = qgetenv(env);
     // A key of the wrong length cannot work with the server; keep the build's value instead.
-    return value.size() == 16 ? value : QByteArray(fallback);
+    if (value.size() == 16)
+        return value;
+    if (!value.isEmpty()) {
+        QMutexLocker lock(&g_mutex);
+        warnOnce(env, QStringLiteral("is not 16 characters long; using the build's value"));
+    }
+    return QByteArray(fallback);
 }
 
 void setOverride(const char* env, const QString& url)

@@ -3,6 +3,8 @@
 #include "WebSchemes.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QSet>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
@@ -27,24 +29,54 @@ WebNavigationType typeOf(QWebEnginePage::NavigationType type)
     default: return WebNavigationType::Other;
     }
 }
+QSet<WebPage*>& livePages()
+{
+    static QSet<WebPage*> pages;
+    return pages;
+}
+
+QPointer<QWebEngineProfile>& profileSlot()
+{
+    static QPointer<QWebEngineProfile> profile;
+    return profile;
+}
 } // namespace
 
 QWebEngineProfile* WebPage::sharedProfile()
 {
-    static QWebEngineProfile* profile = [] {
-        // Off the record, and kept to the end of the process: pages may outlive any owner we could give it.
+    QPointer<QWebEngineProfile>& slot = profileSlot();
+    if (!slot) {
+        // Off the record. Making it starts the engine's context, which registers its own end
+        // with the application object; routines added later run earlier, so ours comes next
+        // and ends every page while the context still lives.
         auto* p = new QWebEngineProfile();
         auto* handler = new RefusingSchemeHandler(p);
         for (const QString& scheme : registeredWebSchemes())
             p->installUrlSchemeHandler(scheme.toLatin1(), handler);
-        return p;
-    }();
-    return profile;
+        slot = p;
+        qAddPostRoutine(&WebPage::endAll);
+    }
+    return slot;
+}
+
+void WebPage::endAll()
+{
+    // The engine views stay (they belong to their windows); a view whose page has ended shows
+    // nothing and no longer touches the engine.
+    while (!livePages().isEmpty())
+        delete *livePages().begin();
+    delete profileSlot().data();
 }
 
 WebPage::WebPage(QObject* parent)
     : QWebEnginePage(sharedProfile(), parent)
 {
+    livePages().insert(this);
+}
+
+WebPage::~WebPage()
+{
+    livePages().remove(this);
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

@@ -18,11 +18,18 @@ public:
     using NavigationHook = std::function<bool(const QUrl& url, WebNavigationType type, bool isMainFrame)>;
 
     explicit WebPage(QObject* parent = nullptr);
+    ~WebPage() override;
     void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
 
     // The profile every web view shares: kept in memory, with a handler for each registered
     // app scheme (an address of one that is let through loads nothing).
     static QWebEngineProfile* sharedProfile();
+
+    // Ends every live page and then the shared profile.
+    // The engine's own context ends with the application object, before the application
+    // deletes the windows still open; a page ended after that touches a dead context. This
+    // runs by itself just before the context ends, and may be called earlier.
+    static void endAll();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

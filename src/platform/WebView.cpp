@@ -157,13 +157,15 @@ void WebView::evaluateJavaScript(const QString& script, std::function<void(const
 
 void WebView::layoutSubviews()
 {
-    m_view->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
+    if (m_view)
+        m_view->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
 }
 
 void WebView::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
-    m_view->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
+    if (m_view)
+        m_view->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
 }
 
 } // namespace ui

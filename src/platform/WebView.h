@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "View.h"
 #include "WebPage.h"
 
@@ -76,8 +77,10 @@ private:
     bool decide(const QUrl& url, WebNavigationType type, bool mainFrame);
     void applyZoom();
 
-    QWebEngineView* m_view = nullptr;
-    platform::WebPage* m_page = nullptr;
+    // Guarded: the engine's views and pages end before the application object, which may be
+    // before a view still open in a window.
+    QPointer<QWebEngineView> m_view;
+    QPointer<platform::WebPage> m_page;
     WebViewDelegate* m_delegate = nullptr;
     NavigationHook m_hook;
     bool m_loading = false;

@@ -24,7 +24,7 @@ QJsonObject row(const QString& inbox, const QString& time)
             {"title", "通知" + inbox}, {"content", "内容"}, {"time", time}};
 }
 
-QJsonObject page(const QJsonArray& rows) { return {{"state", "1"}, {"notifications", rows}}; }
+QJsonObject drawerPage(const QJsonArray& rows) { return {{"state", "1"}, {"notifications", rows}}; }
 
 class Drawer : public zvtest::ServerTest {
 protected:
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
 {
-    openWith(page({}));
+    openWith(drawerPage({}));
     EXPECT_TRUE(drawer->dataArray().isEmpty());
     EXPECT_FALSE(drawer->label()->isHidden());
     const QJsonObject list = server().lastRequest("notify/GetReceiveNotification").keys;
@@ -92,11 +92,11 @@ TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
 
 TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrder)
 {
-    openWith(page({row("b1", "300"), row("b2", "200")}));
+    openWith(drawerPage({row("b1", "300"), row("b2", "200")}));
     EXPECT_EQ(boxes(), QStringList({"b1", "b2"}));
     EXPECT_TRUE(drawer->label()->isHidden());
 
-    server().queueAnswer("notify/GetReceiveNotification", page({row("b3", "100")}));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({row("b3", "100")}));
     drawer->tableView()->refreshFooter()->beginRefreshing();
     answered(2);
     EXPECT_EQ(server().lastRequest("notify/GetReceiveNotification").keys.value("receiveTime").toString(), QStringLiteral("200"));
@@ -104,7 +104,7 @@ TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrde
     EXPECT_EQ(drawer->notIDArr(), boxes());
 
     // A pull-down replaces both lists.
-    server().queueAnswer("notify/GetReceiveNotification", page({row("c1", "500"), row("b1", "300")}));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({row("c1", "500"), row("b1", "300")}));
     drawer->tableView()->refreshHeader()->beginRefreshing();
     answered(3);
     EXPECT_EQ(boxes(), QStringList({"c1", "b1"}));
@@ -121,7 +121,7 @@ TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrde
     EXPECT_EQ(boxes(), QStringList({"c1", "b1"}));
 
     server().queueAnswer("notify/MarkHaveReadMessage", {{"state", "1"}});
-    server().queueAnswer("notify/GetReceiveNotification", page({}));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({}));
     ASSERT_TRUE(h.tap(drawer->allSignButton()));
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/MarkHaveReadMessage") == 2; }));
     EXPECT_EQ(server().lastRequest("notify/MarkHaveReadMessage").keys.value("notificationIds").toString(), QStringLiteral("c1,b1"));
@@ -132,7 +132,7 @@ TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrde
 
 TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsItKeeps)
 {
-    openWith(page({row("b1", "300")}));
+    openWith(drawerPage({row("b1", "300")}));
     server().queueAnswer("notify/GetReceiveNotification", {{"state", "0"}, {"message", "登录已失效"}});
     drawer->tableView()->refreshHeader()->beginRefreshing();
     answered(2);

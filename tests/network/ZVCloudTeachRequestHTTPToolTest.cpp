@@ -4,6 +4,9 @@
 
 #include <type_traits>
 
+// A namespace of its own: the test files of a folder are compiled together.
+namespace cloud_teach_tool_test {
+
 using namespace zvtest;
 using Tool = ZVCloudTeachRequestHTTPTool;
 using Base = ZVBaseHTTPResult;
@@ -203,3 +206,5 @@ TEST_F(CloudTeachToolTest, OnlyTeachersUseCloudTeaching)
     EXPECT_EQ(answer.result->state, u"0");
     EXPECT_TRUE(answer.result->subjects.isEmpty());
 }
+
+} // namespace cloud_teach_tool_test

@@ -4,6 +4,9 @@
 
 #include <QJsonArray>
 
+// A namespace of its own: the test files of a folder are compiled together.
+namespace notification_tool_test {
+
 using namespace zvtest;
 using Tool = ZVNoticationHTTPTool;
 using Base = ZVBaseHTTPResult;
@@ -286,3 +289,5 @@ TEST(NotificationRecordTest, SelectIsNeverReadFromAnAnswer)
     EXPECT_EQ(list->notifications[0]->inBoxId, u"77");
     EXPECT_FALSE(list->notifications[0]->select);
 }
+
+} // namespace notification_tool_test

@@ -14,6 +14,9 @@
 #include <QJsonDocument>
 #include <functional>
 
+// A namespace of its own: the test files of a folder are compiled together.
+namespace tool_request_test {
+
 namespace {
 
 using Call = std::function<void(const ZVBaseHTTPParam&, std::function<void(bool)>)>;
@@ -169,3 +172,5 @@ TEST_F(ToolRequestTest, ImproveScoreTool)
 }
 
 } // namespace
+
+} // namespace tool_request_test
