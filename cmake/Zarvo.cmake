@@ -69,12 +69,33 @@ function(zarvo_unity target)
   target_sources(${target} PRIVATE ${_made})
 endfunction()
 
-# The heavy headers nearly every file of ours pulls in, compiled once per target. Named in angle
-# brackets and found through an include folder, so that the generated header holds no absolute
-# path and the compiler cache hits in a clone in another folder too.
+# The heavy headers nearly every file of ours pulls in, compiled ONCE for the whole build: every
+# library reuses the libraries' header, every test executable the tests' one (the same plus
+# GoogleTest). The headers in them use none of the macros that differ between our targets, so the
+# compiler accepts them everywhere (-Winvalid-pch, which CMake adds, would say otherwise). Named in
+# angle brackets and found through an include folder, so that the generated header holds no
+# absolute path and the compiler cache hits in a clone in another folder too.
+function(zarvo_pch_provider name)
+  set(_src ${CMAKE_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${_src} CONTENT "// The precompiled header's own translation unit.\n")
+  add_library(${name} OBJECT ${_src})
+  target_link_libraries(${name} PRIVATE Qt6::Widgets ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  zarvo_warnings(${name})
+  if(ARGN)
+    target_precompile_headers(${name} PRIVATE <zarvo_pch.h> <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${name} PRIVATE <zarvo_pch.h>)
+  endif()
+endfunction()
+
 function(zarvo_pch target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
-  target_precompile_headers(${target} PRIVATE <zarvo_pch.h> ${ARGN})
+  if(ARGN)
+    target_precompile_headers(${target} REUSE_FROM zarvo_pch_tests)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zarvo_pch_libs)
+  endif()
 endfunction()
 
 # One library per source folder. Sources are globbed so that a new class pair needs no edit here.
@@ -118,7 +139,7 @@ function(zarvo_add_test name)
   add_executable(${name} ${_sources})
   zarvo_autogen_follows_sources(${name} "${_sources}")
   target_link_libraries(${name} PRIVATE zarvo_testsupport ${ARG_DEPS})
-  zarvo_pch(${name} <gtest/gtest.h>)
+  zarvo_pch(${name} TESTS)
   zarvo_unity(${name})
   zarvo_warnings(${name})
   gtest_discover_tests(${name}

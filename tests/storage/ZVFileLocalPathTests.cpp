@@ -152,8 +152,8 @@ QString makeVideo(const QString& dir)
     const QString path = dir + QStringLiteral("/clip.avi");
     QProcess p;
     p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                       QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=960x540:rate=15"), QStringLiteral("-f"),
-                                       QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=2"),
+                                       QStringLiteral("-i"), QStringLiteral("testsrc=duration=1:size=960x540:rate=10"), QStringLiteral("-f"),
+                                       QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1"),
                                        QStringLiteral("-c:v"), QStringLiteral("mjpeg"), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
     p.waitForFinished(60000);
     return QFileInfo::exists(path) ? path : QString();
@@ -169,7 +169,7 @@ TEST(ZVFileLocalPath, AVideoIsReEncodedToMPEG4AtMediumSize)
     platform::PhotoAsset asset;
     asset.kind = platform::PhotoAsset::Video;
     asset.path = source;
-    asset.duration = 2.0;
+    asset.duration = 1.0;
     std::shared_ptr<ZVFileModel> got;
     int answers = 0;
     ZVFileLocalPath::saveVideo(asset, [&](std::shared_ptr<ZVFileModel> m) { got = m, ++answers; },
@@ -177,7 +177,7 @@ TEST(ZVFileLocalPath, AVideoIsReEncodedToMPEG4AtMediumSize)
     ASSERT_TRUE(zvtest::waitUntil([&] { return answers > 0; }, 60000));
     ASSERT_TRUE(got);
     EXPECT_EQ(got->fileextension, QStringLiteral("mp4"));
-    EXPECT_EQ(got->totaltime, QStringLiteral("2"));
+    EXPECT_EQ(got->totaltime, QStringLiteral("1"));
     EXPECT_EQ(QFileInfo(got->fileURL).absolutePath(), ZVFileLocalPath::getTempPath());
     EXPECT_FALSE(got->origin.isNull());
     const QString video = media::probe(got->fileURL, QStringLiteral("stream=codec_name,width,height"), QStringLiteral("v:0"));
@@ -186,7 +186,7 @@ TEST(ZVFileLocalPath, AVideoIsReEncodedToMPEG4AtMediumSize)
     EXPECT_TRUE(video.contains(QStringLiteral("height=360"))) << video.toStdString();
     EXPECT_TRUE(media::probe(got->fileURL, QStringLiteral("stream=codec_name"), QStringLiteral("a:0")).contains(QStringLiteral("aac")));
     EXPECT_TRUE(media::probe(got->fileURL, QStringLiteral("format=format_name")).contains(QStringLiteral("mp4")));
-    EXPECT_NEAR(media::decodedDuration(got->fileURL), 2.0, 0.15);
+    EXPECT_NEAR(media::decodedDuration(got->fileURL), 1.0, 0.15);
     zvtest::processEvents();
     EXPECT_EQ(answers, 1);
 }

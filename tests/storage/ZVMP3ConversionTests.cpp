@@ -35,8 +35,8 @@ TEST(ZVMP3Conversion, RecordingsBecomeMP3FilesBesideThemWithTheirDuration)
         double seconds;
         const char* mp3;
     } cases[] = {
-        {"x.caf", media::caf(44100, 2, 3.0), 44100, 3.0, "x.mp3"},          // the recorder panel
-        {"a.b.wav", media::wave(16000, 1, 2.5, 37), 8000, 2.5, "a.b.mp3"},  // the speech engine's mono recording
+        {"x.caf", media::caf(44100, 2, 1.0), 44100, 1.0, "x.mp3"},          // the recorder panel
+        {"a.b.wav", media::wave(16000, 1, 0.8, 37), 8000, 0.8, "a.b.mp3"},  // the speech engine's mono recording
         {"short.wav", media::wave(44100, 2, 0.05), 44100, 0.05, "short.mp3"},
     };
     for (const auto& c : cases) {
