@@ -13,7 +13,7 @@ using namespace demo;
 
 const QString kFeature = QStringLiteral("learn");
 
-QJsonObject learn(DevState& s) { return data(s, QStringLiteral("demo/learn.json")); }
+QJsonObject learn(DevState& s) { return data(s, QStringLiteral("learn.json")); }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 

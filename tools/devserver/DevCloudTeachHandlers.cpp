@@ -12,7 +12,7 @@ using namespace demo;
 
 const QString kFeature = QStringLiteral("cloudteach");
 
-QJsonObject teach(DevState& s) { return data(s, QStringLiteral("demo/cloudteach.json")); }
+QJsonObject teach(DevState& s) { return data(s, QStringLiteral("cloudteach.json")); }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 

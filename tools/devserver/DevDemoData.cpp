@@ -106,7 +106,7 @@ QJsonObject data(DevState& s, const QString& relativePath)
     return cache.value(relativePath).toObject();
 }
 
-QJsonObject school(DevState& s) { return data(s, QStringLiteral("demo/school.json")); }
+QJsonObject school(DevState& s) { return data(s, QStringLiteral("school.json")); }
 
 QStringList visibleStudents(DevState& s, const QString& userId)
 {
@@ -115,7 +115,7 @@ QStringList visibleStudents(DevState& s, const QString& userId)
     const QString duty = str(user, "dutyId");
     if (duty == u"STUDENT")
         return {userId};
-    const QJsonObject children = data(s, QStringLiteral("demo/school.json")).value(QStringLiteral("children")).toObject();
+    const QJsonObject children = data(s, QStringLiteral("school.json")).value(QStringLiteral("children")).toObject();
     QStringList out;
     for (const QJsonValue& v : children.value(userId).toArray())
         out.append(v.toString());

@@ -40,7 +40,7 @@ Person person(DevState& s, const QString& userId)
                 return {str(o, "userName") + QStringLiteral("家长"), QString(), QStringLiteral("家长")};
         }
     }
-    const QJsonObject outsider = data(s, QStringLiteral("demo/notifications.json")).value(QStringLiteral("outsiders")).toObject().value(userId).toObject();
+    const QJsonObject outsider = data(s, QStringLiteral("notifications.json")).value(QStringLiteral("outsiders")).toObject().value(userId).toObject();
     return {str(outsider, "userName"), str(outsider, "userHead"), str(outsider, "positionName")};
 }
 
@@ -112,7 +112,7 @@ QList<QJsonObject> notifications(DevState& s)
 {
     const qint64 epoch = qint64(state(s).value(QStringLiteral("epoch")).toDouble());
     QList<QJsonObject> all;
-    for (const QJsonValue& v : data(s, QStringLiteral("demo/notifications.json")).value(QStringLiteral("notifications")).toArray()) {
+    for (const QJsonValue& v : data(s, QStringLiteral("notifications.json")).value(QStringLiteral("notifications")).toArray()) {
         QJsonObject n = v.toObject();
         n.insert(QStringLiteral("time"), QString::number(epoch - qint64(n.value(QStringLiteral("minutesAgo")).toDouble() * 60000)));
         // The demo data names who had read each notification when the server started.
