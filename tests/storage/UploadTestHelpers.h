@@ -44,7 +44,7 @@ inline QJsonObject policyOf(const dev::DevRequest& r)
     return {};
 }
 
-// Steers the server's upload endpoints (see DevUploadHandlers.cpp).
+// Steers the server's upload endpoints (see tools/devserver/handlers/upload/DevUploadHandlers.cpp).
 inline void order(dev::DevServer& server, const QJsonObject& orders)
 {
     server.withState([&](dev::DevState& s) { s.store[QStringLiteral("upload")] = orders; });

@@ -1,16 +1,12 @@
 // Roles and role switching, password recovery, parent set-up, the user's own information and the
 // version check. Changes live in the server's memory only (the accounts file is never written).
-#include "DevServer.h"
+#include "DevHandlerSupport.h"
 
 #include <QJsonArray>
 #include <QStringList>
 
 namespace dev {
 namespace {
-
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
-
-const QString kExpired = QStringLiteral("登录已失效,请重新登录");
 
 // The account name (key of accounts.json) whose user has this id, or a null text.
 QString accountNameByUserId(const DevState& s, const QString& userId)
@@ -19,15 +15,6 @@ QString accountNameByUserId(const DevState& s, const QString& userId)
         if (str(it.value().toObject().value(QStringLiteral("user")).toObject(), "userId") == userId)
             return it.key();
     return {};
-}
-
-// The signed-in user of the request's token, when the request is about that user.
-QString signedInUser(const DevRequest& r, const DevState& s, const char* userKey = "userId")
-{
-    const QString userId = s.userForToken(str(r.keys, "token"));
-    if (userId.isNull() || userId != str(r.keys, userKey))
-        return {};
-    return userId;
 }
 
 // The user record with its account information, as the role list and user information give it.
@@ -90,20 +77,14 @@ int compareVersions(const QString& a, const QString& b)
 QJsonObject& codes(DevState& s) { return s.store[QStringLiteral("account.mobileCodes")]; }
 
 const DevRegistrar registrar([](DevServer& server) {
-    server.registerHandler(QStringLiteral("member/GetRoles"), [](const DevRequest& r, DevState& s) {
-        const QString userId = signedInUser(r, s);
-        if (userId.isNull())
-            return DevResponse::refuse(kExpired);
+    registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         QJsonArray users;
         for (const QString& name : linkedAccounts(s, accountNameByUserId(s, userId)))
             users.append(fullUser(s.accounts.value(name).toObject()));
         return DevResponse::ok({{QStringLiteral("users"), users}});
     });
 
-    server.registerHandler(QStringLiteral("system/changeRole"), [](const DevRequest& r, DevState& s) {
-        const QString userId = signedInUser(r, s, "currentUserId");
-        if (userId.isNull())
-            return DevResponse::refuse(kExpired);
+    registerSignedIn(server, QStringLiteral("system/changeRole"), {{"currentUserId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         const QString target = accountNameByUserId(s, str(r.keys, "changeUserId"));
         if (target.isNull() || !linkedAccounts(s, accountNameByUserId(s, userId)).contains(target))
             return DevResponse::refuse(QStringLiteral("无权切换到该角色"));
@@ -144,20 +125,14 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("邮件已发送")}});
     });
 
-    server.registerHandler(QStringLiteral("member/getRelationAndMobile"), [](const DevRequest& r, DevState& s) {
-        const QString userId = signedInUser(r, s);
-        if (userId.isNull())
-            return DevResponse::refuse(kExpired);
+    registerSignedIn(server, QStringLiteral("member/getRelationAndMobile"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         const QJsonObject relation = s.loadData(QStringLiteral("homework.json")).value(QStringLiteral("relations")).toObject().value(userId).toObject();
         const QJsonObject info = s.accounts.value(accountNameByUserId(s, userId)).toObject().value(QStringLiteral("info")).toObject();
         return DevResponse::ok({{QStringLiteral("relationName"), str(relation, "relationName")},
                                 {QStringLiteral("mobile"), str(info, "mobile")}});
     });
 
-    server.registerHandler(QStringLiteral("member/parentInit"), [](const DevRequest& r, DevState& s) {
-        const QString userId = signedInUser(r, s);
-        if (userId.isNull())
-            return DevResponse::refuse(kExpired);
+    registerSignedIn(server, QStringLiteral("member/parentInit"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         const QString name = str(r.keys, "userName").trimmed();
         if (name.isEmpty())
             return DevResponse::refuse(QStringLiteral("请输入姓名"));
@@ -167,10 +142,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("member/updateUserInfo"), [](const DevRequest& r, DevState& s) {
-        const QString userId = signedInUser(r, s);
-        if (userId.isNull())
-            return DevResponse::refuse(kExpired);
+    registerSignedIn(server, QStringLiteral("member/updateUserInfo"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         const QString account = accountNameByUserId(s, userId);
         if (r.keys.contains(QStringLiteral("userHead")))
             setAccountValue(s, account, "user", "userHead", str(r.keys, "userHead"));

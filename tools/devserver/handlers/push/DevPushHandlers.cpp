@@ -1,6 +1,6 @@
 // Push delivery to the running app: pushes wait in the server until the app fetches them.
 #include "DevPush.h"
-#include "DevServer.h"
+#include "DevHandlerSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,21 +33,13 @@ QJsonArray take(DevState& s, const QString& key)
     return list;
 }
 
-QString formValue(const DevRequest& r, const char* name)
-{
-    for (const auto& [k, v] : r.form)
-        if (k == name)
-            return QString::fromUtf8(v);
-    return {};
-}
-
 const DevRegistrar registrar([](DevServer& server) {
     // The app's fetch: it names its device and its alias; it gets what waits for either.
     server.registerRawHandler(QStringLiteral("push/poll"), [](const DevRequest& r, DevState& s) {
-        const QString token = formValue(r, "deviceToken");
+        const QString token = QString::fromUtf8(formField(r, "deviceToken"));
         if (token.isEmpty())
             return DevResponse::refuse(QStringLiteral("缺少设备标识"));
-        const QString alias = formValue(r, "alias");
+        const QString alias = QString::fromUtf8(formField(r, "alias"));
         QJsonObject& push = s.store[kFeature];
         QJsonObject devices = push.value(QStringLiteral("devices")).toObject();
         devices.insert(token, alias);

@@ -1,10 +1,8 @@
 // Sign-in and the user's own information.
-#include "DevServer.h"
+#include "DevHandlerSupport.h"
 
 namespace dev {
 namespace {
-
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 // The account whose name, phone number or e-mail address was typed.
 QJsonObject findAccount(const DevState& state, const QString& typed)
@@ -51,10 +49,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("member/getUserInfo"), [](const DevRequest& r, DevState& s) {
-        const QString userId = s.userForToken(str(r.keys, "token"));
-        if (userId.isNull() || userId != str(r.keys, "userId"))
-            return DevResponse::refuse(QStringLiteral("登录已失效,请重新登录"));
+    registerSignedIn(server, QStringLiteral("member/getUserInfo"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         return DevResponse::ok({{QStringLiteral("user"), infoUser(s.accountByUserId(userId))}});
     });
 });

@@ -21,7 +21,7 @@ struct Person {
 
 Person person(DevState& s, const QString& userId)
 {
-    const QJsonObject account = s.accountByUserId(userId).value(QStringLiteral("user")).toObject();
+    const QJsonObject account = userOf(s, userId);
     if (!account.isEmpty())
         return {str(account, "userName"), str(account, "userHead"), str(account, "positionName")};
     const QJsonObject sc = school(s);
@@ -40,18 +40,8 @@ Person person(DevState& s, const QString& userId)
                 return {str(o, "userName") + QStringLiteral("家长"), QString(), QStringLiteral("家长")};
         }
     }
-    const QJsonObject outsider = data(s, QStringLiteral("demo/notifications.json")).value(QStringLiteral("outsiders")).toObject().value(userId).toObject();
+    const QJsonObject outsider = dataFile(s, QStringLiteral("notifications.json")).value(QStringLiteral("outsiders")).toObject().value(userId).toObject();
     return {str(outsider, "userName"), str(outsider, "userHead"), str(outsider, "positionName")};
-}
-
-QJsonArray classStudents(DevState& s, const QString& classId)
-{
-    return school(s).value(QStringLiteral("classes")).toObject().value(classId).toObject().value(QStringLiteral("students")).toArray();
-}
-
-QString className(DevState& s, const QString& classId)
-{
-    return str(school(s).value(QStringLiteral("classes")).toObject().value(classId).toObject(), "className");
 }
 
 // The users one receiver range reaches.
@@ -77,20 +67,18 @@ QString inboxId(const QString& notificationId, const QString& userId) { return n
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 
-// The signed-in user of a request that names notifications ("notificationIds", comma-joined);
-// nothing, with the refusal to send, when the user is not signed in or no notification is named.
-std::optional<QString> signedInWithIds(const DevRequest& r, DevState& s, std::initializer_list<const char*> userKeys,
-                                       QStringList* ids, DevResponse* refusal)
+using IdsHandler = std::function<DevResponse(const DevRequest&, DevState&, const QString& userId, const QStringList& ids)>;
+
+// A path about notifications named in "notificationIds" (comma-joined): signed-in users only,
+// and a request naming none is refused.
+void registerWithIds(DevServer& server, const QString& path, const UserKeys& keys, IdsHandler handler)
 {
-    auto user = signedInUser(r, s, userKeys, refusal);
-    if (!user)
-        return std::nullopt;
-    *ids = idList(str(r.keys, "notificationIds"));
-    if (ids->isEmpty()) {
-        *refusal = DevResponse::refuse(QStringLiteral("请选择通知"));
-        return std::nullopt;
-    }
-    return user;
+    registerSignedIn(server, path, keys, [handler = std::move(handler)](const DevRequest& r, DevState& s, const QString& user) {
+        const QStringList ids = idList(str(r.keys, "notificationIds"));
+        if (ids.isEmpty())
+            return DevResponse::refuse(QStringLiteral("请选择通知"));
+        return handler(r, s, user, ids);
+    });
 }
 
 bool flagged(DevState& s, const char* set, const QString& id)
@@ -112,7 +100,7 @@ QList<QJsonObject> notifications(DevState& s)
 {
     const qint64 epoch = qint64(state(s).value(QStringLiteral("epoch")).toDouble());
     QList<QJsonObject> all;
-    for (const QJsonValue& v : data(s, QStringLiteral("demo/notifications.json")).value(QStringLiteral("notifications")).toArray()) {
+    for (const QJsonValue& v : dataFile(s, QStringLiteral("notifications.json")).value(QStringLiteral("notifications")).toArray()) {
         QJsonObject n = v.toObject();
         n.insert(QStringLiteral("time"), QString::number(epoch - qint64(n.value(QStringLiteral("minutesAgo")).toDouble() * 60000)));
         // The demo data names who had read each notification when the server started.
@@ -255,99 +243,25 @@ QJsonArray users(DevState& s, const QJsonArray& list, bool withPosition)
     return out;
 }
 
-// Grades with the given classes, in the school's order.
-QJsonArray gradesWith(DevState& s, const QJsonObject& managerByClass)
-{
-    QJsonArray grades;
-    for (const QJsonValue& g : school(s).value(QStringLiteral("grades")).toArray()) {
-        const QJsonObject grade = g.toObject();
-        QJsonArray classes;
-        for (const QJsonValue& c : grade.value(QStringLiteral("classes")).toArray()) {
-            const QString id = c.toString();
-            if (!managerByClass.contains(id))
-                continue;
-            classes.append(QJsonObject{{QStringLiteral("classId"), id},
-                                       {QStringLiteral("className"), className(s, id)},
-                                       {QStringLiteral("userCount"), QString::number(classStudents(s, id).size())},
-                                       {QStringLiteral("isManager"), managerByClass.value(id).toString()}});
-        }
-        if (!classes.isEmpty())
-            grades.append(QJsonObject{{QStringLiteral("gradeId"), str(grade, "gradeId")},
-                                      {QStringLiteral("gradeName"), str(grade, "gradeName")},
-                                      {QStringLiteral("classes"), classes}});
-    }
-    return grades;
-}
-
-} // namespace
-
-namespace demo {
-
-QJsonObject teacherClasses(DevState& s, const QString& teacherId)
-{
-    const QJsonObject& st = s.store[QStringLiteral("teacherClasses")];
-    if (st.contains(teacherId))
-        return st.value(teacherId).toObject();
-    QJsonObject out;
-    for (const QJsonValue& v : school(s).value(QStringLiteral("teacherClasses")).toObject().value(teacherId).toArray())
-        out.insert(str(v.toObject(), "classId"), str(v.toObject(), "isManager"));
-    return out;
-}
-
-QJsonObject classList(DevState& s, const QString& userId, bool allClasses)
-{
-    QJsonObject chosen;
-    const QJsonObject sc = school(s);
-    const QString duty = str(s.accountByUserId(userId).value(QStringLiteral("user")).toObject(), "dutyId");
-    if (allClasses) {
-        const QJsonObject mine = teacherClasses(s, userId);
-        const QJsonObject all = sc.value(QStringLiteral("classes")).toObject();
-        for (auto it = all.begin(); it != all.end(); ++it)
-            chosen.insert(it.key(), mine.value(it.key()).toString(QStringLiteral("0")));
-    } else if (duty == u"TEACHER") {
-        chosen = teacherClasses(s, userId);
-    } else {
-        const QJsonObject studentClass = sc.value(QStringLiteral("studentClass")).toObject();
-        for (const QString& st : visibleStudents(s, userId)) {
-            const QString classId = studentClass.value(st).toString();
-            if (!classId.isEmpty())
-                chosen.insert(classId, QStringLiteral("0"));
-        }
-    }
-    return {{QStringLiteral("grades"), gradesWith(s, chosen)}};
-}
-
-} // namespace demo
-
-namespace {
-
 const DevRegistrar registrar([](DevServer& server) {
-    server.registerHandler(QStringLiteral("notify/GetReceiveNotification"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userid"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("notify/GetReceiveNotification"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const bool unreadOnly = str(r.keys, "state") == u"0";
         QList<QJsonObject> rows;
         for (const QJsonObject& n : notifications(s)) {
-            if (!reaches(s, n, *user))
+            if (!reaches(s, n, user))
                 continue;
-            const QString box = inboxId(str(n, "notificationId"), *user);
+            const QString box = inboxId(str(n, "notificationId"), user);
             if (flagged(s, "deletedInbox", box) || (unreadOnly && flagged(s, "read", box)))
                 continue;
-            rows.append(receivedRow(s, n, *user));
+            rows.append(receivedRow(s, n, user));
         }
         return DevResponse::ok({{QStringLiteral("notifications"), withFileHost(pageBefore(rows, "time", str(r.keys, "receiveTime")), r)}});
     });
 
-    server.registerHandler(QStringLiteral("notify/GetSendNotification"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userid"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("notify/GetSendNotification"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         QList<QJsonObject> rows;
         for (const QJsonObject& n : notifications(s)) {
-            if (str(n, "senderId") != *user || flagged(s, "deletedSent", str(n, "notificationId")))
+            if (str(n, "senderId") != user || flagged(s, "deletedSent", str(n, "notificationId")))
                 continue;
             rows.append({{QStringLiteral("notificationId"), str(n, "notificationId")},
                          {QStringLiteral("title"), str(n, "title")},
@@ -358,26 +272,18 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("notifications"), pageBefore(rows, "time", str(r.keys, "sendTime"))}});
     });
 
-    server.registerHandler(QStringLiteral("notify/GetNotificationDetail"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userid", "userId"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("notify/GetNotificationDetail"), {"userid", "userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString id = r.keys.contains(QStringLiteral("notificationid")) ? str(r.keys, "notificationid") : str(r.keys, "notificationId");
         const auto n = findNotification(s, id);
-        if (!n || (str(*n, "senderId") != *user && !reaches(s, *n, *user)))
+        if (!n || (str(*n, "senderId") != user && !reaches(s, *n, user)))
             return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
-        return DevResponse::ok(withFileHost(detail(s, *n, *user), r).toObject());
+        return DevResponse::ok(withFileHost(detail(s, *n, user), r).toObject());
     });
 
-    server.registerHandler(QStringLiteral("notify/GetNotificationSnapshotDetail"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId", "userid"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("notify/GetNotificationSnapshotDetail"), {"userId", "userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString id = r.keys.contains(QStringLiteral("notificationid")) ? str(r.keys, "notificationid") : str(r.keys, "notificationId");
         const auto n = findNotification(s, id);
-        if (!n || str(*n, "senderId") != *user)
+        if (!n || str(*n, "senderId") != user)
             return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
         QJsonArray out;
         for (const QJsonValue& rv : n->value(QStringLiteral("receivers")).toArray()) {
@@ -392,23 +298,14 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("notifyUsers"), withFileHost(out, r)}});
     });
 
-    server.registerHandler(QStringLiteral("notify/MarkHaveReadMessage"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        QStringList ids;
-        const auto user = signedInWithIds(r, s, {"userId", "userid"}, &ids, &refusal);
-        if (!user)
-            return refusal;
+    registerWithIds(server, QStringLiteral("notify/MarkHaveReadMessage"), {"userId", "userid"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
         for (const QString& box : ids)
-            if (box.endsWith(u'0' + *user))
+            if (box.endsWith(u'0' + user))
                 flag(s, "read", box);
         return DevResponse::ok();
     });
 
-    server.registerHandler(QStringLiteral("notify/SendNotification"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId", "userid"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("notify/SendNotification"), {"userId", "userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString content = str(r.keys, "content");
         const QString type = str(r.keys, "type");
         const QJsonArray receivers = r.keys.value(QStringLiteral("receivers")).toArray();
@@ -432,7 +329,7 @@ const DevRegistrar registrar([](DevServer& server) {
         st.insert(QStringLiteral("nextId"), next);
         // The server stamps its own time: a client clock may be off.
         const QJsonObject n{{QStringLiteral("notificationId"), QString::number(next)},
-                            {QStringLiteral("senderId"), *user},
+                            {QStringLiteral("senderId"), user},
                             {QStringLiteral("title"), kindTitle(type)},
                             {QStringLiteral("contentType"), QStringLiteral("3")},
                             {QStringLiteral("sendType"), QStringLiteral("1")},
@@ -446,15 +343,10 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发送成功")}});
     });
 
-    server.registerHandler(QStringLiteral("notify/CancelSendNotification"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        QStringList ids;
-        const auto user = signedInWithIds(r, s, {"userId"}, &ids, &refusal);
-        if (!user)
-            return refusal;
+    registerWithIds(server, QStringLiteral("notify/CancelSendNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
         for (const QString& id : ids) {
             const auto n = findNotification(s, id);
-            if (!n || str(*n, "senderId") != *user)
+            if (!n || str(*n, "senderId") != user)
                 return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
             if (nowMs() - str(*n, "time").toLongLong() > kRevokeWindowMs)
                 return DevResponse::refuse(QStringLiteral("通知发出已超过两小时,不能撤回"));
@@ -464,49 +356,35 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("撤回成功")}});
     });
 
-    server.registerHandler(QStringLiteral("notify/DeleteSendNotification"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        QStringList ids;
-        const auto user = signedInWithIds(r, s, {"userId"}, &ids, &refusal);
-        if (!user)
-            return refusal;
+    registerWithIds(server, QStringLiteral("notify/DeleteSendNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
         for (const QString& id : ids) {
             const auto n = findNotification(s, id);
-            if (n && str(*n, "senderId") == *user)
+            if (n && str(*n, "senderId") == user)
                 flag(s, "deletedSent", id);
         }
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 
-    server.registerHandler(QStringLiteral("notify/DeleteReceiveNotification"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        QStringList ids;
-        const auto user = signedInWithIds(r, s, {"userId"}, &ids, &refusal);
-        if (!user)
-            return refusal;
+    registerWithIds(server, QStringLiteral("notify/DeleteReceiveNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
         for (const QString& id : ids) {
             // The family invitation deletes by the notification's own id.
             if (findNotification(s, id))
-                flag(s, "deletedInbox", inboxId(id, *user));
-            else if (id.endsWith(u'0' + *user))
+                flag(s, "deletedInbox", inboxId(id, user));
+            else if (id.endsWith(u'0' + user))
                 flag(s, "deletedInbox", id);
         }
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 
-    server.registerHandler(QStringLiteral("notify/doFamilyInvite"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userid"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("notify/doFamilyInvite"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString eventId = str(r.keys, "eventId");
         const QString type = str(r.keys, "type");
         if (type != u"1" && type != u"0")
             return DevResponse::refuse(QStringLiteral("参数错误"));
         for (const QJsonObject& n : notifications(s)) {
-            if (str(n, "eventId") != eventId || !reaches(s, n, *user))
+            if (str(n, "eventId") != eventId || !reaches(s, n, user))
                 continue;
-            const QString status = detail(s, n, *user).value(QStringLiteral("eventStatus")).toString();
+            const QString status = detail(s, n, user).value(QStringLiteral("eventStatus")).toString();
             if (status != u"3")
                 return DevResponse::refuse(QStringLiteral("该邀请已处理"));
             QJsonObject& st = state(s);
@@ -518,35 +396,23 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::refuse(QStringLiteral("邀请不存在"));
     });
 
-    server.registerHandler(QStringLiteral("member/GetClasses"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
-        if (!user)
-            return refusal;
-        return DevResponse::ok(classList(s, *user, str(r.keys, "isGetAllClass") == u"1"));
+    registerSignedIn(server, QStringLiteral("member/GetClasses"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
+        return DevResponse::ok(classList(s, user, str(r.keys, "isGetAllClass") == u"1"));
     });
 
-    server.registerHandler(QStringLiteral("member/GetUsersByClass"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("member/GetUsersByClass"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString classId = str(r.keys, "classId");
-        if (!teacherClasses(s, *user).contains(classId))
+        if (!teacherClasses(s, user).contains(classId))
             return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(classStudents(s, classId), r)}});
     });
 
-    server.registerHandler(QStringLiteral("member/SearchUserByName"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userid"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("member/SearchUserByName"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString name = str(r.keys, "username").trimmed();
         QJsonArray found;
         for (const QJsonValue& v : school(s).value(QStringLiteral("teachers")).toArray()) {
             QJsonObject t = v.toObject();
-            if (name.isEmpty() || !str(t, "userName").contains(name) || str(t, "userId") == *user)
+            if (name.isEmpty() || !str(t, "userName").contains(name) || str(t, "userId") == user)
                 continue;
             t.insert(QStringLiteral("relativeId"), str(t, "userId"));
             found.append(t);
@@ -554,11 +420,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(found, r)}});
     });
 
-    server.registerHandler(QStringLiteral("member/GetGroups"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("member/GetGroups"), {"userId"}, [](const DevRequest&, DevState& s, const QString&) {
         QJsonArray groups;
         for (const QJsonValue& v : school(s).value(QStringLiteral("groups")).toArray())
             groups.append(QJsonObject{{QStringLiteral("groupId"), str(v.toObject(), "groupId")},
@@ -566,11 +428,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("groups"), groups}});
     });
 
-    server.registerHandler(QStringLiteral("member/GetUsersByGroup"), [](const DevRequest& r, DevState& s) {
-        DevResponse refusal;
-        const auto user = signedInUser(r, s, {"userId"}, &refusal);
-        if (!user)
-            return refusal;
+    registerSignedIn(server, QStringLiteral("member/GetUsersByGroup"), {"userId"}, [](const DevRequest& r, DevState& s, const QString&) {
         for (const QJsonValue& v : school(s).value(QStringLiteral("groups")).toArray()) {
             const QJsonObject g = v.toObject();
             if (str(g, "groupId") == str(r.keys, "groupId"))

@@ -1,6 +1,6 @@
 // The local upload server refuses what a real one would: bad signatures, wrong block hashes
 // and sizes, unknown tokens and merges of incomplete files.
-#include "UploadTestHelpers.h"
+#include "../storage/UploadTestHelpers.h"
 #include "XFUploadClient.h"
 
 #include "Dispatch.h"

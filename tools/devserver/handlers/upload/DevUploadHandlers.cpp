@@ -5,7 +5,7 @@
 //   {"dropBlock": i, "dropTimes": n}      the next n puts of block i lose their connection
 //   {"refuseAvatar": n}                   the next n avatar uploads are refused
 #include "DevCrypto.h"
-#include "DevServer.h"
+#include "DevHandlerSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,14 +40,6 @@ struct UploadStore {
     QString path(const QString& relative) const { return dir.path() + u'/' + relative; }
 };
 
-QByteArray field(const DevRequest& r, const char* name)
-{
-    for (const auto& [k, v] : r.form)
-        if (k == name)
-            return v;
-    return {};
-}
-
 const DevFile* filePart(const DevRequest& r, const char* name)
 {
     for (const DevFile& f : r.files)
@@ -67,9 +59,9 @@ DevResponse status(bool ok, const QString& message, const QJsonObject& extra = {
 // The signed policy of a request, or an empty object when the signature or the policy is bad.
 QJsonObject signedPolicy(const DevRequest& r, const QByteArray& secret, QString* why)
 {
-    const QByteArray policy = field(r, "Policy");
-    const QByteArray signature = field(r, "Signature");
-    if (policy.isEmpty() || signature.isEmpty() || field(r, "Time").isEmpty()) {
+    const QByteArray policy = formField(r, "Policy");
+    const QByteArray signature = formField(r, "Signature");
+    if (policy.isEmpty() || signature.isEmpty() || formField(r, "Time").isEmpty()) {
         *why = QStringLiteral("缺少签名字段");
         return {};
     }
@@ -91,8 +83,6 @@ QJsonObject signedPolicy(const DevRequest& r, const QByteArray& secret, QString*
     return o;
 }
 
-QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
-
 // The upload session a signed block request names by its save token, with its policy; or the
 // refusal when the signature, the policy or the token is bad.
 struct SignedSession {
@@ -110,7 +100,7 @@ SignedSession signedSession(const DevRequest& r, const QByteArray& secret, Uploa
         out.refusal = status(false, why);
         return out;
     }
-    out.it = store.sessions.find(text(out.policy, "SaveToken"));
+    out.it = store.sessions.find(str(out.policy, "SaveToken"));
     if (out.it == store.sessions.end())
         out.refusal = status(false, QStringLiteral("上传令牌无效"));
     return out;
@@ -159,7 +149,7 @@ const DevRegistrar registrar([](DevServer& server) {
     const QByteArray secret = server.uploadSecret();
 
     server.registerRawHandler(QStringLiteral("Upload/ExistFile"), [store](const DevRequest& r, DevState&) {
-        const auto it = store->keysByHash.find(QString::fromLatin1(field(r, "filekey")));
+        const auto it = store->keysByHash.find(QString::fromLatin1(formField(r, "filekey")));
         if (it == store->keysByHash.end())
             return DevResponse::json({{QStringLiteral("status"), 0}});
         return DevResponse::json({{QStringLiteral("status"), 1}, {QStringLiteral("filekey"), it->second}});
@@ -171,10 +161,10 @@ const DevRegistrar registrar([](DevServer& server) {
         if (p.isEmpty())
             return status(false, why);
         bool sizeOk = false, blocksOk = false;
-        const qint64 size = text(p, "FileSize").toLongLong(&sizeOk);
-        const qint64 blocks = text(p, "FileBlocks").toLongLong(&blocksOk);
-        const QString hash = text(p, "FileHash");
-        const QString type = text(p, "FileType");
+        const qint64 size = str(p, "FileSize").toLongLong(&sizeOk);
+        const qint64 blocks = str(p, "FileBlocks").toLongLong(&blocksOk);
+        const QString hash = str(p, "FileHash");
+        const QString type = str(p, "FileType");
         if (!sizeOk || !blocksOk || size < 0 || blocks != (size + kBlockSize - 1) / kBlockSize || hash.size() != 32 || !safeType(type))
             return status(false, QStringLiteral("文件信息错误"));
         const QString token = QUuid::createUuid().toString(QUuid::Id128);
@@ -192,7 +182,7 @@ const DevRegistrar registrar([](DevServer& server) {
         const auto it = signedIn.it;
         Session& session = it->second;
         bool indexOk = false;
-        const qint64 index = text(p, "BlockIndex").toLongLong(&indexOk);
+        const qint64 index = str(p, "BlockIndex").toLongLong(&indexOk);
         const DevFile* data = filePart(r, "FileData");
         if (!indexOk || index < 0 || index >= session.blocks || !data)
             return status(false, QStringLiteral("分块信息错误"));
@@ -204,7 +194,7 @@ const DevRegistrar registrar([](DevServer& server) {
         if (takeOrder(s, "refuseBlock", "refuseTimes", index))
             return status(false, QStringLiteral("分块被拒绝"));
         const qint64 expected = qMin(kBlockSize, session.size - index * kBlockSize);
-        if (data->content.size() != expected || md5Hex(data->content) != text(p, "BlockHash").toLatin1())
+        if (data->content.size() != expected || md5Hex(data->content) != str(p, "BlockHash").toLatin1())
             return status(false, QStringLiteral("分块校验失败"));
         const QString path = store->path(QStringLiteral("blocks/%1/%2").arg(it->first).arg(index));
         QFile f(path);
@@ -258,8 +248,8 @@ const DevRegistrar registrar([](DevServer& server) {
             return answer(0, QStringLiteral("上传被拒绝"));
         }
         const DevFile* data = filePart(r, "FileData");
-        const QString type = text(p, "FileType");
-        if (!data || text(p, "FileSize") != QString::number(data->content.size()) || md5Hex(data->content) != text(p, "FileHash").toLatin1()
+        const QString type = str(p, "FileType");
+        if (!data || str(p, "FileSize") != QString::number(data->content.size()) || md5Hex(data->content) != str(p, "FileHash").toLatin1()
             || !safeType(type))
             return answer(0, QStringLiteral("文件校验失败"));
         const QString key = storeFile(*store, QString::fromLatin1(md5Hex(data->content)), type, data->content);

@@ -12,7 +12,7 @@ using namespace demo;
 
 const QString kFeature = QStringLiteral("cloudteach");
 
-QJsonObject teach(DevState& s) { return data(s, QStringLiteral("demo/cloudteach.json")); }
+QJsonObject teach(DevState& s) { return dataFile(s, QStringLiteral("cloudteach.json")); }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 
@@ -75,7 +75,7 @@ QJsonObject classRecord(DevState& s, const QString& classId)
 // A published task in the shape of the homework card.
 QJsonObject taskRecord(DevState& s, QJsonObject task, const QString& teacherId)
 {
-    const QJsonObject teacher = s.accountByUserId(teacherId).value(QStringLiteral("user")).toObject();
+    const QJsonObject teacher = userOf(s, teacherId);
     QJsonArray classes;
     int students = 0;
     for (const QJsonValue& c : task.value(QStringLiteral("classes")).toArray()) {
@@ -131,33 +131,23 @@ QStringList publishClasses(const QJsonValue& value)
     return out;
 }
 
-// Teachers only; the refusal otherwise.
-std::optional<QString> signedInTeacher(const DevRequest& r, DevState& s, DevResponse* refusal)
+// Cloud teaching is for teachers: anyone else is refused.
+void handleTeacher(DevServer& server, const QString& path, SignedInHandler handler)
 {
-    const auto user = signedInUser(r, s, {"userId"}, refusal);
-    if (!user)
-        return std::nullopt;
-    if (str(s.accountByUserId(*user).value(QStringLiteral("user")).toObject(), "dutyId") != u"TEACHER") {
-        *refusal = DevResponse::refuse(QStringLiteral("仅教师可以使用云教学"));
-        return std::nullopt;
-    }
-    return user;
+    registerSignedIn(server, path, {"userId"}, [handler = std::move(handler)](const DevRequest& r, DevState& s, const QString& user) {
+        if (dutyOf(s, user) != u"TEACHER")
+            return DevResponse::refuse(QStringLiteral("仅教师可以使用云教学"));
+        return handler(r, s, user);
+    });
 }
 
-#define ZV_TEACHER_OR_REFUSE                                                                       \
-    DevResponse refusal;                                                                           \
-    const auto teacher = signedInTeacher(r, s, &refusal);                                          \
-    if (!teacher)                                                                                  \
-        return refusal;
-
 const DevRegistrar registrar([](DevServer& server) {
-    server.registerHandler(QStringLiteral("member/GetCourses"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/GetCourses"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QJsonArray all = teach(s).value(QStringLiteral("subjects")).toArray();
         if (str(r.keys, "isGetAllSubject") == u"1")
             return DevResponse::ok({{QStringLiteral("subjects"), all}});
         QStringList mine;
-        for (const QJsonValue& b : teacherBooks(s, *teacher))
+        for (const QJsonValue& b : teacherBooks(s, teacher))
             if (const auto book = findBook(s, str(b.toObject(), "bookId")))
                 mine.append(str(*book, "subjectId"));
         QJsonArray out;
@@ -167,8 +157,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("subjects"), out}});
     });
 
-    server.registerHandler(QStringLiteral("member/GetMaterialByGradeAndCourse"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/GetMaterialByGradeAndCourse"), [](const DevRequest& r, DevState& s, const QString&) {
         const QString subjectId = str(r.keys, "subjectId");
         QJsonArray grades;
         QJsonObject indexByGrade;
@@ -193,10 +182,9 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("grades"), grades}});
     });
 
-    server.registerHandler(QStringLiteral("member/GetMaterialsByUserid"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/GetMaterialsByUserid"), [](const DevRequest&, DevState& s, const QString& teacher) {
         QJsonArray out;
-        for (const QJsonValue& v : teacherBooks(s, *teacher)) {
+        for (const QJsonValue& v : teacherBooks(s, teacher)) {
             const auto book = findBook(s, str(v.toObject(), "bookId"));
             if (!book)
                 continue;
@@ -208,15 +196,14 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("books"), out}});
     });
 
-    server.registerHandler(QStringLiteral("member/ModifyMaterialForUser"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/ModifyMaterialForUser"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QString oldBookId = str(r.keys, "oldBookId"), bookId = str(r.keys, "bookId");
         const bool isMain = str(r.keys, "isMain") == u"1";
         if (!findBook(s, bookId))
             return DevResponse::refuse(QStringLiteral("教材不存在"));
         QJsonArray books;
         bool present = false;
-        for (const QJsonValue& v : teacherBooks(s, *teacher)) {
+        for (const QJsonValue& v : teacherBooks(s, teacher)) {
             QJsonObject b = v.toObject();
             const QString id = str(b, "bookId");
             if (!oldBookId.isEmpty() && id == oldBookId && oldBookId != bookId)
@@ -232,16 +219,15 @@ const DevRegistrar registrar([](DevServer& server) {
         }
         if (!present)
             books.append(QJsonObject{{QStringLiteral("bookId"), bookId}, {QStringLiteral("isMain"), isMain ? QStringLiteral("1") : QStringLiteral("0")}});
-        setTeacherBooks(s, *teacher, books);
+        setTeacherBooks(s, teacher, books);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("设置成功")}});
     });
 
-    server.registerHandler(QStringLiteral("member/DeleteMaterialForUser"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/DeleteMaterialForUser"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QString bookId = str(r.keys, "bookId");
         QJsonArray books;
         bool found = false;
-        for (const QJsonValue& v : teacherBooks(s, *teacher)) {
+        for (const QJsonValue& v : teacherBooks(s, teacher)) {
             if (str(v.toObject(), "bookId") == bookId)
                 found = true;
             else
@@ -249,43 +235,40 @@ const DevRegistrar registrar([](DevServer& server) {
         }
         if (!found)
             return DevResponse::refuse(QStringLiteral("您没有设置该教材"));
-        setTeacherBooks(s, *teacher, books);
+        setTeacherBooks(s, teacher, books);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 
-    server.registerHandler(QStringLiteral("member/teacherAddClass"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/teacherAddClass"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QString classId = str(r.keys, "classId");
         if (!school(s).value(QStringLiteral("classes")).toObject().contains(classId))
             return DevResponse::refuse(QStringLiteral("班级不存在"));
-        QJsonObject classes = teacherClasses(s, *teacher);
+        QJsonObject classes = teacherClasses(s, teacher);
         if (classes.contains(classId))
             return DevResponse::refuse(QStringLiteral("您已经是该班级的任课老师"));
         classes.insert(classId, QStringLiteral("0"));
-        setTeacherClasses(s, *teacher, classes);
+        setTeacherClasses(s, teacher, classes);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("添加成功")}});
     });
 
-    server.registerHandler(QStringLiteral("member/deleteTeacherClass"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/deleteTeacherClass"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QString classId = str(r.keys, "classId");
-        QJsonObject classes = teacherClasses(s, *teacher);
+        QJsonObject classes = teacherClasses(s, teacher);
         if (!classes.contains(classId))
             return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
         if (classes.value(classId).toString() == u"1")
             return DevResponse::refuse(QStringLiteral("班主任不能删除自己管理的班级"));
         classes.remove(classId);
-        setTeacherClasses(s, *teacher, classes);
+        setTeacherClasses(s, teacher, classes);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 
-    server.registerHandler(QStringLiteral("member/userInitFinished"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("member/userInitFinished"), [](const DevRequest&, DevState& s, const QString& teacher) {
         // The teacher now counts as set up: a later sign-in goes straight to the home.
         for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it) {
             QJsonObject account = it.value().toObject();
             QJsonObject user = account.value(QStringLiteral("user")).toObject();
-            if (str(user, "userId") != *teacher)
+            if (str(user, "userId") != teacher)
                 continue;
             user.insert(QStringLiteral("status"), QStringLiteral("1"));
             account.insert(QStringLiteral("user"), user);
@@ -294,12 +277,11 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("教师初始化成功")}});
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/GetYunLesson"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("cloudteach/GetYunLesson"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         QString bookId = str(r.keys, "bookId");
         if (bookId.isEmpty()) {
             // Without a textbook the teacher's main one is meant.
-            for (const QJsonValue& v : teacherBooks(s, *teacher))
+            for (const QJsonValue& v : teacherBooks(s, teacher))
                 if (str(v.toObject(), "isMain") == u"1")
                     bookId = str(v.toObject(), "bookId");
         }
@@ -312,13 +294,11 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("book"), withFileHost(out, r)}});
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/getPublishWorkClass"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
-        return DevResponse::ok(classList(s, *teacher, false));
+    handleTeacher(server, QStringLiteral("cloudteach/getPublishWorkClass"), [](const DevRequest&, DevState& s, const QString& teacher) {
+        return DevResponse::ok(classList(s, teacher, false));
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/GetResources"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("cloudteach/GetResources"), [](const DevRequest& r, DevState& s, const QString&) {
         const QString lessonId = str(r.keys, "lessonId");
         const QString lesson = lessonName(s, lessonId);
         if (lesson.isEmpty())
@@ -339,8 +319,7 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("resources"), withFileHost(out, r)}});
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/getWork"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("cloudteach/getWork"), [](const DevRequest& r, DevState& s, const QString&) {
         const QString lessonId = str(r.keys, "lessonId");
         const QString lesson = lessonName(s, lessonId);
         if (lesson.isEmpty())
@@ -357,15 +336,14 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("works"), withFileHost(out, r)}});
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/PublishTask"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("cloudteach/PublishTask"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QStringList classes = publishClasses(r.keys.value(QStringLiteral("classes")));
         const QString taskType = str(r.keys, "taskType");
         if (classes.isEmpty())
             return DevResponse::refuse(QStringLiteral("请选择班级"));
         if (taskType.toInt() < 1 || taskType.toInt() > 7)
             return DevResponse::refuse(QStringLiteral("任务类型错误"));
-        const QJsonObject mine = teacherClasses(s, *teacher);
+        const QJsonObject mine = teacherClasses(s, teacher);
         for (const QString& c : classes)
             if (!mine.contains(c))
                 return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
@@ -394,23 +372,21 @@ const DevRegistrar registrar([](DevServer& server) {
                     task.insert(QStringLiteral("lessonName"), str(u.toObject(), "unitName"));
                 }
         QJsonObject published = st.value(QStringLiteral("published")).toObject();
-        QJsonArray list = published.value(*teacher).toArray();
+        QJsonArray list = published.value(teacher).toArray();
         list.append(task);
-        published.insert(*teacher, list);
+        published.insert(teacher, list);
         st.insert(QStringLiteral("published"), published);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发布成功")}});
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/GetMyTasks"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("cloudteach/GetMyTasks"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         return DevResponse::ok(
-            {{QStringLiteral("taskItems"), withFileHost(pageBefore(teacherTasks(s, *teacher), "publishTime", str(r.keys, "timeline")), r)}});
+            {{QStringLiteral("taskItems"), withFileHost(pageBefore(teacherTasks(s, teacher), "publishTime", str(r.keys, "timeline")), r)}});
     });
 
-    server.registerHandler(QStringLiteral("cloudteach/DeleteTask"), [](const DevRequest& r, DevState& s) {
-        ZV_TEACHER_OR_REFUSE
+    handleTeacher(server, QStringLiteral("cloudteach/DeleteTask"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QString taskId = str(r.keys, "taskId");
-        for (const QJsonObject& t : teacherTasks(s, *teacher)) {
+        for (const QJsonObject& t : teacherTasks(s, teacher)) {
             if (str(t, "taskId") != taskId)
                 continue;
             QJsonObject& st = state(s);
@@ -422,8 +398,6 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::refuse(QStringLiteral("任务不存在"));
     });
 });
-
-#undef ZV_TEACHER_OR_REFUSE
 
 } // namespace
 } // namespace dev

@@ -13,21 +13,9 @@ using namespace demo;
 
 const QString kFeature = QStringLiteral("learn");
 
-QJsonObject learn(DevState& s) { return data(s, QStringLiteral("demo/learn.json")); }
+QJsonObject learn(DevState& s) { return dataFile(s, QStringLiteral("learn.json")); }
 
 QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
-
-// The student a request is about: its "studentId" (the signed-in user's own when absent),
-// which must be the user (a parent's own categories name the parent) or one of the user's children.
-std::optional<QString> student(const DevRequest& r, DevState& s, const QString& user, DevResponse* refusal)
-{
-    const QString asked = r.keys.contains(QStringLiteral("studentId")) ? str(r.keys, "studentId") : user;
-    if (asked != user && !visibleStudents(s, user).contains(asked)) {
-        *refusal = DevResponse::refuse(QStringLiteral("无权查看该学生的学习应用"));
-        return std::nullopt;
-    }
-    return asked;
-}
 
 // Best scores of a user's takes, by word id.
 QJsonObject bestScores(DevState& s, const QString& userId)
@@ -111,30 +99,32 @@ QJsonArray taskPage(DevState& s, const QJsonArray& tasks, const QJsonObject& pub
     return pageBefore(all, "publishTime", timeline);
 }
 
-#define ZV_USER_OR_REFUSE                                                                          \
-    DevResponse refusal;                                                                           \
-    const auto user = signedInUser(r, s, {"userId"}, &refusal);                                    \
-    if (!user)                                                                                     \
-        return refusal;
-#define ZV_STUDENT_OR_REFUSE                                                                       \
-    ZV_USER_OR_REFUSE                                                                              \
-    const auto studentId = student(r, s, *user, &refusal);                                         \
-    if (!studentId)                                                                                \
-        return refusal;
+using StudentHandler = std::function<DevResponse(const DevRequest&, DevState&, const QString& userId, const QString& studentId)>;
+
+// A path about one student's learning apps: the request's "studentId" (the signed-in user's own
+// when absent), which must be the user (a parent's own categories name the parent) or one of the
+// user's children.
+void handleStudent(DevServer& server, const QString& path, StudentHandler handler)
+{
+    registerSignedIn(server, path, {"userId"}, [handler = std::move(handler)](const DevRequest& r, DevState& s, const QString& user) {
+        const QString asked = r.keys.contains(QStringLiteral("studentId")) ? str(r.keys, "studentId") : user;
+        if (asked != user && !visibleStudents(s, user).contains(asked))
+            return DevResponse::refuse(QStringLiteral("无权查看该学生的学习应用"));
+        return handler(r, s, user, asked);
+    });
+}
 
 const DevRegistrar registrar([](DevServer& server) {
-    server.registerHandler(QStringLiteral("appCenter/getUserLearnApp"), [](const DevRequest& r, DevState& s) {
-        ZV_USER_OR_REFUSE
+    registerSignedIn(server, QStringLiteral("appCenter/getUserLearnApp"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user) {
         const QJsonObject children = learn(s).value(QStringLiteral("children")).toObject();
         QJsonArray out;
-        for (const QString& id : visibleStudents(s, *user))
+        for (const QString& id : visibleStudents(s, user))
             if (children.contains(id))
                 out.append(children.value(id));
         return DevResponse::ok({{QStringLiteral("students"), out}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/getSpokenEnglishType"), [](const DevRequest& r, DevState& s) {
-        ZV_STUDENT_OR_REFUSE
+    handleStudent(server, QStringLiteral("appCenter/getSpokenEnglishType"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
         const QJsonObject l = learn(s);
         const QString parent = str(r.keys, "ekCode");
         const QJsonArray types = parent.isEmpty() ? l.value(QStringLiteral("types")).toArray()
@@ -142,22 +132,20 @@ const DevRegistrar registrar([](DevServer& server) {
         QJsonArray out;
         for (const QJsonValue& v : types) {
             QJsonObject t = v.toObject();
-            t.insert(QStringLiteral("percent"), percentDone(s, t, *studentId));
+            t.insert(QStringLiteral("percent"), percentDone(s, t, studentId));
             out.append(t);
         }
         return DevResponse::ok({{QStringLiteral("types"), withFileHost(out, r)}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/getSpokenEnglishWords"), [](const DevRequest& r, DevState& s) {
-        ZV_USER_OR_REFUSE
+    registerSignedIn(server, QStringLiteral("appCenter/getSpokenEnglishWords"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString code = str(r.keys, "ekCode");
         if (!learn(s).value(QStringLiteral("words")).toObject().contains(code))
             return DevResponse::refuse(QStringLiteral("该分类没有单词"));
-        return DevResponse::ok({{QStringLiteral("words"), withFileHost(wordsOf(s, code, *user), r)}});
+        return DevResponse::ok({{QStringLiteral("words"), withFileHost(wordsOf(s, code, user), r)}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/addUserSpokenEnglishScore"), [](const DevRequest& r, DevState& s) {
-        ZV_USER_OR_REFUSE
+    registerSignedIn(server, QStringLiteral("appCenter/addUserSpokenEnglishScore"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString wordId = str(r.keys, "eId");
         bool ok = false;
         const int score = str(r.keys, "score").toInt(&ok);
@@ -165,23 +153,21 @@ const DevRegistrar registrar([](DevServer& server) {
             return DevResponse::refuse(QStringLiteral("参数错误"));
         QJsonObject& st = state(s);
         QJsonObject scores = st.value(QStringLiteral("scores")).toObject();
-        QJsonObject mine = scores.value(*user).toObject();
+        QJsonObject mine = scores.value(user).toObject();
         if (score > mine.value(wordId).toString().toInt())
             mine.insert(wordId, QString::number(score));
-        scores.insert(*user, mine);
+        scores.insert(user, mine);
         st.insert(QStringLiteral("scores"), scores);
         return DevResponse::ok();
     });
 
-    auto magicInfos = [](const DevRequest& r, DevState& s) {
-        ZV_STUDENT_OR_REFUSE
+    const StudentHandler magicInfos = [](const DevRequest&, DevState& s, const QString&, const QString&) {
         return DevResponse::ok({{QStringLiteral("magicWorkInfos"), learn(s).value(QStringLiteral("magicWorkInfos"))}});
     };
-    server.registerHandler(QStringLiteral("appCenter/userMagicWorkInfo"), magicInfos);
-    server.registerHandler(QStringLiteral("appCenter/findUserMagicWorkLogs"), magicInfos);
+    handleStudent(server, QStringLiteral("appCenter/userMagicWorkInfo"), magicInfos);
+    handleStudent(server, QStringLiteral("appCenter/findUserMagicWorkLogs"), magicInfos);
 
-    server.registerHandler(QStringLiteral("appCenter/userMagicWorkLessonInfo"), [](const DevRequest& r, DevState& s) {
-        ZV_STUDENT_OR_REFUSE
+    handleStudent(server, QStringLiteral("appCenter/userMagicWorkLessonInfo"), [](const DevRequest& r, DevState& s, const QString&, const QString&) {
         const QString bookId = str(r.keys, "bookId");
         const QJsonObject lessons = learn(s).value(QStringLiteral("lessons")).toObject();
         if (!lessons.contains(bookId))
@@ -194,25 +180,22 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("magicWorkLessonInfos"), lessons.value(bookId)}, {QStringLiteral("workInfo"), workInfo}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/getEliteSchoolInfos"), [](const DevRequest& r, DevState& s) {
-        ZV_STUDENT_OR_REFUSE
+    handleStudent(server, QStringLiteral("appCenter/getEliteSchoolInfos"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
         QJsonArray out;
-        for (const QJsonValue& id : learn(s).value(QStringLiteral("studentElite")).toObject().value(*studentId).toArray())
+        for (const QJsonValue& id : learn(s).value(QStringLiteral("studentElite")).toObject().value(studentId).toArray())
             if (const auto elite = findElite(s, id.toString()))
                 out.append(eliteInfo(*elite));
         return DevResponse::ok({{QStringLiteral("eliteSchoolInfos"), withFileHost(out, r)}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/getAboutEliteSchool"), [](const DevRequest& r, DevState& s) {
-        ZV_USER_OR_REFUSE
+    registerSignedIn(server, QStringLiteral("appCenter/getAboutEliteSchool"), {"userId"}, [](const DevRequest& r, DevState& s, const QString&) {
         const auto elite = findElite(s, str(r.keys, "eliteId"));
         if (!elite)
             return DevResponse::refuse(QStringLiteral("班级不存在"));
         return DevResponse::ok({{QStringLiteral("eliteSchoolInfo"), withFileHost(eliteInfo(*elite), r)}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/getEliteSchoolClassTask"), [](const DevRequest& r, DevState& s) {
-        ZV_STUDENT_OR_REFUSE
+    handleStudent(server, QStringLiteral("appCenter/getEliteSchoolClassTask"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
         const QJsonObject l = learn(s);
         const QString type = str(r.keys, "type");
         QJsonArray tasks;
@@ -231,9 +214,9 @@ const DevRegistrar registrar([](DevServer& server) {
         } else if (type == u"1") {
             // Class replay: the tasks of the student's own class.
             const QJsonObject sc = school(s);
-            const QString classId = sc.value(QStringLiteral("studentClass")).toObject().value(*studentId).toString();
+            const QString classId = sc.value(QStringLiteral("studentClass")).toObject().value(studentId).toString();
             const QJsonObject cls = sc.value(QStringLiteral("classes")).toObject().value(classId).toObject();
-            const QJsonObject teacher = s.accountByUserId(QStringLiteral("10001")).value(QStringLiteral("user")).toObject();
+            const QJsonObject teacher = userOf(s, QStringLiteral("10001"));
             heading = {{QStringLiteral("schoolId"), str(sc.value(QStringLiteral("school")).toObject(), "schoolId")},
                        {QStringLiteral("schoolName"), str(sc.value(QStringLiteral("school")).toObject(), "schoolName")},
                        {QStringLiteral("classId"), classId},
@@ -257,14 +240,12 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("taskItems"), withFileHost(page, r)}, {QStringLiteral("schoolAndClass"), withFileHost(heading, r)}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/findSubjectBySchoolAndClass"), [](const DevRequest& r, DevState& s) {
-        ZV_USER_OR_REFUSE
+    registerSignedIn(server, QStringLiteral("appCenter/findSubjectBySchoolAndClass"), {"userId"}, [](const DevRequest& r, DevState& s, const QString&) {
         return DevResponse::ok(
             {{QStringLiteral("subjects"), learn(s).value(QStringLiteral("classSubjects")).toObject().value(str(r.keys, "classId")).toArray()}});
     });
 
-    server.registerHandler(QStringLiteral("appCenter/getStudentApplyStore"), [](const DevRequest& r, DevState& s) {
-        ZV_STUDENT_OR_REFUSE
+    handleStudent(server, QStringLiteral("appCenter/getStudentApplyStore"), [](const DevRequest& r, DevState& s, const QString&, const QString&) {
         QJsonArray out;
         for (const QJsonValue& v : learn(s).value(QStringLiteral("store")).toArray()) {
             QJsonObject app = v.toObject();
@@ -278,9 +259,6 @@ const DevRegistrar registrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("storeInfos"), withFileHost(out, r)}});
     });
 });
-
-#undef ZV_STUDENT_OR_REFUSE
-#undef ZV_USER_OR_REFUSE
 
 } // namespace
 } // namespace dev

@@ -1,0 +1,144 @@
+#include "DevHandlerSupport.h"
+
+#include <QDateTime>
+
+namespace dev {
+
+QString str(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
+}
+
+qint64 number(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? v.toInteger() : v.toString().trimmed().toLongLong();
+}
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QByteArray formField(const DevRequest& r, const char* name)
+{
+    for (const auto& [k, v] : r.form)
+        if (k == name)
+            return v;
+    return {};
+}
+
+QJsonObject userOf(const DevState& s, const QString& userId) { return s.accountByUserId(userId).value(QStringLiteral("user")).toObject(); }
+
+QString dutyOf(const DevState& s, const QString& userId) { return str(userOf(s, userId), "dutyId"); }
+
+SignedIn signedIn(const DevRequest& r, const DevState& s, const UserKeys& keys)
+{
+    SignedIn out;
+    const QString tokenUser = s.userForToken(str(r.keys, "token"));
+    if (keys.spellings.empty()) {
+        if (tokenUser.isNull())
+            out.refusal = DevResponse::refuse(kExpiredMessage);
+        else
+            out.userId = tokenUser;
+        return out;
+    }
+    std::optional<QString> claimed;
+    for (const char* key : keys.spellings) {
+        if (r.keys.contains(QLatin1String(key))) {
+            claimed = str(r.keys, key);
+            break;
+        }
+    }
+    if (!claimed)
+        out.refusal = DevResponse::refuse(keys.unnamed == Unnamed::Expired ? kExpiredMessage : QStringLiteral("参数错误"));
+    else if (tokenUser.isNull() || tokenUser != *claimed)
+        out.refusal = DevResponse::refuse(kExpiredMessage);
+    else
+        out.userId = tokenUser;
+    return out;
+}
+
+void registerSignedIn(DevServer& server, const QString& path, const UserKeys& keys, SignedInHandler handler)
+{
+    server.registerHandler(path, [keys, handler = std::move(handler)](const DevRequest& r, DevState& s) {
+        const SignedIn who = signedIn(r, s, keys);
+        if (who.refusal)
+            return *who.refusal;
+        return handler(r, s, who.userId);
+    });
+}
+
+QString serverAddress(const DevRequest& r)
+{
+    const QString host = r.headers.value(QStringLiteral("host"));
+    return QStringLiteral("http://") + (host.isEmpty() ? QStringLiteral("127.0.0.1") : host);
+}
+
+QJsonValue withFileHost(const QJsonValue& value, const DevRequest& r)
+{
+    static const QString marker = QStringLiteral("{file}");
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (!text.startsWith(marker))
+            return value;
+        return serverAddress(r) + text.mid(marker.size());
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out.append(withFileHost(v, r));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = withFileHost(it.value(), r);
+        return out;
+    }
+    return value;
+}
+
+QStringList idList(const QString& joined)
+{
+    QStringList out;
+    for (const QString& part : joined.split(u',')) {
+        const QString id = part.trimmed();
+        if (!id.isEmpty())
+            out.append(id);
+    }
+    return out;
+}
+
+QJsonArray pageBefore(const QList<QJsonObject>& newestFirst, const char* timeKey, const QString& before, int pageSize)
+{
+    const bool first = before.isEmpty() || before == u"0";
+    const qint64 limit = before.toLongLong();
+    QJsonArray page;
+    for (const QJsonObject& item : newestFirst) {
+        if (!first && str(item, timeKey).toLongLong() >= limit)
+            continue;
+        page.append(item);
+        if (page.size() == pageSize)
+            break;
+    }
+    return page;
+}
+
+QJsonObject& featureState(DevState& s, const QString& feature) { return s.store[feature]; }
+
+QJsonObject& datedFeatureState(DevState& s, const QString& feature)
+{
+    QJsonObject& st = featureState(s, feature);
+    if (!st.contains(QStringLiteral("epoch")))
+        st.insert(QStringLiteral("epoch"), double(nowMs()));
+    return st;
+}
+
+QJsonObject dataFile(DevState& s, const QString& relativePath)
+{
+    QJsonObject& cache = s.store[QStringLiteral("demoData")];
+    if (!cache.contains(relativePath))
+        cache.insert(relativePath, s.loadData(relativePath));
+    return cache.value(relativePath).toObject();
+}
+
+} // namespace dev
