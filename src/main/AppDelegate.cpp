@@ -27,9 +27,9 @@
 #include "ZVPushNotication.h"
 #include "ZVRoleListViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSignIn.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVWarnViewController.h"
-#include "ZVWorkFormat.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -184,70 +184,44 @@ void AppDelegate::ensureRoot()
         setRootViewControllerWithType(ZVRootTypeLogin);
 }
 
-void AppDelegate::post()
+ZVSignIn::Handlers AppDelegate::signInHandlers()
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), ZVLoginCredentials::userName()},
-                         {QStringLiteral("password"), ZVLoginCredentials::passWord()},
-                         {QStringLiteral("sourceType"), QStringLiteral("1")},
-                         {QStringLiteral("sourceDesc"), QString()}});
     QPointer<AppDelegate> self(this);
-    ZVUserHTTPTool::userLoginWithParam(
-        param,
-        [self](std::shared_ptr<ZVLoginResult> result) {
-            if (!self)
-                return;
-            if (result->state != u"1") {
-                self->setRootViewControllerWithType(ZVRootTypeLogin);
-                self->removeLaunchView();
-                self->checkVersion();
-                return;
-            }
-            auto& state = ZVCommonVariable::sharedZVCommonVariable();
-            state.setToken(result->token);
-            self->m_userModel = result->user;
-            state.setIsHaveValidChild(result->user && ZVWorkFormat::integerValue(result->user->isHaveValidChild) != 0);
-            self->getUserInfo();
-        },
-        [self](const ZVError&) {
-            if (!self)
-                return;
-            self->setRootViewControllerWithType(ZVRootTypeLogin);
-            self->removeLaunchView();
-            self->checkVersion();
-        });
-}
-
-void AppDelegate::getUserInfo()
-{
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), m_userModel ? m_userModel->userId : QString()},
-                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
-    QPointer<AppDelegate> self(this);
-    auto refused = [self] {
+    ZVSignIn::Handlers handlers;
+    handlers.loggedIn = [self](const std::shared_ptr<ZVUserModel>& record) {
+        if (self)
+            self->m_userModel = record;
+    };
+    handlers.succeeded = [self](int rootType) {
+        if (!self)
+            return;
+        self->removeLaunchView();
+        if (rootType >= 0)
+            self->setRootViewControllerWithType(rootType);
+        self->ensureRoot();
+        self->checkVersion();
+    };
+    // The automatic sign-in fails without a word: the sign-in screen is enough.
+    handlers.failed = [self](const ZVSignIn::Failure&) {
         if (!self)
             return;
         self->removeLaunchView();
         self->setRootViewControllerWithType(ZVRootTypeLogin);
         self->checkVersion();
     };
-    ZVUserHTTPTool::userInfoWithParam(
-        param,
-        [self, refused](std::shared_ptr<ZVLoginResult> result) {
-            if (!self)
-                return;
-            if (result->state != u"1") {
-                refused();
-                return;
-            }
-            const int type = ZVLoginViewController::applyUserInfo(*result, self->m_userModel);
-            self->removeLaunchView();
-            if (type >= 0)
-                self->setRootViewControllerWithType(type);
-            self->ensureRoot();
-            self->checkVersion();
-        },
-        [refused](const ZVError&) { refused(); });
+    return handlers;
+}
+
+void AppDelegate::post()
+{
+    ZVSignIn::signIn(ZVLoginCredentials::userName(), ZVLoginCredentials::passWord(),
+                     ZVSignIn::Credentials::LeaveAsTheyAre, signInHandlers());
+}
+
+void AppDelegate::getUserInfo()
+{
+    ZVSignIn::userInfo(m_userModel, ZVCommonVariable::sharedZVCommonVariable().token(), ZVSignIn::Entry::SignIn,
+                       signInHandlers());
 }
 
 void AppDelegate::setRoot(ui::ViewController* vc)

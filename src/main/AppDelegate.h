@@ -5,6 +5,7 @@
 #include "RefCounted.h"
 #include "Window.h"
 #include "ZVAppCheckResult.h"
+#include "ZVSignIn.h"
 #include "ZVUserModel.h"
 
 #include <QObject>
@@ -50,7 +51,9 @@ public:
 
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions) override;
     void setRootViewControllerWithType(int type);
+    // The automatic sign-in with the kept credentials, then the user information.
     void post();
+    // The user information of the kept sign-in record again.
     void getUserInfo();
 
     void applicationWillResignActive() override {}
@@ -78,6 +81,8 @@ public:
 
 private:
     void startupWithoutSignIn();
+    // Where a sign-in at start-up ends: the root, the launch image gone, the version check.
+    ZVSignIn::Handlers signInHandlers();
     void removeLaunchView();
     void ensureRoot();
     void makeHome(bool whiteMenu);
