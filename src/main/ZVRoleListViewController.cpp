@@ -78,15 +78,10 @@ void ZVRoleListViewController::tell(unsigned type)
 
 void ZVRoleListViewController::addData()
 {
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = state.user();
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), user ? user->userId : QString()},
-                         {QStringLiteral("token"), state.token()}});
     ZVHUD::showMessage(QStringLiteral("数据请求中..."), view());
     ui::Strong<ZVRoleListViewController> self(this);
     ZVUserHTTPTool::userRoleWithParam(
-        param,
+        ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVRoleListModel> result) {
             ZVHUD::hideHUDForView(self->view());
             if (result->state == u"1") {
@@ -173,6 +168,7 @@ void ZVRoleListViewController::didSelectRowAtIndexPath(ui::TableView*, const ui:
 
     auto& state = ZVCommonVariable::sharedZVCommonVariable();
     const auto user = state.user();
+    // The signed-in account goes as "currentUserId" only: no "userId" of the signed-in state.
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("currentUserId"), user ? user->userId : QString()},
                          {QStringLiteral("token"), state.token()},
