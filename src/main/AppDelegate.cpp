@@ -1,18 +1,13 @@
 #include "AppDelegate.h"
 
-#include "AlertController.h"
-#include "AlertManager.h"
 #include "Dispatch.h"
 #include "ImageView.h"
 #include "Screen.h"
-#include "Scheduler.h"
 #include "SideMenuContainer.h"
-#include "SystemSound.h"
 #include "UserDefaults.h"
 #include "Window.h"
 #include "ZVAnalyticsManager.h"
 #include "ZVAppRoot.h"
-#include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
 #include "ZVCoreData.h"
@@ -24,16 +19,14 @@
 #include "ZVParentsInitViewController.h"
 #include "ZVPendingViewController.h"
 #include "ZVPlaceholderViewController.h"
-#include "ZVPushNotication.h"
+#include "ZVPushHandler.h"
 #include "ZVRoleListViewController.h"
 #include "ZVScreenRegistry.h"
-#include "ZVUserHTTPTool.h"
+#include "ZVSignIn.h"
+#include "ZVVersionChecker.h"
 #include "ZVWarnViewController.h"
-#include "ZVWorkFormat.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
-#include <QUrl>
 
 namespace {
 AppDelegate*& current()
@@ -43,7 +36,6 @@ AppDelegate*& current()
 }
 
 const QString kSetting = QStringLiteral("setting");
-const QString kUpdate = QStringLiteral("update");
 
 bool isShellDuty(const QString& duty) { return duty == u"TEACHER" || duty == u"STUDENT" || duty == u"PARENT"; }
 
@@ -57,6 +49,8 @@ QString pushServerURL()
 } // namespace
 
 AppDelegate::AppDelegate()
+    : m_pushHandler(std::make_unique<ZVPushHandler>([this] { return frontScreen(); })),
+      m_versionChecker(std::make_unique<ZVVersionChecker>([this] { return m_window.get(); }, [this] { return frontScreen(); }))
 {
     current() = this;
     ZVAppRoot::setHandler([this](int type) { setRootViewControllerWithType(type); });
@@ -184,70 +178,44 @@ void AppDelegate::ensureRoot()
         setRootViewControllerWithType(ZVRootTypeLogin);
 }
 
-void AppDelegate::post()
+ZVSignIn::Handlers AppDelegate::signInHandlers()
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), ZVLoginCredentials::userName()},
-                         {QStringLiteral("password"), ZVLoginCredentials::passWord()},
-                         {QStringLiteral("sourceType"), QStringLiteral("1")},
-                         {QStringLiteral("sourceDesc"), QString()}});
     QPointer<AppDelegate> self(this);
-    ZVUserHTTPTool::userLoginWithParam(
-        param,
-        [self](std::shared_ptr<ZVLoginResult> result) {
-            if (!self)
-                return;
-            if (result->state != u"1") {
-                self->setRootViewControllerWithType(ZVRootTypeLogin);
-                self->removeLaunchView();
-                self->checkVersion();
-                return;
-            }
-            auto& state = ZVCommonVariable::sharedZVCommonVariable();
-            state.setToken(result->token);
-            self->m_userModel = result->user;
-            state.setIsHaveValidChild(result->user && ZVWorkFormat::integerValue(result->user->isHaveValidChild) != 0);
-            self->getUserInfo();
-        },
-        [self](const ZVError&) {
-            if (!self)
-                return;
-            self->setRootViewControllerWithType(ZVRootTypeLogin);
-            self->removeLaunchView();
-            self->checkVersion();
-        });
-}
-
-void AppDelegate::getUserInfo()
-{
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), m_userModel ? m_userModel->userId : QString()},
-                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
-    QPointer<AppDelegate> self(this);
-    auto refused = [self] {
+    ZVSignIn::Handlers handlers;
+    handlers.loggedIn = [self](const std::shared_ptr<ZVUserModel>& record) {
+        if (self)
+            self->m_userModel = record;
+    };
+    handlers.succeeded = [self](int rootType) {
+        if (!self)
+            return;
+        self->removeLaunchView();
+        if (rootType >= 0)
+            self->setRootViewControllerWithType(rootType);
+        self->ensureRoot();
+        self->checkVersion();
+    };
+    // The automatic sign-in fails without a word: the sign-in screen is enough.
+    handlers.failed = [self](const ZVSignIn::Failure&) {
         if (!self)
             return;
         self->removeLaunchView();
         self->setRootViewControllerWithType(ZVRootTypeLogin);
         self->checkVersion();
     };
-    ZVUserHTTPTool::userInfoWithParam(
-        param,
-        [self, refused](std::shared_ptr<ZVLoginResult> result) {
-            if (!self)
-                return;
-            if (result->state != u"1") {
-                refused();
-                return;
-            }
-            const int type = ZVLoginViewController::applyUserInfo(*result, self->m_userModel);
-            self->removeLaunchView();
-            if (type >= 0)
-                self->setRootViewControllerWithType(type);
-            self->ensureRoot();
-            self->checkVersion();
-        },
-        [refused](const ZVError&) { refused(); });
+    return handlers;
+}
+
+void AppDelegate::post()
+{
+    ZVSignIn::signIn(ZVLoginCredentials::userName(), ZVLoginCredentials::passWord(),
+                     ZVSignIn::Credentials::LeaveAsTheyAre, signInHandlers());
+}
+
+void AppDelegate::getUserInfo()
+{
+    ZVSignIn::userInfo(m_userModel, ZVCommonVariable::sharedZVCommonVariable().token(), ZVSignIn::Entry::SignIn,
+                       signInHandlers());
 }
 
 void AppDelegate::setRoot(ui::ViewController* vc)
@@ -360,11 +328,14 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload)
     platform::PushService::shared().handleRemoteNotification(payload);
 }
 
-void AppDelegate::lowerBadge()
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload, std::function<void(FetchResult)> completion)
 {
-    auto& app = platform::Application::shared();
-    if (app.applicationIconBadgeNumber() > 0)
-        app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() - 1);
+    m_pushHandler->didReceiveRemoteNotification(payload, std::move(completion));
+}
+
+void AppDelegate::didReceiveLocalNotification(const platform::LocalNotification& notification)
+{
+    m_pushHandler->didReceiveLocalNotification(notification);
 }
 
 ui::ViewController* AppDelegate::frontScreen() const
@@ -375,190 +346,16 @@ ui::ViewController* AppDelegate::frontScreen() const
     return vc;
 }
 
-void AppDelegate::showLocalBackgroundAlert()
-{
-    ui::ViewController* on = frontScreen();
-    if (!on)
-        return;
-    auto* alert = ui::AlertController::alertControllerWithTitle(QStringLiteral("local background"), QString(),
-                                                                ui::AlertController::Style::Alert);
-    alert->addAction(ui::AlertAction::action(QStringLiteral("取消"), ui::AlertAction::Style::Cancel));
-    on->presentViewController(alert, true);
-}
-
-void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload, std::function<void(FetchResult)> completion)
-{
-    platform::PushService::shared().handleRemoteNotification(payload);
-    if (completion)
-        completion(FetchResult::NewData);
-    if (payload.isEmpty())
-        return;
-    const auto record = ZVPushNotication::modelFromDictionary(payload);
-    auto& app = platform::Application::shared();
-    switch (app.applicationState()) {
-    case platform::Application::State::Inactive:
-        lowerBadge();
-        return;
-    case platform::Application::State::Background:
-        showLocalBackgroundAlert();
-        return;
-    case platform::Application::State::Active:
-        break;
-    }
-    // A push for another account (one signed in earlier on this device) is not shown.
-    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    if (!user || record->userId != user->userId)
-        return;
-    const QVariantMap setting = platform::UserDefaults::standard().dictionaryForKey(kSetting);
-    if (!setting.value(QStringLiteral("notice")).toBool())
-        return;
-    const bool sound = setting.value(QStringLiteral("sound")).toBool();
-    const bool shock = setting.value(QStringLiteral("shock")).toBool();
-    platform::LocalNotification n;
-    n.fireDate = platform::Scheduler::shared().now() + kLocalNotificationDelay;
-    n.alertBody = record->aps ? record->aps->alert : QString();
-    n.alertAction = n.alertBody;
-    n.applicationIconBadgeNumber = 1;
-    n.userInfo = record->userInfo();
-    n.soundName = QStringLiteral("default");
-    platform::PushService::shared().scheduleLocalNotification(n);
-    platform::dispatch::after(kAlertDelay, [sound, shock] {
-        if (shock)
-            platform::SystemSound::playSystemSound(kVibrate);
-        if (sound)
-            platform::SystemSound::playSystemSound(kPushSound);
-    });
-}
-
-void AppDelegate::didReceiveLocalNotification(const platform::LocalNotification&)
-{
-    switch (platform::Application::shared().applicationState()) {
-    case platform::Application::State::Inactive:
-        lowerBadge();
-        break;
-    case platform::Application::State::Background:
-        showLocalBackgroundAlert();
-        break;
-    case platform::Application::State::Active:
-        break;
-    }
-}
-
 // --- version check ---
+
+AlertManager* AppDelegate::alertManager() const { return m_versionChecker->alertManager(); }
+
+ui::View* AppDelegate::blockingView() const { return m_versionChecker->blockingView(); }
+
+void AppDelegate::checkVersion() { m_versionChecker->checkVersion(); }
 
 void AppDelegate::checkVersionCompletion(std::function<void(std::shared_ptr<ZVAppCheckResult>)> completion,
                                          std::function<void()> failure)
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("platform"), QStringLiteral("1")},
-                         {QStringLiteral("ver"), QCoreApplication::applicationVersion()},
-                         {QStringLiteral("appId"), QLatin1String(kAppId)}});
-    ZVUserHTTPTool::appCheckWithParam(
-        param,
-        [completion](std::shared_ptr<ZVAppCheckResult> result) {
-            if (result && completion)
-                completion(result);
-        },
-        [failure](const ZVError&) {
-            if (failure)
-                failure();
-        });
-}
-
-bool AppDelegate::openFromVersionAnswer(const QString& address)
-{
-    // The answer comes from the network: only web addresses go to the system.
-    const QUrl url(address);
-    if (!platform::Application::canOpenURL(url))
-        return false;
-    return platform::Application::shared().openURL(url);
-}
-
-void AppDelegate::blockScreen()
-{
-    if (!m_window || m_blockingView)
-        return;
-    auto* cover = new ui::View(ui::Screen::mainScreen().bounds());
-    cover->setBackgroundColor(QColor(0, 0, 0, 0));
-    m_window->addSubview(cover);
-    m_blockingView = cover;
-}
-
-void AppDelegate::checkVersion()
-{
-    const QVariantMap stored = platform::UserDefaults::standard().dictionaryForKey(kUpdate);
-    const bool hadStored = platform::UserDefaults::standard().contains(kUpdate);
-    QPointer<AppDelegate> self(this);
-    checkVersionCompletion([self, stored, hadStored](std::shared_ptr<ZVAppCheckResult> result) {
-        if (!self)
-            return;
-        const auto info = result->updatail;
-        if (!info)
-            return;
-        QVariantMap update = stored;
-        auto& defaults = platform::UserDefaults::standard();
-        if (info->upgrade == u"1") {
-            self->m_alertManager = std::make_unique<AlertManager>();
-            if (info->force == u"1") {
-                const QString guide = info->guideUrl;
-                self->m_alertManager->showWithTitle(
-                    QStringLiteral("升级提示"),
-                    QStringLiteral("亲爱的用户，由于您使用的云教学平台版本太低，将不能继续使用，请你升级至最新的云教学平台版本。"),
-                    QStringLiteral("立即升级"), QStringLiteral("取消"), self->frontScreen(),
-                    [self, guide] {
-                        if (!self)
-                            return;
-                        self->openFromVersionAnswer(guide);
-                        self->m_alertManager.reset();
-                        self->blockScreen();
-                    },
-                    [self] {
-                        if (!self)
-                            return;
-                        self->m_alertManager.reset();
-                        self->blockScreen();
-                    });
-                return;
-            }
-            if (hadStored) {
-                const qint64 n = update.value(QStringLiteral("count")).toLongLong();
-                if (update.value(QStringLiteral("ver")).toString() == info->ver) {
-                    if (n > 2) {
-                        self->m_alertManager.reset();
-                        return;
-                    }
-                    update.insert(QStringLiteral("count"), n + 1);
-                } else {
-                    update.insert(QStringLiteral("count"), 1);
-                    update.insert(QStringLiteral("ver"), info->ver);
-                }
-            } else {
-                update.insert(QStringLiteral("ver"), info->ver);
-                update.insert(QStringLiteral("count"), 1);
-            }
-            defaults.setObject(update, kUpdate);
-            defaults.synchronize();
-            const QString upgradeUrl = info->upgradeUrl;
-            self->m_alertManager->showWithTitle(
-                QStringLiteral("%1更新").arg(info->ver), info->upExplain, QStringLiteral("立即升级"),
-                QStringLiteral("忽略"), self->frontScreen(),
-                [self, upgradeUrl] {
-                    if (!self)
-                        return;
-                    self->openFromVersionAnswer(upgradeUrl);
-                    self->m_alertManager.reset();
-                },
-                [self] {
-                    if (self)
-                        self->m_alertManager.reset();
-                });
-            return;
-        }
-        if (!info->ver.isEmpty() && update.value(QStringLiteral("ver")).toString() != info->ver) {
-            update.insert(QStringLiteral("count"), 1);
-            update.insert(QStringLiteral("ver"), info->ver);
-            defaults.setObject(update, kUpdate);
-            defaults.synchronize();
-        }
-    });
+    ZVVersionChecker::checkVersionCompletion(std::move(completion), std::move(failure));
 }

@@ -5,6 +5,7 @@
 #include "RefCounted.h"
 #include "Window.h"
 #include "ZVAppCheckResult.h"
+#include "ZVSignIn.h"
 #include "ZVUserModel.h"
 
 #include <QObject>
@@ -13,6 +14,8 @@
 #include <memory>
 
 class AlertManager;
+class ZVPushHandler;
+class ZVVersionChecker;
 
 namespace ui {
 class ImageView;
@@ -24,17 +27,12 @@ struct Size;
 
 // The application object: start-up (local database in the background, push registration,
 // default settings, the window, then the sign-in screen or the automatic sign-in behind the
-// launch image), the choice of the window's root by the user's duty and status, the
-// life-cycle handlers, pushes and the version check.
+// launch image), the choice of the window's root by the user's duty and status, and the
+// life-cycle handlers. Pushes go to a ZVPushHandler and the version check to a ZVVersionChecker.
 class AppDelegate : public QObject, public platform::ApplicationDelegate, public platform::PushServiceDelegate {
     Q_OBJECT
 public:
     static constexpr int kLaunchViewTag = 23;
-    static constexpr unsigned kVibrate = 4095;
-    static constexpr unsigned kPushSound = 1007;
-    static constexpr double kLocalNotificationDelay = 2.5;
-    static constexpr double kAlertDelay = 2.0;
-    static constexpr const char* kAppId = "com.zarvo.client";
 
     AppDelegate();
     ~AppDelegate() override;
@@ -44,13 +42,16 @@ public:
     ui::Window* window() const { return m_window.get(); }
     std::shared_ptr<ZVUserModel> userModel() const { return m_userModel; }
     ui::ImageView* view() const { return m_launchView; }
-    AlertManager* alertManager() const { return m_alertManager.get(); }
+    // The alert of the version check while it is shown.
+    AlertManager* alertManager() const;
     // The cover a required update puts over every screen (nullptr until then).
-    ui::View* blockingView() const { return m_blockingView; }
+    ui::View* blockingView() const;
 
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions) override;
     void setRootViewControllerWithType(int type);
+    // The automatic sign-in with the kept credentials, then the user information.
     void post();
+    // The user information of the kept sign-in record again.
     void getUserInfo();
 
     void applicationWillResignActive() override {}
@@ -78,20 +79,19 @@ public:
 
 private:
     void startupWithoutSignIn();
+    // Where a sign-in at start-up ends: the root, the launch image gone, the version check.
+    ZVSignIn::Handlers signInHandlers();
     void removeLaunchView();
     void ensureRoot();
     void makeHome(bool whiteMenu);
     void setRoot(ui::ViewController* vc);
-    void showLocalBackgroundAlert();
-    void lowerBadge();
-    void blockScreen();
-    bool openFromVersionAnswer(const QString& address);
+    // Where an alert goes: the screen presented last over the root.
     ui::ViewController* frontScreen() const;
 
     ui::Strong<ui::Window> m_window;
     std::shared_ptr<ZVUserModel> m_userModel;
     QPointer<ui::ImageView> m_launchView;
-    std::unique_ptr<AlertManager> m_alertManager;
-    QPointer<ui::View> m_blockingView;
+    std::unique_ptr<ZVPushHandler> m_pushHandler;
+    std::unique_ptr<ZVVersionChecker> m_versionChecker;
     platform::Application::BackgroundTaskIdentifier m_backgroundTask = platform::Application::InvalidBackgroundTask;
 };

@@ -6,10 +6,8 @@
 #include "Keyboard.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
-#include "PushService.h"
 #include "Screen.h"
 #include "ZVAppRoot.h"
-#include "ZVBaseHTTPParam.h"
 #include "ZVCheckCodeLabel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
@@ -17,9 +15,8 @@
 #include "ZVLoginCredentials.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSignIn.h"
 #include "ZVTextField.h"
-#include "ZVUserHTTPTool.h"
-#include "ZVWorkFormat.h"
 
 namespace {
 constexpr double kRow = 44;
@@ -160,91 +157,42 @@ void ZVLoginViewController::userLogin()
     post();
 }
 
-void ZVLoginViewController::post()
+ZVSignIn::Handlers ZVLoginViewController::signInHandlers()
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), m_nameField->text()},
-                         {QStringLiteral("password"), m_passwordField->text()},
-                         {QStringLiteral("sourceType"), QStringLiteral("1")},
-                         {QStringLiteral("sourceDesc"), QString()}});
-    ZVHUD::showMessage(QStringLiteral("正在登录中..."), view());
     ui::Strong<ZVLoginViewController> self(this);
-    ZVUserHTTPTool::userLoginWithParam(
-        param,
-        [self](std::shared_ptr<ZVLoginResult> result) {
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state != u"1") {
-                self->failed();
-                ZVHUD::showError(QStringLiteral("登录失败"), self->view());
-                if (self->m_loginCount >= kCodeRowFrom)
-                    self->showCodeRow();
-                return;
-            }
-            auto& state = ZVCommonVariable::sharedZVCommonVariable();
-            state.setToken(result->token);
-            self->m_userModel = result->user;
-            self->getUserInfo();
-            state.setIsHaveValidChild(result->user && ZVWorkFormat::integerValue(result->user->isHaveValidChild) != 0);
-            ZVLoginCredentials::save(self->m_nameField->text(), self->m_passwordField->text());
-        },
-        [self](const ZVError&) {
-            self->failed();
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-            if (self->m_loginCount >= kCodeRowFrom)
-                self->showCodeRow();
-        });
+    ZVSignIn::Handlers handlers;
+    handlers.loggedIn = [self](const std::shared_ptr<ZVUserModel>& record) {
+        ZVHUD::hideHUDForView(self->view());
+        self->m_userModel = record;
+    };
+    handlers.succeeded = [self](int rootType) {
+        ZVHUD::hideHUDForView(self->view());
+        // The new root takes this screen away with the old one.
+        if (rootType >= 0)
+            ZVAppRoot::setRootViewControllerWithType(rootType);
+    };
+    handlers.failed = [self](const ZVSignIn::Failure& failure) {
+        // Only a failed "system/login" counts towards the picture code.
+        if (failure.step == ZVSignIn::Step::Login)
+            ++self->m_loginCount;
+        ZVHUD::hideHUDForView(self->view());
+        ZVHUD::showError(failure.text, self->view());
+        if (failure.step == ZVSignIn::Step::Login && self->m_loginCount >= kCodeRowFrom)
+            self->showCodeRow();
+    };
+    return handlers;
 }
 
-void ZVLoginViewController::failed() { ++m_loginCount; }
-
-int ZVLoginViewController::applyUserInfo(const ZVLoginResult& answer, const std::shared_ptr<ZVUserModel>& signInUser)
+void ZVLoginViewController::post()
 {
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    auto user = answer.user ? answer.user : std::make_shared<ZVUserModel>();
-    state.setUser(user);
-    if (signInUser) {
-        state.addOtherUserModel(*signInUser);
-        platform::PushService::shared().setAlias(signInUser->userId);
-    }
-    // The status is read before a parent without a valid child is marked as left school.
-    const qint64 status = ZVWorkFormat::integerValue(user->status);
-    if (user->dutyId == u"PARENT" && !state.isHaveValidChild())
-        user->status = QStringLiteral("0");
-    switch (status) {
-    case 2:
-        return ZVRootTypeInit;
-    case 1:
-        return ZVRootTypeHome;
-    case 0:
-        return ZVRootTypeLeftSchool;
-    default:
-        return -1;
-    }
+    ZVHUD::showMessage(QStringLiteral("正在登录中..."), view());
+    ZVSignIn::signIn(m_nameField->text(), m_passwordField->text(), ZVSignIn::Credentials::Keep, signInHandlers());
 }
 
 void ZVLoginViewController::getUserInfo()
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), m_userModel ? m_userModel->userId : QString()},
-                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
-    ui::Strong<ZVLoginViewController> self(this);
-    ZVUserHTTPTool::userInfoWithParam(
-        param,
-        [self](std::shared_ptr<ZVLoginResult> result) {
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state == u"1") {
-                const int type = applyUserInfo(*result, self->m_userModel);
-                if (type >= 0)
-                    ZVAppRoot::setRootViewControllerWithType(type);
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
-            }
-        },
-        [self](const ZVError&) {
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("获取个人信息失败"), self->view());
-        });
+    ZVSignIn::userInfo(m_userModel, ZVCommonVariable::sharedZVCommonVariable().token(), ZVSignIn::Entry::SignIn,
+                       signInHandlers());
 }
 
 void ZVLoginViewController::forgrtClick()

@@ -1,7 +1,7 @@
 #pragma once
 #include "TextField.h"
 #include "ViewController.h"
-#include "ZVLoginResult.h"
+#include "ZVSignIn.h"
 #include "ZVUserModel.h"
 
 #include <memory>
@@ -47,7 +47,9 @@ public:
     bool touchesBegan(ui::Point p) override;
 
     void userLogin();
+    // "system/login" with the typed account and password, then the user information.
     void post();
+    // The user information of the last accepted sign-in again.
     void getUserInfo();
     void forgrtClick();
     void forgetPassword();
@@ -55,17 +57,12 @@ public:
     void keyboardHidden();
     bool textFieldShouldReturn(ui::TextField* field) override;
 
-    // The signed-in state after a "member/getUserInfo" answer with state "1", shared with the
-    // automatic sign-in: the user, the fields of the sign-in record, the push alias, and a
-    // parent without a valid child marked as left school. Returns the root type the status
-    // calls for, or -1 when it calls for none.
-    static int applyUserInfo(const ZVLoginResult& answer, const std::shared_ptr<ZVUserModel>& signInUser);
-
 private:
     void showCodeRow();
     void layoutResting();
     double boxHeight() const;
-    void failed();
+    // What the screen does with each outcome of a sign-in: its busy message, toasts and picture code.
+    ZVSignIn::Handlers signInHandlers();
 
     ui::ImageView* m_imageView = nullptr;
     ui::ImageView* m_logo = nullptr;

@@ -16,6 +16,9 @@
 #include "ZVNoticationHTTPTool.h"
 
 namespace {
+// The drawer's requests name the user "userid" (lower case) where the mark of one notification
+// says "userId", so they put in the signed-in keys themselves: an envelope that adds the
+// signed-in "userId" would send both.
 QString signedInUserId()
 {
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();

@@ -21,13 +21,6 @@ namespace {
 const QString kLight = QStringLiteral("light");
 const QString kGray = QStringLiteral("gray");
 const QString kGrayTitle = QStringLiteral("#ffba99");
-
-QJsonObject signedInKeys()
-{
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = state.user();
-    return {{QStringLiteral("userId"), user ? user->userId : QString()}, {QStringLiteral("token"), state.token()}};
-}
 } // namespace
 
 ZVParentsInitViewController::ZVParentsInitViewController() = default;
@@ -99,11 +92,9 @@ void ZVParentsInitViewController::gray() { m_rightButton->setTitleColor(ZVColorF
 
 void ZVParentsInitViewController::requestRelationAndMobile()
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary(signedInKeys());
     ui::Strong<ZVParentsInitViewController> self(this);
     ZVUserHTTPTool::parentInitWithParam(
-        param,
+        ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVParentInit> result) {
             if (ZVWorkFormat::integerValue(result->state) == 1) {
                 self->m_parentTextField->setText(result->relationName);
@@ -117,13 +108,9 @@ void ZVParentsInitViewController::requestRelationAndMobile()
 
 void ZVParentsInitViewController::save()
 {
-    QJsonObject keys = signedInKeys();
-    keys.insert(QStringLiteral("userName"), m_nameTextField->text());
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary(keys);
     ui::Strong<ZVParentsInitViewController> self(this);
     ZVUserHTTPTool::SetParentsInfoWithParam(
-        param,
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("userName"), m_nameTextField->text()}}),
         [self](std::shared_ptr<ZVSetParentInitModel> result) {
             if (ZVWorkFormat::integerValue(result->state) == 1) {
                 ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("提交成功") : result->message);

@@ -9,6 +9,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVRoleListTableViewCell.h"
+#include "ZVSignIn.h"
 #include "ZVUserHTTPTool.h"
 
 namespace {
@@ -77,15 +78,10 @@ void ZVRoleListViewController::tell(unsigned type)
 
 void ZVRoleListViewController::addData()
 {
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = state.user();
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), user ? user->userId : QString()},
-                         {QStringLiteral("token"), state.token()}});
     ZVHUD::showMessage(QStringLiteral("数据请求中..."), view());
     ui::Strong<ZVRoleListViewController> self(this);
     ZVUserHTTPTool::userRoleWithParam(
-        param,
+        ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVRoleListModel> result) {
             ZVHUD::hideHUDForView(self->view());
             if (result->state == u"1") {
@@ -172,6 +168,7 @@ void ZVRoleListViewController::didSelectRowAtIndexPath(ui::TableView*, const ui:
 
     auto& state = ZVCommonVariable::sharedZVCommonVariable();
     const auto user = state.user();
+    // The signed-in account goes as "currentUserId" only: no "userId" of the signed-in state.
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("currentUserId"), user ? user->userId : QString()},
                          {QStringLiteral("token"), state.token()},
@@ -201,32 +198,19 @@ void ZVRoleListViewController::didSelectRowAtIndexPath(ui::TableView*, const ui:
 
 void ZVRoleListViewController::getUserInfo()
 {
-    const QString userId = m_userModel ? m_userModel->userId : QString();
-    const ZVBaseHTTPParam param =
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("userId"), userId}, {QStringLiteral("token"), m_token}});
     ui::Strong<ZVRoleListViewController> self(this);
     const qint64 previous = m_checkBeforeSwitch;
-    ZVUserHTTPTool::userInfoWithParam(
-        param,
-        [self, previous](std::shared_ptr<ZVLoginResult> result) {
-            ZVHUD::hideHUD();
-            if (result->state == u"1" && result->user) {
-                auto& state = ZVCommonVariable::sharedZVCommonVariable();
-                state.setToken(self->m_token);
-                state.setUser(result->user);
-                if (self->m_userModel)
-                    state.addOtherUserModel(*self->m_userModel);
-                if (const auto handler = switchedHandler())
-                    handler();
-                self->tell(1);
-                return;
-            }
-            ZVHUD::showError(orDefault(result->message, QStringLiteral("加载失败")), self->view());
-            self->switchFailed(previous);
-        },
-        [self, previous](const ZVError&) {
-            ZVHUD::hideHUD();
-            ZVHUD::showError(QStringLiteral("获取个人信息失败"), self->view());
-            self->switchFailed(previous);
-        });
+    ZVSignIn::Handlers handlers;
+    handlers.succeeded = [self](int) {
+        ZVHUD::hideHUD();
+        if (const auto handler = switchedHandler())
+            handler();
+        self->tell(1);
+    };
+    handlers.failed = [self, previous](const ZVSignIn::Failure& failure) {
+        ZVHUD::hideHUD();
+        ZVHUD::showError(failure.text, self->view());
+        self->switchFailed(previous);
+    };
+    ZVSignIn::userInfo(m_userModel, m_token, ZVSignIn::Entry::RoleSwitch, handlers);
 }

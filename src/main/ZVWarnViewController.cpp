@@ -7,7 +7,6 @@
 #include "ZVAppRoot.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
-#include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVUserHTTPTool.h"
 
@@ -37,15 +36,10 @@ void ZVWarnViewController::viewDidLayoutSubviews()
 
 void ZVWarnViewController::exitClick()
 {
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = state.user();
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), user ? user->userId : QString()},
-                         {QStringLiteral("token"), state.token()}});
     ZVHUD::showMessage(QStringLiteral("正在退出..."), view());
     ui::Strong<ZVWarnViewController> self(this);
     ZVUserHTTPTool::userLogoutWithParam(
-        param,
+        ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
             ZVHUD::hideHUDForView(self->view());
             if (result->state == u"1")

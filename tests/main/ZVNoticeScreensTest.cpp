@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "ZVAppRoot.h"
+#include "ZVCommonVariable.h"
 #include "ZVNotificationViewController.h"
 #include "ZVOutSchoolViewController.h"
 #include "ZVWarnViewController.h"
@@ -65,7 +66,10 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
             EXPECT_EQ(roots, QList<int>{ZVRootTypeLogin});
         }
     }
-    EXPECT_EQ(server().lastRequest("system/logout").keys.value("userId").toString(), QStringLiteral("10001"));
+    const QJsonObject logout = server().lastRequest("system/logout").keys;
+    EXPECT_EQ(logout.keys(), (QStringList{"token", "userId"}));
+    EXPECT_EQ(logout.value("userId").toString(), QStringLiteral("10001"));
+    EXPECT_EQ(logout.value("token").toString(), ZVCommonVariable::sharedZVCommonVariable().token());
 }
 
 TEST_F(NoticeScreens, LeftSchoolScreenHasTheContentButtonsAndAnEmptyBody)

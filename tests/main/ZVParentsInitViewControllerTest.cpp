@@ -49,6 +49,10 @@ TEST_F(ZVParentsInitViewControllerTest, ShowsRelationAndPhoneAsTheServerKnowsThe
     EXPECT_EQ(screen->phoneTextField()->frame(), ui::Rect(0, 114, 320, 40));
     EXPECT_EQ(screen->hintLabel()->frame(), ui::Rect(10, 164, 190, 20));
     EXPECT_EQ(screen->hintLabel()->text(), QStringLiteral("出于对学生的保护,填写您的真实资料"));
+    const QJsonObject asked = server().lastRequest(QStringLiteral("member/getRelationAndMobile")).keys;
+    EXPECT_EQ(asked.keys(), (QStringList{"token", "userId"}));
+    EXPECT_EQ(asked.value(QStringLiteral("userId")).toString(), QStringLiteral("30001"));
+    EXPECT_EQ(asked.value(QStringLiteral("token")).toString(), ZVCommonVariable::sharedZVCommonVariable().token());
     h.screenshot(QStringLiteral("main_parents_init"));
 }
 
@@ -90,7 +94,9 @@ TEST_F(ZVParentsInitViewControllerTest, ASavedNameMarksTheParentActiveAndOpensTh
     EXPECT_EQ(h.hudText(), QStringLiteral("提交成功"));
     const auto keys = server().lastRequest(QStringLiteral("member/parentInit")).keys;
     EXPECT_EQ(keys.value(QStringLiteral("userName")).toString(), QStringLiteral("Li"));
+    EXPECT_EQ(keys.keys(), (QStringList{"token", "userId", "userName"}));
     EXPECT_EQ(keys.value(QStringLiteral("userId")).toString(), QStringLiteral("30001"));
+    EXPECT_EQ(keys.value(QStringLiteral("token")).toString(), state.token());
 }
 
 } // namespace

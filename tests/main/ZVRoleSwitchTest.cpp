@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "ZVCommonVariable.h"
 #include "ZVRoleListTableViewCell.h"
 #include "ZVRoleListViewController.h"
 
@@ -82,6 +83,10 @@ TEST_F(RoleSwitch, SwitchToTheLinkedParentRebuildsTheMenuAndDropsEveryStack)
     ASSERT_GE(teacherRow, 0);
     ASSERT_GE(parentRow, 0);
     EXPECT_EQ(list->checkIndex(), teacherRow);
+    const QJsonObject roles = server().lastRequest("member/GetRoles").keys;
+    EXPECT_EQ(roles.keys(), (QStringList{"token", "userId"}));
+    EXPECT_EQ(roles.value("userId").toString(), QStringLiteral("10001"));
+    EXPECT_EQ(roles.value("token").toString(), oldToken);
     auto* teacherCell = static_cast<ZVRoleListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({teacherRow, 0}));
     EXPECT_FALSE(teacherCell->checkView()->isHidden());
     EXPECT_EQ(teacherCell->nameLabel()->text(), QStringLiteral("王老师 | 语文老师"));
@@ -94,6 +99,17 @@ TEST_F(RoleSwitch, SwitchToTheLinkedParentRebuildsTheMenuAndDropsEveryStack)
     h.settle();
     EXPECT_NE(ZVCommonVariable::sharedZVCommonVariable().token(), oldToken);
     EXPECT_EQ(switched, 1);
+    // The switch names the signed-in account only as "currentUserId"; the user information asks
+    // with the new account's id and token.
+    const QJsonObject change = server().lastRequest("system/changeRole").keys;
+    EXPECT_EQ(change.keys(), (QStringList{"changeUserId", "currentUserId", "token"}));
+    EXPECT_EQ(change.value("currentUserId").toString(), QStringLiteral("10001"));
+    EXPECT_EQ(change.value("changeUserId").toString(), QStringLiteral("30001"));
+    EXPECT_EQ(change.value("token").toString(), oldToken);
+    const QJsonObject info = server().lastRequest("member/getUserInfo").keys;
+    EXPECT_EQ(info.keys(), (QStringList{"token", "userId"}));
+    EXPECT_EQ(info.value("userId").toString(), QStringLiteral("30001"));
+    EXPECT_EQ(info.value("token").toString(), ZVCommonVariable::sharedZVCommonVariable().token());
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->relativeName, QStringLiteral("李小明"));
 
     // The parent's rows, a new stack of its first row as the content, the list gone.

@@ -1,0 +1,101 @@
+#include "ZVSignIn.h"
+
+#include "PushService.h"
+#include "ZVAppRoot.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonVariable.h"
+#include "ZVLoginCredentials.h"
+#include "ZVUserHTTPTool.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+void fail(const ZVSignIn::Handlers& handlers, ZVSignIn::Step step, const QString& text)
+{
+    if (handlers.failed)
+        handlers.failed({step, text});
+}
+
+// The signed-in state after an accepted "member/getUserInfo"; the root type of the status.
+int takeUserInfo(const ZVLoginResult& answer, const std::shared_ptr<ZVUserModel>& record, const QString& token,
+                 ZVSignIn::Entry entry)
+{
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    if (entry == ZVSignIn::Entry::RoleSwitch)
+        state.setToken(token);
+    auto user = answer.user ? answer.user : std::make_shared<ZVUserModel>();
+    state.setUser(user);
+    if (record)
+        state.addOtherUserModel(*record);
+    // The status is read before a parent without a valid child is marked as left school.
+    const int rootType = ZVSignIn::rootTypeForStatus(user->status);
+    if (entry == ZVSignIn::Entry::SignIn) {
+        if (record)
+            platform::PushService::shared().setAlias(record->userId);
+        if (user->dutyId == u"PARENT" && !state.isHaveValidChild())
+            user->status = QStringLiteral("0");
+    }
+    return rootType;
+}
+} // namespace
+
+int ZVSignIn::rootTypeForStatus(const QString& status)
+{
+    switch (ZVWorkFormat::integerValue(status)) {
+    case 2:
+        return ZVRootTypeInit;
+    case 1:
+        return ZVRootTypeHome;
+    case 0:
+        return ZVRootTypeLeftSchool;
+    default:
+        return -1;
+    }
+}
+
+void ZVSignIn::signIn(const QString& account, const QString& password, Credentials credentials, Handlers handlers)
+{
+    // Whatever the signed-in state still holds (an earlier account's token) stays out of a sign-in.
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), account},
+                         {QStringLiteral("password"), password},
+                         {QStringLiteral("sourceType"), QStringLiteral("1")},
+                         {QStringLiteral("sourceDesc"), QString()}});
+    ZVUserHTTPTool::userLoginWithParam(
+        param,
+        [account, password, credentials, handlers](std::shared_ptr<ZVLoginResult> result) {
+            // A refusal says only that the sign-in failed, whatever message the answer carries.
+            if (result->state != u"1") {
+                fail(handlers, Step::Login, QStringLiteral("登录失败"));
+                return;
+            }
+            auto& state = ZVCommonVariable::sharedZVCommonVariable();
+            state.setToken(result->token);
+            state.setIsHaveValidChild(result->user && ZVWorkFormat::integerValue(result->user->isHaveValidChild) != 0);
+            // Kept before the user information answers: a failure there still signs in next time.
+            if (credentials == Credentials::Keep)
+                ZVLoginCredentials::save(account, password);
+            if (handlers.loggedIn)
+                handlers.loggedIn(result->user);
+            userInfo(result->user, result->token, Entry::SignIn, handlers);
+        },
+        [handlers](const ZVError&) { fail(handlers, Step::Login, QStringLiteral("网络异常")); });
+}
+
+void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QString& token, Entry entry, Handlers handlers)
+{
+    // The record's id and the given token win over what the signed-in state holds.
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(
+        {{QStringLiteral("userId"), record ? record->userId : QString()}, {QStringLiteral("token"), token}});
+    ZVUserHTTPTool::userInfoWithParam(
+        param,
+        [record, token, entry, handlers](std::shared_ptr<ZVLoginResult> result) {
+            if (result->state != u"1" || (entry == Entry::RoleSwitch && !result->user)) {
+                fail(handlers, Step::UserInfo, result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                return;
+            }
+            const int rootType = takeUserInfo(*result, record, token, entry);
+            if (handlers.succeeded)
+                handlers.succeeded(rootType);
+        },
+        [handlers](const ZVError&) { fail(handlers, Step::UserInfo, QStringLiteral("获取个人信息失败")); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "ZVUserModel.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Signing in, for every way a user gets signed in: by hand on the sign-in screen, by the
+// automatic sign-in at start-up with the kept credentials, and by a role switch with the token
+// the switch gave. It owns the order of the requests ("system/login", then "member/getUserInfo"
+// with the token of that answer), what each answer changes in the signed-in state, the kept
+// credentials, the root type the user's status calls for, and the text a failure is reported
+// with. The callers own their busy messages and decide where, and whether, a failure is shown.
+class ZVSignIn {
+public:
+    // The request of the sequence that failed.
+    enum class Step { Login, UserInfo };
+    struct Failure {
+        Step step = Step::Login;
+        QString text;   // what the user is told
+    };
+
+    // Whether a sign-in keeps the account and password for the automatic sign-in of the next start.
+    enum class Credentials { Keep, LeaveAsTheyAre };
+
+    // What the user information completes.
+    enum class Entry {
+        // A sign-in: the token is already kept; the push alias follows the account; a parent
+        // without a valid child is marked as left school; an answer without a user signs in an
+        // empty record.
+        SignIn,
+        // A role switch: the given token replaces the kept one only once the information has
+        // come; nothing else of the signed-in state changes; an answer without a user is refused.
+        RoleSwitch,
+    };
+
+    struct Handlers {
+        // "system/login" accepted: the token is kept (and the credentials, when asked for); the
+        // user information is asked for next. record: the answer's user.
+        std::function<void(const std::shared_ptr<ZVUserModel>& record)> loggedIn;
+        // The signed-in state is complete. rootType: the root the user's status calls for, or -1
+        // when it calls for none.
+        std::function<void(int rootType)> succeeded;
+        std::function<void(const Failure& failure)> failed;
+    };
+
+    // "system/login" with the account and password (and nothing of the signed-in state), then the
+    // user information of the account with the token of the answer.
+    static void signIn(const QString& account, const QString& password, Credentials credentials, Handlers handlers);
+    // "member/getUserInfo" for record's userId with this token (not the signed-in state's).
+    static void userInfo(const std::shared_ptr<ZVUserModel>& record, const QString& token, Entry entry, Handlers handlers);
+
+    // The root type of a user status: 2 set-up, 1 home, 0 left school; -1 for any other value.
+    static int rootTypeForStatus(const QString& status);
+};
