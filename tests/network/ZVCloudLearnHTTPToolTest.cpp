@@ -180,7 +180,7 @@ protected:
     static QStringList folderEntries() { return QDir(englishFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); }
     static QByteArray served(const QString& name)
     {
-        QFile f(QStringLiteral(ZARVO_DEVSERVER_DATA) + "/static/files/english/" + name + ".mp3");
+        QFile f(dev::defaultDataDir() + "/static/files/english/" + name + ".mp3");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void writeFile(const QString& path, const QByteArray& bytes)

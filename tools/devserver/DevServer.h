@@ -55,6 +55,9 @@ enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop };
 
 class DevServer;
 
+// The demo data folder of this source tree (tools/devserver/data).
+QString defaultDataDir();
+
 // Per-server state shared by the handlers (accounts, tokens, data read from the data folder).
 // Handlers run one at a time under the server's lock.
 struct DevState {
@@ -79,7 +82,7 @@ struct DevRegistrar {
 
 class DevServer {
 public:
-    explicit DevServer(const QString& dataDir = QStringLiteral(ZARVO_DEVSERVER_DATA));
+    explicit DevServer(const QString& dataDir = defaultDataDir());
     ~DevServer();
 
     // Listens on the loopback address; port 0 picks a free one. False when it cannot listen.

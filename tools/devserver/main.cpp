@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Local Zarvo open-API server with demo data."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0 picks a free one)."), QStringLiteral("port"), QStringLiteral("8260")});
-    parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of demo data."), QStringLiteral("dir"), QStringLiteral(ZARVO_DEVSERVER_DATA)});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of demo data."), QStringLiteral("dir"), dev::defaultDataDir()});
     parser.process(app);
 
     dev::DevServer server(parser.value(QStringLiteral("data")));

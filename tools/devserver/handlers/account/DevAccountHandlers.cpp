@@ -76,7 +76,7 @@ int compareVersions(const QString& a, const QString& b)
 
 QJsonObject& codes(DevState& s) { return s.store[QStringLiteral("account.mobileCodes")]; }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         QJsonArray users;
         for (const QString& name : linkedAccounts(s, accountNameByUserId(s, userId)))

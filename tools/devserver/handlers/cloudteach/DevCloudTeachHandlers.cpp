@@ -141,7 +141,7 @@ void handleTeacher(DevServer& server, const QString& path, SignedInHandler handl
     });
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     handleTeacher(server, QStringLiteral("member/GetCourses"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QJsonArray all = teach(s).value(QStringLiteral("subjects")).toArray();
         if (str(r.keys, "isGetAllSubject") == u"1")

@@ -35,7 +35,7 @@ bool answeredRight(const QJsonValue& v)
     return false;
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar homeworkChallengeHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const Viewer& v) {
         const QString studentId = studentFor(s, v, QString());
         const QString type = str(r.keys, "type");

@@ -31,7 +31,7 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const QJsonObject&
             {QStringLiteral("expireStatus"), isExpired(w) ? QStringLiteral("0") : QStringLiteral("1")}};
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, true); });
     handleSignedIn(server, QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, false); });
     handleSignedIn(server, QStringLiteral("cloudWork/comment"), [](const DevRequest& r, DevState& s, const Viewer& v) { return addComment(s, r, v); });

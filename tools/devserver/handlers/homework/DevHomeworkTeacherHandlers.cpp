@@ -73,7 +73,7 @@ void correct(QJsonObject& a, const QString& teacherId, const QString& remark, co
     a.insert(QStringLiteral("praisers"), praisers);
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("member/findTeacherClassAndSubject"), [](const DevRequest&, DevState& s, const Viewer& v) {
         if (!v.isTeacher() || v.userId != str(data(s), "teacherId"))
             return DevResponse::ok({{QStringLiteral("classes"), QJsonArray()}, {QStringLiteral("subjects"), QJsonArray()}});

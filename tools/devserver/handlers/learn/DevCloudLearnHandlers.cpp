@@ -114,7 +114,7 @@ void handleStudent(DevServer& server, const QString& path, StudentHandler handle
     });
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("appCenter/getUserLearnApp"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user) {
         const QJsonObject children = learn(s).value(QStringLiteral("children")).toObject();
         QJsonArray out;

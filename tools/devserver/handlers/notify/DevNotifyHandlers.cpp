@@ -243,7 +243,7 @@ QJsonArray users(DevState& s, const QJsonArray& list, bool withPosition)
     return out;
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("notify/GetReceiveNotification"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const bool unreadOnly = str(r.keys, "state") == u"0";
         QList<QJsonObject> rows;

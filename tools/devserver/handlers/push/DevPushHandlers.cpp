@@ -33,7 +33,7 @@ QJsonArray take(DevState& s, const QString& key)
     return list;
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar pushHandlersRegistrar([](DevServer& server) {
     // The app's fetch: it names its device and its alias; it gets what waits for either.
     server.registerRawHandler(QStringLiteral("push/poll"), [](const DevRequest& r, DevState& s) {
         const QString token = QString::fromUtf8(formField(r, "deviceToken"));

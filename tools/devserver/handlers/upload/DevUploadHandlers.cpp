@@ -144,7 +144,7 @@ QString storeFile(UploadStore& store, const QString& hash, const QString& type, 
     return key;
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
     auto store = std::make_shared<UploadStore>();
     const QByteArray secret = server.uploadSecret();
 

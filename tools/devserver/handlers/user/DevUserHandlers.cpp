@@ -33,7 +33,7 @@ QJsonObject infoUser(const QJsonObject& account)
     return u;
 }
 
-const DevRegistrar registrar([](DevServer& server) {
+const DevRegistrar userHandlersRegistrar([](DevServer& server) {
     server.registerHandler(QStringLiteral("system/login"), [](const DevRequest& r, DevState& s) {
         const QJsonObject account = findAccount(s, str(r.keys, "userId"));
         if (account.isEmpty() || str(account, "password") != str(r.keys, "password"))
