@@ -145,13 +145,13 @@ QString XFUploadRequestView::fileMd5(XFFileEntity& file) const
 
 QByteArray XFUploadRequestView::blockBytes(XFFileEntity& file, qint64 block) const
 {
-    const qint64 offset = block * kBlockSize;
+    const qint64 offset = block * blockSize();
     if (file.holdsData())
-        return file.fileData().mid(offset, kBlockSize);
+        return file.fileData().mid(offset, blockSize());
     QFile f(file.filepath);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
         return {};
-    return f.read(kBlockSize);
+    return f.read(blockSize());
 }
 
 XFUploadRequestView::Outcome XFUploadRequestView::existFile(XFFileEntity& file)
@@ -206,10 +206,10 @@ XFUploadRequestView::Outcome XFUploadRequestView::initFile(XFFileEntity& file)
 
 XFUploadRequestView::Outcome XFUploadRequestView::sendBlock(XFFileEntity& file, qint64 block)
 {
-    m_sendBytes = block * kBlockSize;
+    m_sendBytes = block * blockSize();
     const QByteArray bytes = blockBytes(file, block);
     const qint64 total = file.holdsData() ? file.fileData().size() : QFileInfo(file.filepath).size();
-    const qint64 expected = qMin(kBlockSize, total - block * kBlockSize);
+    const qint64 expected = qMin(blockSize(), total - block * blockSize());
     if (bytes.size() != expected || expected <= 0)
         return Outcome::Failed;  // the file changed or vanished under us
     m_totalBytes = total;
@@ -268,7 +268,7 @@ void XFUploadRequestView::start()
         if (file.fileType == QLatin1String("png"))
             file.fileType = QStringLiteral("jpg");
         // The size is known once the MD5 has been taken (it reads the file).
-        file.blockCount = file.fileSize / kBlockSize + (file.fileSize % kBlockSize ? 1 : 0);
+        file.blockCount = file.fileSize / blockSize() + (file.fileSize % blockSize() ? 1 : 0);
         const Outcome init = attempt([&] { return initFile(file); });
         showCount(i + 1, count, 0);
         if (init != Outcome::Done)
@@ -290,3 +290,11 @@ void XFUploadRequestView::start()
     }
     m_client = nullptr;
 }
+
+namespace {
+std::atomic<qint64> g_blockSize{XFUploadRequestView::kBlockSize};
+} // namespace
+
+qint64 XFUploadRequestView::blockSize() { return g_blockSize.load(); }
+
+void XFUploadRequestView::setBlockSizeForTesting(qint64 bytes) { g_blockSize = bytes > 0 ? bytes : kBlockSize; }

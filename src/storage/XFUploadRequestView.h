@@ -39,6 +39,10 @@ public:
     XFUploadProgressView* progressView();
 
     static constexpr qint64 kBlockSize = 10485760;
+    // The block size in use: kBlockSize, unless a test has set a smaller one (with the local
+    // server's) so that its files can stay a few kilobytes.
+    static qint64 blockSize();
+    static void setBlockSizeForTesting(qint64 bytes);
     static constexpr int kMaxRetries = 5;  // six attempts a step
     static constexpr int kShortTimeoutMs = 10'000;
     static constexpr int kLongTimeoutMs = 600'000;

@@ -11,8 +11,24 @@ using namespace uploadtest;
 
 namespace {
 
+// Blocks of a few kilobytes on both sides: block boundaries, retries and progress behave as with
+// the protocol's 10 MiB blocks, without moving megabytes in every run.
+constexpr qint64 kTestBlock = 4096;
+
 class XFUploadRequestViewTest : public zvtest::ServerTest {
 protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        XFUploadRequestView::setBlockSizeForTesting(kTestBlock);
+        server().withState([](dev::DevState& s) { s.uploadBlockSize = kTestBlock; });
+    }
+    void TearDown() override
+    {
+        XFUploadRequestView::setBlockSizeForTesting(XFUploadRequestView::kBlockSize);
+        zvtest::ServerTest::TearDown();
+    }
+
     // Runs start() on a background queue, as the callers do, and waits for it to return.
     void upload(XFUploadRequestView& view)
     {
@@ -48,12 +64,12 @@ protected:
 
 } // namespace
 
-TEST_F(XFUploadRequestViewTest, FilesAreSentInTenMebibyteBlocksAndStoredByteForByte)
+TEST_F(XFUploadRequestViewTest, FilesAreSentInBlocksAndStoredByteForByte)
 {
     const struct {
         qint64 size;
         qint64 blocks;
-    } cases[] = {{0, 0}, {10485760, 1}, {10485761, 2}};
+    } cases[] = {{0, 0}, {kTestBlock, 1}, {kTestBlock + 1, 2}};
     quint32 seed = 1;
     for (const auto& c : cases) {
         for (bool inMemory : {false, true}) {
@@ -106,7 +122,7 @@ TEST_F(XFUploadRequestViewTest, ABlockRefusedOrDroppedAFewTimesStillArrives)
     for (const auto& c : cases) {
         server().clearRequests();
         order(server(), {{QLatin1String(c.indexKey), 1}, {QLatin1String(c.timesKey), 2}});
-        const QByteArray bytes = randomBytes(10485760 + 300, seed++);
+        const QByteArray bytes = randomBytes(kTestBlock + 300, seed++);
         auto file = fileOnDisk(QStringLiteral("r.bin"), bytes);
         XFUploadRequestView view;
         view.setFileArray({file});
@@ -225,7 +241,7 @@ TEST_F(XFUploadRequestViewTest, TheOverlayCountsFilesAndRestartsThePercentage)
 
 TEST_F(XFUploadRequestViewTest, TheProgressRunsOverTheWholeFile)
 {
-    const QByteArray bytes = randomBytes(2 * 10485760 + 5, 80);
+    const QByteArray bytes = randomBytes(2 * kTestBlock + 5, 80);
     auto file = fileOnDisk(QStringLiteral("p.bin"), bytes);
     XFUploadRequestView view;
     XFUploadProgressView* overlay = view.progressView();

@@ -65,6 +65,7 @@ struct DevState {
     QJsonObject accounts;                  // account name → account record (data/accounts.json)
     std::map<QString, QString> tokens;     // token → userId
     std::map<QString, QJsonObject> store;  // free-form per-feature state, keyed by feature
+    qint64 uploadBlockSize = 10485760;     // the upload protocol's block; tests make it smaller
     QJsonObject loadData(const QString& relativePath) const;
     // The account record whose user has this id, or an empty object.
     QJsonObject accountByUserId(const QString& userId) const;

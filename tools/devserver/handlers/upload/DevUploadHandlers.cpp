@@ -21,7 +21,6 @@
 namespace dev {
 namespace {
 
-constexpr qint64 kBlockSize = 10485760;
 
 struct Session {
     qint64 size = 0;
@@ -155,7 +154,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         return DevResponse::json({{QStringLiteral("status"), 1}, {QStringLiteral("filekey"), it->second}});
     });
 
-    server.registerRawHandler(QStringLiteral("block/init"), [store, secret](const DevRequest& r, DevState&) {
+    server.registerRawHandler(QStringLiteral("block/init"), [store, secret](const DevRequest& r, DevState& s) {
         QString why;
         const QJsonObject p = signedPolicy(r, secret, &why);
         if (p.isEmpty())
@@ -165,7 +164,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         const qint64 blocks = str(p, "FileBlocks").toLongLong(&blocksOk);
         const QString hash = str(p, "FileHash");
         const QString type = str(p, "FileType");
-        if (!sizeOk || !blocksOk || size < 0 || blocks != (size + kBlockSize - 1) / kBlockSize || hash.size() != 32 || !safeType(type))
+        if (!sizeOk || !blocksOk || size < 0 || blocks != (size + s.uploadBlockSize - 1) / s.uploadBlockSize || hash.size() != 32 || !safeType(type))
             return status(false, QStringLiteral("文件信息错误"));
         const QString token = QUuid::createUuid().toString(QUuid::Id128);
         store->sessions[token] = Session{size, blocks, hash.toLower(), type, {}};
@@ -193,7 +192,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         }
         if (takeOrder(s, "refuseBlock", "refuseTimes", index))
             return status(false, QStringLiteral("分块被拒绝"));
-        const qint64 expected = qMin(kBlockSize, session.size - index * kBlockSize);
+        const qint64 expected = qMin(s.uploadBlockSize, session.size - index * s.uploadBlockSize);
         if (data->content.size() != expected || md5Hex(data->content) != str(p, "BlockHash").toLatin1())
             return status(false, QStringLiteral("分块校验失败"));
         const QString path = store->path(QStringLiteral("blocks/%1/%2").arg(it->first).arg(index));
