@@ -9,8 +9,7 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
 {
     // The shell's own screens are always there; the other subsystems add theirs.
     static QHash<QString, ZVScreenRegistry::Factory> map{
-        {QStringLiteral("ZVOutSchoolViewController"),
-         [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVOutSchoolViewController(); }},
+        {QStringLiteral("ZVOutSchoolViewController"), ZVScreenRegistry::plain<ZVOutSchoolViewController>()},
     };
     return map;
 }
