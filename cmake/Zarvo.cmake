@@ -115,17 +115,16 @@ function(zarvo_add_library name)
   zarvo_warnings(${name})
 endfunction()
 
-# A feature folder: an INTERFACE library (the layering is fixed from the start) while the
-# folder has no .cpp, the usual static library once it has one.
+# A feature folder (homework, cloud teaching, cloud homework, notifications, learning): a static
+# library like any other, whose register<Feature>Screens() the program calls at start-up. The
+# register function's file pair is what every such folder has from the start.
 function(zarvo_add_feature_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _zv_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(_zv_src)
-    zarvo_add_library(${name} DEPS ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  file(GLOB _zv_register CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ZV*Screens.cpp)
+  if(NOT _zv_register)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: a feature folder registers its screens from ZV<Feature>Screens.cpp")
   endif()
+  zarvo_add_library(${name} DEPS ${ARG_DEPS})
 endfunction()
 
 # One test executable per test folder, each case registered with CTest on its own,

@@ -5,6 +5,11 @@
 #include "Scheduler.h"
 #include "WebSchemes.h"
 #include "Window.h"
+#include "ZVCloudTeachScreens.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVHomeworkScreens.h"
+#include "ZVLearnScreens.h"
+#include "ZVNotificationScreens.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,6 +49,12 @@ int main(int argc, char** argv)
     // The logo of the sign-in screen doubles as the window's and the tray's icon.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::ImageCatalog::image(QStringLiteral("login_image_background_backImage")))));
     scheduleSnapshot();
+    // Before the first screen: a menu row, a drawer row or a push may name any of them.
+    registerHomeworkScreens();
+    registerCloudTeachScreens();
+    registerCloudWorkScreens();
+    registerNotificationScreens();
+    registerLearnScreens();
     AppDelegate delegate;
     return platform::Application::main(&delegate);
 }

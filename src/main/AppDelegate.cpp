@@ -12,6 +12,7 @@
 #include "ZVConfig.h"
 #include "ZVCoreData.h"
 #include "ZVHUD.h"
+#include "ZVHome.h"
 #include "ZVLeftMenuViewController.h"
 #include "ZVLoginCredentials.h"
 #include "ZVLoginViewController.h"
@@ -224,33 +225,7 @@ void AppDelegate::setRoot(ui::ViewController* vc)
         m_window->setRootViewController(vc);
 }
 
-void AppDelegate::makeHome(bool whiteMenu)
-{
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = state.user();
-    const QString key = user && user->status == u"0" ? QStringLiteral("USERLEFT") : (user ? user->dutyId : QString());
-    const QJsonObject first = state.leftMenu().value(key).toArray().at(0).toArray().at(0).toObject();
-    const QString destVC = first.value(QStringLiteral("destVC")).toString();
-    if (destVC.isEmpty()) {
-        setRoot(new ZVNavigationController(new ZVWarnViewController()));
-        return;
-    }
-    ZVScreenArgs args;
-    args.title = first.value(QStringLiteral("title")).toString();
-    ui::ViewController* screen = ZVScreenRegistry::create(destVC, args);
-    if (!screen)
-        screen = new ZVPlaceholderViewController(destVC, args.title);
-    auto* content = new ZVNavigationController(screen);
-    auto* menu = new ZVLeftMenuViewController();
-    auto* container = new ui::SideMenuContainer(content, menu);
-    container->setDirection(ui::SideMenuDirection::Left);
-    container->setLiveBlur(true);
-    container->setLiveBlurBackgroundStyle(ui::SideMenuBlurStyle::Light);
-    container->setMenuWidthFraction(0.85);
-    setRoot(container);
-    if (whiteMenu)
-        menu->view()->setBackgroundColor(QColor(255, 255, 255));
-}
+void AppDelegate::makeHome(bool whiteMenu) { setRoot(ZVHome::make(whiteMenu).root); }
 
 void AppDelegate::setRootViewControllerWithType(int type)
 {

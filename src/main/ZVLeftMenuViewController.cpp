@@ -63,7 +63,11 @@ void ZVLeftMenuViewController::viewDidLoad()
     m_roleListVC->setRoleDelegate(this);
 
     ui::View* v = view();
-    m_tableView = new ui::TableView(ui::Rect(0, kHeaderHeight, v->width(), v->height()), ui::TableViewStyle::Plain);
+    // The container shows only the left part of the menu's view; rows as wide as that part
+    // keep their disclosure indicators on screen.
+    const auto* container = ui::SideMenuContainer::containerOf(this);
+    const double width = container ? container->menuWidth() : v->width();
+    m_tableView = new ui::TableView(ui::Rect(0, kHeaderHeight, width, v->height()), ui::TableViewStyle::Plain);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);

@@ -1,5 +1,7 @@
 #include "ZVScreenRegistry.h"
 
+#include "ZVChildHomeworkViewController.h"
+#include "ZVNewActivityViewController.h"
 #include "ZVOutSchoolViewController.h"
 
 #include <QHash>
@@ -9,8 +11,9 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
 {
     // The shell's own screens are always there; the other subsystems add theirs.
     static QHash<QString, ZVScreenRegistry::Factory> map{
-        {QStringLiteral("ZVOutSchoolViewController"),
-         [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVOutSchoolViewController(); }},
+        {QStringLiteral("ZVOutSchoolViewController"), ZVScreenRegistry::plain<ZVOutSchoolViewController>()},
+        {QStringLiteral("ZVNewActivityViewController"), ZVScreenRegistry::plain<ZVNewActivityViewController>()},
+        {QStringLiteral("ZVChildHomeworkViewController"), ZVScreenRegistry::plain<ZVChildHomeworkViewController>()},
     };
     return map;
 }

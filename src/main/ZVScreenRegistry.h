@@ -26,12 +26,11 @@ public:
     static bool hasScreen(const QString& className);
     // A new screen of that class, or nullptr when none is registered under the name.
     static ui::ViewController* create(const QString& className, const ZVScreenArgs& args = {});
-};
-
-// Registers a screen class at static initialisation: `static ZVScreenRegistrar r("Name", factory);`.
-struct ZVScreenRegistrar {
-    ZVScreenRegistrar(const QString& className, ZVScreenRegistry::Factory factory)
+    // The factory of a screen made with plain construction, which takes nothing from the args.
+    template <class Screen>
+    static Factory plain()
     {
-        ZVScreenRegistry::registerScreen(className, std::move(factory));
+        return [](const ZVScreenArgs&) -> ui::ViewController* { return new Screen(); };
     }
 };
+

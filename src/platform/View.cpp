@@ -54,6 +54,29 @@ void View::lastReleased()
 
 // ---- geometry
 
+namespace {
+// A side thinner than a point that rounding would take down to nothing.
+bool roundsAway(double origin, double length)
+{
+    return length > 0 && std::lround(origin) == std::lround(origin + length);
+}
+
+// Where the view's frame lies in its widget: the whole widget, except along a side that
+// applyGeometry() widened to the point it lies in.
+QRectF paintedRect(const View* v)
+{
+    QRectF r(0, 0, v->QWidget::width(), v->QWidget::height());
+    const Rect f = v->frame();
+    const Point o = v->superview() ? v->superview()->bounds().origin : Point{};
+    const double x = f.x() - o.x, y = f.y() - o.y;
+    if (roundsAway(x, f.width()))
+        r.setRect(x - v->QWidget::x(), r.y(), f.width(), r.height());
+    if (roundsAway(y, f.height()))
+        r.setRect(r.x(), y - v->QWidget::y(), r.width(), f.height());
+    return r;
+}
+} // namespace
+
 void View::applyGeometry()
 {
     double ox = 0, oy = 0;
@@ -66,9 +89,19 @@ void View::applyGeometry()
         oy = m_frame.y();
     }
     const double x = m_frame.x() - ox, y = m_frame.y() - oy;
-    const int left = int(std::lround(x)), top = int(std::lround(y));
-    const int right = int(std::lround(x + std::max(0.0, m_frame.width())));
-    const int bottom = int(std::lround(y + std::max(0.0, m_frame.height())));
+    int left = int(std::lround(x)), top = int(std::lround(y));
+    int right = int(std::lround(x + std::max(0.0, m_frame.width())));
+    int bottom = int(std::lround(y + std::max(0.0, m_frame.height())));
+    // A view thinner than a point (a hairline at a half point) would round away to nothing; it
+    // keeps the point it lies in instead and paints only its own part of it (paintEvent).
+    if (roundsAway(x, m_frame.width())) {
+        left = int(std::floor(x));
+        right = left + 1;
+    }
+    if (roundsAway(y, m_frame.height())) {
+        top = int(std::floor(y));
+        bottom = top + 1;
+    }
     if (m_isWindow) {
         resize(right - left, bottom - top);
         return;
@@ -352,6 +385,16 @@ void View::updateVisibility()
         }
         m_effect->setPresentation(shownAlpha, dx, dy, sx, sy);
     } else if (m_effect) {
+        // Qt repaints only the widget's own rectangle when its effect goes, clipped to what is
+        // on screen. A moved presentation last painted elsewhere: a panel that slid out ends
+        // beside its frame, with its last step's edge still on screen. That place is
+        // repainted too.
+        if (m_effect->isMoved()) {
+            if (QWidget* parent = parentWidget()) {
+                const QRectF painted = m_effect->boundingRectFor(QRectF(rect())).translated(pos());
+                parent->update(painted.toAlignedRect().adjusted(-1, -1, 1, 1));
+            }
+        }
         setGraphicsEffect(nullptr);   // deletes the effect
         m_effect = nullptr;
     }
@@ -516,7 +559,7 @@ void View::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF r(0, 0, QWidget::width(), QWidget::height());
+    const QRectF r = m_isWindow ? QRectF(0, 0, QWidget::width(), QWidget::height()) : paintedRect(this);
     QPainterPath shape;
     if (m_cornerRadius > 0)
         shape.addRoundedRect(r, m_cornerRadius, m_cornerRadius);

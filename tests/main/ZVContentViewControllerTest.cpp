@@ -7,7 +7,7 @@
 #include "NotificationCenter.h"
 #include "Screen.h"
 #include "ScreenHarness.h"
-#include "ShellTestSupport.h"
+#include "ShellSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVContentViewController.h"

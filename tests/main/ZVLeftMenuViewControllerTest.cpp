@@ -5,7 +5,7 @@
 #include "ZVPendingViewController.h"
 #include "ReleasePool.h"
 #include "ScreenHarness.h"
-#include "ShellTestSupport.h"
+#include "ShellSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVLeftMenuTableViewCell.h"
@@ -17,18 +17,6 @@
 namespace {
 
 class Detail : public ui::ViewController {};
-
-// Opens the menu and taps a row as the user does.
-void chooseRow(zvtest::ScreenHarness& h, const shelltest::Home& home, int section, int row)
-{
-    home.container->presentMenuViewController();
-    h.advance(ui::SideMenuContainer::animationDuration);
-    ui::TableView* table = home.menu->tableView();
-    ui::TableViewCell* cell = table->cellForRowAtIndexPath({row, section});
-    ASSERT_NE(cell, nullptr) << section << "-" << row;
-    ASSERT_TRUE(h.tap(cell));
-    h.advance(ui::SideMenuContainer::animationDuration);
-}
 
 class SideMenu : public ::testing::Test {};
 
@@ -64,7 +52,7 @@ TEST_F(SideMenu, EachRolesRowsAndTitlesAreThoseOfTheSideMenuTable)
         }
         // Every row opens a screen under its title, built or not yet.
         const int lastSection = 1;
-        chooseRow(h, home, lastSection, 0);
+        shelltest::chooseMenuRow(h, home, lastSection, 0);
         auto* stack = home.menu->controllerDict().value(QStringLiteral("1-0"));
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(home.container->contentViewController(), stack);
@@ -78,7 +66,7 @@ TEST_F(SideMenu, ChoosingARowAgainGivesBackTheSameStackAtItsRoot)
     zvtest::ScreenHarness h{{320, 568}};
     const auto home = shelltest::openHome(h);
 
-    chooseRow(h, home, 0, 1);
+    shelltest::chooseMenuRow(h, home, 0, 1);
     ZVNavigationController* manage = home.menu->controllerDict().value(QStringLiteral("0-1"));
     ASSERT_NE(manage, nullptr);
     EXPECT_EQ(home.container->contentViewController(), manage);
@@ -89,12 +77,12 @@ TEST_F(SideMenu, ChoosingARowAgainGivesBackTheSameStackAtItsRoot)
     h.advance(ui::ViewController::transitionDuration);
 
     // The start-up's stack serves the first row; no second one is made.
-    chooseRow(h, home, 0, 0);
+    shelltest::chooseMenuRow(h, home, 0, 0);
     EXPECT_EQ(home.container->contentViewController(), home.firstStack);
     EXPECT_EQ(home.menu->controllerDict().value(QStringLiteral("0-0")), home.firstStack);
     EXPECT_EQ(home.menu->indexPath(), ui::IndexPath(0, 0));
 
-    chooseRow(h, home, 0, 1);
+    shelltest::chooseMenuRow(h, home, 0, 1);
     EXPECT_EQ(home.container->contentViewController(), manage);
     ASSERT_EQ(manage->viewControllers().size(), 1);
     EXPECT_EQ(manage->viewControllers().first(), list) << "the same list screen, with its state";
@@ -103,7 +91,7 @@ TEST_F(SideMenu, ChoosingARowAgainGivesBackTheSameStackAtItsRoot)
     EXPECT_FALSE(home.menu->modelWithIndexPath({0, 0})->check);
 
     // The selected row with a one-screen stack only closes the menu.
-    chooseRow(h, home, 0, 1);
+    shelltest::chooseMenuRow(h, home, 0, 1);
     EXPECT_EQ(home.container->contentViewController(), manage);
     EXPECT_FALSE(home.container->isMenuVisible());
     EXPECT_EQ(home.menu->controllerDict().size(), 2);

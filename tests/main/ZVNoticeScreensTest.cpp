@@ -7,7 +7,7 @@
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ScreenHarness.h"
-#include "ShellTestSupport.h"
+#include "ShellSupport.h"
 #include "TestSupport.h"
 #include "ZVAppRoot.h"
 #include "ZVCommonVariable.h"

@@ -6,7 +6,7 @@
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
-#include "ShellTestSupport.h"
+#include "ShellSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVContentViewController.h"

@@ -6,7 +6,7 @@
 #include "Label.h"
 #include "ReleasePool.h"
 #include "ScreenHarness.h"
-#include "ShellTestSupport.h"
+#include "ShellSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVCommonVariable.h"

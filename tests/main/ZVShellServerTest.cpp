@@ -4,7 +4,7 @@
 #include "Label.h"
 #include "NavigationItem.h"
 #include "ScreenHarness.h"
-#include "ShellTestSupport.h"
+#include "ShellSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVContentViewController.h"

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 #ifndef ZARVO_SCREENSHOT_DEFAULT_DIR
@@ -282,6 +283,12 @@ bool ScreenHarness::tapAlertAction(const QString& title)
         return false;
     ui::Button* b = alert->buttonForAction(title);
     return b && tap(b);
+}
+
+QImage ScreenHarness::shownImage()
+{
+    settle();
+    return m_window->windowHandle()->screen()->grabWindow(m_window->winId()).toImage();
 }
 
 QString ScreenHarness::screenshotDir()

@@ -2,6 +2,7 @@
 #include "Geometry.h"
 #include "RefCounted.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,11 @@ public:
     // Moves the virtual clock, then lets layout and drawing run.
     void advance(double seconds);
     void settle();
+
+    // What the window shows now, as the screen grabs it: the last painted pixels, which keep
+    // whatever was not repainted, where a fresh render of the views (window()->grab()) would
+    // paint everything anew.
+    QImage shownImage();
 
     // Saves a PNG of the window under the screenshot folder ($ZARVO_SCREENSHOT_DIR, default
     // build/screenshots) and returns its path.

@@ -1,0 +1,7 @@
+#include "ZVCloudWorkScreens.h"
+
+void registerCloudWorkScreens()
+{
+    // Each screen of this folder that something names by class is registered here as it
+    // lands; until then a menu row naming it opens the shell's placeholder under its title.
+}

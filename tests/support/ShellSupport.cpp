@@ -1,0 +1,65 @@
+#include "ShellSupport.h"
+
+#include "NavigationController.h"
+#include "SideMenuContainer.h"
+#include "TableView.h"
+#include "ZVCommonVariable.h"
+#include "ZVLeftMenuViewController.h"
+#include "ZVModel.h"
+
+#include <gtest/gtest.h>
+
+namespace shelltest {
+
+std::shared_ptr<ZVUserModel> signInLocally(const QString& duty, const QString& status, const QString& name,
+                                           const QString& position)
+{
+    auto user = ZVModel::objectWithKeyValues<ZVUserModel>(QJsonObject{{QStringLiteral("userId"), QStringLiteral("10001")},
+                                                                      {QStringLiteral("userName"), name},
+                                                                      {QStringLiteral("dutyId"), duty},
+                                                                      {QStringLiteral("positionName"), position},
+                                                                      {QStringLiteral("status"), status}});
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    state.setUser(user);
+    state.setToken(QStringLiteral("local-token"));
+    return user;
+}
+
+ZVHome openHome(zvtest::ScreenHarness& h, bool whiteMenu)
+{
+    ZVHome home = ZVHome::make(whiteMenu);
+    h.open(home.root);
+    return home;
+}
+
+void chooseMenuRow(zvtest::ScreenHarness& h, const ZVHome& home, int section, int row)
+{
+    home.container->presentMenuViewController();
+    h.advance(ui::SideMenuContainer::animationDuration);
+    ui::TableViewCell* cell = home.menu->tableView()->cellForRowAtIndexPath({row, section});
+    ASSERT_NE(cell, nullptr) << section << "-" << row;
+    ASSERT_TRUE(h.tap(cell));
+    h.advance(ui::SideMenuContainer::animationDuration);
+}
+
+bool chooseMenuRow(zvtest::ScreenHarness& h, const ZVHome& home, const QString& title)
+{
+    const auto& sections = home.menu->dataArray();
+    for (int s = 0; s < sections.size(); ++s) {
+        for (int r = 0; r < sections.at(s).size(); ++r) {
+            if (sections.at(s).at(r)->title == title) {
+                chooseMenuRow(h, home, s, r);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+ui::ViewController* shownScreen(const ZVHome& home)
+{
+    auto* stack = qobject_cast<ui::NavigationController*>(home.container->contentViewController());
+    return stack ? stack->topViewController() : nullptr;
+}
+
+} // namespace shelltest
