@@ -1,13 +1,14 @@
 // The program entry: the application object takes over once the Qt application exists.
 #include "AppDelegate.h"
 #include "Application.h"
-#include "ImageCatalog.h"
+#include "Image.h"
 #include "Scheduler.h"
 #include "WebSchemes.h"
 #include "Window.h"
 #include "ZVCloudTeachScreens.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVHomeworkScreens.h"
+#include "ZVImageAssets.h"
 #include "ZVLearnScreens.h"
 #include "ZVNotificationScreens.h"
 
@@ -46,8 +47,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo"));
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
     QApplication::setApplicationVersion(QStringLiteral(ZARVO_VERSION));
+    ZVImageAssets::install();   // before anything looks an image up
     // The logo of the sign-in screen doubles as the window's and the tray's icon.
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::ImageCatalog::image(QStringLiteral("login_image_background_backImage")))));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::Image::named(QStringLiteral("login_image_background_backImage")).qimage())));
     scheduleSnapshot();
     // Before the first screen: a menu row, a drawer row or a push may name any of them.
     registerHomeworkScreens();

@@ -108,6 +108,10 @@ double ZVCommonMethod::nowSeconds()
 
 void ZVCommonMethod::addLayer(ui::View* view, double borderWidth, const QColor& borderColor, double radius)
 {
-    if (view)
-        view->addborderWidth(borderWidth, borderColor, radius);
+    if (!view)
+        return;
+    view->setBorderWidth(borderWidth);
+    view->setBorderColor(borderColor);
+    view->setCornerRadius(radius);
+    view->setClipsToBounds(true);
 }

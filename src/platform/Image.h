@@ -4,21 +4,32 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
-// A picture with its size in points. Named images come from the app's own drawings
-// (ImageCatalog); files and generated images are wrapped the same way.
+// A picture with its size in points. Named images come from the provider the program
+// installs at start-up; files and generated images are wrapped the same way.
 class Image {
 public:
     enum class RenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
+    // Gives the bitmap of a name, drawn at namedScale pixels per point, or a null QImage for
+    // a name it does not know. Called at most once per name asked for; it may run on any thread.
+    using Provider = std::function<QImage(const QString& name)>;
+    static constexpr double namedScale = 2.0;
+    // Replaces where named images come from. Images handed out before keep their bitmaps;
+    // later lookups ask the new provider.
+    static void setProvider(Provider provider);
+    static Provider provider();
 
     Image() = default;
     // scale: pixels per point of the bitmap.
     explicit Image(QImage image, double scale = 1.0) : m_image(std::move(image)), m_scale(scale) {}
 
-    // The image of that name ("success.png" and "success" alike), or a neutral placeholder
-    // when the app has no drawing of that name. hasNamed() tells the two apart.
+    // The image of that name, or a neutral placeholder when the provider has none.
+    // "success", "success.png" and "success@2x.png" name the same image. hasNamed() tells an
+    // image from the placeholder. Each name gives the same bitmap every time (equal images).
     static Image named(const QString& name);
     static bool hasNamed(const QString& name);
     static Image fromFile(const QString& path);

@@ -1,6 +1,7 @@
 #include "Keychain.h"
 #include "Sandbox.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +22,8 @@ Keychain& Keychain::shared()
 QString Keychain::filePath() const { return Sandbox::home() + QStringLiteral("/secrets.json"); }
 
 namespace {
-const QString kService = QStringLiteral("Zarvo");
+// The keyring names entries by service: the application's name, set by the program at start-up.
+QString service() { return QCoreApplication::applicationName(); }
 // One entry per data folder holds every secret, so one read at first use is enough.
 QString entryKey() { return QStringLiteral("secrets:") + Sandbox::home(); }
 } // namespace
@@ -46,7 +48,7 @@ void Keychain::load() const
         return;
     m_loaded = true;
     if (useSecretService()) {
-        QKeychain::ReadPasswordJob job(kService);
+        QKeychain::ReadPasswordJob job(service());
         job.setAutoDelete(false);
         job.setKey(entryKey());
         QEventLoop loop;
@@ -76,7 +78,7 @@ void Keychain::load() const
 bool Keychain::save() const
 {
     if (useSecretService()) {
-        auto* job = new QKeychain::WritePasswordJob(kService);
+        auto* job = new QKeychain::WritePasswordJob(service());
         job->setAutoDelete(true);
         job->setKey(entryKey());
         job->setBinaryData(QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson(QJsonDocument::Compact));

@@ -31,11 +31,9 @@ bool onScreen()
     return p != u"offscreen" && p != u"minimal";
 }
 
-QString appName()
-{
-    const QString name = QGuiApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Zarvo") : name;
-}
+// Banners carry the application's name as the phone shows the app's (the display name falls
+// back to the application name).
+QString appName() { return QGuiApplication::applicationDisplayName(); }
 } // namespace
 
 PushService& PushService::shared()

@@ -1,5 +1,6 @@
 #include "Sandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 #include <QStandardPaths>
@@ -18,7 +19,7 @@ QString Sandbox::home()
         const QString env = qEnvironmentVariable("ZARVO_HOME");
         g_home = env.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : env;
         if (g_home.isEmpty())
-            g_home = QDir::homePath() + QStringLiteral("/.zarvo");
+            g_home = QDir::homePath() + QStringLiteral("/.") + QCoreApplication::applicationName().toLower();
         QDir().mkpath(g_home);
     }
     return g_home;

@@ -7,7 +7,8 @@ namespace platform {
 // folder, the settings file, the database and the secrets file.
 class Sandbox {
 public:
-    // ZARVO_HOME when set, else the user's application-data folder. Created on first use.
+    // ZARVO_HOME when set, else the user's application-data folder (where there is none,
+    // "." and the application's name in lower case in the home folder). Created on first use.
     static QString home();
     static QString documentsPath();
     // Tests point a fresh process at a fresh folder before anything reads it.

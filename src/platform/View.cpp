@@ -484,14 +484,6 @@ void View::setClipsToBounds(bool clips)
     update();
 }
 
-void View::addborderWidth(double width, const QColor& color, double radius)
-{
-    setBorderWidth(width);
-    setBorderColor(color);
-    setCornerRadius(radius);
-    setClipsToBounds(true);
-}
-
 void View::updateMask()
 {
     // Subviews are always clipped to the rectangle by Qt; the curved corners need a mask.

@@ -121,8 +121,6 @@ public:
     bool clipsToBounds() const { return m_clips; }
     void setClipsToBounds(bool clips);
     void setMasksToBounds(bool clips) { setClipsToBounds(clips); }
-    // Border width, border colour and corner radius in that order, clipping to the bounds.
-    void addborderWidth(double width, const QColor& color, double radius);
 
     // Layout and drawing
     void setNeedsLayout();

@@ -4,6 +4,7 @@
 #include "ViewController.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -25,7 +26,7 @@ QPointer<Window>& key()
 Window::Window(const Rect& frame) : View()
 {
     m_isWindow = true;
-    setWindowTitle(QStringLiteral("Zarvo"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     setAttribute(Qt::WA_NoSystemBackground, false);
     setBackgroundColor(QColor(255, 255, 255));
     View::setFrame(frame.isEmpty() ? Screen::mainScreen().bounds() : frame);

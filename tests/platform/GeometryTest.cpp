@@ -186,12 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(Geometry, BorderCallSetsRadiusAndClips)
+TEST(Geometry, RoundedCornersClipWhenAsked)
 {
     View v(Rect{0, 0, 40, 40});
-    v.addborderWidth(0, colorFromHex(QStringLiteral("#e6e6e6")), 5);
+    v.setCornerRadius(5);
+    EXPECT_TRUE(v.mask().isEmpty());   // not clipping: no mask
+    v.setClipsToBounds(true);
     EXPECT_EQ(v.cornerRadius(), 5);
-    EXPECT_EQ(v.borderWidth(), 0);
     EXPECT_TRUE(v.clipsToBounds());
     // The corner pixel is outside the mask, the middle inside.
     EXPECT_FALSE(v.mask().contains(QPoint(0, 0)));

@@ -1,9 +1,8 @@
-// Named images and screenshots: every image name the screens use resolves to a drawing of the
-// app's own, and a screen with Chinese text renders that text.
+// Named images and screenshots: named images come from the installed provider, unknown names
+// give a placeholder, and a screen with Chinese text renders that text.
 #include "Button.h"
 #include "Font.h"
 #include "Image.h"
-#include "ImageCatalog.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationBar.h"
@@ -37,37 +36,82 @@ int inkPixels(const QImage& img, const QRect& region, const QColor& background)
     return n;
 }
 
-TEST(Images, EveryNameTheScreensUseResolves)
+// Installs a provider for one test and puts the one before back.
+class ProviderScope {
+public:
+    explicit ProviderScope(Image::Provider provider) : m_saved(Image::provider()) { Image::setProvider(std::move(provider)); }
+    ~ProviderScope() { Image::setProvider(m_saved); }
+
+private:
+    Image::Provider m_saved;
+};
+
+QImage filledBitmap(int w, int h, const QColor& c)
 {
-    // Names as the screens write them: with and without ".png", with a blank inside, and the
-    // frames of animations built with a number.
-    const QStringList names = {QStringLiteral("navigationbar_back"), QStringLiteral("success.png"), QStringLiteral("error.png"),
-                               QStringLiteral("workmanager_image_ encourage"), QStringLiteral("notificationCenter_image_ accessory"),
-                               QStringLiteral("cloudLearn_english_type_download3"), QStringLiteral("cloudLearn_english_word_complete2"),
-                               QStringLiteral("zarvo_key_university_big"), QStringLiteral("file_type_pdf"), QStringLiteral("menu_left_index_icon"),
-                               QStringLiteral("LaunchImage-800-667h"), QStringLiteral("workDetail_4"), QStringLiteral("cloudTeach_img_ imaginaryLine"),
-                               QStringLiteral("send Blackboard_btn_delete")};
-    for (const QString& n : names) {
-        EXPECT_TRUE(Image::hasNamed(n)) << qPrintable(n);
-        EXPECT_FALSE(Image::named(n).isNull()) << qPrintable(n);
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(c);
+    return img;
+}
+
+TEST(Images, NamedImagesComeFromTheInstalledProvider)
+{
+    QStringList asked;
+    ProviderScope scope([&asked](const QString& name) {
+        asked.append(name);
+        if (name == u"dot")
+            return filledBitmap(8, 6, Qt::red);
+        if (name == u"tick.png")
+            return filledBitmap(4, 4, Qt::green);
+        if (name == u"alias")   // a provider may look other names up
+            return Image::named(QStringLiteral("dot")).qimage();
+        return QImage();
+    });
+    struct Case {
+        const char* name;
+        bool found;
+        Size size;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"dot", true, {4, 3}, Qt::red},        {"dot.png", true, {4, 3}, Qt::red}, {"dot@2x.png", true, {4, 3}, Qt::red},
+        {"dot.jpg", true, {4, 3}, Qt::red},    {"tick", true, {2, 2}, Qt::green},  {"tick.png", true, {2, 2}, Qt::green},
+        {"alias", true, {4, 3}, Qt::red},      {"cross", false, {40, 40}, {}},     {"dot@2x.gif", false, {40, 40}, {}},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(Image::hasNamed(name), c.found) << c.name;
+        const Image img = Image::named(name);
+        EXPECT_EQ(img.size(), c.size) << c.name;
+        EXPECT_EQ(img.scale(), Image::namedScale) << c.name;
+        EXPECT_EQ(img.name(), name) << c.name;
+        if (c.found) {
+            EXPECT_EQ(img.qimage().pixelColor(1, 1), c.colour) << c.name;
+        }
     }
-    EXPECT_EQ(Image::named(QStringLiteral("navigationbar_back")).size(), Size(12, 21));
-    EXPECT_EQ(Image::named(QStringLiteral("success")).size(), Size(37, 37));
-    EXPECT_EQ(Image::named(QStringLiteral("LaunchImage-700-568h")).size(), Size(320, 568));
-    EXPECT_GT(ImageCatalog::names().size(), 150);
-    for (const QString& n : ImageCatalog::names()) {
-        const QImage img = Image::named(n).qimage();
-        EXPECT_FALSE(img.isNull()) << qPrintable(n);
-        // Something is drawn: not a fully transparent bitmap.
-        bool drawn = false;
-        for (int y = 0; y < img.height() && !drawn; y += std::max(1, img.height() / 40))
-            for (int x = 0; x < img.width() && !drawn; x += std::max(1, img.width() / 40))
-                drawn = qAlpha(img.pixel(x, y)) > 0;
-        for (int y = 0; y < img.height() && !drawn; ++y)
-            for (int x = 0; x < img.width() && !drawn; ++x)
-                drawn = qAlpha(img.pixel(x, y)) > 0;
-        EXPECT_TRUE(drawn) << qPrintable(n);
+    // The provider is asked once per name; later lookups give the same bitmap, whichever way
+    // the name is written.
+    asked.clear();
+    EXPECT_EQ(Image::named(QStringLiteral("dot")), Image::named(QStringLiteral("dot")));
+    EXPECT_EQ(Image::named(QStringLiteral("dot@2x.png")), Image::named(QStringLiteral("dot")));
+    EXPECT_NE(Image::named(QStringLiteral("tick")), Image::named(QStringLiteral("dot")));
+    EXPECT_TRUE(Image::hasNamed(QStringLiteral("tick")));
+    EXPECT_FALSE(Image::hasNamed(QStringLiteral("cross")));
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(u','));
+}
+
+TEST(Images, ANewProviderReplacesTheOldOnesImages)
+{
+    ProviderScope first([](const QString& name) { return name == u"dot" ? filledBitmap(2, 2, Qt::red) : QImage(); });
+    const Image before = Image::named(QStringLiteral("dot"));
+    {
+        ProviderScope second([](const QString& name) { return name == u"dot" ? filledBitmap(2, 2, Qt::blue) : QImage(); });
+        EXPECT_EQ(Image::named(QStringLiteral("dot")).qimage().pixelColor(0, 0), QColor(Qt::blue));
+        EXPECT_EQ(before.qimage().pixelColor(0, 0), QColor(Qt::red));   // handed out before: kept
+        ProviderScope none(nullptr);
+        EXPECT_FALSE(Image::hasNamed(QStringLiteral("dot")));
+        EXPECT_EQ(Image::named(QStringLiteral("dot")).size(), Size(40, 40));
     }
+    EXPECT_EQ(Image::named(QStringLiteral("dot")).qimage().pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(Images, AnUnknownNameGivesANeutralPlaceholder)
@@ -76,48 +120,19 @@ TEST(Images, AnUnknownNameGivesANeutralPlaceholder)
     const Image img = Image::named(QStringLiteral("no_such_image"));
     EXPECT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), Size(40, 40));
-}
-
-TEST(Images, ContactSheetOfEveryDrawing)
-{
-    zvtest::ScreenHarness h({375, 667});
-    auto* vc = new ViewController();
-    h.open(vc);
-    vc->view()->setBackgroundColor(QColor(0xE8, 0xE8, 0xE8));
-    const QStringList names = ImageCatalog::names();
-    int page = 0;
-    int i = 0;
-    const auto shoot = [&] {
-        h.screenshot(QStringLiteral("platform_images_%1").arg(page++));
-        for (View* v : vc->view()->subviews())
-            v->removeFromSuperview();
-        i = 0;
-    };
-    for (const QString& n : names) {
-        const Image img = Image::named(n);
-        if (img.size().width > 130 || img.size().height > 130)
-            continue;   // backgrounds and launch images fill a page of their own below
-        const double x = 5 + (i % 5) * 74, y = 5 + (i / 5) * 80;
-        auto* iv = new ImageView(Rect{x, y, 70, 58});
-        iv->setContentMode(ContentMode::Center);
-        iv->setImage(img);
-        iv->setBackgroundColor(QColor(0xC8, 0xC8, 0xC8));   // white icons show too
-        auto* l = new Label(Rect{x, y + 58, 70, 16});
-        l->setFont(Font::systemFont(7));
-        l->setTextAlignment(TextAlignment::Center);
-        l->setText(n);
-        vc->view()->addSubview(iv);
-        vc->view()->addSubview(l);
-        if (++i == 40)
-            shoot();
-    }
-    if (i)
-        shoot();
-    auto* launch = new ImageView(Rect{0, 0, 375, 667});
-    launch->setImage(Image::named(QStringLiteral("LaunchImage-800-667h")));
-    vc->view()->addSubview(launch);
-    h.screenshot(QStringLiteral("platform_images_launch"));
-    EXPECT_GE(page, 4);
+    // Neutral: something to see, all of it grey.
+    int drawn = 0, coloured = 0;
+    for (int y = 0; y < img.qimage().height(); ++y)
+        for (int x = 0; x < img.qimage().width(); ++x) {
+            const QColor c = img.qimage().pixelColor(x, y);
+            if (c.alpha() < 64)
+                continue;   // edges: too faint to judge after un-premultiplying
+            ++drawn;
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 3)
+                ++coloured;
+        }
+    EXPECT_GT(drawn, 1000);
+    EXPECT_EQ(coloured, 0);
 }
 
 TEST(Screenshot, ChineseTextRendersOnASampleScreen)

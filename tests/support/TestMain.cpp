@@ -1,8 +1,10 @@
-// Every test process: offscreen, Shanghai time, a fresh data folder per test, virtual clock.
+// Every test process: offscreen, Shanghai time, the app's names and images, a fresh data folder
+// per test, virtual clock.
 #include "TestSupport.h"
 
 #include "Scheduler.h"
 #include "WebSchemes.h"
+#include "ZVImageAssets.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zarvo"));
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    ZVImageAssets::install();   // the app's images, as the program has them
     platform::Scheduler::shared().setVirtual(true);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest);
     return RUN_ALL_TESTS();
