@@ -1,0 +1,49 @@
+#include "ZVWMLogic.h"
+
+#include "Image.h"
+#include "ZVCommonFunctions.h"
+#include "ZVWorkFormat.h"
+
+#include <QPainter>
+#include <QPen>
+
+ui::AttributedString ZVWMLogic::stringFromDoneStu(int done, int total)
+{
+    ui::AttributedString text;
+    text.append(QStringLiteral("%1/").arg(done), std::nullopt, ZVColorFromHexString(QStringLiteral("#53b200")));
+    text.append(QString::number(total), std::nullopt, ZVColorFromHexString(QStringLiteral("#798B9A")));
+    return text;
+}
+
+ui::AttributedString ZVWMLogic::stringFromScore(const QString& score)
+{
+    ui::AttributedString text;
+    text.append(QStringLiteral("作业得分 "), std::nullopt, ZVColorFromHexString(QStringLiteral("#6E7177")));
+    const qint64 grade = ZVWorkFormat::integerValue(score);
+    if (grade >= 1 && grade <= 4)
+        text.append(QString(QChar(u'A' + int(grade - 1))), std::nullopt,
+                    colorWithPatternImage(QStringLiteral("workmanager_image_orangeOval")));
+    return text;
+}
+
+void ZVWMLogic::drawDashWithStart(QPainter& painter, ui::Point start, ui::Point end)
+{
+    painter.save();
+    QPen pen(ZVColorFromHexString(QStringLiteral("#c9d5e7")));
+    pen.setWidthF(2);
+    pen.setCapStyle(Qt::FlatCap);
+    // Qt counts dash lengths in pen widths.
+    pen.setDashPattern({5 / pen.widthF(), 5 / pen.widthF()});
+    pen.setDashOffset(0);
+    painter.setPen(pen);
+    painter.drawLine(start.toQt(), end.toQt());
+    painter.restore();
+}
+
+QColor ZVWMLogic::colorWithPatternImage(const QString& imageName)
+{
+    const QImage& img = ui::Image::named(imageName).qimage();
+    if (img.isNull())
+        return ZVColorFromHexString(QStringLiteral("#FC6C26"));
+    return img.pixelColor(img.width() / 2, img.height() / 2);
+}

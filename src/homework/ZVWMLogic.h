@@ -1,0 +1,24 @@
+#pragma once
+#include "AttributedString.h"
+#include "Geometry.h"
+
+#include <QColor>
+#include <QString>
+
+class QPainter;
+
+// Texts and drawing shared by the homework cards.
+class ZVWMLogic {
+public:
+    // "done/" in green followed by the total in grey: how many have handed in.
+    static ui::AttributedString stringFromDoneStu(int done, int total);
+    // "作业得分 " followed by the grade letter A to D for the scores 1 to 4; any other score
+    // gives the prefix alone.
+    static ui::AttributedString stringFromScore(const QString& score);
+    // A dashed rule from start to end: 2 wide, #c9d5e7, 5 on and 5 off.
+    static void drawDashWithStart(QPainter& painter, ui::Point start, ui::Point end);
+
+    // Text that takes the look of a pattern image takes the colour at the image's middle
+    // (a colour here carries no pattern).
+    static QColor colorWithPatternImage(const QString& imageName);
+};

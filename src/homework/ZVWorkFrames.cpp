@@ -1,0 +1,94 @@
+#include "ZVWorkFrames.h"
+
+#include "Font.h"
+#include "NSStringZV.h"
+#include "Screen.h"
+#include "ZVCommonMethod.h"
+#include "ZVWork.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+
+double workFramesTextHeight(const QString& text, double screenWidth)
+{
+    return NSStringZV::sizeWIthFontWidth(text, ui::Font::systemFont(14), screenWidth - 15).height();
+}
+
+} // namespace
+
+std::shared_ptr<ZVWorkFrames> ZVWorkFrames::framesFromWork(ZVWork& work)
+{
+    auto frames = std::make_shared<ZVWorkFrames>();
+    const double W = ui::Screen::mainScreen().size().width;
+    const qint64 type = ZVWorkFormat::integerValue(work.taskType());
+    const bool shortType = type == 5 || type == 6;
+
+    // A synchronous-classroom task is a bare row for students and parents.
+    if (type == 3 && (work.role == 2 || work.role == 3)) {
+        frames->contentHeight = 80;
+        return frames;
+    }
+
+    frames->seperateFrame = {0, 0, W, 20};
+
+    double english = 0;
+    if (type == 7 && !NSStringZV::isEmpty(work.englishWords, true))
+        english = workFramesTextHeight(work.englishWords, W) + 45;
+    const double foldRoom = work.scene == ZVWorkSceneList ? 30 : 0;
+
+    double h = 0;
+    const QString content = work.content();
+    if (NSStringZV::isEmpty(content, true)) {
+        h = english + 100 - foldRoom;
+    } else {
+        const double o = workFramesTextHeight(content, W);
+        frames->workContentHeight = o;
+        if (work.contentExpand)
+            h = english + 150 - foldRoom + o;
+        else
+            h = english + 130 - foldRoom + (o <= 40 ? o : 35);
+    }
+    frames->workInfoViewFrame = {0, 20, W, h};
+
+    const bool audio = !NSStringZV::isEmpty(work.audio(), true);
+    double t = h + 40 + (audio ? 50 : -35);
+
+    if (shortType) {
+        if (!audio)
+            t -= 10;
+        frames->buttonsBackFrame = {0, t + 10, W, 50};
+        t += 50;
+    } else if (type == 3 && !NSStringZV::isEmpty(work.courseName(), true) && !NSStringZV::isEmpty(work.lessonName(), true)) {
+        frames->buttonsBackFrame = {0, t, W, 80};
+        t += 121;
+    } else if (type == 3) {
+        frames->buttonsBackFrame = {0, t + 10, W, 60};
+        t += 100;
+    } else {
+        frames->buttonsBackFrame = {0, t, W, 80};
+        t += 121;
+    }
+
+    std::shared_ptr<ZVImageShowFrame> grid;
+    if (type == 5 && !work.resources.isEmpty())
+        grid = ZVImageShowFrame::courseWareFrameFromCount(work.resources.size(), W);
+    else if (type == 6 && !work.resources.isEmpty())
+        grid = ZVImageShowFrame::imagesFrameFromCount(work.resources.size(), W);
+
+    // The task's own role (as the list set it) decides which buttons take room.
+    if (work.role != 1)
+        t += shortType ? 25 : -20;
+    else if (work.scene == ZVWorkSceneDetailHeader)
+        t -= 80;
+
+    frames->imageShowFrame = grid;
+    t += (grid ? grid->showViewSize.height : 0) + 50;
+
+    double c = shortType ? t - 10 : t;
+    // ... while the signed-in user's role adds the room of a student's or parent's row.
+    const int signedInRole = ZVCommonMethod::currentRole();
+    if (signedInRole == 2 || signedInRole == 3)
+        c += 20;
+    frames->contentHeight = work.scene == ZVWorkSceneEliteList ? c - 30 : c;
+    return frames;
+}

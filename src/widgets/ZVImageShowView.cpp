@@ -1,0 +1,178 @@
+#include "ZVImageShowView.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "WebImage.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+
+QString imageShowFileName(const ZVResourceModel& item)
+{
+    if (ZVWorkFormat::isBlank(item.fileName))
+        return QStringLiteral("fileName为空");
+    return item.fileName;
+}
+
+QString fileTypeImageName(qint64 type)
+{
+    static const char* const kNames[] = {"file_type_all",   "file_type_other", "file_type_ppt", "file_type_word",
+                                         "file_type_video", "file_type_audio", "file_type_image"};
+    if (type < 0 || type > 6)
+        return QStringLiteral("file_type_other");
+    return QString::fromLatin1(kNames[type]);
+}
+
+} // namespace
+
+ZVImageShowView::ZVImageShowView(const ui::Rect& frame, QWidget* parent) : ui::View(frame, parent) {}
+
+ui::Button* ZVImageShowView::makeTile()
+{
+    auto* tile = new ui::Button(ui::Button::Type::Custom);
+    tile->setAdjustsImageWhenHighlighted(false);
+    tile->addTarget([this](ui::Control* c) { onSelect(static_cast<ui::Button*>(c)); }, ui::ControlEvent::TouchUpInside,
+                    this);
+    return tile;
+}
+
+void ZVImageShowView::displayImages(const ZVImageShowItems& images, const QList<ui::Rect>& imageFrames)
+{
+    displayReusing(images, imageFrames, Kind::Picture);
+}
+
+void ZVImageShowView::displayFiles(const ZVImageShowItems& files, const QList<ui::Rect>& fileFrames)
+{
+    displayReusing(files, fileFrames, Kind::File);
+}
+
+void ZVImageShowView::displayCourseWare(const ZVImageShowItems& files, const QList<ui::Rect>& fileFrames)
+{
+    displayReusing(files, fileFrames, Kind::CourseWare);
+}
+
+void ZVImageShowView::displayReusing(const ZVImageShowItems& items, const QList<ui::Rect>& frames, Kind kind)
+{
+    for (ui::Button* tile : std::as_const(m_syncTiles))
+        tile->setHidden(true);
+    for (ui::Label* name : std::as_const(m_syncNames))
+        name->setHidden(true);
+    for (qsizetype i = 0; i < m_reusable.size(); ++i) {
+        ui::Button* tile = m_reusable[i];
+        tile->setBackgroundImage({});
+        tile->setImage({});
+        tile->setTitle({});
+        ui::WebImage::cancelCurrentImageLoad(m_pictures[i]);
+        m_pictures[i]->setImage({});
+        tile->setHidden(i >= items.size());
+    }
+    m_shown.clear();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i == m_reusable.size()) {
+            ui::Button* tile = makeTile();
+            auto* picture = new ui::ImageView();
+            picture->setContentMode(ui::ContentMode::ScaleAspectFill);
+            picture->setClipsToBounds(true);
+            tile->addSubview(picture);
+            addSubview(tile);
+            m_reusable.append(tile);
+            m_pictures.append(picture);
+        }
+        ui::Button* tile = m_reusable[i];
+        ui::ImageView* picture = m_pictures[i];
+        m_shown.append(tile);
+        tile->setTag(int(i));
+        tile->setFrame({});
+        picture->setFrame({});
+        if (i >= frames.size() || !items[i])
+            continue;
+        const ZVResourceModel& item = *items[i];
+        tile->setFrame(frames[i]);
+        switch (kind) {
+        case Kind::Picture: {
+            tile->setClipsToBounds(true);
+            picture->setFrame(tile->bounds());
+            if (ZVWorkFormat::integerValue(item.fileType) == 4) {
+                picture->setImage(ui::Image::named(QStringLiteral("default_videoCover")));
+            } else {
+                const QString url = items.size() == 1 ? item.url : item.smallUrl;
+                if (!url.isEmpty())
+                    ui::WebImage::setImageWithURL(picture, url);
+            }
+            break;
+        }
+        case Kind::File:
+        case Kind::CourseWare: {
+            tile->titleLabel()->setFont(ui::Font::systemFont(12));
+            tile->titleLabel()->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
+            tile->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
+            tile->setTitleEdgeInsets({0, 0, -65, 0});
+            if (kind == Kind::File) {
+                tile->setBackgroundImage(ui::Image::named(fileTypeImageName(ZVWorkFormat::integerValue(item.fileType))));
+                tile->setTitle(imageShowFileName(item));
+            } else {
+                tile->setBackgroundImage(ui::Image::named(QStringLiteral("cloudTeach_img_course")));
+            }
+            break;
+        }
+        }
+    }
+}
+
+void ZVImageShowView::displaySyncClass(const ZVImageShowItems& files, const QList<ui::Rect>& fileFrames)
+{
+    for (ui::Button* tile : std::as_const(m_reusable))
+        tile->setHidden(true);
+    for (ui::Button* tile : std::as_const(m_syncTiles))
+        tile->setHidden(true);
+    for (ui::Label* name : std::as_const(m_syncNames))
+        name->setHidden(true);
+    m_shown.clear();
+    // More items than frames: only those with a place get a tile.
+    const qsizetype count = std::min(files.size(), fileFrames.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        ui::Button* tile = makeTile();
+        tile->setContentMode(ui::ContentMode::ScaleAspectFill);
+        tile->setTitleColor(ui::colors::black());
+        tile->titleLabel()->setFont(ui::Font::systemFont(12));
+        tile->titleLabel()->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
+        tile->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
+        tile->setTitleEdgeInsets({0, 0, -43, 0});
+        tile->setTag(int(i));
+        tile->setFrame(fileFrames[i]);
+        // The name sits under the tile; views here clip to their superview, so it lives in the
+        // grid beside the tile rather than inside it.
+        auto* name = new ui::Label({fileFrames[i].x(), fileFrames[i].y() + 89, 80, 20});
+        name->setFont(ui::Font::systemFont(12));
+        name->setTextAlignment(ui::TextAlignment::Center);
+        name->setText(files[i] ? imageShowFileName(*files[i]) : QStringLiteral("fileName为空"));
+        addSubview(tile);
+        addSubview(name);
+        if (files[i] && !files[i]->url.isEmpty())
+            ui::WebImage::setImageWithURL(tile, files[i]->url, ui::ControlState::Normal);
+        m_syncTiles.append(tile);
+        m_syncNames.append(name);
+        m_shown.append(tile);
+    }
+}
+
+ui::ImageView* ZVImageShowView::pictureOfTile(const ui::Button* tile) const
+{
+    const qsizetype i = m_reusable.indexOf(const_cast<ui::Button*>(tile));
+    return i < 0 ? nullptr : m_pictures[i];
+}
+
+ui::Label* ZVImageShowView::nameOfTile(const ui::Button* tile) const
+{
+    const qsizetype i = m_syncTiles.indexOf(const_cast<ui::Button*>(tile));
+    return i < 0 ? nullptr : m_syncNames[i];
+}
+
+void ZVImageShowView::onSelect(ui::Button* tile)
+{
+    if (m_delegate && m_shown.contains(tile))
+        m_delegate->didSelectImageWithIndex(this, tile->tag());
+}

@@ -1,0 +1,97 @@
+// The head of cards and submissions: its grade buttons and the operate button's grade.
+#include "Button.h"
+#include "HomeworkCards.h"
+#include "Label.h"
+#include "ZVCommonFunctions.h"
+#include "ZVWorkInfoView.h"
+
+#include <gtest/gtest.h>
+
+using ui::Rect;
+
+namespace ZVWorkInfoViewTest {
+
+class Recorder : public ZVWorkInfoViewDelegate {
+public:
+    void didSelectScoreWithIndex(ZVWorkInfoView*, qint64 index) override { picked.push_back(index); }
+    std::vector<qint64> picked;
+};
+
+class InfoView : public HomeworkCards::RowScreen {
+protected:
+    ZVWorkInfoView* addHeader()
+    {
+        auto* header = ZVWorkInfoView::createInstance();
+        header->setFrame({0, 20, 320, 120});
+        header->setDelegate(&recorder);
+        vc->view()->addSubview(header);
+        h.settle();
+        return header;
+    }
+    Recorder recorder;
+};
+
+TEST_F(InfoView, GradeButtonsSitLeftOfTheOperateButtonAndAreHiddenAtFirst)
+{
+    ZVWorkInfoView* header = addHeader();
+    const Rect operate = header->operateButton()->frame();
+    ASSERT_EQ(header->scores().size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ui::Button* grade = header->scores()[i];
+        EXPECT_EQ(grade->tag(), i);
+        EXPECT_EQ(grade->currentTitle(), QString(QChar(u'A' + i)));
+        EXPECT_EQ(grade->frame().size, ui::Size(36, 36));
+        EXPECT_EQ(grade->frame().maxX(), operate.x() - (10 + 46 * i));
+        EXPECT_EQ(grade->frame().midY(), operate.midY());
+        EXPECT_FALSE(grade->isVisibleOnScreen());
+    }
+    EXPECT_EQ(header->englishScore()->frame(), Rect(320 - 5 - 50, 10, 50, 30));
+    EXPECT_FALSE(header->englishScore()->isVisibleOnScreen());
+    EXPECT_EQ(header->currentSelectIndex(), -1);
+}
+
+TEST_F(InfoView, TappingAGradeSelectsItAloneAndTellsTheDelegate)
+{
+    ZVWorkInfoView* header = addHeader();
+    header->setScoresHidden(false);
+    h.settle();
+    h.tap(header->scores()[2]);
+    h.tap(header->scores()[0]);
+    EXPECT_EQ(recorder.picked, (std::vector<qint64>{2, 0}));
+    EXPECT_EQ(header->currentSelectIndex(), 0);
+    EXPECT_TRUE(header->scores()[0]->isSelected());
+    EXPECT_FALSE(header->scores()[2]->isSelected());
+    EXPECT_EQ(header->scores()[0]->currentTitleColor(), ui::colors::white());
+    EXPECT_EQ(header->scores()[2]->currentTitleColor(), ZVColorFromHexString(QStringLiteral("#999999")));
+
+    header->selectScore(4);
+    EXPECT_EQ(header->currentSelectIndex(), 0);
+    header->selectScore(-1);
+    EXPECT_EQ(header->currentSelectIndex(), -1);
+    EXPECT_FALSE(header->scores()[0]->isSelected());
+}
+
+TEST_F(InfoView, OperateButtonShowsTheGradeOrAsksForOne)
+{
+    ZVWorkInfoView* header = addHeader();
+    const struct {
+        const char* score;
+        qint64 selected;
+        const char* title;
+        const char* background;
+    } cases[] = {{"2", 2, "C", "workmanager_image_orangeOval"}, {"", -1, "评分", "workmanager_image_oval"},
+                 {"0", 0, "A", "workmanager_image_orangeOval"}, {"-1", -1, "评分", "workmanager_image_oval"},
+                 {"3", 3, "D", "workmanager_image_orangeOval"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        header->configScore(QString::fromLatin1(c.score));
+        EXPECT_EQ(header->currentSelectIndex(), c.selected);
+        EXPECT_EQ(header->operateButton()->currentTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(header->operateButton()->currentBackgroundImage().name(), QString::fromLatin1(c.background));
+        EXPECT_EQ(header->operateButton()->currentTitleColor(),
+                  c.selected < 0 ? ZVColorFromHexString(QStringLiteral("#999999")) : ui::colors::white());
+    }
+    EXPECT_TRUE(recorder.picked.empty());
+}
+
+} // namespace ZVWorkInfoViewTest

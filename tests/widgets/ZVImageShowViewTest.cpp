@@ -1,0 +1,170 @@
+// The attachment grid: tile frames worked out ahead, and the tiles the grid fills from them.
+#include "Button.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "WebImage.h"
+#include "WidgetScreen.h"
+#include "ZVImageShowFrame.h"
+#include "ZVImageShowView.h"
+
+#include <gtest/gtest.h>
+
+using ui::Rect;
+
+namespace ZVImageShowViewTest {
+
+TEST(ImageShowFrame, TilesForEveryKind)
+{
+    using Factory = std::shared_ptr<ZVImageShowFrame> (*)(qint64, double);
+    const struct {
+        const char* name;
+        Factory make;
+        int count;
+        QList<Rect> some; // the first tiles and then the last
+        double height;
+    } cases[] = {
+        {"two pictures", &ZVImageShowFrame::imagesFrameFromCount, 2, {Rect(15, 0, 128, 128), Rect(147, 0, 128, 128)}, 128},
+        {"four pictures", &ZVImageShowFrame::imagesFrameFromCount, 4,
+         {Rect(15, 0, 128, 128), Rect(147, 0, 128, 128), Rect(15, 132, 128, 128), Rect(147, 132, 128, 128)}, 260},
+        {"seven pictures", &ZVImageShowFrame::imagesFrameFromCount, 7,
+         {Rect(15, 0, 84, 84), Rect(103, 0, 84, 84), Rect(191, 0, 84, 84), Rect(15, 88, 84, 84), Rect(103, 88, 84, 84),
+          Rect(191, 88, 84, 84), Rect(15, 176, 84, 84)},
+         260},
+        {"four files", &ZVImageShowFrame::filesFrameFromCount, 4,
+         {Rect(15, 0, 80, 87), Rect(109, 0, 80, 87), Rect(203, 0, 80, 87), Rect(15, 101, 80, 87)}, 188},
+        {"four courseware", &ZVImageShowFrame::courseWareFrameFromCount, 4,
+         {Rect(15, 0, 80, 87), Rect(109, 0, 80, 87), Rect(203, 0, 80, 87), Rect(15, 101, 80, 87)}, 188},
+        {"four classroom games", &ZVImageShowFrame::syncClassFrameFromCount, 4,
+         {Rect(15, 0, 80, 87), Rect(109, 0, 80, 87), Rect(203, 0, 80, 87), Rect(15, 117, 80, 87)}, 234},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = c.make(c.count, 375);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->imageFrames, c.some);
+        EXPECT_EQ(f->showViewSize, ui::Size(375, c.height));
+        EXPECT_FALSE(c.make(0, 375));
+    }
+}
+
+class Recorder : public ZVImageShowViewDelegate {
+public:
+    void didSelectImageWithIndex(ZVImageShowView* view, qint64 index) override { taps.push_back({view->tag(), index}); }
+    std::vector<std::pair<int, qint64>> taps;
+};
+
+class ImageShowView : public zvtest::WidgetScreen {
+protected:
+    ImageShowView() : zvtest::WidgetScreen({375, 667}) {}
+    ZVImageShowView* addGrid()
+    {
+        auto* grid = new ZVImageShowView(Rect(0, 80, 375, 300));
+        grid->setTag(7);
+        grid->setDelegate(&recorder);
+        screenView()->addSubview(grid);
+        return grid;
+    }
+    static ZVImageShowItems items(int count, const QString& fileType = QStringLiteral("6"))
+    {
+        ZVImageShowItems list;
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_shared<ZVResourceModel>();
+            item->fileType = fileType;
+            item->fileName = QStringLiteral("文件%1").arg(i);
+            item->url = QStringLiteral("http://files.local/%1.jpg").arg(i);
+            item->smallUrl = QStringLiteral("http://files.local/%1_s.jpg").arg(i);
+            list.append(item);
+        }
+        return list;
+    }
+    Recorder recorder;
+};
+
+TEST_F(ImageShowView, PicturesShowThumbnailsExceptALoneOne)
+{
+    ZVImageShowView* grid = addGrid();
+    grid->displayImages(items(1), ZVImageShowFrame::imagesFrameFromCount(1, 375)->imageFrames);
+    EXPECT_EQ(ui::WebImage::imageURL(grid->pictureOfTile(grid->tiles()[0])), QStringLiteral("http://files.local/0.jpg"));
+
+    grid->displayImages(items(2), ZVImageShowFrame::imagesFrameFromCount(2, 375)->imageFrames);
+    ASSERT_EQ(grid->tiles().size(), 2);
+    EXPECT_EQ(ui::WebImage::imageURL(grid->pictureOfTile(grid->tiles()[1])), QStringLiteral("http://files.local/1_s.jpg"));
+    EXPECT_EQ(grid->tiles()[1]->frame(), Rect(147, 0, 128, 128));
+
+    // A video shows the local cover and never a remote picture.
+    auto videos = items(2, QStringLiteral("4"));
+    grid->displayImages(videos, ZVImageShowFrame::imagesFrameFromCount(2, 375)->imageFrames);
+    ui::ImageView* cover = grid->pictureOfTile(grid->tiles()[0]);
+    EXPECT_EQ(cover->image().name(), QStringLiteral("default_videoCover"));
+    EXPECT_TRUE(ui::WebImage::imageURL(cover).isNull());
+}
+
+TEST_F(ImageShowView, FewerItemsHideTheTilesLeftOverAndTapsStayBelowTheCount)
+{
+    ZVImageShowView* grid = addGrid();
+    grid->displayFiles(items(5, QStringLiteral("3")), ZVImageShowFrame::filesFrameFromCount(5, 375)->imageFrames);
+    h.settle();
+    ui::Button* fifth = grid->tiles()[4];
+    grid->displayFiles(items(2, QStringLiteral("2")), ZVImageShowFrame::filesFrameFromCount(2, 375)->imageFrames);
+    h.settle();
+    EXPECT_EQ(grid->tiles().size(), 2);
+    EXPECT_FALSE(fifth->isVisibleOnScreen());
+    EXPECT_EQ(fifth->currentTitle(), QString());
+    EXPECT_TRUE(fifth->currentBackgroundImage().isNull());
+    EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QStringLiteral("file_type_ppt"));
+
+    h.tap(fifth);
+    h.tap(grid->tiles()[1]);
+    EXPECT_EQ(recorder.taps, (std::vector<std::pair<int, qint64>>{{7, 1}}));
+
+    // An item without a frame gets an empty tile of no size.
+    grid->displayFiles(items(3), ZVImageShowFrame::filesFrameFromCount(2, 375)->imageFrames);
+    EXPECT_EQ(grid->tiles()[2]->frame(), Rect());
+    EXPECT_EQ(grid->tiles()[2]->currentTitle(), QString());
+}
+
+TEST_F(ImageShowView, FileTilesByTypeAndName)
+{
+    const struct {
+        const char* type;
+        const char* icon;
+    } cases[] = {{"0", "file_type_all"},   {"1", "file_type_other"}, {"2", "file_type_ppt"},   {"3", "file_type_word"},
+                 {"4", "file_type_video"}, {"5", "file_type_audio"}, {"6", "file_type_image"}, {"7", "file_type_other"},
+                 {"", "file_type_all"}};
+    ZVImageShowView* grid = addGrid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        grid->displayFiles(items(1, QString::fromLatin1(c.type)), ZVImageShowFrame::filesFrameFromCount(1, 375)->imageFrames);
+        EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(grid->tiles()[0]->currentTitle(), QStringLiteral("文件0"));
+    }
+    auto unnamed = items(1, QStringLiteral("3"));
+    unnamed[0]->fileName = QStringLiteral("  ");
+    grid->displayFiles(unnamed, ZVImageShowFrame::filesFrameFromCount(1, 375)->imageFrames);
+    EXPECT_EQ(grid->tiles()[0]->currentTitle(), QStringLiteral("fileName为空"));
+
+    grid->displayCourseWare(items(1, QStringLiteral("3")), ZVImageShowFrame::courseWareFrameFromCount(1, 375)->imageFrames);
+    EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QStringLiteral("cloudTeach_img_course"));
+    EXPECT_EQ(grid->tiles()[0]->currentTitle(), QString());
+}
+
+TEST_F(ImageShowView, ClassroomGamesCarryTheirNamesUnderTheTiles)
+{
+    ZVImageShowView* grid = addGrid();
+    grid->displaySyncClass(items(4), ZVImageShowFrame::syncClassFrameFromCount(4, 375)->imageFrames);
+    h.settle();
+    ASSERT_EQ(grid->tiles().size(), 4);
+    ui::Label* name = grid->nameOfTile(grid->tiles()[3]);
+    EXPECT_EQ(name->text(), QStringLiteral("文件3"));
+    EXPECT_EQ(name->frame(), Rect(15, 117 + 89, 80, 20));
+    EXPECT_TRUE(name->isVisibleOnScreen());
+    ui::Button* old = grid->tiles()[3];
+    grid->displaySyncClass(items(2), ZVImageShowFrame::syncClassFrameFromCount(2, 375)->imageFrames);
+    h.settle();
+    EXPECT_FALSE(old->isVisibleOnScreen());
+    EXPECT_FALSE(name->isVisibleOnScreen());
+    h.tap(grid->tiles()[1]);
+    EXPECT_EQ(recorder.taps, (std::vector<std::pair<int, qint64>>{{7, 1}}));
+}
+
+} // namespace ZVImageShowViewTest
