@@ -1,6 +1,8 @@
 #include "ZVScreenRegistry.h"
 
+#include "ZVForgetPasswordViewController.h"
 #include "ZVOutSchoolViewController.h"
+#include "ZVPhoneResetViewController.h"
 
 #include <QHash>
 
@@ -11,6 +13,14 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
     static QHash<QString, ZVScreenRegistry::Factory> map{
         {QStringLiteral("ZVOutSchoolViewController"),
          [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVOutSchoolViewController(); }},
+        {QStringLiteral("ZVForgetPasswordViewController"),
+         [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVForgetPasswordViewController(); }},
+        // Binding mode: the account screens open it to bind a phone to the signed-in user.
+        {QStringLiteral("ZVPhoneResetViewController"), [](const ZVScreenArgs&) -> ui::ViewController* {
+             auto* vc = new ZVPhoneResetViewController();
+             vc->setCodeType(1);
+             return vc;
+         }},
     };
     return map;
 }
