@@ -1,5 +1,6 @@
 #include "ZVScreenRegistry.h"
 
+#include "ZVAccountSecurityViewController.h"
 #include "ZVForgetPasswordViewController.h"
 #include "ZVOutSchoolViewController.h"
 #include "ZVPhoneResetViewController.h"
@@ -13,6 +14,8 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
     static QHash<QString, ZVScreenRegistry::Factory> map{
         {QStringLiteral("ZVOutSchoolViewController"),
          [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVOutSchoolViewController(); }},
+        {QStringLiteral("ZVAccountSecurityViewController"),
+         [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVAccountSecurityViewController(); }},
         {QStringLiteral("ZVForgetPasswordViewController"),
          [](const ZVScreenArgs&) -> ui::ViewController* { return new ZVForgetPasswordViewController(); }},
         // Binding mode: the account screens open it to bind a phone to the signed-in user.
