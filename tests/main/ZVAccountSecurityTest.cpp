@@ -7,6 +7,7 @@
 #include "TableView.h"
 #include "TableViewCell.h"
 #include "TestSupport.h"
+#include "UserDefaults.h"
 #include "ZVAccountSecurityViewController.h"
 #include "ZVCommonVariable.h"
 #include "ZVEmailModifyViewController.h"
@@ -138,7 +139,12 @@ TEST_F(ZVAccountSecurityTest, TheVerificationMailGoesOutOnOpeningAndRestsThirtyS
     ASSERT_NE(tied, nullptr);
     // Counting since it opened, a second ago.
     EXPECT_EQ(tied->againButton()->titleForState(ui::ControlState::Normal), QStringLiteral("29秒后获取"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("发送邮件成功"); }));
+    // The accepted first mail is noted for the user.
+    const auto record = [] {
+        return platform::UserDefaults::standard().dictionaryForKey(QLatin1String(ZVTiedEmailViewController::kBindingRecordKey));
+    };
+    ASSERT_TRUE(zvtest::waitUntil([&] { return record().contains(QStringLiteral("20001")); }));
+    EXPECT_EQ(record().value(QStringLiteral("20001")).toMap().value(QStringLiteral("email")).toString(), QStringLiteral("kid@zarvo.test"));
     EXPECT_EQ(server().lastRequest(kMail).keys.value(QStringLiteral("email")).toString(), QStringLiteral("kid@zarvo.test"));
     h.screenshot(QStringLiteral("main_tied_email"));
     h.advance(28);
