@@ -55,6 +55,8 @@ void ZVAccountSecurityViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     m_first = true;
+    // The first row must not sit under the bar.
+    setEdgesForExtendedLayout(ui::RectEdge::None);
     view()->setBackgroundColor(ui::colors::white());
     setTitle(QStringLiteral("账户安全"));
     m_titleArray = {QStringLiteral("Zarvo号"), QStringLiteral("登录密码"), QStringLiteral("手机号码"), QStringLiteral("电子邮箱")};
@@ -105,10 +107,11 @@ ui::TableViewCell* ZVAccountSecurityViewController::cellForRowAtIndexPath(ui::Ta
     if (!cell) {
         cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, identifier);
         cell->textLabel()->setTextColor(ZVColorFromHexString(QStringLiteral("#666666")));
-        auto* value = new ui::Label({100, 15, tableView->frame().width() - 130, 20});
+        auto* value = new ui::Label({100, 15, tableView->frame().width() - 136, 20});
         value->setTag(kValueLabelTag);
         value->setFont(ui::Font::systemFont(14));
         value->setTextAlignment(ui::TextAlignment::Right);
+        // A little narrower than the row's content so the disclosure arrow never cuts the text.
         cell->contentView()->addSubview(value);
     }
     const int row = indexPath.row;
