@@ -1,8 +1,11 @@
 #include "ZVScreenRegistry.h"
 
+#include "ZVAccountSecurityViewController.h"
 #include "ZVChildHomeworkViewController.h"
+#include "ZVForgetPasswordViewController.h"
 #include "ZVNewActivityViewController.h"
 #include "ZVOutSchoolViewController.h"
+#include "ZVPhoneResetViewController.h"
 
 #include <QHash>
 
@@ -14,6 +17,14 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
         {QStringLiteral("ZVOutSchoolViewController"), ZVScreenRegistry::plain<ZVOutSchoolViewController>()},
         {QStringLiteral("ZVNewActivityViewController"), ZVScreenRegistry::plain<ZVNewActivityViewController>()},
         {QStringLiteral("ZVChildHomeworkViewController"), ZVScreenRegistry::plain<ZVChildHomeworkViewController>()},
+        {QStringLiteral("ZVAccountSecurityViewController"), ZVScreenRegistry::plain<ZVAccountSecurityViewController>()},
+        {QStringLiteral("ZVForgetPasswordViewController"), ZVScreenRegistry::plain<ZVForgetPasswordViewController>()},
+        // Binding mode: the account screens open it to bind a phone to the signed-in user.
+        {QStringLiteral("ZVPhoneResetViewController"), [](const ZVScreenArgs&) -> ui::ViewController* {
+             auto* vc = new ZVPhoneResetViewController();
+             vc->setCodeType(1);
+             return vc;
+         }},
     };
     return map;
 }

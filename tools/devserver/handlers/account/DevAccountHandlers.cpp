@@ -125,6 +125,49 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("邮件已发送")}});
     });
 
+    // Binding a phone: the code goes to the new number, which no other account may hold.
+    registerSignedIn(server, QStringLiteral("system/sendBindMobileMessage"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        const QString mobile = str(r.keys, "mobile");
+        if (mobile.size() != 11 || !mobile.startsWith(u'1'))
+            return DevResponse::refuse(QStringLiteral("手机号码格式不正确"));
+        const QString holder = accountNameByInfo(s, "mobile", mobile);
+        if (!holder.isNull() && holder != accountNameByUserId(s, userId))
+            return DevResponse::refuse(QStringLiteral("该手机号已绑定其他账号"));
+        codes(s).insert(mobile, str(s.loadData(QStringLiteral("account-extra.json")), "mobileCode"));
+        return DevResponse::ok();
+    });
+
+    registerSignedIn(server, QStringLiteral("system/userBindMobile"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        const QString mobile = str(r.keys, "mobile");
+        const QString sent = codes(s).value(mobile).toString();
+        if (sent.isEmpty() || sent != str(r.keys, "mobileCode"))
+            return DevResponse::refuse(QStringLiteral("验证码错误"));
+        codes(s).remove(mobile);
+        setAccountValue(s, accountNameByUserId(s, userId), "info", "mobile", mobile);
+        return DevResponse::ok();
+    });
+
+    registerSignedIn(server, QStringLiteral("system/resetPasswordByOldPassword"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        const QString name = accountNameByUserId(s, userId);
+        QJsonObject account = s.accounts.value(name).toObject();
+        if (str(account, "password") != str(r.keys, "oldPassword"))
+            return DevResponse::refuse(QStringLiteral("当前密码不正确"));
+        account.insert(QStringLiteral("password"), str(r.keys, "newPassword"));
+        s.accounts.insert(name, account);
+        return DevResponse::ok();
+    });
+
+    // The verification mail: the address waits for confirmation ("3") until the link is opened.
+    registerSignedIn(server, QStringLiteral("system/sendBindEmailByEmail"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        const QString email = str(r.keys, "email");
+        if (!email.contains(u'@'))
+            return DevResponse::refuse(QStringLiteral("邮箱格式不正确"));
+        const QString name = accountNameByUserId(s, userId);
+        setAccountValue(s, name, "info", "email", email);
+        setAccountValue(s, name, "info", "emailStatus", QStringLiteral("3"));
+        return DevResponse::ok();
+    });
+
     registerSignedIn(server, QStringLiteral("member/getRelationAndMobile"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         const QJsonObject relation = s.loadData(QStringLiteral("homework.json")).value(QStringLiteral("relations")).toObject().value(userId).toObject();
         const QJsonObject info = s.accounts.value(accountNameByUserId(s, userId)).toObject().value(QStringLiteral("info")).toObject();

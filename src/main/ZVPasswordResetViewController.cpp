@@ -1,0 +1,101 @@
+#include "ZVPasswordResetViewController.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "HUDView.h"
+#include "Label.h"
+#include "Screen.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVHUD.h"
+#include "ZVLoginViewController.h"
+#include "ZVTextField.h"
+#include "ZVUserHTTPTool.h"
+#include "ZVWorkFormat.h"
+
+void ZVPasswordResetViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = ui::Screen::mainScreen().size().width;
+    setTitle(QStringLiteral("手机重置密码"));
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+
+    auto makeLabel = [this, W](double y, const QString& text, const QString& colour) {
+        auto* label = new ui::Label({15, y, W - 30, 20});
+        label->setFont(ui::Font::systemFont(13));
+        label->setText(text);
+        label->setTextColor(ZVColorFromHexString(colour));
+        view()->addSubview(label);
+        return label;
+    };
+    m_label1 = makeLabel(10, QStringLiteral("请设置新的登录密码"), QStringLiteral("#999999"));
+
+    auto makeField = [this, W](double y, const QString& placeholder) {
+        auto* field = new ZVTextField({0, y, W, 44});
+        field->setBackgroundColor(ui::colors::white());
+        field->setPlaceholder(placeholder);
+        field->setSecureTextEntry(true);
+        field->setDelegate(this);
+        view()->addSubview(field);
+        return field;
+    };
+    m_passwordTextField = makeField(m_label1->frame().maxY() + 10, QStringLiteral("请输入新密码"));
+    m_secPassWordTextField = makeField(m_passwordTextField->frame().maxY() + 10, QStringLiteral("请再次输入新密码"));
+
+    m_sureButton = new ui::Button(ui::Button::Type::Custom);
+    m_sureButton->setFrame({20, m_secPassWordTextField->frame().maxY() + 30, W - 40, 44});
+    m_sureButton->setTitle(QStringLiteral("确定"));
+    m_sureButton->setTitleColor(ui::colors::white());
+    m_sureButton->setCornerRadius(4);
+    m_sureButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
+    m_sureButton->addTarget([this] { sureClick(); }, ui::ControlEvent::TouchUpInside, this);
+    view()->addSubview(m_sureButton);
+
+    m_label2 = makeLabel(m_sureButton->frame().maxY() + 20, QStringLiteral("密码由6-30位字母或数字组成"), QStringLiteral("#288fef"));
+    m_label3 = makeLabel(m_label2->frame().maxY() + 5, QStringLiteral("修改成功后请用新密码登录"), QStringLiteral("#288fef"));
+}
+
+bool ZVPasswordResetViewController::textFieldShouldReturn(ui::TextField* field)
+{
+    if (field == m_passwordTextField)
+        m_secPassWordTextField->becomeFirstResponder();
+    else if (field == m_secPassWordTextField)
+        sureClick();
+    return true;
+}
+
+void ZVPasswordResetViewController::sureClick()
+{
+    view()->endEditing(true);
+    if (m_passwordTextField->text() != m_secPassWordTextField->text()) {
+        ui::HUDView* hud = ui::HUDView::showHUDAddedTo(view(), true);
+        hud->setMode(ui::HUDView::Mode::Text);
+        hud->setLabelText(QStringLiteral("两次密码输入不一致"));
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->hide(true, 1);
+        return;
+    }
+    post();
+}
+
+void ZVPasswordResetViewController::post()
+{
+    ui::Strong<ZVPasswordResetViewController> self(this);
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("mobile"), m_mobile},
+                         {QStringLiteral("mobileCode"), m_mobileCode},
+                         {QStringLiteral("newPassword"), m_passwordTextField->text()}});
+    ZVUserHTTPTool::codePhoneCodeWithParam(
+        param,
+        [self](std::shared_ptr<ZVCodePhoneCodeModel> result) {
+            if (ZVWorkFormat::integerValue(result->state) == 1) {
+                ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("修改成功") : result->message);
+                self->presentViewController(new ZVLoginViewController(), true);
+            } else {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
+            }
+        },
+        [self](const ZVError&) { ZVHUD::showError(QStringLiteral("网络异常"), self->view()); });
+}

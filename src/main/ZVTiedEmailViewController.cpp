@@ -1,0 +1,95 @@
+#include "ZVTiedEmailViewController.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "UserDefaults.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVCodeCountdown.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+
+#include <QDateTime>
+
+void ZVTiedEmailViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    // The first mail goes out before anything is laid out; the countdown finds its button below.
+    const double W = view()->bounds().width();
+    m_againButton = new ui::Button(ui::Button::Type::Custom);
+    buttonClick(nullptr);
+
+    view()->setBackgroundColor(ui::colors::white());
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    auto* image = new ui::ImageView(ui::Rect{20, 20, 87, 75});
+    image->setContentMode(ui::ContentMode::ScaleAspectFit);
+    image->setImage(ui::Image::named(QStringLiteral("login_image_background_mail")));
+    view()->addSubview(image);
+    auto makeLabel = [this, W](double y, double h, const QString& text) {
+        auto* label = new ui::Label({120, y, W - 120, h});
+        label->setFont(ui::Font::systemFont(14));
+        label->setTextColor(ZVColorFromHexString(QStringLiteral("#666666")));
+        label->setNumberOfLines(0);
+        label->setText(text);
+        view()->addSubview(label);
+        return label;
+    };
+    auto* sent = makeLabel(20, 20, QStringLiteral("邮件已发送到您的邮箱"));
+    auto* address = makeLabel(sent->frame().y() + 22, 20, m_email);
+    makeLabel(address->frame().y() + 24, 40, QStringLiteral("请登录你的邮箱查收并通过邮箱验证"));
+
+    m_againButton->setFrame({20, image->frame().maxY() + 30, W - 40, 40});
+    m_againButton->setBackgroundImage(ui::Image(ZVCommonMethod::getPurityImageWithColor(ZVColorFromHexString(QStringLiteral("#fc6c26")))));
+    m_againButton->setTitleColor(ui::colors::white());
+    m_againButton->addTarget([this] { buttonClick(m_againButton); }, ui::ControlEvent::TouchUpInside, this);
+    view()->addSubview(m_againButton);
+}
+
+void ZVTiedEmailViewController::buttonClick(ui::Button* sender)
+{
+    codeView();
+    if (sender)
+        sender->setEnabled(false);
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    const QString userId = state.user() ? state.user()->userId : QString();
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), userId}, {QStringLiteral("email"), m_email}, {QStringLiteral("token"), state.token()}});
+    ui::Strong<ZVTiedEmailViewController> self(this);
+    const bool first = sender == nullptr;
+    const QString email = m_email;
+    ZVBaseHTTPTool::baseRequestURL(
+        QStringLiteral("system/sendBindEmailByEmail"), param,
+        [self, first, userId, email](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (result->state == u"1") {
+                if (first) {
+                    auto& defaults = platform::UserDefaults::standard();
+                    QVariantMap record = defaults.dictionaryForKey(QLatin1String(kBindingRecordKey));
+                    record.insert(userId, QVariantMap{{QStringLiteral("email"), email},
+                                                      {QStringLiteral("lastDate"), QDateTime::currentDateTime()}});
+                    defaults.setObject(record, QLatin1String(kBindingRecordKey));
+                }
+                ZVHUD::showSuccess(QStringLiteral("发送邮件成功"), self->view());
+            } else {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求失败") : result->message, self->view());
+            }
+            // A resend answered while the rest still runs is disabled again by its next tick.
+            if (!first)
+                self->againButton()->setEnabled(true);
+        },
+        [self, first](const ZVError&) {
+            ZVHUD::showError(QStringLiteral("请求失败"), self->view());
+            if (!first)
+                self->againButton()->setEnabled(true);
+        });
+}
+
+void ZVTiedEmailViewController::codeView()
+{
+    ZVCodeCountdown::start(m_againButton, kCountdownSeconds, QStringLiteral("再次发送"), ZVCodeCountdown::Look::Disabled,
+                           ui::Strong<ui::ViewController>(this));
+}

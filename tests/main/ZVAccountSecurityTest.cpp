@@ -1,0 +1,159 @@
+// The account-security list and its password change and e-mail verification, pushed directly
+// as the account screen will push them.
+#include "AlertController.h"
+#include "Button.h"
+#include "Label.h"
+#include "ScreenHarness.h"
+#include "TableView.h"
+#include "TableViewCell.h"
+#include "TestSupport.h"
+#include "UserDefaults.h"
+#include "ZVAccountSecurityViewController.h"
+#include "ZVCommonVariable.h"
+#include "ZVEmailModifyViewController.h"
+#include "ZVLoginCredentials.h"
+#include "ZVNavigationController.h"
+#include "ZVResetPasswordViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVTextField.h"
+#include "ZVTiedEmailViewController.h"
+
+namespace accountsecuritytest {
+
+const QString kChange = QStringLiteral("system/resetPasswordByOldPassword");
+const QString kMail = QStringLiteral("system/sendBindEmailByEmail");
+
+TEST(ZVAccountSecurityValues, PhoneAndEmailAsTheListShowsThem)
+{
+    using VC = ZVAccountSecurityViewController;
+    const QList<std::tuple<QString, QString, bool>> phones{
+        {QStringLiteral("13812345678"), QStringLiteral("138****5678"), false},
+        {QStringLiteral("1381234567"), QStringLiteral("1381234567"), false},
+        {QStringLiteral("138123456789"), QStringLiteral("138123456789"), false},
+        {QString(), QStringLiteral("未绑定"), true},
+    };
+    for (const auto& [mobile, shown, pale] : phones) {
+        EXPECT_EQ(VC::mobileValue(mobile).text, shown) << mobile.toStdString();
+        EXPECT_EQ(VC::mobileValue(mobile).pale, pale) << mobile.toStdString();
+    }
+    const QList<std::tuple<QString, QString, QString>> mails{
+        {QStringLiteral("abcdef@x.cn"), QStringLiteral("2"), QStringLiteral("a****f@x.cn")},
+        {QStringLiteral("a@x.cn"), QStringLiteral("2"), QStringLiteral("a****a@x.cn")},
+        {QStringLiteral("@x.cn"), QStringLiteral("2"), QStringLiteral("****@x.cn")},
+        {QString(), QStringLiteral("2"), QStringLiteral("未绑定")},
+        {QStringLiteral("abc@x.cn"), QStringLiteral("3"), QStringLiteral("待验证")},
+        {QString(), QStringLiteral("3"), QStringLiteral("待验证")},
+        {QStringLiteral("abc@x.cn"), QStringLiteral("0"), QStringLiteral("未绑定")},
+    };
+    for (const auto& [email, status, shown] : mails)
+        EXPECT_EQ(VC::emailValue(email, status).text, shown) << email.toStdString() << status.toStdString();
+}
+
+TEST(ZVAccountSecurityValues, NewPasswordRule)
+{
+    const QList<QPair<QString, bool>> cases{
+        {QStringLiteral("abc12"), false},           {QStringLiteral("abc123"), true},
+        {QString(30, u'a'), true},                  {QString(31, u'a'), false},
+        {QStringLiteral("abc 123"), false},         {QStringLiteral("abc_123"), false},
+        {QStringLiteral("abc密码123"), false},      {QStringLiteral("ABCxyz09"), true},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(ZVResetPasswordViewController::isValidPassword(text), ok) << text.toStdString();
+}
+
+class ZVAccountSecurityTest : public zvtest::ServerTest {
+protected:
+    void open(ui::ViewController* vc)
+    {
+        nav = new ZVNavigationController(vc);
+        h.open(nav);
+        h.settle();
+    }
+    zvtest::ScreenHarness h{{320, 568}};
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(ZVAccountSecurityTest, ListShowsTheReloadedUser)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    auto* vc = qobject_cast<ZVAccountSecurityViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVAccountSecurityViewController")));
+    ASSERT_NE(vc, nullptr);
+    open(vc);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hasText(QStringLiteral("138****0001")); }));
+    h.advance(1);
+    EXPECT_TRUE(h.hasText(QStringLiteral("10001")));
+    EXPECT_TRUE(h.hasText(QStringLiteral("t****r@zarvo.test")));
+    h.screenshot(QStringLiteral("main_account_security"));
+}
+
+TEST_F(ZVAccountSecurityTest, ChangingThePasswordKeepsTheNewOneForAutomaticSignIn)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    auto* vc = new ZVResetPasswordViewController();
+    open(vc);
+    EXPECT_FALSE(vc->confirmButton()->isEnabled());
+    h.typeText(vc->textField(), QStringLiteral("123456"));
+    h.typeText(vc->textField1(), QStringLiteral("abc12"));
+    EXPECT_FALSE(vc->confirmButton()->isEnabled());
+    h.typeText(vc->textField2(), QStringLiteral("abc13"));
+    EXPECT_TRUE(vc->confirmButton()->isEnabled());
+    h.tap(vc->confirmButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("两次密码输入不一致"));
+    h.advance(2);
+    vc->textField2()->setText(QStringLiteral("abc12"));
+    h.tap(vc->confirmButton());
+    h.advance(1);
+    ASSERT_NE(h.visibleAlert(), nullptr);
+    EXPECT_TRUE(h.hasText(QStringLiteral("密码必须为字母或数字，并且长度为6-30")));
+    h.tapAlertAction(QStringLiteral("确定"));
+    h.advance(1);
+    EXPECT_EQ(server().requestCount(kChange), 0);
+
+    vc->textField1()->setText(QStringLiteral("abc123"));
+    vc->textField2()->setText(QStringLiteral("abc123"));
+    h.tap(vc->confirmButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("密码重置成功"); }));
+    const QJsonObject keys = server().lastRequest(kChange).keys;
+    EXPECT_EQ(keys.value(QStringLiteral("oldPassword")).toString(), QStringLiteral("123456"));
+    EXPECT_EQ(keys.value(QStringLiteral("newPassword")).toString(), QStringLiteral("abc123"));
+    EXPECT_EQ(keys.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
+    EXPECT_EQ(ZVLoginCredentials::passWord(), QStringLiteral("abc123"));
+    EXPECT_TRUE(signIn(QStringLiteral("teacher"), QStringLiteral("abc123")));
+}
+
+TEST_F(ZVAccountSecurityTest, TheVerificationMailGoesOutOnOpeningAndRestsThirtySeconds)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    auto* entry = new ZVEmailModifyViewController();
+    entry->setTitle(QStringLiteral("绑定邮箱"));
+    open(entry);
+    EXPECT_EQ(entry->comfirmButton()->currentTitle(), QStringLiteral("下一步"));
+    h.tap(entry->comfirmButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("请输入邮箱"));
+    h.advance(2);
+    h.typeText(entry->textField(), QStringLiteral("kid@zarvo.test"));
+    h.tap(entry->comfirmButton());
+    h.advance(1);
+    auto* tied = qobject_cast<ZVTiedEmailViewController*>(nav->topViewController());
+    ASSERT_NE(tied, nullptr);
+    // Counting since it opened, a second ago.
+    EXPECT_EQ(tied->againButton()->titleForState(ui::ControlState::Normal), QStringLiteral("29秒后获取"));
+    // The accepted first mail is noted for the user.
+    const auto record = [] {
+        return platform::UserDefaults::standard().dictionaryForKey(QLatin1String(ZVTiedEmailViewController::kBindingRecordKey));
+    };
+    ASSERT_TRUE(zvtest::waitUntil([&] { return record().contains(QStringLiteral("20001")); }));
+    EXPECT_EQ(record().value(QStringLiteral("20001")).toMap().value(QStringLiteral("email")).toString(), QStringLiteral("kid@zarvo.test"));
+    EXPECT_EQ(server().lastRequest(kMail).keys.value(QStringLiteral("email")).toString(), QStringLiteral("kid@zarvo.test"));
+    h.screenshot(QStringLiteral("main_tied_email"));
+    h.advance(28);
+    EXPECT_EQ(tied->againButton()->titleForState(ui::ControlState::Normal), QStringLiteral("01秒后获取"));
+    EXPECT_FALSE(tied->againButton()->isEnabled());
+    h.advance(1);
+    EXPECT_EQ(tied->againButton()->currentTitle(), QStringLiteral("再次发送"));
+    EXPECT_TRUE(tied->againButton()->isEnabled());
+    EXPECT_EQ(server().requestCount(kMail), 1);
+}
+
+} // namespace accountsecuritytest

@@ -1,0 +1,269 @@
+// Password recovery as a user walks it from the sign-in screen: the choice, the SMS code with
+// its countdown, the new password; the e-mail road with its picture code and resend countdown;
+// and the SMS screen's binding mode.
+#include "Button.h"
+#include "Label.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "ZVCheckCodeLabel.h"
+#include "ZVCommonVariable.h"
+#include "ZVForgetPasswordTypeView.h"
+#include "ZVForgetPasswordViewController.h"
+#include "ZVLoginViewController.h"
+#include "ZVMaiilSenderViewController.h"
+#include "ZVNavigationController.h"
+#include "ZVPasswordResetViewController.h"
+#include "ZVPhoneResetViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVTextField.h"
+#include "ZVZVMailFindViewController1.h"
+
+namespace passwordrecoverytest {
+
+const QString kFindCode = QStringLiteral("system/sendFindPasswordMobileCode");
+const QString kCheck = QStringLiteral("system/checkMobileCode");
+const QString kResetMail = QStringLiteral("system/sendResetPasswordEmail");
+const QString kBindCode = QStringLiteral("system/sendBindMobileMessage");
+const QString kBind = QStringLiteral("system/userBindMobile");
+
+class ZVPasswordRecoveryTest : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        login = new ZVLoginViewController();
+        nav = new ZVNavigationController(login);
+        h.open(nav);
+    }
+    template <class T>
+    T* top()
+    {
+        return qobject_cast<T*>(nav->topViewController());
+    }
+    // Taps the button and waits until the request reached the server and its answer was shown.
+    void tapAndWait(ui::View* button, const QString& path, const std::function<bool()>& shown)
+    {
+        const int before = server().requestCount(path);
+        h.tap(button);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) > before && shown(); })) << path.toStdString();
+        h.settle();
+    }
+    // The code the server "sent" to the number.
+    QString sentCode(const QString& mobile)
+    {
+        QString code;
+        server().withState([&](dev::DevState& s) { code = s.store[QStringLiteral("account.mobileCodes")].value(mobile).toString(); });
+        return code;
+    }
+    ZVPhoneResetViewController* openPhoneScreen()
+    {
+        h.tap(login->fogetButton());
+        h.advance(1);
+        auto* choice = top<ZVForgetPasswordViewController>();
+        if (!choice)
+            return nullptr;
+        h.tap(choice->phoneRow()->titleLabel());
+        h.advance(1);
+        return top<ZVPhoneResetViewController>();
+    }
+
+    zvtest::ScreenHarness h{{320, 568}};
+    ZVLoginViewController* login = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(ZVPasswordRecoveryTest, ForgotPasswordOpensTheChoiceOfTwoWays)
+{
+    h.tap(login->fogetButton());
+    h.advance(1);
+    auto* choice = top<ZVForgetPasswordViewController>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(h.hasText(QStringLiteral("手机短信找回密码")));
+    EXPECT_TRUE(h.hasText(QStringLiteral("通过发送电子邮件,以邮件方式重置密码")));
+    EXPECT_EQ(choice->phoneRow()->frame(), ui::Rect(0, 80, 320, 73));
+    EXPECT_EQ(choice->emailRow()->frame(), ui::Rect(0, 153, 320, 73));
+    EXPECT_EQ(choice->view2()->frame(), ui::Rect(10, 153, 320, 1));
+    EXPECT_EQ(choice->view3()->frame().y(), 226);
+    h.screenshot(QStringLiteral("main_forget_password_choice"));
+
+    h.tap(choice->emailRow()->detailTextLabel());
+    h.settle();
+    EXPECT_NE(top<ZVZVMailFindViewController1>(), nullptr);
+}
+
+TEST_F(ZVPasswordRecoveryTest, PhoneNumbersOtherThanElevenCharactersFromOneAreRefusedBeforeAnyRequest)
+{
+    auto* phone = openPhoneScreen();
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->title(), QStringLiteral("手机重置密码"));
+    const QList<QPair<QString, QString>> cases{
+        {QString(), QStringLiteral("请输入手机号")},
+        {QStringLiteral("1380000000"), QStringLiteral("请输入正确的手机号码")},   // 10
+        {QStringLiteral("138000000011"), QStringLiteral("请输入正确的手机号码")}, // 12
+        {QStringLiteral("23800000001"), QStringLiteral("请输入正确的手机号码")},  // not from "1"
+    };
+    for (const auto& [number, refusal] : cases) {
+        phone->phoneTextField()->setText(number);
+        h.tap(phone->codeButton());
+        EXPECT_EQ(h.hudText(), refusal) << number.toStdString();
+        h.advance(2);
+    }
+    EXPECT_EQ(server().requestCount(kFindCode), 0);
+    // "下一步" checks only that both fields hold text.
+    phone->phoneTextField()->setText(QStringLiteral("138"));
+    h.tap(phone->nextButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("请输入手机验证码"));
+    EXPECT_EQ(server().requestCount(kCheck), 0);
+}
+
+TEST_F(ZVPasswordRecoveryTest, RecoveryBySmsCodeCountsDownAndTheNewPasswordSignsIn)
+{
+    auto* phone = openPhoneScreen();
+    ASSERT_NE(phone, nullptr);
+    h.screenshot(QStringLiteral("main_phone_reset"));
+    h.typeText(phone->phoneTextField(), QStringLiteral("13800000001"));
+    tapAndWait(phone->codeButton(), kFindCode, [&] { return !h.hudText().isEmpty(); });
+    EXPECT_EQ(h.hudText(), QStringLiteral("获取已发送"));
+    EXPECT_EQ(server().lastRequest(kFindCode).keys, QJsonObject({{QStringLiteral("mobile"), QStringLiteral("13800000001")}}));
+    EXPECT_EQ(phone->codeButton()->currentTitle(), QStringLiteral("59秒后获取"));
+    h.screenshot(QStringLiteral("main_phone_reset_counting"));
+
+    // While counting, a tap asks for nothing.
+    h.tap(phone->codeButton());
+    h.settle();
+    EXPECT_EQ(server().requestCount(kFindCode), 1);
+    h.advance(1);
+    EXPECT_EQ(phone->codeButton()->currentTitle(), QStringLiteral("58秒后获取"));
+    h.advance(57);
+    EXPECT_EQ(phone->codeButton()->currentTitle(), QStringLiteral("01秒后获取"));
+    EXPECT_FALSE(phone->codeButton()->isUserInteractionEnabled());
+    h.advance(1);
+    EXPECT_EQ(phone->codeButton()->currentTitle(), QStringLiteral("获取验证码"));
+    EXPECT_TRUE(phone->codeButton()->isUserInteractionEnabled());
+
+    // A wrong code shows the server's reason and stays.
+    h.typeText(phone->codeTextField(), QStringLiteral("000000"));
+    tapAndWait(phone->nextButton(), kCheck, [&] { return h.hudText() == QStringLiteral("验证码错误"); });
+    EXPECT_EQ(top<ZVPhoneResetViewController>(), phone);
+    h.advance(2);
+
+    const QString code = sentCode(QStringLiteral("13800000001"));
+    ASSERT_FALSE(code.isEmpty());
+    phone->codeTextField()->setText(code);
+    tapAndWait(phone->nextButton(), kCheck, [&] { return top<ZVPasswordResetViewController>() != nullptr; });
+    h.advance(1);
+    auto* reset = top<ZVPasswordResetViewController>();
+    EXPECT_EQ(reset->mobile(), QStringLiteral("13800000001"));
+    EXPECT_EQ(reset->mobileCode(), code);
+
+    h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
+    h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc124"));
+    h.tap(reset->SureButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("两次密码输入不一致"));
+    EXPECT_EQ(server().requestCount(kCheck), 2);
+    h.advance(2);
+
+    reset->SecPassWordTextField()->setText(QStringLiteral("abc123"));
+    h.screenshot(QStringLiteral("main_password_reset"));
+    h.tap(reset->SureButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("密码修改成功"); })) << h.hudText().toStdString();
+    h.settle();
+    EXPECT_EQ(server().lastRequest(kCheck).keys,
+              QJsonObject({{QStringLiteral("mobile"), QStringLiteral("13800000001")},
+                           {QStringLiteral("mobileCode"), code},
+                           {QStringLiteral("newPassword"), QStringLiteral("abc123")}}));
+    EXPECT_NE(qobject_cast<ZVLoginViewController*>(nav->presentedViewController()), nullptr);
+    EXPECT_FALSE(signIn(QStringLiteral("teacher"), QStringLiteral("123456")));
+    EXPECT_TRUE(signIn(QStringLiteral("teacher"), QStringLiteral("abc123")));
+}
+
+TEST_F(ZVPasswordRecoveryTest, EmailAddressRule)
+{
+    const QList<QPair<QString, bool>> cases{
+        {QStringLiteral("a.b_c%d+e-f@zarvo.test"), true}, {QStringLiteral("x@y.cn"), true},
+        {QStringLiteral("x@y.info"), true},               {QStringLiteral("x@y.c"), false},
+        {QStringLiteral("x@y.museum"), false},            {QStringLiteral("x@y"), false},
+        {QStringLiteral("@y.com"), false},                {QStringLiteral("x y@y.com"), false},
+        {QStringLiteral("x@y.com "), false},              {QStringLiteral("邮箱@y.com"), false},
+    };
+    for (const auto& [text, accepted] : cases)
+        EXPECT_EQ(ZVZVMailFindViewController1::validateEmail(text), accepted) << text.toStdString();
+}
+
+TEST_F(ZVPasswordRecoveryTest, RecoveryByMailNeedsThePictureCodeAndTheResendRestsThirtySeconds)
+{
+    h.tap(login->fogetButton());
+    h.advance(1);
+    h.tap(top<ZVForgetPasswordViewController>()->emailRow());
+    h.advance(1);
+    auto* mail = top<ZVZVMailFindViewController1>();
+    ASSERT_NE(mail, nullptr);
+    h.screenshot(QStringLiteral("main_mail_find"));
+
+    h.tap(mail->nextButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("请先输入邮箱或验证码"));
+    h.advance(2);
+    // A wrong code is refused, and the picture changes after every try.
+    mail->mailTextField()->setText(QStringLiteral("teacher@zarvo.test"));
+    QString shown = mail->codeLabel()->code();
+    mail->codeTextField()->setText(QStringLiteral("zzzzzzz"));
+    h.tap(mail->nextButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("请输入正确的邮箱或验证码"));
+    EXPECT_NE(mail->codeLabel()->code(), shown);
+    h.advance(2);
+    EXPECT_EQ(server().requestCount(kResetMail), 0);
+
+    // The shown code in the other letter case passes.
+    mail->codeTextField()->setText(mail->codeLabel()->code().toUpper() == mail->codeLabel()->code()
+                                       ? mail->codeLabel()->code().toLower()
+                                       : mail->codeLabel()->code().toUpper());
+    tapAndWait(mail->nextButton(), kResetMail, [&] { return top<ZVMaiilSenderViewController>() != nullptr; });
+    EXPECT_EQ(server().lastRequest(kResetMail).keys, QJsonObject({{QStringLiteral("email"), QStringLiteral("teacher@zarvo.test")}}));
+    h.advance(1);
+    auto* sent = top<ZVMaiilSenderViewController>();
+    EXPECT_EQ(sent->emailLabel()->text(), QStringLiteral("已将重置连接发送您的邮箱teacher@zarvo.test"));
+    EXPECT_EQ(sent->nextSendButton()->currentTitle(), QStringLiteral("再次发送"));
+    h.screenshot(QStringLiteral("main_mail_sent"));
+
+    tapAndWait(sent->nextSendButton(), kResetMail,
+               [&] { return sent->nextSendButton()->currentTitle() == QStringLiteral("30秒后获取"); });
+    h.advance(29);
+    EXPECT_EQ(sent->nextSendButton()->currentTitle(), QStringLiteral("01秒后获取"));
+    h.advance(1);
+    EXPECT_EQ(sent->nextSendButton()->currentTitle(), QStringLiteral("再次发送"));
+    EXPECT_TRUE(sent->nextSendButton()->isUserInteractionEnabled());
+}
+
+TEST_F(ZVPasswordRecoveryTest, BindingModeSendsTheSignedInUserAndKeepsTheNewNumber)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+    ASSERT_NE(bind, nullptr);
+    nav->pushViewController(bind, false);
+    h.settle();
+    EXPECT_EQ(bind->title(), QStringLiteral("绑定手机"));
+    EXPECT_EQ(bind->nextButton()->currentTitle(), QStringLiteral("提交"));
+    EXPECT_TRUE(bind->label()->isHidden());
+    h.screenshot(QStringLiteral("main_phone_bind"));
+
+    // A refusal without a message reports the fixed text.
+    server().queueAnswer(kBindCode, {{QStringLiteral("state"), QStringLiteral("0")}});
+    h.typeText(bind->phoneTextField(), QStringLiteral("13912345678"));
+    tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("请求异常"); });
+    h.advance(2);
+    tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
+    const dev::DevRequest sentTo = server().lastRequest(kBindCode);
+    EXPECT_EQ(sentTo.keys.value(QStringLiteral("userId")).toString(), QStringLiteral("20001"));
+    EXPECT_EQ(sentTo.keys.value(QStringLiteral("token")).toString(), ZVCommonVariable::sharedZVCommonVariable().token());
+    EXPECT_EQ(bind->codeButton()->currentTitle(), QStringLiteral("59秒后获取"));
+
+    h.typeText(bind->codeTextField(), sentCode(QStringLiteral("13912345678")));
+    h.advance(2);
+    tapAndWait(bind->nextButton(), kBind, [&] { return top<ZVPhoneResetViewController>() == nullptr; });
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->mobile, QStringLiteral("13912345678"));
+    EXPECT_EQ(server().lastRequest(kBind).keys.value(QStringLiteral("mobileCode")).toString(), QStringLiteral("888888"));
+    h.advance(60);
+}
+
+} // namespace passwordrecoverytest
