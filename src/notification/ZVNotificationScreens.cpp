@@ -1,7 +1,12 @@
 #include "ZVNotificationScreens.h"
 
+#include "ZVReceiveNotViewController.h"
+#include "ZVScreenRegistry.h"
+
 void registerNotificationScreens()
 {
-    // Each screen of this folder that something names by class is registered here as it
-    // lands; until then a menu row naming it opens the shell's placeholder under its title.
+    // The drawer's "已读通知" opens the centre on its received list; the composer opens it on its
+    // sent list and sets what it needs itself.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVReceiveNotViewController"),
+                                     ZVScreenRegistry::plain<ZVReceiveNotViewController>());
 }
