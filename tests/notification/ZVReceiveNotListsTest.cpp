@@ -113,7 +113,7 @@ TEST_F(Lists, StudentsAndParentsSeeTheReceivedListAloneUnderItsTitle)
 TEST_F(Lists, OutboxRowsOfTheSignedInUserComeFirstWithTheRedFailureMark)
 {
     const qint64 mine = ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), QStringLiteral("通知学生"),
-                                                     QStringLiteral("明天带好文具"), msAgo(0.5), {}, {});
+                                                     QStringLiteral("明天语文课进行第三单元小测验,请复习两课的生字词,带好文具,按时到校,不要迟到。"), msAgo(0.5), {}, {});
     ZVNotificaOutbox::storeEntry(QStringLiteral("10002"), QStringLiteral("通知同事"), QStringLiteral("别人的"), msAgo(0.5), {}, {});
     open("TEACHER", 1, page({}), page({sentRow("9001", msAgo(3)), sentRow("9002", msAgo(30))}));
     EXPECT_EQ(centre->seg()->selectedSegmentIndex(), 1);
@@ -127,7 +127,7 @@ TEST_F(Lists, OutboxRowsOfTheSignedInUserComeFirstWithTheRedFailureMark)
     EXPECT_EQ(outbox->failureLabel()->text(), QStringLiteral("发送失败"));
     EXPECT_EQ(outbox->failureLabel()->textColor(), QColor(0xff, 0x3b, 0x30));
     EXPECT_EQ(outbox->titleLabel()->text(), QStringLiteral("通知学生"));
-    EXPECT_EQ(outbox->detailsLabel()->text(), QStringLiteral("明天带好文具"));
+    EXPECT_EQ(outbox->detailsLabel()->text(), QStringLiteral("明天语文课进行第三单元小测验,请复习两课的生字词,带好文具,按时到校,不要迟到。"));
     EXPECT_LT(outbox->frame().y(), sentCell(0, 1)->frame().y());
     EXPECT_FALSE(sentCell(0, 1)->typeView()->isVisibleOnScreen());
     EXPECT_FALSE(sentCell(1, 1)->typeView()->isVisibleOnScreen());
