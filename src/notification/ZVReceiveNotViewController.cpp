@@ -67,6 +67,26 @@ void showDeleteCount(ui::Button* button, qint64 count)
     }
 }
 
+// A page has come back (or failed): the pull-down control for a first page, the load-more one
+// for a next page.
+void stopRefreshing(ui::TableView* table, bool first)
+{
+    if (first)
+        table->refreshHeader()->endRefreshing();
+    else
+        table->refreshFooter()->endRefreshing();
+}
+
+// A first page replaces the rows, a next page follows them.
+template <class Row>
+void takePage(QList<std::shared_ptr<Row>>& rows, const QList<std::shared_ptr<Row>>& page, bool first)
+{
+    if (first)
+        rows = page;
+    else
+        rows.append(page);
+}
+
 // Which sent rows a selection's ids name, by the decimal text of the id.
 template <class Row>
 bool containsRowId(const QList<std::shared_ptr<Row>>& rows, const QString& id)
@@ -242,102 +262,69 @@ void ZVReceiveNotViewController::makeBottomBars()
 
 // ---- Requests of the lists
 
-void ZVReceiveNotViewController::postReceiveNot()
-{
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userid"), centreUserId()},
-                         {QStringLiteral("receiveTime"), QStringLiteral("0")},
-                         {QStringLiteral("token"), centreToken()},
-                         {QStringLiteral("state"), QStringLiteral("1")}});
-    ui::Strong<ZVReceiveNotViewController> self(this);
-    ZVNoticationHTTPTool::noticationWithParam(
-        param,
-        [self](std::shared_ptr<ZVNoticationListModel> result) {
-            auto* me = self.get();
-            if (result->state == u"1") {
-                me->m_receiveArray = result->notifications;
-                me->syncReceiveSelection();
-                me->m_receiveTableView->reloadData();
-            } else {
-                ZVHUD::showError(result->message);
-            }
-            me->m_receiveTableView->refreshHeader()->endRefreshing();
-        },
-        [self](const ZVError&) { self->m_receiveTableView->refreshHeader()->endRefreshing(); });
-}
+void ZVReceiveNotViewController::postReceiveNot() { loadReceivePage(true); }
 
-void ZVReceiveNotViewController::loadUpdate()
+void ZVReceiveNotViewController::loadUpdate() { loadReceivePage(false); }
+
+void ZVReceiveNotViewController::loadReceivePage(bool first)
 {
-    if (m_receiveArray.isEmpty()) {
-        m_receiveTableView->refreshFooter()->endRefreshing();
+    // A next page follows the last row; with no rows there is nothing to follow.
+    if (!first && m_receiveArray.isEmpty()) {
+        stopRefreshing(m_receiveTableView, first);
         return;
     }
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), centreUserId()},
-                         {QStringLiteral("receiveTime"), m_receiveArray.last()->time},
+                         {QStringLiteral("receiveTime"), first ? QStringLiteral("0") : m_receiveArray.last()->time},
                          {QStringLiteral("token"), centreToken()},
                          {QStringLiteral("state"), QStringLiteral("1")}});
     ui::Strong<ZVReceiveNotViewController> self(this);
+    const auto stop = [self, first] { stopRefreshing(self->m_receiveTableView, first); };
     ZVNoticationHTTPTool::noticationWithParam(
         param,
-        [self](std::shared_ptr<ZVNoticationListModel> result) {
+        [self, first, stop](std::shared_ptr<ZVNoticationListModel> result) {
             auto* me = self.get();
             if (result->state == u"1") {
-                me->m_receiveArray.append(result->notifications);
+                takePage(me->m_receiveArray, result->notifications, first);
                 me->syncReceiveSelection();
                 me->m_receiveTableView->reloadData();
             } else {
                 ZVHUD::showError(result->message);
             }
-            me->m_receiveTableView->refreshFooter()->endRefreshing();
+            stop();
         },
-        [self](const ZVError&) { self->m_receiveTableView->refreshFooter()->endRefreshing(); });
+        [stop](const ZVError&) { stop(); });
 }
 
-void ZVReceiveNotViewController::postSendNot()
+void ZVReceiveNotViewController::postSendNot() { loadSendPage(true); }
+
+void ZVReceiveNotViewController::sendLoadUpdate() { loadSendPage(false); }
+
+void ZVReceiveNotViewController::loadSendPage(bool first)
 {
+    if (!first && m_arr.isEmpty()) {
+        stopRefreshing(m_sendTableView, first);
+        return;
+    }
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), centreUserId()},
-                         {QStringLiteral("sendTime"), QStringLiteral("0")},
+                         {QStringLiteral("sendTime"), first ? QStringLiteral("0") : m_arr.last()->time},
                          {QStringLiteral("token"), centreToken()}});
     ui::Strong<ZVReceiveNotViewController> self(this);
+    const auto stop = [self, first] { stopRefreshing(self->m_sendTableView, first); };
     ZVNoticationHTTPTool::SendNotWithParam(
         param,
-        [self](std::shared_ptr<ZVSendNotModel> result) {
+        [self, first, stop](std::shared_ptr<ZVSendNotModel> result) {
             auto* me = self.get();
             if (result->state == u"1") {
-                me->m_arr = result->notifications;
+                takePage(me->m_arr, result->notifications, first);
                 me->syncSendSelection();
             }
+            // A refused first page still shows the rows kept.
             me->m_sendTableView->reloadData();
-            me->m_sendTableView->refreshHeader()->endRefreshing();
+            stop();
         },
-        [self](const ZVError&) { self->m_sendTableView->refreshHeader()->endRefreshing(); });
-}
-
-void ZVReceiveNotViewController::sendLoadUpdate()
-{
-    if (m_arr.isEmpty()) {
-        m_sendTableView->refreshFooter()->endRefreshing();
-        return;
-    }
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userid"), centreUserId()},
-                         {QStringLiteral("sendTime"), m_arr.last()->time},
-                         {QStringLiteral("token"), centreToken()}});
-    ui::Strong<ZVReceiveNotViewController> self(this);
-    ZVNoticationHTTPTool::SendNotWithParam(
-        param,
-        [self](std::shared_ptr<ZVSendNotModel> result) {
-            auto* me = self.get();
-            if (result->state == u"1") {
-                me->m_arr.append(result->notifications);
-                me->syncSendSelection();
-                me->m_sendTableView->reloadData();
-            }
-            me->m_sendTableView->refreshFooter()->endRefreshing();
-        },
-        [self](const ZVError&) { self->m_sendTableView->refreshFooter()->endRefreshing(); });
+        [stop](const ZVError&) { stop(); });
 }
 
 void ZVReceiveNotViewController::search()

@@ -122,6 +122,8 @@ public:
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    void loadReceivePage(bool first);
+    void loadSendPage(bool first);
     void makeBottomBars();
     ui::View* makeBottomBar(ui::Button** allButton, ui::Button** deleteButton);
     ui::TableView* makeTable(int tag, double x);
