@@ -298,3 +298,49 @@ TEST_F(Edit, StudentsEditTheReceivedListAndATabSwitchLeavesEditMode)
 }
 
 } // namespace ZVReceiveNotEditTest
+
+namespace ZVReceiveNotDemoTest {
+
+using namespace notificationtest;
+
+// Against the local server's demo data: the demo teacher's sent notifications are 40 minutes,
+// 25 hours and about three days old.
+class Demo : public CentreTest {};
+
+TEST_F(Demo, TheDemoTeacherDeletesAnOldSentNotificationButNotAFreshOne)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    auto* stack = new ZVNavigationController(new ui::ViewController());
+    h.open(stack);
+    auto* shown = new ZVReceiveNotViewController();
+    shown->setIndex(1);
+    stack->pushViewController(shown, true);
+    h.advance(0.5);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return shown->arr().size() == 3 && !shown->receiveArray().isEmpty(); }));
+    h.settle();
+    EXPECT_EQ(ids(shown->arr()), QStringList({"9001", "9002", "9003"}));
+    EXPECT_TRUE(h.hasText(QStringLiteral("通知家长")));
+
+    ASSERT_TRUE(h.tap(shown->editButton()));
+    h.settle();
+    auto choose = [&](int row) {
+        auto* cell = qobject_cast<ZVReceiveNot2TableViewCell*>(shown->sendTableView()->cellForRowAtIndexPath({row, 1}));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(h.tap(cell->chooseButton()));
+        h.settle();
+    };
+    choose(0);
+    choose(1);
+    ASSERT_TRUE(h.tap(shown->repealButton()));
+    h.settle();
+    EXPECT_EQ(h.hudText(), QStringLiteral("两个小时之内的通知无法删除"));
+    h.advance(1);
+    choose(0);
+    ASSERT_TRUE(h.tap(shown->repealButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return ids(shown->arr()) == QStringList({"9001", "9003"}); }));
+    h.settle();
+    EXPECT_EQ(server().lastRequest("notify/DeleteSendNotification").keys.value("notificationIds").toString(), QStringLiteral("9002"));
+    EXPECT_EQ(shown->integerButton(), 1);
+}
+
+} // namespace ZVReceiveNotDemoTest
