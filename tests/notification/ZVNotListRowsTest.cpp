@@ -50,8 +50,9 @@ TEST(NotListRows, EachRowKindLaysItsPartsOutFromItsLeftColumn)
         EXPECT_EQ(cell->detailsLabel()->numberOfLines(), 2);
         auto* received = qobject_cast<ZVSendNot1TableViewCell*>(cell.get());
         EXPECT_EQ(received != nullptr, l.avatarX >= 0);
-        if (received)
+        if (received) {
             EXPECT_EQ(received->avatarImageView()->frame(), ui::Rect(l.avatarX, 20, 30, 30));
+        }
         ui::Button* button = selectionButton(cell.get());
         EXPECT_EQ(button != nullptr, l.buttonX >= 0);
         if (button) {
