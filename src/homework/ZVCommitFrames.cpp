@@ -6,6 +6,13 @@
 #include "ZVCommituser.h"
 #include "ZVWorkFormat.h"
 
+double ZVCommitFrames::infoViewHeight(double t, bool contentExpand)
+{
+    if (t < 0)
+        return 90;
+    return !contentExpand && t > 40 ? 150 : t + 110;
+}
+
 std::shared_ptr<ZVCommitFrames> ZVCommitFrames::framesFromCommituser(ZVCommituser& c)
 {
     auto f = std::make_shared<ZVCommitFrames>();
@@ -14,13 +21,13 @@ std::shared_ptr<ZVCommitFrames> ZVCommitFrames::framesFromCommituser(ZVCommituse
     const double s = c.hasSectionHead ? 40 : 20;
     f->seperateFrame = {0, 0, W, s};
 
-    double info = 90;
+    double t = -1;
     const QString content = c.content();
     if (!NSStringZV::isEmpty(content, true)) {
-        const double t = NSStringZV::sizeWIthFontWidth(content, ui::Font::systemFont(14), W - 76).height();
+        t = NSStringZV::sizeWIthFontWidth(content, ui::Font::systemFont(14), W - 76).height();
         f->answerHeight = t;
-        info = !c.contentExpand && t > 40 ? 150 : t + 110;
     }
+    const double info = infoViewHeight(t, c.contentExpand);
     f->workInfoViewFrame = {0, s, W, info};
     // The gap is counted twice: the row keeps as much room again under its parts.
     double h = s + s + info;

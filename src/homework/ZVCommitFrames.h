@@ -12,6 +12,9 @@ class ZVCommituser;
 class ZVCommitFrames {
 public:
     static std::shared_ptr<ZVCommitFrames> framesFromCommituser(ZVCommituser& commituser);
+    // The info view's height for an answer text t high (t < 0: a blank answer): a long text
+    // keeps 40 points while folded.
+    static double infoViewHeight(double answerHeight, bool contentExpand);
 
     ui::Rect seperateFrame;     // the gap above the row
     ui::Rect workInfoViewFrame; // head picture, name, time and answer text
