@@ -142,6 +142,6 @@ private:
     ui::TableView* m_tableView = nullptr;
     ui::Strong<ui::View> m_tableHeadView;
     ZVPreviewWorkContext* m_previewWork = nullptr;
-    ZVNotSubmitView* m_submitView = nullptr;
-    ZVDefaultPageView* m_pageView = nullptr;
+    ui::Strong<ZVNotSubmitView> m_submitView;
+    ui::Strong<ZVDefaultPageView> m_pageView;
 };

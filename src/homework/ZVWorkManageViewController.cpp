@@ -385,7 +385,7 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
     QPointer<ZVWorkManageViewController> self(this);
     ZVWorkManageHTTPTool::deleteWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
-        [self, work](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, taskId = work->taskId(), taskType = work->taskType()](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
@@ -393,16 +393,17 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                 ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
                 return;
             }
-            // The homework is looked for where it is now: the lists may have changed while
-            // the request was out.
+            // The homework is looked for by id where it is now: a reload while the request
+            // was out may have replaced the lists and moved it.
             for (int tab = 0; tab < 3; ++tab) {
                 auto& list = self->m_lists[size_t(tab)];
-                const qsizetype row = list.indexOf(work);
-                if (row < 0)
-                    continue;
-                list.removeAt(row);
-                if (tab == self->selectedTab())
-                    self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+                for (qsizetype row = list.size() - 1; row >= 0; --row) {
+                    if (!list[row] || list[row]->taskId() != taskId || list[row]->taskType() != taskType)
+                        continue;
+                    list.removeAt(row);
+                    if (tab == self->selectedTab())
+                        self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+                }
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
         },

@@ -1,5 +1,6 @@
 #pragma once
 #include "ColumnTab.h"
+#include "RefCounted.h"
 #include "TableView.h"
 #include "ZVCheckAllWorkViewControllerDelegate.h"
 #include "ZVClassModel.h"
@@ -101,7 +102,7 @@ private:
     ActionSheetManager* m_actionSheet = nullptr;
     ZVSelectController* m_selectController = nullptr;
     ui::Strong<ui::View> m_classView;
-    ZVDefaultPageView* m_pageView = nullptr;
+    ui::Strong<ZVDefaultPageView> m_pageView;
 
     // Which answer each tab waits for: a reply to an older request (before a later load of
     // the same tab, or before a new filter) is dropped.
