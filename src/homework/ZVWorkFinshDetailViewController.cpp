@@ -687,7 +687,11 @@ void ZVWorkFinshDetailViewController::navConClick()
     ui::View* list = m_selectController->view();
     const double W = finishScreenWidth();
     if (m_select) {
-        ui::View::animate(0.2, [list, W] { list->setFrame({0, 0, W, 0}); }, [list](bool) { list->setHidden(true); });
+        // The screen may be gone by the time the drop-down has closed.
+        ui::View::animate(0.2, [list, W] { list->setFrame({0, 0, W, 0}); }, [list = QPointer<ui::View>(list)](bool) {
+            if (list)
+                list->setHidden(true);
+        });
         m_select = false;
     } else {
         list->setHidden(false);
