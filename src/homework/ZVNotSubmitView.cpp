@@ -53,6 +53,12 @@ void ZVNotSubmitView::placeButtons()
     m_warnButton->setFrame({15, below + 35, 108, 31});
 }
 
+void ZVNotSubmitView::setUnfolded(bool unfolded)
+{
+    m_moreButton->setSelected(unfolded);
+    m_moreButton->setImageEdgeInsets({0, unfolded ? 70.0 : 90.0, 0, 0});
+}
+
 void ZVNotSubmitView::layoutFolded()
 {
     m_detailLabel->setNumberOfLines(1);

@@ -19,6 +19,8 @@ public:
     ui::Button* moreButton() const { return m_moreButton; }
     ui::Button* warnButton() const { return m_warnButton; }
 
+    // The fold button's state and the place of its arrow.
+    void setUnfolded(bool unfolded);
     // The folded places: one line of names, the two buttons under it.
     void layoutFolded();
     // The unfolded places: every line of names, the buttons under the last; returns the bar's

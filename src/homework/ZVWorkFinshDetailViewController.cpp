@@ -19,7 +19,8 @@
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
 #include "ZVNotSubmitView.h"
-#include "ZVPendingViewController.h"
+#include "ZVHomeworkRoad.h"
+#include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
@@ -60,14 +61,7 @@ ZVWorkFinshDetailViewController::ZVWorkFinshDetailViewController() = default;
 
 ZVWorkFinshDetailViewController::~ZVWorkFinshDetailViewController()
 {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-    if (m_columnTab) {
-        m_columnTab->setDataSource(nullptr);
-        m_columnTab->setDelegate(nullptr);
-    }
+    ZVTabbedTable::detach(m_tableView, m_columnTab);
     if (m_selectController)
         m_selectController->setDelegate(nullptr);
 }
@@ -297,9 +291,7 @@ void ZVWorkFinshDetailViewController::unfold()
 {
     if (!m_submitView)
         return;
-    ui::Button* more = m_submitView->moreButton();
-    more->setSelected(true);
-    more->setImageEdgeInsets({0, 70, 0, 0});
+    m_submitView->setUnfolded(true);
     if (m_pageView)
         m_pageView->setHidden(true);
     m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), unCommitUsers().size()));
@@ -312,9 +304,7 @@ void ZVWorkFinshDetailViewController::fold()
 {
     if (!m_submitView)
         return;
-    ui::Button* more = m_submitView->moreButton();
-    more->setSelected(false);
-    more->setImageEdgeInsets({0, 90, 0, 0});
+    m_submitView->setUnfolded(false);
     if (commitUsers().isEmpty())
         showPageView();
     m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
@@ -462,13 +452,14 @@ void ZVWorkFinshDetailViewController::didSelectScoreAtRow(ZVWorkDetailTableViewC
     makeScore(commit, QString::number(scoreIndex + 1));
 }
 
-void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score)
+void ZVWorkFinshDetailViewController::changeAnswer(
+    const std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>& send,
+    const QJsonObject& keys, std::function<void()> apply)
 {
     QPointer<ZVWorkFinshDetailViewController> self(this);
-    const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
-    ZVWorkManageHTTPTool::makeScoreWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("answerId"), answerId}, {QStringLiteral("score"), score}}),
-        [self, commit, score](std::shared_ptr<ZVBaseHTTPResult> result) {
+    send(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, apply = std::move(apply)](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!self)
                 return;
             if (!finishStateIsOne(result->state)) {
@@ -476,8 +467,8 @@ void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommitus
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-            // The answer itself takes the grade, wherever it stands in the list by now.
-            commit->score = score;
+            // The answer itself changes, wherever it stands in the list by now.
+            apply();
             self->m_tableView->reloadData();
         },
         [self](const ZVError&) {
@@ -486,33 +477,23 @@ void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommitus
         });
 }
 
+void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score)
+{
+    const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
+    changeAnswer(&ZVWorkManageHTTPTool::makeScoreWithParam, {{QStringLiteral("answerId"), answerId}, {QStringLiteral("score"), score}},
+                 [commit, score] { commit->score = score; });
+}
+
 void ZVWorkFinshDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)
 {
-    QPointer<ZVWorkFinshDetailViewController> self(this);
     const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
     const QString workType = m_param.value(QStringLiteral("workType")).toString();
-    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(
-        {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}});
-    auto success = [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
-        if (!self)
-            return;
-        if (!finishStateIsOne(result->state)) {
-            ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
-            return;
-        }
-        ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-        commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
-        commit->increasePraiseCount(praise);
-        self->m_tableView->reloadData();
-    };
-    auto failure = [self](const ZVError&) {
-        if (self)
-            ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
-    };
-    if (praise)
-        ZVWorkManageHTTPTool::encourageWithParam(param, success, failure);
-    else
-        ZVWorkManageHTTPTool::unencourageWithParam(param, success, failure);
+    changeAnswer(praise ? &ZVWorkManageHTTPTool::encourageWithParam : &ZVWorkManageHTTPTool::unencourageWithParam,
+                 {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}},
+                 [commit, praise] {
+                     commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
+                     commit->increasePraiseCount(praise);
+                 });
 }
 
 void ZVWorkFinshDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex)
@@ -546,8 +527,7 @@ void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString
 
 void ZVWorkFinshDetailViewController::pushPending(const QString& className)
 {
-    if (ui::NavigationController* nav = navigationController())
-        nav->pushViewController(new ZVPendingViewController(className, {}), true);
+    ZVHomeworkRoad::pushPending(navigationController(), className);
 }
 
 // ---- Tabs ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "RefCounted.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVBaseHTTPTool.h"
 #include "ZVClassModel.h"
 #include "ZVFinishWork.h"
 #include "ZVImageShowView.h"
@@ -12,6 +13,7 @@
 #include "ZVWorkListTableViewCellDelegate.h"
 
 #include <QJsonObject>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -109,6 +111,10 @@ private:
     void unfold();
     void showPageView();
     void warnClick();
+    // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
+    void changeAnswer(
+        const std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>& send,
+        const QJsonObject& keys, std::function<void()> apply);
     void makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score);
     void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
     void openFile(const QString& url, const QString& fileName, const QString& fileType, bool audioToo);

@@ -15,7 +15,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
-#include "ZVPendingViewController.h"
+#include "ZVHomeworkRoad.h"
+#include "ZVTabbedTable.h"
 #include "ZVSelectController.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
@@ -44,14 +45,7 @@ ZVWorkManageViewController::ZVWorkManageViewController() = default;
 
 ZVWorkManageViewController::~ZVWorkManageViewController()
 {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-    if (m_columnTab) {
-        m_columnTab->setDataSource(nullptr);
-        m_columnTab->setDelegate(nullptr);
-    }
+    ZVTabbedTable::detach(m_tableView, m_columnTab);
     // The overlay may outlive the screen in the container's view; its tap must not reach here.
     if (m_classView)
         m_classView->removeFromSuperview();
@@ -205,15 +199,22 @@ void ZVWorkManageViewController::endHeaderWhenIdle()
         m_tableView->refreshHeader()->endRefreshing();
 }
 
-void ZVWorkManageViewController::prepare(const QList<std::shared_ptr<ZVWork>>& works) const
+namespace {
+QString manageDeletedKey(ZVWork& w) { return w.taskType() + QLatin1Char('/') + w.taskId(); }
+} // namespace
+
+QList<std::shared_ptr<ZVWork>> ZVWorkManageViewController::prepare(const QList<std::shared_ptr<ZVWork>>& works) const
 {
+    QList<std::shared_ptr<ZVWork>> kept;
     for (const auto& w : works) {
-        if (!w)
+        if (!w || m_deleted.contains(manageDeletedKey(*w)))
             continue;
         w->role = 1;
         w->scene = ZVWorkSceneList;
         w->frames = ZVWorkFrames::framesFromWork(*w);
+        kept.append(w);
     }
+    return kept;
 }
 
 void ZVWorkManageViewController::loadNewData()
@@ -240,11 +241,10 @@ void ZVWorkManageViewController::loadNewData()
             if (finished()) {
                 const bool shown = tab == self->selectedTab();
                 if (result->state == u"1") {
-                    self->prepare(result->works);
-                    self->m_lists[size_t(tab)] = result->works;
+                    self->m_lists[size_t(tab)] = self->prepare(result->works);
                     if (shown) {
                         self->m_tableView->reloadData();
-                        if (result->works.isEmpty())
+                        if (self->m_lists[size_t(tab)].isEmpty())
                             self->showPageView();
                     }
                 } else if (shown) {
@@ -287,8 +287,7 @@ void ZVWorkManageViewController::loadMoreData()
                     ZVHUD::showError(QStringLiteral("网络异常"), self->view());
                 return;
             }
-            self->prepare(result->works);
-            self->m_lists[size_t(tab)].append(result->works);
+            self->m_lists[size_t(tab)].append(self->prepare(result->works));
             if (tab == self->selectedTab())
                 self->m_tableView->reloadData();
         },
@@ -393,6 +392,7 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                 ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
                 return;
             }
+            self->m_deleted.insert(taskType + QLatin1Char('/') + taskId);
             // The homework is looked for by id where it is now: a reload while the request
             // was out may have replaced the lists and moved it.
             for (int tab = 0; tab < 3; ++tab) {
@@ -447,8 +447,7 @@ void ZVWorkManageViewController::openFinishDetail(const std::shared_ptr<ZVWork>&
 
 void ZVWorkManageViewController::pushPending(const QString& className)
 {
-    if (ui::NavigationController* nav = navigationController())
-        nav->pushViewController(new ZVPendingViewController(className, {}), true);
+    ZVHomeworkRoad::pushPending(navigationController(), className);
 }
 
 // ---- Class overlay -------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "workFiltrateDelegate.h"
 
 #include <QList>
+#include <QSet>
 #include <array>
 #include <memory>
 
@@ -80,7 +81,8 @@ private:
     void loadNewData();
     void loadMoreData();
     void endHeaderWhenIdle();
-    void prepare(const QList<std::shared_ptr<ZVWork>>& works) const;
+    // Gives the tasks their role, scene and layout, leaving out those deleted meanwhile.
+    QList<std::shared_ptr<ZVWork>> prepare(const QList<std::shared_ptr<ZVWork>>& works) const;
     void showPageView();
     void removePageView();
     void deleteWork(const std::shared_ptr<ZVWork>& work);
@@ -109,6 +111,9 @@ private:
     std::array<quint64, 3> m_seq{};
     std::array<quint64, 3> m_pending{};
     quint64 m_lastSeq = 0;
+    // Homework deleted on this screen: a reload asked before the deletion went through may
+    // still list it.
+    QSet<QString> m_deleted;
     // The pull-down control has been started and its callback has not run yet.
     bool m_headerQueued = false;
 };
