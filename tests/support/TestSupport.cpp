@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include "AudioRecorder.h"
+#include "AudioSession.h"
+#include "Device.h"
 #include "ImageLoader.h"
+#include "MoviePlayer.h"
 #include "Keychain.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
@@ -60,6 +64,12 @@ void resetAppState()
     QDir().mkpath(g_home);
     platform::Sandbox::setHome(g_home);
     ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+    // The media stand-ins: the loudspeaker, nothing near the sensor, the environment's sound
+    // input and the Qt movie player.
+    platform::AudioSession::sharedInstance().resetForTesting();
+    platform::Device::currentDevice().resetForTesting();
+    platform::AudioRecorder::setInputForTesting({});
+    platform::MoviePlayer::setFactory({});
 }
 
 void ServerTest::SetUp()
