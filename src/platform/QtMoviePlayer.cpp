@@ -26,6 +26,9 @@ QtMoviePlayer::QtMoviePlayer(const QString& contentURL, QObject* parent) : Movie
     }
     connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, &QtMoviePlayer::mediaStatusChanged);
     connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
+        // Qt may still say "playing" after a source it could not open: that player is stopped.
+        if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+            s = QMediaPlayer::StoppedState;
         changePlaybackState(s == QMediaPlayer::PlayingState ? Playing : s == QMediaPlayer::PausedState ? Paused : Stopped);
     });
     connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
@@ -102,6 +105,9 @@ void QtMoviePlayer::prepareToPlay()
 void QtMoviePlayer::play()
 {
     prepareToPlay();
+    // A source that failed to open has already reported its error.
+    if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+        return;
     m_finished = false;
     m_player->play();
 }

@@ -5,6 +5,7 @@
 #include "Device.h"
 #include "ImageLoader.h"
 #include "MoviePlayer.h"
+#include "PhotoLibrary.h"
 #include "Keychain.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
@@ -65,11 +66,12 @@ void resetAppState()
     platform::Sandbox::setHome(g_home);
     ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
     // The media stand-ins: the loudspeaker, nothing near the sensor, the environment's sound
-    // input and the Qt movie player.
+    // input, the Qt movie player and the environment's photo library.
     platform::AudioSession::sharedInstance().resetForTesting();
     platform::Device::currentDevice().resetForTesting();
     platform::AudioRecorder::setInputForTesting({});
     platform::MoviePlayer::setFactory({});
+    platform::PhotoLibrary::setFolderForTesting({});
 }
 
 void ServerTest::SetUp()
