@@ -32,11 +32,8 @@ QtMoviePlayer::QtMoviePlayer(const QString& contentURL, QObject* parent) : Movie
         changePlaybackState(s == QMediaPlayer::PlayingState ? Playing : s == QMediaPlayer::PausedState ? Paused : Stopped);
     });
     connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error == QMediaPlayer::NoError || m_finished)
-            return;
-        m_finished = true;
-        changePlaybackState(Stopped);
-        finish(PlaybackError);
+        if (error != QMediaPlayer::NoError)
+            finishOnce(PlaybackError);
     });
 }
 
@@ -120,6 +117,16 @@ double QtMoviePlayer::duration() const { return m_player->duration() / 1000.0; }
 
 double QtMoviePlayer::currentPlaybackTime() const { return m_player->position() / 1000.0; }
 
+// Qt reports a failed source both as an error and as invalid media: the screen hears it once.
+void QtMoviePlayer::finishOnce(FinishReason reason)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    changePlaybackState(Stopped);
+    finish(reason);
+}
+
 void QtMoviePlayer::mediaStatusChanged()
 {
     switch (m_player->mediaStatus()) {
@@ -134,18 +141,10 @@ void QtMoviePlayer::mediaStatusChanged()
         changeLoadState(Playable | Stalled);
         break;
     case QMediaPlayer::EndOfMedia:
-        if (!m_finished) {
-            m_finished = true;
-            changePlaybackState(Stopped);
-            finish(PlaybackEnded);
-        }
+        finishOnce(PlaybackEnded);
         break;
     case QMediaPlayer::InvalidMedia:
-        if (!m_finished) {
-            m_finished = true;
-            changePlaybackState(Stopped);
-            finish(PlaybackError);
-        }
+        finishOnce(PlaybackError);
         break;
     default:
         break;

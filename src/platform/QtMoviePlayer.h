@@ -37,6 +37,7 @@ protected:
 
 private:
     void mediaStatusChanged();
+    void finishOnce(FinishReason reason);
     void layoutView();
 
     std::unique_ptr<QMediaPlayer> m_player;

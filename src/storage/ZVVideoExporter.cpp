@@ -1,5 +1,7 @@
 #include "ZVVideoExporter.h"
 
+#include "MediaDecoder.h"
+
 #include <QFile>
 
 extern "C" {
@@ -414,14 +416,4 @@ bool ZVVideoExporter::exportToMP4(const QString& inputPath, const QString& outpu
     return true;
 }
 
-double ZVVideoExporter::durationOf(const QString& path)
-{
-    quietLibav();
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return 0;
-    std::unique_ptr<AVFormatContext, InputDeleter> in(raw);
-    if (avformat_find_stream_info(in.get(), nullptr) < 0 || in->duration == AV_NOPTS_VALUE)
-        return 0;
-    return double(in->duration) / AV_TIME_BASE;
-}
+double ZVVideoExporter::durationOf(const QString& path) { return platform::MediaDecoder::durationOf(path); }
