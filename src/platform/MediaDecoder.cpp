@@ -1,5 +1,7 @@
 #include "MediaDecoder.h"
 
+#include "MediaPointers.h"
+
 #include <QFile>
 
 extern "C" {
@@ -16,32 +18,10 @@ namespace platform {
 
 namespace {
 
-struct MediaInputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct MediaCodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct MediaFrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct MediaPacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct MediaResamplerFree {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
-using MediaInput = std::unique_ptr<AVFormatContext, MediaInputCloser>;
-using MediaCodec = std::unique_ptr<AVCodecContext, MediaCodecCloser>;
-using MediaFrame = std::unique_ptr<AVFrame, MediaFrameFree>;
-using MediaPacket = std::unique_ptr<AVPacket, MediaPacketFree>;
-
-QString mediaError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
+using MediaInput = media::InputPtr;
+using MediaCodec = media::CodecPtr;
+using MediaFrame = media::FramePtr;
+using MediaPacket = media::PacketPtr;
 
 void quietMediaLog()
 {
@@ -76,13 +56,13 @@ MediaInput openMedia(const QString& source, QString* error, const std::atomic<bo
     av_dict_free(&options);
     if (r < 0) {
         if (error)
-            *error = QStringLiteral("cannot open the media: ") + mediaError(r);
+            *error = QStringLiteral("cannot open the media: ") + media::errorText(r);
         return {};
     }
     MediaInput in(raw);
     if ((r = avformat_find_stream_info(in.get(), nullptr)) < 0) {
         if (error)
-            *error = QStringLiteral("cannot read the media: ") + mediaError(r);
+            *error = QStringLiteral("cannot read the media: ") + media::errorText(r);
         return {};
     }
     return in;
@@ -209,7 +189,7 @@ private:
     const MediaDecoder::ChunkHandler& m_chunk;
     int m_stream = -1;
     MediaCodec m_decoder;
-    std::unique_ptr<SwrContext, MediaResamplerFree> m_resampler;
+    std::unique_ptr<SwrContext, media::SwrDeleter> m_resampler;
 };
 
 } // namespace
@@ -302,7 +282,7 @@ bool MediaDecoder::decodeAudio(const QString& source, const AudioFormat& format,
         return stopped();
     if (r != AVERROR_EOF) {
         if (error)
-            *error = QStringLiteral("cannot read the media: ") + mediaError(r);
+            *error = QStringLiteral("cannot read the media: ") + media::errorText(r);
         return false;
     }
     return sound.decode(nullptr) || stopped();
