@@ -161,7 +161,7 @@ void SpeechEngine::stop()
         finishRecording(SpeechStopType::User);
 }
 
-void SpeechEngine::finishRecording(SpeechStopType type)
+AudioRecorder* SpeechEngine::endTake()
 {
     if (m_limitTask) {
         Scheduler::shared().cancel(m_limitTask);
@@ -173,8 +173,13 @@ void SpeechEngine::finishRecording(SpeechStopType type)
     m_recorder = nullptr;
     recorder->disconnect(this);
     recorder->stop();
-    const QString path = recorder->url();
     recorder->deleteLater();
+    return recorder;
+}
+
+void SpeechEngine::finishRecording(SpeechStopType type)
+{
+    const QString path = endTake()->url();
     m_lastPath = path;
     deliver([this, type](SpeechEngineDelegate* d) { d->recordingFinished(this, type); });
     scoreTake(m_recordId, path, m_params);
@@ -225,20 +230,8 @@ QString SpeechEngine::scoreSamples(SpeechScorer& scorer, const QVector<qint16>& 
 void SpeechEngine::reset()
 {
     ++m_generation;
-    if (m_recorder) {
-        if (m_limitTask) {
-            Scheduler::shared().cancel(m_limitTask);
-            m_limitTask = 0;
-        }
-        delete m_progress;
-        m_progress = nullptr;
-        AudioRecorder* recorder = m_recorder;
-        m_recorder = nullptr;
-        recorder->disconnect(this);
-        recorder->stop();
-        recorder->deleteRecording();
-        recorder->deleteLater();
-    }
+    if (m_recorder)
+        endTake()->deleteRecording();
     if (isReplaying())
         stopReplay();
 }

@@ -74,6 +74,8 @@ public:
                                 const QVariantMap& params);
 
 private:
+    // Stops the recorder and forgets it (it is deleted later); the take's timers go too.
+    AudioRecorder* endTake();
     void finishRecording(SpeechStopType type);
     void scoreTake(const QString& recordId, const QString& path, const QVariantMap& params);
     void finishReplay(SpeechStopType type);
