@@ -13,6 +13,8 @@ ZVSendCharacterViewController::ZVSendCharacterViewController() { setTitle(QStrin
 void ZVSendCharacterViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    // The tiles start under the title bar, as the phone's automatic insets place them.
+    setEdgesForExtendedLayout(ui::RectEdge::None);
     const ui::Size screen = ui::Screen::mainScreen().size();
     m_scrollView = new ui::ScrollView(ui::Rect(0, 0, screen.width, screen.height));
     m_scrollView->setBackgroundColor(QColor(255, 255, 255));
