@@ -38,7 +38,12 @@ protected:
         return screen;
     }
     // Waits until the path has been asked n times in all and its answer handled.
-    void waitFor(const char* path, int n = 1) { answered(path, n); }
+    void waitFor(const char* path, int n = 1)
+    {
+        answered(path, n);
+        if (::testing::Test::HasFailure())
+            ADD_FAILURE() << path << " asked " << server().requestCount(path) << " times";
+    }
     QJsonObject last(const char* path) { return server().lastRequest(path).keys; }
     void pop()
     {
