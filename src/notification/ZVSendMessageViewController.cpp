@@ -1,6 +1,7 @@
 #include "ZVSendMessageViewController.h"
 
 #include "BarButtonItem.h"
+#include "ZVNotBarButton.h"
 #include "Button.h"
 #include "Dispatch.h"
 #include "Font.h"
@@ -60,12 +61,7 @@ void ZVSendMessageViewController::viewDidLoad()
     m_maxCount = 9;
     view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f8f8f8")));
 
-    auto* send = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::Custom);
-    send->setTitle(QStringLiteral("发布"));
-    send->setTitleColor(QColor(255, 255, 255));
-    send->titleLabel()->setFont(ui::Font::systemFont(15));
-    send->addTarget([this] { rightClick(); }, ui::ControlEvent::TouchUpInside, this);
-    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(send));
+    navigationItem()->setRightBarButtonItem(ZVNotBarButton::make(QStringLiteral("发布"), [this] { rightClick(); }, this));
 
     // The receiver row: caption, count of picked receivers, the prompt and an arrow; any tap on
     // it opens the picker.

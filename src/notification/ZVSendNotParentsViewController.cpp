@@ -1,6 +1,7 @@
 #include "ZVSendNotParentsViewController.h"
 
 #include "BarButtonItem.h"
+#include "ZVNotBarButton.h"
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
@@ -66,12 +67,7 @@ void ZVSendNotParentsViewController::viewDidLoad()
 
     setTitle(m_titleString);
     view()->setBackgroundColor(QColor(255, 255, 255));
-    auto* done = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::Custom);
-    done->setTitle(QStringLiteral("完成"));
-    done->setTitleColor(QColor(255, 255, 255));
-    done->titleLabel()->setFont(ui::Font::systemFont(15));
-    done->addTarget([this] { rightClick(); }, ui::ControlEvent::TouchUpInside, this);
-    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(done));
+    navigationItem()->setRightBarButtonItem(ZVNotBarButton::make(QStringLiteral("完成"), [this] { rightClick(); }, this));
 
     m_hintView = new ui::View(ui::Rect(0, 0, screen.width, kHintHeight));
     m_hintView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fff3bb")));

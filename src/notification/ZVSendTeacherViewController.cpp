@@ -1,6 +1,7 @@
 #include "ZVSendTeacherViewController.h"
 
 #include "BarButtonItem.h"
+#include "ZVNotBarButton.h"
 #include "Button.h"
 #include "Font.h"
 #include "GestureRecognizer.h"
@@ -40,11 +41,7 @@ void ZVSendTeacherViewController::viewDidLoad()
         postGetGroup();
     }
 
-    auto* done = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::System);
-    done->setTitle(QStringLiteral("完成"));
-    done->setTitleColor(QColor(255, 255, 255));
-    done->addTarget([this] { rightClcik(); }, ui::ControlEvent::TouchUpInside, this);
-    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(done));
+    navigationItem()->setRightBarButtonItem(ZVNotBarButton::make(QStringLiteral("完成"), [this] { rightClcik(); }, this));
 
     view()->setBackgroundColor(QColor(255, 255, 255));
     const ui::Size screen = ui::Screen::mainScreen().size();
