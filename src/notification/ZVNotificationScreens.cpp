@@ -2,6 +2,8 @@
 
 #include "ZVReceiveNotViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSendCharacterViewController.h"
+#include "ZVSendNotificationDetailViewController.h"
 
 void registerNotificationScreens()
 {
@@ -9,4 +11,11 @@ void registerNotificationScreens()
     // sent list and sets what it needs itself.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVReceiveNotViewController"),
                                      ZVScreenRegistry::plain<ZVReceiveNotViewController>());
+
+    // Composing: the drawer's "发通知" opens the receiver-kind screen; the centre's sent and outbox
+    // rows open the sent detail and set what it shows through ZVSendNotificationDetailInput.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVSendCharacterViewController"),
+                                     ZVScreenRegistry::plain<ZVSendCharacterViewController>());
+    ZVScreenRegistry::registerScreen(QLatin1String(ZVSendNotificationDetailInput::kClassName),
+                                     ZVScreenRegistry::plain<ZVSendNotificationDetailViewController>());
 }
