@@ -82,6 +82,8 @@ void ZVAppointTeacherViewController::data()
     const double width = view()->bounds().width() - 40;
     m_detailHeight = heightForString(m_notModel->content, 14, float(width));
     m_detailTextView->setFrame(ui::Rect(20, kDetailTop, width, m_detailHeight));
+    // The text goes into the box at its final size, so that it shows from its first line.
+    m_detailTextView->layoutIfNeeded();
     m_detailTextView->setText(m_notModel->content);
 }
 

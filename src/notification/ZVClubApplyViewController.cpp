@@ -49,6 +49,8 @@ void ZVClubApplyViewController::viewDidLoad()
     const QString detail = QStringLiteral("布置给你一项新的作业");
     m_detailHeight = heightForString(detail, 15, float(width - 40));
     m_detailTextView->setFrame(ui::Rect(20, kDetailTop, width - 40, m_detailHeight));
+    // The text goes into the box at its final size, so that it shows from its first line.
+    m_detailTextView->layoutIfNeeded();
     m_detailTextView->setText(detail);
     m_detailTextView->setFont(ui::Font::systemFont(17));
     m_lookButton->setY(m_detailTextView->frame().maxY() + 20);

@@ -75,6 +75,8 @@ void ZVHomeWorkViewController::dateDraw()
     const double width = view()->bounds().width() - 40;
     m_detailTextViewHeight = heightForString(m_notModel->content, 15, float(width));
     m_detailTextView->setFrame(ui::Rect(20, kDetailTop, width, m_detailTextViewHeight));
+    // The text goes into the box at its final size, so that it shows from its first line.
+    m_detailTextView->layoutIfNeeded();
     m_detailTextView->setText(m_notModel->content);
     m_lookButton->setY(m_detailTextView->frame().maxY() + 20);
     ui::WebImage::setImageWithURL(m_avatarImageView, m_notModel->userIcon, ui::Image::named(QStringLiteral("menu_role_header_default")));

@@ -114,10 +114,10 @@ TEST_F(SchoolPicker, DoneDoesNothingSearchOpensTheNameSearchAndCancelLeaves)
     h.advance(0.5);
     ASSERT_EQ(nav->viewControllers().size(), 3);
     auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
-    if (pending)
-        EXPECT_EQ(pending->className(), QStringLiteral("ZVSearchViewController"));
-    EXPECT_EQ(QLatin1String(nav->topViewController()->metaObject()->className()),
-              QLatin1String(pending ? "ZVPendingViewController" : "ZVSearchViewController"));
+    // The name search is made by its class name; until it is registered the shell's pending
+    // screen stands in for it.
+    const QString shown = pending ? pending->className() : QLatin1String(nav->topViewController()->metaObject()->className());
+    EXPECT_EQ(shown, QStringLiteral("ZVSearchViewController"));
     nav->popViewControllerAnimated(false);
     h.settle();
 
