@@ -6,6 +6,7 @@
 #include "Label.h"
 #include "NavigationController.h"
 #include "Screen.h"
+#include "ZVNotPageHeaderView.h"
 #include "ZVCommonFunctions.h"
 
 namespace {
@@ -36,12 +37,6 @@ void ZVClubNotificationViewController::viewDidLoad()
     view()->setBackgroundColor(QColor(255, 255, 255));
     placeOutlets();
 
-    m_headerTitleLabel = new ui::Label(ui::Rect(m_headerImageView->width() / 2 - 50, 20, 100, 30));
-    m_headerTitleLabel->setText(QStringLiteral("社团邀请"));
-    m_headerTitleLabel->setTextColor(QColor(255, 255, 255));
-    m_headerTitleLabel->setTextAlignment(ui::TextAlignment::Center);
-    m_headerImageView->addSubview(m_headerTitleLabel);
-
     m_headerAvatarImageView->setImageNamed(QStringLiteral("notificationCenter_image_clubAvatar"));
     m_headerAvatarImageView->setCornerRadius(40);
     m_headerAvatarImageView->setClipsToBounds(true);
@@ -55,24 +50,14 @@ void ZVClubNotificationViewController::viewDidLoad()
     m_refuseButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#ea4f4f")));
 }
 
-// What the screen's interface file places: the header with its back and more buttons, the
-// club's picture, name and time, its introduction and the two answer buttons.
+// What the screen's interface file places: the header, the club's picture, name and time, its
+// introduction and the two answer buttons.
 void ZVClubNotificationViewController::placeOutlets()
 {
     const double width = view()->bounds().width();
-    m_headerImageView = new ui::ImageView(ui::Rect(0, 0, width, kHeaderHeight));
-    m_headerImageView->setImageNamed(QStringLiteral("notificationCenter_image_family"));
-    m_headerImageView->setUserInteractionEnabled(true);
+    // Without the title bar, the header's back button is the way back; its "more" does nothing.
+    m_headerImageView = new ZVNotPageHeaderView(width, QStringLiteral("社团邀请"), [this] { backClick(); }, [this] { moreClick(); });
     view()->addSubview(m_headerImageView);
-    // Without the title bar, this button is the way back.
-    m_backButton = new ui::Button(ui::Rect(15, 25, 20, 20));
-    m_backButton->setBackgroundImage(ui::Image::named(QStringLiteral("navigationbar_back")));
-    m_backButton->addTarget([this] { backClick(); }, ui::ControlEvent::TouchUpInside, this);
-    m_headerImageView->addSubview(m_backButton);
-    m_moreButton = new ui::Button(ui::Rect(width - 45, 30, 25, 5));
-    m_moreButton->setBackgroundImage(ui::Image::named(QStringLiteral("notificationCenter_image_more")));
-    m_moreButton->addTarget([this] { moreClick(); }, ui::ControlEvent::TouchUpInside, this);
-    m_headerImageView->addSubview(m_moreButton);
 
     m_headerAvatarImageView = new ui::ImageView(ui::Rect(15, 130, 80, 80));
     view()->addSubview(m_headerAvatarImageView);
@@ -95,6 +80,13 @@ void ZVClubNotificationViewController::placeOutlets()
     view()->addSubview(m_addClubButton);
     m_refuseButton = clubAnswerButton(ui::Rect(20, bottom - 60, width - 40, 40), QStringLiteral("拒绝邀请"));
     view()->addSubview(m_refuseButton);
+}
+
+ui::Button* ZVClubNotificationViewController::backButton() const { return m_headerImageView ? m_headerImageView->backButton() : nullptr; }
+ui::Button* ZVClubNotificationViewController::moreButton() const { return m_headerImageView ? m_headerImageView->moreButton() : nullptr; }
+ui::Label* ZVClubNotificationViewController::headerTitleLabel() const
+{
+    return m_headerImageView ? m_headerImageView->titleLabel() : nullptr;
 }
 
 void ZVClubNotificationViewController::backClick()

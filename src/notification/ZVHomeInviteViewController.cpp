@@ -3,11 +3,9 @@
 #include "AlertController.h"
 #include "Button.h"
 #include "Font.h"
-#include "GestureRecognizer.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationController.h"
-#include "NotificationCenter.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "WebImage.h"
@@ -15,6 +13,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVNotPageHeaderView.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVReceivedDetailSupport.h"
 #include "ZVWorkFormat.h"
@@ -143,24 +142,8 @@ void ZVHomeInviteViewController::drawView()
 
 void ZVHomeInviteViewController::drawHeader(double width)
 {
-    m_headerImageView = new ui::ImageView(ui::Rect(0, 0, width, kHeaderHeight));
-    m_headerImageView->setImageNamed(QStringLiteral("notificationCenter_image_family"));
-    m_headerImageView->setUserInteractionEnabled(true);
+    m_headerImageView = new ZVNotPageHeaderView(width, QStringLiteral("家庭邀请"), [this] { backClick(); }, [this] { moreClick(); });
     m_scrollView->addSubview(m_headerImageView);
-
-    m_headerTitleLabel = inviteLabel(ui::Rect(width / 2 - 50, 20, 100, 30), QStringLiteral("家庭邀请"), QStringLiteral("#ffffff"), 17);
-    m_headerTitleLabel->setTextAlignment(ui::TextAlignment::Center);
-    m_headerImageView->addSubview(m_headerTitleLabel);
-
-    m_backButton = new ui::Button(ui::Rect(15, 25, 20, 20));
-    m_backButton->setBackgroundImage(ui::Image::named(QStringLiteral("navigationbar_back")));
-    m_backButton->addTarget([this] { backClick(); }, ui::ControlEvent::TouchUpInside, this);
-    m_headerImageView->addSubview(m_backButton);
-
-    m_moreButton = new ui::Button(ui::Rect(width - 45, 30, 25, 5));
-    m_moreButton->setBackgroundImage(ui::Image::named(QStringLiteral("notificationCenter_image_more")));
-    m_moreButton->addTarget([this] { moreClick(); }, ui::ControlEvent::TouchUpInside, this);
-    m_headerImageView->addSubview(m_moreButton);
 
     // The picture reaches below the header, so it sits on the page over the header.
     const auto inviter = m_notModel->familyInfos.isEmpty() ? nullptr : m_notModel->familyInfos.first();
@@ -169,6 +152,10 @@ void ZVHomeInviteViewController::drawHeader(double width)
                                   ui::Image::named(QStringLiteral("menu_role_header_default")));
     m_scrollView->addSubview(m_inviterImageView);
 }
+
+ui::Label* ZVHomeInviteViewController::headerTitleLabel() const { return m_headerImageView ? m_headerImageView->titleLabel() : nullptr; }
+ui::Button* ZVHomeInviteViewController::backButton() const { return m_headerImageView ? m_headerImageView->backButton() : nullptr; }
+ui::Button* ZVHomeInviteViewController::moreButton() const { return m_headerImageView ? m_headerImageView->moreButton() : nullptr; }
 
 void ZVHomeInviteViewController::drawMembers(double top, double width)
 {
@@ -260,17 +247,5 @@ void ZVHomeInviteViewController::postDelete()
 {
     if (m_notModel->notificationId.isNull())
         m_notModel->notificationId = QStringLiteral("");
-    ui::Strong<ZVHomeInviteViewController> self(this);
-    ZVReceivedDetailSupport::deleteReceived(
-        m_notModel->notificationId,
-        [self](std::shared_ptr<ZVDeleteNot> result) {
-            if (!ZVReceivedDetailSupport::stateIsOne(result->state)) {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("删除失败") : result->message);
-                return;
-            }
-            ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("删除成功") : result->message);
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
-            ZVReceivedDetailSupport::leave(self.get());
-        },
-        [](const ZVError&) { ZVHUD::showError(QStringLiteral("删除失败")); });
+    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_notModel->notificationId);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ViewController.h"
+#include "ZVReceivedDetailIds.h"
 #include "ZVNotDeliteModel.h"
 
 #include <memory>
@@ -10,6 +11,7 @@ class ImageView;
 class Label;
 class ScrollView;
 } // namespace ui
+class ZVNotPageHeaderView;
 
 // One received family invitation (content type "1") on a page of its own, without the title
 // bar: the inviter, the family's members as tiles (ten at most), and the answer buttons "马上加入"
@@ -19,21 +21,13 @@ class ScrollView;
 //
 // A detail that fails to load shows "加载失败" where the buttons would be, rather than a state
 // the invitation may not be in; while an answer is on its way further taps send nothing.
-class ZVHomeInviteViewController : public ui::ViewController {
+class ZVHomeInviteViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
-    static constexpr double kHeaderHeight = 164;
     static constexpr int kMaxMemberTiles = 10;
 
     ZVHomeInviteViewController();
     ~ZVHomeInviteViewController() override;
-
-    QString notificationid() const { return m_notificationid; }
-    void setNotificationid(const QString& v) { m_notificationid = v; }
-    QString contentType() const { return m_contentType; }
-    void setContentType(const QString& v) { m_contentType = v; }
-    QString inboxId() const { return m_inboxId; }
-    void setInboxId(const QString& v) { m_inboxId = v; }
 
     std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
     QString eventId() const { return m_eventId; }
@@ -51,10 +45,10 @@ public:
     void postDelete();
 
     ui::ScrollView* scrollView() const { return m_scrollView; }
-    ui::ImageView* headerImageView() const { return m_headerImageView; }
-    ui::Label* headerTitleLabel() const { return m_headerTitleLabel; }
-    ui::Button* backButton() const { return m_backButton; }
-    ui::Button* moreButton() const { return m_moreButton; }
+    ZVNotPageHeaderView* headerImageView() const { return m_headerImageView; }
+    ui::Label* headerTitleLabel() const;
+    ui::Button* backButton() const;
+    ui::Button* moreButton() const;
     ui::ImageView* inviterImageView() const { return m_inviterImageView; }
     ui::Label* nameLabel() const { return m_nameLabel; }
     ui::Label* timeLabel() const { return m_timeLabel; }
@@ -71,19 +65,13 @@ private:
     void drawMembers(double top, double width);
     void drawButtons(double width);
 
-    QString m_notificationid;
-    QString m_contentType;
-    QString m_inboxId;
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
     QString m_eventId;
     bool m_loadFailed = false;
     bool m_answering = false;
 
     ui::ScrollView* m_scrollView = nullptr;
-    ui::ImageView* m_headerImageView = nullptr;
-    ui::Label* m_headerTitleLabel = nullptr;
-    ui::Button* m_backButton = nullptr;
-    ui::Button* m_moreButton = nullptr;
+    ZVNotPageHeaderView* m_headerImageView = nullptr;
     ui::ImageView* m_inviterImageView = nullptr;
     ui::Label* m_nameLabel = nullptr;
     ui::Label* m_timeLabel = nullptr;

@@ -33,13 +33,7 @@ void registerReceivedDetailScreens()
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVAppointTeacherViewController"), receivedDetail<ZVAppointTeacherViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVSchoolNotificationViewController"),
                                      receivedDetail<ZVSchoolNotificationViewController>());
-    ZVScreenRegistry::registerScreen(QStringLiteral("ZVHomeWorkViewController"), [](const ZVScreenArgs& a) -> ui::ViewController* {
-        auto* vc = new ZVHomeWorkViewController();
-        vc->setNotificationid(a.notificationId);
-        vc->setContentType(a.contentType);
-        vc->setInBoxId(a.inboxId);
-        return vc;
-    });
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVHomeWorkViewController"), receivedDetail<ZVHomeWorkViewController>());
     // Screens nothing opens yet, known by name so that a future row or push can.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVSendSchoolViewController"), ZVScreenRegistry::plain<ZVSendSchoolViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVClubApplyViewController"), ZVScreenRegistry::plain<ZVClubApplyViewController>());

@@ -3,9 +3,11 @@
 #include "AlertController.h"
 #include "Font.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "TextView.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
+#include "ZVHUD.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
@@ -30,6 +32,32 @@ void ZVReceivedDetailSupport::deleteReceived(const QString& notificationIds,
                          {QStringLiteral("token"), token()},
                          {QStringLiteral("notificationIds"), notificationIds.isNull() ? QStringLiteral("") : notificationIds}});
     ZVNoticationHTTPTool::deleteReceiveNotificationWithParam(param, std::move(success), std::move(failure));
+}
+
+void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds)
+{
+    ui::Strong<ui::ViewController> self(screen);
+    deleteReceived(
+        notificationIds,
+        [self](std::shared_ptr<ZVDeleteNot> result) {
+            if (!stateIsOne(result->state)) {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("删除失败") : result->message);
+                return;
+            }
+            ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("删除成功") : result->message);
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
+            leave(self.get());
+        },
+        [](const ZVError&) { ZVHUD::showError(QStringLiteral("删除失败")); });
+}
+
+void ZVReceivedDetailSupport::loadPlainDetail(const QString& notificationid, std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown)
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), userId()},
+                         {QStringLiteral("token"), token()},
+                         {QStringLiteral("notificationid"), notificationid.isNull() ? QStringLiteral("") : notificationid}});
+    ZVNoticationHTTPTool::notDetailWithParam(param, std::move(shown), [](const ZVError&) {});
 }
 
 ui::AlertController* ZVReceivedDetailSupport::deleteSheet(const QString& title, std::function<void()> onDelete)

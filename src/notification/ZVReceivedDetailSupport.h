@@ -1,5 +1,6 @@
 #pragma once
 #include "ZVDeleteNot.h"
+#include "ZVNotDeliteModel.h"
 #include "ZVError.h"
 
 #include <QString>
@@ -26,6 +27,15 @@ public:
     // missing id goes as the empty text. Replies come back on the main thread.
     static void deleteReceived(const QString& notificationIds, std::function<void(std::shared_ptr<ZVDeleteNot>)> success,
                                std::function<void(const ZVError&)> failure);
+
+    // The school notice's and the invitation's delete: a toast with the reply's message (or
+    // "删除成功"), "begainReceivePost" and leaving the screen; a refusal shows its message (or
+    // "删除失败"), a transport failure "删除失败".
+    static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds);
+
+    // "notify/GetNotificationDetail" with exactly {userid, token, notificationid} (a missing id
+    // goes as the empty text); any reply reaches `shown`, a transport failure nothing.
+    static void loadPlainDetail(const QString& notificationid, std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown);
 
     // The action sheet that confirms a delete: "删除" (destructive) runs onDelete, "取消" nothing.
     // A null title shows the sheet without one.

@@ -8,7 +8,6 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationItem.h"
-#include "NotificationCenter.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "TextView.h"
@@ -205,17 +204,5 @@ void ZVSchoolNotificationViewController::postDelete()
 {
     if (m_inboxId.isNull())
         m_inboxId = QStringLiteral("");
-    ui::Strong<ZVSchoolNotificationViewController> self(this);
-    ZVReceivedDetailSupport::deleteReceived(
-        m_inboxId,
-        [self](std::shared_ptr<ZVDeleteNot> result) {
-            if (!ZVReceivedDetailSupport::stateIsOne(result->state)) {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("删除失败") : result->message);
-                return;
-            }
-            ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("删除成功") : result->message);
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
-            ZVReceivedDetailSupport::leave(self.get());
-        },
-        [](const ZVError&) { ZVHUD::showError(QStringLiteral("删除失败")); });
+    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_inboxId);
 }

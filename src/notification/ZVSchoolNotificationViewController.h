@@ -1,6 +1,7 @@
 #pragma once
 #include "ImageView.h"
 #include "ViewController.h"
+#include "ZVReceivedDetailIds.h"
 #include "ZVNotDeliteModel.h"
 
 #include <QPointer>
@@ -19,9 +20,9 @@ class TextView;
 // bar's delete button asks first, then removes this user's copy (by inbox id), tells the centre
 // to reload its received list ("begainReceivePost") and leaves.
 //
-// The opener sets the three ids before the view loads; the notification is loaded once, when the
+// The notification is loaded once, when the
 // view loads. Opening it marks nothing read (the drawer does that itself).
-class ZVSchoolNotificationViewController : public ui::ViewController {
+class ZVSchoolNotificationViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
     // Where the parts sit, in points from the top left of the view.
@@ -31,13 +32,6 @@ public:
 
     ZVSchoolNotificationViewController();
     ~ZVSchoolNotificationViewController() override;
-
-    QString notificationid() const { return m_notificationid; }
-    void setNotificationid(const QString& v) { m_notificationid = v; }
-    QString contentType() const { return m_contentType; }
-    void setContentType(const QString& v) { m_contentType = v; }
-    QString inboxId() const { return m_inboxId; }
-    void setInboxId(const QString& v) { m_inboxId = v; }
 
     // The detail reply; none until one with state 1 has arrived.
     std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
@@ -71,9 +65,6 @@ private:
     void layoutAttachments(double width);
     void layoutBody(double top, double width);
 
-    QString m_notificationid;
-    QString m_contentType;
-    QString m_inboxId;
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
 
     ui::View* m_view1 = nullptr;

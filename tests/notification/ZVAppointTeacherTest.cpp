@@ -7,6 +7,7 @@
 #include "TextView.h"
 #include "WebImage.h"
 #include "ZVAppointTeacherViewController.h"
+#include "ZVNotTextDetailView.h"
 
 namespace ZVAppointTeacherTest {
 
@@ -39,17 +40,17 @@ TEST_F(AppointDetail, TheDemoTeacherSeesTheSenderTheServersTimeDigitsAndTheWhole
     EXPECT_EQ(lastKeys("notify/GetNotificationDetail"), (QJsonObject{{"userid", "10001"}, {"token", token}, {"notificationid", "9102"}}))
         << "the content type goes nowhere";
     EXPECT_EQ(screen->title(), QStringLiteral("任课教师任命通知"));
-    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("周建国"));
-    EXPECT_EQ(screen->titleLabel()->textColor(), QColor(0x54, 0x77, 0xa7));
-    const QString time = screen->timeLabel()->text();
+    EXPECT_EQ(screen->page()->nameLabel()->text(), QStringLiteral("周建国"));
+    EXPECT_EQ(screen->page()->nameLabel()->textColor(), QColor(0x54, 0x77, 0xa7));
+    const QString time = screen->page()->timeLabel()->text();
     EXPECT_EQ(time.size(), 13) << "milliseconds, shown as the server wrote them";
     EXPECT_EQ(time, screen->notModel()->time);
     const QString content = screen->notModel()->content;
-    EXPECT_EQ(screen->detailTextView()->text(), content);
+    EXPECT_EQ(screen->page()->textView()->text(), content);
     const double width = screenWidth() - 40;
     EXPECT_EQ(screen->detailHeight(), Screen::heightForString(content, 14, float(width)));
     EXPECT_GT(screen->detailHeight(), Screen::heightForString(QStringLiteral("一"), 14, float(width))) << "the text takes several lines";
-    EXPECT_EQ(screen->detailTextView()->frame().height(), screen->detailHeight());
+    EXPECT_EQ(screen->page()->textView()->frame().height(), screen->detailHeight());
     EXPECT_EQ(h.hudText(), QString());
     h.screenshot(QStringLiteral("appoint_teacher_demo"));
 
@@ -68,10 +69,10 @@ TEST_F(AppointDetail, ARefusalEmptiesTheScreenSilentlyAndARefusedDeleteDoesNothi
     auto* screen = open(QString());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->title(), QString());
-    EXPECT_EQ(screen->titleLabel()->text(), QString());
-    EXPECT_EQ(screen->timeLabel()->text(), QString());
-    EXPECT_EQ(screen->detailTextView()->text(), QString());
-    EXPECT_EQ(ui::WebImage::imageURL(screen->avatarImageView()), QString()) << "no sender: the placeholder";
+    EXPECT_EQ(screen->page()->nameLabel()->text(), QString());
+    EXPECT_EQ(screen->page()->timeLabel()->text(), QString());
+    EXPECT_EQ(screen->page()->textView()->text(), QString());
+    EXPECT_EQ(ui::WebImage::imageURL(screen->page()->avatarImageView()), QString()) << "no sender: the placeholder";
     EXPECT_EQ(h.hudText(), QString());
 
     server().queueFault("notify/DeleteReceiveNotification", dev::Fault::Refusal, QStringLiteral("删除失败"));
@@ -96,7 +97,7 @@ TEST_F(AppointDetail, ATransportFailureKeepsTheEmptyLook)
     server().queueFault("notify/GetNotificationDetail", dev::Fault::Drop);
     auto* screen = open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->titleLabel()->text(), QString());
+    EXPECT_EQ(screen->page()->nameLabel()->text(), QString());
     EXPECT_EQ(screen->notModel()->title, QString());
     EXPECT_EQ(h.hudText(), QString());
 }

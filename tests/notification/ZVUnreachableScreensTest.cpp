@@ -8,6 +8,7 @@
 #include "ZVClubApplyViewController.h"
 #include "ZVClubNotificationViewController.h"
 #include "ZVHomeWorkViewController.h"
+#include "ZVNotTextDetailView.h"
 
 namespace ZVUnreachableScreensTest {
 
@@ -34,12 +35,12 @@ TEST_F(Unreachable, TheHomeworkReminderLoadsOnlyWhenAskedAndShowsAnyReply)
     screen->postNotDetail();
     answered("notify/GetNotificationDetail", 1);
     EXPECT_EQ(lastKeys("notify/GetNotificationDetail"), (QJsonObject{{"userid", "10001"}, {"token", "local-token"}, {"notificationid", "n3"}}));
-    EXPECT_EQ(screen->nameLabel()->text(), QStringLiteral("赵老师"));
+    EXPECT_EQ(screen->page()->nameLabel()->text(), QStringLiteral("赵老师"));
     EXPECT_EQ(screen->positionLabel()->text(), QStringLiteral("数学老师"));
-    EXPECT_EQ(screen->timeLabel()->text(), QStringLiteral("2025-12-12 00:40:00 +0000"));
+    EXPECT_EQ(screen->page()->timeLabel()->text(), QStringLiteral("2025-12-12 00:40:00 +0000"));
     EXPECT_EQ(screen->detailTextViewHeight(),
               ZVHomeWorkViewController::heightForString(screen->notModel()->content, 15, float(screenWidth() - 40)));
-    EXPECT_EQ(screen->detailTextView()->text(), screen->notModel()->content);
+    EXPECT_EQ(screen->page()->textView()->text(), screen->notModel()->content);
     EXPECT_FALSE(screen->lookButton()->hasTargets(ui::ControlEvent::TouchUpInside)) << "the look button has no action yet";
     h.screenshot(QStringLiteral("homework_reminder"));
 }
@@ -51,7 +52,7 @@ TEST_F(Unreachable, TheClubNoticeOpensTheInvitationPageWhichHidesTheBarAndLeadsB
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(nav->isNavigationBarHidden());
     const QString text = QStringLiteral("布置给你一项新的作业");
-    EXPECT_EQ(notice->detailTextView()->text(), text);
+    EXPECT_EQ(notice->page()->textView()->text(), text);
     EXPECT_EQ(notice->detailHeight(), ZVClubApplyViewController::heightForString(text, 15, float(screenWidth() - 40)));
     EXPECT_EQ(notice->lookButton()->backgroundColor(), QColor(0x03, 0xa9, 0xf4));
     h.screenshot(QStringLiteral("club_apply"));
