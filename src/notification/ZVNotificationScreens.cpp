@@ -5,6 +5,46 @@
 #include "ZVSendCharacterViewController.h"
 #include "ZVSendNotificationDetailViewController.h"
 
+#include "ZVAppointTeacherViewController.h"
+#include "ZVClubApplyViewController.h"
+#include "ZVClubNotificationViewController.h"
+#include "ZVHomeInviteViewController.h"
+#include "ZVHomeWorkViewController.h"
+#include "ZVSchoolNotificationViewController.h"
+#include "ZVSendSchoolViewController.h"
+
+namespace {
+
+// The details of received notifications take the three ids the drawer, a push or the centre's
+// received list hand over.
+template <class Screen>
+ZVScreenRegistry::Factory receivedDetail()
+{
+    return [](const ZVScreenArgs& a) -> ui::ViewController* {
+        auto* vc = new Screen();
+        vc->setNotificationid(a.notificationId);
+        vc->setContentType(a.contentType);
+        vc->setInboxId(a.inboxId);
+        return vc;
+    };
+}
+
+void registerReceivedDetailScreens()
+{
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVHomeInviteViewController"), receivedDetail<ZVHomeInviteViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVAppointTeacherViewController"), receivedDetail<ZVAppointTeacherViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVSchoolNotificationViewController"),
+                                     receivedDetail<ZVSchoolNotificationViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVHomeWorkViewController"), receivedDetail<ZVHomeWorkViewController>());
+    // Screens nothing opens yet, known by name so that a future row or push can.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVSendSchoolViewController"), ZVScreenRegistry::plain<ZVSendSchoolViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVClubApplyViewController"), ZVScreenRegistry::plain<ZVClubApplyViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVClubNotificationViewController"),
+                                     ZVScreenRegistry::plain<ZVClubNotificationViewController>());
+}
+
+} // namespace
+
 void registerNotificationScreens()
 {
     // The drawer's "已读通知" opens the centre on its received list; the composer opens it on its
@@ -18,4 +58,7 @@ void registerNotificationScreens()
                                      ZVScreenRegistry::plain<ZVSendCharacterViewController>());
     ZVScreenRegistry::registerScreen(QLatin1String(ZVSendNotificationDetailInput::kClassName),
                                      ZVScreenRegistry::plain<ZVSendNotificationDetailViewController>());
+
+    // The details of received notifications, opened by the drawer, a push or the received list.
+    registerReceivedDetailScreens();
 }

@@ -10,9 +10,12 @@
 #include "RefreshFooter.h"
 #include "SegmentedControl.h"
 #include "View.h"
+#include "ZVAppointTeacherViewController.h"
 #include "ZVContentViewController.h"
+#include "ZVHomeInviteViewController.h"
 #include "ZVPendingViewController.h"
 #include "ZVReceiveNotTableViewCell.h"
+#include "ZVSchoolNotificationViewController.h"
 #include "ZVSendNot1TableViewCell.h"
 #include "ZVSendNotificationDetailInput.h"
 
@@ -39,6 +42,24 @@ public:
     bool delegateSetAfterPush = false;
     changeValueDelegate* delegate = nullptr;
 };
+
+// The three ids a received notification's detail screen was given.
+ZVScreenArgs givenIds(ui::ViewController* vc)
+{
+    ZVScreenArgs out;
+    const auto take = [&out](const auto* screen) {
+        out.notificationId = screen->notificationid();
+        out.contentType = screen->contentType();
+        out.inboxId = screen->inboxId();
+    };
+    if (const auto* invite = qobject_cast<ZVHomeInviteViewController*>(vc))
+        take(invite);
+    else if (const auto* appoint = qobject_cast<ZVAppointTeacherViewController*>(vc))
+        take(appoint);
+    else if (const auto* school = qobject_cast<ZVSchoolNotificationViewController*>(vc))
+        take(school);
+    return out;
+}
 
 class Lists : public CentreTest {
 protected:
@@ -217,18 +238,19 @@ TEST_F(Lists, AReceivedRowOpensTheDetailOfItsContentTypeWithItsIds)
         h.settle();
         ASSERT_TRUE(h.tap(centre->receiveTableView()->cellForRowAtIndexPath({i, 0})));
         h.advance(0.5);
-        auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
         if (cases[i].className.isEmpty()) {
             EXPECT_EQ(nav->topViewController(), centre);
             continue;
         }
-        ASSERT_NE(pending, nullptr);
-        EXPECT_EQ(pending->className(), cases[i].className);
-        EXPECT_EQ(pending->args().notificationId, "nbox" + cases[i].contentType);
-        EXPECT_EQ(pending->args().contentType, cases[i].contentType);
-        EXPECT_EQ(pending->args().inboxId, "box" + cases[i].contentType);
+        ui::ViewController* shown = nav->topViewController();
+        ASSERT_EQ(QLatin1String(shown->metaObject()->className()), cases[i].className);
+        const ZVScreenArgs given = givenIds(shown);
+        EXPECT_EQ(given.notificationId, "nbox" + cases[i].contentType);
+        EXPECT_EQ(given.contentType, cases[i].contentType);
+        EXPECT_EQ(given.inboxId, "box" + cases[i].contentType);
         nav->popViewControllerAnimated(false);
-        h.settle();
+        // Past the toast of the detail's refused load (the test's token is not the server's).
+        h.advance(1);
     }
     EXPECT_EQ(server().requestCount("notify/MarkHaveReadMessage"), 0) << "opening here marks nothing read";
 }

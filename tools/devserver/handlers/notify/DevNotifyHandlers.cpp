@@ -420,7 +420,13 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(found, r)}});
     });
 
-    registerSignedIn(server, QStringLiteral("member/GetGroups"), {"userId"}, [](const DevRequest& r, DevState& s, const QString&) {
+    registerSignedIn(server, QStringLiteral("member/GetGroups"), {"userId", "userid"}, [](const DevRequest& r, DevState& s, const QString&) {
+        // Type "1" asks for the cities, districts and schools below a group ("" for the top).
+        if (str(r.keys, "type") == u"1") {
+            const QString parent = r.keys.contains(QStringLiteral("groupid")) ? str(r.keys, "groupid") : str(r.keys, "groupId");
+            const QJsonObject areas = dataFile(s, QStringLiteral("notifications.json")).value(QStringLiteral("areas")).toObject();
+            return DevResponse::ok({{QStringLiteral("groups"), areas.value(parent).toArray()}});
+        }
         // Colleague groups (type "3") come with their members, which the colleague picker lists.
         const bool withMembers = str(r.keys, "type") == u"3";
         QJsonArray groups;

@@ -1,0 +1,251 @@
+#include "ZVHomeInviteViewController.h"
+
+#include "AlertController.h"
+#include "Button.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "WebImage.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVHUD.h"
+#include "ZVNotPageHeaderView.h"
+#include "ZVNoticationHTTPTool.h"
+#include "ZVReceivedDetailSupport.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+
+ui::Label* inviteLabel(const ui::Rect& frame, const QString& text, const QString& colour, double size)
+{
+    auto* label = new ui::Label(frame);
+    label->setText(text);
+    label->setTextColor(ZVColorFromHexString(colour));
+    label->setFont(ui::Font::systemFont(size));
+    return label;
+}
+
+ui::Button* inviteButton(const ui::Rect& frame, const QString& title, const QString& colour)
+{
+    auto* button = new ui::Button(frame, ui::Button::Type::System);
+    button->setBackgroundColor(ZVColorFromHexString(colour));
+    button->setTitle(title);
+    button->setTitleColor(QColor(255, 255, 255));
+    button->setCornerRadius(5);
+    return button;
+}
+
+// The title the join button shows instead of its action for an invitation no longer open, or
+// a null text while it is open ("3" and every value not listed).
+QString settledInviteTitle(const QString& eventStatus)
+{
+    switch (ZVWorkFormat::integerValue(eventStatus)) {
+    case 1:
+        return QStringLiteral("已加入");
+    case 2:
+        return QStringLiteral("已拒绝");
+    case 0:
+        return QStringLiteral("已解除关系");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+ZVHomeInviteViewController::ZVHomeInviteViewController() : m_notModel(std::make_shared<ZVNotDeliteModel>()) {}
+ZVHomeInviteViewController::~ZVHomeInviteViewController() = default;
+
+void ZVHomeInviteViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    postNotDetail();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+}
+
+void ZVHomeInviteViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    // The page draws its own header; the screens under it show the bar again when they appear.
+    if (ui::NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(true, false);
+        nav->interactivePopGestureRecognizer()->setEnabled(false);
+    }
+    view()->setBackgroundColor(QColor(255, 255, 255));
+}
+
+void ZVHomeInviteViewController::postNotDetail()
+{
+    ZVHUD::showMessage(QStringLiteral("正在加载"), view());
+    if (m_notificationid.isNull())
+        m_notificationid = QStringLiteral("");
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), ZVReceivedDetailSupport::userId()},
+                         {QStringLiteral("token"), ZVReceivedDetailSupport::token()},
+                         {QStringLiteral("notificationId"), m_notificationid},
+                         {QStringLiteral("contentType"), m_contentType.isNull() ? QStringLiteral("") : m_contentType}});
+    ui::Strong<ZVHomeInviteViewController> self(this);
+    ZVNoticationHTTPTool::notDetailWithParam(
+        param,
+        [self](std::shared_ptr<ZVNotDeliteModel> result) {
+            ZVHUD::hideHUDForView(self->view());
+            if (ZVReceivedDetailSupport::stateIsOne(result->state)) {
+                self->m_notModel = result;
+                self->m_eventId = result->eventId;
+            } else {
+                self->m_loadFailed = true;
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+            }
+            self->drawView();
+        },
+        [self](const ZVError&) {
+            ZVHUD::hideHUDForView(self->view());
+            self->m_loadFailed = true;
+            ZVHUD::showError(QStringLiteral("网络错误"));
+            self->drawView();
+        });
+}
+
+void ZVHomeInviteViewController::drawView()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double width = screen.width;
+    m_scrollView = new ui::ScrollView(ui::Rect(0, 0, screen.width, screen.height));
+    m_scrollView->setContentSize({width, 667});
+    view()->addSubview(m_scrollView);
+    drawHeader(width);
+
+    const auto inviter = m_notModel->familyInfos.isEmpty() ? nullptr : m_notModel->familyInfos.first();
+    m_nameLabel = inviteLabel(ui::Rect(105, 174, 100, 20), inviter ? inviter->userName : QString(), QStringLiteral("#5477a7"), 14);
+    m_scrollView->addSubview(m_nameLabel);
+    const QString time = ZVCommonMethod::stringWithDate(ZVCommonMethod::dateWithSecondTime(m_notModel->time.toLongLong()));
+    m_timeLabel = inviteLabel(ui::Rect(105, 194, 150, 20), time, QStringLiteral("#a5a5a5"), 13);
+    m_scrollView->addSubview(m_timeLabel);
+
+    auto* line = new ui::View(ui::Rect(15, m_inviterImageView->frame().maxY() + 15, width - 30, 1));
+    line->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#d9d9d9")));
+    m_scrollView->addSubview(line);
+    m_contentLabel = inviteLabel(ui::Rect(15, line->frame().maxY() + 15, width - 30, 20), m_notModel->content, QStringLiteral("#333333"), 14);
+    m_contentLabel->setNumberOfLines(1);
+    m_scrollView->addSubview(m_contentLabel);
+    m_membersLabel = inviteLabel(ui::Rect(15, m_contentLabel->frame().maxY() + 15, width - 30, 15), QStringLiteral("家庭成员"),
+                                 QStringLiteral("#666666"), 14);
+    m_scrollView->addSubview(m_membersLabel);
+
+    drawMembers(m_membersLabel->frame().maxY() + 15, width);
+    drawButtons(width);
+}
+
+void ZVHomeInviteViewController::drawHeader(double width)
+{
+    m_headerImageView = new ZVNotPageHeaderView(width, QStringLiteral("家庭邀请"), [this] { backClick(); }, [this] { moreClick(); });
+    m_scrollView->addSubview(m_headerImageView);
+
+    // The picture reaches below the header, so it sits on the page over the header.
+    const auto inviter = m_notModel->familyInfos.isEmpty() ? nullptr : m_notModel->familyInfos.first();
+    m_inviterImageView = new ui::ImageView(ui::Rect(15, 130, 80, 80));
+    ui::WebImage::setImageWithURL(m_inviterImageView, inviter ? inviter->userHead : QString(),
+                                  ui::Image::named(QStringLiteral("menu_role_header_default")));
+    m_scrollView->addSubview(m_inviterImageView);
+}
+
+ui::Label* ZVHomeInviteViewController::headerTitleLabel() const { return m_headerImageView ? m_headerImageView->titleLabel() : nullptr; }
+ui::Button* ZVHomeInviteViewController::backButton() const { return m_headerImageView ? m_headerImageView->backButton() : nullptr; }
+ui::Button* ZVHomeInviteViewController::moreButton() const { return m_headerImageView ? m_headerImageView->moreButton() : nullptr; }
+
+void ZVHomeInviteViewController::drawMembers(double top, double width)
+{
+    const double side = (width - 90) / 5;
+    const auto& people = m_notModel->familyInfos;
+    m_memberTiles.clear();
+    for (int k = 0; k + 1 < people.size() && k < kMaxMemberTiles; ++k) {
+        const auto& member = people.at(k + 1);
+        const int row = k / 5, column = k % 5;
+        auto* tile = new ui::View(ui::Rect(15 + column * (side + 15), top + row * 115, side, 85));
+        auto* picture = new ui::ImageView(ui::Rect(0, 0, side, side));
+        picture->setCornerRadius(5);
+        picture->setClipsToBounds(true);
+        ui::WebImage::setImageWithURL(picture, member->userHead, ui::Image::named(QStringLiteral("menu_role_header_default")));
+        tile->addSubview(picture);
+        auto* name = inviteLabel(ui::Rect(0, side + 10, side, 15), member->userName, QStringLiteral("#333333"), 14);
+        name->setTextAlignment(ui::TextAlignment::Center);
+        tile->addSubview(name);
+        m_scrollView->addSubview(tile);
+        m_memberTiles.append(tile);
+    }
+}
+
+void ZVHomeInviteViewController::drawButtons(double width)
+{
+    m_addButton = inviteButton(ui::Rect(20, 540, width - 40, 40), QStringLiteral("马上加入"), QStringLiteral("#06bc04"));
+    m_scrollView->addSubview(m_addButton);
+    m_refuseButton = inviteButton(ui::Rect(20, m_addButton->frame().maxY() + 10, width - 40, 40), QStringLiteral("拒绝邀请"),
+                                  QStringLiteral("#ea4f4f"));
+    m_scrollView->addSubview(m_refuseButton);
+
+    // Without the detail nothing is known of the invitation: it offers no answer and claims no state.
+    const QString settled = m_loadFailed ? QStringLiteral("加载失败") : settledInviteTitle(m_notModel->eventStatus);
+    if (!settled.isNull()) {
+        m_addButton->setBackgroundColor(QColor(128, 128, 128));
+        m_addButton->setTitle(settled);
+        m_refuseButton->setHidden(true);
+        return;
+    }
+    m_addButton->addTarget([this] { addClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_refuseButton->addTarget([this] { refuseClick(); }, ui::ControlEvent::TouchUpInside, this);
+}
+
+void ZVHomeInviteViewController::backClick()
+{
+    if (ui::NavigationController* nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void ZVHomeInviteViewController::moreClick()
+{
+    presentViewController(ZVReceivedDetailSupport::deleteSheet(QStringLiteral("确定删除吗?"), [this] { postDelete(); }), true);
+}
+
+void ZVHomeInviteViewController::addClick() { postAddFamily(QStringLiteral("1")); }
+
+void ZVHomeInviteViewController::refuseClick() { postAddFamily(QStringLiteral("0")); }
+
+void ZVHomeInviteViewController::postAddFamily(const QString& type)
+{
+    // One answer at a time: a second tap before the reply would send the same answer again.
+    if (m_answering)
+        return;
+    m_answering = true;
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), ZVReceivedDetailSupport::userId()},
+                         {QStringLiteral("token"), ZVReceivedDetailSupport::token()},
+                         {QStringLiteral("eventId"), m_eventId.isNull() ? QStringLiteral("") : m_eventId},
+                         {QStringLiteral("type"), type}});
+    ui::Strong<ZVHomeInviteViewController> self(this);
+    ZVNoticationHTTPTool::addFamilyWithParam(
+        param,
+        [self, type](std::shared_ptr<ZVAddFamilyModel> result) {
+            if (!ZVReceivedDetailSupport::stateIsOne(result->state)) {
+                self->m_answering = false;
+                ZVHUD::showError(QStringLiteral("操作失败"));
+                return;
+            }
+            ZVHUD::showSuccess(ZVWorkFormat::integerValue(type) == 1 ? QStringLiteral("加入成功") : QStringLiteral("拒绝成功"));
+            ZVReceivedDetailSupport::leave(self.get());
+        },
+        [self](const ZVError&) {
+            self->m_answering = false;
+            ZVHUD::showError(QStringLiteral("网络错误"));
+        });
+}
+
+void ZVHomeInviteViewController::postDelete()
+{
+    if (m_notModel->notificationId.isNull())
+        m_notModel->notificationId = QStringLiteral("");
+    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_notModel->notificationId);
+}

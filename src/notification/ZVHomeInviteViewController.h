@@ -1,0 +1,83 @@
+#pragma once
+#include "ViewController.h"
+#include "ZVReceivedDetailIds.h"
+#include "ZVNotDeliteModel.h"
+
+#include <memory>
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+} // namespace ui
+class ZVNotPageHeaderView;
+
+// One received family invitation (content type "1") on a page of its own, without the title
+// bar: the inviter, the family's members as tiles (ten at most), and the answer buttons "马上加入"
+// and "拒绝邀请", or, once the invitation has been answered or the relationship has ended, that
+// state in their place. The header's "more" button offers to delete the notification, by the
+// notification id of the detail reply.
+//
+// A detail that fails to load shows "加载失败" where the buttons would be, rather than a state
+// the invitation may not be in; while an answer is on its way further taps send nothing.
+class ZVHomeInviteViewController : public ui::ViewController, public ZVReceivedDetailIds {
+    Q_OBJECT
+public:
+    static constexpr int kMaxMemberTiles = 10;
+
+    ZVHomeInviteViewController();
+    ~ZVHomeInviteViewController() override;
+
+    std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
+    QString eventId() const { return m_eventId; }
+    bool isAnswering() const { return m_answering; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void postNotDetail();
+    void backClick();
+    void moreClick();
+    void addClick();
+    void refuseClick();
+    void postAddFamily(const QString& type);
+    void postDelete();
+
+    ui::ScrollView* scrollView() const { return m_scrollView; }
+    ZVNotPageHeaderView* headerImageView() const { return m_headerImageView; }
+    ui::Label* headerTitleLabel() const;
+    ui::Button* backButton() const;
+    ui::Button* moreButton() const;
+    ui::ImageView* inviterImageView() const { return m_inviterImageView; }
+    ui::Label* nameLabel() const { return m_nameLabel; }
+    ui::Label* timeLabel() const { return m_timeLabel; }
+    ui::Label* contentLabel() const { return m_contentLabel; }
+    ui::Label* membersLabel() const { return m_membersLabel; }
+    // The member tiles in order, each holding the picture and, below it, the name.
+    QList<ui::View*> memberTiles() const { return m_memberTiles; }
+    ui::Button* addButton() const { return m_addButton; }
+    ui::Button* refuseButton() const { return m_refuseButton; }
+
+private:
+    void drawView();
+    void drawHeader(double width);
+    void drawMembers(double top, double width);
+    void drawButtons(double width);
+
+    std::shared_ptr<ZVNotDeliteModel> m_notModel;
+    QString m_eventId;
+    bool m_loadFailed = false;
+    bool m_answering = false;
+
+    ui::ScrollView* m_scrollView = nullptr;
+    ZVNotPageHeaderView* m_headerImageView = nullptr;
+    ui::ImageView* m_inviterImageView = nullptr;
+    ui::Label* m_nameLabel = nullptr;
+    ui::Label* m_timeLabel = nullptr;
+    ui::Label* m_contentLabel = nullptr;
+    ui::Label* m_membersLabel = nullptr;
+    QList<ui::View*> m_memberTiles;
+    ui::Button* m_addButton = nullptr;
+    ui::Button* m_refuseButton = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include "ZVDeleteNot.h"
+#include "ZVNotDeliteModel.h"
+#include "ZVError.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class AlertController;
+class ViewController;
+} // namespace ui
+struct ZVScreenArgs;
+
+// What the detail screens of received notifications share: the signed-in user's keys, the
+// reading of a reply's state, the delete of this user's copy, the delete confirmation, the text
+// height of their interface-file text views, and opening a screen by class name.
+class ZVReceivedDetailSupport {
+public:
+    static QString userId();
+    static QString token();
+    // A reply's `state` read as a number: "1", " 1" and "1.0" are success, "", "0" and "x" not.
+    static bool stateIsOne(const QString& state);
+
+    // "notify/DeleteReceiveNotification" with exactly {userId, token, notificationIds}; a
+    // missing id goes as the empty text. Replies come back on the main thread.
+    static void deleteReceived(const QString& notificationIds, std::function<void(std::shared_ptr<ZVDeleteNot>)> success,
+                               std::function<void(const ZVError&)> failure);
+
+    // The school notice's and the invitation's delete: a toast with the reply's message (or
+    // "删除成功"), "begainReceivePost" and leaving the screen; a refusal shows its message (or
+    // "删除失败"), a transport failure "删除失败".
+    static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds);
+
+    // "notify/GetNotificationDetail" with exactly {userid, token, notificationid} (a missing id
+    // goes as the empty text); any reply reaches `shown`, a transport failure nothing.
+    static void loadPlainDetail(const QString& notificationid, std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown);
+
+    // The action sheet that confirms a delete: "删除" (destructive) runs onDelete, "取消" nothing.
+    // A null title shows the sheet without one.
+    static ui::AlertController* deleteSheet(const QString& title, std::function<void()> onDelete);
+
+    // The height a read-only text view of that width, in the system font of that size, needs to
+    // show the whole text.
+    static float heightForString(const QString& text, float fontSize, float width);
+
+    // Pops the screen when it is still the top of its stack: a reply that comes after the user
+    // went back must not take the screen under it away.
+    static void leave(ui::ViewController* screen);
+
+    // The registered screen of that class, or the shell's pending screen when none is yet.
+    static ui::ViewController* screenNamed(const QString& className, const ZVScreenArgs& args);
+};

@@ -1,0 +1,129 @@
+// The school and area picker: the demo teacher's cities, the districts a tapped row adds, the
+// filter tabs, replies taken whatever their state, and the title-bar buttons.
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "DetailTest.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "ZVChooseAreaTableViewCell.h"
+#include "ZVPendingViewController.h"
+#include "ZVSendSchoolViewController.h"
+
+namespace ZVSendSchoolTest {
+
+using namespace notificationtest;
+using Screen = ZVSendSchoolViewController;
+
+class SchoolPicker : public DetailTest {
+protected:
+    Screen* open() { return push<Screen>(QStringLiteral("ZVSendSchoolViewController"), {}, "member/GetGroups"); }
+    QStringList rows(Screen* screen)
+    {
+        QStringList out;
+        for (int i = 0; i < screen->tableView()->numberOfRowsInSection(0); ++i) {
+            screen->tableView()->scrollToRowAtIndexPath({i, 0}, ui::TableViewScrollPosition::Middle, false);
+            h.settle();
+            auto* cell = qobject_cast<ZVChooseAreaTableViewCell*>(screen->tableView()->cellForRowAtIndexPath({i, 0}));
+            out << (cell ? cell->nameLabel()->text() : QStringLiteral("?"));
+        }
+        screen->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
+        h.settle();
+        return out;
+    }
+    void tapRow(Screen* screen, int row)
+    {
+        const int before = server().requestCount("member/GetGroups");
+        ASSERT_TRUE(h.tap(screen->tableView()->cellForRowAtIndexPath({row, 0})));
+        answered("member/GetGroups", before + 1);
+    }
+};
+
+TEST_F(SchoolPicker, TheDemoTeacherListsCitiesAndEachTappedRowAddsItsDistricts)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    auto* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
+    EXPECT_EQ(lastKeys("member/GetGroups"),
+              (QJsonObject{{"userid", "10001"}, {"duty", ""}, {"groupid", ""}, {"type", "1"}, {"token", token}}));
+    EXPECT_EQ(screen->title(), QStringLiteral("选择学校"));
+    EXPECT_EQ(rows(screen), QStringList({"杭州市", "宁波市"}));
+    auto* cell = qobject_cast<ZVChooseAreaTableViewCell*>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->frame().height(), 40);
+    EXPECT_EQ(cell->nameLabel()->frame().size, ui::Size(150, 15));
+    EXPECT_EQ(cell->nameLabel()->center(), cell->contentView()->bounds().center());
+    EXPECT_TRUE(screen->cityButton()->isSelected());
+    const double half = screenWidth() / 2;
+
+    // "所有区" takes no tap before a row has been chosen.
+    ASSERT_TRUE(h.tap(screen->zoneButton()));
+    EXPECT_FALSE(screen->zoneButton()->isSelected());
+    EXPECT_EQ(screen->underline()->frame().x(), 0);
+    h.screenshot(QStringLiteral("send_school_cities"));
+
+    tapRow(screen, 0);
+    EXPECT_EQ(lastKeys("member/GetGroups").value("groupid"), QJsonValue(QStringLiteral("a330100")));
+    EXPECT_TRUE(screen->zoneCover()->isHidden());
+    EXPECT_TRUE(screen->zoneButton()->isSelected());
+    EXPECT_FALSE(screen->cityButton()->isSelected());
+    EXPECT_EQ(screen->underline()->frame().x(), half);
+    EXPECT_EQ(rows(screen), QStringList({"杭州市", "宁波市", "西湖区", "上城区", "滨江区"}));
+
+    // The same row again lists its districts twice; "所有区" stays on.
+    tapRow(screen, 0);
+    EXPECT_EQ(screen->groupsArr().size(), 8);
+    EXPECT_TRUE(screen->zoneButton()->isSelected());
+    h.screenshot(QStringLiteral("send_school_districts"));
+
+    ASSERT_TRUE(h.tap(screen->cityButton()));
+    EXPECT_TRUE(screen->cityButton()->isSelected());
+    EXPECT_FALSE(screen->zoneButton()->isSelected());
+    EXPECT_EQ(screen->underline()->frame().x(), 0);
+    ASSERT_TRUE(h.tap(screen->cityButton()));
+    EXPECT_FALSE(screen->cityButton()->isSelected()) << "a tab flips";
+    ASSERT_TRUE(h.tap(screen->zoneButton()));
+    EXPECT_TRUE(screen->zoneButton()->isSelected());
+    EXPECT_EQ(screen->underline()->frame().x(), half);
+}
+
+TEST_F(SchoolPicker, RepliesAreTakenWhateverTheirStateAndATransportFailureChangesNothing)
+{
+    shelltest::signInLocally(QStringLiteral("TEACHER"));
+    server().queueAnswer("member/GetGroups", {{"state", "0"}, {"message", "忙"}, {"groups", QJsonArray{QJsonObject{{"groupId", "g1"}, {"groupName", "甲市"}}}}});
+    auto* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(rows(screen), QStringList({"甲市"}));
+    server().queueFault("member/GetGroups", dev::Fault::Http500);
+    tapRow(screen, 0);
+    EXPECT_EQ(rows(screen), QStringList({"甲市"}));
+    EXPECT_EQ(h.hudText(), QString()) << "no message";
+}
+
+TEST_F(SchoolPicker, DoneDoesNothingSearchOpensTheNameSearchAndCancelLeaves)
+{
+    shelltest::signInLocally(QStringLiteral("TEACHER"));
+    auto* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    ASSERT_TRUE(h.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), screen);
+
+    ASSERT_TRUE(h.tap(screen->searchButton()));
+    h.advance(0.5);
+    ASSERT_EQ(nav->viewControllers().size(), 3);
+    auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
+    // The name search is made by its class name; until it is registered the shell's pending
+    // screen stands in for it.
+    const QString shown = pending ? pending->className() : QLatin1String(nav->topViewController()->metaObject()->className());
+    EXPECT_EQ(shown, QStringLiteral("ZVSearchViewController"));
+    nav->popViewControllerAnimated(false);
+    h.settle();
+
+    ASSERT_TRUE(h.tapBarItem(screen->navigationItem()->leftBarButtonItem()));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+} // namespace ZVSendSchoolTest
