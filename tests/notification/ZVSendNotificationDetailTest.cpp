@@ -239,8 +239,12 @@ TEST_F(DetailTest, AnOutboxEntryIsSentAgainAfterARestartAndLeavesTheOutbox)
     h.advance(0.5);
     h.screenshot(QStringLiteral("notification-outbox-detail"));
 
-    ASSERT_TRUE(h.tap(d->resendButton()));
-    ASSERT_TRUE(h.tap(d->resendButton()));
+    // The server answers nothing while the test holds it, so the second tap meets the first
+    // request still out however fast the machine is.
+    server().withState([&](dev::DevState&) {
+        ASSERT_TRUE(h.tap(d->resendButton()));
+        ASSERT_TRUE(h.tap(d->resendButton()));
+    });
     waitFor("notify/SendNotification");
     EXPECT_EQ(server().requestCount("notify/SendNotification"), 1);
     EXPECT_EQ(last("notify/SendNotification"),
