@@ -7,6 +7,7 @@
 #include "Scheduler.h"
 
 #include <QDir>
+#include <algorithm>
 
 ZVMoviePlayerViewController::ZVMoviePlayerViewController() = default;
 
@@ -28,14 +29,25 @@ platform::MoviePlayer* ZVMoviePlayerViewController::moviePlayer()
 {
     if (!m_moviePlayer && !m_closing) {
         m_moviePlayer = platform::MoviePlayer::create(m_url, this);
-        ui::View* picture = m_moviePlayer->view();
-        const ui::Rect b = view()->bounds();
-        picture->setFrame({0, 64, b.width(), b.height() - 64});
         m_moviePlayer->setFullscreen(true);
-        view()->addSubview(picture);
+        view()->addSubview(m_moviePlayer->view());
+        placePicture();
         observe();
     }
     return m_moviePlayer;
+}
+
+void ZVMoviePlayerViewController::placePicture()
+{
+    const ui::Rect b = view()->bounds();
+    m_moviePlayer->view()->setFrame({0, 64, b.width(), std::max(0.0, b.height() - 64)});
+}
+
+// The picture follows the screen's size, under the bar.
+void ZVMoviePlayerViewController::viewDidLayoutSubviews()
+{
+    if (m_moviePlayer)
+        placePicture();
 }
 
 void ZVMoviePlayerViewController::observe()

@@ -31,11 +31,13 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     void navigationBarBack(ZVAlphaNavigationBar* bar) override;
     void retryIfNotShowing();
     void dropPlayer();
+    void placePicture();
     void observe();
 
     QString m_url;
