@@ -131,13 +131,18 @@ TEST_F(SoundPreview, CancelStopsThePlayAndCloses)
 {
     ZVSoundPlayerViewController* page = present(QStringLiteral("http://files.local/voice.mp3"));
     FakeMoviePlayer* player = FakeMoviePlayer::last();
+    QPointer<FakeMoviePlayer> alive(player);
+    int stops = 0;
+    QObject::connect(player, &platform::MoviePlayer::playbackStateDidChange,
+                     [&](platform::MoviePlayer::PlaybackState s) { stops += s == platform::MoviePlayer::Stopped; });
     player->simulateLoaded(false);
     h.tap(page->playButton());
     ASSERT_EQ(player->playbackState(), platform::MoviePlayer::Playing);
     h.tapBarItem(page->navigationItem()->leftBarButtonItem());
+    EXPECT_EQ(stops, 1);
     h.advance(0.5);
-    EXPECT_EQ(player->stops, 1);
     EXPECT_FALSE(vc->presentedViewController());
+    EXPECT_FALSE(alive);  // went with the page
 }
 
 } // namespace ZVSoundPlayerViewControllerTest
