@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "WebImage.h"
 #include "WidgetScreen.h"
+#include "ZVAccessoryCollectionViewCell.h"
 #include "ZVImageShowFrame.h"
 #include "ZVImageShowView.h"
 
@@ -165,6 +166,29 @@ TEST_F(ImageShowView, ClassroomGamesCarryTheirNamesUnderTheTiles)
     EXPECT_FALSE(name->isVisibleOnScreen());
     h.tap(grid->tiles()[1]);
     EXPECT_EQ(recorder.taps, (std::vector<std::pair<int, qint64>>{{7, 1}}));
+}
+
+} // namespace ZVImageShowViewTest
+
+namespace ZVImageShowViewTest {
+
+class AccessoryCell : public zvtest::WidgetScreen {};
+
+TEST_F(AccessoryCell, PictureFillsTheCellAndTheDeleteButtonSitsOnItsTopEdge)
+{
+    auto* cell = new ZVAccessoryCollectionViewCell(Rect(20, 100, 80, 80));
+    screenView()->addSubview(cell);
+    cell->imageView()->setImage(ui::Image::named(QStringLiteral("default_videoCover")));
+    int deletes = 0;
+    cell->closeButton()->addTarget([&] { ++deletes; }, ui::ControlEvent::TouchUpInside, cell);
+    h.settle();
+    EXPECT_EQ(cell->imageView()->frame(), Rect(0, 0, 80, 80));
+    EXPECT_EQ(cell->closeButton()->frame(), Rect(55, -15, 30, 30));
+    EXPECT_EQ(cell->closeButton()->currentBackgroundImage().name(), QStringLiteral("send Blackboard_btn_delete"));
+    EXPECT_TRUE(h.tapAt({20 + 70, 100 + 5}));
+    EXPECT_EQ(deletes, 1);
+    h.tapAt({20 + 30, 100 + 40});
+    EXPECT_EQ(deletes, 1);
 }
 
 } // namespace ZVImageShowViewTest

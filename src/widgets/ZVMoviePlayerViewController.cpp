@@ -1,0 +1,123 @@
+#include "ZVMoviePlayerViewController.h"
+
+#include "Color.h"
+#include "MoviePlayer.h"
+#include "NotificationCenter.h"
+#include "Sandbox.h"
+#include "Scheduler.h"
+
+#include <QDir>
+#include <algorithm>
+
+ZVMoviePlayerViewController::ZVMoviePlayerViewController() = default;
+
+ZVMoviePlayerViewController::~ZVMoviePlayerViewController()
+{
+    if (m_retryTask)
+        platform::Scheduler::shared().cancel(m_retryTask);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    dropPlayer();
+}
+
+bool ZVMoviePlayerViewController::isLocal() const
+{
+    // The app's own data folder stands where the phone's per-app container would be.
+    return m_url.contains(QDir::cleanPath(platform::Sandbox::home()));
+}
+
+platform::MoviePlayer* ZVMoviePlayerViewController::moviePlayer()
+{
+    if (!m_moviePlayer && !m_closing) {
+        m_moviePlayer = platform::MoviePlayer::create(m_url, this);
+        m_moviePlayer->setFullscreen(true);
+        view()->addSubview(m_moviePlayer->view());
+        placePicture();
+        observe();
+    }
+    return m_moviePlayer;
+}
+
+void ZVMoviePlayerViewController::placePicture()
+{
+    const ui::Rect b = view()->bounds();
+    m_moviePlayer->view()->setFrame({0, 64, b.width(), std::max(0.0, b.height() - 64)});
+}
+
+// The picture follows the screen's size, under the bar.
+void ZVMoviePlayerViewController::viewDidLayoutSubviews()
+{
+    if (m_moviePlayer)
+        placePicture();
+}
+
+void ZVMoviePlayerViewController::observe()
+{
+    platform::MoviePlayer* player = m_moviePlayer;
+    connect(player, &platform::MoviePlayer::playbackStateDidChange, this, [this](platform::MoviePlayer::PlaybackState state) {
+        if (m_navBar && (state == platform::MoviePlayer::Stopped || state == platform::MoviePlayer::Playing ||
+                         state == platform::MoviePlayer::Paused))
+            m_navBar->setHidden(false);
+    });
+    connect(player, &platform::MoviePlayer::playbackDidFinish, this, [this] { m_isPlayed = true; });
+}
+
+void ZVMoviePlayerViewController::viewDidLoad()
+{
+    ui::View* v = view();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    v->setBackgroundColor(ui::colors::black());
+
+    m_navBar = new ZVAlphaNavigationBar({0, 0, v->bounds().width(), 64});
+    m_navBar->setText(QStringLiteral("视频播放"));
+    m_navBar->setDelegate(this);
+    v->addSubview(m_navBar);
+
+    if (isLocal()) {
+        moviePlayer()->play();
+    } else {
+        platform::MoviePlayer* player = moviePlayer();
+        player->prepareToPlay();
+        player->play();
+        m_retryTask = platform::Scheduler::shared().after(kRetryDelay, [this] {
+            m_retryTask = 0;
+            retryIfNotShowing();
+        });
+    }
+    v->bringSubviewToFront(m_navBar);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::MoviePlayer::DidExitFullscreenNotification,
+        [this](const platform::Notification&) { dismissViewControllerAnimated(true); });
+}
+
+void ZVMoviePlayerViewController::retryIfNotShowing()
+{
+    if (!m_moviePlayer || m_moviePlayer->readyForDisplay() || m_isPlayed)
+        return;
+    dropPlayer();
+    moviePlayer()->play();
+}
+
+void ZVMoviePlayerViewController::dropPlayer()
+{
+    if (!m_moviePlayer)
+        return;
+    platform::MoviePlayer* player = m_moviePlayer;
+    m_moviePlayer = nullptr;
+    disconnect(player, nullptr, this, nullptr);
+    player->stop();
+    if (ui::View* picture = player->view())
+        picture->removeFromSuperview();
+    player->deleteLater();
+}
+
+void ZVMoviePlayerViewController::viewWillDisappear(bool)
+{
+    // Leaving stops the sound at once and lets nothing make a player again.
+    m_closing = true;
+    if (m_retryTask)
+        platform::Scheduler::shared().cancel(m_retryTask);
+    m_retryTask = 0;
+    dropPlayer();
+}
+
+void ZVMoviePlayerViewController::navigationBarBack(ZVAlphaNavigationBar*) { dismissViewControllerAnimated(true); }
