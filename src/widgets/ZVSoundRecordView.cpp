@@ -22,7 +22,8 @@ namespace {
 
 constexpr double kRecordSide = 107;
 constexpr double kBottomHeight = 41;
-constexpr int kRecordRate = 44100;
+// The panel records CD-quality stereo; tests that only need the clock may take a smaller format.
+platform::AudioFormat g_soundRecordFormat{44100, 2, 16};
 
 ui::Button* soundRecordImageButton(const QString& image, int tag)
 {
@@ -153,10 +154,15 @@ QString ZVSoundRecordView::audioURL()
     return m_audioURL;
 }
 
+void ZVSoundRecordView::setRecordFormatForTesting(const platform::AudioFormat& format)
+{
+    g_soundRecordFormat = format;
+}
+
 platform::AudioRecorder* ZVSoundRecordView::audioRecorder()
 {
     if (!m_audioRecorder) {
-        auto recorder = std::make_unique<platform::AudioRecorder>(audioURL(), platform::AudioFormat{kRecordRate, 2, 16});
+        auto recorder = std::make_unique<platform::AudioRecorder>(audioURL(), g_soundRecordFormat);
         recorder->setMeteringEnabled(true);
         if (!recorder->prepareToRecord())
             return nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "AudioFormat.h"
 #include "View.h"
 #include "ZVFileModel.h"
 
@@ -64,6 +65,8 @@ public:
 
     // "00:00:00" of a count of seconds.
     static QString timeText(qint64 seconds);
+    // Five minutes at the panel's format is some 50 MB; a test of the time limit needs far less.
+    static void setRecordFormatForTesting(const platform::AudioFormat& format);
 
     void topClick();
     void button1Click();

@@ -152,6 +152,7 @@ TEST_F(RecordPanel, RerecordStartsAgainOnTheSameFileAndReplaysTheNewTake)
 
 TEST_F(RecordPanel, StopsByItselfAtFiveMinutes)
 {
+    ZVSoundRecordView::setRecordFormatForTesting({8000, 1, 8});
     h.tap(panel->recordButton());
     h.advance(299.5);
     EXPECT_EQ(time(), QStringLiteral("00:05:00"));
@@ -165,6 +166,7 @@ TEST_F(RecordPanel, StopsByItselfAtFiveMinutes)
     h.tap(panel->recordButton());
     EXPECT_EQ(panel->recordSeconds(), 300);
     QFile::remove(panel->audioURL());
+    ZVSoundRecordView::setRecordFormatForTesting({44100, 2, 16});
 }
 
 TEST_F(RecordPanel, OverlayTapOutsideClosesWithoutTellingTheDelegate)
