@@ -326,7 +326,7 @@ void ZVSoundRecordView::uploadClick()
             if (self)
                 ZVHUD::hideHUDForView(self->m_backView);
         },
-        kRecordRate);
+        g_soundRecordFormat.sampleRate);
 }
 
 void ZVSoundRecordView::converted(std::shared_ptr<ZVFileModel> model)

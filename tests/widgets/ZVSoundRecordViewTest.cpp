@@ -152,7 +152,7 @@ TEST_F(RecordPanel, RerecordStartsAgainOnTheSameFileAndReplaysTheNewTake)
 
 TEST_F(RecordPanel, StopsByItselfAtFiveMinutes)
 {
-    ZVSoundRecordView::setRecordFormatForTesting({8000, 1, 8});
+    ZVSoundRecordView::setRecordFormatForTesting({8000, 1, 16});
     h.tap(panel->recordButton());
     h.advance(299.5);
     EXPECT_EQ(time(), QStringLiteral("00:05:00"));
