@@ -3,11 +3,13 @@
 #include "Analytics.h"
 #include "AppTestSupport.h"
 #include "ImageView.h"
+#include "WebView.h"
 #include "ZVCommonVariable.h"
 #include "ZVLeftMenuViewController.h"
 #include "ZVLoginViewController.h"
 #include "ZVPendingViewController.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 namespace {
@@ -15,6 +17,36 @@ namespace {
 using apptest::AppTest;
 
 class AppStartupTest : public AppTest {};
+
+// Whether a library whose file name contains `name` is mapped into this process.
+bool loaded(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+TEST_F(AppStartupTest, TheWebEngineAndLibavWaitUntilAScreenNeedsThem)
+{
+    launch();
+    EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVLoginViewController"));
+    // Either would cost the start more than everything else together.
+    EXPECT_FALSE(loaded("libQt6WebEngineCore"));
+    EXPECT_FALSE(loaded("libavcodec"));
+
+    ui::Strong<ui::WebView> web = new ui::WebView(ui::Rect{0, 0, 320, 480});
+    bool finished = false;
+    struct Done : ui::WebViewDelegate {
+        bool* finished;
+        void webViewDidFinishLoad(ui::WebView*) override { *finished = true; }
+    } done;
+    done.finished = &finished;
+    web->setDelegate(&done);
+    web->loadHTMLString(QStringLiteral("<html><head><title>题目</title></head><body>1</body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return finished; }, 30000));
+    EXPECT_EQ(web->title(), QStringLiteral("题目"));
+    EXPECT_TRUE(loaded("libQt6WebEngineCore"));
+    web->setDelegate(nullptr);
+}
 
 TEST_F(AppStartupTest, DefaultSettingsAreWrittenOnlyWhenNoneAreStored)
 {
