@@ -15,9 +15,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,56 +46,94 @@ QProcessEnvironment baseEnvironment()
     return env;
 }
 
-// Milliseconds from the start of the process to its "first-frame" line; negative when it
-// never came.
-double timeToFirstFrame(const QString& program, const QProcessEnvironment& env)
+struct Start {
+    double ms = -1;     // from the start of the process to its "first-frame" line; negative when it never came
+    double cpuMs = 0;   // processor time the process used, all its threads together
+};
+
+// Started by hand rather than through QProcess, so that the processor time of the child (which
+// a busy machine does not inflate as it does the wall time) can be had from wait4.
+Start timeToFirstFrame(const QString& program, const QProcessEnvironment& env)
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Start result;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const QByteArray path = program.toLocal8Bit();
+    std::vector<QByteArray> envBytes;
+    for (const QString& e : env.toStringList())
+        envBytes.push_back(e.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+
     QElapsedTimer clock;
     clock.start();
-    p.start(program, {});
-    QByteArray out;
-    double ms = -1;
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (failed) {
+        close(out[0]);
+        return result;
+    }
+    QByteArray seen;
     while (clock.elapsed() < kTimeoutMs) {
-        if (!p.waitForReadyRead(kTimeoutMs - int(clock.elapsed())))
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, int(kTimeoutMs - clock.elapsed())) <= 0)
             break;
-        out += p.readAllStandardOutput();
-        if (out.contains("first-frame\n")) {
-            ms = double(clock.nsecsElapsed()) / 1e6;
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, n);
+        if (seen.contains("first-frame\n")) {
+            result.ms = double(clock.nsecsElapsed()) / 1e6;
             break;
         }
     }
-    if (!p.waitForFinished(2000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    return ms;
+    if (result.ms < 0)
+        kill(pid, SIGKILL);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    result.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    return result;
 }
 
 void BM_ColdStart(benchmark::State& state)
 {
     const int starts = BenchRun::size(11, 1);
-    std::vector<double> app, window;
+    std::vector<double> app, window, appCpu, windowCpu;
     for (auto _ : state) {
         app.clear();
         window.clear();
+        appCpu.clear();
+        windowCpu.clear();
         // Once each untimed: the files of both programs are then in the page cache alike.
         for (int i = BenchRun::smoke() ? 1 : 0; i <= starts; ++i) {
             QTemporaryDir home;
             QProcessEnvironment env = baseEnvironment();
             env.insert(QStringLiteral("ZARVO_HOME"), home.path());
             env.insert(QStringLiteral("ZARVO_FIRST_FRAME"), QStringLiteral("signin"));
-            const double w = timeToFirstFrame(QStringLiteral(ZARVO_MINIMAL_WINDOW), baseEnvironment());
-            const double a = timeToFirstFrame(QStringLiteral(ZARVO_APP), env);
-            if (w < 0 || a < 0) {
-                state.SkipWithError(a < 0 ? "the app painted no sign-in screen" : "the minimal window painted nothing");
+            const Start w = timeToFirstFrame(QStringLiteral(ZARVO_MINIMAL_WINDOW), baseEnvironment());
+            const Start a = timeToFirstFrame(QStringLiteral(ZARVO_APP), env);
+            if (w.ms < 0 || a.ms < 0) {
+                state.SkipWithError(a.ms < 0 ? "the app painted no sign-in screen" : "the minimal window painted nothing");
                 return;
             }
             if (i > 0) {
-                app.push_back(a);
-                window.push_back(w);
+                app.push_back(a.ms);
+                window.push_back(w.ms);
+                appCpu.push_back(a.cpuMs);
+                windowCpu.push_back(w.cpuMs);
             }
         }
         state.SetIterationTime(median(app) / 1000);
@@ -95,6 +141,8 @@ void BM_ColdStart(benchmark::State& state)
     state.counters["app_ms"] = median(app);
     state.counters["window_ms"] = median(window);
     state.counters["ratio"] = median(app) / median(window);
+    // The same in processor time, for a machine too busy for the wall time to mean much.
+    state.counters["cpu_ratio"] = median(appCpu) / median(windowCpu);
     state.counters["starts"] = double(app.size());
 }
 
@@ -151,9 +199,10 @@ void BM_AutomaticSignIn(benchmark::State& state)
     QTemporaryDir kept;
     keepCredentials(kept.path());
     const int starts = BenchRun::size(11, 1);
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (auto _ : state) {
         times.clear();
+        cpu.clear();
         for (int i = BenchRun::smoke() ? 1 : 0; i <= starts; ++i) {
             QTemporaryDir home;
             for (const QString& name : QDir(kept.path()).entryList(QDir::Files))
@@ -164,17 +213,20 @@ void BM_AutomaticSignIn(benchmark::State& state)
             env.insert(QStringLiteral("ZARVO_FIRST_FRAME"), QStringLiteral("home"));
             for (const char* name : {"ZARVO_OPENAPI_URL", "ZARVO_UPLOAD_URL", "ZARVO_AVATAR_URL", "ZARVO_FILE_URL"})
                 env.insert(QString::fromLatin1(name), server.url());
-            const double ms = timeToFirstFrame(QStringLiteral(ZARVO_APP), env);
-            if (ms < 0) {
+            const Start s = timeToFirstFrame(QStringLiteral(ZARVO_APP), env);
+            if (s.ms < 0) {
                 state.SkipWithError("the app painted no home");
                 return;
             }
-            if (i > 0)
-                times.push_back(ms);
+            if (i > 0) {
+                times.push_back(s.ms);
+                cpu.push_back(s.cpuMs);
+            }
         }
         state.SetIterationTime(median(times) / 1000);
     }
     state.counters["home_ms"] = median(times);
+    state.counters["home_cpu_ms"] = median(cpu);
     state.counters["starts"] = double(times.size());
 }
 
