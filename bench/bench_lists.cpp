@@ -124,6 +124,9 @@ QJsonObject scrollDown(double end, ScrollTo scrollTo, Paint paint)
         scrollTo(y);
         paint(frame);
         benchmark::DoNotOptimize(frame.cacheKey());
+        // A turn of the event loop, as between two frames on screen: what the frame let go of
+        // (released views, deferred deletes) goes now, not at the end of the scroll.
+        QCoreApplication::processEvents();
     }
     const double cpu = threadSeconds() - cpuStart;
     const double wall = double(clock.nsecsElapsed()) / 1e9;

@@ -31,6 +31,13 @@ namespace {
 
 constexpr int kTimeoutMs = 30000;
 
+// ZARVO_BENCH_APP names another build of the app to time, e.g. one from before a change.
+QString appPath()
+{
+    const QString other = qEnvironmentVariable("ZARVO_BENCH_APP");
+    return other.isEmpty() ? QStringLiteral(ZARVO_APP) : other;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -124,7 +131,7 @@ void BM_ColdStart(benchmark::State& state)
             env.insert(QStringLiteral("ZARVO_HOME"), home.path());
             env.insert(QStringLiteral("ZARVO_FIRST_FRAME"), QStringLiteral("signin"));
             const Start w = timeToFirstFrame(QStringLiteral(ZARVO_MINIMAL_WINDOW), baseEnvironment());
-            const Start a = timeToFirstFrame(QStringLiteral(ZARVO_APP), env);
+            const Start a = timeToFirstFrame(appPath(), env);
             if (w.ms < 0 || a.ms < 0) {
                 state.SkipWithError(a.ms < 0 ? "the app painted no sign-in screen" : "the minimal window painted nothing");
                 return;
@@ -213,7 +220,7 @@ void BM_AutomaticSignIn(benchmark::State& state)
             env.insert(QStringLiteral("ZARVO_FIRST_FRAME"), QStringLiteral("home"));
             for (const char* name : {"ZARVO_OPENAPI_URL", "ZARVO_UPLOAD_URL", "ZARVO_AVATAR_URL", "ZARVO_FILE_URL"})
                 env.insert(QString::fromLatin1(name), server.url());
-            const Start s = timeToFirstFrame(QStringLiteral(ZARVO_APP), env);
+            const Start s = timeToFirstFrame(appPath(), env);
             if (s.ms < 0) {
                 state.SkipWithError("the app painted no home");
                 return;
