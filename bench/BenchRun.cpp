@@ -63,15 +63,23 @@ public:
 };
 
 // A benchmark's results by its name, with or without the arguments the library appends to it
-// ("/iterations:1", "/manual_time", "/14").
+// ("/iterations:1", "/manual_time", "/14"); the median when it ran repeatedly.
 const BenchRun::Result* find(const BenchRun::Results& r, const std::string& name)
 {
-    if (const auto it = r.find(name); it != r.end())
-        return &it->second;
-    for (const auto& [key, result] : r)
-        if (key.rfind(name + "/", 0) == 0)
+    auto endsWith = [](const std::string& key, const char* suffix) {
+        const size_t n = std::strlen(suffix);
+        return key.size() >= n && key.compare(key.size() - n, n, suffix) == 0;
+    };
+    const BenchRun::Result* found = nullptr;
+    for (const auto& [key, result] : r) {
+        if (key != name && key.rfind(name + "/", 0) != 0 && key.rfind(name + "_", 0) != 0)
+            continue;
+        if (endsWith(key, "_median"))
             return &result;
-    return nullptr;
+        if (!found && !endsWith(key, "_mean") && !endsWith(key, "_stddev") && !endsWith(key, "_cv"))
+            found = &result;
+    }
+    return found;
 }
 
 } // namespace
