@@ -1,6 +1,11 @@
 # Warnings for our own code only; Qt and third-party headers come in as system headers.
 function(zarvo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The unity build includes each source into a batch file, so GCC takes a file-local fixture
+  # that a test derives from for a type "defined in a header" and warns; it is not one.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # With globbed sources, a new Q_OBJECT header in an existing build folder would not reach moc:

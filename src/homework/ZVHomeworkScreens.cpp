@@ -1,7 +1,10 @@
 #include "ZVHomeworkScreens.h"
 
+#include "ZVScreenRegistry.h"
+#include "ZVWorkManageViewController.h"
+
 void registerHomeworkScreens()
 {
-    // Each screen of this folder that something names by class is registered here as it
-    // lands; until then a menu row naming it opens the shell's placeholder under its title.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVWorkManageViewController"),
+                                     ZVScreenRegistry::plain<ZVWorkManageViewController>());
 }

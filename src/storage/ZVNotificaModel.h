@@ -11,7 +11,9 @@
 class ZVNotificaModel : public NSManagedObjectHelper<ZVNotificaModel> {
     ZV_ENTITY(ZVNotificaModel)
     ZV_ATTRIBUTE(QString, userId, setUserId);               // who composed it
-    ZV_ATTRIBUTE(qint16, notficId, setNotficId);            // the outbox's own id
+    // The outbox's own id. It is stored 64 bits wide so that ids drawn past 32767 stay
+    // positive and unique instead of wrapping onto older entries.
+    ZV_ATTRIBUTE(qint64, notficId, setNotficId);
     ZV_ATTRIBUTE(QString, title, setTitle);                 // the receiver kind, as the composer's title
     ZV_ATTRIBUTE(QString, detail, setDetail);               // the notification's text
     ZV_ATTRIBUTE(QString, time, setTime);                   // milliseconds since 1970, decimal

@@ -1,5 +1,6 @@
 #include "ZVVideoTranscoder.h"
 
+#include "MediaPointers.h"
 #include "ZVVideoExporter.h"
 
 #include <QFile>
@@ -19,16 +20,6 @@ extern "C" {
 
 namespace {
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-struct InputDeleter {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
 struct OutputDeleter {
     void operator()(AVFormatContext* c) const
     {
@@ -37,27 +28,16 @@ struct OutputDeleter {
         avformat_free_context(c);
     }
 };
-struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsDeleter {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-struct SwrDeleter {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
 struct FifoDeleter {
     void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
 };
 
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using platform::media::CodecPtr;
+using platform::media::FramePtr;
+using platform::media::InputDeleter;
+using platform::media::PacketDeleter;
+using platform::media::SwrDeleter;
+using platform::media::SwsDeleter;
 
 // One export: the input's best video stream (and best audio stream, when there is one)
 // decoded, re-encoded and muxed into MPEG-4.
@@ -72,10 +52,10 @@ public:
         AVFormatContext* rawIn = nullptr;
         int r = avformat_open_input(&rawIn, QFile::encodeName(inputPath).constData(), nullptr, nullptr);
         if (r < 0)
-            return failed(QStringLiteral("cannot open the video: ") + avError(r));
+            return failed(QStringLiteral("cannot open the video: ") + platform::media::errorText(r));
         in.reset(rawIn);
         if ((r = avformat_find_stream_info(in.get(), nullptr)) < 0)
-            return failed(QStringLiteral("cannot read the video: ") + avError(r));
+            return failed(QStringLiteral("cannot read the video: ") + platform::media::errorText(r));
         vIndex = av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (vIndex < 0)
             return failed(QStringLiteral("the file has no video"));
@@ -84,16 +64,16 @@ public:
         AVFormatContext* rawOut = nullptr;
         r = avformat_alloc_output_context2(&rawOut, nullptr, "mp4", QFile::encodeName(outputPath).constData());
         if (r < 0 || !rawOut)
-            return failed(QStringLiteral("cannot create the MPEG-4 file: ") + avError(r));
+            return failed(QStringLiteral("cannot create the MPEG-4 file: ") + platform::media::errorText(r));
         out.reset(rawOut);
         if (!openVideo())
             return false;
         if (aIndex >= 0 && !openAudio())
             aIndex = -1;  // sound that cannot be decoded: keep the picture rather than fail
         if ((r = avio_open(&out->pb, QFile::encodeName(outputPath).constData(), AVIO_FLAG_WRITE)) < 0)
-            return failed(QStringLiteral("cannot write the MPEG-4 file: ") + avError(r));
+            return failed(QStringLiteral("cannot write the MPEG-4 file: ") + platform::media::errorText(r));
         if ((r = avformat_write_header(out.get(), nullptr)) < 0)
-            return failed(QStringLiteral("cannot write the MPEG-4 header: ") + avError(r));
+            return failed(QStringLiteral("cannot write the MPEG-4 header: ") + platform::media::errorText(r));
 
         std::unique_ptr<AVPacket, PacketDeleter> pkt(av_packet_alloc());
         while ((r = av_read_frame(in.get(), pkt.get())) >= 0) {
@@ -107,13 +87,13 @@ public:
                 return false;
         }
         if (r != AVERROR_EOF)
-            return failed(QStringLiteral("cannot read the video: ") + avError(r));
+            return failed(QStringLiteral("cannot read the video: ") + platform::media::errorText(r));
         if (!decodeVideo(nullptr) || !encodeVideo(nullptr))
             return false;
         if (aIndex >= 0 && (!decodeAudio(nullptr) || !drainAudio(true) || !encodeAudio(nullptr)))
             return false;
         if ((r = av_write_trailer(out.get())) < 0)
-            return failed(QStringLiteral("cannot finish the MPEG-4 file: ") + avError(r));
+            return failed(QStringLiteral("cannot finish the MPEG-4 file: ") + platform::media::errorText(r));
         return true;
     }
 
@@ -135,7 +115,7 @@ private:
         vDec->pkt_timebase = src->time_base;
         int r = avcodec_open2(vDec.get(), dec, nullptr);
         if (r < 0)
-            return failed(QStringLiteral("cannot decode the video: ") + avError(r));
+            return failed(QStringLiteral("cannot decode the video: ") + platform::media::errorText(r));
 
         const AVCodec* enc = avcodec_find_encoder_by_name("libx264");
         const bool x264 = enc != nullptr;
@@ -171,7 +151,7 @@ private:
         if (out->oformat->flags & AVFMT_GLOBALHEADER)
             vEnc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if ((r = avcodec_open2(vEnc.get(), enc, nullptr)) < 0)
-            return failed(QStringLiteral("cannot start the video encoder: ") + avError(r));
+            return failed(QStringLiteral("cannot start the video encoder: ") + platform::media::errorText(r));
         vOut = avformat_new_stream(out.get(), nullptr);
         if (!vOut)
             return failed(QStringLiteral("cannot add the video stream"));
@@ -237,7 +217,7 @@ private:
     {
         int r = avcodec_send_packet(vDec.get(), pkt);
         if (r < 0 && r != AVERROR_EOF)
-            return failed(QStringLiteral("cannot decode the video: ") + avError(r));
+            return failed(QStringLiteral("cannot decode the video: ") + platform::media::errorText(r));
         FramePtr frame(av_frame_alloc());
         while ((r = avcodec_receive_frame(vDec.get(), frame.get())) >= 0) {
             const bool ok = convertVideo(frame.get());
@@ -246,7 +226,7 @@ private:
                 return false;
         }
         if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
-            return failed(QStringLiteral("cannot decode the video: ") + avError(r));
+            return failed(QStringLiteral("cannot decode the video: ") + platform::media::errorText(r));
         return true;
     }
 
@@ -294,17 +274,17 @@ private:
     {
         int r = avcodec_send_frame(enc, frame);
         if (r < 0 && r != AVERROR_EOF)
-            return failed(QStringLiteral("cannot encode: ") + avError(r));
+            return failed(QStringLiteral("cannot encode: ") + platform::media::errorText(r));
         std::unique_ptr<AVPacket, PacketDeleter> pkt(av_packet_alloc());
         while ((r = avcodec_receive_packet(enc, pkt.get())) >= 0) {
             av_packet_rescale_ts(pkt.get(), enc->time_base, stream->time_base);
             pkt->stream_index = stream->index;
             r = av_interleaved_write_frame(out.get(), pkt.get());
             if (r < 0)
-                return failed(QStringLiteral("cannot write the MPEG-4 file: ") + avError(r));
+                return failed(QStringLiteral("cannot write the MPEG-4 file: ") + platform::media::errorText(r));
         }
         if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
-            return failed(QStringLiteral("cannot encode: ") + avError(r));
+            return failed(QStringLiteral("cannot encode: ") + platform::media::errorText(r));
         return true;
     }
 
@@ -416,24 +396,7 @@ bool ZVVideoTranscoder::exportToMP4(const QString& inputPath, const QString& out
     return true;
 }
 
-double ZVVideoTranscoder::durationOf(const QString& path)
-{
-    quietLibav();
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return 0;
-    std::unique_ptr<AVFormatContext, InputDeleter> in(raw);
-    if (avformat_find_stream_info(in.get(), nullptr) < 0 || in->duration == AV_NOPTS_VALUE)
-        return 0;
-    return double(in->duration) / AV_TIME_BASE;
-}
-
 bool zarvoExportToMP4(const QString& inputPath, const QString& outputPath, QString* error, QImage* stillImage)
 {
     return ZVVideoTranscoder::exportToMP4(inputPath, outputPath, error, stillImage);
-}
-
-double zarvoVideoDuration(const QString& path)
-{
-    return ZVVideoTranscoder::durationOf(path);
 }

@@ -8,9 +8,7 @@
 class ZVVideoTranscoder {
 public:
     static bool exportToMP4(const QString& inputPath, const QString& outputPath, QString* error, QImage* stillImage);
-    static double durationOf(const QString& path);
 };
 
-// The library's entry points, looked up by these names.
+// The library's entry point, looked up by this name.
 extern "C" Q_DECL_EXPORT bool zarvoExportToMP4(const QString& inputPath, const QString& outputPath, QString* error, QImage* stillImage);
-extern "C" Q_DECL_EXPORT double zarvoVideoDuration(const QString& path);

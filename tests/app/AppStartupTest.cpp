@@ -3,6 +3,8 @@
 #include "Analytics.h"
 #include "AppTestSupport.h"
 #include "ImageView.h"
+#include "MediaDecoder.h"
+#include "WaveFileWriter.h"
 #include "WebView.h"
 #include "ZVCommonVariable.h"
 #include "ZVLeftMenuViewController.h"
@@ -25,13 +27,26 @@ bool loaded(const char* name)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
-TEST_F(AppStartupTest, TheWebEngineAndLibavWaitUntilAScreenNeedsThem)
+TEST_F(AppStartupTest, TheWebEngineMediaAndSpeechWaitUntilAScreenNeedsThem)
 {
     launch();
     EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVLoginViewController"));
-    // Either would cost the start more than everything else together.
-    EXPECT_FALSE(loaded("libQt6WebEngineCore"));
-    EXPECT_FALSE(loaded("libavcodec"));
+    // Each would cost the start more than the screen itself.
+    for (const char* library : {"libQt6WebEngineCore", "libavcodec", "libQt6Multimedia", "libpulse", "libpocketsphinx", "liblapack"}) {
+        SCOPED_TRACE(library);
+        EXPECT_FALSE(loaded(library));
+    }
+
+    // The first media file read brings libav* and Qt Multimedia.
+    const QString wav = zvtest::testHome() + QStringLiteral("/tone.wav");
+    platform::WaveFileWriter writer;
+    ASSERT_TRUE(writer.open(wav, {8000, 1, 16}));
+    ASSERT_TRUE(writer.append(QByteArray(1600, '\0')));
+    writer.close();
+    EXPECT_NEAR(platform::MediaDecoder::durationOf(wav), 0.1, 0.01);
+    EXPECT_TRUE(loaded("libavcodec"));
+    EXPECT_TRUE(loaded("libQt6Multimedia"));
+    EXPECT_FALSE(loaded("libpocketsphinx"));
 
     ui::Strong<ui::WebView> web = new ui::WebView(ui::Rect{0, 0, 320, 480});
     bool finished = false;

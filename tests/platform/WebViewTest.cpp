@@ -8,9 +8,9 @@ using namespace ui;
 namespace {
 // The web view outlives the test body (it is deleted at the next turn of the main loop) and may
 // still report then, so the recorder takes itself off the view when it goes.
-struct Recorder : WebViewDelegate {
-    explicit Recorder(WebView* web) : web(web) { web->setDelegate(this); }
-    ~Recorder() override
+struct WebViewRecorder : WebViewDelegate {
+    explicit WebViewRecorder(WebView* web) : web(web) { web->setDelegate(this); }
+    ~WebViewRecorder() override
     {
         if (web && web->delegate() == this)
             web->setDelegate(nullptr);
@@ -34,7 +34,7 @@ TEST(WebView, LoadsHTMLReportsItsHeightAndRefusesAppLinksThroughTheDelegate)
 {
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
     web->show();
-    Recorder recorder(web);
+    WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='height:1500px'>题目</div>"
                                        "<a id='t' href='IOS://TOPIC?17'>做题</a></body></html>"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
@@ -57,7 +57,7 @@ TEST(WebView, LoadsHTMLReportsItsHeightAndRefusesAppLinksThroughTheDelegate)
 TEST(WebView, PlainTextDataIsShownInItsEncoding)
 {
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
-    Recorder recorder(web);
+    WebViewRecorder recorder(web);
     web->loadData(QStringLiteral("作业说明").toUtf8(), QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
     QString text;
@@ -72,7 +72,7 @@ TEST(WebView, SubviewsScrollWithThePage)
 {
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
     web->show();
-    Recorder recorder(web);
+    WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='height:1500px'></div></body></html>"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, 30000));
     auto* done = new View(Rect{15, web->contentHeight() - 50, 290, 40});
@@ -88,7 +88,7 @@ TEST(WebView, AWidePageScalesToFitWhenAsked)
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
     web->show();
     web->setScalesPageToFit(true);
-    Recorder recorder(web);
+    WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='width:640px;height:100px'></div></body></html>"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
     ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, 30000));

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVFileLocalPath.h"
+#include "ZVVideoExporter.h"
 
 #include "Sandbox.h"
 
@@ -189,6 +190,25 @@ TEST(ZVFileLocalPath, AVideoIsReEncodedToMPEG4AtMediumSize)
     EXPECT_NEAR(media::decodedDuration(got->fileURL), 1.0, 0.15);
     zvtest::processEvents();
     EXPECT_EQ(answers, 1);
+}
+
+TEST(ZVVideoExporter, AnExportedVideoDecodesAsMPEG4OfTheSourceLength)
+{
+    QTemporaryDir dir;
+    const QString source = makeVideo(dir.path());
+    ASSERT_FALSE(source.isEmpty());
+    const QString output = dir.filePath(QStringLiteral("out.mp4"));
+    QString why;
+    ASSERT_TRUE(ZVVideoExporter::exportToMP4(source, output, &why)) << why.toStdString();
+    EXPECT_TRUE(media::probe(output, QStringLiteral("format=format_name")).contains(QStringLiteral("mp4")));
+    // The picture's length and the sound's, each against the source's.
+    const auto videoLength = [](const QString& path) {
+        return media::probe(path, QStringLiteral("stream=duration"), QStringLiteral("v:0")).section(u'=', 1).trimmed().toDouble();
+    };
+    EXPECT_GT(videoLength(source), 0.9);
+    EXPECT_NEAR(videoLength(output), videoLength(source), 0.1);
+    EXPECT_NEAR(media::decodedDuration(output), media::decodedDuration(source), 0.1);
+    EXPECT_NEAR(ZVVideoExporter::durationOf(output), ZVVideoExporter::durationOf(source), 0.1);
 }
 
 TEST(ZVFileLocalPath, AVideoFirstInAListIsTheOnlyImportAndGetsAFileURL)

@@ -1,6 +1,11 @@
 #include "TestSupport.h"
 
+#include "AudioRecorder.h"
+#include "AudioSession.h"
+#include "Device.h"
 #include "ImageLoader.h"
+#include "MoviePlayer.h"
+#include "PhotoLibrary.h"
 #include "Keychain.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
@@ -60,6 +65,13 @@ void resetAppState()
     QDir().mkpath(g_home);
     platform::Sandbox::setHome(g_home);
     ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+    // The media stand-ins: the loudspeaker, nothing near the sensor, the environment's sound
+    // input, the Qt movie player and the environment's photo library.
+    platform::AudioSession::sharedInstance().resetForTesting();
+    platform::Device::currentDevice().resetForTesting();
+    platform::AudioRecorder::setInputForTesting({});
+    platform::MoviePlayer::setFactory({});
+    platform::PhotoLibrary::setFolderForTesting({});
 }
 
 void ServerTest::SetUp()

@@ -420,11 +420,17 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(found, r)}});
     });
 
-    registerSignedIn(server, QStringLiteral("member/GetGroups"), {"userId"}, [](const DevRequest&, DevState& s, const QString&) {
+    registerSignedIn(server, QStringLiteral("member/GetGroups"), {"userId"}, [](const DevRequest& r, DevState& s, const QString&) {
+        // Colleague groups (type "3") come with their members, which the colleague picker lists.
+        const bool withMembers = str(r.keys, "type") == u"3";
         QJsonArray groups;
-        for (const QJsonValue& v : school(s).value(QStringLiteral("groups")).toArray())
-            groups.append(QJsonObject{{QStringLiteral("groupId"), str(v.toObject(), "groupId")},
-                                      {QStringLiteral("groupName"), str(v.toObject(), "groupName")}});
+        for (const QJsonValue& v : school(s).value(QStringLiteral("groups")).toArray()) {
+            QJsonObject g{{QStringLiteral("groupId"), str(v.toObject(), "groupId")},
+                          {QStringLiteral("groupName"), str(v.toObject(), "groupName")}};
+            if (withMembers)
+                g.insert(QStringLiteral("users"), withFileHost(users(s, v.toObject().value(QStringLiteral("members")).toArray(), true), r));
+            groups.append(g);
+        }
         return DevResponse::ok({{QStringLiteral("groups"), groups}});
     });
 

@@ -1,0 +1,77 @@
+#include "ZVNotSubmitView.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "Image.h"
+#include "Label.h"
+#include "Screen.h"
+#include "UIViewZV.h"
+#include "ZVCommonFunctions.h"
+
+ZVNotSubmitView::ZVNotSubmitView(const ui::Rect& frame, QWidget* parent) : ui::View(frame, parent)
+{
+    const double W = ui::Screen::mainScreen().size().width;
+    setBackgroundColor(ui::colors::white());
+    setBorderWidth(0.8);
+    setBorderColor(ZVColorFromHexString(QStringLiteral("#dedede")));
+
+    m_titleLabel = new ui::Label(ui::Rect(15, 16, 150, 15));
+    m_titleLabel->setText(QStringLiteral("未提交"));
+    m_titleLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#555555")));
+    m_titleLabel->setFont(ui::Font::systemFont(14));
+    addSubview(m_titleLabel);
+
+    m_detailLabel = new ui::Label(ui::Rect(15, m_titleLabel->frame().maxY() + 17, W - 85, 19));
+    m_detailLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#888f98")));
+    m_detailLabel->setFont(ui::Font::systemFont(W < 375 ? 12 : 14));
+    addSubview(m_detailLabel);
+
+    m_moreButton = new ui::Button(ui::Button::Type::Custom);
+    m_moreButton->setTitle(QStringLiteral("查看全部"));
+    m_moreButton->setTitle(QStringLiteral("收起  "), ui::ControlState::Selected);
+    m_moreButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#0079FF")));
+    m_moreButton->titleLabel()->setFont(ui::Font::systemFont(12));
+    m_moreButton->setImage(ui::Image::named(QStringLiteral("check_down")));
+    m_moreButton->setImage(ui::Image::named(QStringLiteral("check_up")), ui::ControlState::Selected);
+    m_moreButton->setImageEdgeInsets({0, 90, 0, 0});
+    addSubview(m_moreButton);
+
+    m_warnButton = new ui::Button(ui::Button::Type::Custom);
+    m_warnButton->setTitle(QStringLiteral("提醒交作业"));
+    m_warnButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#555555")));
+    m_warnButton->titleLabel()->setFont(ui::Font::systemFont(14));
+    UIViewZV::addborderWidth(m_warnButton, 0.5, ZVColorFromHexString(QStringLiteral("#dedede")), 3);
+    addSubview(m_warnButton);
+    placeButtons();
+}
+
+void ZVNotSubmitView::placeButtons()
+{
+    const double below = m_detailLabel->frame().maxY();
+    m_moreButton->setFrame({-18, below + 10, 100, 10});
+    m_warnButton->setFrame({15, below + 35, 108, 31});
+}
+
+void ZVNotSubmitView::setUnfolded(bool unfolded)
+{
+    m_moreButton->setSelected(unfolded);
+    m_moreButton->setImageEdgeInsets({0, unfolded ? 70.0 : 90.0, 0, 0});
+}
+
+void ZVNotSubmitView::layoutFolded()
+{
+    m_detailLabel->setNumberOfLines(1);
+    m_detailLabel->setFrame({15, 48, ui::Screen::mainScreen().size().width - 85, 19});
+    placeButtons();
+}
+
+double ZVNotSubmitView::layoutUnfolded()
+{
+    const double width = ui::Screen::mainScreen().size().width - 85;
+    m_detailLabel->setNumberOfLines(0);
+    const double h = m_detailLabel->sizeThatFits({width, 0}).height;
+    m_detailLabel->setFrame({15, 48, width, h});
+    placeButtons();
+    return h + 143;
+}

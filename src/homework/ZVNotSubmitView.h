@@ -1,0 +1,37 @@
+#pragma once
+#include "View.h"
+
+namespace ui {
+class Button;
+class Label;
+} // namespace ui
+
+// The bar of students who have not handed in: "未提交", their names (a few on one line, or
+// all of them when unfolded), the fold button and the reminder button. Its owner places the
+// parts as it folds and unfolds the names.
+class ZVNotSubmitView : public ui::View {
+    Q_OBJECT
+public:
+    explicit ZVNotSubmitView(const ui::Rect& frame = {}, QWidget* parent = nullptr);
+
+    ui::Label* titleLabel() const { return m_titleLabel; }
+    ui::Label* detailLabel() const { return m_detailLabel; }
+    ui::Button* moreButton() const { return m_moreButton; }
+    ui::Button* warnButton() const { return m_warnButton; }
+
+    // The fold button's state and the place of its arrow.
+    void setUnfolded(bool unfolded);
+    // The folded places: one line of names, the two buttons under it.
+    void layoutFolded();
+    // The unfolded places: every line of names, the buttons under the last; returns the bar's
+    // height.
+    double layoutUnfolded();
+
+private:
+    void placeButtons();
+
+    ui::Label* m_titleLabel = nullptr;
+    ui::Label* m_detailLabel = nullptr;
+    ui::Button* m_moreButton = nullptr;
+    ui::Button* m_warnButton = nullptr;
+};

@@ -1,0 +1,699 @@
+#include "ZVWorkFinshDetailViewController.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "Image.h"
+#include "Label.h"
+#include "NSStringZV.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "Screen.h"
+#include "ZVAlphaNavigationBar.h"
+#include "ZVAuidoPlayView.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommitFrames.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVDefaultPageView.h"
+#include "ZVHUD.h"
+#include "ZVNotSubmitView.h"
+#include "ZVHomeworkRoad.h"
+#include "ZVTabbedTable.h"
+#include "ZVPreviewWorkContext.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkFormat.h"
+#include "ZVWorkFrames.h"
+#include "ZVWorkItemFrames.h"
+#include "ZVWorkItemTableViewCell.h"
+#include "ZVWorkListTableViewCell.h"
+#include "ZVWorkManageHTTPTool.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr double kFinishTabHeight = 50;
+constexpr double kFinishHeaderHeight = 120;
+constexpr double kFinishHeaderWithBar = 280;
+constexpr double kFinishFoldedHeader = 260;
+constexpr double kFinishDropDownHeight = 300;
+
+double finishScreenWidth() { return ui::Screen::mainScreen().size().width; }
+
+// Media addresses the players accept: plain and secure web addresses alike.
+bool finishPlayableURL(const QString& url)
+{
+    return url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://"));
+}
+
+bool finishStateIsOne(const QString& state) { return ZVWorkFormat::integerValue(state) == 1; }
+
+QString finishMessageOr(const QString& message, const QString& fallback)
+{
+    return message.isEmpty() ? fallback : message;
+}
+
+} // namespace
+
+ZVWorkFinshDetailViewController::ZVWorkFinshDetailViewController() = default;
+
+ZVWorkFinshDetailViewController::~ZVWorkFinshDetailViewController()
+{
+    ZVTabbedTable::detach(m_tableView, m_columnTab);
+    if (m_selectController)
+        m_selectController->setDelegate(nullptr);
+}
+
+QString ZVWorkFinshDetailViewController::detailTextFromUncommiters(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters,
+                                                                   qint64 showCount)
+{
+    QString text;
+    qint64 shown = 0;
+    for (const auto& u : uncommiters) {
+        if (shown >= showCount)
+            break;
+        if (shown > 0)
+            text += QStringLiteral("、");
+        text += u ? u->userName : QString();
+        ++shown;
+    }
+    if (showCount < uncommiters.size())
+        text += QStringLiteral("等%1人未交作业").arg(uncommiters.size());
+    else
+        text += QStringLiteral("等未交作业");
+    return text;
+}
+
+void ZVWorkFinshDetailViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = finishScreenWidth();
+    const double H = ui::Screen::mainScreen().size().height;
+    setTitle(QStringLiteral("作业管理"));
+    view()->setBackgroundColor(ui::colors::white());
+    setEdgesForExtendedLayout(0);
+    auto* bar = new ZVAlphaNavigationBar(ui::Rect(0, -64, W, 64));
+    bar->setText(QStringLiteral("作业管理"));
+    view()->addSubview(bar);
+
+    m_navConButton = new ui::Button(ui::Rect(0, 0, 180, 30), ui::Button::Type::Custom);
+    m_navConButton->setTag(100);
+    m_navConButton->setTitleColor(ui::colors::white());
+    m_navConButton->titleLabel()->setFont(ui::Font::boldSystemFont(17));
+    const QString first = m_classes.isEmpty() || !m_classes.first() ? QString() : m_classes.first()->className;
+    m_navConButton->setTitle(first);
+    if (m_classes.size() >= 2) {
+        m_navConButton->setImage(ui::Image::named(QStringLiteral("workmanager_image_down")));
+        placeNavConImage();
+        m_navConButton->addTarget([this] { navConClick(); }, ui::ControlEvent::TouchUpInside, this);
+    }
+    navigationItem()->setTitleView(m_navConButton);
+
+    m_tableView = new ui::TableView(ui::Rect(0, kFinishTabHeight, W, H - kFinishTabHeight - 64), ui::TableViewStyle::Plain);
+    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+    m_tableView->setTableFooterView(new ui::View());
+    m_tableView->registerCell(QLatin1String(ZVWorkDetailTableViewCell::kReuseIdentifier),
+                              [](const QString&) -> ui::TableViewCell* { return ZVWorkDetailTableViewCell::createInstance(); });
+    m_tableView->registerCell(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier),
+                              [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    view()->addSubview(m_tableView);
+
+    m_columnTab = new ColumnTab(ui::Rect(0, 0, W, kFinishTabHeight), 2);
+    m_columnTab->setBackgroundColor(ui::colors::white());
+    m_columnTab->mover()->setImage(ui::Image::named(QStringLiteral("commen_image_slide")));
+    m_columnTab->setFont(ui::Font::systemFont(14));
+    m_columnTab->setDataSource(this);
+    m_columnTab->setDelegate(this);
+    view()->addSubview(m_columnTab);
+
+    m_selectController = new ZVSelectController(this);
+    m_selectController->setDelegate(this);
+    QStringList names;
+    for (const auto& c : std::as_const(m_classes))
+        names.append(c ? c->className : QString());
+    m_selectController->reloadDatas(names);
+    m_selectController->view()->setFrame({0, 0, W, kFinishDropDownHeight});
+    m_selectController->view()->setHidden(true);
+    view()->addSubview(m_selectController->view());
+
+    m_taskType = m_param.value(QStringLiteral("workType")).toString();
+    m_taskId = m_param.value(QStringLiteral("workId")).toString();
+}
+
+void ZVWorkFinshDetailViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (onDetailTab() && !isUnfolded())
+        loadData();
+}
+
+void ZVWorkFinshDetailViewController::viewDidDisappear(bool animated)
+{
+    ui::ViewController::viewDidDisappear(animated);
+    // The answers' recordings have no player yet: nothing plays that would need stopping.
+}
+
+QString ZVWorkFinshDetailViewController::titleForTabAtIndex(ColumnTab*, qint64 index)
+{
+    return index == 0 ? QStringLiteral("完成详情") : QStringLiteral("作业题目");
+}
+
+bool ZVWorkFinshDetailViewController::onDetailTab() const { return !m_columnTab || m_columnTab->selectedIndex() == 0; }
+
+QList<std::shared_ptr<ZVCommituser>> ZVWorkFinshDetailViewController::commitUsers() const
+{
+    return m_finishWork ? m_finishWork->commitUsers : QList<std::shared_ptr<ZVCommituser>>();
+}
+
+QList<std::shared_ptr<ZVUncommituser>> ZVWorkFinshDetailViewController::unCommitUsers() const
+{
+    return m_finishWork ? m_finishWork->unCommitUsers : QList<std::shared_ptr<ZVUncommituser>>();
+}
+
+std::shared_ptr<ZVCommituser> ZVWorkFinshDetailViewController::commitAt(qint64 row) const
+{
+    const auto list = commitUsers();
+    // A row from a cell drawn before the list changed may lie past its end.
+    return row >= 0 && row < list.size() ? list[row] : nullptr;
+}
+
+bool ZVWorkFinshDetailViewController::isUnfolded() const
+{
+    return m_submitView && m_submitView->moreButton()->isSelected();
+}
+
+// ---- Completion status ---------------------------------------------------------------------
+
+void ZVWorkFinshDetailViewController::loadData()
+{
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    if (m_pageView)
+        m_pageView->removeFromSuperview();
+    const quint64 seq = ++m_loadSeq;
+    QPointer<ZVWorkFinshDetailViewController> self(this);
+    ZVWorkManageHTTPTool::workFinishDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict(m_param),
+        [self, seq](std::shared_ptr<ZVFinishWork> result) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_loadSeq)
+                return;
+            if (!finishStateIsOne(result->state)) {
+                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
+                self->m_tableView->setHidden(true);
+                return;
+            }
+            self->m_finishWork = result;
+            const int role = ZVCommonMethod::currentRole();
+            for (const auto& c : std::as_const(result->commitUsers)) {
+                if (!c)
+                    continue;
+                c->parseFiles();
+                c->role = role;
+                c->scene = ZVWorkSceneList;
+                c->frames = ZVCommitFrames::framesFromCommituser(*c);
+            }
+            if (!self->onDetailTab())
+                return;
+            self->reloadUI();
+            if (result->commitUsers.isEmpty())
+                self->showPageView();
+        },
+        [self, seq](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_loadSeq)
+                return;
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            self->m_tableView->setHidden(true);
+        });
+}
+
+void ZVWorkFinshDetailViewController::layoutHeader()
+{
+    const double W = finishScreenWidth();
+    if (!m_tableHeadView) {
+        m_tableHeadView = new ui::View();
+        m_previewWork = new ZVPreviewWorkContext(ui::Rect(0, 20, W, 80));
+        m_tableHeadView->addSubview(m_previewWork);
+    }
+    const bool bar = ZVCommonMethod::currentRole() == 1 && !unCommitUsers().isEmpty();
+    m_tableHeadView->setFrame({0, 0, W, bar ? kFinishHeaderWithBar : kFinishHeaderHeight});
+    if (bar) {
+        if (!m_submitView) {
+            m_submitView = new ZVNotSubmitView(ui::Rect(0, kFinishHeaderHeight, W, 140));
+            m_submitView->moreButton()->addTarget([this] { moreClick(); }, ui::ControlEvent::TouchUpInside, this);
+            m_submitView->warnButton()->addTarget([this] { warnClick(); }, ui::ControlEvent::TouchUpInside, this);
+        }
+        if (m_submitView->superview() != m_tableHeadView.get())
+            m_tableHeadView->addSubview(m_submitView);
+    } else if (m_submitView) {
+        m_submitView->removeFromSuperview();
+    }
+    m_tableView->setTableHeaderView(m_tableHeadView);
+}
+
+void ZVWorkFinshDetailViewController::reloadUI()
+{
+    layoutHeader();
+    const qint64 done = commitUsers().size();
+    const qint64 total = done + unCommitUsers().size();
+    m_previewWork->setCounts(done, total);
+    if (m_submitView)
+        m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
+    m_tableView->setHidden(false);
+    m_tableView->reloadData();
+}
+
+void ZVWorkFinshDetailViewController::setTableHeadViewHeight(double height)
+{
+    m_tableHeadView->setFrame({0, 0, finishScreenWidth(), height});
+    m_tableView->setTableHeaderView(m_tableHeadView);
+    m_tableView->reloadData();
+}
+
+void ZVWorkFinshDetailViewController::moreClick()
+{
+    if (isUnfolded())
+        fold();
+    else
+        unfold();
+}
+
+void ZVWorkFinshDetailViewController::unfold()
+{
+    if (!m_submitView)
+        return;
+    m_submitView->setUnfolded(true);
+    if (m_pageView)
+        m_pageView->setHidden(true);
+    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), unCommitUsers().size()));
+    const double h = m_submitView->layoutUnfolded();
+    m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, h});
+    setTableHeadViewHeight(h + kFinishHeaderHeight);
+}
+
+void ZVWorkFinshDetailViewController::fold()
+{
+    if (!m_submitView)
+        return;
+    m_submitView->setUnfolded(false);
+    if (commitUsers().isEmpty())
+        showPageView();
+    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
+    m_submitView->layoutFolded();
+    m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, 143});
+    setTableHeadViewHeight(kFinishFoldedHeader);
+    if (m_pageView)
+        m_pageView->setFrame({0, ZVCommonMethod::currentRole() == 3 ? 120.0 : 300.0, view()->width(), 200});
+}
+
+void ZVWorkFinshDetailViewController::showPageView()
+{
+    if (!m_pageView) {
+        m_pageView = new ZVDefaultPageView(
+            ui::Rect(0, ZVCommonMethod::currentRole() == 3 ? 120 : 310, view()->width(), 200));
+        m_pageView->setPageType(14);
+    }
+    m_pageView->setHidden(false);
+    if (m_pageView->superview() != m_tableView)
+        m_tableView->addSubview(m_pageView);
+}
+
+void ZVWorkFinshDetailViewController::warnClick()
+{
+    QPointer<ZVWorkFinshDetailViewController> self(this);
+    ZVWorkManageHTTPTool::remindWorkWithParam(
+        ZVBaseHTTPParam::paramWithDict(m_param),
+        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            if (finishStateIsOne(result->state))
+                ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            else
+                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        });
+}
+
+// ---- Table ---------------------------------------------------------------------------------
+
+int ZVWorkFinshDetailViewController::numberOfRowsInSection(ui::TableView*, int)
+{
+    if (onDetailTab())
+        return int(commitUsers().size());
+    return m_workItems ? 2 : 0;
+}
+
+ui::TableViewCell* ZVWorkFinshDetailViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    if (onDetailTab()) {
+        auto* cell = static_cast<ZVWorkDetailTableViewCell*>(
+            tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkDetailTableViewCell::kReuseIdentifier), indexPath));
+        cell->setDelegate(this);
+        cell->resetAudioView();
+        cell->setTag(indexPath.row);
+        cell->configWithWork(commitAt(indexPath.row));
+        return cell;
+    }
+    if (indexPath.row == 0) {
+        auto* cell = static_cast<ZVWorkListTableViewCell*>(
+            tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier), indexPath));
+        if (!cell->delegate())
+            cell->setDelegate(this);
+        cell->setTag(0);
+        cell->resetAudioView();
+        cell->configWithWork(m_modifyWork);
+        return cell;
+    }
+    auto* cell = static_cast<ZVWorkItemTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkItemTableViewCell::kReuseIdentifier)));
+    if (!cell)
+        cell = ZVWorkItemTableViewCell::createInstance();
+    if (!cell->imageShowView()->delegate())
+        cell->imageShowView()->setDelegate(this);
+    cell->configWithWorkItems(m_workItems->workItems, m_workItems->taskType, m_workItems->requireCommitType,
+                              m_workItems->workItemFrames);
+    return cell;
+}
+
+double ZVWorkFinshDetailViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    if (onDetailTab()) {
+        const auto c = commitAt(indexPath.row);
+        return c && c->frames ? c->frames->contentHeight : 0;
+    }
+    if (indexPath.row == 0)
+        return m_listCellHeight;
+    return m_workItems && m_workItems->workItemFrames ? m_workItems->workItemFrames->cellHeight : 0;
+}
+
+void ZVWorkFinshDetailViewController::didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    // Only the items row of a score booster leads on, to its exercises (view only).
+    if (onDetailTab() || indexPath.row != 1 || m_taskType != u"2" || !m_workItems)
+        return;
+    pushPending(QStringLiteral("ZVImproveItemViewController"));
+}
+
+// ---- Answer rows ---------------------------------------------------------------------------
+
+void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qint64 event, qint64 row)
+{
+    const auto commit = commitAt(row);
+    if (!commit)
+        return;
+    switch (event) {
+    case ZVWorkDetailEventScoreOpen:
+        commit->scoreExpand = true;
+        break;
+    case ZVWorkDetailEventScoreClose:
+        commit->scoreExpand = false;
+        break;
+    case ZVWorkDetailEventPlayAudio:
+        // The recording's strip is shown; playing it waits for the audio player.
+        break;
+    case ZVWorkDetailEventPraise:
+        if (commit->role == 2 || commit->role == 3)
+            break;
+        setPraise(commit, ZVWorkFormat::integerValue(commit->praiseStatus) == 0);
+        break;
+    case ZVWorkDetailEventComment:
+        if (commit->role == 2 || commit->role == 3)
+            break;
+        [[fallthrough]];
+    case 9:
+        pushPending(QStringLiteral("ZVHomeWorkDetailViewController"));
+        break;
+    default:
+        break;
+    }
+}
+
+void ZVWorkFinshDetailViewController::didSelectScoreAtRow(ZVWorkDetailTableViewCell* cell, qint64 row, qint64 scoreIndex)
+{
+    const auto commit = commitAt(row);
+    if (!commit || scoreIndex < 0 || scoreIndex > 3)
+        return;
+    commit->scoreExpand = false;
+    // The panel closes at once; the row keeps the old grade until the server has taken the new.
+    if (cell)
+        cell->configWithWork(commit);
+    makeScore(commit, QString::number(scoreIndex + 1));
+}
+
+void ZVWorkFinshDetailViewController::changeAnswer(
+    const std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>& send,
+    const QJsonObject& keys, std::function<void()> apply)
+{
+    QPointer<ZVWorkFinshDetailViewController> self(this);
+    send(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, apply = std::move(apply)](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            if (!finishStateIsOne(result->state)) {
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            // The answer itself changes, wherever it stands in the list by now.
+            apply();
+            self->m_tableView->reloadData();
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        });
+}
+
+void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score)
+{
+    const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
+    changeAnswer(&ZVWorkManageHTTPTool::makeScoreWithParam, {{QStringLiteral("answerId"), answerId}, {QStringLiteral("score"), score}},
+                 [commit, score] { commit->score = score; });
+}
+
+void ZVWorkFinshDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)
+{
+    const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
+    const QString workType = m_param.value(QStringLiteral("workType")).toString();
+    changeAnswer(praise ? &ZVWorkManageHTTPTool::encourageWithParam : &ZVWorkManageHTTPTool::unencourageWithParam,
+                 {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}},
+                 [commit, praise] {
+                     commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
+                     commit->increasePraiseCount(praise);
+                 });
+}
+
+void ZVWorkFinshDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex)
+{
+    const auto commit = commitAt(row);
+    if (!commit || imageIndex < 0 || imageIndex >= commit->files.size() || !commit->files[imageIndex])
+        return;
+    const auto& file = commit->files[imageIndex];
+    openFile(file->url, file->fileName, file->fileType, false);
+}
+
+void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString& fileName, const QString& fileType,
+                                               bool audioToo)
+{
+    (void)fileName;
+    if (ZVWorkFormat::isBlank(fileType))
+        return;
+    const bool video = fileType == u"4";
+    const bool audio = audioToo && fileType == u"5";
+    if (video || audio) {
+        if (!finishPlayableURL(url)) {
+            ZVHUD::showError(QStringLiteral("播放链接无效"), view());
+            return;
+        }
+        // A playable address: the movie and sound pages come with the media players.
+        return;
+    }
+    if (!ZVWorkFormat::isBlank(url))
+        pushPending(QStringLiteral("ZVCloudWorkWebViewController"));
+}
+
+void ZVWorkFinshDetailViewController::pushPending(const QString& className)
+{
+    ZVHomeworkRoad::pushPending(navigationController(), className);
+}
+
+// ---- Tabs ----------------------------------------------------------------------------------
+
+void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 index)
+{
+    m_tableView->setHidden(false);
+    if (index == 1) {
+        m_unCommitUsersExpand = isUnfolded();
+        if (m_unCommitUsersExpand)
+            fold();
+        if (m_pageView)
+            m_pageView->setHidden(true);
+        m_tableView->setTableHeaderView(new ui::View());
+        if (m_workItems)
+            initDataForWorkItem();
+        else {
+            m_tableView->reloadData();
+            requestForGetWorkItemDetail();
+        }
+        return;
+    }
+    layoutHeader();
+    if (!m_finishWork) {
+        m_tableView->setHidden(true);
+        return;
+    }
+    reloadUI();
+    if (m_pageView && commitUsers().isEmpty() && !isUnfolded())
+        showPageView();
+    if (m_unCommitUsersExpand)
+        unfold();
+}
+
+void ZVWorkFinshDetailViewController::requestForGetWorkItemDetail()
+{
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    const QString userId = !m_teacherId.isEmpty() ? m_teacherId : (user ? user->userId : QString());
+    param.addDictionary({{QStringLiteral("workId"), m_taskId},
+                         {QStringLiteral("workType"), m_taskType},
+                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()},
+                         {QStringLiteral("userId"), userId}});
+    QPointer<ZVWorkFinshDetailViewController> self(this);
+    ZVWorkManageHTTPTool::getWorkItemWithParam(
+        param,
+        [self](std::shared_ptr<ZVWorkItems> result) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state != u"1") {
+                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
+                if (!self->onDetailTab())
+                    self->m_tableView->setHidden(true);
+                return;
+            }
+            self->m_workItems = result;
+            // Kept for the next visit when the teacher has gone back to the answers meanwhile.
+            if (self->onDetailTab())
+                return;
+            self->initDataForWorkItem();
+            self->m_tableView->setHidden(false);
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (!self->onDetailTab())
+                self->m_tableView->setHidden(true);
+        });
+}
+
+void ZVWorkFinshDetailViewController::initDataForWorkItem()
+{
+    m_workItems->taskType = m_taskType;
+    m_workItems->workItemFrames =
+        ZVWorkItemFrames::framesFromWorkItems(m_workItems->workItems, m_workItems->taskType, m_workItems->requireCommitType);
+    // The card is made once, so that one unfolded before stays unfolded.
+    if (!m_modifyWork) {
+        m_modifyWork = m_workItems->work();
+        m_modifyWork->role = ZVCommonMethod::currentRole();
+        m_modifyWork->scene = ZVWorkSceneDetailHeader;
+    }
+    recomputeListCellHeight();
+    m_tableView->setTableHeaderView(new ui::View());
+    m_tableView->setTableFooterView(new ui::View());
+    m_tableView->reloadData();
+}
+
+void ZVWorkFinshDetailViewController::recomputeListCellHeight()
+{
+    m_modifyWork->frames = ZVWorkFrames::framesFromWork(*m_modifyWork);
+    const double h = m_modifyWork->frames->contentHeight;
+    m_listCellHeight = h > 100 && m_taskType != u"3" ? h - 45 : h;
+}
+
+void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64)
+{
+    if (!m_modifyWork)
+        return;
+    if (event == ZVWorkListEventUnfold || event == ZVWorkListEventFold) {
+        m_modifyWork->contentExpand = event == ZVWorkListEventUnfold;
+        recomputeListCellHeight();
+        m_tableView->reloadData();
+    }
+    // The voice note's strip is shown; playing it waits for the audio player.
+}
+
+void ZVWorkFinshDetailViewController::didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index)
+{
+    if (m_taskType == u"3" || !m_workItems)
+        return;
+    QString url = QStringLiteral(""), fileName = QStringLiteral(""), fileType = QStringLiteral("");
+    if (imageShowView && imageShowView->tag() == 2 && !m_workItems->workItems.isEmpty() && m_workItems->workItems.first()) {
+        const auto& files = m_workItems->workItems.first()->files;
+        if (index >= 0 && index < files.size() && files[index]) {
+            url = files[index]->url;
+            fileName = files[index]->fileName;
+            fileType = files[index]->fileType;
+        }
+    }
+    openFile(url, fileName, fileType, true);
+}
+
+// ---- Class switch --------------------------------------------------------------------------
+
+void ZVWorkFinshDetailViewController::placeNavConImage()
+{
+    const double w = NSStringZV::sizeWIthFontHeight(m_navConButton->currentTitle(), m_navConButton->titleLabel()->font(), 30).width();
+    m_navConButton->setImageEdgeInsets({0, w + 40, 0, 5});
+}
+
+void ZVWorkFinshDetailViewController::navConClick()
+{
+    ui::View* list = m_selectController->view();
+    const double W = finishScreenWidth();
+    if (m_select) {
+        // The screen may be gone by the time the drop-down has closed.
+        ui::View::animate(0.2, [list, W] { list->setFrame({0, 0, W, 0}); }, [list = QPointer<ui::View>(list)](bool) {
+            if (list)
+                list->setHidden(true);
+        });
+        m_select = false;
+    } else {
+        list->setHidden(false);
+        view()->bringSubviewToFront(list);
+        ui::View::animate(0.2, [list, W] { list->setFrame({0, 0, W, kFinishDropDownHeight}); });
+        m_select = true;
+    }
+}
+
+void ZVWorkFinshDetailViewController::didSelectRowAtIndex(ZVSelectController*, qint64 index)
+{
+    if (index < 0 || index >= m_classes.size() || !m_classes[index])
+        return;
+    const auto& chosen = m_classes[index];
+    m_navConButton->setTitle(chosen->className);
+    placeNavConImage();
+    navConClick();
+    // Only the class changes; the class name sent stays the one the opener gave.
+    m_param.insert(QStringLiteral("classId"), chosen->classId.isNull() ? QStringLiteral("") : chosen->classId);
+    if (onDetailTab()) {
+        if (isUnfolded())
+            fold();
+        loadData();
+    }
+}

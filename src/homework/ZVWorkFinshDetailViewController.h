@@ -1,0 +1,153 @@
+#pragma once
+#include "ColumnTab.h"
+#include "RefCounted.h"
+#include "TableView.h"
+#include "ViewController.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVClassModel.h"
+#include "ZVFinishWork.h"
+#include "ZVImageShowView.h"
+#include "ZVSelectController.h"
+#include "ZVWorkDetailTableViewCellDelegate.h"
+#include "ZVWorkItems.h"
+#include "ZVWorkListTableViewCellDelegate.h"
+
+#include <QJsonObject>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class Button;
+} // namespace ui
+
+class ZVDefaultPageView;
+class ZVNotSubmitView;
+class ZVPreviewWorkContext;
+class ZVWork;
+
+// Who has handed in one homework in one of its classes: a progress panel, the bar of those
+// who have not (with the reminder a teacher sends), and a row per answer to grade and praise;
+// a second tab shows the homework itself with its items. The class button in the title bar
+// switches the class.
+class ZVWorkFinshDetailViewController : public ui::ViewController,
+                                        private ColumnTabDataSource,
+                                        private ColumnTabDelegate,
+                                        private ui::TableViewDataSource,
+                                        private ui::TableViewDelegate,
+                                        private ZVWorkDetailTableViewCellDelegate,
+                                        private ZVImageShowViewDelegate,
+                                        private ZVWorkListTableViewCellDelegate,
+                                        private ZVSelectControllerDelegate {
+    Q_OBJECT
+public:
+    ZVWorkFinshDetailViewController();
+    ~ZVWorkFinshDetailViewController() override;
+
+    // "workId", "workType", "classId", "className", "userId" (the publishing teacher).
+    const QJsonObject& param() const { return m_param; }
+    void setParam(const QJsonObject& param) { m_param = param; }
+    // Element 0 is the class shown first.
+    const QList<std::shared_ptr<ZVClassModel>>& classes() const { return m_classes; }
+    void setClasses(const QList<std::shared_ptr<ZVClassModel>>& classes) { m_classes = classes; }
+    QString className() const { return m_className; }
+    void setClassName(const QString& name) { m_className = name; }
+    // Sent as the items request's "userId" in place of the signed-in user's.
+    QString teacherId() const { return m_teacherId; }
+    void setTeacherId(const QString& id) { m_teacherId = id; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // What the screen shows, for its tests.
+    ColumnTab* columnTab() const { return m_columnTab; }
+    ui::TableView* tableView() const { return m_tableView; }
+    ui::View* tableHeadView() const { return m_tableHeadView; }
+    ZVPreviewWorkContext* previewWork() const { return m_previewWork; }
+    ZVNotSubmitView* submitView() const { return m_submitView; }
+    ZVDefaultPageView* pageView() const { return m_pageView; }
+    ui::Button* navConButton() const { return m_navConButton; }
+    ZVSelectController* selectController() const { return m_selectController; }
+    const std::shared_ptr<ZVFinishWork>& finishWork() const { return m_finishWork; }
+    const std::shared_ptr<ZVWorkItems>& workItems() const { return m_workItems; }
+    bool isSelect() const { return m_select; }
+
+    // The names of those who have not handed in: the first `showCount` joined by "、", then
+    // "等N人未交作业" with all of them counted, or "等未交作业" when every name is shown.
+    static QString detailTextFromUncommiters(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
+
+private:
+    // Tabs
+    qint64 numberOfTabsInColumnTab(ColumnTab*) override { return 2; }
+    QString titleForTabAtIndex(ColumnTab*, qint64 index) override;
+    void didSelectedTabAtIndex(ColumnTab*, qint64 index) override;
+    // Table
+    int numberOfRowsInSection(ui::TableView*, int) override;
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
+    // Answer rows
+    void handleEvent(ZVWorkDetailTableViewCell*, qint64 event, qint64 row) override;
+    void didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex) override;
+    void didSelectScoreAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 scoreIndex) override;
+    // The card of the items tab and its items' tiles
+    void handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64 row) override;
+    void didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index) override;
+    // Class drop-down
+    void didSelectRowAtIndex(ZVSelectController*, qint64 index) override;
+
+    bool onDetailTab() const;
+    QList<std::shared_ptr<ZVCommituser>> commitUsers() const;
+    QList<std::shared_ptr<ZVUncommituser>> unCommitUsers() const;
+    std::shared_ptr<ZVCommituser> commitAt(qint64 row) const;
+    bool isUnfolded() const;
+
+    void loadData();
+    void reloadUI();
+    void layoutHeader();
+    void setTableHeadViewHeight(double height);
+    void moreClick();
+    void fold();
+    void unfold();
+    void showPageView();
+    void warnClick();
+    // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
+    void changeAnswer(
+        const std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>& send,
+        const QJsonObject& keys, std::function<void()> apply);
+    void makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score);
+    void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
+    void openFile(const QString& url, const QString& fileName, const QString& fileType, bool audioToo);
+    void requestForGetWorkItemDetail();
+    void initDataForWorkItem();
+    void recomputeListCellHeight();
+    void navConClick();
+    void placeNavConImage();
+    void pushPending(const QString& className);
+
+    QJsonObject m_param;
+    QList<std::shared_ptr<ZVClassModel>> m_classes;
+    QString m_className;
+    QString m_teacherId;
+
+    QString m_taskType = QStringLiteral("");
+    QString m_taskId = QStringLiteral("");
+    std::shared_ptr<ZVFinishWork> m_finishWork;
+    std::shared_ptr<ZVWorkItems> m_workItems;
+    std::shared_ptr<ZVWork> m_modifyWork;
+    double m_listCellHeight = 0;
+    bool m_select = false;
+    bool m_unCommitUsersExpand = false;
+    // Only the answer to the latest completion request counts: a class switch makes earlier
+    // ones stale.
+    quint64 m_loadSeq = 0;
+
+    ui::Button* m_navConButton = nullptr;
+    ZVSelectController* m_selectController = nullptr;
+    ColumnTab* m_columnTab = nullptr;
+    ui::TableView* m_tableView = nullptr;
+    ui::Strong<ui::View> m_tableHeadView;
+    ZVPreviewWorkContext* m_previewWork = nullptr;
+    ui::Strong<ZVNotSubmitView> m_submitView;
+    ui::Strong<ZVDefaultPageView> m_pageView;
+};

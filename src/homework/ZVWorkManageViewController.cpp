@@ -1,0 +1,543 @@
+#include "ZVWorkManageViewController.h"
+
+#include "ActionSheetManager.h"
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "GestureRecognizer.h"
+#include "Image.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "Screen.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVDefaultPageView.h"
+#include "ZVHUD.h"
+#include "ZVHomeworkRoad.h"
+#include "ZVTabbedTable.h"
+#include "ZVSelectController.h"
+#include "ZVWorkFiltrateViewController.h"
+#include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkFormat.h"
+#include "ZVWorkFrames.h"
+#include "ZVWorkListTableViewCell.h"
+#include "ZVWorkManageHTTPTool.h"
+
+#include <QPointer>
+
+namespace {
+
+struct ManageTab {
+    const char16_t* title;
+    unsigned emptyPage;
+};
+constexpr ManageTab kManageTabs[3] = {{u"进行中", 4}, {u"预习作业", 5}, {u"课后作业", 6}};
+constexpr unsigned kManageFilteredPage = 7;
+constexpr double kManageTabHeight = 50;
+
+bool manageHasId(const QString& id) { return !id.isEmpty(); }
+
+} // namespace
+
+ZVWorkManageViewController::ZVWorkManageViewController() = default;
+
+ZVWorkManageViewController::~ZVWorkManageViewController()
+{
+    ZVTabbedTable::detach(m_tableView, m_columnTab);
+    // The overlay may outlive the screen in the container's view; its tap must not reach here.
+    if (m_classView)
+        m_classView->removeFromSuperview();
+}
+
+void ZVWorkManageViewController::viewDidLoad()
+{
+    ZVContentViewController::viewDidLoad();
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double W = screen.width;
+    setTitle(QStringLiteral("作业管理"));
+    view()->setBackgroundColor(ui::colors::white());
+    setEdgesForExtendedLayout(0);
+
+    m_columnTab = new ColumnTab(ui::Rect(0, 0, W, kManageTabHeight), 2);
+    m_columnTab->setBackgroundColor(ui::colors::white());
+    m_columnTab->setFont(ui::Font::systemFont(14));
+    m_columnTab->mover()->setImage(ui::Image::named(QStringLiteral("commen_image_slide")));
+    m_columnTab->setDataSource(this);
+    m_columnTab->setDelegate(this);
+    view()->addSubview(m_columnTab);
+
+    m_tableView = new ui::TableView(ui::Rect(0, kManageTabHeight, W, screen.height - 114), ui::TableViewStyle::Plain);
+    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+    m_tableView->registerCell(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier),
+                              [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
+    m_tableView->setTableFooterView(new ui::View());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+
+    auto* header = new ui::View(ui::Rect(0, 0, W, 70));
+    header->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+    auto* bar = new ui::View(ui::Rect(0, 20, W, 50));
+    bar->setBackgroundColor(ui::colors::white());
+    header->addSubview(bar);
+    const QColor grey = ZVColorFromHexString(QStringLiteral("#6E7177"));
+    m_filtrateButton = new ui::Button(ui::Rect(5, (50 - 31) / 2.0, 110, 31), ui::Button::Type::Custom);
+    m_filtrateButton->setTitle(QStringLiteral("筛选"));
+    m_filtrateButton->titleLabel()->setFont(ui::Font::systemFont(14));
+    m_filtrateButton->setTitleColor(grey);
+    m_filtrateButton->setImage(ui::Image::named(QStringLiteral("sendHomework_btn_downArrow")));
+    m_filtrateButton->setTitleEdgeInsets({0, 0, 0, 55});
+    m_filtrateButton->setImageEdgeInsets({0, 55, 0, 0});
+    m_filtrateButton->addTarget(
+        [this] {
+            auto* filter = new ZVWorkFiltrateViewController();
+            filter->setDelegate(this);
+            if (ui::NavigationController* nav = navigationController())
+                nav->pushViewController(filter, true);
+        },
+        ui::ControlEvent::TouchUpInside, this);
+    bar->addSubview(m_filtrateButton);
+    m_checkAllButton = new ui::Button(ui::Rect(W - 20 - 90, (50 - 35) / 2.0, 90, 35), ui::Button::Type::Custom);
+    m_checkAllButton->setTitle(QStringLiteral("批改全部"));
+    m_checkAllButton->titleLabel()->setFont(ui::Font::systemFont(14));
+    m_checkAllButton->setTitleColor(grey);
+    m_checkAllButton->setBackgroundImage(ui::Image::named(QStringLiteral("changeCourse_btn_setMainCourseBG")));
+    // Check all comes with its own screen; until then the road leads to a blank page.
+    m_checkAllButton->addTarget([this] { pushPending(QStringLiteral("ZVCheckAllWorkViewController")); },
+                                ui::ControlEvent::TouchUpInside, this);
+    bar->addSubview(m_checkAllButton);
+    m_tableView->setTableHeaderView(header);
+
+    auto* refresh = ui::RefreshHeader::headerWithRefreshingBlock([this] {
+        m_headerQueued = false;
+        loadNewData();
+    });
+    refresh->lastUpdatedTimeLabel()->setHidden(true);
+    refresh->stateLabel()->setHidden(true);
+    m_tableView->setRefreshHeader(refresh);
+    auto* more = ui::RefreshFooter::footerWithRefreshingBlock([this] { loadMoreData(); });
+    more->stateLabel()->setHidden(true);
+    m_tableView->setRefreshFooter(more);
+    view()->addSubview(m_tableView);
+
+    m_actionSheet = new ActionSheetManager(this);
+    buildClassView();
+    startRefresh(false);
+}
+
+void ZVWorkManageViewController::viewWillAppear(bool animated)
+{
+    ZVContentViewController::viewWillAppear(animated);
+}
+
+void ZVWorkManageViewController::viewDidDisappear(bool animated)
+{
+    ZVContentViewController::viewDidDisappear(animated);
+    hideClassView();
+}
+
+QString ZVWorkManageViewController::titleForTabAtIndex(ColumnTab*, qint64 index)
+{
+    return index >= 0 && index < 3 ? QString::fromUtf16(kManageTabs[index].title) : QString();
+}
+
+int ZVWorkManageViewController::selectedTab() const
+{
+    const qint64 i = m_columnTab ? m_columnTab->selectedIndex() : 0;
+    return i >= 0 && i < 3 ? int(i) : 0;
+}
+
+std::shared_ptr<ZVWork> ZVWorkManageViewController::workAt(qint64 row) const
+{
+    const auto& list = m_lists[size_t(selectedTab())];
+    // A row from a cell drawn before the list changed may lie past its end.
+    return row >= 0 && row < list.size() ? list[row] : nullptr;
+}
+
+void ZVWorkManageViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
+{
+    removePageView();
+    m_tableView->reloadData();
+    if (m_lists[size_t(selectedTab())].isEmpty())
+        startRefresh(false);
+    else
+        endHeaderWhenIdle();
+}
+
+// ---- Loading -------------------------------------------------------------------------------
+
+QJsonObject ZVWorkManageViewController::listRequest() const
+{
+    QJsonObject keys{{QStringLiteral("workStatus"), selectedTab() + 1}};
+    if (m_subject && manageHasId(m_subject->subjectId))
+        keys.insert(QStringLiteral("subjectId"), m_subject->subjectId);
+    if (m_class && manageHasId(m_class->classId))
+        keys.insert(QStringLiteral("classId"), m_class->classId);
+    return keys;
+}
+
+void ZVWorkManageViewController::startRefresh(bool force)
+{
+    ui::RefreshHeader* header = m_tableView->refreshHeader();
+    if (!header->isRefreshing()) {
+        m_headerQueued = true;
+        header->beginRefreshing();
+        return;
+    }
+    // A start not yet run reads the tab and filter of the moment it runs.
+    if (m_headerQueued)
+        return;
+    if (force || m_pending[size_t(selectedTab())] == 0)
+        loadNewData();
+}
+
+void ZVWorkManageViewController::endHeaderWhenIdle()
+{
+    if (m_pending[size_t(selectedTab())] == 0 && !m_headerQueued && m_tableView->refreshHeader()->isRefreshing())
+        m_tableView->refreshHeader()->endRefreshing();
+}
+
+namespace {
+QString manageDeletedKey(ZVWork& w) { return w.taskType() + QLatin1Char('/') + w.taskId(); }
+} // namespace
+
+QList<std::shared_ptr<ZVWork>> ZVWorkManageViewController::prepare(const QList<std::shared_ptr<ZVWork>>& works) const
+{
+    QList<std::shared_ptr<ZVWork>> kept;
+    for (const auto& w : works) {
+        if (!w || m_deleted.contains(manageDeletedKey(*w)))
+            continue;
+        w->role = 1;
+        w->scene = ZVWorkSceneList;
+        w->frames = ZVWorkFrames::framesFromWork(*w);
+        kept.append(w);
+    }
+    return kept;
+}
+
+void ZVWorkManageViewController::loadNewData()
+{
+    removePageView();
+    const int tab = selectedTab();
+    QJsonObject keys = listRequest();
+    m_timeline = QStringLiteral("0");
+    keys.insert(QStringLiteral("timeline"), m_timeline);
+    const quint64 seq = ++m_lastSeq;
+    m_seq[size_t(tab)] = seq;
+    m_pending[size_t(tab)] = seq;
+    QPointer<ZVWorkManageViewController> self(this);
+    const auto finished = [self, tab, seq]() -> bool {
+        if (self->m_pending[size_t(tab)] == seq)
+            self->m_pending[size_t(tab)] = 0;
+        return self->m_seq[size_t(tab)] == seq;
+    };
+    ZVWorkManageHTTPTool::workListWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, tab, finished](std::shared_ptr<ZVWorkResult> result) {
+            if (!self)
+                return;
+            if (finished()) {
+                const bool shown = tab == self->selectedTab();
+                if (result->state == u"1") {
+                    self->m_lists[size_t(tab)] = self->prepare(result->works);
+                    if (shown) {
+                        self->m_tableView->reloadData();
+                        if (self->m_lists[size_t(tab)].isEmpty())
+                            self->showPageView();
+                    }
+                } else if (shown) {
+                    ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                }
+            }
+            self->endHeaderWhenIdle();
+        },
+        [self, tab, finished](const ZVError&) {
+            if (!self)
+                return;
+            if (finished() && tab == self->selectedTab())
+                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            self->endHeaderWhenIdle();
+        });
+}
+
+void ZVWorkManageViewController::loadMoreData()
+{
+    const int tab = selectedTab();
+    QJsonObject keys = listRequest();
+    const auto& list = m_lists[size_t(tab)];
+    if (!list.isEmpty() && list.last()) {
+        m_timeline = list.last()->publishTime;
+        keys.insert(QStringLiteral("timeline"), m_timeline);
+    }
+    const quint64 seq = m_seq[size_t(tab)];
+    QPointer<ZVWorkManageViewController> self(this);
+    ZVWorkManageHTTPTool::workListWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, tab, seq](std::shared_ptr<ZVWorkResult> result) {
+            if (!self)
+                return;
+            self->m_tableView->refreshFooter()->endRefreshing();
+            // A page that follows a list since replaced belongs to nothing shown.
+            if (self->m_seq[size_t(tab)] != seq)
+                return;
+            if (result->state != u"1") {
+                if (tab == self->selectedTab())
+                    ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                return;
+            }
+            self->m_lists[size_t(tab)].append(self->prepare(result->works));
+            if (tab == self->selectedTab())
+                self->m_tableView->reloadData();
+        },
+        [self, tab](const ZVError&) {
+            if (!self)
+                return;
+            self->m_tableView->refreshFooter()->endRefreshing();
+            if (tab == self->selectedTab())
+                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        });
+}
+
+void ZVWorkManageViewController::showPageView()
+{
+    if (!m_pageView)
+        m_pageView = new ZVDefaultPageView();
+    m_pageView->setFrame({0, kManageTabHeight, view()->width(), 200});
+    if (m_isSelecting) {
+        m_pageView->setPageType(kManageFilteredPage);
+        m_isSelecting = false;
+    } else {
+        m_pageView->setPageType(kManageTabs[selectedTab()].emptyPage);
+    }
+    m_tableView->addSubview(m_pageView);
+}
+
+void ZVWorkManageViewController::removePageView()
+{
+    if (m_pageView)
+        m_pageView->removeFromSuperview();
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+int ZVWorkManageViewController::numberOfRowsInSection(ui::TableView*, int)
+{
+    return int(m_lists[size_t(selectedTab())].size());
+}
+
+ui::TableViewCell* ZVWorkManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVWorkListTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier), indexPath));
+    if (!cell->delegate())
+        cell->setDelegate(this);
+    cell->resetAudioView();
+    cell->setTag(indexPath.row);
+    cell->configWithWork(workAt(indexPath.row));
+    return cell;
+}
+
+double ZVWorkManageViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    const auto w = workAt(indexPath.row);
+    return w && w->frames ? w->frames->contentHeight : 0;
+}
+
+void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64 row)
+{
+    const auto work = workAt(row);
+    if (!work)
+        return;
+    switch (event) {
+    case ZVWorkListEventDelete:
+        m_actionSheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), this,
+                                     [this, work] { deleteWork(work); }, {});
+        break;
+    case ZVWorkListEventFastCheck:
+        pushPending(QStringLiteral("ZVQuickCheckWorkViewController"));
+        break;
+    case ZVWorkListEventCheckWork:
+        openFinishDetail(work);
+        break;
+    case ZVWorkListEventClasses:
+        if (work->classes.size() >= 2)
+            showClassView(work);
+        break;
+    default:
+        // The voice note's strip is shown; playing it waits for the audio player.
+        break;
+    }
+}
+
+void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
+{
+    QJsonObject keys;
+    if (!work->taskId().isNull())
+        keys.insert(QStringLiteral("workId"), work->taskId());
+    if (!work->taskType().isNull())
+        keys.insert(QStringLiteral("workType"), work->taskType());
+    if (!work->userId.isNull())
+        keys.insert(QStringLiteral("userId"), work->userId);
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    QPointer<ZVWorkManageViewController> self(this);
+    ZVWorkManageHTTPTool::deleteWorkWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, taskId = work->taskId(), taskType = work->taskType()](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state != u"1") {
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                return;
+            }
+            self->m_deleted.insert(taskType + QLatin1Char('/') + taskId);
+            // The homework is looked for by id where it is now: a reload while the request
+            // was out may have replaced the lists and moved it.
+            for (int tab = 0; tab < 3; ++tab) {
+                auto& list = self->m_lists[size_t(tab)];
+                for (qsizetype row = list.size() - 1; row >= 0; --row) {
+                    if (!list[row] || list[row]->taskId() != taskId || list[row]->taskType() != taskType)
+                        continue;
+                    list.removeAt(row);
+                    if (tab == self->selectedTab())
+                        self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+                }
+            }
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        });
+}
+
+void ZVWorkManageViewController::openFinishDetail(const std::shared_ptr<ZVWork>& work)
+{
+    QList<std::shared_ptr<ZVClassModel>> classes = work->classes;
+    // The filter's class when it names one (a choice of "全部" names none), else the first.
+    std::shared_ptr<ZVClassModel> shown;
+    if (m_class && manageHasId(m_class->classId)) {
+        shown = m_class;
+        for (qsizetype i = 0; i < classes.size(); ++i) {
+            if (classes[i] && classes[i]->classId == m_class->classId) {
+                // The class button shows the first class: the one whose answers are loaded.
+                shown = classes[i];
+                classes.move(i, 0);
+                break;
+            }
+        }
+    } else if (!classes.isEmpty()) {
+        shown = classes.first();
+    }
+    const auto orEmpty = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    auto* detail = new ZVWorkFinshDetailViewController();
+    detail->setClasses(classes);
+    detail->setParam({{QStringLiteral("workId"), orEmpty(work->taskId())},
+                      {QStringLiteral("workType"), orEmpty(work->taskType())},
+                      {QStringLiteral("classId"), orEmpty(shown ? shown->classId : QString())},
+                      {QStringLiteral("className"), orEmpty(shown ? shown->className : QString())},
+                      {QStringLiteral("userId"), orEmpty(work->userId)}});
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(detail, true);
+}
+
+void ZVWorkManageViewController::pushPending(const QString& className)
+{
+    ZVHomeworkRoad::pushPending(navigationController(), className);
+}
+
+// ---- Class overlay -------------------------------------------------------------------------
+
+void ZVWorkManageViewController::buildClassView()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double S = screen.width - 40;
+    m_classView = new ui::View(ui::Rect(0, 0, screen.width, screen.height));
+    m_classView->setBackgroundColor(QColor(0, 0, 0, 128));
+    m_classView->addGestureRecognizer(new ui::TapGestureRecognizer([this](ui::GestureRecognizer*) { hideClassView(); }));
+
+    auto* panel = new ui::View(ui::Rect(20, 100, S, S));
+    panel->setBackgroundColor(ui::colors::white());
+    panel->setCornerRadius(10);
+    m_classView->addSubview(panel);
+
+    m_selectController = new ZVSelectController(this);
+    ui::TableView* list = m_selectController->view();
+    list->setFrame({5, 5, S - 10, S - 10});
+    list->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    auto* head = new ui::View(ui::Rect(0, 0, S, 40.5));
+    auto* title = new ui::Label(ui::Rect(0, 0, S, 40));
+    title->setText(QStringLiteral("查看发送的班级"));
+    title->setTextAlignment(ui::TextAlignment::Center);
+    head->addSubview(title);
+    auto* rule = new ui::View(ui::Rect(0, 40, S, 0.5));
+    rule->setBackgroundColor(ui::colors::lightGray());
+    head->addSubview(rule);
+    list->setTableHeaderView(head);
+    panel->addSubview(list);
+
+    auto* close = new ui::Button(ui::Rect(20 - 50, 100 - 50, 100, 100), ui::Button::Type::Custom);
+    close->setImage(ui::Image::named(QStringLiteral("button_close")));
+    close->addTarget([this] { hideClassView(); }, ui::ControlEvent::TouchUpInside, this);
+    m_classView->addSubview(close);
+}
+
+void ZVWorkManageViewController::showClassView(const std::shared_ptr<ZVWork>& work)
+{
+    QStringList names;
+    for (const auto& c : std::as_const(work->classes))
+        names.append(c ? c->className : QString());
+    m_selectController->reloadDatas(names);
+    ui::View* host = navigationController() ? navigationController()->view() : view();
+    m_classView->setFrame(host->bounds());
+    host->addSubview(m_classView);
+}
+
+void ZVWorkManageViewController::hideClassView()
+{
+    if (m_classView)
+        m_classView->removeFromSuperview();
+}
+
+// ---- What other screens report -------------------------------------------------------------
+
+void ZVWorkManageViewController::workFiltrateDic(const std::shared_ptr<ZVSubjectModel>& subjects,
+                                                 const std::shared_ptr<ZVClassModel>& classes)
+{
+    m_isSelecting = true;
+    m_subject = subjects;
+    m_class = classes;
+    // Answers still out were asked under the old choice; the other tabs load anew when shown.
+    const int shown = selectedTab();
+    for (int tab = 0; tab < 3; ++tab) {
+        m_seq[size_t(tab)] = ++m_lastSeq;
+        m_pending[size_t(tab)] = 0;
+        if (tab != shown)
+            m_lists[size_t(tab)].clear();
+    }
+    if (isViewLoaded())
+        startRefresh(true);
+}
+
+void ZVWorkManageViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId)
+{
+    const qint64 id = ZVWorkFormat::integerValue(workId);
+    for (const auto& w : std::as_const(m_lists[size_t(selectedTab())])) {
+        if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
+            w->correctStatus = QStringLiteral("1");
+            break;
+        }
+    }
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void ZVWorkManageViewController::didCheckAllWithClassId(ZVCheckAllWorkViewController*, const QString&)
+{
+    if (isViewLoaded())
+        startRefresh(true);
+}

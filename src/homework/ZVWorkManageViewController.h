@@ -1,0 +1,119 @@
+#pragma once
+#include "ColumnTab.h"
+#include "RefCounted.h"
+#include "TableView.h"
+#include "ZVCheckAllWorkViewControllerDelegate.h"
+#include "ZVClassModel.h"
+#include "ZVContentViewController.h"
+#include "ZVQuickCheckWorkViewControllerDelegate.h"
+#include "ZVSubjectModel.h"
+#include "ZVWork.h"
+#include "ZVWorkListTableViewCellDelegate.h"
+#include "workFiltrateDelegate.h"
+
+#include <QList>
+#include <QSet>
+#include <array>
+#include <memory>
+
+namespace ui {
+class Button;
+} // namespace ui
+
+class ActionSheetManager;
+class ZVDefaultPageView;
+class ZVSelectController;
+
+// "作业管理", the teacher's second menu screen: the homework the teacher has published, in
+// three tabs (in progress, preview, after-class), paged by time, narrowed by the filter's
+// subject and class, with the cards' actions: delete, quick correction, the completion
+// detail and the classes a homework went to.
+class ZVWorkManageViewController : public ZVContentViewController,
+                                   private ColumnTabDataSource,
+                                   private ColumnTabDelegate,
+                                   private ui::TableViewDataSource,
+                                   private ui::TableViewDelegate,
+                                   private ZVWorkListTableViewCellDelegate,
+                                   public workFiltrateDelegate,
+                                   public ZVQuickCheckWorkViewControllerDelegate,
+                                   public ZVCheckAllWorkViewControllerDelegate {
+    Q_OBJECT
+public:
+    ZVWorkManageViewController();
+    ~ZVWorkManageViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // The filter's choice: it holds for every tab and every later request.
+    void workFiltrateDic(const std::shared_ptr<ZVSubjectModel>& subjects, const std::shared_ptr<ZVClassModel>& classes) override;
+    void didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId) override;
+    void didCheckAllWithClassId(ZVCheckAllWorkViewController*, const QString& classId) override;
+
+    // What the screen shows, for its tests.
+    ColumnTab* columnTab() const { return m_columnTab; }
+    ui::TableView* tableView() const { return m_tableView; }
+    ui::Button* filtrateButton() const { return m_filtrateButton; }
+    ui::Button* checkAllButton() const { return m_checkAllButton; }
+    ZVDefaultPageView* pageView() const { return m_pageView; }
+    ui::View* classView() const { return m_classView; }
+    ZVSelectController* selectController() const { return m_selectController; }
+    const QList<std::shared_ptr<ZVWork>>& listOfTab(int tab) const { return m_lists[size_t(tab)]; }
+    const std::shared_ptr<ZVSubjectModel>& subject() const { return m_subject; }
+    const std::shared_ptr<ZVClassModel>& chosenClass() const { return m_class; }
+    QString timeline() const { return m_timeline; }
+    bool isSelecting() const { return m_isSelecting; }
+
+private:
+    qint64 numberOfTabsInColumnTab(ColumnTab*) override { return 3; }
+    QString titleForTabAtIndex(ColumnTab*, qint64 index) override;
+    void didSelectedTabAtIndex(ColumnTab*, qint64 index) override;
+    int numberOfRowsInSection(ui::TableView*, int) override;
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
+    void handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64 row) override;
+
+    int selectedTab() const;
+    std::shared_ptr<ZVWork> workAt(qint64 row) const;
+    QJsonObject listRequest() const;
+    void startRefresh(bool force);
+    void loadNewData();
+    void loadMoreData();
+    void endHeaderWhenIdle();
+    // Gives the tasks their role, scene and layout, leaving out those deleted meanwhile.
+    QList<std::shared_ptr<ZVWork>> prepare(const QList<std::shared_ptr<ZVWork>>& works) const;
+    void showPageView();
+    void removePageView();
+    void deleteWork(const std::shared_ptr<ZVWork>& work);
+    void openFinishDetail(const std::shared_ptr<ZVWork>& work);
+    void showClassView(const std::shared_ptr<ZVWork>& work);
+    void hideClassView();
+    void buildClassView();
+    void pushPending(const QString& className);
+
+    std::array<QList<std::shared_ptr<ZVWork>>, 3> m_lists;
+    ColumnTab* m_columnTab = nullptr;
+    ui::TableView* m_tableView = nullptr;
+    ui::Button* m_filtrateButton = nullptr;
+    ui::Button* m_checkAllButton = nullptr;
+    std::shared_ptr<ZVSubjectModel> m_subject;
+    std::shared_ptr<ZVClassModel> m_class;
+    QString m_timeline;
+    bool m_isSelecting = false;
+    ActionSheetManager* m_actionSheet = nullptr;
+    ZVSelectController* m_selectController = nullptr;
+    ui::Strong<ui::View> m_classView;
+    ui::Strong<ZVDefaultPageView> m_pageView;
+
+    // Which answer each tab waits for: a reply to an older request (before a later load of
+    // the same tab, or before a new filter) is dropped.
+    std::array<quint64, 3> m_seq{};
+    std::array<quint64, 3> m_pending{};
+    quint64 m_lastSeq = 0;
+    // Homework deleted on this screen: a reload asked before the deletion went through may
+    // still list it.
+    QSet<QString> m_deleted;
+    // The pull-down control has been started and its callback has not run yet.
+    bool m_headerQueued = false;
+};

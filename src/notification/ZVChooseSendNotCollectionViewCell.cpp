@@ -1,0 +1,15 @@
+#include "ZVChooseSendNotCollectionViewCell.h"
+
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+
+ZVChooseSendNotCollectionViewCell::ZVChooseSendNotCollectionViewCell(const ui::Rect& frame) : ui::CollectionViewCell(frame)
+{
+    m_imageView = new ui::ImageView(ui::Rect(0, 0, 60, 60));
+    contentView()->addSubview(m_imageView);
+    m_nameLabel = new ui::Label(ui::Rect(0, m_imageView->frame().maxY() + 10, 60, 20));
+    m_nameLabel->setFont(ui::Font::systemFont(14));
+    m_nameLabel->setTextAlignment(ui::TextAlignment::Center);
+    contentView()->addSubview(m_nameLabel);
+}

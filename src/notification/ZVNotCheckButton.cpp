@@ -1,0 +1,16 @@
+#include "ZVNotCheckButton.h"
+
+#include "Button.h"
+#include "Image.h"
+#include "ZVCommonFunctions.h"
+
+ui::Button* ZVNotCheckButton::make(const ui::Rect& frame, const QString& ringColor)
+{
+    auto* button = new ui::Button(frame, ui::Button::Type::Custom);
+    button->setBorderWidth(0.5);
+    button->setBorderColor(ZVColorFromHexString(ringColor));
+    button->setCornerRadius(frame.width() / 2);
+    button->setClipsToBounds(true);
+    button->setImage(ui::Image::named(QStringLiteral("notificationCenter_image_sure")), ui::ControlState::Selected);
+    return button;
+}

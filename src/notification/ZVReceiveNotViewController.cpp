@@ -1,0 +1,778 @@
+#include "ZVReceiveNotViewController.h"
+
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "Screen.h"
+#include "SegmentedControl.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVNotificaOutbox.h"
+#include "ZVNoticationHTTPTool.h"
+#include "ZVPendingViewController.h"
+#include "ZVReceiveNot2TableViewCell.h"
+#include "ZVReceiveNotTableViewCell.h"
+#include "ZVSendNot1TableViewCell.h"
+#include "ZVSendNot2TableViewCell.h"
+#include "ZVSendNotificationDetailInput.h"
+
+#include <QPointer>
+
+namespace {
+
+QString centreUserId()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+QString centreToken() { return ZVCommonVariable::sharedZVCommonVariable().token(); }
+
+bool isStudentOrParent()
+{
+    const int role = ZVCommonMethod::currentRole();
+    return role == 2 || role == 3;
+}
+
+// The detail screen of a received notification by its content type; empty for a type that opens
+// nothing.
+QString receivedDetailClass(const QString& contentType)
+{
+    if (contentType == u"1")
+        return QStringLiteral("ZVHomeInviteViewController");
+    if (contentType == u"2")
+        return QStringLiteral("ZVAppointTeacherViewController");
+    if (contentType == u"3" || contentType == u"4")
+        return QStringLiteral("ZVSchoolNotificationViewController");
+    return {};
+}
+
+void showDeleteCount(ui::Button* button, qint64 count)
+{
+    if (count > 0) {
+        button->setAlpha(1.0);
+        button->setTitle(QStringLiteral("删除(%1)").arg(count));
+    } else {
+        button->setAlpha(0.3);
+        button->setTitle(QStringLiteral("删除"));
+    }
+}
+
+// A page has come back (or failed): the pull-down control for a first page, the load-more one
+// for a next page.
+void stopRefreshing(ui::TableView* table, bool first)
+{
+    if (first)
+        table->refreshHeader()->endRefreshing();
+    else
+        table->refreshFooter()->endRefreshing();
+}
+
+// A first page replaces the rows, a next page follows them.
+template <class Row>
+void takePage(QList<std::shared_ptr<Row>>& rows, const QList<std::shared_ptr<Row>>& page, bool first)
+{
+    if (first)
+        rows = page;
+    else
+        rows.append(page);
+}
+
+// Which sent rows a selection's ids name, by the decimal text of the id.
+template <class Row>
+bool containsRowId(const QList<std::shared_ptr<Row>>& rows, const QString& id)
+{
+    for (const auto& row : rows)
+        if (row->notificationId == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ZVReceiveNotViewController::ZVReceiveNotViewController() = default;
+
+ZVReceiveNotViewController::~ZVReceiveNotViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ZVReceiveNotViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    // The lists start under the title bar, as tall as the screen less the bar.
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(QColor(255, 255, 255));
+    const ui::Size screen = ui::Screen::mainScreen().size();
+
+    search();
+
+    m_seg = new ui::SegmentedControl({QStringLiteral("收到的通知"), QStringLiteral("发出的通知")});
+    m_seg->setFrame({0, 0, 164, 30});
+    m_seg->setTintColor(QColor(255, 255, 255));
+    m_seg->setSelectedTitleColor(ZVColorFromHexString(QStringLiteral("#FC6C26")));
+    m_seg->addTarget([this] { segClick(); }, ui::ControlEvent::ValueChanged, this);
+    navigationItem()->setTitleView(m_seg.get());
+    if (ui::NavigationController* nav = navigationController())
+        nav->interactivePopGestureRecognizer()->setEnabled(false);
+
+    postSendNot();
+
+    auto* back = new ui::Button(ui::Rect(0, 0, 25, 20));
+    back->setBackgroundImage(ui::Image::named(QStringLiteral("navigationbar_back")));
+    back->addTarget([this] { leftClick(); }, ui::ControlEvent::TouchUpInside, this);
+    navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(back));
+    m_editButton = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::Custom);
+    m_editButton->setTitle(QStringLiteral("编辑"));
+    m_editButton->setTitleColor(QColor(255, 255, 255));
+    m_editButton->titleLabel()->setFont(ui::Font::systemFont(15));
+    m_editButton->addTarget([this] { editClick(); }, ui::ControlEvent::TouchUpInside, this);
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_editButton));
+
+    m_scrollerView = new ui::ScrollView(ui::Rect(0, 0, screen.width, screen.height - 64));
+    m_scrollerView->setContentSize({screen.width * 2, screen.height - 64});
+    m_scrollerView->setPagingEnabled(true);
+    m_scrollerView->setBounces(false);
+    m_scrollerView->setScrollEnabled(false);
+    m_scrollerView->setShowsHorizontalScrollIndicator(false);
+    view()->addSubview(m_scrollerView);
+    m_receiveTableView = makeTable(kReceiveTableTag, 0);
+    m_sendTableView = makeTable(kSendTableTag, screen.width);
+
+    makeBottomBars();
+
+    const int first = m_index == 1 ? 1 : 0;
+    m_seg->setSelectedSegmentIndex(first);
+    m_scrollerView->setContentOffset({first * screen.width, 0});
+
+    m_receiveTableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([this] { postReceiveNot(); }));
+    m_receiveTableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([this] { loadUpdate(); }));
+    m_receiveTableView->refreshHeader()->beginRefreshing();
+    m_sendTableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([this] { postSendNot(); }));
+    m_sendTableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([this] { sendLoadUpdate(); }));
+
+    if (isStudentOrParent()) {
+        m_seg->setHidden(true);
+        m_seg->removeAllSegments();
+        m_sendTableView->setHidden(true);
+        // Their one list is the received one, whatever page the opener asked for.
+        m_scrollerView->setContentOffset({0, 0});
+        m_roleTitleLabel = new ui::Label(ui::Rect(0, 0, 164, 30));
+        m_roleTitleLabel->setText(QStringLiteral("收到通知"));
+        m_roleTitleLabel->setTextColor(QColor(255, 255, 255));
+        m_roleTitleLabel->setFont(ui::Font::systemFont(19));
+        m_roleTitleLabel->setTextAlignment(ui::TextAlignment::Center);
+        navigationItem()->setTitleView(m_roleTitleLabel);
+    }
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("begainSendPost"), [this](const platform::Notification&) { postSendNot(); });
+    center.addObserver(this, QStringLiteral("begainReceivePost"), [this](const platform::Notification&) { postReceiveNot(); });
+}
+
+void ZVReceiveNotViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false, false);
+}
+
+ui::TableView* ZVReceiveNotViewController::makeTable(int tag, double x)
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    auto* table = new ui::TableView(ui::Rect(x, 0, screen.width, screen.height - 64), ui::TableViewStyle::Plain);
+    table->setTag(tag);
+    table->setTableFooterView(new ui::View());
+    table->setDataSource(this);
+    table->setDelegate(this);
+    const auto selection = [this](ui::Control* button) { selectionButtonTapped(button); };
+    if (tag == kReceiveTableTag) {
+        table->registerCell(QLatin1String(ZVSendNot1TableViewCell::kReuseIdentifier),
+                            [](const QString&) { return new ZVSendNot1TableViewCell(); });
+        table->registerCell(QLatin1String(ZVSendNot2TableViewCell::kReuseIdentifier), [this, selection](const QString&) {
+            auto* cell = new ZVSendNot2TableViewCell();
+            cell->sureButton()->addTarget(selection, ui::ControlEvent::TouchUpInside, this);
+            return cell;
+        });
+    } else {
+        table->registerCell(QLatin1String(ZVReceiveNotTableViewCell::kReuseIdentifier),
+                            [](const QString&) { return new ZVReceiveNotTableViewCell(); });
+        table->registerCell(QLatin1String(ZVReceiveNot2TableViewCell::kReuseIdentifier), [this, selection](const QString&) {
+            auto* cell = new ZVReceiveNot2TableViewCell();
+            cell->chooseButton()->addTarget(selection, ui::ControlEvent::TouchUpInside, this);
+            return cell;
+        });
+    }
+    m_scrollerView->addSubview(table);
+    return table;
+}
+
+ui::View* ZVReceiveNotViewController::makeBottomBar(ui::Button** allButton, ui::Button** deleteButton)
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    auto* bar = new ui::View(ui::Rect(0, screen.height - 64 - 49, screen.width, 49));
+    bar->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#454545")));
+    bar->setHidden(true);
+
+    auto* all = new ui::Button(ui::Rect(15, 10, 30, 30), ui::Button::Type::Custom);
+    all->setCornerRadius(15);
+    all->setClipsToBounds(true);
+    all->setBorderWidth(1);
+    all->setBorderColor(QColor(255, 255, 255));
+    all->setBackgroundImage(ui::Image::named(QStringLiteral("notificationCenter_image_sure")), ui::ControlState::Selected);
+    bar->addSubview(all);
+    auto* allLabel = new ui::Label(ui::Rect(all->frame().maxX() + 5, 15, 80, 20));
+    allLabel->setText(QStringLiteral("全选"));
+    allLabel->setTextColor(QColor(255, 255, 255));
+    allLabel->setFont(ui::Font::systemFont(15));
+    bar->addSubview(allLabel);
+
+    auto* remove = new ui::Button(ui::Rect(screen.width - 15 - 82, 7, 82, 35), ui::Button::Type::System);
+    remove->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#e94a35")));
+    remove->setCornerRadius(6);
+    remove->setTintColor(QColor(255, 255, 255));
+    remove->setTitle(QStringLiteral("删除"));
+    remove->setAlpha(0.3);
+    bar->addSubview(remove);
+
+    view()->addSubview(bar);
+    *allButton = all;
+    *deleteButton = remove;
+    return bar;
+}
+
+void ZVReceiveNotViewController::makeBottomBars()
+{
+    m_receiveBottomView = makeBottomBar(&m_receiveAllButton, &m_receiveCanelButton);
+    m_receiveAllButton->addTarget([this] { receiveAllClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_receiveCanelButton->addTarget([this] { deleteNot(); }, ui::ControlEvent::TouchUpInside, this);
+    m_bottomView = makeBottomBar(&m_chooseAllButton, &m_repealButton);
+    m_chooseAllButton->addTarget([this] { allSendClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_repealButton->addTarget([this] { repealClick(); }, ui::ControlEvent::TouchUpInside, this);
+}
+
+// ---- Requests of the lists
+
+void ZVReceiveNotViewController::postReceiveNot() { loadReceivePage(true); }
+
+void ZVReceiveNotViewController::loadUpdate() { loadReceivePage(false); }
+
+void ZVReceiveNotViewController::loadReceivePage(bool first)
+{
+    // A next page follows the last row; with no rows there is nothing to follow.
+    if (!first && m_receiveArray.isEmpty()) {
+        stopRefreshing(m_receiveTableView, first);
+        return;
+    }
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), centreUserId()},
+                         {QStringLiteral("receiveTime"), first ? QStringLiteral("0") : m_receiveArray.last()->time},
+                         {QStringLiteral("token"), centreToken()},
+                         {QStringLiteral("state"), QStringLiteral("1")}});
+    ui::Strong<ZVReceiveNotViewController> self(this);
+    const auto stop = [self, first] { stopRefreshing(self->m_receiveTableView, first); };
+    ZVNoticationHTTPTool::noticationWithParam(
+        param,
+        [self, first, stop](std::shared_ptr<ZVNoticationListModel> result) {
+            auto* me = self.get();
+            if (result->state == u"1") {
+                takePage(me->m_receiveArray, result->notifications, first);
+                me->syncReceiveSelection();
+                me->m_receiveTableView->reloadData();
+            } else {
+                ZVHUD::showError(result->message);
+            }
+            stop();
+        },
+        [stop](const ZVError&) { stop(); });
+}
+
+void ZVReceiveNotViewController::postSendNot() { loadSendPage(true); }
+
+void ZVReceiveNotViewController::sendLoadUpdate() { loadSendPage(false); }
+
+void ZVReceiveNotViewController::loadSendPage(bool first)
+{
+    if (!first && m_arr.isEmpty()) {
+        stopRefreshing(m_sendTableView, first);
+        return;
+    }
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), centreUserId()},
+                         {QStringLiteral("sendTime"), first ? QStringLiteral("0") : m_arr.last()->time},
+                         {QStringLiteral("token"), centreToken()}});
+    ui::Strong<ZVReceiveNotViewController> self(this);
+    const auto stop = [self, first] { stopRefreshing(self->m_sendTableView, first); };
+    ZVNoticationHTTPTool::SendNotWithParam(
+        param,
+        [self, first, stop](std::shared_ptr<ZVSendNotModel> result) {
+            auto* me = self.get();
+            if (result->state == u"1") {
+                takePage(me->m_arr, result->notifications, first);
+                me->syncSendSelection();
+            }
+            // A refused first page still shows the rows kept.
+            me->m_sendTableView->reloadData();
+            stop();
+        },
+        [stop](const ZVError&) { stop(); });
+}
+
+void ZVReceiveNotViewController::search()
+{
+    QPointer<ZVReceiveNotViewController> self(this);
+    ZVNotificaOutbox::fetchRowsOfUser(centreUserId(), [self](const ZVNotificaOutbox::Rows& rows) {
+        if (!self)
+            return;
+        self->m_localArr.append(rows);
+        self->syncSendSelection();
+        if (self->m_sendTableView)
+            self->m_sendTableView->reloadData();
+    });
+}
+
+// ---- Tabs, back, edit mode
+
+void ZVReceiveNotViewController::segClick()
+{
+    const double width = ui::Screen::mainScreen().size().width;
+    m_scrollerView->setContentOffset({m_seg->selectedSegmentIndex() == 0 ? 0 : width, 0}, false);
+    leaveEditMode();
+    m_receiveTableView->reloadData();
+    m_sendTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::leftClick()
+{
+    if (ui::NavigationController* nav = navigationController())
+        nav->popToRootViewControllerAnimated(true);
+}
+
+ui::TableView* ZVReceiveNotViewController::editingList() const
+{
+    if (isStudentOrParent() || !m_seg || m_seg->selectedSegmentIndex() != 1)
+        return m_receiveTableView;
+    return m_sendTableView;
+}
+
+bool ZVReceiveNotViewController::isEditRow(const ui::TableView* tableView) const
+{
+    return m_integerButton == 2 && tableView == editingList();
+}
+
+void ZVReceiveNotViewController::editClick()
+{
+    if (m_integerButton != 1) {
+        leaveEditMode();
+        return;
+    }
+    ui::TableView* list = editingList();
+    m_editButton->setTitle(QStringLiteral("取消"));
+    m_integerButton = 2;
+    list->reloadData();
+    const bool received = list == m_receiveTableView;
+    m_receiveBottomView->setHidden(!received);
+    m_bottomView->setHidden(received);
+    // Pulling down would replace the rows being chosen.
+    list->refreshHeader()->setHidden(true);
+}
+
+void ZVReceiveNotViewController::leaveEditMode()
+{
+    m_receiveTableView->refreshHeader()->setHidden(false);
+    m_sendTableView->refreshHeader()->setHidden(false);
+    m_editButton->setTitle(QStringLiteral("编辑"));
+    m_integerButton = 1;
+    m_receiveBottomView->setHidden(true);
+    m_bottomView->setHidden(true);
+    m_deleteRecNotID.clear();
+    m_deleteSendNotID.clear();
+    m_sendTimeArr.clear();
+    m_localNotficID.clear();
+    syncReceiveSelection();
+    syncSendSelection();
+    m_receiveTableView->reloadData();
+    m_sendTableView->reloadData();
+}
+
+// ---- Selection
+
+void ZVReceiveNotViewController::syncReceiveSelection()
+{
+    QStringList kept;
+    for (const QString& id : std::as_const(m_deleteRecNotID)) {
+        for (const auto& row : std::as_const(m_receiveArray)) {
+            if (row->inBoxId == id) {
+                kept.append(id);
+                break;
+            }
+        }
+    }
+    m_deleteRecNotID = kept;
+    for (const auto& row : std::as_const(m_receiveArray))
+        row->select = m_deleteRecNotID.contains(row->inBoxId);
+    updateReceiveButtons();
+}
+
+void ZVReceiveNotViewController::syncSendSelection()
+{
+    QStringList ids, times;
+    for (const QString& id : std::as_const(m_deleteSendNotID)) {
+        for (const auto& row : std::as_const(m_arr)) {
+            if (row->notificationId == id) {
+                ids.append(id);
+                times.append(row->time);
+                break;
+            }
+        }
+    }
+    m_deleteSendNotID = ids;
+    m_sendTimeArr = times;
+    QStringList local;
+    for (const QString& id : std::as_const(m_localNotficID))
+        if (containsRowId(m_localArr, id))
+            local.append(id);
+    m_localNotficID = local;
+    for (const auto& row : std::as_const(m_arr))
+        row->select = m_deleteSendNotID.contains(row->notificationId);
+    for (const auto& row : std::as_const(m_localArr))
+        row->select = m_localNotficID.contains(row->notificationId);
+    updateSendButtons();
+}
+
+void ZVReceiveNotViewController::updateReceiveButtons()
+{
+    if (!m_receiveCanelButton)
+        return;
+    const qint64 count = receiveChooseButtonInteger();
+    showDeleteCount(m_receiveCanelButton, count);
+    m_receiveAllButton->setSelected(count > 0 && count == m_receiveArray.size());
+}
+
+void ZVReceiveNotViewController::updateSendButtons()
+{
+    if (!m_repealButton)
+        return;
+    const qint64 count = chooseButtonInteger();
+    showDeleteCount(m_repealButton, count);
+    m_chooseAllButton->setSelected(count > 0 && count == m_arr.size() + m_localArr.size());
+}
+
+void ZVReceiveNotViewController::selectionButtonTapped(ui::Control* button)
+{
+    // The row a button sits on now: cells move between rows and sections as they are reused.
+    for (QWidget* w = button ? button->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        auto* cell = qobject_cast<ui::TableViewCell*>(w);
+        if (!cell)
+            continue;
+        if (qobject_cast<ZVSendNot2TableViewCell*>(cell)) {
+            const ui::IndexPath p = m_receiveTableView->indexPathForCell(cell);
+            if (p.row >= 0)
+                receiveChooseClick(p.row);
+        } else {
+            const ui::IndexPath p = m_sendTableView->indexPathForCell(cell);
+            if (p.section == 0)
+                chooseClick1(p.row);
+            else if (p.section == 1)
+                chooseClick(p.row);
+        }
+        return;
+    }
+}
+
+void ZVReceiveNotViewController::receiveChooseClick(int row)
+{
+    if (m_integerButton != 2 || row < 0 || row >= m_receiveArray.size())
+        return;
+    const auto record = m_receiveArray.at(row);
+    if (record->select)
+        m_deleteRecNotID.removeOne(record->inBoxId);
+    else
+        m_deleteRecNotID.append(record->inBoxId);
+    syncReceiveSelection();
+    m_receiveTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::chooseClick(int row)
+{
+    if (m_integerButton != 2 || row < 0 || row >= m_arr.size())
+        return;
+    const auto record = m_arr.at(row);
+    if (record->select) {
+        const qsizetype at = m_deleteSendNotID.indexOf(record->notificationId);
+        if (at >= 0) {
+            m_deleteSendNotID.removeAt(at);
+            m_sendTimeArr.removeAt(at);
+        }
+    } else {
+        m_deleteSendNotID.append(record->notificationId);
+        m_sendTimeArr.append(record->time);
+    }
+    syncSendSelection();
+    // Only the button changes: the row keeps its place and its cell.
+    if (auto* cell = qobject_cast<ZVReceiveNot2TableViewCell*>(m_sendTableView->cellForRowAtIndexPath({row, 1})))
+        cell->chooseButton()->setSelected(record->select);
+}
+
+void ZVReceiveNotViewController::chooseClick1(int row)
+{
+    if (m_integerButton != 2 || row < 0 || row >= m_localArr.size())
+        return;
+    const auto record = m_localArr.at(row);
+    if (record->select)
+        m_localNotficID.removeOne(record->notificationId);
+    else
+        m_localNotficID.append(record->notificationId);
+    syncSendSelection();
+    m_sendTableView->reloadRowsAtIndexPaths({{row, 0}}, ui::TableViewRowAnimation::None);
+}
+
+void ZVReceiveNotViewController::receiveAllClick()
+{
+    const bool select = !m_receiveAllButton->isSelected();
+    m_deleteRecNotID.clear();
+    if (select)
+        for (const auto& row : std::as_const(m_receiveArray))
+            if (!m_deleteRecNotID.contains(row->inBoxId))
+                m_deleteRecNotID.append(row->inBoxId);
+    syncReceiveSelection();
+    m_receiveTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::allSendClick()
+{
+    const bool select = !m_chooseAllButton->isSelected();
+    m_localNotficID.clear();
+    m_deleteSendNotID.clear();
+    m_sendTimeArr.clear();
+    if (select) {
+        for (const auto& row : std::as_const(m_localArr))
+            if (!m_localNotficID.contains(row->notificationId))
+                m_localNotficID.append(row->notificationId);
+        for (const auto& row : std::as_const(m_arr)) {
+            if (!m_deleteSendNotID.contains(row->notificationId)) {
+                m_deleteSendNotID.append(row->notificationId);
+                m_sendTimeArr.append(row->time);
+            }
+        }
+    }
+    syncSendSelection();
+    m_sendTableView->reloadData();
+}
+
+// ---- Deleting
+
+void ZVReceiveNotViewController::deleteNot()
+{
+    postDeleteRecNot();
+    m_receiveTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::postDeleteRecNot()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), centreUserId()},
+                         {QStringLiteral("token"), centreToken()},
+                         {QStringLiteral("notificationIds"), m_deleteRecNotID.join(u',')}});
+    ui::Strong<ZVReceiveNotViewController> self(this);
+    ZVNoticationHTTPTool::deleteReceiveNotificationWithParam(
+        param,
+        [self](std::shared_ptr<ZVDeleteNot> result) {
+            if (result->state != u"1")
+                return;
+            ZVHUD::showSuccess(QStringLiteral("删除成功"));
+            self->leaveEditMode();
+            self->postReceiveNot();
+        },
+        [](const ZVError&) {});
+}
+
+void ZVReceiveNotViewController::repealClick()
+{
+    // Unsent entries leave the store and the list at once; no server is asked about them.
+    for (const QString& id : std::as_const(m_localNotficID)) {
+        ZVNotificaOutbox::deleteEntriesWithID(id);
+        m_localArr.erase(std::remove_if(m_localArr.begin(), m_localArr.end(),
+                                        [&](const auto& row) { return row->notificationId == id; }),
+                         m_localArr.end());
+    }
+    m_localNotficID.clear();
+    syncSendSelection();
+
+    // Notifications the server holds may only be deleted once two hours have passed since they
+    // were sent (a younger one can still be revoked from its detail).
+    const double now = ZVCommonMethod::nowSeconds();
+    bool tooYoung = false;
+    for (const QString& time : std::as_const(m_sendTimeArr)) {
+        const double sent = ZVCommonMethod::dateWithSecondTime(time.toLongLong()).toMSecsSinceEpoch() / 1000.0;
+        if (now - sent < kDeletableAge)
+            tooYoung = true;
+    }
+    if (tooYoung)
+        ZVHUD::showError(QStringLiteral("两个小时之内的通知无法删除"));
+    else if (!m_sendTimeArr.isEmpty())
+        postDeleteSendNot();
+    m_sendTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::postDeleteSendNot()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), centreUserId()},
+                         {QStringLiteral("token"), centreToken()},
+                         {QStringLiteral("notificationIds"), m_deleteSendNotID.join(u',')}});
+    ui::Strong<ZVReceiveNotViewController> self(this);
+    ZVNoticationHTTPTool::deleteNotificationWithParam(
+        param,
+        [self](std::shared_ptr<ZVDeleteSendNot> result) {
+            auto* me = self.get();
+            if (result->state == u"1") {
+                ZVHUD::showSuccess(QStringLiteral("删除成功"));
+                me->leaveEditMode();
+                me->m_arr.clear();
+            }
+            // A refused deletion keeps the choice: the first page comes again and the rows
+            // still there show selected.
+            me->postSendNot();
+            me->m_sendTableView->reloadData();
+        },
+        [self](const ZVError&) { self->m_sendTableView->reloadData(); });
+}
+
+// ---- Outbox hand-back
+
+void ZVReceiveNotViewController::changeValue(const QString& notficId)
+{
+    m_localArr.erase(std::remove_if(m_localArr.begin(), m_localArr.end(),
+                                    [&](const auto& row) { return row->notificationId == notficId; }),
+                     m_localArr.end());
+    syncSendSelection();
+    if (m_sendTableView)
+        m_sendTableView->reloadData();
+}
+
+QString ZVReceiveNotViewController::stringWithDate(const QString& milliseconds)
+{
+    return ZVCommonMethod::stringWithDate(ZVCommonMethod::dateWithSecondTime(milliseconds.toLongLong()));
+}
+
+// ---- Table
+
+int ZVReceiveNotViewController::numberOfSectionsInTableView(ui::TableView* tableView)
+{
+    return tableView->tag() == kSendTableTag ? 2 : 1;
+}
+
+int ZVReceiveNotViewController::numberOfRowsInSection(ui::TableView* tableView, int section)
+{
+    if (tableView->tag() == kReceiveTableTag)
+        return int(m_receiveArray.size());
+    return int(section == 0 ? m_localArr.size() : m_arr.size());
+}
+
+ui::TableViewCell* ZVReceiveNotViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    const bool edit = isEditRow(tableView);
+    if (tableView->tag() == kReceiveTableTag) {
+        const auto record = m_receiveArray.value(indexPath.row);
+        auto* cell = static_cast<ZVSendNot1TableViewCell*>(tableView->dequeueReusableCellWithIdentifier(
+            QLatin1String(edit ? ZVSendNot2TableViewCell::kReuseIdentifier : ZVSendNot1TableViewCell::kReuseIdentifier)));
+        if (!record)
+            return cell;
+        cell->setTexts(record->title, stringWithDate(record->time), record->content);
+        cell->setAvatarURL(record->img);
+        if (edit) {
+            auto* button = static_cast<ZVSendNot2TableViewCell*>(cell)->sureButton();
+            button->setTag(indexPath.row);
+            button->setSelected(record->select);
+        }
+        return cell;
+    }
+    const bool outbox = indexPath.section == 0;
+    const auto record = (outbox ? m_localArr : m_arr).value(indexPath.row);
+    auto* cell = static_cast<ZVReceiveNotTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(
+        QLatin1String(edit ? ZVReceiveNot2TableViewCell::kReuseIdentifier : ZVReceiveNotTableViewCell::kReuseIdentifier)));
+    if (!record)
+        return cell;
+    cell->setTexts(record->title, stringWithDate(record->time), record->content);
+    cell->typeView()->setHidden(!outbox);
+    if (edit) {
+        auto* button = static_cast<ZVReceiveNot2TableViewCell*>(cell)->chooseButton();
+        button->setTag(indexPath.row + (outbox ? 500 : 5000));
+        button->setSelected(record->select);
+    }
+    return cell;
+}
+
+double ZVReceiveNotViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&)
+{
+    return ZVNotListTableViewCell::kRowHeight;
+}
+
+void ZVReceiveNotViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (tableView->tag() == kReceiveTableTag) {
+        if (const auto row = m_receiveArray.value(indexPath.row))
+            openReceivedDetail(row);
+        return;
+    }
+    const bool outbox = indexPath.section == 0;
+    if (const auto row = (outbox ? m_localArr : m_arr).value(indexPath.row))
+        openSentDetail(row, outbox);
+}
+
+ui::ViewController* ZVReceiveNotViewController::screenNamed(const QString& className, const ZVScreenArgs& args)
+{
+    ui::ViewController* vc = ZVScreenRegistry::create(className, args);
+    return vc ? vc : new ZVPendingViewController(className, args);
+}
+
+void ZVReceiveNotViewController::openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox)
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    ZVScreenArgs args;
+    args.title = row->title;
+    args.notificationId = row->notificationId;
+    args.contentType = row->contentType;
+    ui::ViewController* vc = screenNamed(QLatin1String(ZVSendNotificationDetailInput::kClassName), args);
+    auto* detail = dynamic_cast<ZVSendNotificationDetailInput*>(vc);
+    if (detail) {
+        if (outbox) {
+            detail->setNotficId(row->notificationId);
+            detail->setSendFailureOrSuccess(false);
+        } else {
+            detail->setSendFailureOrSuccess(true);
+            detail->setNotificationid(row->notificationId);
+            detail->setContentType(row->contentType);
+        }
+        detail->setNotTitle(row->title);
+    }
+    nav->pushViewController(vc, true);
+    if (detail)
+        detail->setDelegate(this);
+}
+
+void ZVReceiveNotViewController::openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row)
+{
+    const QString className = receivedDetailClass(row->contentType);
+    ui::NavigationController* nav = navigationController();
+    if (className.isEmpty() || !nav)
+        return;
+    ZVScreenArgs args;
+    args.notificationId = row->notificationId;
+    args.contentType = row->contentType;
+    args.inboxId = row->inBoxId;
+    nav->pushViewController(screenNamed(className, args), true);
+}

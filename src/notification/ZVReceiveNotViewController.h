@@ -1,0 +1,171 @@
+#pragma once
+#include "TableView.h"
+#include "ViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVNoticationModel.h"
+#include "ZVSendNotListModel.h"
+#include "changeValueDelegate.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+namespace ui {
+class Button;
+class Control;
+class Label;
+class ScrollView;
+class SegmentedControl;
+} // namespace ui
+
+// The notification centre: the received list ("收到的通知") and the sent list ("发出的通知") on
+// two pages switched by the segmented control in the title bar. The sent list shows the signed-in
+// user's outbox entries (section 0, with the failure mark) above the server's sent rows
+// (section 1). Students and parents see the received list alone, under "收到通知".
+//
+// "编辑" puts the list on show into edit mode: selection buttons on the rows, a bottom bar with
+// "全选" and "删除". Received rows are deleted on the server by inbox id; in the sent list,
+// outbox entries leave the local store and server rows are deleted on the server, but only when
+// every selected one is two hours old or more.
+//
+// A row tap opens, by class name through ZVScreenRegistry, the detail the row's kind calls for:
+// a sent or outbox row "ZVSendNotificationDetailViewController" (set through
+// ZVSendNotificationDetailInput, with the centre as its changeValueDelegate); a received row the
+// screen of its content type: "1" ZVHomeInviteViewController, "2" ZVAppointTeacherViewController,
+// "3" and "4" ZVSchoolNotificationViewController, each given its notificationId, contentType and
+// inboxId through ZVScreenArgs. A class not registered yet opens the shell's pending screen.
+class ZVReceiveNotViewController : public ui::ViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate,
+                                   public changeValueDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kReceiveTableTag = 1000;
+    static constexpr int kSendTableTag = 1001;
+    // Server ages in seconds from which a sent notification may be deleted.
+    static constexpr double kDeletableAge = 7200.0;
+
+    ZVReceiveNotViewController();
+    ~ZVReceiveNotViewController() override;
+
+    // Set by the opener before the view loads: the list shown first (0 received, 1 sent).
+    qint64 index() const { return m_index; }
+    void setIndex(qint64 index) { m_index = index; }
+    // An outbox id the composer hands over; the centre lists the user's whole outbox anyway.
+    QString notficId() const { return m_notficId; }
+    void setNotficId(const QString& notficId) { m_notficId = notficId; }
+
+    const QList<std::shared_ptr<ZVNoticationModel>>& receiveArray() const { return m_receiveArray; }
+    const QList<std::shared_ptr<ZVSendNotListModel>>& arr() const { return m_arr; }
+    const QList<std::shared_ptr<ZVSendNotListModel>>& localArr() const { return m_localArr; }
+
+    // 1 normal, 2 edit.
+    qint64 integerButton() const { return m_integerButton; }
+    // The selection of each list, one entry per selected row in the order of selection; the
+    // counts are always the number of selected rows shown.
+    qint64 receiveChooseButtonInteger() const { return m_deleteRecNotID.size(); }
+    qint64 chooseButtonInteger() const { return m_deleteSendNotID.size() + m_localNotficID.size(); }
+    const QStringList& deleteRecNotID() const { return m_deleteRecNotID; }
+    const QStringList& deleteSendNotID() const { return m_deleteSendNotID; }
+    const QStringList& sendTimeArr() const { return m_sendTimeArr; }
+    const QStringList& localNotficID() const { return m_localNotficID; }
+
+    ui::SegmentedControl* seg() const { return m_seg.get(); }
+    ui::Label* roleTitleLabel() const { return m_roleTitleLabel; }
+    ui::ScrollView* scrollerView() const { return m_scrollerView; }
+    ui::TableView* receiveTableView() const { return m_receiveTableView; }
+    ui::TableView* sendTableView() const { return m_sendTableView; }
+    ui::Button* editButton() const { return m_editButton; }
+    ui::View* receiveBottomView() const { return m_receiveBottomView; }
+    ui::Button* receiveAllButton() const { return m_receiveAllButton; }
+    ui::Button* receiveCanelButton() const { return m_receiveCanelButton; }
+    ui::View* bottomView() const { return m_bottomView; }
+    ui::Button* chooseAllButton() const { return m_chooseAllButton; }
+    ui::Button* repealButton() const { return m_repealButton; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // The first and next pages of both server lists.
+    void postReceiveNot();
+    void loadUpdate();
+    void postSendNot();
+    void sendLoadUpdate();
+    // Loads the signed-in user's outbox rows, once per centre.
+    void search();
+
+    void segClick();
+    void leftClick();
+    void editClick();
+    // The selection buttons, by the row they sit on: received rows, server rows of the sent
+    // list, outbox rows.
+    void receiveChooseClick(int row);
+    void chooseClick(int row);
+    void chooseClick1(int row);
+    void receiveAllClick();
+    void allSendClick();
+    void deleteNot();
+    void repealClick();
+    void postDeleteRecNot();
+    void postDeleteSendNot();
+
+    // A record's milliseconds as "yyyy-MM-dd HH:mm" in the device's time zone; a text that is
+    // no number counts as 0.
+    static QString stringWithDate(const QString& milliseconds);
+
+    void changeValue(const QString& notficId) override;
+
+    int numberOfSectionsInTableView(ui::TableView* tableView) override;
+    int numberOfRowsInSection(ui::TableView* tableView, int section) override;
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&) override;
+    void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    void loadReceivePage(bool first);
+    void loadSendPage(bool first);
+    void makeBottomBars();
+    ui::View* makeBottomBar(ui::Button** allButton, ui::Button** deleteButton);
+    ui::TableView* makeTable(int tag, double x);
+    // The list that edit mode applies to: the received list for students and parents, else the
+    // list of the tab on show.
+    ui::TableView* editingList() const;
+    bool isEditRow(const ui::TableView* tableView) const;
+    void leaveEditMode();
+    // Keep the selection to the rows shown: ids of rows gone leave it, the rows' flags follow
+    // it, and the buttons show the counts.
+    void syncReceiveSelection();
+    void syncSendSelection();
+    void updateReceiveButtons();
+    void updateSendButtons();
+    void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
+    void openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row);
+    // The registered screen of that class, or the shell's pending screen when none is yet.
+    static ui::ViewController* screenNamed(const QString& className, const ZVScreenArgs& args);
+    void selectionButtonTapped(ui::Control* button);
+
+    qint64 m_index = 0;
+    QString m_notficId;
+    qint64 m_integerButton = 1;
+    QList<std::shared_ptr<ZVNoticationModel>> m_receiveArray;
+    QList<std::shared_ptr<ZVSendNotListModel>> m_arr;
+    QList<std::shared_ptr<ZVSendNotListModel>> m_localArr;
+    QStringList m_deleteRecNotID;
+    QStringList m_deleteSendNotID;
+    QStringList m_sendTimeArr;
+    QStringList m_localNotficID;
+
+    // Held beyond the title bar: students and parents see a title label in its place.
+    ui::Strong<ui::SegmentedControl> m_seg;
+    ui::Label* m_roleTitleLabel = nullptr;
+    ui::ScrollView* m_scrollerView = nullptr;
+    ui::TableView* m_receiveTableView = nullptr;
+    ui::TableView* m_sendTableView = nullptr;
+    ui::Button* m_editButton = nullptr;
+    ui::View* m_receiveBottomView = nullptr;
+    ui::Button* m_receiveAllButton = nullptr;
+    ui::Button* m_receiveCanelButton = nullptr;
+    ui::View* m_bottomView = nullptr;
+    ui::Button* m_chooseAllButton = nullptr;
+    ui::Button* m_repealButton = nullptr;
+};

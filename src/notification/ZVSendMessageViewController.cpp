@@ -1,0 +1,258 @@
+#include "ZVSendMessageViewController.h"
+
+#include "BarButtonItem.h"
+#include "ZVNotBarButton.h"
+#include "Button.h"
+#include "Dispatch.h"
+#include "Font.h"
+#include "GestureRecognizer.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVNotificaOutbox.h"
+#include "ZVNoticationHTTPTool.h"
+#include "ZVReceiveNotViewController.h"
+#include "ZVSendNotParentsViewController.h"
+#include "ZVSendTeacherViewController.h"
+
+namespace {
+
+QString composerUserId()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+ui::Label* composerLabel(const ui::Rect& frame, double size, const char* color, const QString& text = {})
+{
+    auto* label = new ui::Label(frame);
+    label->setFont(ui::Font::systemFont(size));
+    label->setTextColor(ZVColorFromHexString(QLatin1String(color)));
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+ZVSendMessageViewController::Kind ZVSendMessageViewController::kindOfTitle(const QString& titleNotification)
+{
+    if (titleNotification == u"通知学生")
+        return {QStringLiteral("1"), QStringLiteral("110"), QStringLiteral("100"), QStringLiteral("选择班级"), QStringLiteral("请选择班级")};
+    if (titleNotification == u"通知家长")
+        return {QStringLiteral("2"), QStringLiteral("110"), QStringLiteral("300"), QStringLiteral("选择家长"), QStringLiteral("请选择班级")};
+    return {QStringLiteral("3"), QStringLiteral("400"), QStringLiteral("400"), QString(), QStringLiteral("请选择同事")};
+}
+
+ZVSendMessageViewController::ZVSendMessageViewController() { setTitle(QStringLiteral("发通知")); }
+
+void ZVSendMessageViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    const double width = ui::Screen::mainScreen().size().width;
+    m_maxCount = 9;
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f8f8f8")));
+
+    navigationItem()->setRightBarButtonItem(ZVNotBarButton::make(QStringLiteral("发布"), [this] { rightClick(); }, this));
+
+    // The receiver row: caption, count of picked receivers, the prompt and an arrow; any tap on
+    // it opens the picker.
+    m_view1 = new ui::View(ui::Rect(0, 10, width, 50));
+    m_view1->setBackgroundColor(QColor(255, 255, 255));
+    view()->addSubview(m_view1);
+    m_chooseClass = composerLabel({15, 15, 70, 20}, 15, "#333333", QStringLiteral("接收对象"));
+    m_view1->addSubview(m_chooseClass);
+    m_countLabel = composerLabel({88, 15, 60, 20}, 15, "#fc6c26");
+    m_view1->addSubview(m_countLabel);
+    m_sendWarnLabel = composerLabel({width - 33 - 150, 15, 150, 20}, 14, "#999999",
+                                    m_titleNotification == u"通知同事" ? QStringLiteral("请选择同事") : QStringLiteral("请选择班级"));
+    m_sendWarnLabel->setTextAlignment(ui::TextAlignment::Right);
+    m_view1->addSubview(m_sendWarnLabel);
+    m_arrowImage = new ui::ImageView(ui::Rect(width - 23, 18.5, 8, 13));
+    m_arrowImage->setImageNamed(QStringLiteral("notificationCenter_image_colleague_arrows"));
+    m_view1->addSubview(m_arrowImage);
+    m_view1->addGestureRecognizer(new ui::TapGestureRecognizer([this](ui::GestureRecognizer*) { tapClick(); }));
+
+    // The text, with its placeholder over it and the counter under it.
+    auto* textBox = new ui::View(ui::Rect(0, m_view1->frame().maxY() + 10, width, 200));
+    textBox->setBackgroundColor(QColor(255, 255, 255));
+    view()->addSubview(textBox);
+    m_notDetailTextView = new ui::TextView(ui::Rect(10, 10, width - 20, 155));
+    m_notDetailTextView->setFont(ui::Font::systemFont(15));
+    m_notDetailTextView->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
+    m_notDetailTextView->setDelegate(this);
+    textBox->addSubview(m_notDetailTextView);
+    m_placeView = new ui::View(ui::Rect(10, 10, width - 20, 40));
+    m_placeView->addSubview(composerLabel({5, 8, width - 40, 20}, 15, "#cccccc", QStringLiteral("请输入通知内容")));
+    m_placeView->addGestureRecognizer(
+        new ui::TapGestureRecognizer([this](ui::GestureRecognizer*) { m_notDetailTextView->becomeFirstResponder(); }));
+    textBox->addSubview(m_placeView);
+    m_textCountLabel = composerLabel({width - 115, 172, 100, 20}, 13, "#cccccc", QStringLiteral("0/500"));
+    m_textCountLabel->setTextAlignment(ui::TextAlignment::Right);
+    textBox->addSubview(m_textCountLabel);
+
+    // The attachment strip: built, never shown (see addAccessoryClick).
+    m_accessoryView = new ui::View(ui::Rect(0, 215, width, 120));
+    m_accessoryView->setBackgroundColor(QColor(255, 255, 255));
+    m_accessoryView->setHidden(true);
+    view()->addSubview(m_accessoryView);
+}
+
+bool ZVSendMessageViewController::touchesBegan(ui::Point)
+{
+    view()->endEditing(true);
+    return true;
+}
+
+void ZVSendMessageViewController::tapClick()
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    if (m_titleNotification == u"通知同事") {
+        auto* picker = new ZVSendTeacherViewController();
+        picker->setDelegate(this);
+        picker->setBackArr(m_groupBackArr);
+        nav->pushViewController(picker, true);
+    } else if (m_titleNotification == u"通知学生" || m_titleNotification == u"通知家长") {
+        auto* picker = new ZVSendNotParentsViewController();
+        picker->setTitleString(kindOfTitle(m_titleNotification).pickerTitle);
+        picker->setDelegate(this);
+        picker->setSeclectClassName(m_picked.names());
+        picker->setBackArr(m_gradeBackArr);
+        picker->setIsSelect(m_isSelect);
+        nav->pushViewController(picker, true);
+    }
+}
+
+void ZVSendMessageViewController::getID(const QStringList& ids, const QList<std::shared_ptr<ZVGradeModel>>& allArr,
+                                        const QStringList& classNames, bool isSelect)
+{
+    m_picked.assign(ids, classNames);
+    m_gradeBackArr = allArr;
+    m_isSelect = isSelect;
+    showCount();
+}
+
+void ZVSendMessageViewController::changeTeacherId(const QStringList& ids,
+                                                  const QList<std::shared_ptr<ZVGetGraderGroupArrModel>>& allArr,
+                                                  const QStringList& teacherNames)
+{
+    m_picked.assign(ids, teacherNames);
+    m_groupBackArr = allArr;
+    showCount();
+}
+
+void ZVSendMessageViewController::showCount() { m_countLabel->setText(QString::number(m_picked.ids().size())); }
+
+bool ZVSendMessageViewController::textViewShouldChangeTextInRange(ui::TextView* textView, int start, int length,
+                                                                  const QString& text)
+{
+    if (!text.isEmpty())
+        m_placeView->setHidden(true);
+    if (start == 0 && length == 1 && text.isEmpty() && textView->text().size() == 1)
+        m_placeView->setHidden(false);
+    return true;
+}
+
+void ZVSendMessageViewController::textViewDidChange(ui::TextView* textView)
+{
+    QString text = textView->text();
+    if (text.size() > kMaxLength) {
+        text.truncate(kMaxLength);
+        textView->setText(text);
+    }
+    m_textCountLabel->setText(QStringLiteral("%1/500").arg(text.size()));
+}
+
+void ZVSendMessageViewController::rightClick()
+{
+    view()->endEditing(true);
+    postSendNot();
+}
+
+void ZVSendMessageViewController::postSendNot()
+{
+    if (m_sending)
+        return;
+    const Kind kind = kindOfTitle(m_titleNotification);
+    m_rangeType = kind.rangeType;
+    m_receiverType = kind.receiverType;
+    const QString content = m_notDetailTextView->text();
+    if (m_picked.isEmpty() || content.isEmpty()) {
+        ZVHUD::showError(QStringLiteral("请选择班级或输入内容"));
+        return;
+    }
+    m_sending = true;
+    ZVHUD::showMessage(QStringLiteral("正在发送..."), view());
+    m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+
+    QJsonArray receivers;
+    for (const QString& id : m_picked.ids())
+        receivers.append(QJsonObject{{QStringLiteral("rangeId"), id},
+                                     {QStringLiteral("rangeType"), m_rangeType},
+                                     {QStringLiteral("receiverType"), m_receiverType},
+                                     {QStringLiteral("userList"), QString()}});
+    m_targetArray = receivers;
+    const QString time = QString::number(m_timeInt);
+
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), composerUserId()},
+                         {QStringLiteral("content"), content},
+                         {QStringLiteral("type"), m_type},
+                         {QStringLiteral("time"), time},
+                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()},
+                         {QStringLiteral("receivers"), receivers}});
+    ui::Strong<ZVSendMessageViewController> self(this);
+    auto refused = [self, time] {
+        ZVHUD::hideHUDForView(self->view());
+        self->saveData(time);
+        self->openCentre();
+        self->m_sending = false;
+    };
+    ZVNoticationHTTPTool::sendNotificationWithParam(
+        param,
+        [self, refused](std::shared_ptr<ZVSendNotTificationModel> result) {
+            if (result->state != u"1") {
+                refused();
+                return;
+            }
+            platform::dispatch::after(kSentDelay, [self] {
+                ZVHUD::hideHUDForView(self->view());
+                self->openCentre();
+                self->m_sending = false;
+                platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+            });
+        },
+        [refused](const ZVError&) { refused(); });
+}
+
+void ZVSendMessageViewController::openCentre()
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    auto* centre = new ZVReceiveNotViewController();
+    centre->setIndex(1);
+    centre->setNotficId(QString::number(createID()));
+    nav->pushViewController(centre, true);
+}
+
+qint64 ZVSendMessageViewController::saveData(const QString& time)
+{
+    QJsonArray names;
+    for (const QString& name : m_picked.names())
+        names.append(name);
+    return ZVNotificaOutbox::storeEntry(composerUserId(), m_titleNotification, m_notDetailTextView->text(), time,
+                                        m_targetArray, names);
+}
+
+qint64 ZVSendMessageViewController::createID() { return ZVNotificaOutbox::createID(); }

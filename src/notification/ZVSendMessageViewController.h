@@ -1,0 +1,121 @@
+#pragma once
+#include "TextView.h"
+#include "ViewController.h"
+#include "ZVGetGraderGroupArrModel.h"
+#include "ZVGradeModel.h"
+#include "ZVPickedReceivers.h"
+#include "changeTeacherIdDelegate.h"
+#include "getClassId.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <memory>
+
+namespace ui {
+class ImageView;
+class Label;
+} // namespace ui
+
+// "发通知": the composer of a text notification to the students or parents of chosen classes
+// ("通知学生", "通知家长") or to chosen colleagues ("通知同事"). The receiver row opens the kind's
+// picker, which hands its choice back; "发布" posts the send record to "notify/SendNotification".
+// An accepted send keeps "正在发送..." for two seconds, then opens the centre on its sent list and
+// posts "begainSendPost"; a refused or failed one goes into the outbox (ZVNotificaOutbox) and the
+// centre opens at once, where the entry can be sent again.
+class ZVSendMessageViewController : public ui::ViewController,
+                                    public ui::TextViewDelegate,
+                                    public getClassId,
+                                    public changeTeacherIdDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 500;
+    // Seconds "正在发送..." stays after the server accepted a notification.
+    static constexpr double kSentDelay = 2.0;
+
+    // What a receiver kind sends, by the composer's title: the send record's type, the codes of
+    // each receiver entry, and the picker's title ("" for the colleague picker, which has its
+    // own). A title of no kind counts as colleagues, as the outbox's resend reads it.
+    struct Kind {
+        QString type, rangeType, receiverType, pickerTitle, prompt;
+    };
+    static Kind kindOfTitle(const QString& titleNotification);
+
+    ZVSendMessageViewController();
+
+    // Set by the receiver-kind screen before the push.
+    QString titleNotification() const { return m_titleNotification; }
+    void setTitleNotification(const QString& title) { m_titleNotification = title; }
+    QString type() const { return m_type; }
+    void setType(const QString& type) { m_type = type; }
+
+    // The picked receivers (class or colleague ids, with their names at the same positions).
+    const QStringList& classidArr() const { return m_picked.ids(); }
+    const QStringList& classNameArr() const { return m_picked.names(); }
+    bool isSelect() const { return m_isSelect; }
+    // The receiver entries and moment (milliseconds) of the last send attempt.
+    const QJsonArray& targetArray() const { return m_targetArray; }
+    qint64 timeInt() const { return m_timeInt; }
+    int maxCount() const { return m_maxCount; }
+
+    ui::View* view1() const { return m_view1; }
+    ui::Label* chooseClass() const { return m_chooseClass; }
+    ui::Label* countLabel() const { return m_countLabel; }
+    ui::Label* sendWarnLabel() const { return m_sendWarnLabel; }
+    ui::ImageView* arrowImage() const { return m_arrowImage; }
+    ui::View* placeView() const { return m_placeView; }
+    ui::TextView* notDetailTextView() const { return m_notDetailTextView; }
+    ui::Label* textCountLabel() const { return m_textCountLabel; }
+    ui::View* accessoryView() const { return m_accessoryView; }
+
+    void viewDidLoad() override;
+    bool touchesBegan(ui::Point) override;
+
+    // Opens the picker of the composer's kind.
+    void tapClick();
+    // "发布".
+    void rightClick();
+    void postSendNot();
+    // Stores the composition in the outbox under the send time given; returns the entry's id.
+    qint64 saveData(const QString& time);
+    static qint64 createID();
+    // Where picking photos and videos for the attachment strip would start. The strip is built
+    // but never shown, and the platform has no photo picker yet, so this does nothing.
+    void addAccessoryClick() {}
+
+    void getID(const QStringList& ids, const QList<std::shared_ptr<ZVGradeModel>>& allArr, const QStringList& classNames,
+               bool isSelect) override;
+    void changeTeacherId(const QStringList& ids, const QList<std::shared_ptr<ZVGetGraderGroupArrModel>>& allArr,
+                         const QStringList& teacherNames) override;
+
+    bool textViewShouldChangeTextInRange(ui::TextView* textView, int start, int length, const QString& text) override;
+    void textViewDidChange(ui::TextView* textView) override;
+
+private:
+    void showCount();
+    // Opens the centre on its sent list above the composer, while the composer is on a stack.
+    void openCentre();
+
+    QString m_titleNotification;
+    QString m_type;
+    ZVPickedReceivers m_picked;
+    QList<std::shared_ptr<ZVGradeModel>> m_gradeBackArr;
+    QList<std::shared_ptr<ZVGetGraderGroupArrModel>> m_groupBackArr;
+    bool m_isSelect = false;
+    QString m_rangeType;
+    QString m_receiverType;
+    QJsonArray m_targetArray;
+    qint64 m_timeInt = 0;
+    int m_maxCount = 9;
+    // A send is under way (until its reply has been handled): "发布" does nothing meanwhile.
+    bool m_sending = false;
+
+    ui::View* m_view1 = nullptr;
+    ui::Label* m_chooseClass = nullptr;
+    ui::Label* m_countLabel = nullptr;
+    ui::Label* m_sendWarnLabel = nullptr;
+    ui::ImageView* m_arrowImage = nullptr;
+    ui::View* m_placeView = nullptr;
+    ui::TextView* m_notDetailTextView = nullptr;
+    ui::Label* m_textCountLabel = nullptr;
+    ui::View* m_accessoryView = nullptr;
+};

@@ -1,0 +1,282 @@
+#include "ZVSendNotParentsViewController.h"
+
+#include "BarButtonItem.h"
+#include "ZVNotBarButton.h"
+#include "Button.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "Screen.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVChooseParentsTableViewCell.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonVariable.h"
+#include "ZVNotCheckButton.h"
+#include "ZVNoticationHTTPTool.h"
+#include "ZVSearchViewController.h"
+
+namespace {
+
+QJsonObject classPickerKeys()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return {{QStringLiteral("userId"), user ? user->userId : QString()},
+            {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}};
+}
+
+bool everyClassPicked(const ZVGradeModel& grade)
+{
+    for (const auto& cls : grade.classes)
+        if (!cls->select)
+            return false;
+    return true;
+}
+
+ui::Label* classPickerCaption(const ui::Rect& frame, const QString& text)
+{
+    auto* label = new ui::Label(frame);
+    label->setFont(ui::Font::systemFont(14));
+    label->setTextColor(ZVColorFromHexString(QStringLiteral("#383838")));
+    label->setText(text);
+    return label;
+}
+
+constexpr double kHintHeight = 40;
+
+} // namespace
+
+ZVSendNotParentsViewController::ZVSendNotParentsViewController() = default;
+
+void ZVSendNotParentsViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    const ui::Size screen = ui::Screen::mainScreen().size();
+
+    if (!m_backArr.isEmpty()) {
+        m_gradeArr = ZVPickedReceivers::deepCopy(m_backArr, &ZVGradeModel::classes);
+        for (const auto& grade : std::as_const(m_gradeArr))
+            for (const auto& cls : grade->classes)
+                if (cls->select)
+                    m_picked.add(cls->classId, cls->className);
+    } else {
+        postURL();
+    }
+
+    setTitle(m_titleString);
+    view()->setBackgroundColor(QColor(255, 255, 255));
+    navigationItem()->setRightBarButtonItem(ZVNotBarButton::make(QStringLiteral("完成"), [this] { rightClick(); }, this));
+
+    m_hintView = new ui::View(ui::Rect(0, 0, screen.width, kHintHeight));
+    m_hintView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fff3bb")));
+    auto* hint = new ui::Label(ui::Rect(15, 10, screen.width - 50, 20));
+    hint->setFont(ui::Font::systemFont(12));
+    hint->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
+    hint->setText(QStringLiteral("提示：通知会发送给对应班级的学生家长!"));
+    m_hintView->addSubview(hint);
+    m_closeButton = new ui::Button(ui::Rect(screen.width - 30, 13, 15, 15));
+    m_closeButton->setImage(ui::Image::named(QStringLiteral("notificationCenter_image_delete")));
+    m_closeButton->addTarget([this] { closeClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_hintView->addSubview(m_closeButton);
+    view()->addSubview(m_hintView);
+
+    m_tableView = new ui::TableView(ui::Rect(0, kHintHeight, screen.width, screen.height - 64 - kHintHeight));
+    m_tableView->setRowHeight(52);
+    m_tableView->setSectionHeaderHeight(52);
+    m_tableView->setTableFooterView(new ui::View());
+    m_tableView->registerCell(QLatin1String(ZVChooseParentsTableViewCell::kReuseIdentifier),
+                              [](const QString&) { return new ZVChooseParentsTableViewCell(); });
+    auto* header = new ui::View(ui::Rect(0, 0, screen.width, 50));
+    header->setBackgroundColor(QColor(255, 255, 255));
+    m_chooseAllButton = ZVNotCheckButton::make({15, 15, 25, 25});
+    m_chooseAllButton->setSelected(m_isSelect);
+    m_chooseAllButton->addTarget([this] { chooseAllClick(); }, ui::ControlEvent::TouchUpInside, this);
+    header->addSubview(m_chooseAllButton);
+    header->addSubview(classPickerCaption({m_chooseAllButton->frame().maxX() + 7, 18, 150, 20}, QStringLiteral("所有班级")));
+    m_tableView->setTableHeaderView(header);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    view()->addSubview(m_tableView);
+
+    // Students get their own notifications: the hint about parents is not theirs.
+    if (m_titleString == u"选择班级")
+        closeClick();
+}
+
+void ZVSendNotParentsViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false, animated);
+        nav->navigationBar()->setUserInteractionEnabled(true);
+    }
+}
+
+void ZVSendNotParentsViewController::postURL()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    QJsonObject keys = classPickerKeys();
+    keys.insert(QStringLiteral("isGetAllClass"), QStringLiteral("0"));
+    param.addDictionary(keys);
+    QPointer<ZVSendNotParentsViewController> self(this);
+    ZVNoticationHTTPTool::getClassWithParam(
+        param,
+        [self](std::shared_ptr<ZVGetClass> result) {
+            if (!self || result->state != u"1")
+                return;
+            self->m_gradeArr.append(result->grades);
+            self->m_gradeModel = result;
+            self->m_tableView->reloadData();
+        },
+        [](const ZVError&) {});
+}
+
+void ZVSendNotParentsViewController::postGetStudent(const QString& classId)
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    QJsonObject keys = classPickerKeys();
+    keys.insert(QStringLiteral("classId"), classId);
+    param.addDictionary(keys);
+    QPointer<ZVSendNotParentsViewController> self(this);
+    ZVNoticationHTTPTool::getStudentWithParam(
+        param,
+        [self](std::shared_ptr<ZVGetStudentModel> result) {
+            if (self)
+                self->m_userArr = result->users;
+        },
+        [](const ZVError&) {});
+}
+
+std::shared_ptr<ZVClassModel> ZVSendNotParentsViewController::modelFromIndexPath(const ui::IndexPath& indexPath) const
+{
+    const auto grade = m_gradeArr.value(indexPath.section);
+    return grade ? grade->classes.value(indexPath.row) : nullptr;
+}
+
+ui::Button* ZVSendNotParentsViewController::gradeButton(int section) const
+{
+    ui::View* header = m_tableView ? m_tableView->headerViewForSection(section) : nullptr;
+    return header ? header->findChild<ui::Button*>() : nullptr;
+}
+
+void ZVSendNotParentsViewController::pick(const std::shared_ptr<ZVClassModel>& cls, bool on)
+{
+    cls->select = on;
+    if (on)
+        m_picked.add(cls->classId, cls->className);
+    else
+        m_picked.remove(cls->classId);
+}
+
+void ZVSendNotParentsViewController::updateAllMark()
+{
+    bool all = !m_gradeArr.isEmpty();
+    for (const auto& grade : std::as_const(m_gradeArr))
+        all = all && grade->gradeSelect;
+    m_chooseAllButton->setSelected(all);
+}
+
+void ZVSendNotParentsViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    const auto grade = m_gradeArr.value(indexPath.section);
+    const auto cls = modelFromIndexPath(indexPath);
+    if (!grade || !cls)
+        return;
+    pick(cls, !cls->select);
+    grade->gradeSelect = everyClassPicked(*grade);
+    updateAllMark();
+    if (ui::Button* button = gradeButton(indexPath.section))
+        button->setSelected(grade->gradeSelect);
+    tableView->reloadRowsAtIndexPaths({indexPath}, ui::TableViewRowAnimation::None);
+    postGetStudent(cls->classId);
+}
+
+void ZVSendNotParentsViewController::chooseGradeClick(int section)
+{
+    const auto grade = m_gradeArr.value(section);
+    if (!grade)
+        return;
+    grade->gradeSelect = !grade->gradeSelect;
+    for (const auto& cls : grade->classes)
+        pick(cls, grade->gradeSelect);
+    updateAllMark();
+    m_tableView->reloadSections({section}, ui::TableViewRowAnimation::None);
+    if (ui::Button* button = gradeButton(section))
+        button->setSelected(grade->gradeSelect);
+}
+
+void ZVSendNotParentsViewController::chooseAllClick()
+{
+    const bool on = !m_chooseAllButton->isSelected();
+    m_chooseAllButton->setSelected(on);
+    if (!on)
+        m_picked.clear();
+    for (const auto& grade : std::as_const(m_gradeArr)) {
+        grade->gradeSelect = on;
+        for (const auto& cls : grade->classes)
+            pick(cls, on);
+    }
+    m_tableView->reloadData();
+}
+
+void ZVSendNotParentsViewController::rightClick()
+{
+    getClassId* delegate = m_delegate;
+    const QStringList ids = m_picked.ids();
+    const QStringList names = m_picked.names();
+    const auto grades = m_gradeArr;
+    const bool all = m_chooseAllButton->isSelected();
+    if (ui::NavigationController* nav = navigationController())
+        nav->popViewControllerAnimated(true);
+    if (delegate)
+        delegate->getID(ids, grades, names, all);
+}
+
+void ZVSendNotParentsViewController::closeClick()
+{
+    m_hintView->setHidden(true);
+    const ui::Rect f = m_tableView->frame();
+    m_tableView->setFrame({f.x(), 0, f.width(), f.height() + kHintHeight});
+}
+
+void ZVSendNotParentsViewController::searchClick()
+{
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(new ZVSearchViewController(), true);
+}
+
+int ZVSendNotParentsViewController::numberOfSectionsInTableView(ui::TableView*) { return int(m_gradeArr.size()); }
+
+int ZVSendNotParentsViewController::numberOfRowsInSection(ui::TableView*, int section)
+{
+    const auto grade = m_gradeArr.value(section);
+    return grade ? int(grade->classes.size()) : 0;
+}
+
+ui::TableViewCell* ZVSendNotParentsViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVChooseParentsTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVChooseParentsTableViewCell::kReuseIdentifier)));
+    if (const auto cls = modelFromIndexPath(indexPath)) {
+        cell->classLabel()->setText(cls->className);
+        cell->chooseButton()->setSelected(cls->isSelect());
+    }
+    return cell;
+}
+
+ui::View* ZVSendNotParentsViewController::viewForHeaderInSection(ui::TableView* tableView, int section)
+{
+    const auto grade = m_gradeArr.value(section);
+    auto* header = new ui::View(ui::Rect(0, 0, tableView->width(), 52));
+    header->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f8f8f8")));
+    ui::Button* button = ZVNotCheckButton::make({15, 15, 25, 25});
+    button->setBackgroundColor(QColor(255, 255, 255));
+    button->setSelected(grade && grade->gradeSelect);
+    button->addTarget([this, section] { chooseGradeClick(section); }, ui::ControlEvent::TouchUpInside, header);
+    header->addSubview(button);
+    header->addSubview(classPickerCaption({68, 18, 150, 20}, grade ? grade->gradeName : QString()));
+    return header;
+}

@@ -1,0 +1,495 @@
+#include "ZVSendNotificationDetailViewController.h"
+
+#include "AlertController.h"
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "Scheduler.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "TextView.h"
+#include "WebImage.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVNotificaOutbox.h"
+#include "ZVNoticationHTTPTool.h"
+#include "ZVReceiveNotViewController.h"
+#include "ZVSendMessageViewController.h"
+#include "ZVSendObjectTableViewCell.h"
+
+namespace {
+
+QString detailUserId()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+QString detailToken() { return ZVCommonVariable::sharedZVCommonVariable().token(); }
+
+const QString kRevokeTitle = QStringLiteral("提示\n若撤销通知,所有收到通知的用户都会同步删除,确定吗?");
+
+ui::Button* detailTab(const ui::Rect& frame, const QString& title, ui::View** underline)
+{
+    auto* button = new ui::Button(frame);
+    button->setTitle(title);
+    button->titleLabel()->setFont(ui::Font::systemFont(15));
+    *underline = new ui::View(ui::Rect(0, frame.height() - 2, 80, 2));
+    (*underline)->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
+    button->addSubview(*underline);
+    return button;
+}
+
+} // namespace
+
+ZVSendNotificationDetailViewController::ZVSendNotificationDetailViewController() = default;
+
+void ZVSendNotificationDetailViewController::setDelegate(changeValueDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+}
+
+QString ZVSendNotificationDetailViewController::rangeTypeText(const QString& code)
+{
+    static const QList<QPair<QString, QString>> table = {
+        {QStringLiteral("100"), QStringLiteral("学生")},     {QStringLiteral("110"), QStringLiteral("班级")},
+        {QStringLiteral("120"), QStringLiteral("年级")},     {QStringLiteral("130"), QStringLiteral("学校")},
+        {QStringLiteral("140"), QStringLiteral("行政区划")}, {QStringLiteral("200"), QStringLiteral("学校管理员")},
+        {QStringLiteral("300"), QStringLiteral("家长")},     {QStringLiteral("400"), QStringLiteral("教师")},
+        {QStringLiteral("310"), QStringLiteral("科目")},     {QStringLiteral("500"), QStringLiteral("职员")},
+        {QStringLiteral("410"), QStringLiteral("部门")},     {QStringLiteral("420"), QStringLiteral("单位")},
+        {QStringLiteral("600"), QStringLiteral("单位管理员")},
+    };
+    for (const auto& row : table)
+        if (row.first == code)
+            return row.second;
+    return {};
+}
+
+void ZVSendNotificationDetailViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    if (m_sendFailureOrSuccess)
+        postNotDetail();
+    else
+        search();
+    buildPage();
+    if (m_sendFailureOrSuccess)
+        return;
+    if (m_resultArr.isEmpty()) {
+        // The entry left the outbox since the list was shown (another screen sent or deleted it).
+        m_resendButton->setHidden(true);
+        ZVHUD::showError(QStringLiteral("该通知已不存在"));
+        return;
+    }
+    const auto entry = m_resultArr.first();
+    setTitle(entry->title());
+    m_timeLabel->setText(ZVReceiveNotViewController::stringWithDate(entry->time()));
+    m_mainBobyDetailTextView->setText(entry->detail());
+    m_sheet = Sheet::Outbox;
+}
+
+void ZVSendNotificationDetailViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    selectTab(true);
+}
+
+void ZVSendNotificationDetailViewController::buildPage()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double w = screen.width;
+    const double pageHeight = screen.height - 104;
+    view()->setBackgroundColor(QColor(255, 255, 255));
+    m_view1 = new ui::View(view()->bounds());
+    view()->addSubview(m_view1);
+
+    auto* strip = new ui::View(ui::Rect(0, 0, w, 41));
+    strip->setBorderWidth(0.5);
+    strip->setBorderColor(ZVColorFromHexString(QStringLiteral("#666666")));
+    m_view1->addSubview(strip);
+    m_detailButton = detailTab({50, 0, 80, 40}, QStringLiteral("通知内容"), &m_lineDetailView);
+    m_detailButton->addTarget([this] { detailClick(); }, ui::ControlEvent::TouchUpInside, this);
+    strip->addSubview(m_detailButton);
+    m_objectButton = detailTab({w - 50 - 80, 0, 80, 40}, QStringLiteral("发布对象"), &m_lineObjectView);
+    m_objectButton->addTarget([this] { objectClick(); }, ui::ControlEvent::TouchUpInside, this);
+    strip->addSubview(m_objectButton);
+    selectTab(true);
+
+    m_moreButton = new ui::Button(ui::Rect(0, 0, 23, 5));
+    m_moreButton->setImage(ui::Image::named(QStringLiteral("notificationCenter_image_more")));
+    m_moreButton->addTarget([this] { rightClick(); }, ui::ControlEvent::TouchUpInside, this);
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_moreButton));
+
+    m_scrollerView = new ui::ScrollView(ui::Rect(0, 41, w, pageHeight));
+    m_scrollerView->setTag(kPagerTag);
+    m_scrollerView->setPagingEnabled(true);
+    m_scrollerView->setBounces(true);
+    m_scrollerView->setShowsHorizontalScrollIndicator(false);
+    m_scrollerView->setContentSize({2 * w, pageHeight});
+    m_scrollerView->setDelegate(this);
+    m_view1->addSubview(m_scrollerView);
+
+    // The content page.
+    const bool sent = m_sendFailureOrSuccess;
+    auto* icon = new ui::ImageView(ui::Rect(20, 20, 25, 25));
+    icon->setImageNamed(sent ? QStringLiteral("notificationCenter_image_sendSuccess") : QStringLiteral("notificationCenter_image_senFailure"));
+    m_scrollerView->addSubview(icon);
+    m_statusLabel = new ui::Label(ui::Rect(icon->frame().maxX() + 7, 25, 70, 15));
+    m_statusLabel->setFont(ui::Font::systemFont(14));
+    m_statusLabel->setText(sent ? QStringLiteral("成功发布") : QStringLiteral("发布失败"));
+    m_statusLabel->setTextColor(sent ? ZVColorFromHexString(QStringLiteral("#09ac30")) : QColor(255, 0, 0));
+    m_scrollerView->addSubview(m_statusLabel);
+    m_timeLabel = new ui::Label(ui::Rect(m_statusLabel->frame().maxX() + 7, 25, 120, 15));
+    m_timeLabel->setFont(ui::Font::systemFont(13));
+    m_timeLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#666666")));
+    m_scrollerView->addSubview(m_timeLabel);
+    m_resendButton = new ui::Button(ui::Rect(w - 20 - 60, 17.5, 60, 30));
+    m_resendButton->setTitle(QStringLiteral("重发"));
+    m_resendButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    m_resendButton->titleLabel()->setFont(ui::Font::systemFont(14));
+    m_resendButton->setBorderWidth(0.5);
+    m_resendButton->setBorderColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    m_resendButton->setCornerRadius(3);
+    m_resendButton->setHidden(sent);
+    m_resendButton->addTarget([this] { postSendNot(); }, ui::ControlEvent::TouchUpInside, this);
+    m_scrollerView->addSubview(m_resendButton);
+
+    m_mainBobyView = new ui::View(ui::Rect(0, m_timeLabel->frame().maxY() + 30, w, 30));
+    auto* bodyIcon = new ui::ImageView(ui::Rect(20, 0, 16, 16));
+    bodyIcon->setImageNamed(QStringLiteral("notificationCenter_image_mainbody"));
+    m_mainBobyView->addSubview(bodyIcon);
+    auto* heading = new ui::Label(ui::Rect(bodyIcon->frame().maxX() + 6, 0, 60, 16));
+    heading->setFont(ui::Font::systemFont(14));
+    heading->setTextColor(ZVColorFromHexString(QStringLiteral("#666666")));
+    heading->setText(QStringLiteral("正文"));
+    m_mainBobyView->addSubview(heading);
+    m_mainBobyLineView = new ui::View(ui::Rect(20, 24, w - 40, 0.5));
+    m_mainBobyLineView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#666666")));
+    m_mainBobyView->addSubview(m_mainBobyLineView);
+    m_scrollerView->addSubview(m_mainBobyView);
+    m_mainBobyDetailTextView = new ui::TextView(
+        ui::Rect(20, m_mainBobyView->frame().y() + m_mainBobyLineView->frame().maxY() + 15, w - 40, sent ? 120 : 100));
+    m_mainBobyDetailTextView->setEditable(false);
+    m_mainBobyDetailTextView->setFont(ui::Font::systemFont(14));
+    m_mainBobyDetailTextView->setTextColor(ZVColorFromHexString(QStringLiteral("#666666")));
+    m_scrollerView->addSubview(m_mainBobyDetailTextView);
+
+    // The receivers page.
+    m_tableView = new ui::TableView(ui::Rect(w, 0, w, pageHeight));
+    m_tableView->setRowHeight(52);
+    m_tableView->setTableFooterView(new ui::View());
+    for (const char* id : {"reuse2", "reuse4"})
+        m_tableView->registerCell(QLatin1String(id), [](const QString& reuse) { return new ZVSendObjectTableViewCell(reuse); });
+    m_tableView->registerCell(QStringLiteral("reuse"), [](const QString& reuse) {
+        return new ui::TableViewCell(ui::TableViewCellStyle::Value1, reuse);
+    });
+    m_tableView->registerCell(QStringLiteral("reuse3"), [](const QString& reuse) {
+        return new ui::TableViewCell(ui::TableViewCellStyle::Default, reuse);
+    });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_scrollerView->addSubview(m_tableView);
+}
+
+void ZVSendNotificationDetailViewController::selectTab(bool content)
+{
+    if (!m_detailButton)
+        return;
+    const QColor on = ZVColorFromHexString(QStringLiteral("#fc6c26"));
+    const QColor off = ZVColorFromHexString(QStringLiteral("#666666"));
+    m_detailButton->setTitleColor(content ? on : off);
+    m_objectButton->setTitleColor(content ? off : on);
+    m_lineDetailView->setHidden(!content);
+    m_lineObjectView->setHidden(content);
+}
+
+void ZVSendNotificationDetailViewController::detailClick()
+{
+    selectTab(true);
+    m_scrollerView->setContentOffset({0, 0}, true);
+}
+
+void ZVSendNotificationDetailViewController::objectClick()
+{
+    selectTab(false);
+    m_scrollerView->setContentOffset({m_scrollerView->width(), 0}, true);
+}
+
+void ZVSendNotificationDetailViewController::scrollViewDidEndDecelerating(ui::ScrollView* scrollView)
+{
+    if (scrollView->tag() == kPagerTag)
+        selectTab(scrollView->contentOffset().x == 0);
+}
+
+// ---- Loading
+
+void ZVSendNotificationDetailViewController::postNotDetail()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), detailUserId()},
+                         {QStringLiteral("token"), detailToken()},
+                         {QStringLiteral("notificationid"), m_notificationid},
+                         {QStringLiteral("contentType"), m_contentType}});
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    ZVNoticationHTTPTool::notDetailWithParam(
+        param,
+        [self](std::shared_ptr<ZVNotDeliteModel> result) {
+            if (!self)
+                return;
+            // A refused detail has nothing to show and nothing to act on: no sheet is built.
+            if (result->state != u"1") {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                return;
+            }
+            self->m_detailModel = result;
+            self->m_codeDataArr.append(result->receiverList);
+            if (!self->m_codeDataArr.isEmpty())
+                self->m_rangeType = self->m_codeDataArr.first()->rangeType;
+            self->drawView();
+            self->m_tableView->reloadData();
+        },
+        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络异常")); });
+}
+
+void ZVSendNotificationDetailViewController::drawView()
+{
+    setTitle(m_detailModel->title);
+    m_timeLabel->setText(ZVReceiveNotViewController::stringWithDate(m_detailModel->time));
+    m_mainBobyDetailTextView->setText(m_detailModel->content);
+    ui::Rect f = m_mainBobyDetailTextView->frame();
+    m_mainBobyDetailTextView->setFrame({f.x(), f.y(), f.width(), 120});
+
+    m_sentAt = m_detailModel->time.toLongLong() / 1000.0;
+    m_wallAtDetail = ZVCommonMethod::nowSeconds();
+    m_clockAtDetail = platform::Scheduler::shared().now();
+    m_sheet = elapsedSeconds() > kRevokeWindow ? Sheet::Delete : Sheet::Revoke;
+}
+
+double ZVSendNotificationDetailViewController::elapsedSeconds() const
+{
+    return m_wallAtDetail + (platform::Scheduler::shared().now() - m_clockAtDetail) - m_sentAt;
+}
+
+void ZVSendNotificationDetailViewController::search()
+{
+    m_resultArr = ZVNotificaOutbox::entriesWithID(m_notficId);
+    if (m_resultArr.isEmpty())
+        return;
+    const auto entry = m_resultArr.first();
+    m_sendObjectArr = entry->sendObjectArray();
+    m_rangeType = m_sendObjectArr.isEmpty() ? QString() : m_sendObjectArr.first().toObject().value(QStringLiteral("receiverType")).toString();
+    m_classNameArr.clear();
+    for (const QJsonValue& name : entry->sendClassNameArray())
+        m_classNameArr.append(name.toString());
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+// ---- Actions
+
+void ZVSendNotificationDetailViewController::rightClick()
+{
+    if (m_sheet == Sheet::None || m_busy)
+        return;
+    using Style = ui::AlertAction::Style;
+    auto* sheet = new ui::AlertController(m_sheet == Sheet::Revoke ? kRevokeTitle : QString(), QString(),
+                                          ui::AlertController::Style::ActionSheet);
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    auto choose = [self](const QString& title) {
+        return [self, title] {
+            if (self)
+                self->chooseSheetChoice(title);
+        };
+    };
+    const QString destructive = m_sheet == Sheet::Revoke ? QStringLiteral("确定") : QStringLiteral("删除");
+    sheet->addAction(ui::AlertAction::action(destructive, Style::Destructive, choose(destructive)));
+    if (m_sheet == Sheet::Outbox)
+        sheet->addAction(ui::AlertAction::action(QStringLiteral("再次发送"), Style::Default, choose(QStringLiteral("再次发送"))));
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("取消"), Style::Cancel));
+    presentViewController(sheet, true);
+}
+
+void ZVSendNotificationDetailViewController::chooseSheetChoice(const QString& title)
+{
+    if (m_busy)
+        return;
+    switch (m_sheet) {
+    case Sheet::Outbox:
+        if (title == u"删除")
+            deleteOutboxEntry();
+        else if (title == u"再次发送")
+            postSendNot();
+        return;
+    case Sheet::Revoke:
+        // The sheet was built inside the two hours; the limit is checked again now.
+        if (elapsedSeconds() < kRevokeWindow)
+            postCanelNot();
+        else
+            ZVHUD::showError(QStringLiteral("超过两个小时的通知无法撤回"));
+        return;
+    case Sheet::Delete:
+        postDeleteNot();
+        return;
+    case Sheet::None:
+        return;
+    }
+}
+
+void ZVSendNotificationDetailViewController::tellCentre()
+{
+    if (m_delegate && (m_delegateObject || !dynamic_cast<QObject*>(m_delegate)))
+        m_delegate->changeValue(m_notficId);
+}
+
+void ZVSendNotificationDetailViewController::deleteOutboxEntry()
+{
+    ZVNotificaOutbox::deleteEntriesWithID(m_notficId);
+    if (ui::NavigationController* nav = navigationController())
+        nav->popViewControllerAnimated(true);
+    tellCentre();
+}
+
+void ZVSendNotificationDetailViewController::postCanelNot() { postServerAction(true); }
+
+void ZVSendNotificationDetailViewController::postDeleteNot() { postServerAction(false); }
+
+void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), detailUserId()},
+                         {QStringLiteral("token"), detailToken()},
+                         {QStringLiteral("notificationIds"), m_notificationid}});
+    const QString done = revoke ? QStringLiteral("撤销成功") : QStringLiteral("删除成功");
+    const QString refused = revoke ? QStringLiteral("撤销失败") : QStringLiteral("删除失败");
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    // Revoke and delete read state as a number ("01" succeeds), unlike the resend.
+    auto answered = [self, done, refused](const ZVBaseHTTPResult& result) {
+        if (!self)
+            return;
+        self->m_busy = false;
+        if (result.state.toInt() != 1) {
+            ZVHUD::showError(result.message.isEmpty() ? refused : result.message);
+            return;
+        }
+        ZVHUD::showSuccess(result.message.isEmpty() ? done : result.message);
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+        if (ui::NavigationController* nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
+    };
+    auto failed = [self](const ZVError&) {
+        if (self)
+            self->m_busy = false;
+        ZVHUD::showError(QStringLiteral("网络错误"));
+    };
+    if (revoke)
+        ZVNoticationHTTPTool::canelNotificationWithParam(
+            param, [answered](std::shared_ptr<ZVCanelSendModel> r) { answered(*r); }, failed);
+    else
+        ZVNoticationHTTPTool::deleteNotificationWithParam(
+            param, [answered](std::shared_ptr<ZVDeleteSendNot> r) { answered(*r); }, failed);
+}
+
+void ZVSendNotificationDetailViewController::postSendNot()
+{
+    if (m_busy || m_resultArr.isEmpty())
+        return;
+    m_busy = true;
+    const auto entry = m_resultArr.first();
+    const QString type = ZVSendMessageViewController::kindOfTitle(entry->title()).type;
+    ZVHUD::showMessage(QStringLiteral("正在发送..."), m_view1);
+    m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), detailUserId()},
+                         {QStringLiteral("content"), entry->detail()},
+                         {QStringLiteral("type"), type},
+                         {QStringLiteral("time"), QString::number(m_timeInt)},
+                         {QStringLiteral("token"), detailToken()},
+                         {QStringLiteral("receivers"), entry->sendObjectArray()}});
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    ZVNoticationHTTPTool::sendNotificationWithParam(
+        param,
+        [self](std::shared_ptr<ZVSendNotTificationModel> result) {
+            if (!self)
+                return;
+            self->m_busy = false;
+            ZVHUD::hideHUDForView(self->m_view1);
+            if (result->state != u"1") {
+                ZVHUD::showError(QStringLiteral("发送失败"));
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("发送成功"));
+            ZVNotificaOutbox::deleteEntriesWithID(self->m_notficId);
+            if (ui::NavigationController* nav = self->navigationController())
+                nav->popViewControllerAnimated(true);
+            self->tellCentre();
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            self->m_busy = false;
+            ZVHUD::hideHUDForView(self->m_view1);
+            ZVHUD::showError(QStringLiteral("发送失败"));
+        });
+}
+
+// ---- Receivers
+
+int ZVSendNotificationDetailViewController::numberOfRowsInSection(ui::TableView*, int)
+{
+    return int(m_sendFailureOrSuccess ? m_codeDataArr.size() : m_classNameArr.size());
+}
+
+QString ZVSendNotificationDetailViewController::titleForHeaderInSection(ui::TableView*, int)
+{
+    return rangeTypeText(m_rangeType);
+}
+
+ui::TableViewCell* ZVSendNotificationDetailViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                                                  const ui::IndexPath& indexPath)
+{
+    const QString avatar = QStringLiteral("menu_role_header_default");
+    if (m_sendFailureOrSuccess) {
+        const auto row = m_codeDataArr.value(indexPath.row);
+        if (row && !row->headUrl.isEmpty()) {
+            auto* cell = static_cast<ZVSendObjectTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("reuse2")));
+            ui::WebImage::setImageWithURL(cell->avatarImageView(), row->headUrl, ui::Image::named(avatar));
+            cell->nameLabel()->setText(row->rangName);
+            cell->detailTextLabel()->setText(row->state == u"1" ? QStringLiteral("已读") : QString());
+            return cell;
+        }
+        ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("reuse"));
+        cell->textLabel()->setText(row ? row->rangName : QString());
+        cell->detailTextLabel()->setText(row ? QStringLiteral("已读%1/%2").arg(row->readCount, row->sendCount) : QString());
+        return cell;
+    }
+    const QString name = m_classNameArr.value(indexPath.row);
+    if (m_notTitle == u"通知同事") {
+        auto* cell = static_cast<ZVSendObjectTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(QStringLiteral("reuse4")));
+        cell->avatarImageView()->setImageNamed(avatar);
+        cell->nameLabel()->setText(name);
+        return cell;
+    }
+    ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("reuse3"));
+    cell->textLabel()->setText(name);
+    return cell;
+}
+
+void ZVSendNotificationDetailViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+}

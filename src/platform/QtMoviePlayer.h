@@ -1,0 +1,52 @@
+#pragma once
+#include "MoviePlayer.h"
+
+#include <QPointer>
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+
+namespace ui {
+class Button;
+}
+
+namespace platform {
+
+// The movie player on Qt Multimedia: QMediaPlayer drawing into a QVideoWidget (on the FFmpeg
+// backend, see AudioSession::chooseMediaBackend), with sound where the machine has an output.
+// Its view carries a "完成" button (and takes Escape) that leaves full screen, as the phone's
+// player does.
+class QtMoviePlayer : public MoviePlayer {
+    Q_OBJECT
+public:
+    explicit QtMoviePlayer(const QString& contentURL, QObject* parent = nullptr);
+    ~QtMoviePlayer() override;
+
+    ui::View* view() override;
+    void prepareToPlay() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    double duration() const override;
+    double currentPlaybackTime() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mediaStatusChanged();
+    void finishOnce(FinishReason reason);
+    void layoutView();
+
+    std::unique_ptr<QMediaPlayer> m_player;
+    QAudioOutput* m_audio = nullptr;
+    QPointer<ui::View> m_view;
+    QVideoWidget* m_video = nullptr;
+    ui::Button* m_done = nullptr;
+    bool m_prepared = false;
+    bool m_finished = false;
+};
+
+} // namespace platform

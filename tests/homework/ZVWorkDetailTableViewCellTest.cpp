@@ -1,0 +1,202 @@
+// The submission row and its layout record: heights by answer, parts shown by work type and
+// role, and the events the controls send.
+#include "Button.h"
+#include "HomeworkCards.h"
+#include "Label.h"
+#include "ScreenHarness.h"
+#include "Screen.h"
+#include "TableView.h"
+#include "TableViewCell.h"
+#include "ZVCommitFrames.h"
+#include "ZVAuidoPlayView.h"
+#include "ZVCommituser.h"
+#include "ZVRaiseScoreView.h"
+#include "ZVSyncClassController.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkInfoView.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace ZVWorkDetailTableViewCellTest {
+
+std::shared_ptr<ZVCommituser> answer(const QJsonObject& keys, qint64 role = 1, qint64 scene = 1)
+{
+    QJsonObject all{{"studentName", "张小红"}, {"subTime", "1457056800000"}, {"answerId", "5001"}, {"workType", "4"}};
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        all.insert(it.key(), it.value());
+    auto c = ZVModel::objectWithKeyValues<ZVCommituser>(all);
+    c->role = role;
+    c->scene = scene;
+    c->frames = ZVCommitFrames::framesFromCommituser(*c);
+    return c;
+}
+
+TEST(CommitFrames, InfoViewHeightByAnswerHeight)
+{
+    struct Case {
+        double t;
+        bool expand;
+        double height;
+    };
+    const Case cases[] = {{-1, false, 90}, {-1, true, 90}, {20, false, 130}, {40, false, 150},
+                          {41, false, 150}, {41, true, 151}, {120, false, 150}, {120, true, 230}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZVCommitFrames::infoViewHeight(c.t, c.expand), c.height) << c.t << " " << c.expand;
+}
+
+TEST(CommitFrames, RowHeightAddsEachPartShown)
+{
+    ui::Screen::mainScreen().setSize({375, 667});
+    // A blank answer: info 90, the gap twice, the 40-point button row of a list.
+    auto blank = answer({{"content", "  "}});
+    EXPECT_EQ(blank->frames->answerHeight, 0);
+    EXPECT_EQ(blank->frames->workInfoViewFrame, ui::Rect(0, 20, 375, 90));
+    EXPECT_EQ(blank->frames->contentHeight, 20 + 20 + 90 + 40);
+
+    // With a section head the gap is 40, counted twice as well; the one-answer screen has no button row.
+    auto head = answer({});
+    head->hasSectionHead = true;
+    head->scene = 3;
+    head->frames = ZVCommitFrames::framesFromCommituser(*head);
+    EXPECT_EQ(head->frames->seperateFrame, ui::Rect(0, 0, 375, 40));
+    EXPECT_EQ(head->frames->contentHeight, 40 + 40 + 90);
+
+    // A score booster: the badge right under the recording, 60 high.
+    auto booster = answer({{"workType", "2"}, {"tapeFileUrl", "http://files.local/a.mp3"}});
+    EXPECT_EQ(booster->frames->raiseScoreFrame, ui::Rect(0, 20 + 20 + 90 + 60, 335, 60));
+    EXPECT_EQ(booster->frames->contentHeight, 20 + 20 + 90 + 60 + 60 + 40);
+
+    // A synchronous classroom with three games: 130 of table and 10 under it.
+    QJsonArray games;
+    for (int i = 0; i < 3; ++i)
+        games.append(QJsonObject{{"gameName", QStringLiteral("游戏%1").arg(i)}, {"maxScore", "90"}});
+    auto sync = answer({{"workType", "3"}, {"synClassScores", games}});
+    EXPECT_EQ(sync->frames->syncClassFrame, ui::Rect(15, 130, 290, 130));
+    EXPECT_EQ(sync->frames->contentHeight, 130 + 140 + 40);
+
+    // Comments take their own heights plus 10.
+    auto commented = answer({{"comments", QJsonArray{QJsonObject{{"userName", "王老师"}, {"commentContent", "写得好"}}}}});
+    const double row = commented->comments.first()->frame.second;
+    EXPECT_GT(row, 60);
+    EXPECT_EQ(commented->frames->cmtFrame, ui::Rect(0, 170, 375, row));
+    EXPECT_EQ(commented->frames->contentHeight, 170 + row + 10);
+}
+
+class DetailCell : public HomeworkCards::RowScreen, public ZVWorkDetailTableViewCellDelegate {
+protected:
+    void handleEvent(ZVWorkDetailTableViewCell*, qint64 event, qint64 row) override { events.append({event, row}); }
+    void didSelectScoreAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 index) override { scores.append({row, index}); }
+
+    ZVWorkDetailTableViewCell* show(const std::shared_ptr<ZVCommituser>& c)
+    {
+        auto* cell = ZVWorkDetailTableViewCell::createInstance();
+        cell->setFrame({0, 0, 320, c->frames->contentHeight});
+        cell->setTag(2);
+        cell->setDelegate(this);
+        cell->configWithWork(c);
+        vc->view()->addSubview(cell);
+        h.settle();
+        return cell;
+    }
+
+    QList<QPair<qint64, qint64>> events;
+    QList<QPair<qint64, qint64>> scores;
+};
+
+TEST_F(DetailCell, GradeButtonShowsTheGradeAndOpensThePanel)
+{
+    struct Case {
+        const char* workType;
+        const char* score;
+        qint64 role;
+        bool gradeShown;
+        const char* title;
+    };
+    const Case cases[] = {{"4", "3", 1, true, "C"}, {"1", "", 1, true, "评分"}, {"4", "1", 2, false, ""},
+                          {"2", "2", 1, false, ""}, {"4", "2", 3, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workType + std::string(" ") + c.score + " " + std::to_string(c.role));
+        ZVWorkDetailTableViewCell* cell = show(answer({{"workType", c.workType}, {"score", c.score}}, c.role));
+        ui::Button* grade = cell->workInfoView()->operateButton();
+        EXPECT_EQ(grade->isHidden(), !c.gradeShown);
+        if (c.gradeShown) {
+            EXPECT_EQ(grade->currentTitle(), QString::fromUtf8(c.title));
+        }
+        cell->removeFromSuperview();
+    }
+
+    auto graded = answer({{"score", "3"}, {"praiseCount", "2"}, {"praiseStatus", "1"}});
+    ZVWorkDetailTableViewCell* cell = show(graded);
+    EXPECT_EQ(cell->upButton()->currentTitle(), QStringLiteral("鼓励(2)"));
+    EXPECT_TRUE(cell->upButton()->isSelected());
+    EXPECT_TRUE(cell->leftScoreLable()->isVisibleOnScreen());
+    ZVWorkInfoView* info = cell->workInfoView();
+    EXPECT_FALSE(info->scores()[0]->isVisibleOnScreen());
+    h.tap(info->operateButton());
+    ASSERT_TRUE(info->scores()[1]->isVisibleOnScreen());
+    h.screenshot(QStringLiteral("homework_submission_grade_panel"));
+    h.tap(info->scores()[1]);
+    h.tap(info->operateButton());
+    h.tap(cell->upButton());
+    h.tap(cell->cmtButton());
+    const QList<QPair<qint64, qint64>> expected{{0, 2}, {1, 2}, {7, 2}, {8, 2}};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(scores, (QList<QPair<qint64, qint64>>{{2, 1}}));
+}
+
+TEST_F(DetailCell, PartsHangUnderTheAnswerInOrder)
+{
+    QJsonArray pictures;
+    for (int i = 0; i < 2; ++i)
+        pictures.append(QJsonObject{{"fileType", "6"}, {"url", ""}});
+    QJsonArray comments{QJsonObject{{"userName", "王老师"}, {"userPosition", "语文老师"}, {"commentContent", "很认真"}}};
+    auto c = answer({{"content", HomeworkCards::longText()}, {"tapeFileUrl", "http://files.local/a.mp3"}, {"files", pictures},
+                     {"comments", comments}, {"score", "1"}});
+    ZVWorkDetailTableViewCell* cell = show(c);
+    EXPECT_TRUE(cell->audioView()->isVisibleOnScreen());
+    EXPECT_TRUE(cell->imageShowView()->isVisibleOnScreen());
+    EXPECT_LT(cell->audioView()->frame().maxY(), cell->imageShowView()->frame().y());
+    EXPECT_LT(cell->imageShowView()->frame().maxY(), cell->cmtButton()->frame().y());
+    EXPECT_EQ(cell->cmtButton()->frame().y(), cell->leftScoreLable()->frame().y());
+    EXPECT_EQ(cell->upButton()->frame().maxX(), cell->cmtButton()->frame().x() - 5);
+    EXPECT_LE(cell->cmtButton()->frame().maxY(), c->frames->cmtFrame.y());
+    EXPECT_TRUE(h.hasText(QStringLiteral("王老师 - 语文老师")));
+    EXPECT_FALSE(cell->raiseScoreView()->isVisibleOnScreen());
+    h.screenshot(QStringLiteral("homework_submission_row"));
+}
+
+TEST(SyncClassScores, AReusedRowShowsOnlyItsOwnScore)
+{
+    zvtest::ScreenHarness h({320, 568});
+    auto* vc = new ui::ViewController();
+    h.open(vc);
+    ZVSyncClassController controller;
+    controller.createViewWithWidth(235);
+    EXPECT_EQ(controller.left(), 235.0 / 3 * 2);
+    controller.view()->setFrame({15, 20, 235, 130});
+    vc->view()->addSubview(controller.view());
+    const auto scores = [](std::initializer_list<const char*> names) {
+        QList<std::shared_ptr<ZVSynClassScore>> list;
+        for (const char* n : names) {
+            auto s = std::make_shared<ZVSynClassScore>();
+            s->gameName = QString::fromUtf8(n);
+            s->maxScore = QStringLiteral("88");
+            list.append(s);
+        }
+        return list;
+    };
+    controller.reloadScores(scores({"汉字连连看大挑战", "拼音", "组词"}));
+    h.settle();
+    EXPECT_TRUE(h.hasText(QStringLiteral("  汉字连连看大挑战")));
+    controller.reloadScores(scores({"算", "拼音", "组词"}));
+    h.settle();
+    EXPECT_TRUE(h.hasText(QStringLiteral("  算")));
+    EXPECT_FALSE(h.hasText(QStringLiteral("  汉字连连看大挑战")));
+    EXPECT_EQ(h.findViewsWithText(QStringLiteral("  88")).size(), 3);
+    h.screenshot(QStringLiteral("homework_sync_class_scores"));
+    controller.view()->removeFromSuperview();
+}
+
+} // namespace ZVWorkDetailTableViewCellTest

@@ -1,0 +1,289 @@
+// The completion detail against the local server: the counts and the missing names, the
+// header as the list folds and unfolds, grading, the class switch, media addresses and the
+// items tab.
+#include "Button.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "ScreenHarness.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "ZVDefaultPageView.h"
+#include "ZVNavigationController.h"
+#include "ZVNotSubmitView.h"
+#include "ZVPendingViewController.h"
+#include "ZVPreviewWorkContext.h"
+#include "ZVSelectController.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkInfoView.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace ZVWorkFinshDetailViewControllerTest {
+
+const QString kStatus = QStringLiteral("workManager/getWorkFinishStatus");
+const QString kScore = QStringLiteral("workManager/score");
+
+QJsonArray missing(int count)
+{
+    QJsonArray list;
+    for (int i = 1; i <= count; ++i)
+        list.append(QJsonObject{{"userId", QString::number(20100 + i)}, {"userName", QStringLiteral("学生%1").arg(i)}});
+    return list;
+}
+
+QJsonArray handedIn(int count, const QJsonObject& extra = {})
+{
+    QJsonArray list;
+    for (int i = 1; i <= count; ++i) {
+        QJsonObject a{{"answerId", QString::number(5100 + i)}, {"studentName", QStringLiteral("交了%1").arg(i)}, {"workType", "4"},
+                      {"content", "答案"}, {"subTime", "1457056800000"}, {"praiseCount", "0"}, {"praiseStatus", "0"}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            a.insert(it.key(), it.value());
+        list.append(a);
+    }
+    return list;
+}
+
+QJsonObject status(int done, int notDone, const QJsonObject& extra = {})
+{
+    return {{"state", "1"}, {"commitUsers", handedIn(done, extra)}, {"unCommitUsers", missing(notDone)}};
+}
+
+TEST(MissingNames, FewNamesThenTheCount)
+{
+    struct Case {
+        int missing;
+        qint64 shown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10, 4, "学生1、学生2、学生3、学生4等10人未交作业"},
+        {10, 3, "学生1、学生2、学生3等10人未交作业"},
+        {4, 4, "学生1、学生2、学生3、学生4等未交作业"},
+        {5, 4, "学生1、学生2、学生3、学生4等5人未交作业"},
+        {2, 4, "学生1、学生2等未交作业"},
+        {3, 3, "学生1、学生2、学生3等未交作业"},
+    };
+    for (const Case& c : cases) {
+        QList<std::shared_ptr<ZVUncommituser>> list;
+        for (const QJsonValue v : missing(c.missing))
+            list.append(ZVModel::objectWithKeyValues<ZVUncommituser>(v));
+        EXPECT_EQ(ZVWorkFinshDetailViewController::detailTextFromUncommiters(list, c.shown), QString::fromUtf8(c.text));
+    }
+}
+
+class FinishDetail : public zvtest::ServerTest {
+protected:
+    void open(ui::Size size = {375, 667}, int classes = 2)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(size);
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        vc = new ZVWorkFinshDetailViewController();
+        QList<std::shared_ptr<ZVClassModel>> list;
+        for (int i = 1; i <= classes; ++i) {
+            auto c = std::make_shared<ZVClassModel>();
+            c->classId = QString::number(3000 + i);
+            c->className = i == 1 ? QStringLiteral("三年级一班") : QStringLiteral("三年级二班");
+            list.append(c);
+        }
+        vc->setClasses(list);
+        vc->setParam({{"workId", "9001"}, {"workType", "4"}, {"classId", "3001"}, {"className", "三年级一班"}, {"userId", "10001"}});
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        nav->pushViewController(vc, false);
+        h->settle();
+    }
+    void waitStatus(int count)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kStatus) == count && h->hudText().isEmpty(); }));
+        h->settle();
+    }
+    ZVWorkDetailTableViewCell* row(int r)
+    {
+        return static_cast<ZVWorkDetailTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({r, 0}));
+    }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVWorkFinshDetailViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
+{
+    server().queueAnswer(kStatus, status(1, 2));
+    open();
+    waitStatus(1);
+    EXPECT_EQ(vc->previewWork()->finishLabel()->text(), QStringLiteral("已完成(1/3)"));
+    EXPECT_EQ(vc->previewWork()->progressLabel()->text(), QStringLiteral("33%"));
+    EXPECT_EQ(vc->tableHeadView()->frame().height(), 280);
+    EXPECT_EQ(vc->submitView()->detailLabel()->text(), QStringLiteral("学生1、学生2等未交作业"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("完成详情")));
+    EXPECT_TRUE(h->hasText(QStringLiteral("已完成(1/3)")));
+    EXPECT_TRUE(h->hasText(QStringLiteral("交了1")));
+    h->advance(1);
+    h->screenshot(QStringLiteral("homework_finish_detail"));
+
+    h->tap(vc->submitView()->moreButton());
+    const double bar = vc->submitView()->frame().height();
+    EXPECT_EQ(vc->tableHeadView()->frame().height(), bar + 120);
+    EXPECT_EQ(vc->submitView()->moreButton()->currentTitle(), QStringLiteral("收起  "));
+    h->tap(vc->submitView()->moreButton());
+    EXPECT_EQ(vc->tableHeadView()->frame().height(), 260);
+
+    // The reminder goes out for the class shown.
+    h->tap(vc->submitView()->warnButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("workManager/warnSub")) == 1; }));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/warnSub")).keys.value("classId").toString(), QStringLiteral("3001"));
+}
+
+TEST_F(FinishDetail, MissingNamesByScreenWidthAndEveryoneDone)
+{
+    for (const auto& [size, text] : {std::pair{ui::Size{375, 667}, "学生1、学生2、学生3、学生4等10人未交作业"},
+                                     std::pair{ui::Size{320, 568}, "学生1、学生2、学生3等10人未交作业"}}) {
+        SCOPED_TRACE(size.width);
+        server().queueAnswer(kStatus, status(0, 10));
+        open(size);
+        waitStatus(1);
+        EXPECT_EQ(vc->submitView()->detailLabel()->text(), QString::fromUtf8(text));
+        EXPECT_EQ(vc->previewWork()->progressLabel()->text(), QStringLiteral("0%"));
+        // No answers: the reminder's page sits under the header.
+        ASSERT_NE(vc->pageView(), nullptr);
+        EXPECT_TRUE(vc->pageView()->isVisibleOnScreen());
+        h->advance(1);
+        h->screenshot(QStringLiteral("homework_finish_detail_none_%1").arg(size.width));
+        h.reset();
+        server().clearRequests();
+    }
+    server().queueAnswer(kStatus, status(3, 0));
+    open();
+    waitStatus(1);
+    EXPECT_EQ(vc->tableHeadView()->frame().height(), 120);
+    EXPECT_EQ(vc->previewWork()->finishLabel()->text(), QStringLiteral("已完成(3/3)"));
+    EXPECT_EQ(vc->previewWork()->progressLabel()->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(vc->submitView() && vc->submitView()->isVisibleOnScreen());
+}
+
+TEST_F(FinishDetail, GradesGoAsOneToFourAndAFailureKeepsTheOldGrade)
+{
+    server().queueAnswer(kStatus, status(1, 0));
+    open();
+    waitStatus(1);
+    ZVWorkInfoView* info = row(0)->workInfoView();
+    EXPECT_EQ(info->operateButton()->currentTitle(), QStringLiteral("评分"));
+
+    server().queueFault(kScore, dev::Fault::Http500);
+    h->tap(info->operateButton());
+    h->tap(info->scores()[3]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
+    EXPECT_EQ(server().lastRequest(kScore).keys.value("score").toString(), QStringLiteral("4"));
+    EXPECT_EQ(row(0)->workInfoView()->operateButton()->currentTitle(), QStringLiteral("评分"));
+    h->advance(2);
+
+    for (int k = 0; k < 4; ++k) {
+        info = row(0)->workInfoView();
+        server().queueAnswer(kScore, {{"state", "1"}});
+        h->tap(info->operateButton());
+        h->tap(info->scores()[k]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!"); }));
+        const QJsonObject keys = server().lastRequest(kScore).keys;
+        EXPECT_EQ(keys.value("score").toString(), QString::number(k + 1));
+        EXPECT_EQ(keys.value("answerId").toString(), QStringLiteral("5101"));
+        h->settle();
+        EXPECT_EQ(row(0)->workInfoView()->operateButton()->currentTitle(), QString(QChar(u'A' + k)));
+        h->advance(2);
+    }
+
+    // Praise goes out with the homework's type and counts up.
+    server().queueAnswer(QStringLiteral("workManager/praise"), {{"state", "1"}});
+    h->tap(row(0)->upButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!"); }));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/praise")).keys.value("workType").toString(), QStringLiteral("4"));
+    h->settle();
+    EXPECT_EQ(row(0)->upButton()->currentTitle(), QStringLiteral("鼓励(1)"));
+}
+
+TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
+{
+    server().queueAnswer(kStatus, status(1, 5));
+    open();
+    waitStatus(1);
+    h->tap(vc->submitView()->moreButton());
+    ASSERT_TRUE(vc->submitView()->moreButton()->isSelected());
+    h->tap(vc->navConButton());
+    h->advance(1);
+    ASSERT_TRUE(vc->isSelect());
+    h->screenshot(QStringLiteral("homework_finish_detail_classes"));
+    server().queueAnswer(kStatus, status(2, 1));
+    ASSERT_TRUE(h->tap(h->findViewWithText(QStringLiteral("三年级二班"))));
+    waitStatus(2);
+    EXPECT_FALSE(vc->isSelect());
+    EXPECT_EQ(vc->navConButton()->currentTitle(), QStringLiteral("三年级二班"));
+    const QJsonObject keys = server().lastRequest(kStatus).keys;
+    EXPECT_EQ(keys.value("classId").toString(), QStringLiteral("3002"));
+    EXPECT_EQ(keys.value("className").toString(), QStringLiteral("三年级一班"));
+    EXPECT_EQ(keys.value("workId").toString(), QStringLiteral("9001"));
+    EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
+    // The list folded again for the new class.
+    EXPECT_FALSE(vc->submitView()->moreButton()->isSelected());
+    EXPECT_EQ(vc->previewWork()->finishLabel()->text(), QStringLiteral("已完成(2/3)"));
+}
+
+TEST_F(FinishDetail, OneClassShowsNoArrowAndDoesNotReact)
+{
+    server().queueAnswer(kStatus, status(1, 0));
+    open({375, 667}, 1);
+    waitStatus(1);
+    EXPECT_TRUE(vc->navConButton()->currentImage().isNull());
+    h->tap(vc->navConButton());
+    h->advance(1);
+    EXPECT_FALSE(vc->isSelect());
+}
+
+TEST_F(FinishDetail, VideoAddressesPlainAndSecureAreAcceptedOthersRefused)
+{
+    struct Case {
+        const char* url;
+        bool refused;
+    };
+    const Case cases[] = {{"http://files.local/v.mp4", false}, {"https://files.local/v.mp4", false},
+                          {"ftp://files.local/v.mp4", true}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        QJsonArray files{QJsonObject{{"fileType", "4"}, {"url", c.url}, {"smallUrl", ""}, {"fileName", "v.mp4"}}};
+        server().queueAnswer(kStatus, status(1, 0, {{"files", files}}));
+        open();
+        waitStatus(1);
+        ASSERT_EQ(row(0)->imageShowView()->tiles().size(), 1);
+        h->tap(row(0)->imageShowView()->tiles().first());
+        EXPECT_EQ(h->hudText() == QStringLiteral("播放链接无效"), c.refused);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+TEST_F(FinishDetail, ItemsTabShowsTheHomeworkAndKeepsItsAnswer)
+{
+    server().queueAnswer(kStatus, status(1, 1));
+    open();
+    waitStatus(1);
+    h->tap(vc->columnTab()->buttons()[1]);
+    const QString items = QStringLiteral("workManager/getWorkItems");
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr; }));
+    h->settle();
+    EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+    const QJsonObject keys = server().lastRequest(items).keys;
+    EXPECT_EQ(keys.value("workId").toString(), QStringLiteral("9001"));
+    EXPECT_EQ(keys.value("userId").toString(), QStringLiteral("10001"));
+    h->advance(1);
+    h->screenshot(QStringLiteral("homework_finish_detail_items"));
+    // Back and forth: the items are not asked for again.
+    h->tap(vc->columnTab()->buttons()[0]);
+    h->tap(vc->columnTab()->buttons()[1]);
+    h->settle();
+    EXPECT_EQ(server().requestCount(items), 1);
+    EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+}
+
+} // namespace ZVWorkFinshDetailViewControllerTest

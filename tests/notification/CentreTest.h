@@ -1,0 +1,110 @@
+#pragma once
+// The notification centre pushed onto a real navigation stack over the in-process local server,
+// with the outbox store open, and the waits its tests share.
+#include "NavigationController.h"
+#include "NotificationStore.h"
+#include "RefreshHeader.h"
+#include "ScreenHarness.h"
+#include "ShellSupport.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "ZVNavigationController.h"
+#include "ZVNotificaOutbox.h"
+#include "ZVNotificationScreens.h"
+#include "ZVReceiveNotViewController.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+namespace notificationtest {
+
+inline QString msAgo(double hours)
+{
+    return QString::number(QDateTime::currentMSecsSinceEpoch() - qint64(hours * 3600 * 1000));
+}
+
+inline QJsonObject sentRow(const QString& id, const QString& time, const QString& title = QStringLiteral("通知家长"))
+{
+    return {{"notificationId", id}, {"title", title}, {"content", "内容" + id}, {"time", time}, {"contentType", "3"}};
+}
+
+inline QJsonObject receivedRow(const QString& box, const QString& contentType, const QString& time = QStringLiteral("1765500000000"))
+{
+    return {{"notificationId", "n" + box}, {"title", "通知" + box}, {"content", "内容" + box}, {"time", time},
+            {"img", ""}, {"contentType", contentType}, {"inBoxId", box}};
+}
+
+inline QJsonObject page(const QJsonArray& rows) { return {{"state", "1"}, {"notifications", rows}}; }
+
+class CentreTest : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        ASSERT_TRUE(openStore());
+        registerNotificationScreens();
+    }
+    void TearDown() override
+    {
+        h.settle();
+        closeStore();
+        zvtest::ServerTest::TearDown();
+    }
+
+    // Opens the centre as the duty's user over a root screen, with the two first pages the
+    // server gives, and waits until both have arrived and the outbox has been read.
+    void open(const QString& duty, qint64 index, const QJsonObject& received, const QJsonObject& sent)
+    {
+        shelltest::signInLocally(duty);
+        const int receivedBefore = server().requestCount("notify/GetReceiveNotification");
+        const int sentBefore = server().requestCount("notify/GetSendNotification");
+        server().queueAnswer("notify/GetReceiveNotification", received);
+        server().queueAnswer("notify/GetSendNotification", sent);
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h.open(nav);
+        centre = new ZVReceiveNotViewController();
+        centre->setIndex(index);
+        nav->pushViewController(centre, true);
+        h.advance(0.5);
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            return server().requestCount("notify/GetReceiveNotification") == receivedBefore + 1
+                && server().requestCount("notify/GetSendNotification") == sentBefore + 1;
+        }));
+        answered("notify/GetSendNotification", sentBefore + 1);
+        settleStore();
+        h.settle();
+    }
+    // Waits until the path has been asked n times and every answer has been handled: a reply
+    // is marked finished just before its handler runs, within the same call.
+    void answered(const char* path, int n)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            if (server().requestCount(path) < n)
+                return false;
+            for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+                if (!reply->isFinished())
+                    return false;
+            return true;
+        }));
+        h.settle();
+    }
+    QStringList ids(const QList<std::shared_ptr<ZVSendNotListModel>>& rows) const
+    {
+        QStringList out;
+        for (const auto& row : rows)
+            out << row->notificationId;
+        return out;
+    }
+
+    zvtest::ScreenHarness h{{320, 568}};
+    ui::ViewController* root = nullptr;
+    ZVNavigationController* nav = nullptr;
+    ZVReceiveNotViewController* centre = nullptr;
+};
+
+} // namespace notificationtest

@@ -1,0 +1,109 @@
+// The outbox: the installation-wide id counter, entries listed only for the user who stored
+// them, and deletion by id.
+#include "NotificationStore.h"
+#include "UserDefaults.h"
+#include "ZVCommonVariable.h"
+#include "ZVNotificaOutbox.h"
+
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace ZVNotificaOutboxTest {
+
+class Outbox : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(notificationtest::openStore()); }
+    void TearDown() override { notificationtest::closeStore(); }
+
+    static QStringList rowIdsOf(const QString& userId)
+    {
+        QStringList ids;
+        bool done = false;
+        ZVNotificaOutbox::fetchRowsOfUser(userId, [&](const ZVNotificaOutbox::Rows& rows) {
+            for (const auto& row : rows)
+                ids << row->notificationId;
+            done = true;
+        });
+        EXPECT_FALSE(done) << "the rows always come later";
+        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
+        return ids;
+    }
+    static qint64 store(const QString& userId, const QString& text = QStringLiteral("周五开家长会"))
+    {
+        return ZVNotificaOutbox::storeEntry(userId, QStringLiteral("通知家长"), text, QStringLiteral("1765500000000"),
+                                            {}, {});
+    }
+};
+
+TEST_F(Outbox, TheFirstIdOfAFreshInstallIsOneAndTheCounterIsSharedByEveryUser)
+{
+    auto& defaults = platform::UserDefaults::standard();
+    EXPECT_FALSE(defaults.contains(QStringLiteral("lastMaxID")));
+    EXPECT_EQ(ZVNotificaOutbox::createID(), 1);
+    EXPECT_EQ(defaults.objectForKey(QStringLiteral("lastMaxID")).toLongLong(), 1);
+    // Kept on disk at once: a new process goes on from there.
+    defaults.reload();
+    EXPECT_EQ(defaults.objectForKey(QStringLiteral("lastMaxID")).toLongLong(), 1);
+
+    EXPECT_EQ(store(QStringLiteral("10001")), 2);
+    EXPECT_EQ(store(QStringLiteral("10002")), 3);
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{"2"});
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10002")), QStringList{"3"});
+}
+
+// A 16-bit counter would turn 32767 into -32768 and then walk back onto old ids.
+TEST_F(Outbox, TheIdGoesOnPast32767AndStaysApartFromTheWrappedNumber)
+{
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setObject(32767, QStringLiteral("lastMaxID"));
+    const QString userId = QStringLiteral("10001");
+    auto wrapped = ZVNotificaModel::createNew();
+    wrapped->setUserId(userId);
+    wrapped->setNotficId(-32768);
+    ZVNotificaModel::save();
+
+    EXPECT_EQ(store(userId, QStringLiteral("after the edge")), 32768);
+    EXPECT_EQ(defaults.objectForKey(QStringLiteral("lastMaxID")).toLongLong(), 32768);
+    const auto found = ZVNotificaOutbox::entriesWithID(QStringLiteral("32768"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->detail(), QStringLiteral("after the edge"));
+    EXPECT_EQ(ZVNotificaOutbox::entriesWithID(QStringLiteral("-32768")).size(), 1);
+}
+
+TEST_F(Outbox, AnEntryIsListedOnlyForTheUserWhoStoredItAndKeepsWhatWasSent)
+{
+    const QJsonArray receivers{QJsonObject{{"rangeId", "302"}, {"rangeType", "110"}, {"receiverType", "300"}, {"userList", ""}},
+                               QJsonObject{{"rangeId", "301"}, {"rangeType", "110"}, {"receiverType", "300"}, {"userList", ""}}};
+    const QJsonArray names{QStringLiteral("三年级二班"), QStringLiteral("三年级一班")};
+    const qint64 id = ZVNotificaOutbox::storeEntry(QStringLiteral("teacherA"), QStringLiteral("通知家长"),
+                                                   QStringLiteral("明天放假"), QStringLiteral("1765500000123"), receivers, names);
+    EXPECT_EQ(rowIdsOf(QStringLiteral("teacherB")), QStringList());
+    EXPECT_EQ(rowIdsOf(QStringLiteral("teacherA")), QStringList{QString::number(id)});
+
+    const auto entries = ZVNotificaOutbox::entriesWithID(QString::number(id));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first()->sendObjectArray(), receivers);
+    EXPECT_EQ(entries.first()->sendClassNameArray(), names);
+    const auto row = entries.first()->toSendListModel();
+    EXPECT_EQ(row->content, QStringLiteral("明天放假"));
+    EXPECT_EQ(row->time, QStringLiteral("1765500000123"));
+    EXPECT_EQ(row->title, QStringLiteral("通知家长"));
+    EXPECT_TRUE(row->contentType.isEmpty());
+    EXPECT_FALSE(row->select);
+}
+
+TEST_F(Outbox, DeletingByIdRemovesOnlyThatEntryAndUnknownIdsChangeNothing)
+{
+    const qint64 first = store(QStringLiteral("10001"));
+    const qint64 second = store(QStringLiteral("10001"));
+    for (const QString& id : {QStringLiteral("999"), QStringLiteral("abc"), QString()})
+        ZVNotificaOutbox::deleteEntriesWithID(id);
+    notificationtest::settleStore();
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10001")).size(), 2);
+
+    ZVNotificaOutbox::deleteEntriesWithID(QString::number(first));
+    notificationtest::settleStore();
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{QString::number(second)});
+}
+
+} // namespace ZVNotificaOutboxTest

@@ -1,0 +1,261 @@
+// The recipient pickers: classes by grade, colleagues by group, and colleagues by name; what
+// they ask the server, their marks, and what they hand back.
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "ComposeTest.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "TextField.h"
+#include "ZVSearchViewController.h"
+#include "ZVSendNotParentsViewController.h"
+#include "ZVSendTeacherTableViewCell.h"
+#include "ZVSendTeacherViewController.h"
+#include "getClassId.h"
+
+namespace ZVRecipientPickersTest {
+
+using namespace notificationtest;
+
+struct ClassHandBack : getClassId {
+    void getID(const QStringList& i, const QList<std::shared_ptr<ZVGradeModel>>& all, const QStringList& n, bool s) override
+    {
+        ++calls;
+        ids = i;
+        grades = all;
+        names = n;
+        isSelect = s;
+    }
+    int calls = 0;
+    QStringList ids, names;
+    QList<std::shared_ptr<ZVGradeModel>> grades;
+    bool isSelect = false;
+};
+
+struct TeacherHandBack : changeTeacherIdDelegate {
+    void changeTeacherId(const QStringList& i, const QList<std::shared_ptr<ZVGetGraderGroupArrModel>>& all,
+                         const QStringList& n) override
+    {
+        ++calls;
+        ids = i;
+        groups = all;
+        names = n;
+    }
+    int calls = 0;
+    QStringList ids, names;
+    QList<std::shared_ptr<ZVGetGraderGroupArrModel>> groups;
+};
+
+struct RelativeHandBack : changeRelativeIdDelegate {
+    void changeRelative(const QStringList& ids) override { calls.append(ids); }
+    QList<QStringList> calls;
+};
+
+// Two grades whose classes share a name.
+QJsonObject twoGrades()
+{
+    auto cls = [](const char* id, const char* name) { return QJsonObject{{"classId", id}, {"className", name}}; };
+    return {{"state", "1"},
+            {"grades", QJsonArray{QJsonObject{{"gradeId", "3"}, {"gradeName", "三年级"}, {"classes", QJsonArray{cls("c1", "一班"), cls("c2", "二班")}}},
+                                  QJsonObject{{"gradeId", "4"}, {"gradeName", "四年级"}, {"classes", QJsonArray{cls("c3", "一班")}}}}}};
+}
+
+class Pickers : public ComposeTest {
+protected:
+    ZVSendNotParentsViewController* classPicker(const QString& title, const QList<std::shared_ptr<ZVGradeModel>>& back = {})
+    {
+        auto* picker = new ZVSendNotParentsViewController();
+        picker->setTitleString(title);
+        picker->setDelegate(&classes);
+        picker->setBackArr(back);
+        return show(picker);
+    }
+    void tapRow(ui::TableView* table, int row, int section = 0)
+    {
+        ASSERT_TRUE(h.tap(table->cellForRowAtIndexPath({row, section})));
+        h.settle();
+    }
+    bool marked(ZVSendNotParentsViewController* p, int grade) { return p->gradeArr()[grade]->gradeSelect && p->gradeButton(grade)->isSelected(); }
+    ClassHandBack classes;
+    TeacherHandBack teachers;
+};
+
+TEST_F(Pickers, ClassPickerMarksFollowTheRowsGradesAndAllClassesAndDoneHandsBackPairs)
+{
+    server().queueAnswer("member/GetClasses", twoGrades());
+    auto* p = classPicker(QStringLiteral("选择家长"));
+    waitFor("member/GetClasses");
+    EXPECT_EQ(last("member/GetClasses"),
+              (QJsonObject{{"userId", "10001"}, {"token", ZVCommonVariable::sharedZVCommonVariable().token()}, {"isGetAllClass", "0"}}));
+    EXPECT_EQ(p->title(), QStringLiteral("选择家长"));
+    EXPECT_TRUE(p->hintView()->isVisibleOnScreen());
+    EXPECT_TRUE(h.hasText(QStringLiteral("提示：通知会发送给对应班级的学生家长!")));
+    h.advance(0.5);
+    h.screenshot(QStringLiteral("notification-class-picker"));
+
+    // "所有班级" twice: everything picked, then nothing picked and no mark left.
+    ASSERT_TRUE(h.tap(p->chooseAllButton()));
+    h.settle();
+    EXPECT_EQ(p->gradeAndClassIDArr(), QStringList({"c1", "c2", "c3"}));
+    EXPECT_EQ(p->seclectClassName(), QStringList({"一班", "二班", "一班"})) << "each id keeps its own name";
+    EXPECT_TRUE(marked(p, 0) && marked(p, 1));
+    ASSERT_TRUE(h.tap(p->chooseAllButton()));
+    h.settle();
+    EXPECT_TRUE(p->gradeAndClassIDArr().isEmpty());
+    EXPECT_TRUE(p->seclectClassName().isEmpty());
+    EXPECT_FALSE(p->chooseAllButton()->isSelected());
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_FALSE(p->gradeArr()[g]->gradeSelect);
+        for (const auto& cls : p->gradeArr()[g]->classes)
+            EXPECT_FALSE(cls->select);
+    }
+
+    // Rows and headers.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList ids;
+        bool grade0, grade1, all;
+    };
+    const Step steps[] = {
+        {"first class of a grade", [&] { tapRow(p->tableView(), 0); }, {"c1"}, false, false, false},
+        {"last class of the grade", [&] { tapRow(p->tableView(), 1); }, {"c1", "c2"}, true, false, false},
+        {"the other grade's header", [&] { ASSERT_TRUE(h.tap(p->gradeButton(1))); h.settle(); }, {"c1", "c2", "c3"}, true, true, true},
+        {"unpicking a class", [&] { tapRow(p->tableView(), 0); }, {"c2", "c3"}, false, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(p->gradeAndClassIDArr(), s.ids);
+        EXPECT_EQ(marked(p, 0), s.grade0);
+        EXPECT_EQ(marked(p, 1), s.grade1);
+        EXPECT_EQ(p->chooseAllButton()->isSelected(), s.all);
+    }
+    waitFor("member/GetUsersByClass", 3);
+    EXPECT_EQ(last("member/GetUsersByClass").value("classId").toString(), QStringLiteral("c1")) << "an unpicking tap asks too";
+
+    ASSERT_TRUE(h.tapBarItem(p->navigationItem()->rightBarButtonItem()));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(classes.calls, 1);
+    EXPECT_EQ(classes.ids, QStringList({"c2", "c3"}));
+    EXPECT_EQ(classes.names, QStringList({"二班", "一班"}));
+    EXPECT_FALSE(classes.isSelect);
+    ASSERT_EQ(classes.grades.size(), 2);
+}
+
+// Opened again with the list it handed back, the picker shows those picks; leaving it by the back
+// button hands nothing back and leaves that list as it was.
+TEST_F(Pickers, ClassPickerRestoresTheLastPicksAndTheBackButtonChangesNothing)
+{
+    server().queueAnswer("member/GetClasses", twoGrades());
+    auto* first = classPicker(QStringLiteral("选择班级"));
+    waitFor("member/GetClasses");
+    EXPECT_FALSE(first->hintView()->isVisibleOnScreen()) << "students' picker has no hint about parents";
+    EXPECT_EQ(first->tableView()->frame().y(), 0);
+    tapRow(first->tableView(), 1);
+    ASSERT_TRUE(h.tapBarItem(first->navigationItem()->rightBarButtonItem()));
+    h.advance(0.5);
+    const auto handedBack = classes.grades;
+
+    auto* again = classPicker(QStringLiteral("选择班级"), handedBack);
+    EXPECT_EQ(server().requestCount("member/GetClasses"), 1) << "a handed-back list is not asked for again";
+    EXPECT_EQ(again->gradeAndClassIDArr(), QStringList{"c2"});
+    EXPECT_EQ(again->seclectClassName(), QStringList{"二班"});
+    ASSERT_TRUE(h.tap(again->gradeButton(1)));
+    tapRow(again->tableView(), 0);
+    EXPECT_TRUE(again->chooseAllButton()->isSelected());
+    waitFor("member/GetUsersByClass", 2);
+    ASSERT_TRUE(h.tapBack(nav));
+    h.advance(0.5);
+    EXPECT_EQ(classes.calls, 1);
+    EXPECT_TRUE(handedBack[0]->classes[1]->select);
+    EXPECT_FALSE(handedBack[0]->classes[0]->select);
+    EXPECT_FALSE(handedBack[1]->gradeSelect);
+    EXPECT_FALSE(handedBack[1]->classes[0]->select);
+}
+
+TEST_F(Pickers, ColleaguePickerPicksEachColleagueOnceThroughGroupsAndTheMemberPanel)
+{
+    auto* p = new ZVSendTeacherViewController();
+    p->setDelegate(&teachers);
+    show(p);
+    waitFor("member/GetGroups");
+    EXPECT_EQ(last("member/GetGroups"), (QJsonObject{{"userId", "10001"},
+                                                     {"duty", ""},
+                                                     {"groupId", ""},
+                                                     {"type", "3"},
+                                                     {"token", ZVCommonVariable::sharedZVCommonVariable().token()}}));
+    ASSERT_EQ(p->groupArr().size(), 5);
+    EXPECT_EQ(p->title(), QStringLiteral("选择同事"));
+    auto mark = [&](int row) {
+        auto* cell = qobject_cast<ZVSendTeacherTableViewCell*>(p->tableView()->cellForRowAtIndexPath({row, 0}));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(h.tap(cell->chooseButton()));
+        h.settle();
+    };
+    // 语文教研组 (王老师, 周建国) and 学校办公室 (周建国) share a colleague.
+    mark(0);
+    EXPECT_EQ(p->userIdArr(), QStringList({"10001", "10006"}));
+    mark(4);
+    EXPECT_EQ(p->userIdArr(), QStringList({"10001", "10006"})) << "picked once";
+    mark(4);
+    EXPECT_EQ(p->userIdArr(), QStringList({"10001", "10006"})) << "still marked through the other group";
+    EXPECT_EQ(p->teacherNameArr(), QStringList({"王老师", "周建国"}));
+    mark(0);
+    EXPECT_TRUE(p->userIdArr().isEmpty());
+    EXPECT_TRUE(p->teacherNameArr().isEmpty());
+
+    // 数学教研组's panel: its one member picked there marks the group.
+    tapRow(p->tableView(), 1);
+    ASSERT_NE(p->userTableView(), nullptr);
+    EXPECT_FALSE(p->tableView()->isUserInteractionEnabled());
+    h.advance(ZVSendTeacherViewController::kSlideDuration + 0.2);
+    EXPECT_EQ(p->userTableView()->frame().x(), 50);
+    EXPECT_DOUBLE_EQ(p->grayView()->alpha(), 0.5);
+    tapRow(p->userTableView(), 0);
+    EXPECT_TRUE(p->headButton()->isSelected());
+    EXPECT_TRUE(p->groupArr()[1]->select);
+    h.screenshot(QStringLiteral("notification-colleague-panel"));
+    ASSERT_TRUE(h.tap(p->panelSureButton()));
+    h.advance(ZVSendTeacherViewController::kSlideDuration + 0.2);
+    EXPECT_EQ(p->userTableView()->frame().x(), 320);
+    EXPECT_TRUE(p->tableView()->isUserInteractionEnabled());
+    auto* groupCell = qobject_cast<ZVSendTeacherTableViewCell*>(p->tableView()->cellForRowAtIndexPath({1, 0}));
+    EXPECT_TRUE(groupCell->chooseButton()->isSelected());
+
+    ASSERT_TRUE(h.tapBarItem(p->navigationItem()->rightBarButtonItem()));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(teachers.calls, 1);
+    EXPECT_EQ(teachers.ids, QStringList{"10002"});
+    EXPECT_EQ(teachers.names, QStringList{"陈静"});
+    EXPECT_EQ(teachers.groups.size(), 5);
+}
+
+TEST_F(Pickers, NameSearchAsksByLowerCaseUserIdAndHandsBackTheTickedColleagues)
+{
+    RelativeHandBack back;
+    auto* search = new ZVSearchViewController();
+    ui::Strong<ZVSearchViewController> keep(search);
+    search->setDelegate(&back);
+    show(search);
+    EXPECT_EQ(search->rightButton()->currentTitle(), QStringLiteral("取消"));
+    h.typeText(search->searchBar(), QStringLiteral("陈"));
+    h.pressReturn(search->searchBar());
+    waitFor("member/SearchUserByName");
+    EXPECT_EQ(last("member/SearchUserByName"), (QJsonObject{{"userid", "10001"},
+                                                            {"username", "陈"},
+                                                            {"searchtype", "1"},
+                                                            {"token", ZVCommonVariable::sharedZVCommonVariable().token()}}));
+    ASSERT_EQ(search->userArr().size(), 1);
+    tapRow(search->tableView(), 0);
+    EXPECT_EQ(search->rightButton()->currentTitle(), QStringLiteral("完成"));
+    h.screenshot(QStringLiteral("notification-name-search"));
+    ASSERT_TRUE(h.tap(search->rightButton()));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(back.calls, QList<QStringList>{{"10002"}});
+    EXPECT_FALSE(search->searchView()->isVisibleOnScreen());
+}
+
+} // namespace ZVRecipientPickersTest

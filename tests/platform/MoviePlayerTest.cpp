@@ -1,0 +1,75 @@
+#include "FakeMoviePlayer.h"
+#include "MoviePlayer.h"
+#include "NotificationCenter.h"
+#include "QtMoviePlayer.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::MoviePlayer;
+
+TEST(MoviePlayer, CreateGivesTheInstalledFakeAndEveryReportIsAlsoANotification)
+{
+    zvtest::FakeMoviePlayer::install();
+    QObject owner;
+    std::unique_ptr<MoviePlayer> player(MoviePlayer::create(QStringLiteral("http://example.invalid/v.mp4")));
+    auto* fake = zvtest::FakeMoviePlayer::last();
+    ASSERT_EQ(player.get(), fake);
+    QStringList heard;
+    for (const QString& name : {MoviePlayer::PlaybackStateDidChangeNotification, MoviePlayer::LoadStateDidChangeNotification,
+                                MoviePlayer::ReadyForDisplayDidChangeNotification, MoviePlayer::PlaybackDidFinishNotification,
+                                MoviePlayer::DidExitFullscreenNotification})
+        platform::NotificationCenter::defaultCenter().addObserver(&owner, name, [&heard, name](const platform::Notification&) {
+            heard << name.mid(int(strlen("MPMoviePlayer"))).chopped(int(strlen("Notification")));
+        }, fake);
+    int finishes = 0;
+    QObject::connect(fake, &MoviePlayer::playbackDidFinish, [&](MoviePlayer::FinishReason r) { finishes += r == MoviePlayer::PlaybackEnded; });
+
+    fake->play();
+    EXPECT_EQ(fake->playbackState(), MoviePlayer::Stopped);  // nothing loaded yet
+    fake->simulateLoaded();
+    fake->simulateFirstFrame();
+    fake->simulateFirstFrame();  // no change, no report
+    EXPECT_TRUE(fake->readyForDisplay());
+    fake->simulateEnd();
+    fake->simulateExitFullscreen();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(heard, (QStringList{"LoadStateDidChange", "PlaybackStateDidChange", "ReadyForDisplayDidChange", "PlaybackStateDidChange",
+                                  "PlaybackDidFinish", "DidExitFullscreen"}));
+    platform::MoviePlayer::setFactory({});
+    std::unique_ptr<MoviePlayer> real(MoviePlayer::create(QStringLiteral("/nowhere.mp4")));
+    EXPECT_TRUE(dynamic_cast<platform::QtMoviePlayer*>(real.get()));
+}
+
+TEST(QtMoviePlayer, LoadsAnMPEG4FileAndReportsABrokenOne)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"), QStringLiteral("testsrc=duration=1:size=64x48:rate=10"),
+                                            QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    platform::QtMoviePlayer player(clip);
+    player.view()->setFrame({0, 0, 160, 120});
+    player.prepareToPlay();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return player.loadState() & MoviePlayer::Playable; }));
+    EXPECT_NEAR(player.duration(), 1.0, 0.05);
+
+    const QString broken = dir.filePath(QStringLiteral("broken.mp4"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no video");
+    f.close();
+    platform::QtMoviePlayer bad(broken);
+    int errors = 0;
+    QObject::connect(&bad, &MoviePlayer::playbackDidFinish, [&](MoviePlayer::FinishReason r) { errors += r == MoviePlayer::PlaybackError; });
+    bad.play();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return errors > 0; }));
+    zvtest::processEvents();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(bad.playbackState(), MoviePlayer::Stopped);
+}
