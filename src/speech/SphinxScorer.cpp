@@ -79,6 +79,15 @@ struct Segment {
     double acoustic = 0;  // the recogniser's scaled log units, against the best senone of each frame
 };
 
+QVector<QStringList> pronunciations(const SphinxScorer::Dictionary& dictionary, const QString& word)
+{
+    const auto it = dictionary.constFind(word);
+    if (it != dictionary.constEnd())
+        return *it;
+    const QStringList spelt = spellOut(word);
+    return spelt.isEmpty() ? QVector<QStringList>{} : QVector<QStringList>{spelt};
+}
+
 } // namespace
 
 struct SphinxScorer::Decoder {
@@ -129,7 +138,7 @@ bool SphinxScorer::load(const QString& folder, QString* error)
         if (error)
             *error = why;
         m_decoder.reset();
-        m_dictionary.clear();
+        m_words.clear();
         return false;
     };
     const QDir dir(folder);
@@ -206,18 +215,9 @@ bool SphinxScorer::load(const QString& folder, QString* error)
     if (ps_set_allphone_file(decoder->ps, "phones", QFile::encodeName(phoneLm).constData()) < 0)
         return fail(QStringLiteral("the phone model is damaged"));
 
-    m_dictionary = std::move(dictionary);
+    m_words = std::move(dictionary);
     m_decoder = std::move(decoder);
     return true;
-}
-
-QVector<QStringList> SphinxScorer::pronunciations(const QString& word) const
-{
-    const auto it = m_dictionary.constFind(word);
-    if (it != m_dictionary.constEnd())
-        return *it;
-    const QStringList spelt = spellOut(word);
-    return spelt.isEmpty() ? QVector<QStringList>{} : QVector<QStringList>{spelt};
 }
 
 SpeechScorer::Result SphinxScorer::score(const QVector<qint16>& samples, const QString& refText)
@@ -241,7 +241,7 @@ SpeechScorer::Result SphinxScorer::score(const QVector<qint16>& samples, const Q
     };
     QVector<RefWord> ref;
     for (const QString& w : englishWordsOf(refText)) {
-        RefWord r{w, pronunciations(w)};
+        RefWord r{w, pronunciations(m_words, w)};
         if (!r.prons.isEmpty())
             ref << r;
     }
@@ -250,7 +250,7 @@ SpeechScorer::Result SphinxScorer::score(const QVector<qint16>& samples, const Q
     if (ref.isEmpty() || result.speechMs < kMinSpeechMs || !m_decoder)
         return result;
 
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_decoding);
     ps_decoder_t* ps = m_decoder->ps;
 
     // The reference as a graph: a state between every two words (where a pause may sit), and a

@@ -23,13 +23,15 @@ public:
     bool isLoaded() const override;
     Result score(const QVector<qint16>& samples, const QString& refText) override;
 
-private:
-    QVector<QStringList> pronunciations(const QString& word) const;
+    // The pronouncing dictionary: each word's pronunciations, as lists of phones.
+    using Dictionary = QHash<QString, QVector<QStringList>>;
 
+private:
     struct Decoder;
+    // One decoding at a time: the recogniser keeps its searches in itself.
+    std::mutex m_decoding;
+    Dictionary m_words;
     std::unique_ptr<Decoder> m_decoder;
-    QHash<QString, QVector<QStringList>> m_dictionary;
-    std::mutex m_mutex;
 };
 
 } // namespace platform
