@@ -1,7 +1,9 @@
-// Scrolling a 10,000-row list of two-label rows from top to bottom, one frame per step: our
-// table view (cells reused as they scroll) beside a Qt list view of the same rows. Each
-// benchmark reports the time per frame; run them in separate processes
-// (--benchmark_filter=Table / =QListView) for a clean peak memory figure (peak_rss_kb).
+// Scrolling a list of two-label rows from top to bottom, one frame per step: our table view
+// (cells reused as they scroll) beside a Qt list view of the same rows. Every scroll runs in a
+// process of its own (this program, started again with --list), so that no list profits from
+// the font and glyph caches another one filled, and its peak memory is its own. The table
+// scrolls 10,000 and 100,000 rows: its peak memory should not grow with the rows.
+#include "BenchRun.h"
 #include "Font.h"
 #include "Label.h"
 #include "ReleasePool.h"
@@ -10,23 +12,30 @@
 #include "TableView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr int kRows = 10000;
 constexpr double kRowHeight = 50;
-constexpr double kStep = 23;   // points scrolled per frame
 constexpr int kWidth = 375, kHeight = 667;
-// Frames from the top to the bottom of the list.
-constexpr int kFrames = int((kRows * kRowHeight - kHeight) / kStep) + 1;
+int g_rows = 10000;
+// Points scrolled per frame: a finger's step for the time per frame; a whole screen for the
+// memory of a long list, which still paints every row once, in a tenth of the frames.
+constexpr double kFingerStep = 23;
+double g_step = kFingerStep;
 
 long procStatusKb(const char* key)
 {
@@ -58,7 +67,7 @@ public:
 
 class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    int numberOfRowsInSection(ui::TableView*, int) override { return kRows; }
+    int numberOfRowsInSection(ui::TableView*, int) override { return g_rows; }
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* table, const ui::IndexPath& p) override
     {
         auto* cell = static_cast<TwoLabelCell*>(table->dequeueReusableCellWithIdentifier(QStringLiteral("two")));
@@ -94,15 +103,38 @@ public:
     }
 };
 
-void report(benchmark::State& state, long rssBefore)
+double threadSeconds()
 {
-    state.counters["rss_growth_kb"] = double(procStatusKb("VmRSS:") - rssBefore);
-    state.counters["peak_rss_kb"] = double(procStatusKb("VmHWM:"));
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void BM_TableViewScrollFrame(benchmark::State& state)
+// Scrolls from the top to the bottom once, painting every frame as the screen would show it.
+// `scrollTo` sets the offset and `paint` renders the frame.
+template <class ScrollTo, class Paint>
+QJsonObject scrollDown(double end, ScrollTo scrollTo, Paint paint)
 {
-    const long before = procStatusKb("VmRSS:");
+    QPixmap frame(kWidth, kHeight);
+    int frames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuStart = threadSeconds();
+    for (double y = 0; y <= end; y += g_step, ++frames) {
+        scrollTo(y);
+        paint(frame);
+        benchmark::DoNotOptimize(frame.cacheKey());
+        // A turn of the event loop, as between two frames on screen: what the frame let go of
+        // (released views, deferred deletes) goes now, not at the end of the scroll.
+        QCoreApplication::processEvents();
+    }
+    const double cpu = threadSeconds() - cpuStart;
+    const double wall = double(clock.nsecsElapsed()) / 1e9;
+    return {{"frames", frames}, {"frame_us", wall / frames * 1e6}, {"frame_cpu_us", cpu / frames * 1e6}};
+}
+
+QJsonObject scrollTable()
+{
     Rows rows;
     ui::Strong<ui::TableView> table = new ui::TableView(ui::Rect{0, 0, kWidth, kHeight});
     table->setDataSource(&rows);
@@ -110,26 +142,18 @@ void BM_TableViewScrollFrame(benchmark::State& state)
     table->reloadData();
     table->show();
     QCoreApplication::processEvents();
-    QPixmap frame(kWidth, kHeight);
-    const double end = table->maximumContentOffset().y;
-    double y = 0;
-    for (auto _ : state) {
-        y = y + kStep > end ? 0 : y + kStep;
-        table->setContentOffset({0, y});
-        table->render(&frame);   // paint the frame as the screen would show it
-        benchmark::DoNotOptimize(frame.cacheKey());
-    }
-    state.counters["cells"] = table->numberOfCellsCreated();
-    report(state, before);
+    QJsonObject r = scrollDown(
+        table->maximumContentOffset().y, [&](double y) { table->setContentOffset({0, y}); },
+        [&](QPixmap& frame) { table->render(&frame); });
+    r.insert("cells", table->numberOfCellsCreated());
+    return r;
 }
-BENCHMARK(BM_TableViewScrollFrame)->Iterations(kFrames);
 
-void BM_QListViewScrollFrame(benchmark::State& state)
+QJsonObject scrollListView()
 {
-    const long before = procStatusKb("VmRSS:");
     QStringList items;
-    items.reserve(kRows);
-    for (int i = 0; i < kRows; ++i)
+    items.reserve(g_rows);
+    for (int i = 0; i < g_rows; ++i)
         items.append(QString::number(i));
     QStringListModel model(items);
     QListView list;
@@ -144,30 +168,79 @@ void BM_QListViewScrollFrame(benchmark::State& state)
     list.resize(kWidth, kHeight);
     list.show();
     QCoreApplication::processEvents();
-    QPixmap frame(kWidth, kHeight);
     QScrollBar* bar = list.verticalScrollBar();
-    const int end = bar->maximum();
-    double y = 0;
-    for (auto _ : state) {
-        y = y + kStep > end ? 0 : y + kStep;
-        bar->setValue(int(y));
-        list.render(&frame);
-        benchmark::DoNotOptimize(frame.cacheKey());
-    }
-    report(state, before);
+    return scrollDown(
+        bar->maximum(), [&](double y) { bar->setValue(int(y)); }, [&](QPixmap& frame) { list.render(&frame); });
 }
-BENCHMARK(BM_QListViewScrollFrame)->Iterations(kFrames);
+
+// The child: one scroll, its figures as one line of JSON.
+int runList(const QString& which)
+{
+    QJsonObject r = which == u"table" ? scrollTable() : scrollListView();
+    r.insert("peak_rss_kb", double(procStatusKb("VmHWM:")));
+    std::puts(QJsonDocument(r).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
+
+// The parent: starts the child and reports what it measured.
+void scrollInOwnProcess(benchmark::State& state, const QString& which, int rows, double step)
+{
+    QJsonObject r;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--list"), which, QStringLiteral("--rows"), QString::number(rows),
+                                                              QStringLiteral("--step"), QString::number(step)});
+        child.waitForFinished(-1);
+        r = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+        if (child.exitCode() != 0 || r.value("frames").toInt() < 1) {
+            state.SkipWithError("the list did not scroll");
+            return;
+        }
+        state.SetIterationTime(r.value("frame_us").toDouble() / 1e6);
+    }
+    for (const QString& key : r.keys())
+        state.counters[key.toStdString()] = r.value(key).toDouble();
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    BenchRun::init(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::Screen::mainScreen().setSize({kWidth, kHeight});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--list")); at > 0) {
+        g_rows = args.value(args.indexOf(QStringLiteral("--rows")) + 1).toInt();
+        g_step = args.value(args.indexOf(QStringLiteral("--step")) + 1).toDouble();
+        return runList(args.value(at + 1));
+    }
+
+    const int few = BenchRun::size(10000, 60), many = BenchRun::size(100000, 600);
+    struct Scroll {
+        std::string name;
+        QString which;
+        int rows;
+        double step;
+    };
+    const std::string table = "BM_TableViewScroll/" + std::to_string(few);
+    const std::string listView = "BM_QListViewScroll/" + std::to_string(few);
+    const std::string pages = "BM_TableViewPages/" + std::to_string(few);
+    const std::string manyPages = "BM_TableViewPages/" + std::to_string(many);
+    for (const Scroll& s : {Scroll{table, QStringLiteral("table"), few, kFingerStep}, Scroll{listView, QStringLiteral("qlistview"), few, kFingerStep},
+                            Scroll{pages, QStringLiteral("table"), few, double(kHeight)}, Scroll{manyPages, QStringLiteral("table"), many, double(kHeight)}}) {
+        BenchRun::add(s.name, [s](benchmark::State& state) { scrollInOwnProcess(state, s.which, s.rows, s.step); })
+            ->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+    }
+    // Processor time per frame: the painting runs on one thread.
+    BenchRun::goal("table / QListView, time per frame", [=](const BenchRun::Results& r) {
+        return BenchRun::counter(r, table, "frame_cpu_us") / BenchRun::counter(r, listView, "frame_cpu_us");
+    }, 1.2);
+    BenchRun::goal("table peak memory, 10x the rows / 1x", [=](const BenchRun::Results& r) {
+        return BenchRun::counter(r, manyPages, "peak_rss_kb") / BenchRun::counter(r, pages, "peak_rss_kb");
+    }, 1.05);
+    return BenchRun::run(argc, argv);
 }

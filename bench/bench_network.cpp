@@ -1,4 +1,5 @@
 // Mapping of homework-like records beside a bare JSON parse, and envelope building.
+#include "BenchRun.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVModel.h"
 
@@ -79,29 +80,34 @@ QByteArray homeworkJson(int count)
     return QJsonDocument(QJsonObject{{"state", "1"}, {"message", ""}, {"works", works}}).toJson(QJsonDocument::Compact);
 }
 
+int recordCount() { return BenchRun::size(5000, 20); }
+
 void BM_BareParse(benchmark::State& state)
 {
-    const QByteArray json = homeworkJson(5000);
+    const QByteArray json = homeworkJson(recordCount());
     for (auto _ : state) {
         QJsonDocument doc = QJsonDocument::fromJson(json);
+        if (doc.object().value(QStringLiteral("works")).toArray().size() != recordCount())
+            state.SkipWithError("the parse lost records");
         benchmark::DoNotOptimize(doc);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
 
 void BM_ParseAndMap(benchmark::State& state)
 {
-    const QByteArray json = homeworkJson(5000);
+    const QByteArray json = homeworkJson(recordCount());
     for (auto _ : state) {
         auto list = ZVModel::objectWithKeyValues<BenchList>(QJsonDocument::fromJson(json).object());
-        if (list->works.size() != 5000)
+        if (list->works.size() != recordCount() || list->works.back()->classes.size() != 1 ||
+            list->works.back()->resources.size() != 2 || list->works.back()->timeline == 0)
             state.SkipWithError("mapping lost records");
         benchmark::DoNotOptimize(list);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
 }
-BENCHMARK(BM_ParseAndMap)->Unit(benchmark::kMillisecond);
+
 
 void BM_Envelope4KB(benchmark::State& state)
 {
@@ -112,19 +118,25 @@ void BM_Envelope4KB(benchmark::State& state)
     for (auto _ : state) {
         ZVBaseHTTPParam p = ZVBaseHTTPParam::param();
         p.addDictionary(business);
+        if (p.policy.isEmpty())
+            state.SkipWithError("no envelope was built");
         benchmark::DoNotOptimize(p.policy);
     }
     state.counters["json_bytes"] = size;
 }
-BENCHMARK(BM_Envelope4KB)->Unit(benchmark::kMicrosecond);
+
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    BenchRun::init(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchRun::add("BM_BareParse", BM_BareParse)->Unit(benchmark::kMillisecond);
+    BenchRun::add("BM_ParseAndMap", BM_ParseAndMap)->Unit(benchmark::kMillisecond);
+    BenchRun::add("BM_Envelope4KB", BM_Envelope4KB)->Unit(benchmark::kMicrosecond);
+    // Processor time: the mapper runs on one thread, and a busy machine should not move the ratio.
+    BenchRun::goal("record mapping / bare parse (processor time)",
+                   [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_ParseAndMap", "BM_BareParse", true); }, 1.5);
+    return BenchRun::run(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The cost of views as table cells will pay it: building a row of a label, an image and a
 // button, laying it out, and painting a screenful of rows.
+#include "BenchRun.h"
 #include "Button.h"
 #include "Font.h"
 #include "Image.h"
@@ -43,7 +44,7 @@ void BM_BuildRows(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BuildRows)->Arg(14)->Arg(100);
+
 
 void BM_PaintScreenOfRows(benchmark::State& state)
 {
@@ -54,10 +55,12 @@ void BM_PaintScreenOfRows(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         QPixmap shot = window.grab();
+        if (shot.isNull())
+            state.SkipWithError("nothing was painted");
         benchmark::DoNotOptimize(shot.cacheKey());
     }
+    state.counters["rows"] = double(window.subviews().size());
 }
-BENCHMARK(BM_PaintScreenOfRows);
 
 void BM_MoveRows(benchmark::State& state)
 {
@@ -69,18 +72,24 @@ void BM_MoveRows(benchmark::State& state)
         offset += 1;
         parent.setBounds({0, std::fmod(offset, 100.0), 375, 667});   // a scroll step
     }
+    if (parent.bounds().y() == 0)
+        state.SkipWithError("the rows never moved");
+    state.counters["rows"] = double(parent.subviews().size());
 }
-BENCHMARK(BM_MoveRows);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchRun::init(argc, argv);
     QApplication app(argc, argv);
     platform::Scheduler::shared().setVirtual(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (BenchRun::smoke())
+        BenchRun::add("BM_BuildRows", BM_BuildRows)->Arg(2);
+    else
+        BenchRun::add("BM_BuildRows", BM_BuildRows)->Arg(14)->Arg(100);
+    BenchRun::add("BM_PaintScreenOfRows", BM_PaintScreenOfRows);
+    BenchRun::add("BM_MoveRows", BM_MoveRows);
+    return BenchRun::run(argc, argv);
 }

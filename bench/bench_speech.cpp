@@ -1,5 +1,6 @@
 // The speech engine: preparing it from its archive, and scoring a take of 1 to 16 seconds
 // (espeak-ng reading a paragraph, cut to the length) against the text it says.
+#include "BenchRun.h"
 #include "MediaDecoder.h"
 #include "SpeechEngine.h"
 #include "ZVSpeechEngineHolder.h"
@@ -51,10 +52,11 @@ void BM_PrepareFromArchive(benchmark::State& state)
     for (auto _ : state) {
         auto s = platform::SpeechEngine::prepare(ZVSpeechEngineHolder::defaultArchivePath(),
                                                  scratch().path() + QStringLiteral("/prep%1").arg(run++));
+        if (!s)
+            state.SkipWithError("the engine was not prepared");
         benchmark::DoNotOptimize(s);
     }
 }
-BENCHMARK(BM_PrepareFromArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Scoring time against the take's length; the reference is the whole paragraph, as a student
 // who stopped early would give.
@@ -64,22 +66,33 @@ void BM_ScoreTake(benchmark::State& state)
     const qsizetype n = std::min<qsizetype>(all.size(), state.range(0) * platform::SpeechEngine::kSampleRate);
     const QVector<qint16> take = all.mid(0, n);
     const QVariantMap params{{"request", QVariantMap{{"coreType", "en.sent.score"}, {"refText", kParagraph}, {"rank", 100}}}};
+    if (take.isEmpty()) {
+        state.SkipWithError("no take to score");
+        return;
+    }
     platform::SpeechScorer& s = scorer();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::SpeechEngine::scoreSamples(s, take, QStringLiteral("b"), params));
+    for (auto _ : state) {
+        const QString answer = platform::SpeechEngine::scoreSamples(s, take, QStringLiteral("b"), params);
+        if (!answer.contains(QStringLiteral("overall")))
+            state.SkipWithError("the take was not scored");
+        benchmark::DoNotOptimize(answer);
+    }
     state.counters["audio_s"] = double(n) / platform::SpeechEngine::kSampleRate;
     state.counters["x_realtime"] = benchmark::Counter(double(n) / platform::SpeechEngine::kSampleRate,
                                                       benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ScoreTake)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    BenchRun::init(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    auto* prepare = BenchRun::add("BM_PrepareFromArchive", BM_PrepareFromArchive)->Unit(benchmark::kMillisecond);
+    auto* score = BenchRun::add("BM_ScoreTake", BM_ScoreTake)->Unit(benchmark::kMillisecond)->Arg(1);
+    if (!BenchRun::smoke()) {
+        prepare->Iterations(3);
+        score->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+    }
+    return BenchRun::run(argc, argv);
 }

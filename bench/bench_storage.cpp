@@ -1,14 +1,17 @@
 // Block upload of a 100 MB file to the local server beside curl posting the same blocks to
-// the same server; MP3 conversion of a 60 s recording beside the lame command line.
+// the same server; MP3 conversion of a 60 s recording beside the lame command line. The smoke
+// run sends 64 KB (one block) and converts one second.
+#include "BenchRun.h"
 #include "DevServer.h"
 #include "XFUploadClient.h"
 #include "XFUploadRequestView.h"
 #include "ZVConfig.h"
 #include "ZVMP3Encoder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,8 +21,9 @@
 
 namespace {
 
-constexpr qint64 kUploadSize = 100 * 1000 * 1000;
 constexpr qint64 kBlock = XFUploadRequestView::kBlockSize;
+
+qint64 uploadSize() { return BenchRun::size<qint64>(100 * 1000 * 1000, 64 * 1024); }
 
 QTemporaryDir& scratch()
 {
@@ -43,12 +47,13 @@ QString bigFile()
 {
     static const QString path = [] {
         const QString p = scratch().path() + QStringLiteral("/big.bin");
-        QByteArray bytes(kUploadSize, Qt::Uninitialized);
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), kUploadSize / 4);
+        const qint64 size = uploadSize();
+        QByteArray bytes(size, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
         QFile f(p);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
-        for (qint64 i = 0; i * kBlock < kUploadSize; ++i) {
+        for (qint64 i = 0; i * kBlock < size; ++i) {
             QFile b(scratch().path() + QStringLiteral("/block%1").arg(i));
             b.open(QIODevice::WriteOnly);
             b.write(bytes.mid(i * kBlock, kBlock));
@@ -85,9 +90,9 @@ void BM_UploadBlocks100MB(benchmark::State& state)
         if (file->fileKey.isEmpty())
             state.SkipWithError("upload failed");
     }
-    state.SetBytesProcessed(state.iterations() * kUploadSize);
+    state.SetBytesProcessed(state.iterations() * uploadSize());
 }
-BENCHMARK(BM_UploadBlocks100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 
 // curl posts the same ten blocks, signed, to the same server in one process (one connection),
 // then merges them: the server does the same work as for the uploader.
@@ -95,7 +100,7 @@ void BM_CurlBlocks100MB(benchmark::State& state)
 {
     server();
     bigFile();
-    const qint64 blocks = (kUploadSize + kBlock - 1) / kBlock;
+    const qint64 blocks = (uploadSize() + kBlock - 1) / kBlock;
     quint64 stamp = 1000;
     for (auto _ : state) {
         state.PauseTiming();
@@ -145,16 +150,16 @@ void BM_CurlBlocks100MB(benchmark::State& state)
         if (!curl.readAllStandardOutput().contains("FileKey"))
             state.SkipWithError("curl upload failed");
     }
-    state.SetBytesProcessed(state.iterations() * kUploadSize);
+    state.SetBytesProcessed(state.iterations() * uploadSize());
 }
-BENCHMARK(BM_CurlBlocks100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 
 // A 60 s recording as the recorder panel makes it: 44.1 kHz, two channels, 16 bit.
 QString recording()
 {
     static const QString path = [] {
         const int rate = 44100, channels = 2;
-        const qint64 frames = qint64(rate) * 60;
+        const qint64 frames = qint64(rate) * BenchRun::size(60, 1);
         QByteArray pcm(frames * channels * 2, Qt::Uninitialized);
         auto* s = reinterpret_cast<qint16*>(pcm.data());
         QRandomGenerator noise(3);
@@ -193,8 +198,9 @@ void BM_MP3Encoder60s(benchmark::State& state)
         if (!ZVMP3Encoder::encode(in, out, 44100, &error))
             state.SkipWithError("conversion failed");
     }
+    state.counters["mp3_bytes"] = double(QFileInfo(out).size());
 }
-BENCHMARK(BM_MP3Encoder60s)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 
 // The same settings on the command line: variable bit rate, LAME's default quality 4.
 void BM_LameCommand60s(benchmark::State& state)
@@ -208,16 +214,27 @@ void BM_LameCommand60s(benchmark::State& state)
         if (lame.exitCode() != 0)
             state.SkipWithError("lame failed");
     }
+    state.counters["mp3_bytes"] = double(QFileInfo(out).size());
 }
-BENCHMARK(BM_LameCommand60s)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchRun::init(argc, argv);
+    // The uploader shows its progress cover: a widget.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int64_t runs = BenchRun::iterations(5);
+    BenchRun::add("BM_UploadBlocks100MB", BM_UploadBlocks100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    BenchRun::add("BM_CurlBlocks100MB", BM_CurlBlocks100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    BenchRun::add("BM_MP3Encoder60s", BM_MP3Encoder60s)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    BenchRun::add("BM_LameCommand60s", BM_LameCommand60s)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    BenchRun::goal("block upload / curl, same blocks",
+                   [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_UploadBlocks100MB", "BM_CurlBlocks100MB"); }, 0);
+    BenchRun::goal("MP3 conversion / lame command",
+                   [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_MP3Encoder60s", "BM_LameCommand60s"); }, 0);
+    return BenchRun::run(argc, argv);
 }

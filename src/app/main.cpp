@@ -1,8 +1,11 @@
 // The program entry: the application object takes over once the Qt application exists.
 #include "AppDelegate.h"
 #include "Application.h"
+#include "FirstFrameProbe.h"
 #include "Image.h"
+#include "NavigationController.h"
 #include "Scheduler.h"
+#include "SideMenuContainer.h"
 #include "WebSchemes.h"
 #include "Window.h"
 #include "ZVCloudTeachScreens.h"
@@ -10,6 +13,7 @@
 #include "ZVHomeworkScreens.h"
 #include "ZVImageAssets.h"
 #include "ZVLearnScreens.h"
+#include "ZVLoginViewController.h"
 #include "ZVNotificationScreens.h"
 
 #include <QApplication>
@@ -35,6 +39,26 @@ void scheduleSnapshot()
             w->grab().save(path);
     });
 }
+
+// ZARVO_FIRST_FRAME=signin ends the process once the sign-in screen has been painted, =home once
+// the signed-in home has (after the automatic sign-in): the start-up benchmark times both.
+void probeFirstFrame(const AppDelegate& delegate)
+{
+    const QString wanted = qEnvironmentVariable("ZARVO_FIRST_FRAME");
+    if (wanted.isEmpty())
+        return;
+    const bool home = wanted == u"home";
+    new FirstFrameProbe([&delegate, home] {
+        ui::Window* w = delegate.window();
+        ui::ViewController* root = w ? w->rootViewController() : nullptr;
+        if (!root || delegate.view())
+            return false;
+        if (home)
+            return qobject_cast<ui::SideMenuContainer*>(root) != nullptr;
+        auto* stack = qobject_cast<ui::NavigationController*>(root);
+        return stack && qobject_cast<ZVLoginViewController*>(stack->topViewController());
+    }, qApp);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,5 +82,6 @@ int main(int argc, char** argv)
     registerNotificationScreens();
     registerLearnScreens();
     AppDelegate delegate;
+    probeFirstFrame(delegate);
     return platform::Application::main(&delegate);
 }

@@ -8,10 +8,44 @@
 #include <QSvgRenderer>
 #include <QUrl>
 #include <cmath>
+#include <cstdlib>
+#include <sys/mman.h>
 
 namespace {
 const QString kFolder = QStringLiteral(":/zarvo/images/");
 const QString kSuffix = QStringLiteral(".svg");
+
+// A transparent image to draw into. Transparent is all zero bytes, and memory fresh from the
+// system is zeroed already: no fill. Large ones (the full-screen images of the first screens,
+// 4 MB each) are mapped in huge pages where the system offers them, so that drawing into one
+// takes two page faults rather than a thousand; those faults were a tenth of the start.
+QImage transparentImage(int w, int h)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    const qsizetype bytesPerLine = qsizetype(w) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(h);
+    if (bytes < kHuge) {
+        auto* bits = static_cast<uchar*>(std::calloc(bytes, 1));
+        if (!bits)
+            return {};
+        return QImage(bits, w, h, bytesPerLine, QImage::Format_ARGB32_Premultiplied, [](void* b) { std::free(b); }, bits);
+    }
+    struct Mapping {
+        void* base;
+        size_t length;
+    };
+    const size_t length = bytes + kHuge;   // room to start on a huge page's boundary
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return {};
+    auto* bits = reinterpret_cast<uchar*>((reinterpret_cast<quintptr>(base) + kHuge - 1) & ~quintptr(kHuge - 1));
+    madvise(bits, bytes, MADV_HUGEPAGE);
+    return QImage(bits, w, h, bytesPerLine, QImage::Format_ARGB32_Premultiplied, [](void* info) {
+        auto* m = static_cast<Mapping*>(info);
+        munmap(m->base, m->length);
+        delete m;
+    }, new Mapping{base, length});
+}
 } // namespace
 
 void ZVImageAssets::install() { ui::Image::setProvider(&ZVImageAssets::image); }
@@ -26,9 +60,10 @@ QImage ZVImageAssets::image(const QString& name)
         return {};
     const QSizeF points = svg.viewBoxF().size();
     const double k = ui::Image::namedScale;
-    QImage img(std::max(1, int(std::lround(points.width() * k))), std::max(1, int(std::lround(points.height() * k))),
-               QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    const int w = std::max(1, int(std::lround(points.width() * k))), h = std::max(1, int(std::lround(points.height() * k)));
+    QImage img = transparentImage(w, h);
+    if (img.isNull())
+        return {};
     QPainter p(&img);
     svg.render(&p, QRectF(0, 0, img.width(), img.height()));
     p.end();

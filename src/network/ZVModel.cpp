@@ -18,8 +18,18 @@ const std::vector<const FieldBase*>& Meta::fields() const
             else
                 m_all.push_back(f);
         }
+        // A field's name is its key, and a class has each name once.
+        m_byKey.reserve(qsizetype(m_all.size()));
+        for (const FieldBase* f : m_all)
+            m_byKey.insert(f->key(), f);
     });
     return m_all;
+}
+
+const FieldBase* Meta::fieldForKey(const QString& key) const
+{
+    fields();
+    return m_byKey.value(key);
 }
 
 namespace {
@@ -149,9 +159,12 @@ void ZVModel::setKeyValues(const QJsonObject& object)
 {
     if (object.isEmpty())
         return;
-    for (const zv::FieldBase* f : meta().fields()) {
-        const auto it = object.constFind(f->name());
-        if (it != object.constEnd())
+    // One pass over the object's keys, each looked up in the class's table, rather than a
+    // search of the object for every field the class has.
+    const zv::Meta& m = meta();
+    m.fields();
+    for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it) {
+        if (const zv::FieldBase* f = m.fieldForKey(it.key()))
             f->read(*this, it.value());
     }
 }

@@ -13,6 +13,7 @@
 // read into a text field becomes its decimal text, and an absent key (or a value of the wrong
 // shape, such as an array where a text is expected) leaves the field as it was. keyValues()
 // turns a record back into JSON, leaving out texts and records that were never set.
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -35,7 +36,8 @@ public:
     virtual ~FieldBase() = default;
     QLatin1StringView name() const { return m_name; }
     const QString& key() const { return m_key; }
-    virtual void read(ZVModel& model, const QJsonValue& value) const = 0;
+    // A reference into the document: the common values are read from it without a copy.
+    virtual void read(ZVModel& model, QJsonValueConstRef value) const = 0;
     // An undefined value means "leave the key out".
     virtual QJsonValue write(const ZVModel& model) const = 0;
 
@@ -52,6 +54,8 @@ public:
     void add(const FieldBase* field) { m_own.push_back(field); }
     // Own and inherited fields, base fields first.
     const std::vector<const FieldBase*>& fields() const;
+    // The field read from that JSON key, or nullptr (built once per class, with fields()).
+    const FieldBase* fieldForKey(const QString& key) const;
 
 private:
     const char* m_className;
@@ -59,6 +63,7 @@ private:
     std::vector<const FieldBase*> m_own;
     mutable std::once_flag m_flattenOnce;
     mutable std::vector<const FieldBase*> m_all;
+    mutable QHash<QString, const FieldBase*> m_byKey;
 };
 
 // Conversions between JSON values and field types.
@@ -132,9 +137,12 @@ struct Convert<QStringList> {
     static QJsonValue write(const QStringList& l) { return QJsonArray::fromStringList(l); }
 };
 
+// Records and lists of records read from a value or straight from a reference into the
+// document (V is QJsonValue or QJsonValueConstRef).
 template <class R>
 struct Convert<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<ZVModel, R>>> {
-    static bool read(std::shared_ptr<R>& out, const QJsonValue& v)
+    template <class V>
+    static bool read(std::shared_ptr<R>& out, const V& v)
     {
         if (!v.isObject())
             return false;
@@ -151,14 +159,15 @@ struct Convert<std::shared_ptr<R>, std::enable_if_t<std::is_base_of_v<ZVModel, R
 
 template <class R>
 struct Convert<QList<std::shared_ptr<R>>, std::enable_if_t<std::is_base_of_v<ZVModel, R>>> {
-    static bool read(QList<std::shared_ptr<R>>& out, const QJsonValue& v)
+    template <class V>
+    static bool read(QList<std::shared_ptr<R>>& out, const V& v)
     {
         if (!v.isArray())
             return false;
         const QJsonArray array = v.toArray();
         QList<std::shared_ptr<R>> list;
         list.reserve(array.size());
-        for (const QJsonValue& element : array) {
+        for (const QJsonValueConstRef element : array) {
             // Elements that are not objects cannot become records; they are skipped.
             if (!element.isObject())
                 continue;
@@ -178,13 +187,34 @@ struct Convert<QList<std::shared_ptr<R>>, std::enable_if_t<std::is_base_of_v<ZVM
     }
 };
 
+template <class T>
+struct RecordField : std::false_type {};
+template <class R>
+struct RecordField<std::shared_ptr<R>> : std::is_base_of<ZVModel, R> {};
+template <class R>
+struct RecordField<QList<std::shared_ptr<R>>> : std::is_base_of<ZVModel, R> {};
+template <class T>
+inline constexpr bool isRecord = RecordField<T>::value;
+
 template <class C, class T>
 class Field final : public FieldBase {
 public:
     Field(const char* name, T C::*member) : FieldBase(name), m_member(member) {}
-    void read(ZVModel& model, const QJsonValue& value) const override
+    void read(ZVModel& model, QJsonValueConstRef value) const override
     {
-        Convert<T>::read(static_cast<C&>(model).*m_member, value);
+        T& field = static_cast<C&>(model).*m_member;
+        if constexpr (std::is_same_v<T, QString>) {
+            // Most fields are texts given as texts: taken from the document as they are.
+            if (value.type() == QJsonValue::String) {
+                field = value.toString();
+                return;
+            }
+            Convert<T>::read(field, QJsonValue(value));
+        } else if constexpr (isRecord<T>) {
+            Convert<T>::read(field, value);
+        } else {
+            Convert<T>::read(field, QJsonValue(value));
+        }
     }
     QJsonValue write(const ZVModel& model) const override
     {

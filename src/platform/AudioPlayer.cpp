@@ -2,12 +2,10 @@
 
 #include "AudioSession.h"
 #include "Dispatch.h"
+#include "MediaBackend.h"
 #include "MediaDecoder.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
 #include <QAudioSink>
-#include <QMediaDevices>
 #include <QMutex>
 #include <QUrl>
 #include <atomic>
@@ -204,17 +202,10 @@ void AudioPlayer::startClock()
     scheduleEnd();
     if (m_decoding && m_decoding->keepSamples) {
         if (!m_sink) {
-            const AudioFormat f = outputFormat();
-            QAudioFormat qf;
-            qf.setSampleRate(f.sampleRate);
-            qf.setChannelCount(f.channels);
-            qf.setSampleFormat(QAudioFormat::Int16);
-            m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), qf);
-            m_sink->setVolume(m_volume);
-            m_sinkDevice = m_sink->start();
-            m_fed = f.bytesForSeconds(m_position);
+            m_sink.reset(MediaBackend::shared().openSink(outputFormat(), m_volume, &m_sinkDevice));
+            m_fed = outputFormat().bytesForSeconds(m_position);
         } else {
-            m_sink->resume();
+            MediaBackend::shared().resumeSink(m_sink.get());
         }
         if (!m_feeder)
             m_feeder = new Timer(0.05, true, [this] { feedDevice(); }, this);
@@ -254,7 +245,7 @@ void AudioPlayer::pause()
     Scheduler::shared().cancel(m_endTask);
     m_endTask = 0;
     if (m_sink)
-        m_sink->suspend();
+        MediaBackend::shared().suspendSink(m_sink.get());
     if (m_feeder)
         m_feeder->pause();
     setState(Paused);
@@ -284,7 +275,7 @@ void AudioPlayer::setVolume(float volume)
 {
     m_volume = qBound(0.0f, volume, 1.0f);
     if (m_sink)
-        m_sink->setVolume(m_volume);
+        MediaBackend::shared().setSinkVolume(m_sink.get(), m_volume);
 }
 
 void AudioPlayer::feedDevice()
@@ -294,7 +285,7 @@ void AudioPlayer::feedDevice()
     const qint64 target = outputFormat().bytesForSeconds(currentTime() + kDeviceLead);
     QMutexLocker lock(&m_decoding->mutex);
     const qint64 until = qMin<qint64>(target, m_decoding->pcm.size());
-    const qint64 n = qMin<qint64>(until - m_fed, m_sink->bytesFree());
+    const qint64 n = qMin<qint64>(until - m_fed, MediaBackend::shared().sinkBytesFree(m_sink.get()));
     if (n > 0)
         m_fed += m_sinkDevice->write(m_decoding->pcm.constData() + m_fed, n);
 }
@@ -304,7 +295,7 @@ void AudioPlayer::closeDevice()
     if (m_feeder)
         m_feeder->pause();
     if (m_sink)
-        m_sink->stop();
+        MediaBackend::shared().stopSink(m_sink.get());
     m_sink.reset();
     m_sinkDevice = nullptr;
     m_fed = 0;

@@ -1,14 +1,12 @@
 #include "AudioRecorder.h"
 
 #include "AudioSession.h"
+#include "MediaBackend.h"
 #include "MediaDecoder.h"
 #include "Scheduler.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
 #include <QAudioSource>
 #include <QFile>
-#include <QMediaDevices>
 #include <QtEndian>
 #include <cmath>
 
@@ -38,16 +36,6 @@ double decibels(double fraction)
     return fraction <= 0 ? AudioRecorder::kSilence : qMax(AudioRecorder::kSilence, 20 * std::log10(fraction));
 }
 
-QAudioFormat::SampleFormat qtSampleFormat(int bits)
-{
-    switch (bits) {
-    case 8: return QAudioFormat::UInt8;
-    case 16: return QAudioFormat::Int16;
-    case 32: return QAudioFormat::Int32;
-    default: return QAudioFormat::Unknown;
-    }
-}
-
 } // namespace
 
 AudioRecorder::AudioRecorder(const QString& path, const AudioFormat& format, QObject* parent)
@@ -59,7 +47,7 @@ AudioRecorder::~AudioRecorder()
 {
     m_recording = false;
     if (m_source)
-        m_source->stop();
+        MediaBackend::shared().stopSource(m_source.get());
     delete m_timer;
 }
 
@@ -115,18 +103,8 @@ bool AudioRecorder::openInput(QString* error)
         }
         return true;
     }
-    QAudioFormat qf;
-    qf.setSampleRate(m_format.sampleRate);
-    qf.setChannelCount(m_format.channels);
-    qf.setSampleFormat(qtSampleFormat(m_format.bitsPerSample));
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (qf.sampleFormat() == QAudioFormat::Unknown || !device.isFormatSupported(qf)) {
-        if (error)
-            *error = QStringLiteral("the microphone cannot record this format");
-        return false;
-    }
-    m_source = std::make_unique<QAudioSource>(device, qf);
-    return true;
+    m_source.reset(MediaBackend::shared().openSource(m_format, error));
+    return m_source != nullptr;
 }
 
 bool AudioRecorder::record()
@@ -144,10 +122,10 @@ bool AudioRecorder::record()
     }
     m_recording = true;
     if (m_source) {
-        if (m_source->state() == QAudio::SuspendedState)
-            m_source->resume();
+        if (MediaBackend::shared().isSourceSuspended(m_source.get()))
+            MediaBackend::shared().resumeSource(m_source.get());
         else
-            m_sourceDevice = m_source->start();
+            m_sourceDevice = MediaBackend::shared().startSource(m_source.get());
         if (!m_sourceDevice) {
             m_recording = false;
             fail(QStringLiteral("the microphone cannot be opened"));
@@ -246,7 +224,7 @@ void AudioRecorder::pause()
     if (m_timer)
         m_timer->pause();
     if (m_source)
-        m_source->suspend();
+        MediaBackend::shared().suspendSource(m_source.get());
 }
 
 void AudioRecorder::stop()
@@ -260,7 +238,7 @@ void AudioRecorder::stop()
         m_timer->pause();
     if (m_source) {
         readMicrophone();
-        m_source->stop();
+        MediaBackend::shared().stopSource(m_source.get());
         m_source.reset();
         m_sourceDevice = nullptr;
     }

@@ -1,9 +1,7 @@
 #include "AudioSession.h"
 
+#include "MediaBackend.h"
 #include "Scheduler.h"
-
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 namespace platform {
 
@@ -43,12 +41,12 @@ void AudioSession::changed(Route before)
 
 bool AudioSession::hasAudioOutput() const
 {
-    return !Scheduler::shared().isVirtual() && !QMediaDevices::defaultAudioOutput().isNull();
+    return !Scheduler::shared().isVirtual() && MediaBackend::shared().hasAudioOutput();
 }
 
 bool AudioSession::hasAudioInput() const
 {
-    return !Scheduler::shared().isVirtual() && !QMediaDevices::defaultAudioInput().isNull();
+    return !Scheduler::shared().isVirtual() && MediaBackend::shared().hasAudioInput();
 }
 
 void AudioSession::resetForTesting()

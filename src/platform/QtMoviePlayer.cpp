@@ -4,37 +4,41 @@
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
+#include "MediaBackend.h"
 #include "View.h"
 
-#include <QAudioOutput>
 #include <QKeyEvent>
-#include <QMediaPlayer>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QVideoWidget>
 
 namespace platform {
 
+namespace {
+// Qt reports a source it could not open as an error, as invalid media, or both.
+bool failedToOpen(QMediaPlayer* player)
+{
+    return MediaBackend::shared().error(player) != QMediaPlayer::NoError
+        || MediaBackend::shared().mediaStatus(player) == QMediaPlayer::InvalidMedia;
+}
+} // namespace
+
 QtMoviePlayer::QtMoviePlayer(const QString& contentURL, QObject* parent) : MoviePlayer(contentURL, parent)
 {
     AudioSession::chooseMediaBackend();
-    m_player = std::make_unique<QMediaPlayer>();
-    if (AudioSession::sharedInstance().hasAudioOutput()) {
-        m_audio = new QAudioOutput(m_player.get());
-        m_player->setAudioOutput(m_audio);
-    }
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, &QtMoviePlayer::mediaStatusChanged);
-    connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
+    MediaBackend::PlayerHandlers handlers;
+    handlers.statusChanged = [this](QMediaPlayer::MediaStatus) { mediaStatusChanged(); };
+    handlers.stateChanged = [this](QMediaPlayer::PlaybackState s) {
         // Qt may still say "playing" after a source it could not open: that player is stopped.
-        if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+        if (failedToOpen(m_player.get()))
             s = QMediaPlayer::StoppedState;
         changePlaybackState(s == QMediaPlayer::PlayingState ? Playing : s == QMediaPlayer::PausedState ? Paused : Stopped);
-    });
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+    };
+    handlers.failed = [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError)
             finishOnce(PlaybackError);
-    });
+    };
+    const bool sound = AudioSession::sharedInstance().hasAudioOutput();
+    m_player.reset(MediaBackend::shared().createPlayer(sound, this, std::move(handlers), &m_audio));
 }
 
 QtMoviePlayer::~QtMoviePlayer()
@@ -51,13 +55,7 @@ ui::View* QtMoviePlayer::view()
         return m_view;
     m_view = new ui::View;
     m_view->setBackgroundColor(Qt::black);
-    m_video = new QVideoWidget(m_view);
-    m_video->setAspectRatioMode(Qt::KeepAspectRatio);
-    m_player->setVideoOutput(m_video);
-    connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (frame.isValid())
-            changeReadyForDisplay(true);
-    });
+    m_video = MediaBackend::shared().showVideo(m_player.get(), m_view, this, [this] { changeReadyForDisplay(true); });
     m_done = new ui::Button;
     m_done->setTitle(QStringLiteral("完成"));
     m_done->setTitleColor(ui::colors::white());
@@ -96,26 +94,26 @@ void QtMoviePlayer::prepareToPlay()
         return;
     m_prepared = true;
     const QUrl url(contentURL());
-    m_player->setSource(url.scheme().isEmpty() ? QUrl::fromLocalFile(contentURL()) : url);
+    MediaBackend::shared().setSource(m_player.get(), url.scheme().isEmpty() ? QUrl::fromLocalFile(contentURL()) : url);
 }
 
 void QtMoviePlayer::play()
 {
     prepareToPlay();
     // A source that failed to open has already reported its error.
-    if (m_player->error() != QMediaPlayer::NoError || m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+    if (failedToOpen(m_player.get()))
         return;
     m_finished = false;
-    m_player->play();
+    MediaBackend::shared().play(m_player.get());
 }
 
-void QtMoviePlayer::pause() { m_player->pause(); }
+void QtMoviePlayer::pause() { MediaBackend::shared().pause(m_player.get()); }
 
-void QtMoviePlayer::stop() { m_player->stop(); }
+void QtMoviePlayer::stop() { MediaBackend::shared().stop(m_player.get()); }
 
-double QtMoviePlayer::duration() const { return m_player->duration() / 1000.0; }
+double QtMoviePlayer::duration() const { return MediaBackend::shared().duration(m_player.get()) / 1000.0; }
 
-double QtMoviePlayer::currentPlaybackTime() const { return m_player->position() / 1000.0; }
+double QtMoviePlayer::currentPlaybackTime() const { return MediaBackend::shared().position(m_player.get()) / 1000.0; }
 
 // Qt reports a failed source both as an error and as invalid media: the screen hears it once.
 void QtMoviePlayer::finishOnce(FinishReason reason)
@@ -129,7 +127,7 @@ void QtMoviePlayer::finishOnce(FinishReason reason)
 
 void QtMoviePlayer::mediaStatusChanged()
 {
-    switch (m_player->mediaStatus()) {
+    switch (MediaBackend::shared().mediaStatus(m_player.get())) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
         changeLoadState(Playable | PlaythroughOK);

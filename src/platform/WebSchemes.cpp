@@ -1,7 +1,6 @@
 #include "WebSchemes.h"
 
 #include <QCoreApplication>
-#include <QWebEngineUrlScheme>
 
 namespace platform {
 
@@ -17,17 +16,13 @@ void registerWebSchemes(const QStringList& schemes)
 {
     if (QCoreApplication::instance())
         return;
-    // The web engine shares its GL context with the application's; it must be said up front.
+    // The web engine shares its GL context with the application's; it must be said up front,
+    // although the engine itself is only loaded with the first web view.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     for (const QString& name : schemes) {
         const QString lower = name.toLower();
-        if (lower.isEmpty() || schemeList().contains(lower))
-            continue;
-        QWebEngineUrlScheme scheme(lower.toLatin1());
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-        scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-        QWebEngineUrlScheme::registerScheme(scheme);
-        schemeList().append(lower);
+        if (!lower.isEmpty() && !schemeList().contains(lower))
+            schemeList().append(lower);
     }
 }
 

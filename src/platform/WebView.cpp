@@ -1,7 +1,7 @@
 #include "WebView.h"
 
-#include <QWebEngineHistory>
-#include <QWebEngineView>
+#include <QWidget>
+#include <cmath>
 
 namespace ui {
 
@@ -9,21 +9,16 @@ WebView::WebView(const Rect& frame, QWidget* parent)
     : View(frame, parent)
 {
     setBackgroundColor(Qt::white);
-    m_view = new QWebEngineView(this);
-    m_page = new platform::WebPage(m_view);
-    m_view->setPage(m_page);
-    m_view->setGeometry(0, 0, int(frame.width()), int(frame.height()));
-    m_page->setNavigationHook([this](const QUrl& url, WebNavigationType type, bool mainFrame) {
-        return decide(url, type, mainFrame);
-    });
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+    platform::WebContent::Handlers handlers;
+    handlers.navigation = [this](const QUrl& url, WebNavigationType type, bool mainFrame) { return decide(url, type, mainFrame); };
+    handlers.loadStarted = [this] {
         if (m_refused)
             return;
         m_loading = true;
         if (m_delegate)
             m_delegate->webViewDidStartLoad(this);
-    });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    };
+    handlers.loadFinished = [this](bool ok) {
         if (m_refused) {
             // The engine ends a refused navigation as a failed load; the page did not change.
             m_refused = false;
@@ -37,21 +32,29 @@ WebView::WebView(const Rect& frame, QWidget* parent)
             m_delegate->webViewDidFinishLoad(this);
         else
             m_delegate->didFailLoadWithError(this, QStringLiteral("load failed"));
-    });
-    connect(m_page, &QWebEnginePage::contentsSizeChanged, this, [this] {
+    };
+    handlers.contentsSizeChanged = [this] {
         if (m_scalesToFit)
             applyZoom();
         if (m_delegate)
             m_delegate->webViewContentSizeDidChange(this);
-    });
-    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
+    };
+    handlers.scrollPositionChanged = [this](const QPointF& p) {
         setBounds({Point{p.x(), p.y()}, size()});
         if (m_delegate)
             m_delegate->webViewDidScroll(this);
-    });
+    };
+    m_content.reset(platform::WebEngine::create(this, std::move(handlers)));
+    if (m_content)
+        m_content->widget()->setGeometry(0, 0, int(frame.width()), int(frame.height()));
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // The engine's view and page go while this view can still hear from them.
+    if (m_content)
+        delete m_content->widget();
+}
 
 bool WebView::decide(const QUrl& url, WebNavigationType type, bool mainFrame)
 {
@@ -69,12 +72,14 @@ void WebView::loadRequest(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty())
         return;
-    m_page->load(url);
+    if (m_content)
+        m_content->load(url);
 }
 
 void WebView::loadHTMLString(const QString& html, const QUrl& baseURL)
 {
-    m_page->setHtml(html, baseURL);
+    if (m_content)
+        m_content->setHtml(html, baseURL);
 }
 
 void WebView::loadData(const QByteArray& data, const QString& mimeType, const QString& encoding, const QUrl& baseURL)
@@ -82,37 +87,41 @@ void WebView::loadData(const QByteArray& data, const QString& mimeType, const QS
     QString type = mimeType;
     if (!encoding.isEmpty())
         type += QStringLiteral(";charset=") + encoding;
-    m_page->setContent(data, type, baseURL);
+    if (m_content)
+        m_content->setContent(data, type, baseURL);
 }
 
 void WebView::stopLoading()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_content)
+        m_content->stop();
 }
 
 void WebView::reload()
 {
-    m_page->triggerAction(QWebEnginePage::Reload);
+    if (m_content)
+        m_content->reload();
 }
 
 bool WebView::canGoBack() const
 {
-    return m_page->history()->canGoBack();
+    return m_content && m_content->canGoBack();
 }
 
 void WebView::goBack()
 {
-    m_page->triggerAction(QWebEnginePage::Back);
+    if (m_content)
+        m_content->back();
 }
 
 QUrl WebView::url() const
 {
-    return m_page->url();
+    return m_content ? m_content->url() : QUrl();
 }
 
 QString WebView::title() const
 {
-    return m_page->title();
+    return m_content ? m_content->title() : QString();
 }
 
 void WebView::setScalesPageToFit(bool on)
@@ -124,21 +133,23 @@ void WebView::setScalesPageToFit(bool on)
 // Scaling to fit shrinks a page wider than the view to its width, as the phone does.
 void WebView::applyZoom()
 {
+    if (!m_content)
+        return;
     if (!m_scalesToFit) {
-        m_page->setZoomFactor(1.0);
+        m_content->setZoomFactor(1.0);
         return;
     }
-    const double pageWidth = m_page->contentsSize().width() / std::max(0.01, m_page->zoomFactor());
+    const double pageWidth = m_content->contentsSize().width() / std::max(0.01, m_content->zoomFactor());
     if (pageWidth > width() + 0.5 && width() > 0) {
         const double zoom = std::max(0.25, width() / pageWidth);
-        if (std::abs(zoom - m_page->zoomFactor()) > 0.001)
-            m_page->setZoomFactor(zoom);
+        if (std::abs(zoom - m_content->zoomFactor()) > 0.001)
+            m_content->setZoomFactor(zoom);
     }
 }
 
 Size WebView::contentSize() const
 {
-    const QSizeF s = m_page->contentsSize();
+    const QSizeF s = m_content ? m_content->contentsSize() : QSizeF();
     return {s.width(), s.height()};
 }
 
@@ -149,23 +160,26 @@ Point WebView::contentOffset() const
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> callback)
 {
-    if (callback)
-        m_page->runJavaScript(script, [callback = std::move(callback)](const QVariant& v) { callback(v); });
-    else
-        m_page->runJavaScript(script);
+    if (m_content)
+        m_content->runJavaScript(script, std::move(callback));
+}
+
+double WebView::zoomFactor() const
+{
+    return m_content ? m_content->zoomFactor() : 1.0;
 }
 
 void WebView::layoutSubviews()
 {
-    if (m_view)
-        m_view->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
+    if (m_content && m_content->widget())
+        m_content->widget()->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
 }
 
 void WebView::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
-    if (m_view)
-        m_view->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
+    if (m_content && m_content->widget())
+        m_content->widget()->setGeometry(0, 0, int(std::lround(width())), int(std::lround(height())));
 }
 
 } // namespace ui

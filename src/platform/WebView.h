@@ -1,12 +1,10 @@
 #pragma once
-#include <QPointer>
 #include "View.h"
-#include "WebPage.h"
+#include "WebEngine.h"
 
 #include <QUrl>
 #include <functional>
-
-class QWebEngineView;
+#include <memory>
 
 namespace ui {
 
@@ -28,8 +26,9 @@ public:
     virtual void webViewDidScroll(WebView*) {}
 };
 
-// A web page as a view, on the Qt web engine. It loads an address, an HTML text or data of a
-// given type, and reports the start and end of each load, the content's size and scrolling.
+// A web page as a view, on the Qt web engine (loaded with the first web view). It loads an
+// address, an HTML text or data of a given type, and reports the start and end of each load, the
+// content's size and scrolling.
 // Its bounds origin follows the page's scroll position, so subviews added to it are placed in
 // page coordinates and scroll with the page (a button under the end of the page).
 class WebView : public View {
@@ -67,7 +66,8 @@ public:
 
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> callback = {});
 
-    platform::WebPage* page() const { return m_page; }
+    // The page's zoom: 1, or less while a wide page is scaled to fit.
+    double zoomFactor() const;
     void layoutSubviews() override;
 
 protected:
@@ -77,10 +77,7 @@ private:
     bool decide(const QUrl& url, WebNavigationType type, bool mainFrame);
     void applyZoom();
 
-    // Guarded: the engine's views and pages end before the application object, which may be
-    // before a view still open in a window.
-    QPointer<QWebEngineView> m_view;
-    QPointer<platform::WebPage> m_page;
+    std::unique_ptr<platform::WebContent> m_content;
     WebViewDelegate* m_delegate = nullptr;
     NavigationHook m_hook;
     bool m_loading = false;

@@ -3,11 +3,15 @@
 #include "Analytics.h"
 #include "AppTestSupport.h"
 #include "ImageView.h"
+#include "MediaDecoder.h"
+#include "WaveFileWriter.h"
+#include "WebView.h"
 #include "ZVCommonVariable.h"
 #include "ZVLeftMenuViewController.h"
 #include "ZVLoginViewController.h"
 #include "ZVPendingViewController.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 namespace {
@@ -15,6 +19,49 @@ namespace {
 using apptest::AppTest;
 
 class AppStartupTest : public AppTest {};
+
+// Whether a library whose file name contains `name` is mapped into this process.
+bool loaded(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+TEST_F(AppStartupTest, TheWebEngineMediaAndSpeechWaitUntilAScreenNeedsThem)
+{
+    launch();
+    EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVLoginViewController"));
+    // Each would cost the start more than the screen itself.
+    for (const char* library : {"libQt6WebEngineCore", "libavcodec", "libQt6Multimedia", "libpulse", "libpocketsphinx", "liblapack"}) {
+        SCOPED_TRACE(library);
+        EXPECT_FALSE(loaded(library));
+    }
+
+    // The first media file read brings libav* and Qt Multimedia.
+    const QString wav = zvtest::testHome() + QStringLiteral("/tone.wav");
+    platform::WaveFileWriter writer;
+    ASSERT_TRUE(writer.open(wav, {8000, 1, 16}));
+    ASSERT_TRUE(writer.append(QByteArray(1600, '\0')));
+    writer.close();
+    EXPECT_NEAR(platform::MediaDecoder::durationOf(wav), 0.1, 0.01);
+    EXPECT_TRUE(loaded("libavcodec"));
+    EXPECT_TRUE(loaded("libQt6Multimedia"));
+    EXPECT_FALSE(loaded("libpocketsphinx"));
+
+    ui::Strong<ui::WebView> web = new ui::WebView(ui::Rect{0, 0, 320, 480});
+    bool finished = false;
+    struct Done : ui::WebViewDelegate {
+        bool* finished;
+        void webViewDidFinishLoad(ui::WebView*) override { *finished = true; }
+    } done;
+    done.finished = &finished;
+    web->setDelegate(&done);
+    web->loadHTMLString(QStringLiteral("<html><head><title>题目</title></head><body>1</body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return finished; }, 30000));
+    EXPECT_EQ(web->title(), QStringLiteral("题目"));
+    EXPECT_TRUE(loaded("libQt6WebEngineCore"));
+    web->setDelegate(nullptr);
+}
 
 TEST_F(AppStartupTest, DefaultSettingsAreWrittenOnlyWhenNoneAreStored)
 {

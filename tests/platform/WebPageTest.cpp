@@ -1,5 +1,6 @@
 #include "WebPage.h"
 #include "TestSupport.h"
+#include "WebSchemes.h"
 
 #include <QWebEngineView>
 
@@ -16,6 +17,7 @@ struct Seen {
 
 TEST(WebPage, AnAppSchemeLinkReachesTheHookAndIsRefused)
 {
+    WebPage::setSchemes(platform::registeredWebSchemes());  // as the module does before its first page
     QWebEngineView view;
     auto* page = new WebPage(&view);
     view.setPage(page);

@@ -91,6 +91,6 @@ TEST(WebView, AWidePageScalesToFitWhenAsked)
     WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='width:640px;height:100px'></div></body></html>"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return web->page()->zoomFactor() < 0.99; }, 30000));
-    EXPECT_NEAR(web->page()->zoomFactor(), 0.5, 0.02);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, 30000));
+    EXPECT_NEAR(web->zoomFactor(), 0.5, 0.02);
 }

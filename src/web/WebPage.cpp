@@ -1,12 +1,11 @@
 #include "WebPage.h"
 
-#include "WebSchemes.h"
-
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace platform {
@@ -40,7 +39,29 @@ QPointer<QWebEngineProfile>& profileSlot()
     static QPointer<QWebEngineProfile> profile;
     return profile;
 }
+
+QStringList& schemeList()
+{
+    static QStringList list;
+    return list;
+}
 } // namespace
+
+void WebPage::setSchemes(const QStringList& schemes)
+{
+    if (profileSlot())
+        return;
+    for (const QString& name : schemes) {
+        const QString lower = name.toLower();
+        if (lower.isEmpty() || schemeList().contains(lower))
+            continue;
+        QWebEngineUrlScheme scheme(lower.toLatin1());
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        schemeList().append(lower);
+    }
+}
 
 QWebEngineProfile* WebPage::sharedProfile()
 {
@@ -51,7 +72,7 @@ QWebEngineProfile* WebPage::sharedProfile()
         // and ends every page while the context still lives.
         auto* p = new QWebEngineProfile();
         auto* handler = new RefusingSchemeHandler(p);
-        for (const QString& scheme : registeredWebSchemes())
+        for (const QString& scheme : schemeList())
             p->installUrlSchemeHandler(scheme.toLatin1(), handler);
         slot = p;
         qAddPostRoutine(&WebPage::endAll);

@@ -1,4 +1,7 @@
 #pragma once
+#include "WebEngine.h"
+
+#include <QStringList>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
@@ -6,9 +9,6 @@
 class QWebEngineProfile;
 
 namespace platform {
-
-// How a navigation came about, as the web view's delegate is told.
-enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
 // A page of the web view. Every navigation, the app's own link schemes included, goes through
 // the navigation hook first; a false answer refuses it and the page stays as it was.
@@ -20,6 +20,10 @@ public:
     explicit WebPage(QObject* parent = nullptr);
     ~WebPage() override;
     void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
+
+    // The app's link schemes; they reach the engine with the first page, before its context
+    // starts (later ones are too late for it).
+    static void setSchemes(const QStringList& schemes);
 
     // The profile every web view shares: kept in memory, with a handler for each registered
     // app scheme (an address of one that is let through loads nothing).

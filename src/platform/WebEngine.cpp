@@ -1,0 +1,14 @@
+#include "WebEngine.h"
+
+#include "Module.h"
+#include "WebSchemes.h"
+
+namespace platform {
+
+WebContent* WebEngine::create(QWidget* parent, WebContent::Handlers handlers)
+{
+    static const auto entry = reinterpret_cast<Create>(Module::entry(kModule, kCreate));
+    return entry ? entry(parent, std::move(handlers), registeredWebSchemes()) : nullptr;
+}
+
+} // namespace platform

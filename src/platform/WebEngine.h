@@ -1,0 +1,62 @@
+#pragma once
+// The web engine is by far the largest library the app uses: loading and relocating it cost a
+// start more than everything else together, and no first screen shows a web page. So it lives
+// in a module of its own (src/web) that the first web view loads; nothing else links it.
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// How a navigation came about, as the web view's delegate is told.
+enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// One page of the engine in a widget, as the module makes it. When the engine has ended (it
+// ends with the application object) the calls do nothing and the answers are empty.
+class WebContent {
+public:
+    struct Handlers {
+        // Asked before every navigation; false refuses it.
+        std::function<bool(const QUrl& url, WebNavigationType type, bool isMainFrame)> navigation;
+        std::function<void()> loadStarted;
+        std::function<void(bool ok)> loadFinished;
+        std::function<void()> contentsSizeChanged;
+        std::function<void(const QPointF& position)> scrollPositionChanged;
+    };
+
+    virtual ~WebContent() = default;
+    // The engine's view, a child of the parent the content was made for.
+    virtual QWidget* widget() const = 0;
+    virtual void load(const QUrl& url) = 0;
+    virtual void setHtml(const QString& html, const QUrl& baseURL) = 0;
+    virtual void setContent(const QByteArray& data, const QString& mimeType, const QUrl& baseURL) = 0;
+    virtual void stop() = 0;
+    virtual void reload() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void back() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual double zoomFactor() const = 0;
+    virtual void setZoomFactor(double factor) = 0;
+    virtual QSizeF contentsSize() const = 0;
+    virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> callback) = 0;
+};
+
+// Loads the module on first use.
+class WebEngine {
+public:
+    // The module's entry point, looked up by this name.
+    using Create = WebContent* (*)(QWidget* parent, WebContent::Handlers handlers, const QStringList& schemes);
+    static constexpr const char* kModule = "libzarvo_web.so";
+    static constexpr const char* kCreate = "zarvoCreateWebContent";
+
+    // nullptr (with a warning) when the module cannot be loaded.
+    static WebContent* create(QWidget* parent, WebContent::Handlers handlers);
+};
+
+} // namespace platform

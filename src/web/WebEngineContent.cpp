@@ -1,0 +1,94 @@
+#include "WebEngineContent.h"
+
+#include "WebPage.h"
+
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+namespace platform {
+
+WebEngineContent::WebEngineContent(QWidget* parent, Handlers handlers)
+{
+    m_view = new QWebEngineView(parent);
+    m_page = new WebPage(m_view);
+    m_view->setPage(m_page);
+    m_page->setNavigationHook(std::move(handlers.navigation));
+    QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, std::move(handlers.loadStarted));
+    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, std::move(handlers.loadFinished));
+    QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, m_view, std::move(handlers.contentsSizeChanged));
+    QObject::connect(m_page, &QWebEnginePage::scrollPositionChanged, m_view, std::move(handlers.scrollPositionChanged));
+}
+
+WebEngineContent::~WebEngineContent() = default;
+
+QWidget* WebEngineContent::widget() const { return m_view; }
+
+void WebEngineContent::load(const QUrl& url)
+{
+    if (m_page)
+        m_page->load(url);
+}
+
+void WebEngineContent::setHtml(const QString& html, const QUrl& baseURL)
+{
+    if (m_page)
+        m_page->setHtml(html, baseURL);
+}
+
+void WebEngineContent::setContent(const QByteArray& data, const QString& mimeType, const QUrl& baseURL)
+{
+    if (m_page)
+        m_page->setContent(data, mimeType, baseURL);
+}
+
+void WebEngineContent::stop()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebEngineContent::reload()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+bool WebEngineContent::canGoBack() const { return m_page && m_page->history()->canGoBack(); }
+
+void WebEngineContent::back()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Back);
+}
+
+QUrl WebEngineContent::url() const { return m_page ? m_page->url() : QUrl(); }
+
+QString WebEngineContent::title() const { return m_page ? m_page->title() : QString(); }
+
+double WebEngineContent::zoomFactor() const { return m_page ? m_page->zoomFactor() : 1.0; }
+
+void WebEngineContent::setZoomFactor(double factor)
+{
+    if (m_page)
+        m_page->setZoomFactor(factor);
+}
+
+QSizeF WebEngineContent::contentsSize() const { return m_page ? m_page->contentsSize() : QSizeF(); }
+
+void WebEngineContent::runJavaScript(const QString& script, std::function<void(const QVariant&)> callback)
+{
+    if (!m_page)
+        return;
+    if (callback)
+        m_page->runJavaScript(script, [callback = std::move(callback)](const QVariant& v) { callback(v); });
+    else
+        m_page->runJavaScript(script);
+}
+
+} // namespace platform
+
+platform::WebContent* zarvoCreateWebContent(QWidget* parent, platform::WebContent::Handlers handlers, const QStringList& schemes)
+{
+    platform::WebPage::setSchemes(schemes);
+    return new platform::WebEngineContent(parent, std::move(handlers));
+}
