@@ -105,6 +105,8 @@ bool readCaf(QFile& f, ZVMP3Encoder::PCMFormat* out, QString* error)
         } else if (id == "data") {
             if (!haveFormat)
                 return fail(error, QStringLiteral("data before description"));
+            if (pos + 12 + 4 > fileSize)
+                return fail(error, QStringLiteral("truncated data chunk"));
             out->dataOffset = pos + 12 + 4;  // after the edit count
             // -1 (unknown) or a size past the end means "to the end"; compared as the room left,
             // since a size near the 64-bit maximum would overflow the sum.

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileRecordingHeader, ::testing::Values(
     HeaderCase{"HugeChunkIn20Bytes", cafHeader() + cafChunk("free", kHuge - 7), false, "no data chunk", 0, 0},
     HeaderCase{"HugeChunkAfterDescription", cafHeader() + cafDescription(44100) + cafChunk("free", kHuge), false, "no data chunk", 0, 0},
     HeaderCase{"ChunkLongerThanTheFile", cafHeader() + cafDescription(44100) + cafChunk("free", 100, "xx"), false, "no data chunk", 0, 0},
+    // A data chunk without room for its edit count holds no samples.
+    HeaderCase{"DataChunkCutBeforeItsEditCount", cafHeader() + cafDescription(44100) + cafChunk("data", 12, QByteArray(2, '\0')), false, "truncated data chunk", 0, 0},
     HeaderCase{"NegativeChunkSize", cafHeader() + cafDescription(44100) + cafChunk("free", quint64(-5)), false, "no data chunk", 0, 0},
     // A data chunk that claims nearly 2^63 bytes runs to the end of the file.
     HeaderCase{"HugeDataChunk", cafHeader() + cafDescription(44100) + cafChunk("data", kHuge, QByteArray(4, '\0') + kSamples), true, nullptr, 44100, 8},
