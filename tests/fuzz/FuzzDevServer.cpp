@@ -73,6 +73,15 @@ QList<QPair<QByteArray, QByteArray>> signedFields(const QByteArray& policyJson)
     return {{"Policy", policy}, {"Signature", dev::md5Hex(policy + server().uploadSecret())}, {"Time", "1"}};
 }
 
+void get(const std::string& path)
+{
+    httplib::Request req;
+    req.method = "GET";
+    req.path = req.target = path;
+    httplib::Response res;
+    server().handleGet(req, res);
+}
+
 QJsonObject answerOf(const httplib::Response& res) { return QJsonDocument::fromJson(QByteArray::fromStdString(res.body)).object(); }
 
 } // namespace
@@ -86,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype cut = rest.indexOf('\n');
     const QByteArray head = cut < 0 ? rest : rest.left(cut);
     const QByteArray tail = cut < 0 ? QByteArray() : rest.mid(cut + 1);
-    dev::DevServer& s = server();
+    const dev::DevServer& s = server();
     switch (mode) {
     case 0: {
         const QByteArray b64 = encrypt(tail, s.requestKey(), s.requestIV()).toBase64();
@@ -117,23 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto merged = answerOf(post("/block/mkfile", form(signedFields(QJsonDocument(merge).toJson(QJsonDocument::Compact))),
                                           "application/x-www-form-urlencoded"));
         const QString key = merged.value(QStringLiteral("FileKey")).toString();
-        if (!key.isEmpty()) {
-            httplib::Request get;
-            get.method = "GET";
-            get.path = get.target = "/uploads/" + key.toStdString();
-            httplib::Response res;
-            s.handleGet(get, res);
-        }
+        if (!key.isEmpty())
+            get("/uploads/" + key.toStdString());
         break;
     }
-    default: {
-        httplib::Request get;
-        get.method = "GET";
-        get.path = get.target = '/' + rest.toStdString();
-        httplib::Response res;
-        s.handleGet(get, res);
+    default:
+        get('/' + rest.toStdString());
         break;
-    }
     }
     return 0;
 }
