@@ -42,7 +42,8 @@ void ZVWMLogic::drawDashWithStart(QPainter& painter, ui::Point start, ui::Point 
 
 QColor ZVWMLogic::colorWithPatternImage(const QString& imageName)
 {
-    const QImage& img = ui::Image::named(imageName).qimage();
+    // A copy: a reference would point into the temporary Image, gone at the end of this line.
+    const QImage img = ui::Image::named(imageName).qimage();
     if (img.isNull())
         return ZVColorFromHexString(QStringLiteral("#FC6C26"));
     return img.pixelColor(img.width() / 2, img.height() / 2);

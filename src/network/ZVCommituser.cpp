@@ -2,6 +2,8 @@
 
 #include "ZVWorkFormat.h"
 
+#include <limits>
+
 QString ZVCommituser::content() { return ZVWorkFormat::merged(m_content, context); }
 QString ZVCommituser::studentHeadIcon() { return ZVWorkFormat::merged(m_studentHeadIcon, userIcon); }
 QString ZVCommituser::studentName() { return ZVWorkFormat::merged(m_studentName, userName); }
@@ -44,6 +46,7 @@ bool ZVCommituser::canScore() const
 void ZVCommituser::increasePraiseCount(bool increase)
 {
     const qint64 n = ZVWorkFormat::integerValue(praiseCount);
-    const qint64 next = increase ? n + 1 : (n > 0 ? n - 1 : n);
+    // The count comes from the server and may already sit at the largest value: it stays there.
+    const qint64 next = increase ? (n < std::numeric_limits<qint64>::max() ? n + 1 : n) : (n > 0 ? n - 1 : n);
     praiseCount = QString::number(next);
 }

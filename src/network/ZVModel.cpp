@@ -10,7 +10,8 @@ const std::vector<const FieldBase*>& Meta::fields() const
     std::call_once(m_flattenOnce, [this] {
         if (m_parent)
             m_all = m_parent->fields();
-        for (const FieldBase* f : m_own) {
+        for (const auto& owned : m_own) {
+            const FieldBase* f = owned.get();
             // A redeclared field replaces the base one of the same name.
             auto it = std::find_if(m_all.begin(), m_all.end(), [f](const FieldBase* g) { return g->name() == f->name(); });
             if (it != m_all.end())
@@ -108,12 +109,32 @@ bool Convert<double>::read(double& out, const QJsonValue& v)
     }
 }
 
+namespace {
+qint64 saturatedInteger(double d)
+{
+    // Converting a double outside qint64's range is undefined, and a server may send 1e300.
+    // 2^63 is exact as a double; every double below it converts.
+    constexpr double limit = 9223372036854775808.0;
+    if (std::isnan(d))
+        return 0;
+    if (d >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (d < -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+} // namespace
+
 bool readIntegerValue(qint64& out, const QJsonValue& v)
 {
     switch (v.type()) {
-    case QJsonValue::Double:
-        out = v.toInteger(qint64(v.toDouble()));
+    case QJsonValue::Double: {
+        // Exact digits where the number is an integer that fits; saturated or truncated otherwise.
+        constexpr qint64 notIntegral = std::numeric_limits<qint64>::min();
+        const qint64 n = v.toInteger(notIntegral);
+        out = n != notIntegral ? n : saturatedInteger(v.toDouble());
         return true;
+    }
     case QJsonValue::Bool:
         out = v.toBool() ? 1 : 0;
         return true;
@@ -123,7 +144,7 @@ bool readIntegerValue(qint64& out, const QJsonValue& v)
         qint64 n = s.toLongLong(&ok);
         if (!ok) {
             const double d = s.toDouble(&ok);
-            n = ok && std::isfinite(d) ? qint64(d) : 0;
+            n = ok && std::isfinite(d) ? saturatedInteger(d) : 0;
         }
         out = n;
         return true;

@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -51,7 +53,8 @@ public:
     Meta(const char* className, const Meta* parent) : m_className(className), m_parent(parent) {}
     const char* className() const { return m_className; }
     const Meta* parent() const { return m_parent; }
-    void add(const FieldBase* field) { m_own.push_back(field); }
+    // The descriptors live as long as the class's Meta, that is to the end of the program.
+    void add(std::unique_ptr<const FieldBase> field) { m_own.push_back(std::move(field)); }
     // Own and inherited fields, base fields first.
     const std::vector<const FieldBase*>& fields() const;
     // The field read from that JSON key, or nullptr (built once per class, with fields()).
@@ -60,7 +63,7 @@ public:
 private:
     const char* m_className;
     const Meta* m_parent;
-    std::vector<const FieldBase*> m_own;
+    std::vector<std::unique_ptr<const FieldBase>> m_own;
     mutable std::once_flag m_flattenOnce;
     mutable std::vector<const FieldBase*> m_all;
     mutable QHash<QString, const FieldBase*> m_byKey;
@@ -92,6 +95,8 @@ struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, b
         qint64 n = 0;
         if (!readInteger(n, v))
             return false;
+        if constexpr (sizeof(T) < sizeof(qint64))  // a narrower field saturates too
+            n = std::clamp<qint64>(n, qint64(std::numeric_limits<T>::min()), qint64(std::numeric_limits<T>::max()));
         out = T(n);
         return true;
     }
@@ -230,7 +235,7 @@ struct FieldRegistrar {
     FieldRegistrar(const char* name, T C::*member)
     {
         static_assert(sizeof(Convert<T>) > 0, "no JSON conversion for this field type");
-        C::zvMeta().add(new Field<C, T>(name, member));
+        C::zvMeta().add(std::make_unique<Field<C, T>>(name, member));
     }
 };
 

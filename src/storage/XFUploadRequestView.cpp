@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
+#include <QUrl>
+
+#include <limits>
 
 namespace {
 
@@ -15,8 +18,11 @@ qint64 integerValue(const QJsonValue& v, bool* ok)
 {
     *ok = false;
     if (v.isDouble()) {
-        *ok = true;
-        return qint64(v.toDouble());
+        // Only a whole number in range: 1.5 is no status, and converting 1e300 is undefined.
+        constexpr qint64 notIntegral = std::numeric_limits<qint64>::min();
+        const qint64 n = v.toInteger(notIntegral);
+        *ok = n != notIntegral;
+        return *ok ? n : 0;
     }
     if (v.isString())
         return v.toString().trimmed().toLongLong(ok);
@@ -47,6 +53,16 @@ QString keyText(const QJsonObject& answer, const char* key)
     if (v.isDouble())
         return QString::number(v.toDouble(), 'f', 0);
     return {};
+}
+
+// The blocks go wherever the server's answer says; only to an http(s) server, never to a local
+// file, another scheme, or an address with credentials, a query or a fragment to append to.
+bool isUploadHost(const QString& host)
+{
+    const QUrl url(host, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() && url.userInfo().isEmpty()
+        && !url.hasQuery() && !url.hasFragment();
 }
 
 } // namespace
@@ -195,7 +211,7 @@ XFUploadRequestView::Outcome XFUploadRequestView::initFile(XFFileEntity& file)
         return Outcome::Failed;
     const QString token = keyText(answer.json, "SaveToken");
     const QString host = keyText(answer.json, "Host");
-    if (token.isEmpty() || host.isEmpty())
+    if (token.isEmpty() || !isUploadHost(host))
         return Outcome::Failed;
     m_saveToken = token;
     m_blockUrl = host;

@@ -67,6 +67,9 @@ bool readWave(QFile& f, ZVMP3Encoder::PCMFormat* out, QString* error)
     return fail(error, QStringLiteral("no data chunk"));
 }
 
+// Above any rate a recorder uses; keeps the rounding in range of an int.
+constexpr double kMaxSampleRate = 1'000'000;
+
 bool readCaf(QFile& f, ZVMP3Encoder::PCMFormat* out, QString* error)
 {
     // Core Audio Format: big-endian chunks after the 8-byte file header; "desc" comes first.
@@ -93,7 +96,8 @@ bool readCaf(QFile& f, ZVMP3Encoder::PCMFormat* out, QString* error)
             const quint32 flags = be32(d.constData() + 12);
             if (flags & 1u)  // floating-point samples
                 return fail(error, QStringLiteral("floating-point samples are not supported"));
-            out->sampleRate = int(std::lround(rate));
+            // NaN, negative or absurd rates become "not given" (the caller's fallback rate).
+            out->sampleRate = rate >= 1 && rate <= kMaxSampleRate ? int(std::lround(rate)) : 0;
             out->channels = int(be32(d.constData() + 24));
             out->bitsPerSample = int(be32(d.constData() + 28));
             out->bigEndian = !(flags & 2u);
@@ -101,11 +105,17 @@ bool readCaf(QFile& f, ZVMP3Encoder::PCMFormat* out, QString* error)
         } else if (id == "data") {
             if (!haveFormat)
                 return fail(error, QStringLiteral("data before description"));
+            if (pos + 12 + 4 > fileSize)
+                return fail(error, QStringLiteral("truncated data chunk"));
             out->dataOffset = pos + 12 + 4;  // after the edit count
-            out->dataLength = size < 4 || out->dataOffset + (size - 4) > fileSize ? fileSize - out->dataOffset : size - 4;
+            // -1 (unknown) or a size past the end means "to the end"; compared as the room left,
+            // since a size near the 64-bit maximum would overflow the sum.
+            const qint64 room = fileSize - out->dataOffset;
+            out->dataLength = size < 4 || size - 4 > room ? room : size - 4;
             return true;
         }
-        if (size < 0)
+        // A chunk that claims more than the file holds ends the walk (and cannot overflow pos).
+        if (size < 0 || size > fileSize - (pos + 12))
             break;
         pos += 12 + size;
     }

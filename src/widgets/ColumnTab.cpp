@@ -27,7 +27,8 @@ void ColumnTab::setFont(const QFont& font)
 // here, so it takes the colour at the image's middle.
 QColor ColumnTab::selectedTitleColor() const
 {
-    const QImage& img = m_mover->image().qimage();
+    // image() hands back a copy: the QImage must be kept, not a reference into the temporary.
+    const QImage img = m_mover->image().qimage();
     if (img.isNull())
         return ZVColorFromHexString(QStringLiteral("#666666"));
     return img.pixelColor(img.width() / 2, img.height() / 2);

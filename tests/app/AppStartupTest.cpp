@@ -120,7 +120,7 @@ TEST_F(AppStartupTest, KeptCredentialsSignInBehindTheLaunchImage)
     EXPECT_EQ(app->window()->viewWithTag(AppDelegate::kLaunchViewTag), nullptr);
     const auto keys = server().lastRequest(QStringLiteral("system/login")).keys;
     EXPECT_EQ(keys.value(QStringLiteral("userId")).toString(), QStringLiteral("teacher"));
-    EXPECT_EQ(keys.value(QStringLiteral("password")).toString(), QStringLiteral("123456"));
+    EXPECT_EQ(keys.value(QStringLiteral("password")).toString(), server().secretDigest(QStringLiteral("123456")));
     EXPECT_FALSE(keys.contains(QStringLiteral("token")));
     EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVCloudTeachViewController"));
     EXPECT_EQ(platform::PushService::shared().alias(), QStringLiteral("10001"));

@@ -104,3 +104,24 @@ TEST_F(DevUploadEndpointTest, RefusesWhatARealServerWould)
     EXPECT_EQ(fetch(merged.value(QStringLiteral("FileKey")).toString()), whole);
     EXPECT_TRUE(fetch(QStringLiteral("unknown.mp3")).isNull());
 }
+
+TEST_F(DevUploadEndpointTest, TheBlockCountOfAnyFileSizeIsCheckedWithoutOverflow)
+{
+    // The protocol's 10 MiB blocks; the largest signed size needs 879609302221 of them.
+    const struct {
+        const char* size;
+        const char* blocks;
+        bool accepted;
+    } cases[] = {
+        {"9223372036854775807", "879609302221", true}, {"9223372036854775807", "879609302220", false},
+        {"9223372036854775807", "-879609302220", false}, {"9223372036854775808", "879609302221", false},
+        {"10485760", "1", true}, {"10485761", "2", true}, {"0", "0", true}, {"-1", "0", false},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject policy{{QStringLiteral("Expiration"), XFUploadClient::nowTime()},
+                                 {QStringLiteral("FileSize"), QString::fromLatin1(c.size)},
+                                 {QStringLiteral("FileBlocks"), QString::fromLatin1(c.blocks)},
+                                 {QStringLiteral("FileHash"), XFUploadClient::md5("x")}};
+        EXPECT_EQ(post(QStringLiteral("block/init"), policy).json.value(QStringLiteral("Status")).toBool(), c.accepted) << c.size << " in " << c.blocks;
+    }
+}

@@ -115,8 +115,8 @@ TEST_F(ZVAccountSecurityTest, ChangingThePasswordKeepsTheNewOneForAutomaticSignI
     h.tap(vc->confirmButton());
     ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("密码重置成功"); }));
     const QJsonObject keys = server().lastRequest(kChange).keys;
-    EXPECT_EQ(keys.value(QStringLiteral("oldPassword")).toString(), QStringLiteral("123456"));
-    EXPECT_EQ(keys.value(QStringLiteral("newPassword")).toString(), QStringLiteral("abc123"));
+    EXPECT_EQ(keys.value(QStringLiteral("oldPassword")).toString(), server().secretDigest(QStringLiteral("123456")));
+    EXPECT_EQ(keys.value(QStringLiteral("newPassword")).toString(), server().secretDigest(QStringLiteral("abc123")));
     EXPECT_EQ(keys.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
     EXPECT_EQ(ZVLoginCredentials::passWord(), QStringLiteral("abc123"));
     EXPECT_TRUE(signIn(QStringLiteral("teacher"), QStringLiteral("abc123")));

@@ -172,7 +172,7 @@ TEST_F(ZVPasswordRecoveryTest, RecoveryBySmsCodeCountsDownAndTheNewPasswordSigns
     EXPECT_EQ(server().lastRequest(kCheck).keys,
               QJsonObject({{QStringLiteral("mobile"), QStringLiteral("13800000001")},
                            {QStringLiteral("mobileCode"), code},
-                           {QStringLiteral("newPassword"), QStringLiteral("abc123")}}));
+                           {QStringLiteral("newPassword"), server().secretDigest(QStringLiteral("abc123"))}}));
     EXPECT_NE(qobject_cast<ZVLoginViewController*>(nav->presentedViewController()), nullptr);
     EXPECT_FALSE(signIn(QStringLiteral("teacher"), QStringLiteral("123456")));
     EXPECT_TRUE(signIn(QStringLiteral("teacher"), QStringLiteral("abc123")));

@@ -28,6 +28,9 @@ TEST(ZVCommituser, PraiseCountNeverGoesBelowZero)
     } cases[] = {
         {"0", false, "0"}, {nullptr, true, "1"}, {nullptr, false, "0"}, {"3", false, "2"},
         {"3", true, "4"},  {"", true, "1"},      {"abc", false, "0"},   {"-2", false, "-2"},
+        // A server's count at (or past) the largest value stays there rather than overflowing.
+        {"9223372036854775807", true, "9223372036854775807"}, {"99999999999999999999", true, "9223372036854775807"},
+        {"9223372036854775807", false, "9223372036854775806"}, {"-9223372036854775808", false, "-9223372036854775808"},
     };
     for (const auto& c : cases) {
         ZVCommituser u;

@@ -81,6 +81,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapperText,
                                            TextCase{R"({"state":null})", nullptr}, TextCase{R"({})", nullptr},
                                            TextCase{R"({"State":"1"})", nullptr}));
 
+// Numbers a server or a push may send beyond what an integer field holds saturate at its
+// limits instead of converting out of range (which is undefined).
+struct IntegerCase {
+    const char* value;
+    qint64 count;
+    int small;
+};
+
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.value; }
+
+class Narrow : public ZVModel {
+    ZV_MODEL(Narrow, ZVModel)
+    ZV_FIELD(qint64, count);
+    ZV_FIELD(int, small);
+};
+
+class MapperInteger : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(MapperInteger, ValueReadIntoIntegerFields)
+{
+    const IntegerCase c = GetParam();
+    const QByteArray json = QByteArray("{\"count\":") + c.value + ",\"small\":" + c.value + "}";
+    auto r = ZVModel::objectWithKeyValues<Narrow>(QJsonDocument::fromJson(json).object());
+    EXPECT_EQ(r->count, c.count) << json.constData();
+    EXPECT_EQ(r->small, c.small) << json.constData();
+}
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapperInteger,
+                         ::testing::Values(IntegerCase{"42", 42, 42}, IntegerCase{"42.9", 42, 42}, IntegerCase{"-7", -7, -7},
+                                           IntegerCase{"9223372036854775807", kMax, kIntMax},
+                                           IntegerCase{"9223372036854775808", kMax, kIntMax},
+                                           IntegerCase{"18446744073709551616", kMax, kIntMax},
+                                           IntegerCase{"-9223372036854775809", kMin, kIntMin},
+                                           IntegerCase{"1e300", kMax, kIntMax}, IntegerCase{"-1e300", kMin, kIntMin},
+                                           IntegerCase{"\"1e300\"", kMax, kIntMax}, IntegerCase{"\"-1e300\"", kMin, kIntMin},
+                                           IntegerCase{"\"9223372036854775808\"", kMax, kIntMax},
+                                           IntegerCase{"\" 12 \"", 12, 12}, IntegerCase{"\"abc\"", 0, 0},
+                                           IntegerCase{"4294967296", 4294967296LL, kIntMax}, IntegerCase{"true", 1, 1}));
+
+TEST(Mapper, APushWithTheLargestBadgeKeepsIt)
+{
+    const auto push = ZVPushNotication::modelFromDictionary(parse(R"({"aps":{"badge":9223372036854775807,"alert":"新作业"}})"));
+    ASSERT_NE(push->aps, nullptr);
+    EXPECT_EQ(push->aps->badge, kMax);
+    EXPECT_EQ(push->aps->alert, QStringLiteral("新作业"));
+}
+
 TEST(Mapper, AbsentKeysLeaveFieldsUnsetAndWrongShapesAreIgnored)
 {
     auto r = ZVModel::objectWithKeyValues<ZVBaseHTTPResult>(parse(R"({"state":"1"})"));
@@ -132,4 +184,25 @@ TEST(Mapper, FieldTablesFollowDeclarationOrderWithBaseFieldsFirst)
     ASSERT_EQ(fields.size(), 17u);
     EXPECT_EQ(fields.front()->key(), QStringLiteral("userId"));
     EXPECT_EQ(fields.back()->key(), QStringLiteral("emailStatus"));
+}
+
+// A class's field descriptors belong to its Meta and go with it, so that a leak-checking run
+// finds nothing left at exit.
+TEST(Mapper, AMetaFreesItsFieldDescriptors)
+{
+    struct Probe final : zv::FieldBase {
+        Probe(const char* name, int* freed) : FieldBase(name), freed(freed) {}
+        ~Probe() override { ++*freed; }
+        void read(ZVModel&, const QJsonValue&) const override {}
+        QJsonValue write(const ZVModel&) const override { return {}; }
+        int* freed;
+    };
+    int freed = 0;
+    {
+        zv::Meta meta("Probed", &ZVModel::zvMeta());
+        meta.add(std::make_unique<Probe>("first", &freed));
+        meta.add(std::make_unique<Probe>("second", &freed));
+        EXPECT_EQ(meta.fields().size(), 2u);
+    }
+    EXPECT_EQ(freed, 2);
 }

@@ -75,7 +75,8 @@ protected:
             ASSERT_EQ(server().requestCount(path), before + 1);
             const dev::DevRequest request = server().lastRequest(path);
             EXPECT_EQ(request.rawPath, u'/' + path);
-            EXPECT_EQ(request.keys, expected) << request.policyJson.constData();
+            // The server's log keeps passwords only as digests of what was sent.
+            EXPECT_EQ(request.keys, server().withoutSecrets(expected)) << request.policyJson.constData();
         }
     }
 };

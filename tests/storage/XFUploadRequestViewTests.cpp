@@ -5,6 +5,7 @@
 #include "Dispatch.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <atomic>
 
 using namespace uploadtest;
@@ -278,4 +279,51 @@ TEST_F(XFUploadRequestViewTest, AFileThatCannotBeReadEndsWithTheEmptyKey)
     upload(view);
     EXPECT_TRUE(missing->fileKey.isEmpty());
     EXPECT_FALSE(present->fileKey.isEmpty());
+}
+
+TEST_F(XFUploadRequestViewTest, AnExistenceStatusThatIsNoWholeNumberReadsAsNotThere)
+{
+    // Only a whole 1 is "the server has it"; 1.5, numbers beyond any integer and texts that are
+    // no integer leave the file to be sent as usual, never taking the answer's key.
+    const QJsonValue statuses[] = {1.5, 1e300, -1e300, 9223372036854775808.0, QStringLiteral("1e300"), QStringLiteral("1.0")};
+    quint32 seed = 90;
+    for (const QJsonValue& status : statuses) {
+        server().clearRequests();
+        server().queueAnswer(QStringLiteral("Upload/ExistFile"), {{QStringLiteral("status"), status}, {QStringLiteral("filekey"), QStringLiteral("planted")}});
+        const QByteArray bytes = randomBytes(300, seed++);
+        auto file = fileInMemory(bytes);
+        XFUploadRequestView view;
+        view.setFileArray({file});
+        upload(view);
+        SCOPED_TRACE(QJsonDocument(QJsonArray{status}).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(server().requestCount(QStringLiteral("Upload/ExistFile")), 1);
+        EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 1);
+        ASSERT_FALSE(file->fileKey.isEmpty());
+        EXPECT_NE(file->fileKey, QStringLiteral("planted"));
+        EXPECT_EQ(fetch(file->fileKey), bytes);
+    }
+}
+
+TEST_F(XFUploadRequestViewTest, BlocksGoOnlyToAnHttpAddressTheServerNames)
+{
+    // An answer naming any other kind of address is a failed start; the retry, answered by the
+    // server itself, uploads the file.
+    const char* hosts[] = {"file:///tmp", "ftp://127.0.0.1", "javascript:alert(1)", "//127.0.0.1", "127.0.0.1:80",
+                           "http://", "http://user:secret@127.0.0.1", "http://127.0.0.1/?x=", "http://127.0.0.1/#x"};
+    quint32 seed = 100;
+    for (const char* host : hosts) {
+        server().clearRequests();
+        server().queueAnswer(QStringLiteral("block/init"), {{QStringLiteral("Status"), true}, {QStringLiteral("SaveToken"), QStringLiteral("t")},
+                                                             {QStringLiteral("Host"), QString::fromLatin1(host)}});
+        const QByteArray bytes = randomBytes(500, seed++);
+        auto file = fileInMemory(bytes);
+        XFUploadRequestView view;
+        view.setFileArray({file});
+        upload(view);
+        SCOPED_TRACE(host);
+        EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 2);
+        EXPECT_EQ(server().requestCount(QStringLiteral("block/bput")), 1);
+        ASSERT_FALSE(file->fileKey.isEmpty());
+        EXPECT_EQ(fetch(file->fileKey), bytes);
+    }
 }

@@ -136,3 +136,23 @@ TEST_F(ColumnTabTest, ASecondReloadRebuildsTheTabsFromTheDataSource)
 }
 
 } // namespace
+
+// The selected title takes the colour at the middle of the underline image; with no image it
+// keeps the grey of the other titles. Under AddressSanitizer this also guards the image being
+// read from a copy that outlives the lookup.
+TEST_F(ColumnTabTest, SelectedTitlesTakeTheColourAtTheMiddleOfTheUnderlineImage)
+{
+    tabs.titles = {QStringLiteral("进行中"), QStringLiteral("预习作业")};
+    ColumnTab* tab = addStrip();
+    const QImage image = tab->mover()->image().qimage();
+    ASSERT_FALSE(image.isNull());
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    ASSERT_EQ(tab->buttons().size(), 2);
+    for (ui::Button* button : tab->buttons())
+        EXPECT_EQ(button->titleColorForState(ControlState::Selected), middle);
+
+    tab->mover()->setImage(Image());
+    tab->reloadData();
+    ASSERT_EQ(tab->buttons().size(), 2);
+    EXPECT_EQ(tab->buttons().at(0)->titleColorForState(ControlState::Selected), QColor(QStringLiteral("#666666")));
+}

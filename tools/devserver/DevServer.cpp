@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QUuid>
 #include <QtGlobal>
 
@@ -24,6 +28,33 @@ QByteArray setting(const char* env, const char* fallback)
 {
     const QByteArray v = qgetenv(env);
     return v.size() == 16 ? v : QByteArray(fallback);
+}
+
+// The file a request path names inside a folder, or an empty text when there is none or the
+// path leads out of the folder ("..", a symbolic link pointing elsewhere).
+QString fileInside(const QString& folder, const QString& relative)
+{
+    const QString root = QDir(folder).canonicalPath();
+    if (root.isEmpty())
+        return {};
+    const QString target = QFileInfo(root + u'/' + relative).canonicalFilePath();
+    return target.startsWith(root + u'/') ? target : QString();
+}
+
+bool isSecretKey(const QString& key)
+{
+    return key.contains(QLatin1String("password"), Qt::CaseInsensitive) || key.contains(QLatin1String("pwd"), Qt::CaseInsensitive);
+}
+
+// What a logged request costs to keep, roughly.
+qint64 loggedBytes(const DevRequest& r)
+{
+    qint64 n = r.rawBody.size() + r.policyJson.size() + 256;
+    for (const auto& [k, v] : r.form)
+        n += k.size() + v.size();
+    for (const DevFile& f : r.files)
+        n += f.content.size() + f.name.size() + f.filename.size();
+    return n;
 }
 
 QString normalise(const std::string& path)
@@ -95,6 +126,9 @@ DevServer::DevServer(const QString& dataDir)
     , m_iv(setting("ZARVO_REQUEST_IV", "Zv2016OpenApiIv0"))
     , m_uploadSecret(setting("ZARVO_UPLOAD_SECRET", "ZvUploadSign2016"))
 {
+    // A fresh salt per server: the log's digests say which password was sent without keeping it.
+    m_secretSalt.resize(16);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_secretSalt.data()), 4);
     m_state.dataDir = dataDir;
     m_state.accounts = m_state.loadData(QStringLiteral("accounts.json"));
     for (const auto& install : installers())
@@ -211,10 +245,62 @@ bool DevServer::takeQueued(const QString& path, DevResponse& out)
     return true;
 }
 
+void DevServer::setRequestLogLimit(size_t requests)
+{
+    std::lock_guard lock(m_mutex);
+    m_requestLogLimit = qMax<size_t>(requests, 1);
+    while (m_requests.size() > m_requestLogLimit) {
+        m_requestBytes -= loggedBytes(m_requests.front());
+        m_requests.pop_front();
+    }
+}
+
+QString DevServer::secretDigest(const QString& value) const
+{
+    return QStringLiteral("secret:")
+        + QString::fromLatin1(QMessageAuthenticationCode::hash(value.toUtf8(), m_secretSalt, QCryptographicHash::Sha256).toHex());
+}
+
+QJsonObject DevServer::withoutSecrets(const QJsonObject& keys) const
+{
+    QJsonObject out = keys;
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        if (it.value().isObject())
+            it.value() = withoutSecrets(it.value().toObject());
+        else if (isSecretKey(it.key()))
+            it.value() = secretDigest(it.value().isString() ? it.value().toString()
+                                                            : QString::fromUtf8(QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact)));
+    }
+    return out;
+}
+
+void DevServer::log(DevRequest r)
+{
+    const QJsonObject policy = r.keys.isEmpty() ? QJsonDocument::fromJson(r.policyJson).object() : r.keys;
+    const QJsonObject kept = withoutSecrets(policy);
+    if (kept != policy) {
+        // The policy, the form and the body all carry the password, in the clear or encrypted
+        // with a key the server knows: the log keeps the digests instead.
+        if (!r.keys.isEmpty())
+            r.keys = kept;
+        r.policyJson = QJsonDocument(kept).toJson(QJsonDocument::Compact);
+        r.rawBody.clear();
+        for (auto& [k, v] : r.form)
+            if (k == "policy")
+                v.clear();
+    }
+    m_requestBytes += loggedBytes(r);
+    m_requests.push_back(std::move(r));
+    while (m_requests.size() > 1 && (m_requests.size() > m_requestLogLimit || m_requestBytes > kRequestLogBytes)) {
+        m_requestBytes -= loggedBytes(m_requests.front());
+        m_requests.pop_front();
+    }
+}
+
 std::vector<DevRequest> DevServer::requests() const
 {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return {m_requests.begin(), m_requests.end()};
 }
 
 std::vector<DevRequest> DevServer::requests(const QString& path) const
@@ -239,6 +325,7 @@ void DevServer::clearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_requestBytes = 0;
 }
 
 void DevServer::withState(const std::function<void(DevState&)>& f)
@@ -305,7 +392,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         const QByteArray json = cipher ? aesCbcDecrypt(*cipher, m_key, m_iv, &ok) : QByteArray();
         if (!ok || md5Hex(json) != sign) {
             dr.policyJson = json;
-            m_requests.push_back(dr);
+            log(dr);
             res.status = 400;
             res.set_content(ok ? "bad sign" : "bad policy", "text/plain");
             return;
@@ -313,7 +400,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         dr.policyJson = json;
         dr.keys = QJsonDocument::fromJson(json).object();
     }
-    m_requests.push_back(dr);
+    log(dr);
 
     DevResponse response;
     if (takeQueued(dr.path, response)) {
@@ -328,8 +415,12 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         apply(it->second(dr, m_state), res);
         return;
     }
-    // No handler: a canned answer from the data folder, if there is one.
-    const QJsonObject canned = m_state.loadData(QStringLiteral("answers/") + dr.path + QStringLiteral(".json"));
+    // No handler: a canned answer from the data folder's answers/, if there is one; never a
+    // file that the path's ".." or a link leads to outside it.
+    const QString cannedFile = fileInside(m_state.dataDir + QStringLiteral("/answers"), dr.path + QStringLiteral(".json"));
+    QFile cannedSource(cannedFile);
+    const QJsonObject canned = !cannedFile.isEmpty() && cannedSource.open(QIODevice::ReadOnly)
+        ? QJsonDocument::fromJson(cannedSource.readAll()).object() : QJsonObject();
     if (!canned.isEmpty()) {
         apply(DevResponse::json(canned), res);
         return;
@@ -345,7 +436,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
     dr.rawPath = QString::fromStdString(req.target.substr(0, req.target.find('?')));
     dr.path = normalise(req.path);
     std::lock_guard lock(m_mutex);
-    m_requests.push_back(dr);
+    log(dr);
     DevResponse response;
     if (takeQueued(dr.path, response)) {
         apply(response, res);
@@ -358,9 +449,8 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
         }
     }
     // Static files of the data folder ("files/...", "pages/..."), never outside it.
-    const QString root = QDir(m_state.dataDir + QStringLiteral("/static")).canonicalPath();
-    const QString target = QFileInfo(root + u'/' + dr.path).canonicalFilePath();
-    if (!root.isEmpty() && !target.isEmpty() && target.startsWith(root + u'/')) {
+    const QString target = fileInside(m_state.dataDir + QStringLiteral("/static"), dr.path);
+    if (!target.isEmpty()) {
         QFile f(target);
         if (f.open(QIODevice::ReadOnly)) {
             const QString suffix = QFileInfo(target).suffix().toLower();

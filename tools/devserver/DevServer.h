@@ -105,6 +105,16 @@ public:
     void queueFault(const QString& path, Fault fault, const QString& message = {});
     void queueResponse(const QString& path, const DevResponse& response);
 
+    // The log of recent requests, for tests: the latest kRequestLogLimit requests (fewer when
+    // their bodies pass kRequestLogBytes), so that a long run cannot grow it without end. Values
+    // of password keys are kept only as secretDigest() of the value, and the encrypted policy
+    // that carried them is dropped.
+    static constexpr size_t kRequestLogLimit = 1000;
+    static constexpr qint64 kRequestLogBytes = 32 * 1024 * 1024;
+    void setRequestLogLimit(size_t requests);
+    QString secretDigest(const QString& value) const;
+    // The keys as the log keeps them: every password value replaced by its digest.
+    QJsonObject withoutSecrets(const QJsonObject& keys) const;
     std::vector<DevRequest> requests() const;
     std::vector<DevRequest> requests(const QString& path) const;
     DevRequest lastRequest(const QString& path) const;
@@ -117,9 +127,13 @@ public:
     const QByteArray& requestIV() const { return m_iv; }
     const QByteArray& uploadSecret() const { return m_uploadSecret; }
 
-private:
+    // What the HTTP thread calls for each request; public so that the request fuzz target can
+    // drive the handling without a socket.
     void handlePost(const httplib::Request& req, httplib::Response& res);
     void handleGet(const httplib::Request& req, httplib::Response& res);
+
+private:
+    void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
     static void apply(const DevResponse& r, httplib::Response& res);
 
@@ -132,7 +146,10 @@ private:
     std::map<QString, Handler> m_rawHandlers;
     std::vector<std::pair<QString, Handler>> m_getHandlers;
     std::map<QString, std::deque<DevResponse>> m_queued;
-    std::vector<DevRequest> m_requests;
+    std::deque<DevRequest> m_requests;
+    qint64 m_requestBytes = 0;
+    size_t m_requestLogLimit = kRequestLogLimit;
+    QByteArray m_secretSalt;
     QByteArray m_key, m_iv, m_uploadSecret;
 };
 

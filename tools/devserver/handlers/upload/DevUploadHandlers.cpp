@@ -164,7 +164,9 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         const qint64 blocks = str(p, "FileBlocks").toLongLong(&blocksOk);
         const QString hash = str(p, "FileHash");
         const QString type = str(p, "FileType");
-        if (!sizeOk || !blocksOk || size < 0 || blocks != (size + s.uploadBlockSize - 1) / s.uploadBlockSize || hash.size() != 32 || !safeType(type))
+        // Blocks rounded up without adding to the size first: a size near the maximum would overflow.
+        const qint64 wanted = sizeOk && size >= 0 ? size / s.uploadBlockSize + (size % s.uploadBlockSize != 0) : -1;
+        if (!sizeOk || !blocksOk || size < 0 || blocks != wanted || hash.size() != 32 || !safeType(type))
             return status(false, QStringLiteral("文件信息错误"));
         const QString token = QUuid::createUuid().toString(QUuid::Id128);
         store->sessions[token] = Session{size, blocks, hash.toLower(), type, {}};
