@@ -113,8 +113,9 @@ TEST_F(DevServerRequestLog, KeepsPasswordsOnlyAsDigests)
         EXPECT_TRUE(seen.rawBody.isEmpty());
         for (const auto& [k, v] : seen.form)
             EXPECT_TRUE(k != "policy" || v.isEmpty());
-        if (goodSign)
+        if (goodSign) {
             EXPECT_EQ(seen.keys, policy);
+        }
     }
     EXPECT_NE(server().secretDigest(password), server().secretDigest(QStringLiteral("other")));
 }

@@ -193,7 +193,7 @@ TEST(Mapper, AMetaFreesItsFieldDescriptors)
     struct Probe final : zv::FieldBase {
         Probe(const char* name, int* freed) : FieldBase(name), freed(freed) {}
         ~Probe() override { ++*freed; }
-        void read(ZVModel&, const QJsonValue&) const override {}
+        void read(ZVModel&, QJsonValueConstRef) const override {}
         QJsonValue write(const ZVModel&) const override { return {}; }
         int* freed;
     };
