@@ -10,6 +10,13 @@
 
 ZVAllChildViewController::ZVAllChildViewController() = default;
 
+void ZVAllChildViewController::viewDidLayoutSubviews()
+{
+    ui::ViewController::viewDidLayoutSubviews();
+    if (m_tableView)
+        m_tableView->setFrame(view()->bounds());
+}
+
 void ZVAllChildViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
@@ -19,9 +26,10 @@ void ZVAllChildViewController::viewDidLoad()
 
     const QColor background = ZVColorFromHexString(QStringLiteral("#f6f6f6"));
     view()->setBackgroundColor(background);
-    ui::Rect frame = view()->bounds();
-    frame.size.height -= 64;
-    m_tableView = new ui::TableView(frame, ui::TableViewStyle::Plain);
+    // The list starts under the title bar, where the phone's automatic inset would put its
+    // first row, and fills the rest of the screen.
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
     m_tableView->setBackgroundColor(background);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

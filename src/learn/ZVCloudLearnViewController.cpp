@@ -48,6 +48,13 @@ ZVFilterResultView* ZVCloudLearnViewController::topView()
     return m_topView.get();
 }
 
+void ZVCloudLearnViewController::viewDidLayoutSubviews()
+{
+    ZVContentViewController::viewDidLayoutSubviews();
+    if (m_tableView)
+        m_tableView->setFrame(view()->bounds());
+}
+
 void ZVCloudLearnViewController::viewDidLoad()
 {
     ZVContentViewController::viewDidLoad();

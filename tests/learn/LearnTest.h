@@ -79,8 +79,8 @@ protected:
     {
         nav = new ZVNavigationController(new ui::ViewController());
         h.open(nav);
-        nav->pushViewController(screen, false);
-        h.settle();
+        nav->pushViewController(screen, true);
+        h.advance(0.5);
         return screen;
     }
     template <class Screen>

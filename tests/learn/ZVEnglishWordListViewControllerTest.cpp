@@ -46,14 +46,27 @@ protected:
         ASSERT_TRUE(signIn("student"));
         fakeScreen(QLatin1String(ZVEnglishWordDisplayInput::kClassName));
     }
-    ZVEnglishWordListViewController* open()
+    // The list pushed as the word types push it; until the main loop turns, no answer is in.
+    ZVEnglishWordListViewController* open(bool letItAppear = true)
     {
         auto type = std::make_shared<ZVEnglishLearnType>();
         type->ekCode = "E101";
         type->ekName = "动物 Animals";
         list = new ZVEnglishWordListViewController();
         list->setLearnType(type);
-        return push(list);
+        if (letItAppear)
+            return push(list);
+        nav = new ZVNavigationController(new ui::ViewController());
+        h.open(nav);
+        nav->pushViewController(list, true);
+        return list;
+    }
+    static QStringList englishOf(const QList<std::shared_ptr<ZVEnglishLearnWord>>& words)
+    {
+        QStringList out;
+        for (const auto& w : words)
+            out << w->enWord;
+        return out;
     }
     QStringList titles()
     {
@@ -74,7 +87,9 @@ TEST_F(WordList, StoredWordsShowAtOnceAndStayWhenTheServerCannotBeReached)
 {
     ASSERT_TRUE(ZVEnglishWordDBTool::addWithArray({word("1", "cat", "0"), word("2", "dog", ""), word("3", "bird", "85"), word("4", "panda", "100")}, "E101"));
     server().queueFault("appCenter/getSpokenEnglishWords", dev::Fault::Http500);
-    open();
+    open(false);
+    EXPECT_EQ(englishOf(list->dataSource()), QStringList({"cat", "dog", "bird", "panda"}));
+    h.advance(0.5);
     EXPECT_EQ(list->title(), QStringLiteral("动物 Animals"));
     EXPECT_EQ(titles(), QStringList({"1.cat", "2.dog", "3.bird", "4.panda"}));
     EXPECT_EQ(scores(), QStringList({"", "", "85", "100"}));
@@ -89,8 +104,8 @@ TEST_F(WordList, StoredWordsShowAtOnceAndStayWhenTheServerCannotBeReached)
 TEST_F(WordList, TheServersWordsReplaceTheStoredOnesAndATapOpensThePracticeOnThatWord)
 {
     ASSERT_TRUE(ZVEnglishWordDBTool::addWithArray({word("1", "old", "0")}, "E101"));
-    open();
-    EXPECT_EQ(titles(), QStringList{"1.old"});
+    open(false);
+    EXPECT_EQ(englishOf(list->dataSource()), QStringList{"old"});
     ASSERT_TRUE(zvtest::waitUntil([&] { return list->dataSource().size() == 6; }));
     h.settle();
     EXPECT_EQ(titles(), QStringList({"1.cat", "2.dog", "3.bird", "4.panda", "5.monkey", "6.elephant"}));
