@@ -7,6 +7,7 @@
 #include "NavigationItem.h"
 #include "ZVAllChildViewControllerDelegate.h"
 #include "ZVCommonFunctions.h"
+#include "ZVLearnTable.h"
 
 ZVAllChildViewController::ZVAllChildViewController() = default;
 
@@ -24,20 +25,13 @@ void ZVAllChildViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(
         new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, [this] { leftCancel(); }));
 
-    const QColor background = ZVColorFromHexString(QStringLiteral("#f6f6f6"));
-    view()->setBackgroundColor(background);
     // The list starts under the title bar, where the phone's automatic inset would put its
     // first row, and fills the rest of the screen.
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(background);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
+    m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Plain, this, this);
     m_tableView->setTableFooterView(new ui::View());
     m_tableView->registerCell(QStringLiteral("cell"), [](const QString& identifier) {
         return new ui::TableViewCell(ui::TableViewCellStyle::Default, identifier);
     });
-    view()->addSubview(m_tableView);
 }
 
 void ZVAllChildViewController::leftCancel() { dismissViewControllerAnimated(true); }

@@ -12,6 +12,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVFilterResultView.h"
 #include "ZVHUD.h"
+#include "ZVLearnReply.h"
 #include "ZVNavigationController.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
@@ -88,21 +89,14 @@ void ZVCloudLearnViewController::loadChildrenData()
     ZVCloudLearnHTTPTool::chidrenWithParam(
         ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVChildrenInfoResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state == u"1") {
+            if (self && ZVLearnReply::accepted(self->view(), *result)) {
                 self->m_children = result->students;
                 self->reloadDataWithIndex(0);
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
             }
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (self)
+                ZVLearnReply::lost(self->view());
         });
 }
 

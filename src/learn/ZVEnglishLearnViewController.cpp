@@ -8,6 +8,8 @@
 #include "ZVEnglishLearnTableViewCell.h"
 #include "ZVEnglishTypeListViewController.h"
 #include "ZVHUD.h"
+#include "ZVLearnReply.h"
+#include "ZVLearnTable.h"
 
 #include <QPointer>
 
@@ -40,17 +42,9 @@ void ZVEnglishLearnViewController::viewDidLoad()
         setTitle(QStringLiteral("英语口语"));
     else
         setTitle(QStringLiteral("英语口语|%1").arg(m_childrenInfo ? m_childrenInfo->studentName : QString()));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    const QColor background = ZVColorFromHexString(QStringLiteral("#f6f6f6"));
-    view()->setBackgroundColor(background);
-
-    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Grouped);
-    m_tableView->setBackgroundColor(background);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
+    m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Grouped, this, this);
     m_tableView->registerCell(QLatin1String(ZVEnglishLearnTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishLearnTableViewCell(); });
-    view()->addSubview(m_tableView);
 
     loadData();
 }
@@ -68,21 +62,14 @@ void ZVEnglishLearnViewController::loadData()
     ZVCloudLearnHTTPTool::englishTypeWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), studentId}}),
         [self](std::shared_ptr<ZVEnglishLearnTypeResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state == u"1") {
+            if (self && ZVLearnReply::accepted(self->view(), *result)) {
                 self->m_dataSource = result->types;
                 self->m_tableView->reloadData();
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
             }
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (self)
+                ZVLearnReply::lost(self->view());
         });
 }
 

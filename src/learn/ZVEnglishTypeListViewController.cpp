@@ -10,6 +10,8 @@
 #include "ZVEnglishWordDBTool.h"
 #include "ZVEnglishWordListViewController.h"
 #include "ZVHUD.h"
+#include "ZVLearnReply.h"
+#include "ZVLearnTable.h"
 #include "ZVWorkFormat.h"
 
 #include <QPointer>
@@ -43,18 +45,10 @@ void ZVEnglishTypeListViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setTitle(m_learnType ? m_learnType->ekName : QString());
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    const QColor background = ZVColorFromHexString(QStringLiteral("#f6f6f6"));
-    view()->setBackgroundColor(background);
-
-    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(background);
+    m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Plain, this, this);
     m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->registerCell(QLatin1String(ZVEnglishTypeTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishTypeTableViewCell(); });
-    view()->addSubview(m_tableView);
 
     loadTypeData();
 }
@@ -68,13 +62,8 @@ void ZVEnglishTypeListViewController::loadTypeData()
         typeListEnvelope({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()},
                           {QStringLiteral("studentId"), user ? user->userId : QString()}}),
         [self](std::shared_ptr<ZVEnglishLearnTypeResult> result) {
-            if (!self)
+            if (!self || !ZVLearnReply::accepted(self->view(), *result))
                 return;
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
-                return;
-            }
             self->m_dataSource = result->types;
             // Whether a type is on the phone is told afresh at every opening, from the word store.
             for (const auto& type : self->m_dataSource)
@@ -83,10 +72,8 @@ void ZVEnglishTypeListViewController::loadTypeData()
             self->m_tableView->reloadData();
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (self)
+                ZVLearnReply::lost(self->view());
         });
 }
 
@@ -149,7 +136,7 @@ void ZVEnglishTypeListViewController::loadWordDataWith(const std::shared_ptr<ZVE
         [self, type, reload](std::shared_ptr<ZVEnglishLearnWordResult> result) {
             if (result->state != u"1") {
                 if (self)
-                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求失败") : result->message, self->view());
+                    ZVLearnReply::showRefusal(self->view(), *result, QStringLiteral("请求失败"));
                 type->zipType = 0;
                 reload();
                 return;

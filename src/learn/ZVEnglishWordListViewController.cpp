@@ -9,6 +9,7 @@
 #include "ZVEnglishWordDisplayInput.h"
 #include "ZVEnglishWordTableViewCell.h"
 #include "ZVHUD.h"
+#include "ZVLearnTable.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVWorkFormat.h"
@@ -28,19 +29,11 @@ void ZVEnglishWordListViewController::viewDidLayoutSubviews()
 void ZVEnglishWordListViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    setEdgesForExtendedLayout(ui::RectEdge::None);
     setTitle(m_learnType ? m_learnType->ekName : QString());
-    const QColor background = ZVColorFromHexString(QStringLiteral("#f6f6f6"));
-    view()->setBackgroundColor(background);
-
-    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(background);
+    m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Plain, this, this);
     m_tableView->setTableFooterView(new ui::View());
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
     m_tableView->registerCell(QLatin1String(ZVEnglishWordTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishWordTableViewCell(); });
-    view()->addSubview(m_tableView);
 
     loadData();
 }

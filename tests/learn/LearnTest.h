@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace learntest {
@@ -104,6 +105,20 @@ protected:
 private:
     QStringList m_fakes;
 };
+
+// A request refused with a message, refused without one (another state than "1"), or left
+// without an answer, and the toast each one shows.
+struct FailedAnswer {
+    const char* name;
+    std::function<void(dev::DevServer&)> arrange;
+    QString toast;
+};
+inline QList<FailedAnswer> failedAnswers(const QString& path, const QString& message, const QString& fallback, dev::Fault lost = dev::Fault::Http500)
+{
+    return {{"refused", [=](dev::DevServer& s) { s.queueAnswer(path, {{"state", "0"}, {"message", message}}); }, message},
+            {"refused silently", [=](dev::DevServer& s) { s.queueAnswer(path, {{"state", "2"}, {"message", ""}}); }, fallback},
+            {"lost", [=](dev::DevServer& s) { s.queueFault(path, lost); }, QStringLiteral("网络异常")}};
+}
 
 // The rows of a one-row-per-section table, or of the sections of one, as their cells' text.
 template <class Text>

@@ -204,19 +204,9 @@ TEST_F(Hub, AParentChoosesTheChildWhoseAppsTheHubListsAndHandsOver)
 TEST_F(Hub, AParentWhoseListFailedSeesTheEmptyFilterBarAndNoApps)
 {
     ASSERT_TRUE(signIn("parent"));
-    struct Case {
-        const char* name;
-        std::function<void(dev::DevServer&)> fault;
-        QString toast;
-    };
-    const QList<Case> cases{
-        {"refused with a message", [](dev::DevServer& s) { s.queueAnswer("appCenter/getUserLearnApp", {{"state", "0"}, {"message", "无权查看"}}); }, "无权查看"},
-        {"refused without one", [](dev::DevServer& s) { s.queueAnswer("appCenter/getUserLearnApp", {{"state", "0"}, {"message", ""}}); }, "加载失败"},
-        {"no answer", [](dev::DevServer& s) { s.queueFault("appCenter/getUserLearnApp", dev::Fault::Http500); }, "网络异常"},
-    };
-    for (const Case& c : cases) {
+    for (const FailedAnswer& c : failedAnswers("appCenter/getUserLearnApp", "无权查看", "加载失败")) {
         SCOPED_TRACE(c.name);
-        c.fault(server());
+        c.arrange(server());
         openHub();
         EXPECT_EQ(h.hudText(), c.toast);
         EXPECT_FALSE(hub->children().has_value());

@@ -116,20 +116,9 @@ TEST_F(English, AParentSeesTheChildsCategoriesUnderTheChildsNameAndOpensNone)
 TEST_F(English, ARefusedOrLostListShowsWhy)
 {
     ASSERT_TRUE(signIn("student"));
-    struct Case {
-        const char* name;
-        std::function<void(dev::DevServer&)> answer;
-        QString toast;
-    };
-    const char* path = "appCenter/getSpokenEnglishType";
-    const QList<Case> cases{
-        {"refused", [&](dev::DevServer& s) { s.queueAnswer(path, {{"state", "0"}, {"message", "没有分类"}}); }, "没有分类"},
-        {"refused silently", [&](dev::DevServer& s) { s.queueAnswer(path, {{"state", "0"}, {"message", ""}}); }, "加载失败"},
-        {"lost", [&](dev::DevServer& s) { s.queueFault(path, dev::Fault::Http500); }, "网络异常"},
-    };
-    for (const Case& c : cases) {
+    for (const FailedAnswer& c : failedAnswers("appCenter/getSpokenEnglishType", "没有分类", "加载失败")) {
         SCOPED_TRACE(c.name);
-        c.answer(server());
+        c.arrange(server());
         ZVEnglishLearnViewController* screen = openCategories(nullptr);
         EXPECT_EQ(h.hudText(), c.toast);
         EXPECT_TRUE(screen->dataSource().isEmpty());
@@ -236,21 +225,10 @@ TEST_F(English, ATypeIsStoredWhenAtMostFiveOfItsAudioFilesFail)
 TEST_F(English, AFailedWordsRequestPutsTheTypeBackToBeTappedAgain)
 {
     ASSERT_TRUE(signIn("student"));
-    struct Case {
-        const char* name;
-        std::function<void(dev::DevServer&)> answer;
-        QString toast;
-    };
-    const char* path = "appCenter/getSpokenEnglishWords";
-    const QList<Case> cases{
-        {"refused", [&](dev::DevServer& s) { s.queueAnswer(path, {{"state", "0"}, {"message", "该分类没有单词"}}); }, "该分类没有单词"},
-        {"refused silently", [&](dev::DevServer& s) { s.queueAnswer(path, {{"state", "2"}, {"message", ""}}); }, "请求失败"},
-        {"lost", [&](dev::DevServer& s) { s.queueFault(path, dev::Fault::Drop); }, "网络异常"},
-    };
     openTypes(typesAnswer({category("E101", "动物 Animals", "0")}));
-    for (const Case& c : cases) {
+    for (const FailedAnswer& c : failedAnswers("appCenter/getSpokenEnglishWords", "该分类没有单词", "请求失败", dev::Fault::Drop)) {
         SCOPED_TRACE(c.name);
-        c.answer(server());
+        c.arrange(server());
         download(0);
         EXPECT_EQ(types->dataSource().at(0)->zipType, 0u);
         EXPECT_EQ(h.hudText(), c.toast);
