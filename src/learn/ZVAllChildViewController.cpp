@@ -11,13 +11,6 @@
 
 ZVAllChildViewController::ZVAllChildViewController() = default;
 
-void ZVAllChildViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    if (m_tableView)
-        m_tableView->setFrame(view()->bounds());
-}
-
 void ZVAllChildViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();

@@ -28,8 +28,6 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    // The list fills the view, which the stack sizes below its title bar.
-    void viewDidLayoutSubviews() override;
     void leftCancel();
 
     int numberOfRowsInSection(ui::TableView*, int) override { return int(m_dataSource.size()); }

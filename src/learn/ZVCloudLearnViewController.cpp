@@ -13,6 +13,7 @@
 #include "ZVFilterResultView.h"
 #include "ZVHUD.h"
 #include "ZVLearnReply.h"
+#include "ZVLearnTable.h"
 #include "ZVNavigationController.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
@@ -49,32 +50,19 @@ ZVFilterResultView* ZVCloudLearnViewController::topView()
     return m_topView.get();
 }
 
-void ZVCloudLearnViewController::viewDidLayoutSubviews()
-{
-    ZVContentViewController::viewDidLayoutSubviews();
-    if (m_tableView)
-        m_tableView->setFrame(view()->bounds());
-}
-
 void ZVCloudLearnViewController::viewDidLoad()
 {
     ZVContentViewController::viewDidLoad();
-    setEdgesForExtendedLayout(ui::RectEdge::None);
     setTitle(QStringLiteral("云学习"));
-
-    view()->setBackgroundColor(QColor(255, 255, 255));
-    auto* strip = new ui::View(ui::Rect(0, -64, view()->width(), 64));
-    strip->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
-    view()->addSubview(strip);
-
-    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Grouped);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setBackgroundColor(QColor(246, 246, 246));
+    m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Grouped, this, this);
     m_tableView->registerCell(QStringLiteral("cell"), [](const QString& identifier) {
         return new ui::TableViewCell(ui::TableViewCellStyle::Default, identifier);
     });
-    view()->addSubview(m_tableView);
+    view()->setBackgroundColor(QColor(255, 255, 255));
+    // The orange of the title bar, just above the view's top edge.
+    auto* strip = new ui::View(ui::Rect(0, -64, view()->width(), 64));
+    strip->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
+    view()->addSubview(strip);
 
     if (hubDuty() == u"PARENT")
         m_tableView->setTableHeaderView(topView());

@@ -28,13 +28,6 @@ bool categoriesForStudent()
 ZVEnglishLearnViewController::ZVEnglishLearnViewController() = default;
 ZVEnglishLearnViewController::~ZVEnglishLearnViewController() = default;
 
-void ZVEnglishLearnViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    if (m_tableView)
-        m_tableView->setFrame(view()->bounds());
-}
-
 void ZVEnglishLearnViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();

@@ -24,8 +24,6 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    // The list fills the view, which the stack sizes below its title bar.
-    void viewDidLayoutSubviews() override;
     void loadData();
 
     int numberOfSectionsInTableView(ui::TableView*) override { return int(m_dataSource.size()); }

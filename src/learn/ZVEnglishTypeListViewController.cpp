@@ -34,13 +34,6 @@ ZVBaseHTTPParam typeListEnvelope(const QJsonObject& keys)
 ZVEnglishTypeListViewController::ZVEnglishTypeListViewController() = default;
 ZVEnglishTypeListViewController::~ZVEnglishTypeListViewController() = default;
 
-void ZVEnglishTypeListViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    if (m_tableView)
-        m_tableView->setFrame(view()->bounds());
-}
-
 void ZVEnglishTypeListViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();

@@ -24,8 +24,6 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    // The list fills the view, which the stack sizes below its title bar.
-    void viewDidLayoutSubviews() override;
     void loadTypeData();
     std::shared_ptr<ZVEnglishLearnType> typeWithIndexPath(const ui::IndexPath& indexPath) const;
     void loadWordDataWith(const std::shared_ptr<ZVEnglishLearnType>& type);

@@ -19,13 +19,6 @@
 ZVEnglishWordListViewController::ZVEnglishWordListViewController() = default;
 ZVEnglishWordListViewController::~ZVEnglishWordListViewController() = default;
 
-void ZVEnglishWordListViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    if (m_tableView)
-        m_tableView->setFrame(view()->bounds());
-}
-
 void ZVEnglishWordListViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();

@@ -25,8 +25,6 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
-    // The list fills the view, which the stack sizes below its title bar.
-    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void loadData();
     void loadRequestData();

@@ -83,6 +83,7 @@ TEST_F(Hub, TheMenuRowOpensTheHubAndAStudentWithoutChildrenOpensEveryAppAsThemse
     EXPECT_EQ(hub->tableView()->tableHeaderView(), nullptr) << "no child filter for a student";
     EXPECT_EQ(rows(), QStringList({"语音评测", "课堂重现", "应用中心"}));
     EXPECT_EQ(hub->tableView()->rectForRowAtIndexPath({0, 0}).height(), 50);
+    EXPECT_EQ(hub->tableView()->frame(), ui::Rect(0, 0, 320, 504));
     h.screenshot(QStringLiteral("learn-hub-student"));
 
     // Each tap hands a fresh record that carries only the student's own id.

@@ -88,6 +88,9 @@ TEST_F(English, AStudentsCategoriesShowTheirLevelsAndThePartDone)
     EXPECT_EQ(first->numLabel()->text(), QStringLiteral("共3道关卡"));
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 91);
     EXPECT_EQ(screen->tableView()->rectForHeaderInSection(0).height(), 14);
+    // The list fills the screen below the title bar, so its last rows can be scrolled to.
+    EXPECT_EQ(screen->view()->frame(), ui::Rect(0, 64, 320, 504));
+    EXPECT_EQ(screen->tableView()->frame(), ui::Rect(0, 0, 320, 504));
     h.screenshot(QStringLiteral("learn-english-categories"));
 
     tapRow(screen->tableView(), {0, 1});
