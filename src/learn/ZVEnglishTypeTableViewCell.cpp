@@ -84,6 +84,6 @@ void ZVEnglishTypeTableViewCell::layoutSubviews()
     const double width = contentView()->width() - 20;
     m_baseView->setFrame({10, 0, width, kHeight - 9});
     m_titleLabel->setFrame({15, 0, width - 110, kHeight - 9});
-    m_passButton->setFrame({width - 90, 23, 36, 36});
+    m_passButton->setFrame({width - 85, 26, 30, 30});
     m_loadButton->setFrame({width - 45, 26, 30, 30});
 }
