@@ -1,7 +1,19 @@
 #include "ZVLearnScreens.h"
 
+#include "ZVCloudLearnViewController.h"
+#include "ZVEnglishLearnViewController.h"
+#include "ZVScreenRegistry.h"
+
 void registerLearnScreens()
 {
-    // Each screen of this folder that something names by class is registered here as it
-    // lands; until then a menu row naming it opens the shell's placeholder under its title.
+    // The side menu's "云学习" row of students and parents.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudLearnViewController"),
+                                     ZVScreenRegistry::plain<ZVCloudLearnViewController>());
+    // Opened by the hub's "语音评测" row and by the app centre's spoken-English app, each of which
+    // hands it the chosen child through ZVChildrenInfoInput.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVEnglishLearnViewController"),
+                                     ZVScreenRegistry::plain<ZVEnglishLearnViewController>());
+    // Still to come, opened by name and given the child the same way: "ZVImproveScoreViewController",
+    // "ZVEliteClassListViewController", "ZVRecurrenceViewController", "ZVAppStoreViewController";
+    // and the word practice "ZVEnglishWordDisplayController" (ZVEnglishWordDisplayInput).
 }

@@ -48,7 +48,7 @@ const std::vector<SizeGroup> kImages = {
     {{24, 24}, {"notificationCenter_image_addAccessory"}},
     {{25, 25}, {"menu_chat_gray_icon", "menu_cloud_homework_icon", "menu_cloud_learn_icon", "menu_cloud_teach_icon",
                 "menu_homework_manager_icon", "menu_personal_information_icon", "menu_upload_gray_icon"}},
-    {{30, 30}, {"btn_audioPlay", "btn_audioStop", "button_close", "zarvo_default_university_small",
+    {{30, 30}, {"btn_audioPlay", "btn_audioStop", "button_close", "cloudLearn_english_type_pass", "zarvo_default_university_small",
                 "zarvo_elite_university_small", "zarvo_key_university_small", "zarvo_one_university_small",
                 "zarvo_pass_university_small", "zarvo_three_university_small", "zarvo_two_university_small"}},
     {{37, 37}, {"error.png", "success.png"}},
