@@ -161,6 +161,9 @@ void ZVCloudTeachViewController::buildAddView()
 
 void ZVCloudTeachViewController::setAddViewShown(bool shown)
 {
+    // The container lays later screens' views over what it held when this one loaded.
+    if (shown && m_addView->superview())
+        m_addView->superview()->bringSubviewToFront(m_addView);
     ui::View::animate(0.3, [this, shown] { m_addView->setHidden(!shown); });
 }
 
