@@ -511,8 +511,6 @@ ZVAccessoryTwoCollectionViewCell* ZVAccessoryDetailViewController::gridCell(int 
 {
     const ui::IndexPath path = ui::IndexPath::forItem(item, 0);
     m_mainCollectionView->layoutIfNeeded();
-    if (auto* shown = static_cast<ZVAccessoryTwoCollectionViewCell*>(m_mainCollectionView->cellForItemAtIndexPath(path)))
-        return shown;
     m_mainCollectionView->scrollToItemAtIndexPath(path, false);
     m_mainCollectionView->layoutIfNeeded();
     return static_cast<ZVAccessoryTwoCollectionViewCell*>(m_mainCollectionView->cellForItemAtIndexPath(path));

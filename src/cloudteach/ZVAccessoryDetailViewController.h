@@ -90,7 +90,7 @@ public:
     ui::View* scollLine() const { return m_scollLine; }
     ui::Button* closeButton() const { return m_closeButton; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
-    // The grid's cell of an item, made and laid out when it is not on screen.
+    // The grid's cell of an item, scrolled into view.
     ZVAccessoryTwoCollectionViewCell* gridCell(int item);
 
 private:
@@ -170,7 +170,7 @@ private:
     ui::Button* m_accessoryOneButton = nullptr;
     ui::Button* m_accessoryTwoButton = nullptr;
     ui::Button* m_siftButton = nullptr;
-    ui::View* m_tabBar = nullptr;
+    ui::Strong<ui::View> m_tabBar;  // kept: the types without tabs take it out
     ui::Button* m_cloudResourceButton = nullptr;
     ui::Button* m_localUploadButton = nullptr;
     ui::View* m_scollLine = nullptr;

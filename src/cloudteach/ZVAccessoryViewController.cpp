@@ -161,6 +161,17 @@ void ZVAccessoryViewController::viewWillAppear(bool animated)
         m_mainTableView->setUserInteractionEnabled(true);
 }
 
+void ZVAccessoryViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    // The container lays this screen's view back on top when a pushed screen goes; the panel
+    // belongs above it.
+    if (m_accessoryDetailVC && m_accessoryDetailVC->isViewLoaded()) {
+        if (ui::View* container = m_accessoryDetailVC->view()->superview())
+            container->bringSubviewToFront(m_accessoryDetailVC->view());
+    }
+}
+
 void ZVAccessoryViewController::requestLessons()
 {
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());

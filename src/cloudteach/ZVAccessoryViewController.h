@@ -37,6 +37,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void dismissVC(ZVAccessoryDetailViewController* accessoryDetailVC) override;
 

@@ -26,7 +26,7 @@ protected:
         openScreen(new ui::ViewController());
         nav->pushViewController(vc, false);
         h->settle();
-        waitForAnswer();
+        waitFor([&] { return server().requestCount(kLessons) > 0 && !h->hudTexts().contains(QStringLiteral("加载中...")); });
     }
     void tapLesson(int section, int row)
     {
@@ -94,6 +94,7 @@ TEST_F(Lessons, TheListShowsUnitsAndTheHeaderTheTextbook)
     EXPECT_LE(vc->subjectNameLabel()->frame().width(), 100);
     EXPECT_EQ(vc->gradeNameLael()->text(), QStringLiteral("三年级上册"));
     EXPECT_EQ(vc->textbookNameLabel()->text(), QStringLiteral("人教版语文三年级上册"));
+    h->advance(0.5);
     h->screenshot(QStringLiteral("cloudteach_lessons"));
 
     // A refusal keeps what was shown.
