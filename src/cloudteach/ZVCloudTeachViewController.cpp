@@ -25,7 +25,6 @@
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkFinshDetailViewController.h"
-#include "ZVWorkFormat.h"
 #include "ZVWorkListTableViewCell.h"
 
 namespace {
@@ -415,13 +414,7 @@ void ZVCloudTeachViewController::didSelectImageAtRow(ZVWorkListTableViewCell* ce
 
 void ZVCloudTeachViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId)
 {
-    const qint64 id = ZVWorkFormat::integerValue(workId);
-    for (const auto& w : std::as_const(m_lists)) {
-        if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
-            w->correctStatus = QStringLiteral("1");
-            break;
-        }
-    }
+    ZVWorkCardTable::markFastChecked(m_lists, workId);
     if (m_tableView)
         m_tableView->reloadData();
 }

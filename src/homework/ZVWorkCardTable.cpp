@@ -4,6 +4,7 @@
 #include "RefreshHeader.h"
 #include "TableView.h"
 #include "ZVCommonFunctions.h"
+#include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
 
@@ -50,4 +51,15 @@ ui::TableViewCell* ZVWorkCardTable::cardForRow(ui::TableView* table, const ui::I
 double ZVWorkCardTable::heightOf(const std::shared_ptr<ZVWork>& work)
 {
     return work && work->frames ? work->frames->contentHeight : 0;
+}
+
+void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId)
+{
+    const qint64 id = ZVWorkFormat::integerValue(workId);
+    for (const auto& w : works) {
+        if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
+            w->correctStatus = QStringLiteral("1");
+            break;
+        }
+    }
 }

@@ -27,4 +27,7 @@ public:
     static ui::TableViewCell* cardForRow(ui::TableView* table, const ui::IndexPath& indexPath,
                                          ZVWorkListTableViewCellDelegate* delegate, const std::shared_ptr<ZVWork>& work);
     static double heightOf(const std::shared_ptr<ZVWork>& work);
+    // After a quick correction: the first work whose id equals workId as integers counts as
+    // corrected ("1"); the search stops there.
+    static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);
 };

@@ -19,7 +19,6 @@
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
-#include "ZVWorkFormat.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageHTTPTool.h"
@@ -465,13 +464,7 @@ void ZVWorkManageViewController::workFiltrateDic(const std::shared_ptr<ZVSubject
 
 void ZVWorkManageViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId)
 {
-    const qint64 id = ZVWorkFormat::integerValue(workId);
-    for (const auto& w : std::as_const(m_lists[size_t(selectedTab())])) {
-        if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
-            w->correctStatus = QStringLiteral("1");
-            break;
-        }
-    }
+    ZVWorkCardTable::markFastChecked(m_lists[size_t(selectedTab())], workId);
     if (m_tableView)
         m_tableView->reloadData();
 }
