@@ -279,8 +279,7 @@ void ZVCloudTeachViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
         return;
     switch (event) {
     case ZVWorkListEventDelete:
-        m_actionSheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), this,
-                                     [this, work] { removeWork(work); }, {});
+        ZVWorkCardTable::confirmDeletion(m_actionSheet, this, [this, work] { removeWork(work); });
         break;
     case ZVWorkListEventFastCheck:
         push(ZVCloudTeachRoad::makeQuickCheck(work->taskId(), work->taskType(), this));

@@ -1,5 +1,6 @@
 #include "ZVWorkCardTable.h"
 
+#include "ActionSheetManager.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
@@ -62,4 +63,9 @@ void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& work
             break;
         }
     }
+}
+
+void ZVWorkCardTable::confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion)
+{
+    sheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), on, std::move(deletion), {});
 }

@@ -7,10 +7,12 @@
 
 namespace ui {
 class IndexPath;
+class ViewController;
 class TableView;
 class TableViewCell;
 } // namespace ui
 
+class ActionSheetManager;
 class ZVWorkListTableViewCellDelegate;
 
 // What the teacher's lists of homework cards share: the table's set-up, the records' role,
@@ -27,6 +29,8 @@ public:
     static ui::TableViewCell* cardForRow(ui::TableView* table, const ui::IndexPath& indexPath,
                                          ZVWorkListTableViewCellDelegate* delegate, const std::shared_ptr<ZVWork>& work);
     static double heightOf(const std::shared_ptr<ZVWork>& work);
+    // The sheet a card's delete button asks with: "删除" runs the deletion, "取消" nothing.
+    static void confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion);
     // After a quick correction: the first work whose id equals workId as integers counts as
     // corrected ("1"); the search stops there.
     static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);

@@ -328,8 +328,7 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 ev
         return;
     switch (event) {
     case ZVWorkListEventDelete:
-        m_actionSheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), this,
-                                     [this, work] { deleteWork(work); }, {});
+        ZVWorkCardTable::confirmDeletion(m_actionSheet, this, [this, work] { deleteWork(work); });
         break;
     case ZVWorkListEventFastCheck:
         pushPending(QStringLiteral("ZVQuickCheckWorkViewController"));
