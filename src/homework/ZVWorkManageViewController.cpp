@@ -4,7 +4,6 @@
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
-#include "GestureRecognizer.h"
 #include "Image.h"
 #include "Label.h"
 #include "NavigationController.h"
@@ -17,11 +16,10 @@
 #include "ZVHUD.h"
 #include "ZVHomeworkRoad.h"
 #include "ZVTabbedTable.h"
-#include "ZVSelectController.h"
+#include "ZVSentClassesOverlay.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
-#include "ZVWorkFormat.h"
-#include "ZVWorkFrames.h"
+#include "ZVWorkCardTable.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageHTTPTool.h"
 
@@ -46,9 +44,6 @@ ZVWorkManageViewController::ZVWorkManageViewController() = default;
 ZVWorkManageViewController::~ZVWorkManageViewController()
 {
     ZVTabbedTable::detach(m_tableView, m_columnTab);
-    // The overlay may outlive the screen in the container's view; its tap must not reach here.
-    if (m_classView)
-        m_classView->removeFromSuperview();
 }
 
 void ZVWorkManageViewController::viewDidLoad()
@@ -69,11 +64,13 @@ void ZVWorkManageViewController::viewDidLoad()
     view()->addSubview(m_columnTab);
 
     m_tableView = new ui::TableView(ui::Rect(0, kManageTabHeight, W, screen.height - 114), ui::TableViewStyle::Plain);
-    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
-    m_tableView->registerCell(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier),
-                              [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
-    m_tableView->setTableFooterView(new ui::View());
+    ZVWorkCardTable::setUp(
+        m_tableView,
+        [this] {
+            m_headerQueued = false;
+            loadNewData();
+        },
+        [this] { loadMoreData(); });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
 
@@ -110,20 +107,10 @@ void ZVWorkManageViewController::viewDidLoad()
     bar->addSubview(m_checkAllButton);
     m_tableView->setTableHeaderView(header);
 
-    auto* refresh = ui::RefreshHeader::headerWithRefreshingBlock([this] {
-        m_headerQueued = false;
-        loadNewData();
-    });
-    refresh->lastUpdatedTimeLabel()->setHidden(true);
-    refresh->stateLabel()->setHidden(true);
-    m_tableView->setRefreshHeader(refresh);
-    auto* more = ui::RefreshFooter::footerWithRefreshingBlock([this] { loadMoreData(); });
-    more->stateLabel()->setHidden(true);
-    m_tableView->setRefreshFooter(more);
     view()->addSubview(m_tableView);
 
     m_actionSheet = new ActionSheetManager(this);
-    buildClassView();
+    m_classOverlay = new ZVSentClassesOverlay(this);
     startRefresh(false);
 }
 
@@ -207,13 +194,10 @@ QList<std::shared_ptr<ZVWork>> ZVWorkManageViewController::prepare(const QList<s
 {
     QList<std::shared_ptr<ZVWork>> kept;
     for (const auto& w : works) {
-        if (!w || m_deleted.contains(manageDeletedKey(*w)))
-            continue;
-        w->role = 1;
-        w->scene = ZVWorkSceneList;
-        w->frames = ZVWorkFrames::framesFromWork(*w);
-        kept.append(w);
+        if (w && !m_deleted.contains(manageDeletedKey(*w)))
+            kept.append(w);
     }
+    ZVWorkCardTable::prepareForTeacher(kept);
     return kept;
 }
 
@@ -329,20 +313,12 @@ int ZVWorkManageViewController::numberOfRowsInSection(ui::TableView*, int)
 
 ui::TableViewCell* ZVWorkManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
-    auto* cell = static_cast<ZVWorkListTableViewCell*>(
-        tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier), indexPath));
-    if (!cell->delegate())
-        cell->setDelegate(this);
-    cell->resetAudioView();
-    cell->setTag(indexPath.row);
-    cell->configWithWork(workAt(indexPath.row));
-    return cell;
+    return ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row));
 }
 
 double ZVWorkManageViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
 {
-    const auto w = workAt(indexPath.row);
-    return w && w->frames ? w->frames->contentHeight : 0;
+    return ZVWorkCardTable::heightOf(workAt(indexPath.row));
 }
 
 void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64 row)
@@ -352,8 +328,7 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 ev
         return;
     switch (event) {
     case ZVWorkListEventDelete:
-        m_actionSheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), this,
-                                     [this, work] { deleteWork(work); }, {});
+        ZVWorkCardTable::confirmDeletion(m_actionSheet, this, [this, work] { deleteWork(work); });
         break;
     case ZVWorkListEventFastCheck:
         pushPending(QStringLiteral("ZVQuickCheckWorkViewController"));
@@ -452,55 +427,18 @@ void ZVWorkManageViewController::pushPending(const QString& className)
 
 // ---- Class overlay -------------------------------------------------------------------------
 
-void ZVWorkManageViewController::buildClassView()
-{
-    const ui::Size screen = ui::Screen::mainScreen().size();
-    const double S = screen.width - 40;
-    m_classView = new ui::View(ui::Rect(0, 0, screen.width, screen.height));
-    m_classView->setBackgroundColor(QColor(0, 0, 0, 128));
-    m_classView->addGestureRecognizer(new ui::TapGestureRecognizer([this](ui::GestureRecognizer*) { hideClassView(); }));
-
-    auto* panel = new ui::View(ui::Rect(20, 100, S, S));
-    panel->setBackgroundColor(ui::colors::white());
-    panel->setCornerRadius(10);
-    m_classView->addSubview(panel);
-
-    m_selectController = new ZVSelectController(this);
-    ui::TableView* list = m_selectController->view();
-    list->setFrame({5, 5, S - 10, S - 10});
-    list->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto* head = new ui::View(ui::Rect(0, 0, S, 40.5));
-    auto* title = new ui::Label(ui::Rect(0, 0, S, 40));
-    title->setText(QStringLiteral("查看发送的班级"));
-    title->setTextAlignment(ui::TextAlignment::Center);
-    head->addSubview(title);
-    auto* rule = new ui::View(ui::Rect(0, 40, S, 0.5));
-    rule->setBackgroundColor(ui::colors::lightGray());
-    head->addSubview(rule);
-    list->setTableHeaderView(head);
-    panel->addSubview(list);
-
-    auto* close = new ui::Button(ui::Rect(20 - 50, 100 - 50, 100, 100), ui::Button::Type::Custom);
-    close->setImage(ui::Image::named(QStringLiteral("button_close")));
-    close->addTarget([this] { hideClassView(); }, ui::ControlEvent::TouchUpInside, this);
-    m_classView->addSubview(close);
-}
-
 void ZVWorkManageViewController::showClassView(const std::shared_ptr<ZVWork>& work)
 {
     QStringList names;
     for (const auto& c : std::as_const(work->classes))
         names.append(c ? c->className : QString());
-    m_selectController->reloadDatas(names);
-    ui::View* host = navigationController() ? navigationController()->view() : view();
-    m_classView->setFrame(host->bounds());
-    host->addSubview(m_classView);
+    m_classOverlay->showOn(navigationController() ? navigationController()->view() : view(), names);
 }
 
 void ZVWorkManageViewController::hideClassView()
 {
-    if (m_classView)
-        m_classView->removeFromSuperview();
+    if (m_classOverlay)
+        m_classOverlay->hide();
 }
 
 // ---- What other screens report -------------------------------------------------------------
@@ -525,13 +463,7 @@ void ZVWorkManageViewController::workFiltrateDic(const std::shared_ptr<ZVSubject
 
 void ZVWorkManageViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId)
 {
-    const qint64 id = ZVWorkFormat::integerValue(workId);
-    for (const auto& w : std::as_const(m_lists[size_t(selectedTab())])) {
-        if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
-            w->correctStatus = QStringLiteral("1");
-            break;
-        }
-    }
+    ZVWorkCardTable::markFastChecked(m_lists[size_t(selectedTab())], workId);
     if (m_tableView)
         m_tableView->reloadData();
 }

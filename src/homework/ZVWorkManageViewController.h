@@ -6,6 +6,7 @@
 #include "ZVClassModel.h"
 #include "ZVContentViewController.h"
 #include "ZVQuickCheckWorkViewControllerDelegate.h"
+#include "ZVSentClassesOverlay.h"
 #include "ZVSubjectModel.h"
 #include "ZVWork.h"
 #include "ZVWorkListTableViewCellDelegate.h"
@@ -57,8 +58,8 @@ public:
     ui::Button* filtrateButton() const { return m_filtrateButton; }
     ui::Button* checkAllButton() const { return m_checkAllButton; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
-    ui::View* classView() const { return m_classView; }
-    ZVSelectController* selectController() const { return m_selectController; }
+    ui::View* classView() const { return m_classOverlay->view(); }
+    ZVSelectController* selectController() const { return m_classOverlay->selectController(); }
     const QList<std::shared_ptr<ZVWork>>& listOfTab(int tab) const { return m_lists[size_t(tab)]; }
     const std::shared_ptr<ZVSubjectModel>& subject() const { return m_subject; }
     const std::shared_ptr<ZVClassModel>& chosenClass() const { return m_class; }
@@ -89,7 +90,6 @@ private:
     void openFinishDetail(const std::shared_ptr<ZVWork>& work);
     void showClassView(const std::shared_ptr<ZVWork>& work);
     void hideClassView();
-    void buildClassView();
     void pushPending(const QString& className);
 
     std::array<QList<std::shared_ptr<ZVWork>>, 3> m_lists;
@@ -102,8 +102,7 @@ private:
     QString m_timeline;
     bool m_isSelecting = false;
     ActionSheetManager* m_actionSheet = nullptr;
-    ZVSelectController* m_selectController = nullptr;
-    ui::Strong<ui::View> m_classView;
+    ZVSentClassesOverlay* m_classOverlay = nullptr;
     ui::Strong<ZVDefaultPageView> m_pageView;
 
     // Which answer each tab waits for: a reply to an older request (before a later load of

@@ -1,0 +1,419 @@
+#include "ZVCloudTeachViewController.h"
+
+#include "ActionSheetManager.h"
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "GestureRecognizer.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "PhotoBrowser.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "Screen.h"
+#include "ZVAccessoryViewController.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVCloudTeachRoad.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonVariable.h"
+#include "ZVConfig.h"
+#include "ZVDefaultPageView.h"
+#include "ZVHUD.h"
+#include "ZVSentClassesOverlay.h"
+#include "ZVWorkCardTable.h"
+#include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkListTableViewCell.h"
+
+namespace {
+
+constexpr unsigned kCloudTeachEmptyPage = 3;
+constexpr double kKindSide = 72;
+
+struct TeachKind {
+    const char16_t* title;
+    const char* colour;
+};
+// The add panel's buttons by tag: six task kinds, then the resource home.
+constexpr TeachKind kTeachKinds[ZVCloudTeachViewController::kKindButtonCount] = {
+    {u"预习", "#4fc1e9"},  {u"课件", "#a0d468"},     {u"板书", "#ffce54"},  {u"同步课堂", "#fc6e51"},
+    {u"电子作业", "#ac92ec"}, {u"口语作业", "#ed5565"}, {u"云资源", "#48cfad"},
+};
+
+} // namespace
+
+ZVCloudTeachViewController::ZVCloudTeachViewController() = default;
+
+ZVCloudTeachViewController::~ZVCloudTeachViewController()
+{
+    // The panel lives in the container's view, which outlives this screen.
+    if (m_addView)
+        m_addView->removeFromSuperview();
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void ZVCloudTeachViewController::viewDidLoad()
+{
+    ZVContentViewController::viewDidLoad();
+    setEdgesForExtendedLayout(0);
+    setTitle(QStringLiteral("云教学"));
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double W = screen.width, H = screen.height;
+    m_spacing = int((W - 288) / 3);
+    view()->setBackgroundColor(ui::colors::white());
+
+    m_tableView = new ui::TableView(ui::Rect(0, 0, W, H - 64), ui::TableViewStyle::Plain);
+    ZVWorkCardTable::setUp(m_tableView, [this] { loadNewData(); }, [this] { loadMoreData(); });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    view()->addSubview(m_tableView);
+
+    m_addButton = new ui::Button(ui::Rect(W - 76, H - 64 - 86, 56, 56), ui::Button::Type::Custom);
+    m_addButton->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#338af7")));
+    m_addButton->setCornerRadius(28);
+    m_addButton->setTitle(QStringLiteral("+"));
+    m_addButton->titleLabel()->setFont(ui::Font::systemFont(32));
+    m_addButton->setTitleColor(ui::colors::white());
+    m_addButton->addTarget([this] { setAddViewShown(true); }, ui::ControlEvent::TouchUpInside, this);
+    view()->addSubview(m_addButton);
+
+    m_actionSheet = new ActionSheetManager(this);
+    m_classOverlay = new ZVSentClassesOverlay(this);
+    m_tableView->refreshHeader()->beginRefreshing();
+
+    buildAddView();
+    m_addView->setFrame({0, 0, W, H});
+    m_addView->setHidden(true);
+    if (ui::NavigationController* nav = navigationController())
+        nav->view()->addSubview(m_addView);
+
+    platform::NotificationCenter::defaultCenter().addObserver(this, QLatin1String(kRequestCloudTeachData), [this](const auto&) {
+        if (m_tableView)
+            m_tableView->refreshHeader()->beginRefreshing();
+    });
+}
+
+void ZVCloudTeachViewController::viewWillAppear(bool animated)
+{
+    ZVContentViewController::viewWillAppear(animated);
+    // The list player's progress updates resume here once it exists.
+}
+
+void ZVCloudTeachViewController::viewDidDisappear(bool animated)
+{
+    ZVContentViewController::viewDidDisappear(animated);
+    m_classOverlay->hide();
+}
+
+void ZVCloudTeachViewController::push(ui::ViewController* vc)
+{
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(vc, true);
+}
+
+// ---- Add panel -----------------------------------------------------------------------------
+
+void ZVCloudTeachViewController::buildAddView()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double W = screen.width, H = screen.height;
+    m_addView = new ui::View(ui::Rect(0, 0, W, H));
+    m_addView->setBackgroundColor(QColor(255, 255, 255, 240));
+
+    // Three columns of buttons, spacing apart, centred; the first column starts at the
+    // courseware button's leading distance.
+    const double columns = 3 * kKindSide + 2 * m_spacing;
+    const double left = (W - columns) / 2;
+    const double top = H - 120 - 3 * 110;
+    for (int tag = 0; tag < kKindButtonCount; ++tag) {
+        const double x = left + (tag % 3) * (kKindSide + m_spacing);
+        const double y = top + (tag / 3) * 110;
+        auto* button = new ui::Button(ui::Rect(x, y, kKindSide, kKindSide), ui::Button::Type::Custom);
+        button->setTag(tag);
+        button->setBackgroundColor(ZVColorFromHexString(QLatin1String(kTeachKinds[tag].colour)));
+        button->setCornerRadius(kKindSide / 2);
+        const QString title = QString::fromUtf16(kTeachKinds[tag].title);
+        button->setTitle(title.left(1));
+        button->titleLabel()->setFont(ui::Font::boldSystemFont(26));
+        button->setTitleColor(ui::colors::white());
+        button->addTarget([this, tag] { didClickButtonForTeachingMaterial(tag); }, ui::ControlEvent::TouchUpInside, this);
+        m_addView->addSubview(button);
+        m_kindButtons[size_t(tag)] = button;
+        auto* name = new ui::Label(ui::Rect(x - 14, y + kKindSide + 6, kKindSide + 28, 20));
+        name->setText(title);
+        name->setFont(ui::Font::systemFont(14));
+        name->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
+        name->setTextAlignment(ui::TextAlignment::Center);
+        m_addView->addSubview(name);
+    }
+
+    m_cancelButton = new ui::Button(ui::Rect((W - 50) / 2, H - 80, 50, 50), ui::Button::Type::Custom);
+    m_cancelButton->setImage(ui::Image::named(QStringLiteral("button_close")));
+    m_cancelButton->addTarget([this] { setAddViewShown(false); }, ui::ControlEvent::TouchUpInside, this);
+    m_addView->addSubview(m_cancelButton);
+}
+
+void ZVCloudTeachViewController::setAddViewShown(bool shown)
+{
+    // The container lays later screens' views over what it held when this one loaded.
+    if (shown && m_addView->superview())
+        m_addView->superview()->bringSubviewToFront(m_addView);
+    ui::View::animate(0.3, [this, shown] { m_addView->setHidden(!shown); });
+}
+
+void ZVCloudTeachViewController::didClickButtonForTeachingMaterial(int tag)
+{
+    m_addView->setHidden(true);
+    if (tag == kKindButtonCount - 1) {
+        push(ZVCloudTeachRoad::makeResourceHome());
+        return;
+    }
+    auto* lessons = new ZVAccessoryViewController();
+    lessons->setAccessoryType(unsigned(tag));
+    push(lessons);
+}
+
+// ---- Loading -------------------------------------------------------------------------------
+
+void ZVCloudTeachViewController::loadNewData()
+{
+    const quint64 generation = ++m_generation;
+    QPointer<ZVCloudTeachViewController> self(this);
+    ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), QStringLiteral("0")}}),
+        [self, generation](std::shared_ptr<ZVWorkListResult> result) {
+            if (!self)
+                return;
+            self->m_tableView->refreshHeader()->endRefreshing();
+            // An older first page answered after a newer one must not replace it.
+            if (generation != self->m_generation)
+                return;
+            if (result->state == u"1" && !result->taskItems.isEmpty()) {
+                self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
+                ZVWorkCardTable::prepareForTeacher(result->taskItems);
+                self->m_lists = result->taskItems;
+                self->m_tableView->reloadData();
+                self->removePageView();
+            } else if (self->m_lists.isEmpty()) {
+                self->showPageView();
+            }
+        },
+        [self, generation](const ZVError&) {
+            if (!self)
+                return;
+            self->m_tableView->refreshHeader()->endRefreshing();
+            if (generation == self->m_generation && self->m_lists.isEmpty())
+                self->showPageView();
+        });
+}
+
+void ZVCloudTeachViewController::loadMoreData()
+{
+    // A first page whose last task had no time leaves the key unset: the server gets "".
+    if (m_timeline.isNull())
+        m_timeline = QStringLiteral("");
+    const quint64 generation = m_generation;
+    QPointer<ZVCloudTeachViewController> self(this);
+    ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), m_timeline}}),
+        [self, generation](std::shared_ptr<ZVWorkListResult> result) {
+            if (!self)
+                return;
+            self->m_tableView->refreshFooter()->endRefreshing();
+            // A page that follows a list since reloaded belongs to nothing shown.
+            if (generation != self->m_generation || result->state != u"1" || result->taskItems.isEmpty())
+                return;
+            self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
+            ZVWorkCardTable::prepareForTeacher(result->taskItems);
+            self->m_lists.append(result->taskItems);
+            self->m_tableView->reloadData();
+        },
+        [self](const ZVError&) {
+            if (self)
+                self->m_tableView->refreshFooter()->endRefreshing();
+        });
+}
+
+void ZVCloudTeachViewController::showPageView()
+{
+    if (!m_pageView) {
+        m_pageView = new ZVDefaultPageView(ui::Rect(0, 100, ui::Screen::mainScreen().size().width, 200));
+        m_pageView->setPageType(kCloudTeachEmptyPage);
+        m_tableView->addSubview(m_pageView);
+    }
+}
+
+void ZVCloudTeachViewController::removePageView()
+{
+    // Held weakly: once taken away it goes, and the next empty list builds it afresh.
+    if (m_pageView)
+        m_pageView->removeFromSuperview();
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+std::shared_ptr<ZVWork> ZVCloudTeachViewController::workAt(qint64 row) const
+{
+    return row >= 0 && row < m_lists.size() ? m_lists[row] : nullptr;
+}
+
+ui::TableViewCell* ZVCloudTeachViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    return ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row));
+}
+
+double ZVCloudTeachViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    return ZVWorkCardTable::heightOf(workAt(indexPath.row));
+}
+
+void ZVCloudTeachViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64 row)
+{
+    const auto work = workAt(row);
+    if (!work)
+        return;
+    switch (event) {
+    case ZVWorkListEventDelete:
+        ZVWorkCardTable::confirmDeletion(m_actionSheet, this, [this, work] { removeWork(work); });
+        break;
+    case ZVWorkListEventFastCheck:
+        push(ZVCloudTeachRoad::makeQuickCheck(work->taskId(), work->taskType(), this));
+        break;
+    case ZVWorkListEventCheckWork:
+        openFinishDetail(work);
+        break;
+    case ZVWorkListEventPlayAudio:
+        playVoiceNote(cell, row);
+        break;
+    case ZVWorkListEventClasses:
+        if (work->classes.size() >= 2)
+            m_classOverlay->showOn(view(), work->classNames());
+        break;
+    default:
+        break;
+    }
+}
+
+void ZVCloudTeachViewController::playVoiceNote(ZVWorkListTableViewCell*, qint64)
+{
+    // The list player (ZVAudioPlayController of the UI kit) plays the task's audio on the
+    // card's audioView, or stops when it already holds this card's row; until it lands the
+    // strip stays as the card drew it.
+}
+
+QJsonObject ZVCloudTeachViewController::paramForFinishDetail(ZVWork& work)
+{
+    const auto first = work.classes.isEmpty() ? nullptr : work.classes.first();
+    const QString values[] = {work.taskId(), work.taskType(), first ? first->classId : QString(), first ? first->className : QString(),
+                              work.userId};
+    const char* const keys[] = {"workId", "workType", "classId", "className", "userId"};
+    QJsonObject param;
+    for (int i = 0; i < 5; ++i) {
+        if (values[i].isNull())
+            break;
+        param.insert(QLatin1String(keys[i]), values[i]);
+    }
+    return param;
+}
+
+void ZVCloudTeachViewController::openFinishDetail(const std::shared_ptr<ZVWork>& work)
+{
+    auto* detail = new ZVWorkFinshDetailViewController();
+    detail->setClasses(work->classes);
+    const QJsonObject param = paramForFinishDetail(*work);
+    detail->setParam(param);
+    detail->setClassName(param.value(QStringLiteral("className")).toString());
+    push(detail);
+}
+
+void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
+{
+    m_taskType = work->taskType();
+    m_taskId = work->taskId();
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    const QJsonObject keys{{QStringLiteral("userId"), state.user() ? state.user()->userId : QString()},
+                           {QStringLiteral("token"), state.token()},
+                           {QStringLiteral("taskId"), m_taskId},
+                           {QStringLiteral("taskType"), m_taskType}};
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    QPointer<ZVCloudTeachViewController> self(this);
+    ZVCloudTeachRequestHTTPTool::deleteCloudTeachWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, work](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state != u"1") {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
+                return;
+            }
+            // The task is looked for where it is now: a reload while the request was out may
+            // have moved it, or brought it back as a new record with the same id.
+            const QString taskId = work->taskId(), taskType = work->taskType();
+            for (qsizetype row = self->m_lists.size() - 1; row >= 0; --row) {
+                const auto& w = self->m_lists[row];
+                if (!w || (w != work && (w->taskId() != taskId || w->taskType() != taskType)))
+                    continue;
+                self->m_lists.removeAt(row);
+                self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+                if (row < self->m_lists.size())
+                    self->m_tableView->scrollToRowAtIndexPath({int(row), 0}, ui::TableViewScrollPosition::Top, true);
+            }
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        });
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+QString ZVCloudTeachViewController::fullSizeAddress(const QString& url)
+{
+    QString base = ZVConfig::fileURL();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    QString out = url;
+    return out.replace(base + QStringLiteral("images/dl/"), base + QStringLiteral("images/"));
+}
+
+void ZVCloudTeachViewController::didSelectImageAtRow(ZVWorkListTableViewCell* cell, qint64 row, qint64 imageIndex)
+{
+    const auto work = workAt(row);
+    if (!work || work->taskType() == u"5")
+        return;
+    QList<ui::PhotoBrowserPhoto> photos;
+    const QList<ui::Button*> tiles = cell->imageShowView()->tiles();
+    for (const auto& resource : std::as_const(work->resources)) {
+        if (!resource)
+            continue;
+        ui::PhotoBrowserPhoto photo;
+        photo.url = fullSizeAddress(resource->url);
+        if (photos.size() < tiles.size()) {
+            if (ui::ImageView* source = cell->imageShowView()->pictureOfTile(tiles[photos.size()]))
+                photo.image = source->image().qimage();
+        }
+        photos.append(photo);
+    }
+    if (photos.isEmpty())
+        return;
+    auto* browser = new ui::PhotoBrowser(photos, int(qBound<qint64>(0, imageIndex, photos.size() - 1)));
+    presentViewController(browser, true);
+}
+
+// ---- What other screens report -------------------------------------------------------------
+
+void ZVCloudTeachViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId)
+{
+    ZVWorkCardTable::markFastChecked(m_lists, workId);
+    if (m_tableView)
+        m_tableView->reloadData();
+}

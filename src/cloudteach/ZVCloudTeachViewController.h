@@ -1,0 +1,101 @@
+#pragma once
+#include "RefCounted.h"
+#include "TableView.h"
+#include "ZVContentViewController.h"
+#include "ZVDefaultPageView.h"
+#include "ZVQuickCheckWorkViewControllerDelegate.h"
+#include "ZVWork.h"
+#include "ZVWorkListTableViewCellDelegate.h"
+
+#include <QList>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+namespace ui {
+class Button;
+} // namespace ui
+
+class ActionSheetManager;
+class ZVSentClassesOverlay;
+
+// "云教学", the teacher's first menu screen: the tasks the teacher has published, as homework
+// cards paged by publication time, with the cards' actions (delete, quick correction, the
+// completion detail, the pictures full-screen, the classes a task went to), and the add panel
+// from which every publishing road starts. A published task ("RequestCloudTeachData")
+// reloads the list.
+class ZVCloudTeachViewController : public ZVContentViewController,
+                                   private ui::TableViewDataSource,
+                                   private ui::TableViewDelegate,
+                                   private ZVWorkListTableViewCellDelegate,
+                                   public ZVQuickCheckWorkViewControllerDelegate {
+    Q_OBJECT
+public:
+    static constexpr const char* kRequestCloudTeachData = "RequestCloudTeachData";
+    static constexpr int kKindButtonCount = 7;
+
+    ZVCloudTeachViewController();
+    ~ZVCloudTeachViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId) override;
+
+    // The completion detail's parameters for a task: workId, workType, classId, className and
+    // userId in that order, cut at the first one missing.
+    static QJsonObject paramForFinishDetail(ZVWork& work);
+    // A picture's full-size address: the file host's thumbnail folder "images/dl/" becomes "images/".
+    static QString fullSizeAddress(const QString& url);
+
+    // What the screen shows, for its tests.
+    ui::TableView* tableView() const { return m_tableView; }
+    ui::View* addView() const { return m_addView; }
+    ui::Button* addButton() const { return m_addButton; }
+    ui::Button* kindButton(int tag) const { return m_kindButtons[size_t(tag)]; }
+    ui::Button* cancelButton() const { return m_cancelButton; }
+    ZVDefaultPageView* pageView() const { return m_pageView; }
+    ZVSentClassesOverlay* classOverlay() const { return m_classOverlay; }
+    const QList<std::shared_ptr<ZVWork>>& lists() const { return m_lists; }
+    QString timeline() const { return m_timeline; }
+    int spacing() const { return m_spacing; }
+
+private:
+    int numberOfRowsInSection(ui::TableView*, int) override { return int(m_lists.size()); }
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
+    void handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64 row) override;
+    void didSelectImageAtRow(ZVWorkListTableViewCell* cell, qint64 row, qint64 imageIndex) override;
+
+    std::shared_ptr<ZVWork> workAt(qint64 row) const;
+    void buildAddView();
+    void setAddViewShown(bool shown);
+    void didClickButtonForTeachingMaterial(int tag);
+    void loadNewData();
+    void loadMoreData();
+    void showPageView();
+    void removePageView();
+    void removeWork(const std::shared_ptr<ZVWork>& work);
+    void openFinishDetail(const std::shared_ptr<ZVWork>& work);
+    // The task's voice note; the list player (ZVAudioPlayController) plugs in here.
+    void playVoiceNote(ZVWorkListTableViewCell* cell, qint64 row);
+    void push(ui::ViewController* vc);
+
+    QList<std::shared_ptr<ZVWork>> m_lists;
+    QString m_timeline = QStringLiteral("0");
+    QString m_taskId;
+    QString m_taskType;
+    ui::TableView* m_tableView = nullptr;
+    ui::Strong<ui::View> m_addView;
+    ui::Button* m_addButton = nullptr;
+    ui::Button* m_cancelButton = nullptr;
+    std::array<ui::Button*, kKindButtonCount> m_kindButtons{};
+    int m_spacing = 0;
+    ActionSheetManager* m_actionSheet = nullptr;
+    ZVSentClassesOverlay* m_classOverlay = nullptr;
+    QPointer<ZVDefaultPageView> m_pageView;
+    // Counts first-page loads: a next page asked before the latest one belongs to a list
+    // since replaced.
+    quint64 m_generation = 0;
+};

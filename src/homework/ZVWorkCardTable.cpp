@@ -1,0 +1,71 @@
+#include "ZVWorkCardTable.h"
+
+#include "ActionSheetManager.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "TableView.h"
+#include "ZVCommonFunctions.h"
+#include "ZVWorkFormat.h"
+#include "ZVWorkFrames.h"
+#include "ZVWorkListTableViewCell.h"
+
+void ZVWorkCardTable::setUp(ui::TableView* table, std::function<void()> loadNew, std::function<void()> loadMore)
+{
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+    table->registerCell(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier),
+                        [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
+    table->setTableFooterView(new ui::View());
+    auto* refresh = ui::RefreshHeader::headerWithRefreshingBlock(std::move(loadNew));
+    refresh->lastUpdatedTimeLabel()->setHidden(true);
+    refresh->stateLabel()->setHidden(true);
+    table->setRefreshHeader(refresh);
+    auto* more = ui::RefreshFooter::footerWithRefreshingBlock(std::move(loadMore));
+    more->stateLabel()->setHidden(true);
+    table->setRefreshFooter(more);
+}
+
+void ZVWorkCardTable::prepareForTeacher(const QList<std::shared_ptr<ZVWork>>& works)
+{
+    for (const auto& w : works) {
+        if (!w)
+            continue;
+        w->role = 1;
+        w->scene = ZVWorkSceneList;
+        w->frames = ZVWorkFrames::framesFromWork(*w);
+    }
+}
+
+ui::TableViewCell* ZVWorkCardTable::cardForRow(ui::TableView* table, const ui::IndexPath& indexPath,
+                                               ZVWorkListTableViewCellDelegate* delegate, const std::shared_ptr<ZVWork>& work)
+{
+    auto* cell = static_cast<ZVWorkListTableViewCell*>(
+        table->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier), indexPath));
+    if (!cell->delegate())
+        cell->setDelegate(delegate);
+    cell->resetAudioView();
+    cell->setTag(indexPath.row);
+    cell->configWithWork(work);
+    return cell;
+}
+
+double ZVWorkCardTable::heightOf(const std::shared_ptr<ZVWork>& work)
+{
+    return work && work->frames ? work->frames->contentHeight : 0;
+}
+
+void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId)
+{
+    const qint64 id = ZVWorkFormat::integerValue(workId);
+    for (const auto& w : works) {
+        if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
+            w->correctStatus = QStringLiteral("1");
+            break;
+        }
+    }
+}
+
+void ZVWorkCardTable::confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion)
+{
+    sheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), on, std::move(deletion), {});
+}

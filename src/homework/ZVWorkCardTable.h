@@ -1,0 +1,37 @@
+#pragma once
+#include "ZVWork.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class IndexPath;
+class ViewController;
+class TableView;
+class TableViewCell;
+} // namespace ui
+
+class ActionSheetManager;
+class ZVWorkListTableViewCellDelegate;
+
+// What the teacher's lists of homework cards share: the table's set-up, the records' role,
+// scene and layout, and the card of a row.
+class ZVWorkCardTable {
+public:
+    // Grey background, the card registered, an empty footer view, and the pull-down and
+    // load-more controls without their texts, running the two blocks.
+    static void setUp(ui::TableView* table, std::function<void()> loadNew, std::function<void()> loadMore);
+    // Role teacher, the list scene and the card layout, on every record given.
+    static void prepareForTeacher(const QList<std::shared_ptr<ZVWork>>& works);
+    // The card of a row showing the work: delegate set when it has none, voice strip reset,
+    // tag set to the row.
+    static ui::TableViewCell* cardForRow(ui::TableView* table, const ui::IndexPath& indexPath,
+                                         ZVWorkListTableViewCellDelegate* delegate, const std::shared_ptr<ZVWork>& work);
+    static double heightOf(const std::shared_ptr<ZVWork>& work);
+    // The sheet a card's delete button asks with: "删除" runs the deletion, "取消" nothing.
+    static void confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion);
+    // After a quick correction: the first work whose id equals workId as integers counts as
+    // corrected ("1"); the search stops there.
+    static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);
+};

@@ -1,0 +1,60 @@
+#pragma once
+// What the cloud-teaching screen tests share: the demo teacher signed in against the
+// in-process local server, a screen inside the shell's navigation container, and waiting for
+// the answers it asked for.
+#include "NavigationController.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "ZVCloudTeachScreens.h"
+#include "ZVNavigationController.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
+
+namespace cloudteachtest {
+
+class CloudTeachTest : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudTeachScreens();
+    }
+    // The teacher signed in, the screen as the root of a navigation container.
+    void openScreen(ui::ViewController* vc, ui::Size size = {375, 667})
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(size);
+        if (!m_signedIn) {
+            ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+            m_signedIn = true;
+        }
+        nav = new ZVNavigationController(vc);
+        h->open(nav);
+    }
+    // Runs the loop until the condition holds (answers from the server), then lets the screen settle.
+    void waitFor(const std::function<bool()>& done)
+    {
+        ASSERT_TRUE(zvtest::waitUntil(done));
+        h->settle();
+    }
+    // The busy message of a request is gone: its answer has been handled.
+    void waitForAnswer()
+    {
+        waitFor([&] { return !h->hudTexts().contains(QStringLiteral("加载中...")); });
+    }
+
+    void signInTeacher()
+    {
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        m_signedIn = true;
+    }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVNavigationController* nav = nullptr;
+
+private:
+    bool m_signedIn = false;
+};
+
+} // namespace cloudteachtest

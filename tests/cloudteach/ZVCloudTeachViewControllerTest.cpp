@@ -1,0 +1,357 @@
+// The teacher's cloud-teaching home against the local server: the menu row opens it, the
+// paging keys it sends, its empty page, the cards' actions (delete, classes, pictures,
+// completion detail, quick correction) and the add panel's roads.
+#include "AlertController.h"
+#include "Button.h"
+#include "CloudTeachScreens.h"
+#include "ImageView.h"
+#include "NotificationCenter.h"
+#include "PhotoBrowser.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "ShellSupport.h"
+#include "ZVAccessoryViewController.h"
+#include "ZVCloudTeachStandIn.h"
+#include "ZVCloudTeachViewController.h"
+#include "ZVConfig.h"
+#include "ZVDefaultPageView.h"
+#include "ZVSentClassesOverlay.h"
+#include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkInfoView.h"
+#include "ZVWorkListTableViewCell.h"
+
+#include <gtest/gtest.h>
+
+namespace ZVCloudTeachViewControllerTest {
+
+using cloudteachtest::CloudTeachTest;
+
+const QString kTasks = QStringLiteral("cloudteach/GetMyTasks");
+const QString kDelete = QStringLiteral("cloudteach/DeleteTask");
+
+QJsonObject task(const QString& id, const QString& type, const QJsonValue& publishTime, const QJsonArray& classes = {})
+{
+    QJsonObject t{{"taskId", id}, {"taskType", type}, {"content", QStringLiteral("任务%1").arg(id)}, {"userId", "10001"},
+                  {"userName", QStringLiteral("王老师")}, {"courseName", QStringLiteral("语文")}, {"classes", classes}};
+    if (!publishTime.isUndefined())
+        t.insert("publishTime", publishTime);
+    return t;
+}
+
+QJsonObject page(const QJsonArray& items) { return {{"state", "1"}, {"taskItems", items}}; }
+
+class Home : public CloudTeachTest {
+protected:
+    void open()
+    {
+        vc = new ZVCloudTeachViewController();
+        openScreen(vc);
+        waitLoaded();
+    }
+    void waitLoaded()
+    {
+        waitFor([&] { return !vc->tableView()->refreshHeader()->isRefreshing(); });
+    }
+    void loadMore(int expected)
+    {
+        vc->tableView()->refreshFooter()->beginRefreshing();
+        waitFor([&] { return server().requestCount(kTasks) >= expected && !vc->tableView()->refreshFooter()->isRefreshing(); });
+    }
+    ZVWorkListTableViewCell* card(int row)
+    {
+        vc->tableView()->scrollToRowAtIndexPath({row, 0}, ui::TableViewScrollPosition::Top, false);
+        h->settle();
+        return static_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({row, 0}));
+    }
+    ZVCloudTeachViewController* vc = nullptr;
+};
+
+TEST_F(Home, TheTeachersFirstMenuRowOpensTheHomeWithThePublishedTasks)
+{
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const shelltest::Home home = shelltest::openHome(*h);
+    vc = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(vc, nullptr);
+    waitLoaded();
+    EXPECT_EQ(vc->title(), QStringLiteral("云教学"));
+    ASSERT_EQ(vc->lists().size(), 3);
+    EXPECT_EQ(vc->lists().first()->taskId(), QStringLiteral("t5003"));
+    EXPECT_EQ(vc->lists().first()->role, 1);
+    EXPECT_EQ(vc->lists().first()->scene, ZVWorkSceneList);
+    EXPECT_EQ(server().lastRequest(kTasks).keys.value("timeline").toString(), QStringLiteral("0"));
+    EXPECT_EQ(vc->timeline(), vc->lists().last()->publishTime);
+    EXPECT_EQ(vc->spacing(), (375 - 288) / 3);
+    h->screenshot(QStringLiteral("cloudteach_home"));
+}
+
+TEST_F(Home, TheNextPageSendsTheLastTasksTimeOrTheEmptyText)
+{
+    struct Case {
+        QJsonValue lastTime;
+        QString sent;
+    };
+    const Case cases[] = {{QStringLiteral("1480000000000"), QStringLiteral("1480000000000")}, {QJsonValue::Undefined, QStringLiteral("")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        server().clearRequests();
+        server().queueAnswer(kTasks, page({task("a1", "1", "1490000000000"), task("a2", "4", c.lastTime)}));
+        open();
+        server().queueAnswer(kTasks, page({task("a3", "1", "1470000000000")}));
+        loadMore(2);
+        const auto sent = server().requests(kTasks);
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_TRUE(sent[1].keys.value("timeline").isString());
+        EXPECT_EQ(sent[1].keys.value("timeline").toString(), c.sent);
+        EXPECT_EQ(vc->lists().size(), 3);
+        EXPECT_EQ(vc->timeline(), QStringLiteral("1470000000000"));
+        h.reset();
+    }
+}
+
+TEST_F(Home, ANextPageAskedBeforeAnyFirstPageSendsZero)
+{
+    signInTeacher();
+    vc = new ZVCloudTeachViewController();
+    // The server holds both requests: the first page is still out when more rows are asked.
+    server().withState([&](dev::DevState&) {
+        openScreen(vc);
+        vc->tableView()->refreshFooter()->beginRefreshing();
+        h->settle();
+    });
+    waitFor([&] { return server().requestCount(kTasks) == 2 && !vc->tableView()->refreshHeader()->isRefreshing(); });
+    for (const auto& r : server().requests(kTasks))
+        EXPECT_EQ(r.keys.value("timeline").toString(), QStringLiteral("0"));
+}
+
+TEST_F(Home, EmptyAndFailedPagesShowTheEmptyPageOnlyOverAnEmptyList)
+{
+    struct Case {
+        const char* name;
+        bool fault;
+    };
+    for (const Case c : {Case{"empty", false}, Case{"transport", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.fault)
+            server().queueFault(kTasks, dev::Fault::Drop);
+        else
+            server().queueAnswer(kTasks, page({}));
+        open();
+        ASSERT_NE(vc->pageView(), nullptr);
+        EXPECT_TRUE(h->hasText(QStringLiteral("暂无云教学内容")));
+        if (!c.fault)
+            h->screenshot(QStringLiteral("cloudteach_home_empty"));
+
+        // Over rows already shown the same answer changes nothing and shows no page.
+        vc->tableView()->refreshHeader()->beginRefreshing();
+        waitLoaded();
+        ASSERT_EQ(vc->lists().size(), 3);
+        EXPECT_FALSE(h->hasText(QStringLiteral("暂无云教学内容")));
+        if (c.fault)
+            server().queueFault(kTasks, dev::Fault::Drop);
+        else
+            server().queueAnswer(kTasks, page({}));
+        vc->tableView()->refreshHeader()->beginRefreshing();
+        waitLoaded();
+        EXPECT_EQ(vc->lists().size(), 3);
+        EXPECT_FALSE(h->hasText(QStringLiteral("暂无云教学内容")));
+        h.reset();
+    }
+}
+
+TEST_F(Home, DeletingATaskSendsTheSignedInUserAndRemovesItsRow)
+{
+    open();
+    const QString doomed = vc->lists()[1]->taskId();
+    ZVWorkListTableViewCell* cell = card(1);
+    ASSERT_NE(cell, nullptr);
+    h->tap(cell->workInfoView()->operateButton());
+    h->advance(1);
+    ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
+    waitFor([&] { return h->hudText() == QStringLiteral("操作成功!"); });
+    const QJsonObject keys = server().lastRequest(kDelete).keys;
+    EXPECT_EQ(keys.value("userId").toString(), QStringLiteral("10001"));
+    EXPECT_FALSE(keys.value("token").toString().isEmpty());
+    EXPECT_EQ(keys.value("taskId").toString(), doomed);
+    EXPECT_EQ(keys.value("taskType").toString(), QStringLiteral("7"));
+    ASSERT_EQ(vc->lists().size(), 2);
+    EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+    for (const auto& w : vc->lists())
+        EXPECT_NE(w->taskId(), doomed);
+
+    // A refusal keeps the row and shows the server's text, or "加载失败" without one.
+    h->advance(2);
+    for (const QString& message : {QStringLiteral("任务不存在"), QString()}) {
+        server().queueAnswer(kDelete, {{"state", "0"}, {"message", message}});
+        h->tap(card(0)->workInfoView()->operateButton());
+        h->advance(1);
+        ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
+        const QString shown = message.isEmpty() ? QStringLiteral("加载失败") : message;
+        waitFor([&] { return h->hudText() == shown; });
+        EXPECT_EQ(vc->lists().size(), 2);
+        h->advance(2);
+    }
+}
+
+TEST_F(Home, TheClassChipOpensTheOverlayOnlyForTwoClassesOrMore)
+{
+    open();
+    // Row 0 went to one class, row 1 to two.
+    ASSERT_EQ(vc->lists()[0]->classes.size(), 1);
+    ASSERT_EQ(vc->lists()[1]->classes.size(), 2);
+    h->tap(card(0)->grade());
+    EXPECT_FALSE(vc->classOverlay()->isShown());
+    h->tap(card(1)->grade());
+    ASSERT_TRUE(vc->classOverlay()->isShown());
+    EXPECT_TRUE(h->hasText(QStringLiteral("查看发送的班级")));
+    for (const auto& c : vc->lists()[1]->classes)
+        EXPECT_TRUE(h->hasText(c->className)) << c->className.toStdString();
+    h->screenshot(QStringLiteral("cloudteach_home_classes"));
+    h->tapAt({5, 640});
+    EXPECT_FALSE(vc->classOverlay()->isShown());
+}
+
+TEST_F(Home, TheCheckButtonOpensTheCompletionDetailOfTheFirstClass)
+{
+    open();
+    const auto work = vc->lists()[1];
+    h->tap(card(1)->checkWork());
+    h->advance(1);
+    auto* detail = qobject_cast<ZVWorkFinshDetailViewController*>(nav->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->param(), ZVCloudTeachViewController::paramForFinishDetail(*work));
+    EXPECT_EQ(detail->param().value("classId").toString(), work->classes.first()->classId);
+    EXPECT_EQ(detail->classes().size(), 2);
+}
+
+TEST_F(Home, DetailParametersStopAtTheFirstMissingValue)
+{
+    struct Case {
+        QJsonObject record;
+        QStringList keys;
+    };
+    const QJsonArray oneClass{QJsonObject{{"classId", "302"}, {"className", QStringLiteral("三年级2班")}}};
+    const Case cases[] = {
+        {{{"taskId", "t1"}, {"taskType", "4"}, {"userId", "10001"}, {"classes", oneClass}}, {"workId", "workType", "classId", "className", "userId"}},
+        {{{"taskId", "t1"}, {"taskType", "4"}, {"userId", "10001"}}, {"workId", "workType"}},
+        {{{"taskId", "t1"}, {"userId", "10001"}, {"classes", oneClass}}, {"workId"}},
+        {{{"taskId", "t1"}, {"taskType", "4"}, {"classes", oneClass}}, {"workId", "workType", "classId", "className"}},
+    };
+    for (const Case& c : cases) {
+        auto work = ZVModel::objectWithKeyValues<ZVWork>(c.record);
+        EXPECT_EQ(ZVCloudTeachViewController::paramForFinishDetail(*work).keys(), [&] {
+            QStringList sorted = c.keys;
+            sorted.sort();
+            return sorted;
+        }());
+    }
+}
+
+TEST_F(Home, PicturesOpenFullSizeExceptForCourseware)
+{
+    const QString base = ZVConfig::fileURL() + QStringLiteral("/");
+    const QJsonArray pictures{QJsonObject{{"fileType", "6"}, {"url", base + "images/dl/a.png"}, {"smallUrl", base + "images/dl/a.png"}},
+                              QJsonObject{{"fileType", "6"}, {"url", base + "files/images/board.png"}, {"smallUrl", base + "files/images/board.png"}}};
+    QJsonObject board = task("b1", "6", "1490000000000");
+    board.insert("resources", pictures);
+    QJsonObject courseware = task("c1", "5", "1480000000000");
+    courseware.insert("resources", pictures);
+    server().queueAnswer(kTasks, page({board, courseware}));
+    open();
+
+    ZVWorkListTableViewCell* cell = card(1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->imageShowView()->tiles().isEmpty());
+    h->tap(cell->imageShowView()->tiles().first());
+    h->advance(1);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+    cell = card(0);
+    ASSERT_EQ(cell->imageShowView()->tiles().size(), 2);
+    h->tap(cell->imageShowView()->tiles()[1]);
+    h->advance(1);
+    auto* browser = qobject_cast<ui::PhotoBrowser*>(nav->presentedViewController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->currentIndex(), 1);
+    ASSERT_EQ(browser->count(), 2);
+    EXPECT_EQ(browser->photos()[0].url, base + "images/a.png");
+    EXPECT_EQ(browser->photos()[1].url, base + "files/images/board.png");
+}
+
+TEST_F(Home, AQuickCorrectionMarksOnlyTheFirstTaskWithThatId)
+{
+    server().queueAnswer(kTasks, page({task("7", "1", "3"), task("07", "4", "2"), task("8", "1", "1")}));
+    open();
+    h->tap(card(0)->fastCheck());
+    h->advance(1);
+    auto* quick = qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->className(), QStringLiteral("ZVQuickCheckWorkViewController"));
+    EXPECT_EQ(quick->given().value("workId").toString(), QStringLiteral("7"));
+    EXPECT_EQ(quick->given().value("workType").toString(), QStringLiteral("1"));
+    nav->popViewControllerAnimated(false);
+    vc->didFastCheckWithWorkId(nullptr, QStringLiteral("007"));
+    EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("1"));
+    EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("1"));
+    EXPECT_NE(vc->lists()[2]->correctStatus, QStringLiteral("1"));
+}
+
+TEST_F(Home, TheAddPanelsButtonsOpenTheLessonPickerOrTheResourceHome)
+{
+    open();
+    EXPECT_TRUE(vc->addView()->isHidden());
+    EXPECT_EQ(vc->addView()->superview(), nav->view());
+    for (int tag = 0; tag < ZVCloudTeachViewController::kKindButtonCount; ++tag) {
+        SCOPED_TRACE(tag);
+        h->tap(vc->addButton());
+        h->advance(0.5);
+        ASSERT_FALSE(vc->addView()->isHidden());
+        if (tag == 0)
+            h->screenshot(QStringLiteral("cloudteach_home_add_panel"));
+        EXPECT_EQ(vc->kindButton(tag)->tag(), tag);
+        h->tap(vc->kindButton(tag));
+        h->advance(1);
+        EXPECT_TRUE(vc->addView()->isHidden());
+        if (tag < 6) {
+            auto* lessons = qobject_cast<ZVAccessoryViewController*>(nav->topViewController());
+            ASSERT_NE(lessons, nullptr);
+            EXPECT_EQ(lessons->accessoryType(), unsigned(tag));
+            waitForAnswer();
+        } else {
+            auto* resources = qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController());
+            ASSERT_NE(resources, nullptr);
+            EXPECT_EQ(resources->className(), QStringLiteral("ZVResourceHomeViewController"));
+        }
+        nav->popViewControllerAnimated(false);
+        h->advance(1);
+    }
+    // The cancel control closes the panel.
+    h->tap(vc->addButton());
+    h->advance(0.5);
+    h->tap(vc->cancelButton());
+    h->advance(0.5);
+    EXPECT_TRUE(vc->addView()->isHidden());
+}
+
+TEST_F(Home, APublishedTaskReloadsTheList)
+{
+    open();
+    const int before = server().requestCount(kTasks);
+    platform::NotificationCenter::defaultCenter().post(QLatin1String(ZVCloudTeachViewController::kRequestCloudTeachData));
+    waitFor([&] { return server().requestCount(kTasks) == before + 1 && !vc->tableView()->refreshHeader()->isRefreshing(); });
+    EXPECT_EQ(server().lastRequest(kTasks).keys.value("timeline").toString(), QStringLiteral("0"));
+}
+
+TEST_F(Home, ThumbnailAddressesBecomeFullSize)
+{
+    const QString base = ZVConfig::fileURL() + QStringLiteral("/");
+    const std::pair<QString, QString> cases[] = {
+        {base + "images/dl/x.png", base + "images/x.png"},
+        {base + "images/x.png", base + "images/x.png"},
+        {QStringLiteral("http://elsewhere/images/dl/x.png"), QStringLiteral("http://elsewhere/images/dl/x.png")},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ZVCloudTeachViewController::fullSizeAddress(in), out);
+}
+
+} // namespace ZVCloudTeachViewControllerTest
