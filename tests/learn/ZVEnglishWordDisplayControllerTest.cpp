@@ -2,6 +2,8 @@
 // request, takes scored by the engine with their uploads and the best score in the local word
 // store, and the engine failure alert.
 #include "AlertController.h"
+#include "AudioRecorder.h"
+#include "ZVFileLocalPath.h"
 #include "LearnTest.h"
 #include "Reachability.h"
 #include "SpeechEngine.h"
@@ -9,7 +11,9 @@
 #include "ZVEnglishWordDisplayController.h"
 #include "ZVSpeechEngineHolder.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace ZVEnglishWordDisplayControllerTest {
@@ -227,6 +231,47 @@ TEST_F(WordDisplay, EngineFailureShowsTheAlert)
         nav->setViewControllers({new ui::ViewController()}, false);
         h.settle();
     }
+}
+
+TEST_F(WordDisplay, ASpokenTakeIsScoredUploadedAndReplayed)
+{
+    const QString wav = dir.filePath("spoken.wav");
+    QProcess espeak;
+    espeak.start("espeak-ng", {"-w", wav, "hello world"});
+    ASSERT_TRUE(espeak.waitForFinished(20000)) << "espeak-ng (scripts/setup installs it)";
+    // The screen opens while the engine is still being prepared and waits for it.
+    holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
+    ZVEnglishWordDisplayController::setHolder(holder.get());
+    holder->prepare();
+    auto list = words(1);
+    list[0]->enWord = "Greeting: hello world";
+    auto* vc = open(list, 1);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    EXPECT_EQ(holder->engine()->delegate(), vc);
+
+    platform::AudioRecorder::setInputForTesting(wav);
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_FALSE(vc->lastRecordId().isEmpty());
+    EXPECT_TRUE(vc->recordButton()->isHidden());
+    EXPECT_FALSE(vc->pauseButton()->isHidden());
+    EXPECT_TRUE(holder->engine()->isRecording());
+    h.advance(2.0);
+    ASSERT_TRUE(h.tap(vc->pauseButton()));
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list[0]->recordId.isEmpty(); }, 60000));
+    EXPECT_EQ(list[0]->recordId, vc->lastRecordId());
+    EXPECT_GT(list[0]->tempScore.toInt(), 0);
+    EXPECT_TRUE(QFileInfo(ZVFileLocalPath::getVoicePath() + "/" + list[0]->recordId + ".wav").isFile());
+    const QString path = "appCenter/addUserSpokenEnglishScore";
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == 1; }));
+    EXPECT_EQ(server().lastRequest(path).keys["score"].toString(), list[0]->tempScore);
+    EXPECT_EQ(server().lastRequest(path).keys["eId"].toString(), u"71");
+
+    ASSERT_TRUE(h.tap(vc->playButton()));
+    EXPECT_TRUE(vc->playButton()->isSelected());
+    h.advance(5.0);
+    EXPECT_FALSE(vc->playButton()->isSelected());
+    platform::AudioRecorder::setInputForTesting({});
 }
 
 } // namespace ZVEnglishWordDisplayControllerTest
