@@ -5,7 +5,6 @@
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
-#include "NSStringPassword.h"
 #include "NotificationCenter.h"
 #include "ScrollView.h"
 #include "SpeechEngine.h"
@@ -356,7 +355,7 @@ void ZVEnglishWordDisplayController::horeButtonClick()
     const auto word = currentModel();
     if (!word || word->fileUrl.isEmpty())
         return;
-    const QString path = ZVFileLocalPath::getEnglishPath() + QLatin1Char('/') + NSStringPassword::md5(word->fileUrl) + QStringLiteral(".mp3");
+    const QString path = ZVCloudLearnHTTPTool::englishFilePath(word->fileUrl);
     const auto play = [path] {
         if (ZVFileLocalPath::exitFilePath(path))
             ZVAudioPlayer::audioPlayer()->startPlay(path, {}, [] {});

@@ -7,6 +7,9 @@
 #include "LearnTest.h"
 #include "Reachability.h"
 #include "SpeechEngine.h"
+#include "AudioPlayer.h"
+#include "ZVAudioPlayer.h"
+#include "ZVCloudLearnHTTPTool.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVEnglishWordDisplayController.h"
 #include "ZVSpeechEngineHolder.h"
@@ -270,6 +273,48 @@ TEST_F(WordDisplay, ASpokenTakeIsScoredUploadedAndReplayed)
     ASSERT_TRUE(h.tap(vc->playButton()));
     EXPECT_TRUE(vc->playButton()->isSelected());
     h.advance(5.0);
+    EXPECT_FALSE(vc->playButton()->isSelected());
+    platform::AudioRecorder::setInputForTesting({});
+}
+
+TEST_F(WordDisplay, TheHornDiscardsARecordingAndTheReplayFirstOnlyStopsTheReference)
+{
+    holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
+    ZVEnglishWordDisplayController::setHolder(holder.get());
+    holder->prepare();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    auto list = words(1);
+    list[0]->fileUrl = audioURL("cat");
+    auto* vc = open(list, 1);
+    ZVAudioPlayer* player = ZVAudioPlayer::audioPlayer();
+    const QString reference = ZVCloudLearnHTTPTool::englishFilePath(list[0]->fileUrl);
+
+    // A take of silence, scored 0.
+    platform::AudioRecorder::setInputForTesting("silence");
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    h.advance(1.0);
+    ASSERT_TRUE(h.tap(vc->pauseButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list[0]->recordId.isEmpty(); }, 60000));
+    EXPECT_EQ(list[0]->tempScore, u"0");
+
+    // The horn while recording: the take is dropped, the record button is back, the reference plays.
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_TRUE(holder->engine()->isRecording());
+    ASSERT_TRUE(h.tap(vc->horeButton()));
+    EXPECT_FALSE(holder->engine()->isRecording());
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_TRUE(vc->pauseButton()->isHidden());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return player->isPlay() && player->player()->source() == reference; }));
+    EXPECT_EQ(server().requestCount("files/english/cat.mp3"), 1);
+
+    // The replay first only stops the reference, then plays the take.
+    ASSERT_TRUE(h.tap(vc->playButton()));
+    EXPECT_FALSE(player->isPlay());
+    EXPECT_FALSE(vc->playButton()->isSelected());
+    ASSERT_TRUE(h.tap(vc->playButton()));
+    EXPECT_TRUE(vc->playButton()->isSelected());
+    EXPECT_EQ(player->player()->source(), ZVFileLocalPath::getVoicePath() + "/" + list[0]->recordId + ".wav");
+    player->stopPlay();
     EXPECT_FALSE(vc->playButton()->isSelected());
     platform::AudioRecorder::setInputForTesting({});
 }
