@@ -11,6 +11,8 @@
 #include "ZVAudioPlayer.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVEnglishWordDBTool.h"
+#include "ZVEnglishWordListViewController.h"
+#include "ZVEnglishWordTableViewCell.h"
 #include "ZVEnglishWordDisplayController.h"
 #include "ZVSpeechEngineHolder.h"
 
@@ -317,6 +319,36 @@ TEST_F(WordDisplay, TheHornDiscardsARecordingAndTheReplayFirstOnlyStopsTheRefere
     player->stopPlay();
     EXPECT_FALSE(vc->playButton()->isSelected());
     platform::AudioRecorder::setInputForTesting({});
+}
+
+TEST_F(WordDisplay, TheWordListOpensThePracticeAndShowsTheRaisedScoreOnReturn)
+{
+    auto type = std::make_shared<ZVEnglishLearnType>();
+    type->ekCode = "E101";
+    auto* list = new ZVEnglishWordListViewController();
+    list->setLearnType(type);
+    push(list);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return list->dataSource().size() > 2; }));
+    h.settle();
+    tapRow(list->tableView(), {0, 1});
+    auto* vc = top<ZVEnglishWordDisplayController>();
+    ASSERT_NE(vc, nullptr);
+    EXPECT_EQ(vc->index(), 2);
+    EXPECT_EQ(vc->englishLabel()->text(), list->dataSource().at(1)->enWord);
+
+    vc->resultReceived(holder->engine(), {}, answer("take1", 97));
+    // Away and back: the word keeps its take's panels and score.
+    ASSERT_TRUE(h.tap(vc->nextButton()));
+    EXPECT_TRUE(vc->middleLeftView()->isHidden());
+    ASSERT_TRUE(h.tap(vc->lastButton()));
+    EXPECT_FALSE(vc->middleLeftView()->isHidden());
+    EXPECT_EQ(vc->scoreLabel()->text(), u"97");
+
+    ASSERT_TRUE(h.tapBack(nav));
+    h.advance(0.5);
+    auto* cell = static_cast<ZVEnglishWordTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->scoreLabel()->text(), u"97");
 }
 
 } // namespace ZVEnglishWordDisplayControllerTest
