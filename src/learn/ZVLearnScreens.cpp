@@ -2,6 +2,7 @@
 
 #include "ZVCloudLearnViewController.h"
 #include "ZVEnglishLearnViewController.h"
+#include "ZVEnglishWordDisplayController.h"
 #include "ZVScreenRegistry.h"
 
 void registerLearnScreens()
@@ -13,7 +14,9 @@ void registerLearnScreens()
     // hands it the chosen child through ZVChildrenInfoInput.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVEnglishLearnViewController"),
                                      ZVScreenRegistry::plain<ZVEnglishLearnViewController>());
+    // The word list's practice screen, set through ZVEnglishWordDisplayInput.
+    ZVScreenRegistry::registerScreen(QLatin1String(ZVEnglishWordDisplayInput::kClassName),
+                                     ZVScreenRegistry::plain<ZVEnglishWordDisplayController>());
     // Still to come, opened by name and given the child the same way: "ZVImproveScoreViewController",
-    // "ZVEliteClassListViewController", "ZVRecurrenceViewController", "ZVAppStoreViewController";
-    // and the word practice "ZVEnglishWordDisplayController" (ZVEnglishWordDisplayInput).
+    // "ZVEliteClassListViewController", "ZVRecurrenceViewController", "ZVAppStoreViewController".
 }
