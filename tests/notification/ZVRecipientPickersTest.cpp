@@ -131,7 +131,11 @@ TEST_F(Pickers, ClassPickerMarksFollowTheRowsGradesAndAllClassesAndDoneHandsBack
         EXPECT_EQ(p->chooseAllButton()->isSelected(), s.all);
     }
     waitFor("member/GetUsersByClass", 3);
-    EXPECT_EQ(last("member/GetUsersByClass").value("classId").toString(), QStringLiteral("c1")) << "an unpicking tap asks too";
+    // The three requests travel on their own connections and may reach the server in any order.
+    int askedForC1 = 0;
+    for (const auto& r : server().requests(QStringLiteral("member/GetUsersByClass")))
+        askedForC1 += r.keys.value(QStringLiteral("classId")).toString() == QStringLiteral("c1");
+    EXPECT_EQ(askedForC1, 2) << "an unpicking tap asks too";
 
     ASSERT_TRUE(h.tapBarItem(p->navigationItem()->rightBarButtonItem()));
     h.advance(0.5);
