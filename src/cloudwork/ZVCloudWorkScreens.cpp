@@ -1,7 +1,10 @@
 #include "ZVCloudWorkScreens.h"
 
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVScreenRegistry.h"
+
 void registerCloudWorkScreens()
 {
-    // Each screen of this folder that something names by class is registered here as it
-    // lands; until then a menu row naming it opens the shell's placeholder under its title.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudHomeworkViewController"),
+                                     ZVScreenRegistry::plain<ZVCloudHomeworkViewController>());
 }
