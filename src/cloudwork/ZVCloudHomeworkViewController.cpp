@@ -19,9 +19,9 @@
 #include "ZVCommonVariable.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
-#include "ZVHomeworkRoad.h"
 #include "ZVTabbedTable.h"
 #include "ZVWorkCardTable.h"
+#include "ZVWorkDetailViewController.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
@@ -444,7 +444,8 @@ QJsonObject ZVCloudHomeworkViewController::paramForFinishDetailWithIndex(qint64 
 
 void ZVCloudHomeworkViewController::openDetail(qint64 row)
 {
-    // The detail comes with its own screen; until then the road leads to a blank page.
-    (void)paramForFinishDetailWithIndex(row);
-    ZVHomeworkRoad::pushPending(navigationController(), QStringLiteral("ZVWorkDetailViewController"));
+    auto* detail = new ZVWorkDetailViewController();
+    detail->setParam(paramForFinishDetailWithIndex(row));
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(detail, true);
 }

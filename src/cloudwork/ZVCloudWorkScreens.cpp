@@ -2,9 +2,12 @@
 
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVWorkDetailViewController.h"
 
 void registerCloudWorkScreens()
 {
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudHomeworkViewController"),
                                      ZVScreenRegistry::plain<ZVCloudHomeworkViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVWorkDetailViewController"),
+                                     ZVScreenRegistry::plain<ZVWorkDetailViewController>());
 }
