@@ -2,6 +2,7 @@
 // the keys each tab sends, the empty pages, the parent's children and the answers that arrive
 // too late to count.
 #include "Button.h"
+#include "NavigationController.h"
 #include "RefreshHeader.h"
 #include "ShellSupport.h"
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include "ZVCloudWorkScreens.h"
 #include "ZVDefaultPageView.h"
 #include "ZVSelectController.h"
+#include "ZVWorkDetailViewController.h"
 #include "ZVWorkListTableViewCell.h"
 
 #include <QJsonArray>
@@ -118,6 +120,15 @@ TEST_F(CloudHomework, ASynchronousClassroomTaskShowsOnlyTheHint)
     EXPECT_EQ(param.value(QStringLiteral("pubUserId")).toString(), QStringLiteral("10001"));
     EXPECT_EQ(param.value(QStringLiteral("studentId")).toString(), vc->currentStudentId());
     h->screenshot(QStringLiteral("cloudwork_list_classroom"));
+
+    // The card's detail button opens the detail with those keys.
+    auto* card = static_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({1, 0}));
+    ui::Button* open = card->checkDetail()->isHidden() ? card->startLearn() : card->checkDetail();
+    ASSERT_TRUE(h->tap(open));
+    h->advance(1);
+    auto* detail = qobject_cast<ZVWorkDetailViewController*>(vc->navigationController()->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->param(), param);
 }
 
 TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
