@@ -46,6 +46,23 @@ QString cloudHomeworkSignedInUserId()
     return user ? user->userId : QString();
 }
 
+// Each record's card layout is computed once, when its page arrives.
+QList<std::shared_ptr<ZVWork>> cloudHomeworkPrepared(const QList<std::shared_ptr<ZVWorkOne>>& received)
+{
+    QList<std::shared_ptr<ZVWork>> works;
+    const int role = ZVCommonMethod::currentRole();
+    for (const auto& one : received) {
+        if (!one)
+            continue;
+        auto work = one->work();
+        work->role = role;
+        work->scene = ZVWorkSceneList;
+        work->frames = ZVWorkFrames::framesFromWork(*work);
+        works.append(work);
+    }
+    return works;
+}
+
 bool cloudHomeworkIsClassroom(ZVWork& work) { return ZVWorkFormat::integerValue(work.taskType()) == 3; }
 
 } // namespace
@@ -68,12 +85,7 @@ void ZVCloudHomeworkViewController::viewDidLoad()
     view()->setBackgroundColor(ui::colors::white());
     setEdgesForExtendedLayout(0);
 
-    m_columnTab = new ColumnTab(ui::Rect(0, 0, W, kCloudHomeworkTabHeight), 2);
-    m_columnTab->setBackgroundColor(ui::colors::white());
-    m_columnTab->setFont(ui::Font::systemFont(14));
-    m_columnTab->mover()->setImage(ui::Image::named(QStringLiteral("commen_image_slide")));
-    m_columnTab->setDataSource(this);
-    m_columnTab->setDelegate(this);
+    m_columnTab = ZVWorkCardTable::makeColumnTab(W, kCloudHomeworkTabHeight, this, this);
     view()->addSubview(m_columnTab);
 
     m_tableView = new ui::TableView(ui::Rect(0, kCloudHomeworkTabHeight, W, screen.height - kCloudHomeworkTabHeight - 64),
@@ -142,15 +154,12 @@ QString ZVCloudHomeworkViewController::titleForTabAtIndex(ColumnTab*, qint64 ind
 
 int ZVCloudHomeworkViewController::selectedTab() const
 {
-    const qint64 i = m_columnTab ? m_columnTab->selectedIndex() : 0;
-    return i >= 0 && i < 3 ? int(i) : 0;
+    return ZVWorkCardTable::selectedTab(m_columnTab);
 }
 
 std::shared_ptr<ZVWork> ZVCloudHomeworkViewController::workAt(qint64 row) const
 {
-    const auto& list = m_lists[size_t(selectedTab())];
-    // A row from a cell drawn before the list changed may lie past its end.
-    return row >= 0 && row < list.size() ? list[row] : nullptr;
+    return ZVWorkCardTable::workAt(m_lists[size_t(selectedTab())], row);
 }
 
 void ZVCloudHomeworkViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
@@ -213,17 +222,7 @@ void ZVCloudHomeworkViewController::loadNewData()
                     ZVHUD::showError(QStringLiteral("网络异常"), self->view());
                 return;
             }
-            QList<std::shared_ptr<ZVWork>> works;
-            const int role = ZVCommonMethod::currentRole();
-            for (const auto& one : std::as_const(result->works)) {
-                if (!one)
-                    continue;
-                auto work = one->work();
-                work->role = role;
-                work->scene = ZVWorkSceneList;
-                work->frames = ZVWorkFrames::framesFromWork(*work);
-                works.append(work);
-            }
+            const QList<std::shared_ptr<ZVWork>> works = cloudHomeworkPrepared(result->works);
             self->m_lists[size_t(tab)] = works;
             if (shown) {
                 self->m_tableView->reloadData();
@@ -259,16 +258,7 @@ void ZVCloudHomeworkViewController::loadMoreData()
             // belongs to nothing shown.
             if (self->m_seq[size_t(tab)] != seq || result->state.toInt() != 1)
                 return;
-            const int role = ZVCommonMethod::currentRole();
-            for (const auto& one : std::as_const(result->works)) {
-                if (!one)
-                    continue;
-                auto work = one->work();
-                work->role = role;
-                work->scene = ZVWorkSceneList;
-                work->frames = ZVWorkFrames::framesFromWork(*work);
-                self->m_lists[size_t(tab)].append(work);
-            }
+            self->m_lists[size_t(tab)].append(cloudHomeworkPrepared(result->works));
             if (tab == self->selectedTab())
                 self->m_tableView->reloadData();
         },
