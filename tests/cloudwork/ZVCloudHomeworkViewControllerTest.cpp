@@ -165,14 +165,15 @@ TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
     EXPECT_EQ(vc->listOfTab(0)[0]->taskId(), QStringLiteral("9"));
 }
 
-TEST_F(CloudHomework, ALateAnswerForThePreviousChildIsDropped)
+TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)
 {
     server().queueAnswer(kChildren, {{"state", "1"},
                                      {"childs", QJsonArray{QJsonObject{{"studentId", "s1"}, {"studentName", "小明"}},
                                                            QJsonObject{{"studentId", "s2"}, {"studentName", "小红"}}}}});
     open(QStringLiteral("parent"));
     waitRequests(2);
-    // Each page names the child it was asked for; which one the server answers first is open.
+    // Each page names the child it was asked for. The local server answers in the order asked,
+    // so this checks the end state, not a reply overtaken by a later one.
     server().registerHandler(kList, [](const dev::DevRequest& r, dev::DevState&) {
         const QString child = r.keys.value(QStringLiteral("studentId")).toString();
         return dev::DevResponse::json(page({work(child, "1", "1490000000000")}));
