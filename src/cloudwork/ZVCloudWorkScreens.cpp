@@ -1,7 +1,13 @@
 #include "ZVCloudWorkScreens.h"
 
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVWorkDetailViewController.h"
+
 void registerCloudWorkScreens()
 {
-    // Each screen of this folder that something names by class is registered here as it
-    // lands; until then a menu row naming it opens the shell's placeholder under its title.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudHomeworkViewController"),
+                                     ZVScreenRegistry::plain<ZVCloudHomeworkViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVWorkDetailViewController"),
+                                     ZVScreenRegistry::plain<ZVWorkDetailViewController>());
 }

@@ -1,6 +1,10 @@
 #include "ZVWorkCardTable.h"
 
 #include "ActionSheetManager.h"
+#include "ColumnTab.h"
+#include "Color.h"
+#include "Font.h"
+#include "Image.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
@@ -68,4 +72,26 @@ void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& work
 void ZVWorkCardTable::confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion)
 {
     sheet->showWithTitle(QString(), QStringLiteral("删除"), QStringLiteral("取消"), on, std::move(deletion), {});
+}
+
+ColumnTab* ZVWorkCardTable::makeColumnTab(double width, double height, ColumnTabDataSource* dataSource, ColumnTabDelegate* delegate)
+{
+    auto* tabs = new ColumnTab(ui::Rect(0, 0, width, height), 2);
+    tabs->setBackgroundColor(ui::colors::white());
+    tabs->setFont(ui::Font::systemFont(14));
+    tabs->mover()->setImage(ui::Image::named(QStringLiteral("commen_image_slide")));
+    tabs->setDataSource(dataSource);
+    tabs->setDelegate(delegate);
+    return tabs;
+}
+
+int ZVWorkCardTable::selectedTab(const ColumnTab* tabs)
+{
+    const qint64 i = tabs ? tabs->selectedIndex() : 0;
+    return i >= 0 && i < 3 ? int(i) : 0;
+}
+
+std::shared_ptr<ZVWork> ZVWorkCardTable::workAt(const QList<std::shared_ptr<ZVWork>>& list, qint64 row)
+{
+    return row >= 0 && row < list.size() ? list[row] : nullptr;
 }

@@ -13,6 +13,9 @@ class TableViewCell;
 } // namespace ui
 
 class ActionSheetManager;
+class ColumnTab;
+class ColumnTabDataSource;
+class ColumnTabDelegate;
 class ZVWorkListTableViewCellDelegate;
 
 // What the teacher's lists of homework cards share: the table's set-up, the records' role,
@@ -29,6 +32,12 @@ public:
     static ui::TableViewCell* cardForRow(ui::TableView* table, const ui::IndexPath& indexPath,
                                          ZVWorkListTableViewCellDelegate* delegate, const std::shared_ptr<ZVWork>& work);
     static double heightOf(const std::shared_ptr<ZVWork>& work);
+    // The three-tab strip above the lists: white, font 14, the slide underline.
+    static ColumnTab* makeColumnTab(double width, double height, ColumnTabDataSource* dataSource, ColumnTabDelegate* delegate);
+    // The selected tab of three; 0 before the strip exists.
+    static int selectedTab(const ColumnTab* tabs);
+    // The work of a row, or null for a row from a cell drawn before the list changed.
+    static std::shared_ptr<ZVWork> workAt(const QList<std::shared_ptr<ZVWork>>& list, qint64 row);
     // The sheet a card's delete button asks with: "删除" runs the deletion, "取消" nothing.
     static void confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion);
     // After a quick correction: the first work whose id equals workId as integers counts as

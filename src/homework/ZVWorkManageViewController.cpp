@@ -55,12 +55,7 @@ void ZVWorkManageViewController::viewDidLoad()
     view()->setBackgroundColor(ui::colors::white());
     setEdgesForExtendedLayout(0);
 
-    m_columnTab = new ColumnTab(ui::Rect(0, 0, W, kManageTabHeight), 2);
-    m_columnTab->setBackgroundColor(ui::colors::white());
-    m_columnTab->setFont(ui::Font::systemFont(14));
-    m_columnTab->mover()->setImage(ui::Image::named(QStringLiteral("commen_image_slide")));
-    m_columnTab->setDataSource(this);
-    m_columnTab->setDelegate(this);
+    m_columnTab = ZVWorkCardTable::makeColumnTab(W, kManageTabHeight, this, this);
     view()->addSubview(m_columnTab);
 
     m_tableView = new ui::TableView(ui::Rect(0, kManageTabHeight, W, screen.height - 114), ui::TableViewStyle::Plain);
@@ -132,15 +127,12 @@ QString ZVWorkManageViewController::titleForTabAtIndex(ColumnTab*, qint64 index)
 
 int ZVWorkManageViewController::selectedTab() const
 {
-    const qint64 i = m_columnTab ? m_columnTab->selectedIndex() : 0;
-    return i >= 0 && i < 3 ? int(i) : 0;
+    return ZVWorkCardTable::selectedTab(m_columnTab);
 }
 
 std::shared_ptr<ZVWork> ZVWorkManageViewController::workAt(qint64 row) const
 {
-    const auto& list = m_lists[size_t(selectedTab())];
-    // A row from a cell drawn before the list changed may lie past its end.
-    return row >= 0 && row < list.size() ? list[row] : nullptr;
+    return ZVWorkCardTable::workAt(m_lists[size_t(selectedTab())], row);
 }
 
 void ZVWorkManageViewController::didSelectedTabAtIndex(ColumnTab*, qint64)

@@ -1,0 +1,198 @@
+// The homework list of students and parents against the local server: the menu row opens it,
+// the keys each tab sends, the empty pages, the parent's children and the answers that arrive
+// too late to count.
+#include "Button.h"
+#include "NavigationController.h"
+#include "RefreshHeader.h"
+#include "ShellSupport.h"
+#include "TestSupport.h"
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVDefaultPageView.h"
+#include "ZVSelectController.h"
+#include "ZVWorkDetailViewController.h"
+#include "ZVWorkListTableViewCell.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace ZVCloudHomeworkViewControllerTest {
+
+const QString kList = QStringLiteral("cloudWork/GetCloudWorks");
+const QString kChildren = QStringLiteral("member/getChildByParentId");
+
+QJsonObject work(const QString& id, const QString& type, const QString& publishTime)
+{
+    return {{"workId", id},      {"workType", type},      {"context", QStringLiteral("作业%1").arg(id)},
+            {"userId", "10001"}, {"userName", "王老师"}, {"publishTime", publishTime}};
+}
+QJsonObject page(const QJsonArray& works) { return {{"state", "1"}, {"works", works}}; }
+
+class CloudHomework : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudWorkScreens();
+    }
+    // Signs in and opens the home, whose first menu screen is this list.
+    void open(const QString& account)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(account));
+        home = shelltest::openHome(*h);
+        vc = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+        ASSERT_NE(vc, nullptr);
+    }
+    void waitRequests(int n)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) >= n; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->tableView()->refreshHeader()->isRefreshing(); }));
+        h->settle();
+    }
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    shelltest::Home home;
+    ZVCloudHomeworkViewController* vc = nullptr;
+};
+
+TEST_F(CloudHomework, AStudentsListLoadsOnceWithTheFirstTabAndTheOwnId)
+{
+    open(QStringLiteral("student"));
+    waitRequests(1);
+    EXPECT_EQ(vc->title(), QStringLiteral("云作业"));
+    EXPECT_EQ(vc->navConButton(), nullptr);
+    ASSERT_EQ(server().requestCount(kList), 1);
+    const QJsonObject keys = server().lastRequest(kList).keys;
+    EXPECT_EQ(keys.value(QStringLiteral("workStatus")), QJsonValue(QStringLiteral("1")));
+    EXPECT_EQ(keys.value(QStringLiteral("timeline")), QJsonValue(QStringLiteral("0")));
+    EXPECT_EQ(keys.value(QStringLiteral("studentId")).toString(), vc->currentStudentId());
+    EXPECT_FALSE(vc->currentStudentId().isEmpty());
+    EXPECT_FALSE(vc->listOfTab(0).isEmpty());
+    EXPECT_TRUE(h->hasText(QStringLiteral("待完成")));
+    h->screenshot(QStringLiteral("cloudwork_list_student"));
+}
+
+TEST_F(CloudHomework, EachTabSendsItsCodeAndShowsItsEmptyPage)
+{
+    struct Case {
+        int tab;
+        const char* status;
+        const char16_t* empty;
+    };
+    const Case cases[] = {{1, "2", u"还没有预习题目"}, {2, "3", u"暂无作业"}, {0, "1", u"近期没有作业"}};
+    open(QStringLiteral("student"));
+    waitRequests(1);
+    int expected = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        server().queueAnswer(kList, page({}));
+        if (c.tab == 0) {
+            // The first tab holds records: it comes back without a request until pulled down.
+            h->tap(vc->columnTab()->buttons()[0]);
+            h->settle();
+            EXPECT_EQ(server().requestCount(kList), expected);
+            vc->tableView()->refreshHeader()->beginRefreshing();
+        } else {
+            h->tap(vc->columnTab()->buttons()[c.tab]);
+        }
+        waitRequests(++expected);
+        const QJsonObject keys = server().lastRequest(kList).keys;
+        EXPECT_EQ(keys.value(QStringLiteral("workStatus")), QJsonValue(QLatin1String(c.status)));
+        EXPECT_EQ(keys.value(QStringLiteral("timeline")), QJsonValue(QStringLiteral("0")));
+        EXPECT_TRUE(vc->listOfTab(c.tab).isEmpty());
+        EXPECT_TRUE(h->hasText(QString::fromUtf16(c.empty)));
+    }
+}
+
+TEST_F(CloudHomework, ASynchronousClassroomTaskShowsOnlyTheHint)
+{
+    server().queueAnswer(kList, page({work("1", "3", "1490000000000"), work("2", "1", "1480000000000")}));
+    open(QStringLiteral("student"));
+    waitRequests(1);
+    ASSERT_EQ(vc->listOfTab(0).size(), 2);
+    EXPECT_TRUE(h->hasText(QStringLiteral("同步课堂,请到网页端交作业")));
+    EXPECT_EQ(dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0})), nullptr);
+    EXPECT_NE(dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({1, 0})), nullptr);
+    // The detail is opened with the record's keys and the student's id, in this order.
+    const QJsonObject param = vc->paramForFinishDetailWithIndex(1);
+    EXPECT_EQ(param.value(QStringLiteral("workId")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(param.value(QStringLiteral("workType")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(param.value(QStringLiteral("pubUserId")).toString(), QStringLiteral("10001"));
+    EXPECT_EQ(param.value(QStringLiteral("studentId")).toString(), vc->currentStudentId());
+    h->screenshot(QStringLiteral("cloudwork_list_classroom"));
+
+    // The card's detail button opens the detail with those keys.
+    auto* card = static_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({1, 0}));
+    ui::Button* open = card->checkDetail()->isHidden() ? card->startLearn() : card->checkDetail();
+    ASSERT_TRUE(h->tap(open));
+    h->advance(1);
+    auto* detail = qobject_cast<ZVWorkDetailViewController*>(vc->navigationController()->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->param(), param);
+}
+
+TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
+{
+    server().queueAnswer(kChildren, {{"state", "1"},
+                                     {"childs", QJsonArray{QJsonObject{{"studentId", "s1"}, {"studentName", "小明"}},
+                                                           QJsonObject{{"studentId", "s2"}, {"studentName", "小红"}}}}});
+    open(QStringLiteral("parent"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"s1"; }));
+    waitRequests(2);
+    // The tab bar's own first load goes out before the children are known.
+    const auto requests = server().requests(kList);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].keys.contains(QStringLiteral("studentId")));
+    EXPECT_EQ(requests[1].keys.value(QStringLiteral("studentId")).toString(), QStringLiteral("s1"));
+    EXPECT_EQ(server().lastRequest(kChildren).keys.value(QStringLiteral("parentId")).toString(),
+              server().lastRequest(kChildren).keys.value(QStringLiteral("userId")).toString());
+    ASSERT_NE(vc->navConButton(), nullptr);
+    EXPECT_TRUE(h->hasText(QStringLiteral("小明")));
+    EXPECT_EQ(vc->selectController()->datas(), QStringList({QStringLiteral("小明"), QStringLiteral("小红")}));
+    h->screenshot(QStringLiteral("cloudwork_list_parent"));
+
+    h->tap(vc->navConButton());
+    h->advance(1);
+    EXPECT_FALSE(vc->selectController()->view()->isHidden());
+    server().queueAnswer(kList, page({work("9", "1", "1490000000000")}));
+    h->tap(vc->selectController()->view()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->listOfTab(0).size() == 1; }));
+    h->advance(1);
+    EXPECT_TRUE(vc->selectController()->view()->isHidden());
+    EXPECT_EQ(server().lastRequest(kList).keys.value(QStringLiteral("studentId")).toString(), QStringLiteral("s2"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("小红")));
+    ASSERT_EQ(vc->listOfTab(0).size(), 1);
+    EXPECT_EQ(vc->listOfTab(0)[0]->taskId(), QStringLiteral("9"));
+}
+
+TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)
+{
+    server().queueAnswer(kChildren, {{"state", "1"},
+                                     {"childs", QJsonArray{QJsonObject{{"studentId", "s1"}, {"studentName", "小明"}},
+                                                           QJsonObject{{"studentId", "s2"}, {"studentName", "小红"}}}}});
+    open(QStringLiteral("parent"));
+    waitRequests(2);
+    // Each page names the child it was asked for. The local server answers in the order asked,
+    // so this checks the end state, not a reply overtaken by a later one.
+    server().registerHandler(kList, [](const dev::DevRequest& r, dev::DevState&) {
+        const QString child = r.keys.value(QStringLiteral("studentId")).toString();
+        return dev::DevResponse::json(page({work(child, "1", "1490000000000")}));
+    });
+    // Both requests are out before the server answers the first.
+    server().withState([&](dev::DevState&) {
+        vc->tableView()->refreshHeader()->beginRefreshing();
+        h->settle();
+        h->tap(vc->navConButton());
+        h->advance(1);
+        h->tap(vc->selectController()->view()->cellForRowAtIndexPath({1, 0}));
+        h->settle();
+    });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) == 4; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->tableView()->refreshHeader()->isRefreshing(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->listOfTab(0).isEmpty() && vc->listOfTab(0)[0]->taskId() == u"s2"; }));
+    h->advance(1);
+    ASSERT_EQ(vc->listOfTab(0).size(), 1);
+    EXPECT_EQ(vc->listOfTab(0)[0]->taskId(), QStringLiteral("s2"));
+}
+
+} // namespace ZVCloudHomeworkViewControllerTest

@@ -1,0 +1,132 @@
+// The homework detail of students and parents against the local server: the states a reply
+// gives (open, overdue, finished) for each duty, the opener's type, the hand-in road of each
+// type and the reload asked for by the hand-in screens.
+#include "Button.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVNavigationController.h"
+#include "ZVPendingViewController.h"
+#include "ZVWorkDetailViewController.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace ZVWorkDetailViewControllerTest {
+
+const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+
+QJsonObject detail(const QString& finishStatus, const QString& isExpire, const QString& taskType)
+{
+    const QJsonObject pub{{"userId", "10001"},       {"userName", "王老师"},       {"context", "抄写生字"},
+                          {"finishStatus", finishStatus}, {"isExpire", isExpire},      {"taskType", taskType},
+                          {"requireCommitType", "1"},   {"workId", "w1"},             {"workType", taskType},
+                          {"workItems", QJsonArray{QJsonObject{{"content", "第一题"}}}}};
+    return {{"state", "1"}, {"pubInfo", pub}, {"finishInfo", QJsonObject{{"finishContent", "写完了"}}}};
+}
+
+class WorkDetail : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudWorkScreens();
+    }
+    void open(const QString& account, const QString& workType = QStringLiteral("1"))
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(account));
+        vc = new ZVWorkDetailViewController();
+        vc->setParam({{"workId", "w1"}, {"workType", workType}, {"pubUserId", "10001"}, {"studentId", "20001"}});
+        nav = new ZVNavigationController(vc);
+        h->open(nav);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+        h->settle();
+    }
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVWorkDetailViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(WorkDetail, TheStateOfTheHomeworkDecidesSectionsHeadersAndTheHandInButton)
+{
+    struct Case {
+        const char* account;
+        const char* finishStatus;
+        const char* isExpire;
+        int sections;
+        const char16_t* header; // null: none shown
+        bool handIn;
+    };
+    const Case cases[] = {
+        {"student", "0", "1", 1, nullptr, true},
+        {"student", "0", "0", 1, u"此项作业已过期", false},
+        {"student", "1", "0", 2, u"【我提交的作业】", false},
+        {"parent", "0", "1", 1, u"您的孩子还没有完成作业", false},
+        {"parent", "0", "0", 1, u"此项作业已过期", false},
+        {"parent", "1", "1", 2, u"【孩子完成的作业】", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + c.finishStatus + c.isExpire);
+        server().queueAnswer(kDetail, detail(QLatin1String(c.finishStatus), QLatin1String(c.isExpire), QStringLiteral("1")));
+        open(QLatin1String(c.account));
+        EXPECT_EQ(vc->mainTableView()->numberOfSections(), c.sections);
+        if (c.header) {
+            EXPECT_TRUE(h->hasText(QString::fromUtf16(c.header)));
+            EXPECT_TRUE(h->hasText(QStringLiteral("【老师布置的作业】")) || c.sections == 2);
+        }
+        EXPECT_EQ(vc->isOverdue(), std::string(c.isExpire) == "0" && std::string(c.finishStatus) != "1");
+        EXPECT_EQ(h->hasText(QStringLiteral("交作业")), c.handIn);
+        EXPECT_EQ(server().lastRequest(kDetail).keys.value(QStringLiteral("studentId")).toString(), QStringLiteral("20001"));
+        h->screenshot(QStringLiteral("cloudwork_detail_%1_%2%3")
+                          .arg(QLatin1String(c.account), QLatin1String(c.finishStatus), QLatin1String(c.isExpire)));
+        h.reset();
+    }
+}
+
+TEST_F(WorkDetail, TheOpenersTypeWinsAndChoosesTheHandInScreen)
+{
+    struct Case {
+        const char* workType;
+        const char* screen;
+    };
+    const Case cases[] = {{"2", "ZVImproveItemViewController"},
+                          {"7", "ZVTongueSubmitWorkViewController"},
+                          {"1", "ZVSubmitHomeWorkViewController"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workType);
+        // The reply names another type: the opener's counts.
+        server().queueAnswer(kDetail, detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("5")));
+        open(QStringLiteral("student"), QLatin1String(c.workType));
+        EXPECT_EQ(vc->taskType(), QLatin1String(c.workType));
+        EXPECT_EQ(vc->workDetail()->pubInfo->taskType, QLatin1String(c.workType));
+        EXPECT_EQ(h->hasText(QStringLiteral("挑战记录")), std::string(c.workType) == "2");
+        ASSERT_NE(vc->commitButton(), nullptr);
+        h->tap(vc->commitButton());
+        h->advance(1);
+        auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
+        ASSERT_NE(pending, nullptr);
+        EXPECT_EQ(pending->className(), QLatin1String(c.screen));
+        h.reset();
+    }
+}
+
+TEST_F(WorkDetail, AnAcceptedAnswerElsewhereReloadsTheDetailInPlace)
+{
+    server().queueAnswer(kDetail, detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")));
+    open(QStringLiteral("student"));
+    EXPECT_FALSE(vc->isFinish());
+    EXPECT_EQ(server().requestCount(kDetail), 1);
+    server().queueAnswer(kDetail, detail(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->isFinish(); }));
+    h->settle();
+    EXPECT_EQ(server().requestCount(kDetail), 2);
+    EXPECT_EQ(vc->mainTableView()->numberOfSections(), 2);
+    EXPECT_TRUE(h->hasText(QStringLiteral("【我提交的作业】")));
+    EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+}
+
+} // namespace ZVWorkDetailViewControllerTest
