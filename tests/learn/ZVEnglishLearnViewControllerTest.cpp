@@ -48,10 +48,14 @@ protected:
     ZVEnglishTypeListViewController* openTypes(const QJsonObject& answer)
     {
         server().queueAnswer("appCenter/getSpokenEnglishType", answer);
+        const int asked = server().requestCount("appCenter/getSpokenEnglishType");
         types = new ZVEnglishTypeListViewController();
         types->setLearnType(typeRecord("E1", "小学英语词汇"));
         push(types);
-        EXPECT_TRUE(zvtest::waitUntil([&] { return h.hudText() != QStringLiteral("加载中..."); }));
+        // Until the request is out the busy message may not show yet, so wait for both.
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            return server().requestCount("appCenter/getSpokenEnglishType") > asked && h.hudText() != QStringLiteral("加载中...");
+        }));
         h.settle();
         return types;
     }
