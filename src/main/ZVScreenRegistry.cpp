@@ -4,6 +4,7 @@
 #include "ZVChildHomeworkViewController.h"
 #include "ZVForgetPasswordViewController.h"
 #include "ZVMyInfoViewController.h"
+#include "ZVMySettingViewController.h"
 #include "ZVAccountInfoViewController.h"
 #include "ZVNewActivityViewController.h"
 #include "ZVOutSchoolViewController.h"
@@ -23,6 +24,7 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
         {QStringLiteral("ZVForgetPasswordViewController"), ZVScreenRegistry::plain<ZVForgetPasswordViewController>()},
         {QStringLiteral("ZVMyInfoViewController"), ZVScreenRegistry::plain<ZVMyInfoViewController>()},
         {QStringLiteral("ZVAccountInfoViewController"), ZVScreenRegistry::plain<ZVAccountInfoViewController>()},
+        {QStringLiteral("ZVMySettingViewController"), ZVScreenRegistry::plain<ZVMySettingViewController>()},
         // Binding mode: the account screens open it to bind a phone to the signed-in user.
         {QStringLiteral("ZVPhoneResetViewController"), [](const ZVScreenArgs&) -> ui::ViewController* {
              auto* vc = new ZVPhoneResetViewController();
