@@ -21,6 +21,7 @@
 #include "ZVHUD.h"
 #include "ZVMyInfoTopView.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSignIn.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVVersionChecker.h"
 #include "ZVWorkFormat.h"
@@ -108,15 +109,7 @@ void ZVMyInfoViewController::getUserInfo()
     // A silent refresh: the header keeps what it showed; only the state learns the news.
     ZVUserHTTPTool::userInfoWithParam(
         ZVBaseHTTPParam::paramWithDict({}),
-        [](std::shared_ptr<ZVLoginResult> result) {
-            if (ZVWorkFormat::integerValue(result->state) != 1 || !result->user)
-                return;
-            auto& state = ZVCommonVariable::sharedZVCommonVariable();
-            const std::shared_ptr<ZVUserModel> before = state.user();
-            state.setUser(result->user);
-            if (before)
-                state.addOtherUserModel(*before);
-        },
+        [](std::shared_ptr<ZVLoginResult> result) { ZVSignIn::adoptReloadedUser(*result); },
         [](const ZVError&) {});
 }
 
