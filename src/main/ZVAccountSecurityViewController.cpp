@@ -12,6 +12,7 @@
 #include "ZVHUD.h"
 #include "ZVPhoneResetViewController.h"
 #include "ZVResetPasswordViewController.h"
+#include "ZVSignIn.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVWorkFormat.h"
 
@@ -81,15 +82,10 @@ void ZVAccountSecurityViewController::getUserInfo()
         ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVLoginResult> result) {
             ZVHUD::hideHUDForView(self->view());
-            if (ZVWorkFormat::integerValue(result->state) != 1 || !result->user) {
+            if (!ZVSignIn::adoptReloadedUser(*result)) {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
                 return;
             }
-            auto& state = ZVCommonVariable::sharedZVCommonVariable();
-            const std::shared_ptr<ZVUserModel> before = state.user();
-            state.setUser(result->user);
-            if (before)
-                state.addOtherUserModel(*before);
             self->tableView()->reloadData();
         },
         [self](const ZVError&) {

@@ -3,6 +3,9 @@
 #include "ZVAccountSecurityViewController.h"
 #include "ZVChildHomeworkViewController.h"
 #include "ZVForgetPasswordViewController.h"
+#include "ZVMyInfoViewController.h"
+#include "ZVMySettingViewController.h"
+#include "ZVAccountInfoViewController.h"
 #include "ZVNewActivityViewController.h"
 #include "ZVOutSchoolViewController.h"
 #include "ZVPhoneResetViewController.h"
@@ -19,6 +22,9 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
         {QStringLiteral("ZVChildHomeworkViewController"), ZVScreenRegistry::plain<ZVChildHomeworkViewController>()},
         {QStringLiteral("ZVAccountSecurityViewController"), ZVScreenRegistry::plain<ZVAccountSecurityViewController>()},
         {QStringLiteral("ZVForgetPasswordViewController"), ZVScreenRegistry::plain<ZVForgetPasswordViewController>()},
+        {QStringLiteral("ZVMyInfoViewController"), ZVScreenRegistry::plain<ZVMyInfoViewController>()},
+        {QStringLiteral("ZVAccountInfoViewController"), ZVScreenRegistry::plain<ZVAccountInfoViewController>()},
+        {QStringLiteral("ZVMySettingViewController"), ZVScreenRegistry::plain<ZVMySettingViewController>()},
         // Binding mode: the account screens open it to bind a phone to the signed-in user.
         {QStringLiteral("ZVPhoneResetViewController"), [](const ZVScreenArgs&) -> ui::ViewController* {
              auto* vc = new ZVPhoneResetViewController();

@@ -99,3 +99,15 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
         },
         [handlers](const ZVError&) { fail(handlers, Step::UserInfo, QStringLiteral("获取个人信息失败")); });
 }
+
+bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
+{
+    if (ZVWorkFormat::integerValue(answer.state) != 1 || !answer.user)
+        return false;
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    const std::shared_ptr<ZVUserModel> before = state.user();
+    state.setUser(answer.user);
+    if (before)
+        state.addOtherUserModel(*before);
+    return true;
+}

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class ZVLoginResult;
+
 // Signing in, for every way a user gets signed in: by hand on the sign-in screen, by the
 // automatic sign-in at start-up with the kept credentials, and by a role switch with the token
 // the switch gave. It owns the order of the requests ("system/login", then "member/getUserInfo"
@@ -49,6 +51,10 @@ public:
     static void signIn(const QString& account, const QString& password, Credentials credentials, Handlers handlers);
     // "member/getUserInfo" for record's userId with this token (not the signed-in state's).
     static void userInfo(const std::shared_ptr<ZVUserModel>& record, const QString& token, Entry entry, Handlers handlers);
+
+    // A reload of the signed-in user: an accepted answer's user replaces it and the one before is
+    // kept among the other users. False when the answer was not accepted.
+    static bool adoptReloadedUser(const ZVLoginResult& answer);
 
     // The root type of a user status: 2 set-up, 1 home, 0 left school; -1 for any other value.
     static int rootTypeForStatus(const QString& status);

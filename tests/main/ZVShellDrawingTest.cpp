@@ -43,13 +43,14 @@ TEST(ShellDrawing, ClosingTheMenuOntoAnotherRowLeavesNothingOfTheMenuAtTheLeftEd
             SCOPED_TRACE(QStringLiteral("%1-%2").arg(row[0]).arg(row[1]).toStdString());
             shelltest::chooseMenuRow(h, home, row[0], row[1]);
             ASSERT_FALSE(home.container->isMenuVisible());
-            // Below the title bar the new screen is white to the very edge, where the header's
-            // right edge stood while the menu slid out.
+            // Below the title bar the new screen keeps its own colour to the very edge, where the
+            // header's right edge stood while the menu slid out (a screen with an orange header of
+            // its own, as my info has, is orange there and a little further in alike).
             const QImage shown = h.shownImage();
             const int k = pixelsPerPoint(shown);
             for (int x = 0; x < 2 * k; ++x)
                 for (int y = 70 * k; y < int(ZVLeftMenuViewController::kHeaderHeight) * k; ++y)
-                    ASSERT_FALSE(isOrange(shown.pixel(x, y))) << "x " << x << " y " << y;
+                    ASSERT_FALSE(isOrange(shown.pixel(x, y)) && !isOrange(shown.pixel(10 * k, y))) << "x " << x << " y " << y;
         }
     });
 }

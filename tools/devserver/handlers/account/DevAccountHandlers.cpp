@@ -191,7 +191,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
             setAccountValue(s, account, "user", "userHead", str(r.keys, "userHead"));
         if (r.keys.contains(QStringLiteral("sex"))) {
             const QString sex = str(r.keys, "sex");
-            if (sex != u"1" && sex != u"2")
+            if (sex != u"0" && sex != u"1")
                 return DevResponse::refuse(QStringLiteral("性别不正确"));
             setAccountValue(s, account, "info", "sex", sex);
         }

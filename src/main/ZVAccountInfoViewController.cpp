@@ -1,0 +1,304 @@
+#include "ZVAccountInfoViewController.h"
+
+#include "ActionSheetManager.h"
+#include "AlertController.h"
+#include "Color.h"
+#include "Font.h"
+#include "ImagePickerController.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "Scheduler.h"
+#include "TableView.h"
+#include "TableViewCell.h"
+#include "TextView.h"
+#include "WebImage.h"
+#include "XFFileEntity.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
+#include "ZVHUD.h"
+#include "ZVMyInfoHTTPTool.h"
+#include "ZVSampleUploadProgressView.h"
+#include "ZVTextViewViewController.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+std::shared_ptr<ZVUserModel> accountInfoUser() { return ZVCommonVariable::sharedZVCommonVariable().user(); }
+} // namespace
+
+ui::TableView* ZVAccountInfoViewController::tableView()
+{
+    if (!m_tableView) {
+        m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Grouped);
+        m_tableView->setDataSource(this);
+        m_tableView->setDelegate(this);
+        m_tableView->setTableFooterView(new ui::View());
+        m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+        view()->addSubview(m_tableView);
+    }
+    return m_tableView;
+}
+
+ZVKeyPickerBottomView* ZVAccountInfoViewController::datePicker()
+{
+    // The sheet removes itself after either button: a new one each time it is asked for.
+    if (!m_datePicker) {
+        m_datePicker = new ZVKeyPickerBottomView(view()->bounds());
+        m_datePicker->setDelegate(this);
+        view()->addSubview(m_datePicker);
+    }
+    return m_datePicker;
+}
+
+ZVSampleUploadProgressView* ZVAccountInfoViewController::requestView()
+{
+    if (!m_requestView) {
+        m_requestView = new ZVSampleUploadProgressView(view()->bounds());
+        m_requestView->setBackgroundColor(QColor(0, 0, 0, 0));
+        view()->addSubview(m_requestView);
+    }
+    return m_requestView;
+}
+
+void ZVAccountInfoViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+    setTitle(QStringLiteral("账户管理"));
+    m_titleArray = {QStringLiteral("头像"), QStringLiteral("签名"), QStringLiteral("性别"), QStringLiteral("生日")};
+    tableView();
+    m_first = true;
+}
+
+void ZVAccountInfoViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (m_first)
+        m_first = false;
+    else
+        tableView()->reloadData();
+}
+
+QString ZVAccountInfoViewController::sexText(const QString& sex)
+{
+    if (sex.isEmpty())
+        return {};
+    return ZVWorkFormat::integerValue(sex) == 1 ? QStringLiteral("女") : QStringLiteral("男");
+}
+
+QString ZVAccountInfoViewController::sexToSend(const QString& stored, bool female)
+{
+    const bool storedFemale = !stored.isEmpty() && ZVWorkFormat::integerValue(stored) == 1;
+    const bool storedMale = !stored.isEmpty() && !storedFemale;
+    if (female)
+        return storedFemale ? QString() : QStringLiteral("1");
+    return storedMale ? QString() : QStringLiteral("0");
+}
+
+QString ZVAccountInfoViewController::stringWithString(const QString& milliseconds)
+{
+    return dateString(milliseconds).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime ZVAccountInfoViewController::dateString(const QString& milliseconds)
+{
+    return ZVCommonMethod::dateWithSecondTime(milliseconds.toLongLong());
+}
+
+ui::TableViewCell* ZVAccountInfoViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    const auto user = accountInfoUser();
+    const int row = indexPath.row;
+    const QString identifier = row == 0 ? QStringLiteral("cell0") : QStringLiteral("cell1");
+    ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    const double width = tableView->frame().width();
+    if (!cell) {
+        cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, identifier);
+        if (row == 0) {
+            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            auto* head = new ui::ImageView({width - 90, 10, 60, 60});
+            head->setTag(kValueTag);
+            head->setContentMode(ui::ContentMode::ScaleAspectFill);
+            head->setClipsToBounds(true);
+            head->setCornerRadius(30);
+            cell->contentView()->addSubview(head);
+        } else {
+            cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+            auto* value = new ui::Label({100, 15, width - 130, 20});
+            value->setTag(kValueTag);
+            value->setFont(ui::Font::systemFont(14));
+            value->setTextAlignment(ui::TextAlignment::Right);
+            cell->contentView()->addSubview(value);
+        }
+    }
+    cell->textLabel()->setText(m_titleArray.value(row));
+    ui::View* tagged = cell->contentView()->viewWithTag(kValueTag);
+    if (row == 0) {
+        if (auto* head = qobject_cast<ui::ImageView*>(tagged))
+            ui::WebImage::setImageWithURL(head, user ? user->userHead : QString(), ui::Image::named(QStringLiteral("menu_role_header_default")));
+        return cell;
+    }
+    QString text;
+    if (user) {
+        if (row == 1)
+            text = user->signature;
+        else if (row == 2)
+            text = sexText(user->sex);
+        else if (!user->birthday.isEmpty())
+            text = stringWithString(user->birthday);
+    }
+    if (auto* label = qobject_cast<ui::Label*>(tagged))
+        label->setText(text);
+    return cell;
+}
+
+void ZVAccountInfoViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const auto user = accountInfoUser();
+    switch (indexPath.row) {
+    case 0: {
+        if (!m_actionSheet)
+            m_actionSheet = new ActionSheetManager(this);
+        QPointer<ZVAccountInfoViewController> self(this);
+        m_actionSheet->showActionWithTitle(
+            QString(), QStringLiteral("选择照相机"), QStringLiteral("选择相册"), this,
+            [self] { if (self) self->changePhoto(true); },
+            [self] { if (self) self->changePhoto(false); });
+        break;
+    }
+    case 1: {
+        auto* editor = new ZVTextViewViewController();
+        editor->setTitle(QStringLiteral("修改个性签名"));
+        editor->textView()->setText(user ? user->signature : QString());
+        QPointer<ZVAccountInfoViewController> self(this);
+        editor->setResustBlock([self](const QString& text) {
+            if (self)
+                self->requestWithKey(QStringLiteral("signature"), text);
+        });
+        if (auto* nav = navigationController())
+            nav->pushViewController(editor, true);
+        else
+            delete editor;
+        break;
+    }
+    case 2: chooseSexAction(); break;
+    case 3: {
+        ZVKeyPickerBottomView* picker = datePicker();
+        picker->setIndexPath(indexPath);
+        picker->setShowType(0);
+        picker->setDate(dateString(user ? user->birthday : QString()));
+        picker->raise();
+        break;
+    }
+    default: break;
+    }
+}
+
+void ZVAccountInfoViewController::chooseSexAction()
+{
+    QPointer<ZVAccountInfoViewController> self(this);
+    auto choose = [self](bool female) {
+        if (!self)
+            return;
+        const auto user = accountInfoUser();
+        const QString value = sexToSend(user ? user->sex : QString(), female);
+        if (!value.isEmpty())
+            self->requestWithKey(QStringLiteral("sex"), value);
+    };
+    auto* sheet = ui::AlertController::alertControllerWithTitle(QString(), QString(), ui::AlertController::Style::ActionSheet);
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("男"), ui::AlertAction::Style::Default, [choose] { choose(false); }));
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("女"), ui::AlertAction::Style::Default, [choose] { choose(true); }));
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("取消"), ui::AlertAction::Style::Cancel));
+    ui::ViewController* on = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    on->presentViewController(sheet, true);
+}
+
+void ZVAccountInfoViewController::pickerBottomView(ZVKeyPickerBottomView* view, const QVariantList&)
+{
+    requestWithKey(QStringLiteral("birthday"), QString::number(ZVCommonMethod::secondTimeWithDate(view->date())));
+}
+
+void ZVAccountInfoViewController::changePhoto(bool camera)
+{
+    auto* picker = new ui::ImagePickerController(camera ? ui::ImagePickerController::SourceType::Camera
+                                                        : ui::ImagePickerController::SourceType::PhotoLibrary);
+    picker->setAllowsEditing(true);
+    QPointer<ZVAccountInfoViewController> self(this);
+    picker->didFinishPickingImage = [self](const QImage& image) {
+        if (self)
+            self->uploadIcon(image);
+    };
+    ui::ViewController* on = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    on->presentViewController(picker, true);
+}
+
+void ZVAccountInfoViewController::uploadIcon(const QImage& image)
+{
+    m_iconImage = image;
+    auto entity = std::make_shared<XFFileEntity>(XFFileEntity::initFileWithImage(image));
+    QPointer<ZVAccountInfoViewController> self(this);
+    requestView()->startWithModel(
+        entity,
+        [self, image](const QString& fileKey) {
+            if (!self)
+                return;
+            self->m_iconImage = image;
+            self->requestWithKey(QStringLiteral("userHead"), fileKey);
+        },
+        // The old avatar stays: say so rather than leave the user waiting for a change.
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::showError(QStringLiteral("头像上传失败"), self->view());
+        });
+}
+
+void ZVAccountInfoViewController::requestWithKey(const QString& key, const QString& value)
+{
+    QPointer<ZVAccountInfoViewController> self(this);
+    ZVHUD::showMessage(QStringLiteral("修改中..."), view());
+    ZVMyInfoHTTPTool::updateUserInfoWithParam(
+        ZVBaseHTTPParam::paramWithDict({{key, value}}),
+        [self, key, value](std::shared_ptr<ZVUserInfoChangeResult> result) {
+            if (!self)
+                return;
+            if (result->state != u"1") {
+                ZVHUD::hideHUDForView(self->view());
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message, self->view());
+                return;
+            }
+            if (key == u"userHead") {
+                const QString head = result->userHead;
+                platform::Scheduler::shared().after(kHeadChangeDelay, [self, head] {
+                    if (!self)
+                        return;
+                    ZVHUD::hideHUDForView(self->view());
+                    if (const auto user = accountInfoUser())
+                        user->userHead = head;
+                    platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
+                    self->tableView()->reloadData();
+                });
+                return;
+            }
+            ZVHUD::hideHUDForView(self->view());
+            if (const auto user = accountInfoUser()) {
+                if (key == u"signature")
+                    user->signature = value;
+                else if (key == u"sex")
+                    user->sex = value;
+                else if (key == u"birthday")
+                    user->birthday = value;
+            }
+            self->tableView()->reloadData();
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        });
+}
