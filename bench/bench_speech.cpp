@@ -1,5 +1,6 @@
 // The speech engine: preparing it from its archive, and scoring a take of 1 to 16 seconds
 // (espeak-ng reading a paragraph, cut to the length) against the text it says.
+#include "ZVModules.h"
 #include "BenchRun.h"
 #include "MediaDecoder.h"
 #include "SpeechEngine.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
     BenchRun::init(argc, argv);
     QCoreApplication app(argc, argv);
+    ZVModules::install();
     auto* prepare = BenchRun::add("BM_PrepareFromArchive", BM_PrepareFromArchive)->Unit(benchmark::kMillisecond);
     auto* score = BenchRun::add("BM_ScoreTake", BM_ScoreTake)->Unit(benchmark::kMillisecond)->Arg(1);
     if (!BenchRun::smoke()) {

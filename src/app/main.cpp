@@ -14,6 +14,7 @@
 #include "ZVImageAssets.h"
 #include "ZVLearnScreens.h"
 #include "ZVLoginViewController.h"
+#include "ZVModules.h"
 #include "ZVNotificationScreens.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
     QApplication::setApplicationVersion(QStringLiteral(ZARVO_VERSION));
     ZVImageAssets::install();   // before anything looks an image up
+    ZVModules::install();
     // The logo of the sign-in screen doubles as the window's and the tray's icon.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ui::Image::named(QStringLiteral("login_image_background_backImage")).qimage())));
     scheduleSnapshot();

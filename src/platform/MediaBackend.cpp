@@ -7,9 +7,7 @@ namespace platform {
 MediaBackend& MediaBackend::shared()
 {
     static MediaBackend* const backend = [] {
-        const auto get = reinterpret_cast<Get>(Module::entry(kModule, kGet));
-        if (!get)
-            qFatal("the media module %s cannot be used", kModule);
+        const auto get = reinterpret_cast<Get>(Module::required(Module::Entry::MediaBackend));
         return get();
     }();
     return *backend;

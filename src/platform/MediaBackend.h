@@ -73,10 +73,8 @@ public:
     virtual qint64 duration(QMediaPlayer* player) = 0;
     virtual qint64 position(QMediaPlayer* player) = 0;
 
-    // The module's entry point, looked up by this name.
+    // The module's entry point (Module::Entry::MediaBackend, installed by the program).
     using Get = MediaBackend* (*)();
-    static constexpr const char* kModule = "libzarvo_media.so";
-    static constexpr const char* kGet = "zarvoMediaBackend";
 
     // Loads the module on first use (any thread); a module that cannot be loaded ends the
     // program with the reason (it is built and installed with the program).

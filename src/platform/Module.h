@@ -7,8 +7,19 @@ namespace platform {
 // of every program it builds; since this code is part of the program, dlopen searches there.
 class Module {
 public:
-    // The named entry point of the library, which is loaded on first use; nullptr (with a
-    // warning) when the library or the entry point cannot be found.
+    // What the platform looks up: the program says which library and entry point serve each,
+    // before first use; the platform knows none of them.
+    enum class Entry { MediaBackend, SpeechRecogniser, SpeechUnpack, WebContent };
+    static void install(Entry what, const char* library, const char* name);
+
+    // The installed entry point, its library loaded on first use; nullptr (with a warning) when
+    // none was installed or it cannot be found.
+    static void* entry(Entry what);
+    // The same for one the program cannot do without: ends the program with the reason.
+    static void* required(Entry what);
+
+    // The named entry point of the library, loaded on first use; nullptr (with a warning) when
+    // the library or the entry point cannot be found.
     static void* entry(const char* library, const char* name);
 };
 

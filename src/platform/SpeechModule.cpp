@@ -4,26 +4,15 @@
 
 namespace platform {
 
-namespace {
-template <class Entry>
-Entry required(const char* name)
-{
-    void* entry = Module::entry(SpeechModule::kModule, name);
-    if (!entry)
-        qFatal("the speech module %s cannot be used", SpeechModule::kModule);
-    return reinterpret_cast<Entry>(entry);
-}
-} // namespace
-
 SpeechModule::Recogniser* SpeechModule::createRecogniser()
 {
-    static const auto entry = required<CreateRecogniser>(kCreateRecogniser);
+    static const auto entry = reinterpret_cast<CreateRecogniser>(Module::required(Module::Entry::SpeechRecogniser));
     return entry();
 }
 
 bool SpeechModule::unpack(const QString& archivePath, const QString& folder, QString* error, QStringList* written)
 {
-    static const auto entry = required<Unpack>(kUnpack);
+    static const auto entry = reinterpret_cast<Unpack>(Module::required(Module::Entry::SpeechUnpack));
     return entry(archivePath, folder, error, written);
 }
 

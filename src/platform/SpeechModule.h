@@ -17,12 +17,10 @@ public:
         virtual SpeechScorer::Result score(const QVector<qint16>& samples, const QString& refText) = 0;
     };
 
-    // The module's entry points, looked up by these names.
+    // The module's entry points (Module::Entry::SpeechRecogniser and SpeechUnpack, installed by
+    // the program).
     using CreateRecogniser = Recogniser* (*)();
     using Unpack = bool (*)(const QString& archivePath, const QString& folder, QString* error, QStringList* written);
-    static constexpr const char* kModule = "libzarvo_speech.so";
-    static constexpr const char* kCreateRecogniser = "zarvoCreateRecogniser";
-    static constexpr const char* kUnpack = "zarvoUnpackZip";
 
     // Load the module on first use; a module that cannot be loaded ends the program with the
     // reason (it is built and installed with the program).

@@ -7,7 +7,7 @@ namespace platform {
 
 WebContent* WebEngine::create(QWidget* parent, WebContent::Handlers handlers)
 {
-    static const auto entry = reinterpret_cast<Create>(Module::entry(kModule, kCreate));
+    static const auto entry = reinterpret_cast<Create>(Module::entry(Module::Entry::WebContent));
     return entry ? entry(parent, std::move(handlers), registeredWebSchemes()) : nullptr;
 }
 

@@ -50,10 +50,8 @@ public:
 // Loads the module on first use.
 class WebEngine {
 public:
-    // The module's entry point, looked up by this name.
+    // The module's entry point (Module::Entry::WebContent, installed by the program).
     using Create = WebContent* (*)(QWidget* parent, WebContent::Handlers handlers, const QStringList& schemes);
-    static constexpr const char* kModule = "libzarvo_web.so";
-    static constexpr const char* kCreate = "zarvoCreateWebContent";
 
     // nullptr (with a warning) when the module cannot be loaded.
     static WebContent* create(QWidget* parent, WebContent::Handlers handlers);

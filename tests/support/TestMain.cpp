@@ -5,6 +5,7 @@
 #include "Scheduler.h"
 #include "WebSchemes.h"
 #include "ZVImageAssets.h"
+#include "ZVModules.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     ZVImageAssets::install();   // the app's images, as the program has them
+    ZVModules::install();       // and its media, speech and web libraries
     platform::Scheduler::shared().setVirtual(true);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest);
     return RUN_ALL_TESTS();

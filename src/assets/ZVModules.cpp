@@ -1,0 +1,12 @@
+#include "ZVModules.h"
+
+#include "Module.h"
+
+void ZVModules::install()
+{
+    using platform::Module;
+    Module::install(Module::Entry::MediaBackend, "libzarvo_media.so", "zarvoMediaBackend");
+    Module::install(Module::Entry::SpeechRecogniser, "libzarvo_speech.so", "zarvoCreateRecogniser");
+    Module::install(Module::Entry::SpeechUnpack, "libzarvo_speech.so", "zarvoUnpackZip");
+    Module::install(Module::Entry::WebContent, "libzarvo_web.so", "zarvoCreateWebContent");
+}
