@@ -19,6 +19,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVGroupedTable.h"
 #include "ZVHUD.h"
 #include "ZVMyInfoHTTPTool.h"
 #include "ZVSampleUploadProgressView.h"
@@ -31,14 +32,8 @@ std::shared_ptr<ZVUserModel> accountInfoUser() { return ZVCommonVariable::shared
 
 ui::TableView* ZVAccountInfoViewController::tableView()
 {
-    if (!m_tableView) {
-        m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Grouped);
-        m_tableView->setDataSource(this);
-        m_tableView->setDelegate(this);
-        m_tableView->setTableFooterView(new ui::View());
-        m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
-        view()->addSubview(m_tableView);
-    }
+    if (!m_tableView)
+        m_tableView = ZVGroupedTable::addTo(view(), this, this);
     return m_tableView;
 }
 

@@ -8,6 +8,7 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
+#include "ZVGroupedTable.h"
 #include "ZVEmailModifyViewController.h"
 #include "ZVHUD.h"
 #include "ZVPhoneResetViewController.h"
@@ -41,14 +42,8 @@ ZVAccountSecurityViewController::Value ZVAccountSecurityViewController::emailVal
 
 ui::TableView* ZVAccountSecurityViewController::tableView()
 {
-    if (!m_tableView) {
-        m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Grouped);
-        m_tableView->setDataSource(this);
-        m_tableView->setDelegate(this);
-        m_tableView->setTableFooterView(new ui::View());
-        m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
-        view()->addSubview(m_tableView);
-    }
+    if (!m_tableView)
+        m_tableView = ZVGroupedTable::addTo(view(), this, this);
     return m_tableView;
 }
 
