@@ -139,11 +139,16 @@ TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
     open(QStringLiteral("parent"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"s1"; }));
     waitRequests(2);
-    // The tab bar's own first load goes out before the children are known.
+    // The tab bar's own first load goes out before the children are known; both
+    // requests are in flight together, so the server may see them in either order.
     const auto requests = server().requests(kList);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_FALSE(requests[0].keys.contains(QStringLiteral("studentId")));
-    EXPECT_EQ(requests[1].keys.value(QStringLiteral("studentId")).toString(), QStringLiteral("s1"));
+    QStringList studentIds;
+    for (const auto& r : requests)
+        studentIds << (r.keys.contains(QStringLiteral("studentId")) ? r.keys.value(QStringLiteral("studentId")).toString()
+                                                                    : QStringLiteral("<none>"));
+    studentIds.sort();
+    EXPECT_EQ(studentIds, QStringList({QStringLiteral("<none>"), QStringLiteral("s1")}));
     EXPECT_EQ(server().lastRequest(kChildren).keys.value(QStringLiteral("parentId")).toString(),
               server().lastRequest(kChildren).keys.value(QStringLiteral("userId")).toString());
     ASSERT_NE(vc->navConButton(), nullptr);
