@@ -1,5 +1,6 @@
 #include "ZVSendMessageViewController.h"
 
+#include "AlertController.h"
 #include "BarButtonItem.h"
 #include "ZVNotBarButton.h"
 #include "Button.h"
@@ -15,7 +16,10 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
+#include "ZVAccessoryCollectionViewCell.h"
 #include "ZVCommonVariable.h"
+#include "ZVFileLocalPath.h"
+#include "ZVFileModel.h"
 #include "ZVHUD.h"
 #include "ZVNotificaOutbox.h"
 #include "ZVNoticationHTTPTool.h"
@@ -24,6 +28,8 @@
 #include "ZVSendTeacherViewController.h"
 
 namespace {
+
+const char kComposerAccessoryCell[] = "ZVAccessoryCollectionViewCell";
 
 QString composerUserId()
 {
@@ -104,6 +110,102 @@ void ZVSendMessageViewController::viewDidLoad()
     m_accessoryView->setBackgroundColor(QColor(255, 255, 255));
     m_accessoryView->setHidden(true);
     view()->addSubview(m_accessoryView);
+    ui::CollectionViewFlowLayout layout;
+    layout.scrollDirection = ui::CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    layout.itemSize = {78, 84};
+    layout.minimumLineSpacing = 1;
+    layout.minimumInteritemSpacing = 1;
+    layout.sectionInset = {15, 15, 15, 15};
+    m_accessoryCollectionView = new ui::CollectionView(ui::Rect(0, 0, width, 120), layout);
+    m_accessoryCollectionView->setBackgroundColor(QColor(255, 255, 255));
+    m_accessoryCollectionView->registerCell(QLatin1String(kComposerAccessoryCell), [](const ui::Rect& frame) -> ui::CollectionViewCell* {
+        return new ZVAccessoryCollectionViewCell(frame);
+    });
+    auto addTile = std::make_shared<ZVFileModel>();
+    addTile->thumbnail = ui::Image::named(QStringLiteral("notificationCenter_image_addAccessory")).qimage();
+    m_accessoryArr = {addTile};
+    m_accessoryCollectionView->setDataSource(this);
+    m_accessoryCollectionView->setDelegate(this);
+    m_accessoryView->addSubview(m_accessoryCollectionView);
+}
+
+ZVSendMessageViewController::~ZVSendMessageViewController()
+{
+    // The strip's collection is deleted with the view, after this object has stopped being one.
+    if (m_accessoryCollectionView) {
+        m_accessoryCollectionView->setDataSource(nullptr);
+        m_accessoryCollectionView->setDelegate(nullptr);
+    }
+}
+
+int ZVSendMessageViewController::numberOfItemsInSection(ui::CollectionView*, int) { return int(m_accessoryArr.size()); }
+
+ui::CollectionViewCell* ZVSendMessageViewController::cellForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                                           const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVAccessoryCollectionViewCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(QLatin1String(kComposerAccessoryCell), indexPath));
+    const int item = indexPath.item();
+    const bool isAdd = item == int(m_accessoryArr.size()) - 1;
+    cell->imageView()->setImage(ui::Image(m_accessoryArr.value(item) ? m_accessoryArr.value(item)->thumbnail : QImage()));
+    cell->closeButton()->setHidden(isAdd);
+    cell->closeButton()->removeAllTargets();
+    if (!isAdd) {
+        // The tile is looked up when the button is tapped: earlier deletions move it.
+        std::weak_ptr<ZVFileModel> file = m_accessoryArr.value(item);
+        cell->closeButton()->addTarget([this, file] {
+            if (auto f = file.lock())
+                deleteAccessoryAtIndex(int(m_accessoryArr.indexOf(f)));
+        }, ui::ControlEvent::TouchUpInside);
+    }
+    return cell;
+}
+
+void ZVSendMessageViewController::didSelectItemAtIndexPath(ui::CollectionView*, const ui::IndexPath& indexPath)
+{
+    if (indexPath.item() == int(m_accessoryArr.size()) - 1)
+        addAccessoryClick();
+}
+
+void ZVSendMessageViewController::deleteAccessoryAtIndex(int index)
+{
+    // The add tile stays.
+    if (index < 0 || index >= int(m_accessoryArr.size()) - 1)
+        return;
+    m_accessoryArr.removeAt(index);
+    m_accessoryCollectionView->reloadData();
+}
+
+void ZVSendMessageViewController::addAccessoryClick()
+{
+    const int limit = m_maxCount + 1 - int(m_accessoryArr.size());
+    auto* sheet = ui::AlertController::alertControllerWithTitle(QStringLiteral("选择图片还是视频"), {},
+                                                                ui::AlertController::Style::ActionSheet);
+    QPointer<ZVSendMessageViewController> self(this);
+    auto openPicker = [self, limit](ui::PhotoPickerController::Mode mode) {
+        if (!self)
+            return;
+        auto* picker = new ui::PhotoPickerController(limit, self, mode);
+        // The picker holds its delegate weakly: it must not report to a composer that has gone.
+        QObject::connect(self, &QObject::destroyed, picker, [picker] { picker->setPickerDelegate(nullptr); });
+        self->presentViewController(picker, true);
+    };
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("图片"), ui::AlertAction::Style::Default,
+                                             [openPicker] { openPicker(ui::PhotoPickerController::Mode::Photos); }));
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("视频"), ui::AlertAction::Style::Default,
+                                             [openPicker] { openPicker(ui::PhotoPickerController::Mode::Videos); }));
+    sheet->addAction(ui::AlertAction::action(QStringLiteral("取消"), ui::AlertAction::Style::Cancel));
+    presentViewController(sheet, true);
+}
+
+void ZVSendMessageViewController::didFinishPickingPhotos(ui::PhotoPickerController*,
+                                                        const QList<std::shared_ptr<platform::PhotoAsset>>& assets)
+{
+    if (assets.isEmpty() || !assets.first())
+        return;
+    const auto files = ZVFileLocalPath::saveFilelist(assets);
+    m_accessoryArr = files + m_accessoryArr;
+    m_accessoryCollectionView->reloadData();
 }
 
 bool ZVSendMessageViewController::touchesBegan(ui::Point)

@@ -1,4 +1,6 @@
 #pragma once
+#include "CollectionView.h"
+#include "PhotoPickerController.h"
 #include "TextView.h"
 #include "ViewController.h"
 #include "ZVGetGraderGroupArrModel.h"
@@ -15,6 +17,7 @@ namespace ui {
 class ImageView;
 class Label;
 } // namespace ui
+class ZVFileModel;
 
 // "发通知": the composer of a text notification to the students or parents of chosen classes
 // ("通知学生", "通知家长") or to chosen colleagues ("通知同事"). The receiver row opens the kind's
@@ -25,7 +28,10 @@ class Label;
 class ZVSendMessageViewController : public ui::ViewController,
                                     public ui::TextViewDelegate,
                                     public getClassId,
-                                    public changeTeacherIdDelegate {
+                                    public changeTeacherIdDelegate,
+                                    public ui::CollectionViewDataSource,
+                                    public ui::CollectionViewDelegate,
+                                    public ui::PhotoPickerControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kMaxLength = 500;
@@ -66,7 +72,11 @@ public:
     ui::TextView* notDetailTextView() const { return m_notDetailTextView; }
     ui::Label* textCountLabel() const { return m_textCountLabel; }
     ui::View* accessoryView() const { return m_accessoryView; }
+    ui::CollectionView* accessoryCollectionView() const { return m_accessoryCollectionView; }
+    // The strip's tiles: the picked files, newest picks first, then the add tile.
+    const QList<std::shared_ptr<ZVFileModel>>& accessoryArr() const { return m_accessoryArr; }
 
+    ~ZVSendMessageViewController() override;
     void viewDidLoad() override;
     bool touchesBegan(ui::Point) override;
 
@@ -78,9 +88,15 @@ public:
     // Stores the composition in the outbox under the send time given; returns the entry's id.
     qint64 saveData(const QString& time);
     static qint64 createID();
-    // Where picking photos and videos for the attachment strip would start. The strip is built
-    // but never shown, and the platform has no photo picker yet, so this does nothing.
-    void addAccessoryClick() {}
+    // The add tile of the attachment strip: asks for pictures or videos. The strip is built but
+    // never shown, and its files are not sent; it is kept for the attachments the server may take.
+    void addAccessoryClick();
+    void deleteAccessoryAtIndex(int index);
+
+    int numberOfItemsInSection(ui::CollectionView*, int) override;
+    ui::CollectionViewCell* cellForItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
+    void didSelectItemAtIndexPath(ui::CollectionView*, const ui::IndexPath& indexPath) override;
+    void didFinishPickingPhotos(ui::PhotoPickerController*, const QList<std::shared_ptr<platform::PhotoAsset>>& assets) override;
 
     void getID(const QStringList& ids, const QList<std::shared_ptr<ZVGradeModel>>& allArr, const QStringList& classNames,
                bool isSelect) override;
@@ -118,4 +134,6 @@ private:
     ui::TextView* m_notDetailTextView = nullptr;
     ui::Label* m_textCountLabel = nullptr;
     ui::View* m_accessoryView = nullptr;
+    ui::CollectionView* m_accessoryCollectionView = nullptr;
+    QList<std::shared_ptr<ZVFileModel>> m_accessoryArr;
 };

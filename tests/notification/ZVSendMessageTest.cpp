@@ -1,13 +1,20 @@
 // The receiver-kind screen and the composer: what opens them, checks before sending, the text
 // limit, the send record, and what follows an accepted and a refused send.
+#include "AlertController.h"
 #include "BarButtonItem.h"
+#include "Button.h"
+#include "CollectionView.h"
 #include "ComposeTest.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "TableView.h"
+#include "PhotoLibrary.h"
+#include "PhotoPickerController.h"
 #include "TextView.h"
+#include "ZVAccessoryCollectionViewCell.h"
 #include "ZVContentViewController.h"
+#include "ZVFileModel.h"
 #include "ZVSendCharacterViewController.h"
 #include "ZVSendMessageViewController.h"
 #include "ZVSendNotParentsViewController.h"
@@ -16,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace ZVSendMessageTest {
@@ -233,3 +241,122 @@ TEST_F(Composer, ARefusedSendIsKeptInTheOutboxWithItsTimeAndSurvivesARestart)
 }
 
 } // namespace ZVSendMessageTest
+
+namespace ZVSendMessageStripTest {
+
+using namespace notificationtest;
+
+// The composer's attachment strip is built but not shown; the test shows it to reach it by taps.
+class ComposerStrip : public ComposeTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = new QTemporaryDir();
+        for (int i = 0; i < 3; ++i) {
+            QImage image(24, 16, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 90, 200, 220));
+            image.save(library->filePath(QStringLiteral("n%1.png").arg(i)));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+    }
+    void SetUp() override
+    {
+        ComposeTest::SetUp();
+        platform::PhotoLibrary::setFolderForTesting(library->path());
+    }
+    void TearDown() override
+    {
+        platform::PhotoLibrary::setFolderForTesting({});
+        ComposeTest::TearDown();
+    }
+    ZVAccessoryCollectionViewCell* tile(ZVSendMessageViewController* vc, int item)
+    {
+        vc->accessoryCollectionView()->layoutIfNeeded();
+        return static_cast<ZVAccessoryCollectionViewCell*>(vc->accessoryCollectionView()->cellForItemAtIndexPath({item, 0}));
+    }
+    ui::PhotoPickerController* picker() { return qobject_cast<ui::PhotoPickerController*>(nav->presentedViewController()); }
+    static QTemporaryDir* library;
+};
+QTemporaryDir* ComposerStrip::library = nullptr;
+
+TEST_F(ComposerStrip, TheAddTileOffersPicturesOrVideosAndPicksGoInFrontUpToNine)
+{
+    auto* vc = new ZVSendMessageViewController();
+    vc->setTitleNotification(QStringLiteral("通知家长"));
+    vc->setType(QStringLiteral("2"));
+    show(vc);
+    vc->accessoryView()->setHidden(false);
+    h.settle();
+    ASSERT_EQ(vc->accessoryArr().size(), 1);
+    ASSERT_NE(tile(vc, 0), nullptr);
+    EXPECT_EQ(tile(vc, 0)->frame(), ui::Rect(15, 15, 78, 84));
+    EXPECT_TRUE(tile(vc, 0)->closeButton()->isHidden());
+
+    // "取消" only closes the sheet.
+    ASSERT_TRUE(h.tap(tile(vc, 0)));
+    h.advance(0.5);
+    ui::AlertController* sheet = h.visibleAlert();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), QStringLiteral("选择图片还是视频"));
+    ASSERT_TRUE(h.tapAlertAction(QStringLiteral("取消")));
+    h.advance(0.5);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+    // "视频" limits the picker to videos, "图片" to pictures, both to the room left of nine.
+    const struct {
+        const char* button;
+        ui::PhotoPickerController::Mode mode;
+    } kinds[] = {{"视频", ui::PhotoPickerController::Mode::Videos}, {"图片", ui::PhotoPickerController::Mode::Photos}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.button);
+        ASSERT_TRUE(h.tap(tile(vc, 0)));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapAlertAction(QString::fromUtf8(k.button)));
+        h.advance(0.5);
+        ASSERT_NE(picker(), nullptr);
+        EXPECT_EQ(picker()->mode(), k.mode);
+        EXPECT_EQ(picker()->maxCount(), 9);
+        if (k.mode == ui::PhotoPickerController::Mode::Videos) {
+            picker()->cancel();
+            h.advance(0.5);
+        }
+    }
+    picker()->togglePickAtIndex(0);
+    picker()->togglePickAtIndex(1);
+    picker()->done();
+    h.advance(0.5);
+    ASSERT_EQ(vc->accessoryArr().size(), 3);
+    EXPECT_FALSE(vc->accessoryArr()[0]->fileURL.isEmpty());
+    EXPECT_FALSE(tile(vc, 0)->closeButton()->isHidden());
+    EXPECT_TRUE(tile(vc, 2)->closeButton()->isHidden());
+    h.screenshot(QStringLiteral("notification-composer-strip"));
+
+    // The add tile stays last, and the next picker has room for seven.
+    ASSERT_TRUE(h.tap(tile(vc, 2)));
+    h.advance(0.5);
+    ASSERT_TRUE(h.tapAlertAction(QStringLiteral("图片")));
+    h.advance(0.5);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->maxCount(), 7);
+    picker()->togglePickAtIndex(2);
+    picker()->done();
+    h.advance(0.5);
+    ASSERT_EQ(vc->accessoryArr().size(), 4);
+    const auto newest = vc->accessoryArr()[0];
+    const auto oldest = vc->accessoryArr()[2];
+
+    // A close button removes its own tile; the strip's files take no part in a send.
+    vc->deleteAccessoryAtIndex(3);
+    ASSERT_EQ(vc->accessoryArr().size(), 4);
+    ASSERT_TRUE(h.tap(tile(vc, 1)->closeButton()));
+    h.settle();
+    ASSERT_EQ(vc->accessoryArr().size(), 3);
+    EXPECT_EQ(vc->accessoryArr()[0], newest);
+    EXPECT_EQ(vc->accessoryArr()[1], oldest);
+}
+
+} // namespace ZVSendMessageStripTest
