@@ -32,6 +32,7 @@
 #include "ZVHomeworkRoad.h"
 #include "ZVMyWorkFrames.h"
 #include "ZVMyWorkTableViewCell.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSectionView.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkItemFrames.h"
@@ -390,6 +391,37 @@ void ZVWorkDetailViewController::toggleAudio(ZVAuidoPlayView* playView, const QS
     }
     m_player->playWithURL(url, playView);
     m_player->setUserInfo({{QStringLiteral("index"), userIndex}});
+}
+
+void ZVWorkDetailViewController::didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    // Only the items row of a score booster leads on, to its exercises.
+    if (m_detail != 0 || !m_hasData || m_taskType != u"2" || indexPath.row != 1)
+        return;
+    QString statse = QStringLiteral("4");
+    if (isStudent() && m_isFinish && !m_isOverdue)
+        statse = QStringLiteral("3");
+    pushImproveItem(statse);
+}
+
+void ZVWorkDetailViewController::pushImproveItem(const QString& statse)
+{
+    const QString name = QStringLiteral("ZVImproveItemViewController");
+    ui::ViewController* screen = ZVScreenRegistry::create(name);
+    if (!screen) {
+        ZVHomeworkRoad::pushPending(navigationController(), name);
+        return;
+    }
+    const auto& pub = m_workDetail->pubInfo;
+    screen->setProperty("unitId", pub->unitId);
+    screen->setProperty("workId", workDetailParamText(m_param, "workId"));
+    screen->setProperty("statse", statse);
+    screen->setProperty("bankId", pub->bankId);
+    screen->setProperty("workType", workDetailParamText(m_param, "workType"));
+    screen->setProperty("requireCommitType", pub->requireCommitType);
+    screen->setProperty("questionCount", pub->workItemNum);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(screen, true);
 }
 
 // ---- Own answer and attachments ------------------------------------------------------------

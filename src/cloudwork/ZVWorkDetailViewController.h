@@ -81,12 +81,15 @@ private:
     double heightForHeaderInSection(ui::TableView*, int section) override;
     double heightForFooterInSection(ui::TableView*, int) override { return m_detail == 1 ? 0 : 0.1; }
     ui::View* viewForHeaderInSection(ui::TableView*, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
     void handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64 row) override;
     void handleEvent(ZVMyWorkTableViewCell* cell, qint64 event, qint64 index) override;
     void handleEvent(ZVWorkDetailTableViewCell* cell, qint64 event, qint64 row) override;
     void didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex) override;
     void didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index) override;
 
+    // The score booster's exercises, made by class name with the homework's keys set by name.
+    void pushImproveItem(const QString& statse);
     void makeChooseView();
     void makeDefaultView();
     void moveLine(int tag);
