@@ -591,79 +591,62 @@ bool ZVWorkDetailViewController::isExpireOpen() const
 void ZVWorkDetailViewController::loadNewData()
 {
     removePageView();
+    // Pages still out belong to the list this one replaces.
+    ++m_exchangeSeq;
+    requestCommits(true, QStringLiteral("0"));
+}
+
+void ZVWorkDetailViewController::loadMoreData()
+{
+    const auto last = m_commits.isEmpty() ? nullptr : m_commits.last();
+    requestCommits(false, last && !last->subTime.isNull() ? last->subTime : QStringLiteral(""));
+}
+
+void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& timeline)
+{
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    m_param.insert(QStringLiteral("timeline"), QStringLiteral("0"));
-    const quint64 seq = ++m_exchangeSeq;
+    // Written into the detail's own keys: later detail requests carry it too.
+    m_param.insert(QStringLiteral("timeline"), timeline);
+    const quint64 seq = m_exchangeSeq;
     QPointer<ZVWorkDetailViewController> self(this);
+    const auto endRefreshing = [self, firstPage] {
+        ZVHUD::hideHUDForView(self->view());
+        ui::RefreshComponent* control = firstPage ? static_cast<ui::RefreshComponent*>(self->m_tableView->refreshHeader())
+                                                  : self->m_tableView->refreshFooter();
+        if (control)
+            control->endRefreshing();
+    };
     ZVCloudWorkHTTPTool::workExchangeWithParam(
         ZVBaseHTTPParam::paramWithDict(m_param),
-        [self, seq](std::shared_ptr<ZVWorkExchangeResult> result) {
+        [self, seq, firstPage, endRefreshing](std::shared_ptr<ZVWorkExchangeResult> result) {
             if (!self)
                 return;
-            ZVHUD::hideHUDForView(self->view());
-            if (ui::RefreshHeader* header = self->m_tableView->refreshHeader())
-                header->endRefreshing();
+            endRefreshing();
             if (seq != self->m_exchangeSeq)
                 return;
             if (ZVWorkFormat::integerValue(result->state) != 1) {
-                if (self->isExpireOpen())
+                // Refused while the homework is open: the prompt to hand in first shows.
+                if (!firstPage || self->isExpireOpen())
                     self->m_tableView->setHidden(true);
                 return;
             }
-            if (result->theirWorks.isEmpty()) {
+            if (firstPage && result->theirWorks.isEmpty()) {
                 if (!self->isExpireOpen())
                     self->showPageView();
                 return;
             }
             prepareCommits(result->theirWorks);
-            self->m_commits = result->theirWorks;
+            if (firstPage)
+                self->m_commits = result->theirWorks;
+            else
+                self->m_commits.append(result->theirWorks);
             self->markSectionHeads();
             self->m_tableView->reloadData();
         },
-        [self, seq](const ZVError&) {
+        [self, seq, endRefreshing](const ZVError&) {
             if (!self)
                 return;
-            if (ui::RefreshHeader* header = self->m_tableView->refreshHeader())
-                header->endRefreshing();
-            ZVHUD::hideHUDForView(self->view());
-            if (seq == self->m_exchangeSeq)
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-        });
-}
-
-void ZVWorkDetailViewController::loadMoreData()
-{
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    const auto last = m_commits.isEmpty() ? nullptr : m_commits.last();
-    m_param.insert(QStringLiteral("timeline"), last && !last->subTime.isNull() ? last->subTime : QStringLiteral(""));
-    const quint64 seq = m_exchangeSeq;
-    QPointer<ZVWorkDetailViewController> self(this);
-    ZVCloudWorkHTTPTool::workExchangeWithParam(
-        ZVBaseHTTPParam::paramWithDict(m_param),
-        [self, seq](std::shared_ptr<ZVWorkExchangeResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter())
-                footer->endRefreshing();
-            // A page asked for before the latest pull-down would follow another list.
-            if (seq != self->m_exchangeSeq)
-                return;
-            if (ZVWorkFormat::integerValue(result->state) != 1) {
-                self->m_tableView->setHidden(true);
-                return;
-            }
-            prepareCommits(result->theirWorks);
-            self->m_commits.append(result->theirWorks);
-            self->markSectionHeads();
-            self->m_tableView->reloadData();
-        },
-        [self, seq](const ZVError&) {
-            if (!self)
-                return;
-            if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter())
-                footer->endRefreshing();
-            ZVHUD::hideHUDForView(self->view());
+            endRefreshing();
             if (seq == self->m_exchangeSeq)
                 ZVHUD::showError(QStringLiteral("网络异常"), self->view());
         });

@@ -97,6 +97,7 @@ private:
     // Pull-down and load-more of the classmates' answers.
     void loadNewData();
     void loadMoreData();
+    void requestCommits(bool firstPage, const QString& timeline);
     // Role, scene, recording and layout of answers as they arrive.
     static void prepareCommits(const QList<std::shared_ptr<ZVCommituser>>& commits);
     // Only the second answer carries the heading of the list.

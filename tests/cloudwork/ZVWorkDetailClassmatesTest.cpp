@@ -151,24 +151,30 @@ TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPag
         bool refused;
         bool listHidden;
         bool emptyPage;
+        bool transportFails = false;
     };
     const Case cases[] = {
         {"1", true, true, false},   // still open: hand in first
         {"0", true, false, false},  // time is up: nothing changes
         {"0", false, false, true},  // time is up and nobody answered
         {"1", false, false, false}, // open and nobody answered yet
+        {"1", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.isExpire) + (c.refused ? " refused" : " empty"));
         server().queueAnswer(kDetail, detailReply(QStringLiteral("0"), QLatin1String(c.isExpire)));
-        server().queueAnswer(kExchange, c.refused ? QJsonObject{{"state", "0"}, {"message", "先交作业"}}
-                                                  : QJsonObject{{"state", "1"}, {"theirWorks", QJsonArray{}}});
+        if (c.transportFails)
+            server().queueFault(kExchange, dev::Fault::Http500);
+        else
+            server().queueAnswer(kExchange, c.refused ? QJsonObject{{"state", "0"}, {"message", "先交作业"}}
+                                                      : QJsonObject{{"state", "1"}, {"theirWorks", QJsonArray{}}});
         open(QStringLiteral("student"));
         h->tap(vc->workExchangeButton());
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h->advance(0.5);
             return server().requestCount(kExchange) == 1 && !vc->mainTableView()->refreshHeader()->isRefreshing();
         }));
+        EXPECT_EQ(h->hudText() == QStringLiteral("网络异常"), c.transportFails);
         h->settle();
         // The prompt lies behind the list: seen only once the list is hidden.
         EXPECT_EQ(vc->mainTableView()->isHidden(), c.listHidden);
