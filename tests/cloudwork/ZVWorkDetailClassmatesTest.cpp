@@ -26,6 +26,7 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace ZVWorkDetailClassmatesTest {
@@ -295,6 +296,40 @@ TEST_F(WorkDetailClassmates, AttachmentsOpenByTypeAndMediaNeedAWebAddress)
     auto* sound = qobject_cast<ZVSoundPlayerViewController*>(soundNav->topViewController());
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->url(), base + QStringLiteral("a.mp3"));
+}
+
+TEST_F(WorkDetailClassmates, TheDemoStudentsOwnPictureOpensFullSizeInTheDocumentView)
+{
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    vc = new ZVWorkDetailViewController();
+    vc->setParam({{"workId", "9006"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
+    nav = new ZVNavigationController(vc);
+    h->open(nav);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+    h->settle();
+    ASSERT_TRUE(vc->isFinish());
+    auto* cell = cellAt<ZVMyWorkTableViewCell>(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->imageShowView()->tiles().size(), 1);
+    h->tap(cell->imageShowView()->tiles()[0]);
+    h->advance(1);
+    auto* web = qobject_cast<ZVCloudWorkWebViewController*>(nav->topViewController());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->title(), QStringLiteral("作文.jpg"));
+    EXPECT_TRUE(web->urlStr().endsWith(QStringLiteral("/files/k5004a.jpg")));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->webView()->url() == QUrl(web->urlStr()); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("files/k5004a.jpg")) > 0 && !web->webView()->isLoading(); }, 30000));
+    // The picture itself is the page, at its full size.
+    // Shared: answers to earlier polls may still come after the test body.
+    auto shown = std::make_shared<QString>();
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        web->webView()->evaluateJavaScript(QStringLiteral("document.images.length == 1 && document.images[0].complete ? "
+                                                          "String(document.images[0].naturalWidth) : ''"),
+                                           [shown](const QVariant& v) { *shown = v.toString(); });
+        return *shown == QStringLiteral("480");
+    }, 30000));
+    h->screenshot(QStringLiteral("cloudwork_document_picture"));
 }
 
 TEST_F(WorkDetailClassmates, TheOwnAnswerFoldsAndPlaysItsRecording)
