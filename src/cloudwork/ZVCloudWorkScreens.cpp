@@ -1,6 +1,7 @@
 #include "ZVCloudWorkScreens.h"
 
 #include "ZVCloudHomeworkViewController.h"
+#include "ZVCloudWorkWebViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVWorkDetailViewController.h"
 
@@ -10,4 +11,6 @@ void registerCloudWorkScreens()
                                      ZVScreenRegistry::plain<ZVCloudHomeworkViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVWorkDetailViewController"),
                                      ZVScreenRegistry::plain<ZVWorkDetailViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudWorkWebViewController"),
+                                     ZVScreenRegistry::plain<ZVCloudWorkWebViewController>());
 }

@@ -11,8 +11,19 @@
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "Screen.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "ZVAlphaNavigationBar.h"
 #include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVCommitFrames.h"
+#include "ZVDefaultPageView.h"
+#include "ZVImageShowView.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkExchangeResult.h"
+#include "ZVWorkFileOpener.h"
+#include "ZVWorkFormat.h"
 #include "ZVCloudWorkHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
@@ -21,6 +32,7 @@
 #include "ZVHomeworkRoad.h"
 #include "ZVMyWorkFrames.h"
 #include "ZVMyWorkTableViewCell.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSectionView.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkItemFrames.h"
@@ -48,6 +60,16 @@ bool workDetailTruth(const QString& text)
 
 QString workDetailParamText(const QJsonObject& param, const char* key) { return param.value(QLatin1String(key)).toString(); }
 
+constexpr double kWorkDetailTabBarHeight = 41;
+constexpr double kWorkDetailLineWidth = 70;
+
+// Where the underline sits under the tab of that tag.
+ui::Rect workDetailLineFrame(int tag)
+{
+    const double W = ui::Screen::mainScreen().size().width;
+    return tag == 2 ? ui::Rect(W - 128, 38, kWorkDetailLineWidth, 1) : ui::Rect(63, 38, kWorkDetailLineWidth, 1);
+}
+
 } // namespace
 
 ZVWorkDetailViewController::ZVWorkDetailViewController() = default;
@@ -68,20 +90,30 @@ void ZVWorkDetailViewController::viewDidLoad()
     setEdgesForExtendedLayout(0);
     view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
 
+    makeChooseView();
     m_tableView = new ui::TableView(ui::Rect(0, 0, screen.width, screen.height - 64), ui::TableViewStyle::Grouped);
     m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_tableView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
     m_tableView->registerCell(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier),
                               [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
+    m_tableView->registerCell(QLatin1String(ZVWorkDetailTableViewCell::kReuseIdentifier),
+                              [](const QString&) -> ui::TableViewCell* { return ZVWorkDetailTableViewCell::createInstance(); });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setTableFooterView(new ui::View());
     view()->addSubview(m_tableView);
+    view()->bringSubviewToFront(m_chooseView);
+
+    // Off the top of the screen until a page scrolls it in; going back is the navigation's.
+    m_alphaBar = new ZVAlphaNavigationBar(ui::Rect(0, -64, screen.width, 64));
+    m_alphaBar->setText(QStringLiteral("作业详情"));
+    view()->addSubview(m_alphaBar);
 
     m_player = new ZVAudioPlayController(QString(), this);
     requestData();
     platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("RequestCloudWorkDetailData"),
                                                     [this](const platform::Notification&) { requestData(); });
+    makeDefaultView();
 
     if (workDetailParamText(m_param, "workType").toInt() == 2) {
         auto* record = new ui::Button(ui::Rect(0, 20, 100, 30), ui::Button::Type::Custom);
@@ -140,6 +172,11 @@ void ZVWorkDetailViewController::initWriteWork()
     pub->taskType = m_taskType;
     if (!pub->finishStatus.isEmpty())
         m_isFinish = workDetailTruth(pub->finishStatus);
+    // Classmates' answers are for students only.
+    m_chooseView->setHidden(!isStudent());
+    m_tableViewTop = isStudent() ? kWorkDetailTabBarHeight : 0;
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    m_tableView->setFrame(ui::Rect(0, m_tableViewTop, screen.width, screen.height - 64 - m_tableViewTop));
 
     finish->photoOrVideoFiles.clear();
     for (const auto& file : std::as_const(finish->files)) {
@@ -162,17 +199,18 @@ void ZVWorkDetailViewController::initWriteWork()
     m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
     m_listCellHeight = m_work->frames->contentHeight > 100 ? m_work->frames->contentHeight - 100 : m_work->frames->contentHeight;
     m_hasData = true;
-    if (!m_isFinish && !m_isOverdue && isStudent())
+    if (m_detail == 0)
         setCommitFooter();
-    else {
-        m_commitButton = nullptr;
-        m_tableView->setTableFooterView(new ui::View());
-    }
     m_tableView->reloadData();
 }
 
 void ZVWorkDetailViewController::setCommitFooter()
 {
+    if (m_isFinish || m_isOverdue || !isStudent()) {
+        m_commitButton = nullptr;
+        m_tableView->setTableFooterView(new ui::View());
+        return;
+    }
     const double W = ui::Screen::mainScreen().size().width;
     const bool booster = m_taskType == u"2";
     auto* footer = new ui::View(ui::Rect(0, 0, W, booster ? 230 : 120));
@@ -209,6 +247,8 @@ void ZVWorkDetailViewController::didClickButtonForCommitWork()
 
 int ZVWorkDetailViewController::numberOfSectionsInTableView(ui::TableView*)
 {
+    if (m_detail == 1)
+        return 1;
     if (!m_hasData)
         return 0;
     return m_isFinish ? 2 : 1;
@@ -216,6 +256,8 @@ int ZVWorkDetailViewController::numberOfSectionsInTableView(ui::TableView*)
 
 int ZVWorkDetailViewController::numberOfRowsInSection(ui::TableView*, int section)
 {
+    if (m_detail == 1)
+        return int(m_commits.size());
     if (m_isFinish)
         return section == 0 ? 1 : 2;
     if (!m_isOverdue && m_taskType == u"2" && isStudent())
@@ -225,12 +267,21 @@ int ZVWorkDetailViewController::numberOfRowsInSection(ui::TableView*, int sectio
 
 ui::TableViewCell* ZVWorkDetailViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
+    if (m_detail == 1)
+        return commitCell(tableView, indexPath);
     if (m_isFinish && indexPath.section == 0) {
         auto* cell = static_cast<ZVMyWorkTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(
             QLatin1String(ZVMyWorkTableViewCell::kReuseIdentifier)));
         if (!cell)
             cell = ZVMyWorkTableViewCell::createInstance();
+        if (!cell->delegate())
+            cell->setDelegate(this);
+        if (!cell->imageShowView()->delegate())
+            cell->imageShowView()->setDelegate(this);
+        cell->resetAudioView();
         cell->setTag(indexPath.row + 1000);
+        if (m_player->isPlayingWithIndex(cell->tag()))
+            m_player->setView(cell->audioView());
         cell->configWithWork(*m_workDetail);
         return cell;
     }
@@ -250,6 +301,8 @@ ui::TableViewCell* ZVWorkDetailViewController::cellForRowAtIndexPath(ui::TableVi
         QLatin1String(ZVWorkItemTableViewCell::kReuseIdentifier)));
     if (!cell)
         cell = ZVWorkItemTableViewCell::createInstance();
+    if (!cell->imageShowView()->delegate())
+        cell->imageShowView()->setDelegate(this);
     const auto& pub = m_workDetail->pubInfo;
     cell->configWithWorkItems(pub->workItems, pub->taskType, pub->requireCommitType, m_workDetail->workItemFrames);
     return cell;
@@ -257,6 +310,10 @@ ui::TableViewCell* ZVWorkDetailViewController::cellForRowAtIndexPath(ui::TableVi
 
 double ZVWorkDetailViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
 {
+    if (m_detail == 1) {
+        const auto& commit = indexPath.row < m_commits.size() ? m_commits[indexPath.row] : nullptr;
+        return commit && commit->frames ? commit->frames->contentHeight : 0;
+    }
     if (m_isFinish && indexPath.section == 0)
         return m_workDetail->myWorkframes ? m_workDetail->myWorkframes->cellHeight : 0;
     if (indexPath.row == 0)
@@ -266,6 +323,8 @@ double ZVWorkDetailViewController::heightForRowAtIndexPath(ui::TableView*, const
 
 double ZVWorkDetailViewController::heightForHeaderInSection(ui::TableView*, int)
 {
+    if (m_detail == 1)
+        return 1;
     if (m_isOverdue)
         return 232;
     if (m_isFinish)
@@ -277,6 +336,8 @@ double ZVWorkDetailViewController::heightForHeaderInSection(ui::TableView*, int)
 
 ui::View* ZVWorkDetailViewController::viewForHeaderInSection(ui::TableView*, int section)
 {
+    if (m_detail == 1)
+        return nullptr;
     if (!m_isOverdue && !m_isFinish && isStudent())
         return nullptr;
     auto* header = ZVSectionView::createInstance();
@@ -314,14 +375,375 @@ void ZVWorkDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
         m_tableView->reloadData();
         break;
     case ZVWorkListEventPlayAudio:
-        if (m_player->isPlayingWithIndex(cell->tag())) {
-            m_player->play();
-        } else {
-            m_player->playWithURL(m_work->audio(), cell->audioView());
-            m_player->setUserInfo({{QStringLiteral("index"), row}});
-        }
+        toggleAudio(cell->audioView(), m_work->audio(), cell->tag(), row);
         break;
     default:
         break;
     }
+}
+
+void ZVWorkDetailViewController::toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex)
+{
+    // A second tap on the playing row stops it; any other starts this one.
+    if (m_player->isPlayingWithIndex(playerIndex)) {
+        m_player->play();
+        return;
+    }
+    m_player->playWithURL(url, playView);
+    m_player->setUserInfo({{QStringLiteral("index"), userIndex}});
+}
+
+void ZVWorkDetailViewController::didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    // Only the items row of a score booster leads on, to its exercises.
+    if (m_detail != 0 || !m_hasData || m_taskType != u"2" || indexPath.row != 1)
+        return;
+    QString statse = QStringLiteral("4");
+    if (isStudent() && m_isFinish && !m_isOverdue)
+        statse = QStringLiteral("3");
+    pushImproveItem(statse);
+}
+
+void ZVWorkDetailViewController::pushImproveItem(const QString& statse)
+{
+    const QString name = QStringLiteral("ZVImproveItemViewController");
+    ui::ViewController* screen = ZVScreenRegistry::create(name);
+    if (!screen) {
+        ZVHomeworkRoad::pushPending(navigationController(), name);
+        return;
+    }
+    const auto& pub = m_workDetail->pubInfo;
+    screen->setProperty("unitId", pub->unitId);
+    screen->setProperty("workId", workDetailParamText(m_param, "workId"));
+    screen->setProperty("statse", statse);
+    screen->setProperty("bankId", pub->bankId);
+    screen->setProperty("workType", workDetailParamText(m_param, "workType"));
+    screen->setProperty("requireCommitType", pub->requireCommitType);
+    screen->setProperty("questionCount", pub->workItemNum);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(screen, true);
+}
+
+// ---- Own answer and attachments ------------------------------------------------------------
+
+void ZVWorkDetailViewController::handleEvent(ZVMyWorkTableViewCell* cell, qint64 event, qint64 index)
+{
+    if (!m_workDetail || !m_workDetail->finishInfo)
+        return;
+    switch (event) {
+    case ZVMyWorkEventFold:
+    case ZVMyWorkEventUnfold:
+        m_workDetail->finishInfo->isUnFold = event == ZVMyWorkEventUnfold;
+        m_workDetail->myWorkframes = ZVMyWorkFrames::framesFromWork(*m_workDetail);
+        m_tableView->reloadData();
+        break;
+    case ZVMyWorkEventPlayAudio:
+        toggleAudio(cell->audioView(), m_audioUrl, cell->tag(), index);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZVWorkDetailViewController::didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index)
+{
+    if (!m_workDetail || index < 0)
+        return;
+    QList<std::shared_ptr<ZVResourceModel>> files;
+    if (imageShowView->tag() == 1) {
+        if (m_workDetail->finishInfo)
+            files = m_workDetail->finishInfo->photoOrVideoFiles;
+    } else if (m_workDetail->pubInfo && !m_workDetail->pubInfo->workItems.isEmpty() && m_workDetail->pubInfo->workItems.first()) {
+        files = m_workDetail->pubInfo->workItems.first()->files;
+    }
+    if (index >= files.size() || !files[index])
+        return;
+    const auto& file = files[index];
+    ZVWorkFileOpener::open(this, file->url, file->fileName, file->fileType);
+}
+
+// ---- The two tabs --------------------------------------------------------------------------
+
+void ZVWorkDetailViewController::makeChooseView()
+{
+    const double W = ui::Screen::mainScreen().size().width;
+    m_chooseView = new ui::View(ui::Rect(0, 0, W, kWorkDetailTabBarHeight));
+    m_chooseView->setBackgroundColor(ui::colors::white());
+    m_chooseView->setHidden(true);
+    const auto makeTab = [this, W](int tag, const QString& title) {
+        const double centre = tag == 1 ? 63 + kWorkDetailLineWidth / 2 : W - 128 + kWorkDetailLineWidth / 2;
+        auto* button = new ui::Button(ui::Rect(centre - 70, 0, 140, 38), ui::Button::Type::Custom);
+        button->setTag(tag);
+        button->setTitle(title);
+        button->titleLabel()->setFont(ui::Font::systemFont(15));
+        button->setTitleColor(ZVColorFromHexString(QStringLiteral("#666666")));
+        button->setTitleColor(ZVColorFromHexString(QStringLiteral("#FC6C26")), ui::ControlState::Selected);
+        button->addTarget([this, tag] { didClickButtonForWriteWorkOrWorkExchange(tag); }, ui::ControlEvent::TouchUpInside, this);
+        m_chooseView->addSubview(button);
+        return button;
+    };
+    m_writeWorkButton = makeTab(1, QStringLiteral("写作业"));
+    m_workExchangeButton = makeTab(2, QStringLiteral("作业交流"));
+    m_writeWorkButton->setSelected(true);
+    m_lineView = new ui::View(workDetailLineFrame(1));
+    m_lineView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#FC6C26")));
+    m_chooseView->addSubview(m_lineView);
+    auto* rule = new ui::View(ui::Rect(0, kWorkDetailTabBarHeight - 0.5, W, 0.5));
+    rule->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#e5e5e5")));
+    m_chooseView->addSubview(rule);
+    view()->addSubview(m_chooseView);
+}
+
+void ZVWorkDetailViewController::makeDefaultView()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double W = screen.width;
+    m_defaultView = new ui::View(ui::Rect(0, 0, W, screen.height));
+    auto* image = new ui::ImageView(ui::Rect((W - 240) / 2, 200, 240, 104));
+    image->setImageNamed(QStringLiteral("workManager_image_tips"));
+    m_defaultView->addSubview(image);
+    m_startButton = new ui::Button(ui::Rect((W - 280) / 2, 200 + 104, 280, 40), ui::Button::Type::Custom);
+    m_startButton->setTitle(QStringLiteral("开始交作业"));
+    m_startButton->setTitleColor(ui::colors::white());
+    m_startButton->setBackgroundImage(ui::Image::named(QStringLiteral("image_btn_green")));
+    m_startButton->addTarget([this] { didClickButtonForCommitWork(); }, ui::ControlEvent::TouchUpInside, this);
+    m_defaultView->addSubview(m_startButton);
+    // Behind the list: it shows only while the list is hidden.
+    view()->insertSubviewBelow(m_defaultView, m_tableView);
+}
+
+void ZVWorkDetailViewController::moveLine(int tag)
+{
+    m_lineView->setFrame(workDetailLineFrame(tag));
+}
+
+void ZVWorkDetailViewController::didClickButtonForWriteWorkOrWorkExchange(int tag)
+{
+    m_player->stop();
+    if (tag == 2) {
+        m_commitButton = nullptr;
+        m_tableView->setTableFooterView(new ui::View());
+        auto* header = ui::RefreshHeader::headerWithRefreshingBlock([this] { loadNewData(); });
+        header->lastUpdatedTimeLabel()->setHidden(true);
+        header->stateLabel()->setHidden(true);
+        m_tableView->setRefreshHeader(header);
+        auto* footer = ui::RefreshFooter::footerWithRefreshingBlock([this] { loadMoreData(); });
+        footer->stateLabel()->setHidden(true);
+        m_tableView->setRefreshFooter(footer);
+        m_detail = 1;
+        if (m_workExchangeButton->isSelected())
+            return;
+        m_workExchangeButton->setSelected(true);
+        m_writeWorkButton->setSelected(false);
+        moveLine(2);
+        if (m_commits.isEmpty())
+            header->beginRefreshing();
+    } else {
+        removePageView();
+        if (m_hasData)
+            setCommitFooter();
+        m_tableView->setRefreshHeader(nullptr);
+        m_tableView->setRefreshFooter(nullptr);
+        m_detail = 0;
+        if (m_writeWorkButton->isSelected())
+            return;
+        m_writeWorkButton->setSelected(true);
+        m_workExchangeButton->setSelected(false);
+        moveLine(1);
+    }
+    m_tableView->setHidden(false);
+    m_tableView->reloadData();
+}
+
+// ---- Classmates' answers -------------------------------------------------------------------
+
+void ZVWorkDetailViewController::prepareCommits(const QList<std::shared_ptr<ZVCommituser>>& commits)
+{
+    const qint64 role = ZVCommonMethod::currentRole();
+    for (const auto& c : commits) {
+        if (!c)
+            continue;
+        c->role = role;
+        c->scene = ZVWorkSceneList;
+        c->parseFiles();
+        c->frames = ZVCommitFrames::framesFromCommituser(*c);
+    }
+}
+
+void ZVWorkDetailViewController::markSectionHeads()
+{
+    for (qsizetype row = 0; row < m_commits.size(); ++row) {
+        const auto& c = m_commits[row];
+        if (!c || c->hasSectionHead == (row == 1))
+            continue;
+        // The heading makes the row taller: its layout follows before the row is measured.
+        c->hasSectionHead = row == 1;
+        c->frames = ZVCommitFrames::framesFromCommituser(*c);
+    }
+}
+
+bool ZVWorkDetailViewController::isExpireOpen() const
+{
+    const auto& pub = m_workDetail ? m_workDetail->pubInfo : nullptr;
+    return pub && ZVWorkFormat::integerValue(pub->isExpire) != 0;
+}
+
+void ZVWorkDetailViewController::loadNewData()
+{
+    removePageView();
+    // Pages still out belong to the list this one replaces.
+    ++m_exchangeSeq;
+    requestCommits(true, QStringLiteral("0"));
+}
+
+void ZVWorkDetailViewController::loadMoreData()
+{
+    const auto last = m_commits.isEmpty() ? nullptr : m_commits.last();
+    requestCommits(false, last && !last->subTime.isNull() ? last->subTime : QStringLiteral(""));
+}
+
+void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& timeline)
+{
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    // Written into the detail's own keys: later detail requests carry it too.
+    m_param.insert(QStringLiteral("timeline"), timeline);
+    const quint64 seq = m_exchangeSeq;
+    QPointer<ZVWorkDetailViewController> self(this);
+    const auto endRefreshing = [self, firstPage] {
+        ZVHUD::hideHUDForView(self->view());
+        ui::RefreshComponent* control = firstPage ? static_cast<ui::RefreshComponent*>(self->m_tableView->refreshHeader())
+                                                  : self->m_tableView->refreshFooter();
+        if (control)
+            control->endRefreshing();
+    };
+    ZVCloudWorkHTTPTool::workExchangeWithParam(
+        ZVBaseHTTPParam::paramWithDict(m_param),
+        [self, seq, firstPage, endRefreshing](std::shared_ptr<ZVWorkExchangeResult> result) {
+            if (!self)
+                return;
+            endRefreshing();
+            if (seq != self->m_exchangeSeq)
+                return;
+            if (ZVWorkFormat::integerValue(result->state) != 1) {
+                // Refused while the homework is open: the prompt to hand in first shows.
+                if (!firstPage || self->isExpireOpen())
+                    self->m_tableView->setHidden(true);
+                return;
+            }
+            if (firstPage && result->theirWorks.isEmpty()) {
+                if (!self->isExpireOpen())
+                    self->showPageView();
+                return;
+            }
+            prepareCommits(result->theirWorks);
+            if (firstPage)
+                self->m_commits = result->theirWorks;
+            else
+                self->m_commits.append(result->theirWorks);
+            self->markSectionHeads();
+            self->m_tableView->reloadData();
+        },
+        [self, seq, endRefreshing](const ZVError&) {
+            if (!self)
+                return;
+            endRefreshing();
+            if (seq == self->m_exchangeSeq)
+                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        });
+}
+
+void ZVWorkDetailViewController::showPageView()
+{
+    removePageView();
+    m_pageView = new ZVDefaultPageView(ui::Rect(0, 0, view()->width(), 200));
+    m_pageView->setPageType(11);
+    m_tableView->addSubview(m_pageView);
+}
+
+void ZVWorkDetailViewController::removePageView()
+{
+    if (!m_pageView)
+        return;
+    m_pageView->removeFromSuperview();
+    m_pageView = nullptr;
+}
+
+ui::TableViewCell* ZVWorkDetailViewController::commitCell(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVWorkDetailTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkDetailTableViewCell::kReuseIdentifier), indexPath));
+    if (!cell->delegate())
+        cell->setDelegate(this);
+    cell->resetAudioView();
+    if (m_player->isPlayingWithIndex(indexPath.row))
+        m_player->setView(cell->audioView());
+    cell->setTag(indexPath.row);
+    markSectionHeads();
+    cell->configWithWork(m_commits.value(indexPath.row));
+    return cell;
+}
+
+void ZVWorkDetailViewController::handleEvent(ZVWorkDetailTableViewCell* cell, qint64 event, qint64 row)
+{
+    const auto commit = row >= 0 && row < m_commits.size() ? m_commits[row] : nullptr;
+    if (!commit)
+        return;
+    switch (event) {
+    case ZVWorkDetailEventUnfold:
+    case ZVWorkDetailEventFold:
+        // The row's height follows the text, so its layout is worked out again.
+        commit->contentExpand = event == ZVWorkDetailEventUnfold;
+        commit->frames = ZVCommitFrames::framesFromCommituser(*commit);
+        m_tableView->reloadData();
+        break;
+    case ZVWorkDetailEventPlayAudio:
+        toggleAudio(cell->audioView(), commit->tapeFileUrl, row, row);
+        break;
+    case ZVWorkDetailEventPraise:
+        setPraise(commit, ZVWorkFormat::integerValue(commit->praiseStatus) == 0);
+        break;
+    case ZVWorkDetailEventComment:
+        // The one-answer screen with its comments comes with the teacher's review work.
+        ZVHomeworkRoad::pushPending(navigationController(), QStringLiteral("ZVHomeWorkDetailViewController"));
+        break;
+    default:
+        break;
+    }
+}
+
+void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)
+{
+    const QString workType = workDetailParamText(m_param, "workType");
+    const QJsonObject keys{{QStringLiteral("answerId"), commit->answerId.isNull() ? QStringLiteral("") : commit->answerId},
+                           {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType},
+                           {QStringLiteral("userType"), 1}};
+    QPointer<ZVWorkDetailViewController> self(this);
+    const auto send = praise ? &ZVCloudWorkHTTPTool::encourageWithParam : &ZVCloudWorkHTTPTool::unencourageWithParam;
+    send(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            if (ZVWorkFormat::integerValue(result->state) != 1) {
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
+            commit->increasePraiseCount(praise);
+            self->m_tableView->reloadData();
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        });
+}
+
+void ZVWorkDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex)
+{
+    const auto commit = row >= 0 && row < m_commits.size() ? m_commits[row] : nullptr;
+    if (!commit || imageIndex < 0 || imageIndex >= commit->files.size() || !commit->files[imageIndex])
+        return;
+    const auto& file = commit->files[imageIndex];
+    ZVWorkFileOpener::open(this, file->url, file->fileName, file->fileType);
 }

@@ -1,26 +1,38 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVCommituser.h"
+#include "ZVImageShowView.h"
+#include "ZVMyWorkTableViewCellDelegate.h"
 #include "ZVWork.h"
 #include "ZVWorkDetailModel.h"
+#include "ZVWorkDetailTableViewCellDelegate.h"
 #include "ZVWorkListTableViewCellDelegate.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <memory>
 
 namespace ui {
 class Button;
 } // namespace ui
 
+class ZVAlphaNavigationBar;
 class ZVAudioPlayController;
+class ZVAuidoPlayView;
+class ZVDefaultPageView;
 
 // "作业详情" of a student or a parent: what the teacher assigned, the answer handed in, whether
 // the homework is open, overdue or finished, and for a student with open homework the button
-// that leads to the hand-in screen of its type.
+// that leads to the hand-in screen of its type. A student also gets a second tab with the
+// answers classmates handed in.
 class ZVWorkDetailViewController : public ui::ViewController,
                                    private ui::TableViewDataSource,
                                    private ui::TableViewDelegate,
-                                   private ZVWorkListTableViewCellDelegate {
+                                   private ZVWorkListTableViewCellDelegate,
+                                   private ZVMyWorkTableViewCellDelegate,
+                                   private ZVWorkDetailTableViewCellDelegate,
+                                   private ZVImageShowViewDelegate {
     Q_OBJECT
 public:
     ZVWorkDetailViewController();
@@ -44,15 +56,57 @@ public:
     // The hand-in screen of the homework's type, with the keys it is given.
     void didClickButtonForCommitWork();
 
+    // The two-tab bar of students: tag 1 the homework, tag 2 the classmates' answers.
+    void didClickButtonForWriteWorkOrWorkExchange(int tag);
+    ui::View* chooseView() const { return m_chooseView; }
+    ui::Button* writeWorkButton() const { return m_writeWorkButton; }
+    ui::Button* workExchangeButton() const { return m_workExchangeButton; }
+    ui::View* lineView() const { return m_lineView; }
+    double tableViewTop() const { return m_tableViewTop; }
+    // 0 while the homework tab is shown, 1 for the classmates' answers.
+    int detail() const { return m_detail; }
+    const QList<std::shared_ptr<ZVCommituser>>& commits() const { return m_commits; }
+    // Behind the list: seen when the server will not show classmates' answers before one's own.
+    ui::View* defaultView() const { return m_defaultView; }
+    ui::Button* startButton() const { return m_startButton; }
+    ZVDefaultPageView* pageView() const { return m_pageView; }
+    ZVAlphaNavigationBar* alphaNavigationBar() const { return m_alphaBar; }
+    ZVAudioPlayController* player() const { return m_player; }
+
 private:
     int numberOfSectionsInTableView(ui::TableView*) override;
     int numberOfRowsInSection(ui::TableView*, int section) override;
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
     double heightForHeaderInSection(ui::TableView*, int section) override;
-    double heightForFooterInSection(ui::TableView*, int) override { return 0.1; }
+    double heightForFooterInSection(ui::TableView*, int) override { return m_detail == 1 ? 0 : 0.1; }
     ui::View* viewForHeaderInSection(ui::TableView*, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
     void handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64 row) override;
+    void handleEvent(ZVMyWorkTableViewCell* cell, qint64 event, qint64 index) override;
+    void handleEvent(ZVWorkDetailTableViewCell* cell, qint64 event, qint64 row) override;
+    void didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex) override;
+    void didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index) override;
+
+    // The score booster's exercises, made by class name with the homework's keys set by name.
+    void pushImproveItem(const QString& statse);
+    void makeChooseView();
+    void makeDefaultView();
+    void moveLine(int tag);
+    ui::TableViewCell* commitCell(ui::TableView* tableView, const ui::IndexPath& indexPath);
+    // Pull-down and load-more of the classmates' answers.
+    void loadNewData();
+    void loadMoreData();
+    void requestCommits(bool firstPage, const QString& timeline);
+    // Role, scene, recording and layout of answers as they arrive.
+    static void prepareCommits(const QList<std::shared_ptr<ZVCommituser>>& commits);
+    // Only the second answer carries the heading of the list.
+    void markSectionHeads();
+    bool isExpireOpen() const;
+    void showPageView();
+    void removePageView();
+    void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
+    void toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex);
 
     void requestData();
     void initWriteWork();
@@ -76,4 +130,18 @@ private:
     ZVAudioPlayController* m_player = nullptr;
     // Only the answer to the latest request counts.
     quint64 m_requestSeq = 0;
+
+    int m_detail = 0;
+    double m_tableViewTop = 0;
+    ui::View* m_chooseView = nullptr;
+    ui::Button* m_writeWorkButton = nullptr;
+    ui::Button* m_workExchangeButton = nullptr;
+    ui::View* m_lineView = nullptr;
+    ui::View* m_defaultView = nullptr;
+    ui::Button* m_startButton = nullptr;
+    ZVDefaultPageView* m_pageView = nullptr;
+    ZVAlphaNavigationBar* m_alphaBar = nullptr;
+    QList<std::shared_ptr<ZVCommituser>> m_commits;
+    // A pull-down makes every classmates' page still out stale.
+    quint64 m_exchangeSeq = 0;
 };

@@ -51,6 +51,14 @@ QString setting(const char* env, const QString& fallback)
     return value;
 }
 
+// A setting that is not an address: the override, else the environment's text as it is.
+QString plainSetting(const char* env)
+{
+    QMutexLocker lock(&g_mutex);
+    const auto it = overrides().constFind(QLatin1String(env));
+    return it != overrides().constEnd() ? *it : qEnvironmentVariable(env).trimmed();
+}
+
 QByteArray secret(const char* env, const char* fallback)
 {
     const QByteArray value = qgetenv(env);
@@ -79,6 +87,20 @@ QString ZVConfig::openApiURL() { return setting("ZARVO_OPENAPI_URL", defaultBase
 QString ZVConfig::uploadURL() { return setting("ZARVO_UPLOAD_URL", defaultBase()); }
 QString ZVConfig::avatarURL() { return setting("ZARVO_AVATAR_URL", defaultBase()); }
 QString ZVConfig::fileURL() { return setting("ZARVO_FILE_URL", defaultBase()); }
+QStringList ZVConfig::fileHosts()
+{
+    QString joined = plainSetting("ZARVO_FILE_HOSTS");
+    if (joined.isEmpty()) {
+        const QUrl file(fileURL());
+        joined = file.port() < 0 ? file.host() : QStringLiteral("%1:%2").arg(file.host()).arg(file.port());
+    }
+    QStringList hosts;
+    for (const QString& part : joined.split(u',', Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty())
+            hosts.append(part.trimmed().toLower());
+    return hosts;
+}
+
 QByteArray ZVConfig::requestKey() { return secret("ZARVO_REQUEST_KEY", kDefaultRequestKey); }
 QByteArray ZVConfig::requestIV() { return secret("ZARVO_REQUEST_IV", kDefaultRequestIV); }
 QByteArray ZVConfig::uploadSecret() { return secret("ZARVO_UPLOAD_SECRET", kDefaultUploadSecret); }
@@ -87,6 +109,8 @@ void ZVConfig::setOpenApiURL(const QString& url) { setOverride("ZARVO_OPENAPI_UR
 void ZVConfig::setUploadURL(const QString& url) { setOverride("ZARVO_UPLOAD_URL", url); }
 void ZVConfig::setAvatarURL(const QString& url) { setOverride("ZARVO_AVATAR_URL", url); }
 void ZVConfig::setFileURL(const QString& url) { setOverride("ZARVO_FILE_URL", url); }
+
+void ZVConfig::setFileHosts(const QStringList& hosts) { setOverride("ZARVO_FILE_HOSTS", hosts.join(u',')); }
 
 void ZVConfig::setAllURLs(const QString& base)
 {

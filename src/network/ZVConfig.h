@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Server addresses and the secrets shared with the server. Each is a setting: the build's
 // default value, overridden by the environment. The key, vector and signing constant are
@@ -11,6 +12,9 @@ public:
     static QString uploadURL();    // ZARVO_UPLOAD_URL
     static QString avatarURL();    // ZARVO_AVATAR_URL
     static QString fileURL();      // ZARVO_FILE_URL
+    // ZARVO_FILE_HOSTS: where the document view may load from, "host" or "host:port" separated
+    // by commas; by default the host of fileURL().
+    static QStringList fileHosts();
     static QByteArray requestKey();   // ZARVO_REQUEST_KEY, 16 ASCII characters
     static QByteArray requestIV();    // ZARVO_REQUEST_IV, 16 ASCII characters
     static QByteArray uploadSecret(); // ZARVO_UPLOAD_SECRET, 16 ASCII characters
@@ -26,6 +30,7 @@ public:
     static void setUploadURL(const QString& url);
     static void setAvatarURL(const QString& url);
     static void setFileURL(const QString& url);
+    static void setFileHosts(const QStringList& hosts);
     // Points every address at one server (the local server serves them all).
     static void setAllURLs(const QString& base);
 };

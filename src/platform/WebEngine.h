@@ -45,6 +45,11 @@ public:
     virtual void setZoomFactor(double factor) = 0;
     virtual QSizeF contentsSize() const = 0;
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> callback) = 0;
+    // Off: the page's own scripts never run; the app's scripts still run, in a world of their own
+    // that shares the page's document.
+    virtual void setJavaScriptEnabled(bool on) = 0;
+    // Asked for every request the page makes (documents, frames, pictures, styles); false blocks it.
+    virtual void setRequestFilter(std::function<bool(const QUrl& url)> filter) = 0;
 };
 
 // Loads the module on first use.

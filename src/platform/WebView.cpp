@@ -164,6 +164,18 @@ void WebView::evaluateJavaScript(const QString& script, std::function<void(const
         m_content->runJavaScript(script, std::move(callback));
 }
 
+void WebView::setJavaScriptEnabled(bool on)
+{
+    if (m_content)
+        m_content->setJavaScriptEnabled(on);
+}
+
+void WebView::setRequestFilter(RequestFilter filter)
+{
+    if (m_content)
+        m_content->setRequestFilter(std::move(filter));
+}
+
 double WebView::zoomFactor() const
 {
     return m_content ? m_content->zoomFactor() : 1.0;

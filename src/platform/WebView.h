@@ -65,6 +65,11 @@ public:
     Point contentOffset() const;
 
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> callback = {});
+    // Off: the page's own scripts never run (evaluateJavaScript still reads and changes its document).
+    void setJavaScriptEnabled(bool on);
+    // Asked for every request the page makes, pictures and styles included; false blocks it.
+    using RequestFilter = std::function<bool(const QUrl&)>;
+    void setRequestFilter(RequestFilter filter);
 
     // The page's zoom: 1, or less while a wide page is scaled to fit.
     double zoomFactor() const;

@@ -3,9 +3,29 @@
 #include "WebPage.h"
 
 #include <QWebEngineHistory>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace platform {
+
+namespace {
+// Owned by its page; the page asks it on the main thread before each request goes out.
+class WebRequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    WebRequestFilter(std::function<bool(const QUrl&)> filter, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_filter(std::move(filter)) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (m_filter && !m_filter(info.requestUrl()))
+            info.block(true);
+    }
+
+private:
+    std::function<bool(const QUrl&)> m_filter;
+};
+} // namespace
 
 WebEngineContent::WebEngineContent(QWidget* parent, Handlers handlers)
 {
@@ -79,10 +99,27 @@ void WebEngineContent::runJavaScript(const QString& script, std::function<void(c
 {
     if (!m_page)
         return;
+    // With the page's scripts off the main world runs nothing, the app's scripts included.
+    const quint32 world = m_scriptsOff ? QWebEngineScript::ApplicationWorld : QWebEngineScript::MainWorld;
     if (callback)
-        m_page->runJavaScript(script, [callback = std::move(callback)](const QVariant& v) { callback(v); });
+        m_page->runJavaScript(script, world, [callback = std::move(callback)](const QVariant& v) { callback(v); });
     else
-        m_page->runJavaScript(script);
+        m_page->runJavaScript(script, world);
+}
+
+void WebEngineContent::setJavaScriptEnabled(bool on)
+{
+    m_scriptsOff = !on;
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+}
+
+void WebEngineContent::setRequestFilter(std::function<bool(const QUrl& url)> filter)
+{
+    if (!m_page)
+        return;
+    // The page does not own its interceptor; parenting it to the page ends both together.
+    m_page->setUrlRequestInterceptor(filter ? new WebRequestFilter(std::move(filter), m_page) : nullptr);
 }
 
 } // namespace platform

@@ -30,12 +30,15 @@ public:
     void setZoomFactor(double factor) override;
     QSizeF contentsSize() const override;
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> callback) override;
+    void setJavaScriptEnabled(bool on) override;
+    void setRequestFilter(std::function<bool(const QUrl& url)> filter) override;
 
 private:
     // Guarded: the engine's views and pages end before the application object, which may be
     // before a web view still open in a window.
     QPointer<QWebEngineView> m_view;
     QPointer<WebPage> m_page;
+    bool m_scriptsOff = false;
 };
 
 } // namespace platform

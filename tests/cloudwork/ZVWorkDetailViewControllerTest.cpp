@@ -9,6 +9,8 @@
 #include "ZVCloudWorkScreens.h"
 #include "ZVNavigationController.h"
 #include "ZVPendingViewController.h"
+#include "ZVScreenRegistry.h"
+#include "TableViewCell.h"
 #include "ZVWorkDetailViewController.h"
 
 #include <QJsonArray>
@@ -127,6 +129,47 @@ TEST_F(WorkDetail, AnAcceptedAnswerElsewhereReloadsTheDetailInPlace)
     EXPECT_EQ(vc->mainTableView()->numberOfSections(), 2);
     EXPECT_TRUE(h->hasText(QStringLiteral("【我提交的作业】")));
     EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+}
+
+} // namespace ZVWorkDetailViewControllerTest
+
+namespace ZVWorkDetailViewControllerTest {
+
+TEST_F(WorkDetail, TheItemsRowOfAScoreBoosterOpensItsExercisesWithTheStateOfTheHomework)
+{
+    // Stands in for the learning app's screen, which takes its keys by name.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVImproveItemViewController"),
+                                     [](const ZVScreenArgs&) -> ui::ViewController* { return new ui::ViewController(); });
+    struct Case {
+        const char* account;
+        const char* finishStatus;
+        const char* isExpire;
+        const char* statse;
+    };
+    const Case cases[] = {{"student", "1", "1", "3"}, {"student", "0", "0", "4"}, {"parent", "0", "1", "4"}, {"parent", "1", "1", "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.account) + c.finishStatus + c.isExpire);
+        QJsonObject reply = detail(QLatin1String(c.finishStatus), QLatin1String(c.isExpire), QStringLiteral("2"));
+        QJsonObject pub = reply.value("pubInfo").toObject();
+        for (const auto& [key, value] : {std::pair{"unitId", "703"}, {"bankId", "6601"}, {"workItemNum", "5"}, {"requireCommitType", "0"}})
+            pub.insert(QLatin1String(key), QLatin1String(value));
+        reply.insert("pubInfo", pub);
+        server().queueAnswer(kDetail, reply);
+        open(QLatin1String(c.account), QStringLiteral("2"));
+        const int section = vc->isFinish() ? 1 : 0;
+        ui::TableViewCell* items = vc->mainTableView()->cellForRowAtIndexPath(ui::IndexPath(1, section));
+        ASSERT_NE(items, nullptr);
+        h->tap(items);
+        h->advance(1);
+        ui::ViewController* top = nav->topViewController();
+        ASSERT_NE(top, vc);
+        const std::pair<const char*, const char*> expected[] = {{"unitId", "703"}, {"workId", "w1"}, {"statse", c.statse}, {"bankId", "6601"},
+                                                                {"workType", "2"}, {"requireCommitType", "0"}, {"questionCount", "5"}};
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(top->property(key).toString(), QLatin1String(value)) << key;
+        h.reset();
+    }
+    ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVImproveItemViewController"));
 }
 
 } // namespace ZVWorkDetailViewControllerTest

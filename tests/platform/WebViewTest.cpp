@@ -2,6 +2,8 @@
 #include "WebView.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <memory>
 
 using namespace ui;
 
@@ -93,4 +95,27 @@ TEST(WebView, AWidePageScalesToFitWhenAsked)
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
     ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, 30000));
     EXPECT_NEAR(web->zoomFactor(), 0.5, 0.02);
+}
+
+TEST(WebView, WithScriptsOffThePageRunsNoneAndEveryRequestIsAskedFirst)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    WebViewRecorder recorder(web);
+    web->setJavaScriptEnabled(false);
+    // Shared: the view may still ask after the test body has ended.
+    auto asked = std::make_shared<std::vector<QUrl>>();
+    web->setRequestFilter([asked](const QUrl& url) {
+        asked->push_back(url);
+        return url.host() != u"blocked.invalid";
+    });
+    web->loadHTMLString(QStringLiteral("<html><body><p id='p'>原文</p><img src='http://blocked.invalid/a.png'>"
+                                       "<script>document.getElementById('p').innerText = '改了';</script></body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    QString text;
+    web->evaluateJavaScript(QStringLiteral("document.getElementById('p').innerText"), [&](const QVariant& v) { text = v.toString(); });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !text.isEmpty(); }, 30000));
+    EXPECT_EQ(text, QStringLiteral("原文"));
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        return std::any_of(asked->begin(), asked->end(), [](const QUrl& u) { return u.host() == u"blocked.invalid"; });
+    }, 30000));
 }

@@ -1,0 +1,132 @@
+// The document view against the local server: the title, plain text shown as UTF-8, pages shown
+// without their scripts, and only the file hosts loaded.
+#include "NavigationController.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "WebView.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVCloudWorkWebViewController.h"
+#include "ZVConfig.h"
+#include "ZVScreenRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace ZVCloudWorkWebViewControllerTest {
+
+class CloudWorkWeb : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudWorkScreens();
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    }
+    void TearDown() override
+    {
+        h.reset();
+        ZVConfig::setFileHosts({});
+        zvtest::ServerTest::TearDown();
+    }
+    QString fileURL(const QString& path) const { return ZVConfig::fileURL() + u'/' + path; }
+    void serve(const QString& path, const QByteArray& body, const QByteArray& type)
+    {
+        dev::DevResponse response;
+        response.body = body;
+        response.contentType = type;
+        server().queueResponse(path, response);
+    }
+    // Opened by class name, as the screens of other folders open it.
+    ZVCloudWorkWebViewController* open(const QString& url, const QString& fileName)
+    {
+        ui::ViewController* made = ZVScreenRegistry::create(QStringLiteral("ZVCloudWorkWebViewController"));
+        made->setProperty("urlStr", url);
+        made->setProperty("fileName", fileName);
+        auto* vc = qobject_cast<ZVCloudWorkWebViewController*>(made);
+        h->openInNavigation(vc);
+        h->settle();
+        return vc;
+    }
+    QString pageText(ZVCloudWorkWebViewController* vc, const QString& script = QStringLiteral("document.body ? document.body.innerText : ''"))
+    {
+        QString text;
+        bool done = false;
+        vc->webView()->evaluateJavaScript(script, [&](const QVariant& v) {
+            text = v.toString();
+            done = true;
+        });
+        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }, 30000));
+        return text;
+    }
+    std::unique_ptr<zvtest::ScreenHarness> h;
+};
+
+TEST_F(CloudWorkWeb, PlainTextIsFetchedAndShownAsUTF8UnderTheFileName)
+{
+    serve(QStringLiteral("files/docs/guide.txt"), QStringLiteral("朗读课文三遍").toUtf8(), "text/plain;charset=ISO-8859-1");
+    auto* vc = open(fileURL(QStringLiteral("files/docs/guide.txt")), QStringLiteral("阅读 指导.txt"));
+    EXPECT_EQ(vc->title(), QStringLiteral("阅读 指导.txt"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("阅读 指导.txt")));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("朗读课文三遍")); }, 30000));
+    // Fetched whole as data, not handed to the page as a request.
+    EXPECT_TRUE(vc->urlRequest().isEmpty());
+    EXPECT_EQ(server().requestCount(QStringLiteral("files/docs/guide.txt")), 1);
+    h->screenshot(QStringLiteral("cloudwork_document_text"));
+
+    // The ending is compared exactly: in capitals it is a page like any other.
+    auto* upper = open(fileURL(QStringLiteral("files/docs/GUIDE.TXT")), QStringLiteral("GUIDE.TXT"));
+    EXPECT_EQ(upper->urlRequest(), QUrl(fileURL(QStringLiteral("files/docs/GUIDE.TXT"))));
+}
+
+TEST_F(CloudWorkWeb, AnUploadedPageIsShownWithoutRunningItsScripts)
+{
+    serve(QStringLiteral("files/docs/answer.html"),
+          "<html><body><p id='p'>我的作文</p><script>document.getElementById('p').innerText = 'changed';"
+          "document.body.setAttribute('data-ran', '1');</script></body></html>",
+          "text/html;charset=UTF-8");
+    auto* vc = open(fileURL(QStringLiteral("files/docs/answer.html")), QStringLiteral("作文.html"));
+    EXPECT_EQ(vc->urlRequest(), QUrl(fileURL(QStringLiteral("files/docs/answer.html"))));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("我的作文")); }, 30000));
+    EXPECT_EQ(pageText(vc, QStringLiteral("String(document.body.getAttribute('data-ran'))")), QStringLiteral("null"));
+    EXPECT_FALSE(pageText(vc).contains(QStringLiteral("changed")));
+}
+
+TEST_F(CloudWorkWeb, OnlyTheConfiguredFileHostsAreLoaded)
+{
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(server().port());
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:{port}/files/a.pdf", true},
+        {"http://127.0.0.1:1/files/a.pdf", false},
+        {"http://evil.example/files/a.pdf", false},
+        {"https://127.0.0.1/files/a.pdf", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/plain;charset=UTF-8,abc", true},
+    };
+    for (const Case& c : cases) {
+        const QString url = QString::fromLatin1(c.url).replace(QStringLiteral("{port}"), QString::number(server().port()));
+        SCOPED_TRACE(url.toStdString());
+        EXPECT_EQ(ZVCloudWorkWebViewController::isAllowedURL(QUrl(url)), c.allowed);
+    }
+    // The setting names the hosts; a host alone admits every port of it.
+    ZVConfig::setFileHosts({QStringLiteral("files.example"), host});
+    EXPECT_TRUE(ZVCloudWorkWebViewController::isAllowedURL(QUrl(QStringLiteral("https://files.example/a.doc"))));
+    EXPECT_TRUE(ZVCloudWorkWebViewController::isAllowedURL(QUrl(QStringLiteral("http://FILES.example:8080/a.doc"))));
+    EXPECT_FALSE(ZVCloudWorkWebViewController::isAllowedURL(QUrl(QStringLiteral("http://other.example/a.doc"))));
+
+    // A document of another host, or no valid address, is never asked for: the page stays empty.
+    ZVConfig::setFileHosts({});
+    for (const char* url : {"http://evil.example/x.txt", "http://evil.example/x.html", "not a url ::"}) {
+        SCOPED_TRACE(url);
+        auto* vc = open(QLatin1String(url), QStringLiteral("x"));
+        EXPECT_TRUE(vc->urlRequest().isEmpty());
+        EXPECT_TRUE(vc->webView()->url().isEmpty() || vc->webView()->url().scheme() != u"http");
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
+} // namespace ZVCloudWorkWebViewControllerTest

@@ -1,0 +1,364 @@
+// The student's second tab of the homework detail against the local server: the two-tab bar,
+// the classmates' answers page by page with the heading on the second row only, the hand-in
+// prompt and the empty page, praise, and what opening an attachment or the own answer does.
+#include "Button.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "RefreshFooter.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "ZVAlphaNavigationBar.h"
+#include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVCloudWorkWebViewController.h"
+#include "ZVDefaultPageView.h"
+#include "ZVImageShowView.h"
+#include "ZVMoviePlayerViewController.h"
+#include "ZVMyWorkTableViewCell.h"
+#include "ZVNavigationController.h"
+#include "ZVPendingViewController.h"
+#include "ZVSoundPlayerViewController.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkDetailViewController.h"
+#include "ZVWorkItemTableViewCell.h"
+
+#include <QJsonArray>
+#include <algorithm>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace ZVWorkDetailClassmatesTest {
+
+const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+const QString kExchange = QStringLiteral("cloudWork/GetWorkCommunation");
+
+QJsonObject detailReply(const QString& finishStatus, const QString& isExpire, const QJsonObject& finishInfo = {})
+{
+    const QJsonObject pub{{"userId", "10001"}, {"userName", "王老师"}, {"context", "抄写生字"}, {"finishStatus", finishStatus},
+                          {"isExpire", isExpire}, {"taskType", "4"}, {"requireCommitType", "1"}, {"workId", "9001"}};
+    return {{"state", "1"}, {"pubInfo", pub}, {"finishInfo", finishInfo}};
+}
+
+QJsonObject file(const QString& type, const QString& url, const QString& name)
+{
+    return {{"fileType", type}, {"url", url}, {"fileName", name}};
+}
+
+class WorkDetailClassmates : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudWorkScreens();
+    }
+    // The demo homework 9001, which two classmates of the student answered.
+    void open(const QString& account, const QString& studentId = QStringLiteral("20001"))
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(account));
+        vc = new ZVWorkDetailViewController();
+        vc->setParam({{"workId", "9001"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", studentId}});
+        nav = new ZVNavigationController(vc);
+        h->open(nav);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+        h->settle();
+    }
+    template <class Cell>
+    Cell* cellAt(int section, int row)
+    {
+        return dynamic_cast<Cell*>(vc->mainTableView()->cellForRowAtIndexPath(ui::IndexPath(row, section)));
+    }
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVWorkDetailViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWithTheHeadingOnRowOne)
+{
+    open(QStringLiteral("parent"));
+    EXPECT_TRUE(vc->chooseView()->isHidden());
+    EXPECT_EQ(vc->tableViewTop(), 0);
+    h.reset();
+
+    open(QStringLiteral("student"));
+    EXPECT_FALSE(vc->chooseView()->isHidden());
+    EXPECT_EQ(vc->tableViewTop(), 41);
+    EXPECT_EQ(vc->mainTableView()->frame().origin.y, 41);
+    EXPECT_EQ(vc->lineView()->frame(), ui::Rect(63, 38, 70, 1));
+    EXPECT_EQ(vc->alphaNavigationBar()->frame(), ui::Rect(0, -64, 375, 64));
+    EXPECT_EQ(vc->alphaNavigationBar()->text(), QStringLiteral("作业详情"));
+
+    h->tap(vc->workExchangeButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return vc->commits().size() == 2;
+    }));
+    h->settle();
+    EXPECT_EQ(vc->detail(), 1);
+    EXPECT_EQ(vc->lineView()->frame(), ui::Rect(375 - 128, 38, 70, 1));
+    EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+    const auto keys = server().lastRequest(kExchange).keys;
+    for (const auto& [key, value] : {std::pair{"workId", "9001"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", "20001"},
+                                     {"timeline", "0"}, {"userId", "20001"}})
+        EXPECT_EQ(keys.value(QLatin1String(key)).toString(), QLatin1String(value)) << key;
+    EXPECT_FALSE(vc->commits()[0]->hasSectionHead);
+    EXPECT_TRUE(vc->commits()[1]->hasSectionHead);
+    auto* second = cellAt<ZVWorkDetailTableViewCell>(0, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->titleLable()->text(), QStringLiteral("同学的作业"));
+    EXPECT_EQ(cellAt<ZVWorkDetailTableViewCell>(0, 0)->titleLable()->text(), QString());
+    EXPECT_EQ(h->findViewsWithText(QStringLiteral("同学的作业")).size(), 1);
+    h->screenshot(QStringLiteral("cloudwork_detail_classmates"));
+
+    // The next page asks from the last answer shown.
+    server().queueAnswer(kExchange, {{"state", "1"}, {"theirWorks", QJsonArray{QJsonObject{{"answerId", "a9"}, {"subTime", "100"}}}}});
+    const QString lastSubTime = vc->commits().last()->subTime;
+    vc->mainTableView()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return vc->commits().size() == 3;
+    }));
+    EXPECT_EQ(server().lastRequest(kExchange).keys.value(QStringLiteral("timeline")).toString(), lastSubTime);
+    EXPECT_FALSE(vc->commits()[2]->hasSectionHead);
+
+    // Back on the homework tab the hand-in button returns, and the detail asked again carries the paging key.
+    h->tap(vc->writeWorkButton());
+    h->settle();
+    EXPECT_EQ(vc->detail(), 0);
+    EXPECT_EQ(vc->lineView()->frame(), ui::Rect(63, 38, 70, 1));
+    EXPECT_TRUE(h->hasText(QStringLiteral("交作业")));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        const auto sent = server().requests(kDetail);
+        return std::any_of(sent.begin(), sent.end(), [&](const dev::DevRequest& r) {
+                   return r.keys.value(QStringLiteral("timeline")).toString() == lastSubTime;
+               }) && h->hudText().isEmpty();
+    }));
+    // Coming back shows the answers kept, without a request.
+    const int asked = server().requestCount(kExchange);
+    h->tap(vc->workExchangeButton());
+    h->advance(1);
+    h->settle();
+    EXPECT_EQ(server().requestCount(kExchange), asked);
+    EXPECT_EQ(vc->mainTableView()->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPageByTheHomeworksTime)
+{
+    struct Case {
+        const char* isExpire;
+        bool refused;
+        bool listHidden;
+        bool emptyPage;
+        bool transportFails = false;
+    };
+    const Case cases[] = {
+        {"1", true, true, false},   // still open: hand in first
+        {"0", true, false, false},  // time is up: nothing changes
+        {"0", false, false, true},  // time is up and nobody answered
+        {"1", false, false, false}, // open and nobody answered yet
+        {"1", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isExpire) + (c.refused ? " refused" : " empty"));
+        server().queueAnswer(kDetail, detailReply(QStringLiteral("0"), QLatin1String(c.isExpire)));
+        if (c.transportFails)
+            server().queueFault(kExchange, dev::Fault::Http500);
+        else
+            server().queueAnswer(kExchange, c.refused ? QJsonObject{{"state", "0"}, {"message", "先交作业"}}
+                                                      : QJsonObject{{"state", "1"}, {"theirWorks", QJsonArray{}}});
+        open(QStringLiteral("student"));
+        h->tap(vc->workExchangeButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return server().requestCount(kExchange) == 1 && !vc->mainTableView()->refreshHeader()->isRefreshing();
+        }));
+        EXPECT_EQ(h->hudText() == QStringLiteral("网络异常"), c.transportFails);
+        h->settle();
+        // The prompt lies behind the list: seen only once the list is hidden.
+        EXPECT_EQ(vc->mainTableView()->isHidden(), c.listHidden);
+        EXPECT_EQ(h->hasText(QStringLiteral("没有同学交作业")), c.emptyPage);
+        if (c.listHidden) {
+            EXPECT_TRUE(h->hasText(QStringLiteral("开始交作业")));
+            h->advance(1);
+            h->screenshot(QStringLiteral("cloudwork_detail_classmates_prompt"));
+            h->tap(vc->startButton());
+            h->advance(1);
+            auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
+            ASSERT_NE(pending, nullptr);
+            EXPECT_EQ(pending->className(), QStringLiteral("ZVSubmitHomeWorkViewController"));
+        }
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+TEST_F(WorkDetailClassmates, PraiseAndTakingItBackChangeTheAnswerOnlyWhenTheServerAgrees)
+{
+    open(QStringLiteral("student"));
+    h->tap(vc->workExchangeButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return vc->commits().size() == 2;
+    }));
+    h->settle();
+    const auto commit = vc->commits()[0];
+    ASSERT_EQ(commit->praiseStatus, QStringLiteral("0"));
+    const qint64 count = commit->praiseCount.toLongLong();
+
+    struct Step {
+        const char* path;
+        bool fail;
+        const char* status;
+        qint64 delta;
+        const char16_t* toast;
+    };
+    const Step steps[] = {
+        {"cloudWork/Praise", true, "0", 0, u"操作失败!"},
+        {"cloudWork/Praise", false, "1", 1, u"操作成功!"},
+        {"cloudWork/UnPraise", false, "0", 0, u"操作成功!"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.path);
+        const QString path = QLatin1String(s.path);
+        if (s.fail)
+            server().queueAnswer(path, {{"state", "0"}, {"message", "不行"}});
+        const int before = server().requestCount(path);
+        auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
+        ASSERT_NE(cell, nullptr);
+        h->tap(cell->upButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == before + 1 && h->hudText() == QString::fromUtf16(s.toast); }));
+        const auto keys = server().lastRequest(path).keys;
+        EXPECT_EQ(keys.value(QStringLiteral("answerId")).toString(), commit->answerId);
+        EXPECT_EQ(keys.value(QStringLiteral("workType")).toString(), QStringLiteral("4"));
+        EXPECT_TRUE(keys.value(QStringLiteral("userType")).isDouble());
+        EXPECT_EQ(keys.value(QStringLiteral("userType")).toInt(), 1);
+        EXPECT_EQ(commit->praiseStatus, QLatin1String(s.status));
+        EXPECT_EQ(commit->praiseCount.toLongLong(), count + s.delta);
+        h->advance(2);
+    }
+}
+
+TEST_F(WorkDetailClassmates, AttachmentsOpenByTypeAndMediaNeedAWebAddress)
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/files/").arg(server().port());
+    const QJsonObject finish{{"finishContent", "写完了"},
+                             {"files", QJsonArray{file("6", base + "p.jpg", "抄写.jpg"), file("4", "ftp://x/v.mp4", "v.mp4"),
+                                                  file("4", "https://127.0.0.1:1/v.mp4", "v.mp4"), file("", base + "x", "x"),
+                                                  file("7", "", "空.doc"), file("4", "", "空.mp4")}}};
+    enum class Opens { Document, Movie, Invalid, Nothing };
+    struct Case {
+        int tile;
+        Opens opens;
+    };
+    const Case cases[] = {{0, Opens::Document}, {1, Opens::Invalid}, {2, Opens::Movie}, {3, Opens::Nothing}, {4, Opens::Nothing}, {5, Opens::Invalid}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        server().queueAnswer(kDetail, detailReply(QStringLiteral("1"), QStringLiteral("1"), finish));
+        open(QStringLiteral("student"));
+        auto* cell = cellAt<ZVMyWorkTableViewCell>(0, 0);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->imageShowView()->tiles().size(), 6);
+        h->tap(cell->imageShowView()->tiles()[c.tile]);
+        EXPECT_EQ(h->hudText() == QStringLiteral("播放链接无效"), c.opens == Opens::Invalid);
+        h->advance(1);
+        h->settle();
+        auto* web = qobject_cast<ZVCloudWorkWebViewController*>(nav->topViewController());
+        EXPECT_EQ(web != nullptr, c.opens == Opens::Document);
+        if (web) {
+            EXPECT_EQ(web->urlStr(), base + QStringLiteral("p.jpg"));
+            EXPECT_EQ(web->fileName(), QStringLiteral("抄写.jpg"));
+        }
+        EXPECT_EQ(qobject_cast<ZVMoviePlayerViewController*>(nav->presentedViewController()) != nullptr, c.opens == Opens::Movie);
+        if (c.opens == Opens::Nothing) {
+            EXPECT_EQ(nav->topViewController(), vc);
+            EXPECT_EQ(nav->presentedViewController(), nullptr);
+        }
+        h.reset();
+    }
+
+    // A recording of the teacher's items opens in the sound player inside its own navigation.
+    QJsonObject reply = detailReply(QStringLiteral("0"), QStringLiteral("1"));
+    QJsonObject pub = reply.value("pubInfo").toObject();
+    pub.insert("workItems", QJsonArray{QJsonObject{{"itemContext", "听一听"}, {"files", QJsonArray{file("5", base + "a.mp3", "a.mp3")}}}});
+    reply.insert("pubInfo", pub);
+    server().queueAnswer(kDetail, reply);
+    open(QStringLiteral("student"));
+    auto* items = cellAt<ZVWorkItemTableViewCell>(0, 1);
+    ASSERT_NE(items, nullptr);
+    ASSERT_FALSE(items->imageShowView()->tiles().isEmpty());
+    h->tap(items->imageShowView()->tiles()[0]);
+    h->advance(1);
+    auto* soundNav = qobject_cast<ui::NavigationController*>(nav->presentedViewController());
+    ASSERT_NE(soundNav, nullptr);
+    auto* sound = qobject_cast<ZVSoundPlayerViewController*>(soundNav->topViewController());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->url(), base + QStringLiteral("a.mp3"));
+}
+
+TEST_F(WorkDetailClassmates, TheDemoStudentsOwnPictureOpensFullSizeInTheDocumentView)
+{
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    vc = new ZVWorkDetailViewController();
+    vc->setParam({{"workId", "9006"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
+    nav = new ZVNavigationController(vc);
+    h->open(nav);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+    h->settle();
+    ASSERT_TRUE(vc->isFinish());
+    auto* cell = cellAt<ZVMyWorkTableViewCell>(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->imageShowView()->tiles().size(), 1);
+    h->tap(cell->imageShowView()->tiles()[0]);
+    h->advance(1);
+    auto* web = qobject_cast<ZVCloudWorkWebViewController*>(nav->topViewController());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->title(), QStringLiteral("作文.jpg"));
+    EXPECT_TRUE(web->urlStr().endsWith(QStringLiteral("/files/k5004a.jpg")));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->webView()->url() == QUrl(web->urlStr()); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("files/k5004a.jpg")) > 0 && !web->webView()->isLoading(); }, 30000));
+    // The picture itself is the page, at its full size.
+    // Shared: answers to earlier polls may still come after the test body.
+    auto shown = std::make_shared<QString>();
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        web->webView()->evaluateJavaScript(QStringLiteral("document.images.length == 1 && document.images[0].complete ? "
+                                                          "String(document.images[0].naturalWidth) : ''"),
+                                           [shown](const QVariant& v) { *shown = v.toString(); });
+        return *shown == QStringLiteral("480");
+    }, 30000));
+    h->screenshot(QStringLiteral("cloudwork_document_picture"));
+}
+
+TEST_F(WorkDetailClassmates, TheOwnAnswerFoldsAndPlaysItsRecording)
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/files/").arg(server().port());
+    const QJsonObject finish{{"finishContent", QString(QStringLiteral("我们的学校很美丽。")).repeated(12)},
+                             {"files", QJsonArray{file("5", base + "read.mp3", "朗读.mp3")}}};
+    server().queueAnswer(kDetail, detailReply(QStringLiteral("1"), QStringLiteral("1"), finish));
+    open(QStringLiteral("student"));
+    auto* cell = cellAt<ZVMyWorkTableViewCell>(0, 0);
+    ASSERT_NE(cell, nullptr);
+    const double folded = vc->mainTableView()->rectForRowAtIndexPath(ui::IndexPath(0, 0)).height();
+    ASSERT_FALSE(cell->flodButton()->isHidden());
+    h->tap(cell->flodButton());
+    h->settle();
+    EXPECT_TRUE(vc->workDetail()->finishInfo->isUnFold);
+    EXPECT_GT(vc->mainTableView()->rectForRowAtIndexPath(ui::IndexPath(0, 0)).height(), folded);
+    cell = cellAt<ZVMyWorkTableViewCell>(0, 0);
+    h->tap(cell->flodButton());
+    h->settle();
+    EXPECT_FALSE(vc->workDetail()->finishInfo->isUnFold);
+    EXPECT_DOUBLE_EQ(vc->mainTableView()->rectForRowAtIndexPath(ui::IndexPath(0, 0)).height(), folded);
+
+    cell = cellAt<ZVMyWorkTableViewCell>(0, 0);
+    h->tap(cell->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(1000));
+    // Changing tabs stops it.
+    h->tap(vc->workExchangeButton());
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(1000));
+}
+
+} // namespace ZVWorkDetailClassmatesTest
