@@ -79,6 +79,8 @@ QString ZVConfig::openApiURL() { return setting("ZARVO_OPENAPI_URL", defaultBase
 QString ZVConfig::uploadURL() { return setting("ZARVO_UPLOAD_URL", defaultBase()); }
 QString ZVConfig::avatarURL() { return setting("ZARVO_AVATAR_URL", defaultBase()); }
 QString ZVConfig::fileURL() { return setting("ZARVO_FILE_URL", defaultBase()); }
+QString ZVConfig::helpURL() { return setting("ZARVO_HELP_URL", defaultBase()); }
+QString ZVConfig::webSiteURL() { return setting("ZARVO_WEB_URL", defaultBase()); }
 QByteArray ZVConfig::requestKey() { return secret("ZARVO_REQUEST_KEY", kDefaultRequestKey); }
 QByteArray ZVConfig::requestIV() { return secret("ZARVO_REQUEST_IV", kDefaultRequestIV); }
 QByteArray ZVConfig::uploadSecret() { return secret("ZARVO_UPLOAD_SECRET", kDefaultUploadSecret); }
@@ -87,6 +89,8 @@ void ZVConfig::setOpenApiURL(const QString& url) { setOverride("ZARVO_OPENAPI_UR
 void ZVConfig::setUploadURL(const QString& url) { setOverride("ZARVO_UPLOAD_URL", url); }
 void ZVConfig::setAvatarURL(const QString& url) { setOverride("ZARVO_AVATAR_URL", url); }
 void ZVConfig::setFileURL(const QString& url) { setOverride("ZARVO_FILE_URL", url); }
+void ZVConfig::setHelpURL(const QString& url) { setOverride("ZARVO_HELP_URL", url); }
+void ZVConfig::setWebSiteURL(const QString& url) { setOverride("ZARVO_WEB_URL", url); }
 
 void ZVConfig::setAllURLs(const QString& base)
 {
@@ -94,4 +98,6 @@ void ZVConfig::setAllURLs(const QString& base)
     setUploadURL(base);
     setAvatarURL(base);
     setFileURL(base);
+    setHelpURL(base);
+    setWebSiteURL(base);
 }

@@ -11,6 +11,8 @@ public:
     static QString uploadURL();    // ZARVO_UPLOAD_URL
     static QString avatarURL();    // ZARVO_AVATAR_URL
     static QString fileURL();      // ZARVO_FILE_URL
+    static QString helpURL();      // ZARVO_HELP_URL, the service and privacy documents
+    static QString webSiteURL();   // ZARVO_WEB_URL, the product's mobile web site
     static QByteArray requestKey();   // ZARVO_REQUEST_KEY, 16 ASCII characters
     static QByteArray requestIV();    // ZARVO_REQUEST_IV, 16 ASCII characters
     static QByteArray uploadSecret(); // ZARVO_UPLOAD_SECRET, 16 ASCII characters
@@ -26,6 +28,8 @@ public:
     static void setUploadURL(const QString& url);
     static void setAvatarURL(const QString& url);
     static void setFileURL(const QString& url);
+    static void setHelpURL(const QString& url);
+    static void setWebSiteURL(const QString& url);
     // Points every address at one server (the local server serves them all).
     static void setAllURLs(const QString& base);
 };
