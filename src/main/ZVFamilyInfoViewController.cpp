@@ -18,16 +18,9 @@ void ZVFamilyInfoViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setTitle(QStringLiteral("家庭信息"));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
     navigationItem()->setRightBarButtonItem(
         new ui::BarButtonItem(QStringLiteral("管理"), ui::BarButtonItem::Style::Plain, [this] { manageClick(); }));
-    m_tableView = ZVPlainTable::addTo(view(), this, this);
-}
-
-void ZVFamilyInfoViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    ZVPlainTable::fit(m_tableView);
+    m_tableView = ZVPlainTable::addTo(this, this, this);
 }
 
 double ZVFamilyInfoViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)

@@ -20,7 +20,6 @@ public:
     QList<ZVFamilyInfoView*> memberTiles() const { return m_tiles; }
 
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
     // Managing a family is not offered yet.
     void manageClick() {}
 

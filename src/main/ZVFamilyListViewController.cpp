@@ -17,14 +17,7 @@ void ZVFamilyListViewController::viewDidLoad()
 {
     ZVContentViewController::viewDidLoad();
     setTitle(QStringLiteral("家庭信息"));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    m_tableView = ZVPlainTable::addTo(view(), this, this);
-}
-
-void ZVFamilyListViewController::viewDidLayoutSubviews()
-{
-    ZVContentViewController::viewDidLayoutSubviews();
-    ZVPlainTable::fit(m_tableView);
+    m_tableView = ZVPlainTable::addTo(this, this, this);
 }
 
 ui::TableViewCell* ZVFamilyListViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

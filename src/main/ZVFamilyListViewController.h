@@ -15,7 +15,6 @@ public:
     static QList<QPair<QString, int>> sampleFamilies();
 
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 
     int numberOfRowsInSection(ui::TableView*, int) override { return int(sampleFamilies().size()); }
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;

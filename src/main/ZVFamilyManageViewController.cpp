@@ -19,14 +19,7 @@ void ZVFamilyManageViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setTitle(QStringLiteral("家庭管理"));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    m_tableView = ZVPlainTable::addTo(view(), this, this);
-}
-
-void ZVFamilyManageViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    ZVPlainTable::fit(m_tableView);
+    m_tableView = ZVPlainTable::addTo(this, this, this);
 }
 
 ui::TableViewCell* ZVFamilyManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

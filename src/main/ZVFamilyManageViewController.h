@@ -15,7 +15,6 @@ public:
     static QString rowTitle(int row);
 
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 
     int numberOfRowsInSection(ui::TableView*, int) override { return int(sampleFamilies().size()); }
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;

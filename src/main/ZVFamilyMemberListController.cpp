@@ -23,16 +23,9 @@ void ZVFamilyMemberListController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setTitle(QStringLiteral("成员管理"));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
     navigationItem()->setRightBarButtonItem(
         new ui::BarButtonItem(QStringLiteral("邀请成员"), ui::BarButtonItem::Style::Plain, [this] { inviteMember(); }));
-    m_tableView = ZVPlainTable::addTo(view(), this, this);
-}
-
-void ZVFamilyMemberListController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    ZVPlainTable::fit(m_tableView);
+    m_tableView = ZVPlainTable::addTo(this, this, this);
 }
 
 void ZVFamilyMemberListController::inviteMember()

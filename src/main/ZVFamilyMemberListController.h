@@ -17,7 +17,6 @@ public:
     static QStringList sampleMembers();
 
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
     void inviteMember();
     void moreClick();
 

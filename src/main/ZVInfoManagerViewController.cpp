@@ -50,14 +50,7 @@ void ZVInfoManagerViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setTitle(QStringLiteral("信息管理"));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    m_tableView = ZVPlainTable::addTo(view(), this, this);
-}
-
-void ZVInfoManagerViewController::viewDidLayoutSubviews()
-{
-    ui::ViewController::viewDidLayoutSubviews();
-    ZVPlainTable::fit(m_tableView);
+    m_tableView = ZVPlainTable::addTo(this, this, this);
 }
 
 int ZVInfoManagerViewController::numberOfRowsInSection(ui::TableView*, int section)

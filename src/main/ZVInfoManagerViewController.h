@@ -28,7 +28,6 @@ public:
     QImage badge() const { return m_badge; }
 
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 
     int numberOfSectionsInTableView(ui::TableView*) override { return 2; }
     int numberOfRowsInSection(ui::TableView*, int section) override;

@@ -1,11 +1,8 @@
 #pragma once
+#include "Button.h"
+#include "ImageView.h"
+#include "Label.h"
 #include "ViewController.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-} // namespace ui
 
 // "关于": the logo, name, slogan and version of the app, with the service agreement and the
 // privacy statement a tap away.

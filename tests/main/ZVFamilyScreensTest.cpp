@@ -6,7 +6,6 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationItem.h"
-#include "PhotoLibrary.h"
 #include "PhotoPickerController.h"
 #include "PhotoPickerGridController.h"
 #include "ScreenHarness.h"
@@ -25,8 +24,6 @@
 #include "ZVNavigationController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVTextViewViewController.h"
-
-#include <QTemporaryDir>
 
 namespace familyscreenstest {
 
@@ -65,36 +62,12 @@ TEST(ZVInfoManagerFields, EachFieldHasItsOwnEditorTitle)
 
 class ZVFamilyScreensTest : public zvtest::ServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        library = new QTemporaryDir;
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor(40, 170, 90));
-        image.save(library->filePath(QStringLiteral("badge.png")));
-    }
-    static void TearDownTestSuite()
-    {
-        delete library;
-        library = nullptr;
-    }
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        platform::PhotoLibrary::setFolderForTesting(library->path());
-    }
-    void TearDown() override
-    {
-        platform::PhotoLibrary::setFolderForTesting({});
-        zvtest::ServerTest::TearDown();
-    }
-
     template <class Screen>
     Screen* openByName(const QString& className)
     {
         auto* vc = qobject_cast<Screen*>(ZVScreenRegistry::create(className));
         EXPECT_NE(vc, nullptr) << className.toStdString();
-        nav = new ZVNavigationController(vc);
-        h.open(nav);
+        h.open(nav = new ZVNavigationController(vc));
         h.settle();
         return vc;
     }
@@ -105,17 +78,18 @@ protected:
         h.advance(0.5);
     }
 
-    static QTemporaryDir* library;
     zvtest::ScreenHarness h{{375, 667}};
     ZVNavigationController* nav = nullptr;
 };
-QTemporaryDir* ZVFamilyScreensTest::library = nullptr;
 
 TEST_F(ZVFamilyScreensTest, FamilyManagementLeadsToTheMembersAndTheInvitation)
 {
     auto* manage = openByName<ZVFamilyManageViewController>(QStringLiteral("ZVFamilyManageViewController"));
     ASSERT_NE(manage, nullptr);
     EXPECT_EQ(manage->title(), QStringLiteral("家庭管理"));
+    // Below the bar, the list fills the view as it is in the stack.
+    EXPECT_DOUBLE_EQ(manage->view()->height(), 667 - 64);
+    EXPECT_EQ(manage->tableView()->frame(), manage->view()->bounds());
     ASSERT_EQ(manage->tableView()->numberOfRowsInSection(0), ZVFamilyManageViewController::sampleFamilies().size());
     EXPECT_EQ(cell(manage->tableView(), 0, 0)->textLabel()->text(), QStringLiteral("封面更改"));
     EXPECT_EQ(cell(manage->tableView(), 0, 0)->accessoryView()->frame().size, ui::Size(40, 40));
@@ -206,6 +180,7 @@ TEST_F(ZVFamilyScreensTest, TheFamilyListOpensAFamilyWithItsMemberTiles)
 
 TEST_F(ZVFamilyScreensTest, TheSchoolBadgeComesFromThePhotoLibraryAndFieldsFromTheEditor)
 {
+    zvtest::usePhotoLibraryWithOnePicture(64, 48, 0x28aa5a);
     auto* manager = openByName<ZVInfoManagerViewController>(QStringLiteral("ZVInfoManagerViewController"));
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->title(), QStringLiteral("信息管理"));
