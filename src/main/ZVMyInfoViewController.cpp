@@ -15,10 +15,13 @@
 #include "ZVAccountInfoViewController.h"
 #include "ZVAccountSecurityViewController.h"
 #include "ZVAppCheckResult.h"
+#include "ZVBaseWebViewController.h"
+#include "ZVConfig.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVMyAboutViewController.h"
 #include "ZVMyInfoTopView.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSignIn.h"
@@ -148,6 +151,8 @@ void ZVMyInfoViewController::push(ui::ViewController* next)
         delete next;
 }
 
+QString ZVMyInfoViewController::shareURL() { return ZVConfig::webSiteURL() + QStringLiteral("/appcard.html"); }
+
 void ZVMyInfoViewController::infoViewClick() { push(new ZVAccountInfoViewController()); }
 
 void ZVMyInfoViewController::checkVersion()
@@ -218,12 +223,12 @@ void ZVMyInfoViewController::didSelectRowAtIndexPath(ui::TableView* tableView, c
     else if (title == u"设置")
         push(ZVScreenRegistry::create(QStringLiteral("ZVMySettingViewController")));
     else if (title == u"关于")
-        push(ZVScreenRegistry::create(QStringLiteral("ZVMyAboutViewController")));
-    else if (title == u"分享软件")
-    {
-        ZVScreenArgs args;
-        args.title = QStringLiteral("软件分享");
-        push(ZVScreenRegistry::create(QStringLiteral("ZVBaseWebViewController"), args));
+        push(new ZVMyAboutViewController());
+    else if (title == u"分享软件") {
+        auto* web = new ZVBaseWebViewController();
+        web->setTitle(QStringLiteral("软件分享"));
+        web->setUrl(shareURL());
+        push(web);
     }
     else if (title == u"版本更新")
         checkVersion();

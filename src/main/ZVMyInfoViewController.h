@@ -32,6 +32,8 @@ public:
     static QList<QMap<QString, QString>> getArray(const QString& dutyId);
     static QList<QMap<QString, QString>> systemArray();
     void infoViewClick();
+    // The share page at the root of the product's web site.
+    static QString shareURL();
     void checkVersion();
 
     int numberOfSectionsInTableView(ui::TableView*) override { return 2; }

@@ -2,7 +2,14 @@
 
 #include "ZVAccountSecurityViewController.h"
 #include "ZVChildHomeworkViewController.h"
+#include "ZVFamilyInfoViewController.h"
+#include "ZVFamilyInviteMemberController.h"
+#include "ZVFamilyListViewController.h"
+#include "ZVFamilyManageViewController.h"
+#include "ZVFamilyMemberListController.h"
 #include "ZVForgetPasswordViewController.h"
+#include "ZVInfoManagerViewController.h"
+#include "ZVMyAboutViewController.h"
 #include "ZVMyInfoViewController.h"
 #include "ZVMySettingViewController.h"
 #include "ZVAccountInfoViewController.h"
@@ -25,6 +32,14 @@ QHash<QString, ZVScreenRegistry::Factory>& factories()
         {QStringLiteral("ZVMyInfoViewController"), ZVScreenRegistry::plain<ZVMyInfoViewController>()},
         {QStringLiteral("ZVAccountInfoViewController"), ZVScreenRegistry::plain<ZVAccountInfoViewController>()},
         {QStringLiteral("ZVMySettingViewController"), ZVScreenRegistry::plain<ZVMySettingViewController>()},
+        {QStringLiteral("ZVMyAboutViewController"), ZVScreenRegistry::plain<ZVMyAboutViewController>()},
+        // Nothing opens the family and school-information screens yet; they are here by name.
+        {QStringLiteral("ZVFamilyManageViewController"), ZVScreenRegistry::plain<ZVFamilyManageViewController>()},
+        {QStringLiteral("ZVFamilyMemberListController"), ZVScreenRegistry::plain<ZVFamilyMemberListController>()},
+        {QStringLiteral("ZVFamilyInviteMemberController"), ZVScreenRegistry::plain<ZVFamilyInviteMemberController>()},
+        {QStringLiteral("ZVFamilyListViewController"), ZVScreenRegistry::plain<ZVFamilyListViewController>()},
+        {QStringLiteral("ZVFamilyInfoViewController"), ZVScreenRegistry::plain<ZVFamilyInfoViewController>()},
+        {QStringLiteral("ZVInfoManagerViewController"), ZVScreenRegistry::plain<ZVInfoManagerViewController>()},
         // Binding mode: the account screens open it to bind a phone to the signed-in user.
         {QStringLiteral("ZVPhoneResetViewController"), [](const ZVScreenArgs&) -> ui::ViewController* {
              auto* vc = new ZVPhoneResetViewController();

@@ -101,6 +101,8 @@ QStringList ZVConfig::fileHosts()
     return hosts;
 }
 
+QString ZVConfig::helpURL() { return setting("ZARVO_HELP_URL", defaultBase()); }
+QString ZVConfig::webSiteURL() { return setting("ZARVO_WEB_URL", defaultBase()); }
 QByteArray ZVConfig::requestKey() { return secret("ZARVO_REQUEST_KEY", kDefaultRequestKey); }
 QByteArray ZVConfig::requestIV() { return secret("ZARVO_REQUEST_IV", kDefaultRequestIV); }
 QByteArray ZVConfig::uploadSecret() { return secret("ZARVO_UPLOAD_SECRET", kDefaultUploadSecret); }
@@ -109,6 +111,8 @@ void ZVConfig::setOpenApiURL(const QString& url) { setOverride("ZARVO_OPENAPI_UR
 void ZVConfig::setUploadURL(const QString& url) { setOverride("ZARVO_UPLOAD_URL", url); }
 void ZVConfig::setAvatarURL(const QString& url) { setOverride("ZARVO_AVATAR_URL", url); }
 void ZVConfig::setFileURL(const QString& url) { setOverride("ZARVO_FILE_URL", url); }
+void ZVConfig::setHelpURL(const QString& url) { setOverride("ZARVO_HELP_URL", url); }
+void ZVConfig::setWebSiteURL(const QString& url) { setOverride("ZARVO_WEB_URL", url); }
 
 void ZVConfig::setFileHosts(const QStringList& hosts) { setOverride("ZARVO_FILE_HOSTS", hosts.join(u',')); }
 
@@ -118,4 +122,6 @@ void ZVConfig::setAllURLs(const QString& base)
     setUploadURL(base);
     setAvatarURL(base);
     setFileURL(base);
+    setHelpURL(base);
+    setWebSiteURL(base);
 }

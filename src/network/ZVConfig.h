@@ -15,6 +15,8 @@ public:
     // ZARVO_FILE_HOSTS: where the document view may load from, "host" or "host:port" separated
     // by commas; by default the host of fileURL().
     static QStringList fileHosts();
+    static QString helpURL();      // ZARVO_HELP_URL, the service and privacy documents
+    static QString webSiteURL();   // ZARVO_WEB_URL, the product's mobile web site
     static QByteArray requestKey();   // ZARVO_REQUEST_KEY, 16 ASCII characters
     static QByteArray requestIV();    // ZARVO_REQUEST_IV, 16 ASCII characters
     static QByteArray uploadSecret(); // ZARVO_UPLOAD_SECRET, 16 ASCII characters
@@ -31,6 +33,8 @@ public:
     static void setAvatarURL(const QString& url);
     static void setFileURL(const QString& url);
     static void setFileHosts(const QStringList& hosts);
+    static void setHelpURL(const QString& url);
+    static void setWebSiteURL(const QString& url);
     // Points every address at one server (the local server serves them all).
     static void setAllURLs(const QString& base);
 };

@@ -1,27 +1,30 @@
-// The my-info screen of the side menu and the account screen its header opens.
+// The my-info screen of the side menu, the account screen its header opens, the about screen
+// with its documents and the share page.
 #include "AlertController.h"
+#include "Button.h"
+#include "CollectionView.h"
 #include "ImagePickerController.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NotificationCenter.h"
-#include "PhotoLibrary.h"
-#include "CollectionView.h"
 #include "PhotoPickerCell.h"
-#include "PhotoPickerGridController.h"
 #include "PhotoPickerController.h"
+#include "PhotoPickerGridController.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TableViewCell.h"
 #include "TestSupport.h"
+#include "WebView.h"
 #include "ZVAccountInfoViewController.h"
 #include "ZVAccountSecurityViewController.h"
+#include "ZVBaseWebViewController.h"
 #include "ZVCommonVariable.h"
+#include "ZVConfig.h"
+#include "ZVMyAboutViewController.h"
 #include "ZVMyInfoTopView.h"
 #include "ZVMyInfoViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVScreenRegistry.h"
-
-#include <QTemporaryDir>
 
 namespace myinfotest {
 
@@ -62,60 +65,74 @@ TEST(ZVAccountInfoValues, GenderShownAndSent)
     }
 }
 
+// What a script reads from the page the web screen shows, once the engine has loaded it.
+QString pageValue(ZVBaseWebViewController* web, const QString& script)
+{
+    if (!zvtest::waitUntil([&] { return !web->webView()->isLoading() && !web->webView()->title().isEmpty(); }, 30000))
+        return QStringLiteral("<not loaded>");
+    // Shared with the callback, which may come after a timed-out wait.
+    auto value = std::make_shared<QString>();
+    web->webView()->evaluateJavaScript(script, [value](const QVariant& v) { *value = v.toString(); });
+    zvtest::waitUntil([&] { return !value->isEmpty(); }, 30000);
+    return *value;
+}
+const QString kHeadingText = QStringLiteral("document.getElementById('heading').textContent");
+
+TEST(ZVBaseWebViewNavigation, OnlyWebAddressesAreFollowed)
+{
+    const QList<QPair<QString, bool>> cases{
+        {QStringLiteral("http://127.0.0.1:8260/appcard.html"), true},
+        {QStringLiteral("https://example.org/protocol/privacy_protocol.html"), true},
+        {QStringLiteral("HTTPS://EXAMPLE.ORG/"), true},
+        {QStringLiteral("about:blank"), true},
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("ios://topic?17"), false},
+        {QStringLiteral("javascript:alert(1)"), false},
+        {QStringLiteral("data:text/html,<b>x</b>"), false},
+        {QStringLiteral("about:config"), false},
+    };
+    for (const auto& [address, allowed] : cases)
+        EXPECT_EQ(ZVBaseWebViewController::allowsNavigation(QUrl(address)), allowed) << address.toStdString();
+}
+
 class ZVMyInfoTest : public zvtest::ServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        library = new QTemporaryDir;
-        QImage image(48, 32, QImage::Format_RGB32);
-        image.fill(QColor(30, 140, 220));
-        image.save(library->filePath(QStringLiteral("a.png")));
-    }
-    static void TearDownTestSuite()
-    {
-        delete library;
-        library = nullptr;
-    }
     void SetUp() override
     {
         zvtest::ServerTest::SetUp();
-        platform::PhotoLibrary::setFolderForTesting(library->path());
-    }
-    void TearDown() override
-    {
-        platform::PhotoLibrary::setFolderForTesting({});
-        zvtest::ServerTest::TearDown();
+        zvtest::usePhotoLibraryWithOnePicture(48, 32, 0x1e8cdc);
     }
 
+    template <class Screen>
+    Screen* openInStack(Screen* vc)
+    {
+        nav = new ZVNavigationController(vc);
+        h.open(nav);
+        h.settle();
+        return vc;
+    }
     ZVMyInfoViewController* openMyInfo()
     {
         auto* vc = qobject_cast<ZVMyInfoViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVMyInfoViewController")));
         EXPECT_NE(vc, nullptr);
-        nav = new ZVNavigationController(vc);
-        h.open(nav);
-        h.settle();
-        return vc;
+        return vc ? openInStack(vc) : nullptr;
     }
-    ZVAccountInfoViewController* openAccount()
-    {
-        auto* vc = new ZVAccountInfoViewController();
-        nav = new ZVNavigationController(vc);
-        h.open(nav);
-        h.settle();
-        return vc;
-    }
+    ZVAccountInfoViewController* openAccount() { return openInStack(new ZVAccountInfoViewController()); }
     ui::TableViewCell* cell(ui::TableView* table, int section, int row) { return table->cellForRowAtIndexPath({row, section}); }
+    void tapRow(ZVMyInfoViewController* vc, int section, int row)
+    {
+        h.tap(cell(vc->tableView(), section, row));
+        h.advance(0.5);
+    }
     QString valueOf(ZVAccountInfoViewController* vc, int row)
     {
         auto* label = qobject_cast<ui::Label*>(cell(vc->tableView(), 0, row)->contentView()->viewWithTag(ZVAccountInfoViewController::kValueTag));
         return label ? label->text() : QStringLiteral("<none>");
     }
 
-    static QTemporaryDir* library;
     zvtest::ScreenHarness h{{375, 667}};
     ZVNavigationController* nav = nullptr;
 };
-QTemporaryDir* ZVMyInfoTest::library = nullptr;
 
 TEST_F(ZVMyInfoTest, ATeacherSeesTheTeachingRowAndTheHeaderOpensTheAccount)
 {
@@ -225,6 +242,91 @@ TEST_F(ZVMyInfoTest, AFailedAvatarUploadTellsTheUser)
     h.advance(0.5);
     ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("头像上传失败"); }, 30000));
     EXPECT_EQ(server().requestCount(kUpdate), 0);
+}
+
+TEST_F(ZVMyInfoTest, TheAboutButtonsStandSideBySideAboveTheVersion)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    ZVMyInfoViewController* info = openMyInfo();
+    tapRow(info, 1, 1);
+    auto* about = qobject_cast<ZVMyAboutViewController*>(nav->topViewController());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->title(), QStringLiteral("关于"));
+    const double h0 = about->view()->height();
+    EXPECT_DOUBLE_EQ(about->serviceButton()->frame().x(), 52.5);
+    EXPECT_DOUBLE_EQ(about->privacyButton()->frame().x(), 197.5);
+    EXPECT_DOUBLE_EQ(about->serviceButton()->frame().width(), 125);
+    // Laid out on the final view, so that the buttons and the version stay on screen.
+    EXPECT_DOUBLE_EQ(about->serviceButton()->frame().maxY(), h0 - 91);
+    EXPECT_DOUBLE_EQ(about->versionLabel()->frame().maxY(), h0 - 20);
+    EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("version 1.0.0"));
+    EXPECT_EQ(about->nameLabel()->text(), QStringLiteral("Zarvo"));
+    EXPECT_TRUE(h.hasText(QStringLiteral("为您优化教与学")));
+    EXPECT_EQ(about->serviceButton()->currentTitle(), QStringLiteral("服务协议"));
+    EXPECT_EQ(about->privacyButton()->currentTitle(), QStringLiteral("隐私权"));
+    h.screenshot(QStringLiteral("main_about"));
+}
+
+TEST_F(ZVMyInfoTest, EachDocumentLoadsFromTheHelpServer)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("parent")));
+    auto* about = openInStack(new ZVMyAboutViewController());
+    struct Case {
+        bool service;
+        QString title, path, heading;
+    };
+    const QList<Case> cases{
+        {true, QStringLiteral("服务协议"), QStringLiteral("protocol/service_protocol.html"), QStringLiteral("Zarvo 服务协议")},
+        {false, QStringLiteral("隐私权"), QStringLiteral("protocol/privacy_protocol.html"), QStringLiteral("Zarvo 隐私权政策")},
+    };
+    for (const Case& c : cases) {
+        h.tap(c.service ? about->serviceButton() : about->privacyButton());
+        h.advance(0.5);
+        auto* web = qobject_cast<ZVBaseWebViewController*>(nav->topViewController());
+        ASSERT_NE(web, nullptr) << c.path.toStdString();
+        EXPECT_EQ(web->title(), c.title);
+        EXPECT_EQ(web->url(), ZVConfig::helpURL() + QStringLiteral("/") + c.path);
+        EXPECT_EQ(pageValue(web, kHeadingText), c.heading);
+        // The documents share their style sheet.
+        EXPECT_EQ(pageValue(web, QStringLiteral("getComputedStyle(document.getElementById('heading')).textAlign")),
+                  QStringLiteral("center"));
+        EXPECT_GE(server().requestCount(c.path), 1);
+        if (c.service)
+            h.screenshot(QStringLiteral("main_about_service"));
+        h.tapBack(nav);
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), about);
+    }
+}
+
+TEST_F(ZVMyInfoTest, SharingOpensTheShareCardOfTheWebSiteFullSize)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVMyInfoViewController* info = openMyInfo();
+    tapRow(info, 1, 2);
+    auto* web = qobject_cast<ZVBaseWebViewController*>(nav->topViewController());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->title(), QStringLiteral("软件分享"));
+    EXPECT_EQ(web->url(), ZVConfig::webSiteURL() + QStringLiteral("/appcard.html"));
+    EXPECT_EQ(pageValue(web, kHeadingText), QStringLiteral("Zarvo"));
+    EXPECT_EQ(server().requestCount(QStringLiteral("appcard.html")), 1);
+    EXPECT_EQ(web->webView()->frame(), web->view()->bounds());
+    h.screenshot(QStringLiteral("main_share_card"));
+}
+
+TEST_F(ZVMyInfoTest, TheTeachingRowAsksForTheTeachingManagementScreen)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    QStringList asked;
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVTeachManageViewController"), [&](const ZVScreenArgs&) -> ui::ViewController* {
+        asked << QStringLiteral("ZVTeachManageViewController");
+        return new ui::ViewController();
+    });
+    ZVMyInfoViewController* info = openMyInfo();
+    tapRow(info, 0, 0);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ZVTeachManageViewController")});
+    EXPECT_NE(nav->topViewController(), info);
+    ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVTeachManageViewController"));
 }
 
 } // namespace myinfotest

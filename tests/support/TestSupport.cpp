@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -72,6 +73,16 @@ void resetAppState()
     platform::AudioRecorder::setInputForTesting({});
     platform::MoviePlayer::setFactory({});
     platform::PhotoLibrary::setFolderForTesting({});
+}
+
+void usePhotoLibraryWithOnePicture(int width, int height, unsigned rgb)
+{
+    const QString folder = g_home + QStringLiteral("/photos");
+    QDir().mkpath(folder);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(rgb));
+    image.save(folder + QStringLiteral("/picture.png"));
+    platform::PhotoLibrary::setFolderForTesting(folder);
 }
 
 void ServerTest::SetUp()

@@ -20,6 +20,9 @@ void advance(double seconds);
 // forgotten, as in a new process.
 void resetAppState();
 QString testHome();
+// Makes the photo library (and the camera stand-in) a folder of the test's own with one picture
+// of that size and colour; the next test starts with the environment's library again.
+void usePhotoLibraryWithOnePicture(int width, int height, unsigned rgb);
 
 // The local server, in-process on a free loopback port, with every client address pointed at it.
 class ServerTest : public ::testing::Test {

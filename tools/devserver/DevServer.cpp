@@ -460,6 +460,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
                 : suffix == u"mp3" ? "audio/mpeg"
                 : suffix == u"mp4" ? "video/mp4"
                 : suffix == u"json" ? "application/json"
+                : suffix == u"css" ? "text/css;charset=UTF-8"
                 : "application/octet-stream";
             res.set_content(f.readAll().toStdString(), type);
             return;
