@@ -2,6 +2,7 @@
 
 #include "ZVCloudTeachViewController.h"
 #include "ZVCloudTeachRoad.h"
+#include "ZVResourceHomeViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
 #include "ZVTeachManageViewController.h"
@@ -12,6 +13,7 @@ void registerCloudTeachScreens()
     // lands; until then a menu row naming it opens the shell's placeholder under its title.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudTeachViewController"), ZVScreenRegistry::plain<ZVCloudTeachViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVTeachManageViewController"), ZVScreenRegistry::plain<ZVTeachManageViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVResourceHomeViewController"), ZVScreenRegistry::plain<ZVResourceHomeViewController>());
     // The shell opens it by name for a teacher's first-time set-up and sets its mode by name.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVSiftCourseAndTextbookViewController"),
                                      ZVScreenRegistry::plain<ZVSiftCourseAndTextbookViewController>());
