@@ -9,6 +9,7 @@
 #include "ZVSelectCourseTableViewCell.h"
 #include "ZVSelectCourseViewController.h"
 #include "ZVSelectTextbookViewController.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSetClassViewController.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
@@ -25,8 +26,11 @@ class SiftTest : public teachsetuptest::TeachSetUpTest {
 protected:
     ZVSiftCourseAndTextbookViewController* open(const QString& account, bool firstTime, const QString& oldTextbookId = QString())
     {
-        auto* vc = new ZVSiftCourseAndTextbookViewController();
-        vc->setIsInitCourseAndTextbook(firstTime);
+        // As the shell makes it for a first-time set-up: by class name, the mode set by name.
+        auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
+            ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+        EXPECT_NE(vc, nullptr);
+        vc->setProperty("isInitCourseAndTextbook", firstTime);
         vc->setOldTextbookId(oldTextbookId);
         openAs(account, vc);
         if (!firstTime)
@@ -77,6 +81,7 @@ protected:
 TEST_F(SiftTest, FirstTimeWaitsForTheFirstPairWhichIsMainThenLeadsToTheClasses)
 {
     ZVSiftCourseAndTextbookViewController* vc = open(QStringLiteral("newteacher"), true);
+    ASSERT_TRUE(vc->isInitCourseAndTextbook());
     EXPECT_EQ(vc->title(), QStringLiteral("设置科目与教材"));
     EXPECT_FALSE(vc->defaultView()->isHidden());
     EXPECT_EQ(vc->navigationItem()->rightBarButtonItem(), nullptr);
