@@ -18,7 +18,7 @@
 #include "ZVCourseModel.h"
 #include "ZVSelectCourseViewController.h"
 #include "ZVSelectTextbookViewController.h"
-#include "ZVSetUpRequest.h"
+#include "ZVSetUpSupport.h"
 #include "ZVTextbookModel.h"
 
 #include <QPointer>
@@ -50,10 +50,7 @@ void ZVAddOrEditCourseAndTextbookVC::viewDidLoad()
     } else {
         setTitle(QStringLiteral("添加科目与教材"));
     }
-    navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
-    }));
+    navigationItem()->setLeftBarButtonItem(ZVSetUpSupport::popItem(this, QStringLiteral("取消")));
     m_textbookIdStr = m_oldTextbookIdStr;
 
     const double W = ui::Screen::mainScreen().size().width;
@@ -208,7 +205,7 @@ void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool de
 {
     QPointer<ZVAddOrEditCourseAndTextbookVC> self(this);
     auto send = deleting ? &ZVCloudTeachRequestHTTPTool::deleteCourseAndTextbookWithParam : &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam;
-    ZVSetUpRequest::send<ZVBaseHTTPResult>(this, send, keys, [self, deleting](ZVBaseHTTPResult&) {
+    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, send, keys, [self, deleting](ZVBaseHTTPResult&) {
         ZVHUD::showSuccess(QStringLiteral("操作成功"), self->view());
         auto finish = [self] {
             if (!self)

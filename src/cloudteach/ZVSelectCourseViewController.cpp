@@ -10,7 +10,7 @@
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVGetCourseModel.h"
 #include "ZVSelectCourseTableViewCell.h"
-#include "ZVSetUpRequest.h"
+#include "ZVSetUpSupport.h"
 
 #include <QPointer>
 
@@ -31,14 +31,9 @@ void ZVSelectCourseViewController::viewDidLoad()
     setTitle(QStringLiteral("选择科目"));
     view()->setBackgroundColor(ui::colors::white());
     QPointer<ZVSelectCourseViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
-    }));
-    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(QStringLiteral("完成"), ui::BarButtonItem::Style::Plain, [self] {
-        if (self)
-            self->didClickButtonForComplete();
-    }));
+    navigationItem()->setLeftBarButtonItem(ZVSetUpSupport::popItem(this, QStringLiteral("取消")));
+    navigationItem()->setRightBarButtonItem(
+        ZVSetUpSupport::actionItem(this, QStringLiteral("完成"), &ZVSelectCourseViewController::didClickButtonForComplete));
     const ui::Size screen = ui::Screen::mainScreen().size();
     m_mainTableView = new ui::TableView(ui::Rect(0, 0, screen.width, screen.height - 64), ui::TableViewStyle::Plain);
     m_mainTableView->registerCell(QLatin1String(ZVSelectCourseTableViewCell::kReuseIdentifier),
@@ -49,7 +44,7 @@ void ZVSelectCourseViewController::viewDidLoad()
     view()->addSubview(m_mainTableView);
 
     m_isGetAllSubject = QStringLiteral("1");
-    ZVSetUpRequest::send<ZVGetCourseModel>(this, &ZVCloudTeachRequestHTTPTool::getCourseWithParam,
+    ZVSetUpSupport::send<ZVGetCourseModel>(this, &ZVCloudTeachRequestHTTPTool::getCourseWithParam,
                                            {{QStringLiteral("isGetAllSubject"), m_isGetAllSubject}}, [self](ZVGetCourseModel& result) {
                                                self->m_arrayForRequestData = result.subjects;
                                                self->m_mainTableView->reloadData();

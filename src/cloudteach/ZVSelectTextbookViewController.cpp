@@ -15,7 +15,7 @@
 #include "ZVGetTextbookModel.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSelectCourseTableViewCell.h"
-#include "ZVSetUpRequest.h"
+#include "ZVSetUpSupport.h"
 
 #include <QPointer>
 
@@ -54,14 +54,9 @@ void ZVSelectTextbookViewController::viewDidLoad()
         setTitle(m_typeStr);
     view()->setBackgroundColor(ui::colors::white());
     QPointer<ZVSelectTextbookViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
-    }));
-    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(QStringLiteral("完成"), ui::BarButtonItem::Style::Plain, [self] {
-        if (self)
-            self->didClickButtonForComplete();
-    }));
+    navigationItem()->setLeftBarButtonItem(ZVSetUpSupport::popItem(this, QStringLiteral("取消")));
+    navigationItem()->setRightBarButtonItem(
+        ZVSetUpSupport::actionItem(this, QStringLiteral("完成"), &ZVSelectTextbookViewController::didClickButtonForComplete));
 
     const ui::Size screen = ui::Screen::mainScreen().size();
     const double H = screen.height - 64;
@@ -86,12 +81,12 @@ void ZVSelectTextbookViewController::viewDidLoad()
         self->m_leftTableView->reloadData();
     };
     if (isTextbookMode()) {
-        ZVSetUpRequest::send<ZVGetTextbookModel>(this, &ZVCloudTeachRequestHTTPTool::getTextbookWithParam,
+        ZVSetUpSupport::send<ZVGetTextbookModel>(this, &ZVCloudTeachRequestHTTPTool::getTextbookWithParam,
                                                  {{QStringLiteral("subjectId"), m_courseId}},
                                                  [accepted](ZVGetTextbookModel& r) { accepted(selectTextbookModels(r.grades)); });
     } else {
         m_isGetAllClass = QStringLiteral("1");
-        ZVSetUpRequest::send<ZVGetClass>(this, &ZVNoticationHTTPTool::getClassWithParam, {{QStringLiteral("isGetAllClass"), m_isGetAllClass}},
+        ZVSetUpSupport::send<ZVGetClass>(this, &ZVNoticationHTTPTool::getClassWithParam, {{QStringLiteral("isGetAllClass"), m_isGetAllClass}},
                                          [accepted](ZVGetClass& r) { accepted(selectTextbookModels(r.grades)); });
     }
 }
@@ -229,7 +224,7 @@ void ZVSelectTextbookViewController::didClickButtonForComplete()
 void ZVSelectTextbookViewController::addTeacherClass()
 {
     QPointer<ZVSelectTextbookViewController> self(this);
-    ZVSetUpRequest::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, {{QStringLiteral("classId"), m_classId}},
+    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, {{QStringLiteral("classId"), m_classId}},
                                            [self](ZVBaseHTTPResult&) {
                                                ZVHUD::showSuccess(QStringLiteral("新增班级成功"), self->view());
                                                platform::dispatch::after(0.5, [self] {

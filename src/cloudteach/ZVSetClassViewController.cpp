@@ -17,7 +17,7 @@
 #include "ZVGetClass.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSelectTextbookViewController.h"
-#include "ZVSetUpRequest.h"
+#include "ZVSetUpSupport.h"
 #include "ZVTextTruth.h"
 
 #include <QPointer>
@@ -53,15 +53,9 @@ void ZVSetClassViewController::viewDidLoad()
     setTitle(QStringLiteral("设置授课班级"));
     view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
     if (m_isInitClass) {
-        QPointer<ZVSetClassViewController> self(this);
-        navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("上一步"), ui::BarButtonItem::Style::Plain, [self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
-        }));
-        navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(QStringLiteral("完成"), ui::BarButtonItem::Style::Plain, [self] {
-            if (self)
-                self->didClickButtonForFinish();
-        }));
+        navigationItem()->setLeftBarButtonItem(ZVSetUpSupport::popItem(this, QStringLiteral("上一步")));
+        navigationItem()->setRightBarButtonItem(
+            ZVSetUpSupport::actionItem(this, QStringLiteral("完成"), &ZVSetClassViewController::didClickButtonForFinish));
     }
     const ui::Size screen = ui::Screen::mainScreen().size();
     const double W = screen.width, H = screen.height - 64;
@@ -101,7 +95,7 @@ void ZVSetClassViewController::viewDidLoad()
 void ZVSetClassViewController::requestForGetClass()
 {
     QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpRequest::send<ZVGetClass>(this, &ZVNoticationHTTPTool::getClassWithParam, {{QStringLiteral("isGetAllClass"), QStringLiteral("0")}},
+    ZVSetUpSupport::send<ZVGetClass>(this, &ZVNoticationHTTPTool::getClassWithParam, {{QStringLiteral("isGetAllClass"), QStringLiteral("0")}},
                                      [self](ZVGetClass& result) {
                                          self->m_defaultView->setHidden(true);
                                          self->m_arrayForRequestData = result.grades;
@@ -152,7 +146,7 @@ void ZVSetClassViewController::didClickButtonForDeleteClass(ui::Button* button)
 void ZVSetClassViewController::requestForDeleteTeacherClass()
 {
     QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpRequest::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
+    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
                                            {{QStringLiteral("classId"), m_deleteClassIdStr}}, [self](ZVBaseHTTPResult&) {
                                                ZVHUD::showSuccess(QStringLiteral("删除班级成功"), self->view());
                                                self->reloadLater();
@@ -193,7 +187,7 @@ void ZVSetClassViewController::didClickButtonForFinish()
 void ZVSetClassViewController::requestForTeacherInitFinished()
 {
     QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpRequest::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [self](ZVBaseHTTPResult&) {
+    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [self](ZVBaseHTTPResult&) {
         ZVHUD::showSuccess(QStringLiteral("教师初始化成功"), self->view());
         platform::dispatch::after(0.5, [] { ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome); });
     });

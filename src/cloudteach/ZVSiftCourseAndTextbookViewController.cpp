@@ -14,7 +14,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVGetSetTextbookModel.h"
 #include "ZVSetClassViewController.h"
-#include "ZVSetUpRequest.h"
+#include "ZVSetUpSupport.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
 
 #include <QPointer>
@@ -89,7 +89,7 @@ void ZVSiftCourseAndTextbookViewController::viewDidLoad()
 void ZVSiftCourseAndTextbookViewController::requestList()
 {
     QPointer<ZVSiftCourseAndTextbookViewController> self(this);
-    ZVSetUpRequest::send<ZVGetSetTextbookModel>(this, &ZVCloudTeachRequestHTTPTool::getSetTextbookWithParam, {},
+    ZVSetUpSupport::send<ZVGetSetTextbookModel>(this, &ZVCloudTeachRequestHTTPTool::getSetTextbookWithParam, {},
                                                 [self](ZVGetSetTextbookModel& result) {
                                                     self->m_arrayForRequestData = result.books;
                                                     self->m_mainTableView->reloadData();
@@ -147,7 +147,7 @@ void ZVSiftCourseAndTextbookViewController::didClickButtonForSetMainCourse(ui::B
     m_bookIdStr = pair->bookId;
     m_isMain = QStringLiteral("1");
     QPointer<ZVSiftCourseAndTextbookViewController> self(this);
-    ZVSetUpRequest::send<ZVBaseHTTPResult>(
+    ZVSetUpSupport::send<ZVBaseHTTPResult>(
         this, &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam,
         {{QStringLiteral("oldBookId"), QStringLiteral("")}, {QStringLiteral("bookId"), m_bookIdStr}, {QStringLiteral("isMain"), m_isMain}},
         [self](ZVBaseHTTPResult&) {
@@ -171,11 +171,8 @@ void ZVSiftCourseAndTextbookViewController::didClickButtonForAddCourseAndTextboo
         if (self->m_isInitCourseAndTextbook) {
             if (self->m_defaultView)
                 self->m_defaultView->setHidden(true);
-            self->navigationItem()->setRightBarButtonItem(
-                new ui::BarButtonItem(QStringLiteral("下一步"), ui::BarButtonItem::Style::Plain, [self] {
-                    if (self)
-                        self->didClickButtonForNextStep();
-                }));
+            self->navigationItem()->setRightBarButtonItem(ZVSetUpSupport::actionItem(
+                self.data(), QStringLiteral("下一步"), &ZVSiftCourseAndTextbookViewController::didClickButtonForNextStep));
         }
         self->requestListLater();
     });

@@ -36,12 +36,7 @@ class ResourceTest : public CloudTeachTest {
 protected:
     static void SetUpTestSuite()
     {
-        library = new QTemporaryDir;
-        for (int i = 0; i < 8; ++i) {
-            QImage image(24, 24, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(i * 40, 200, 220));
-            image.save(library->filePath(QStringLiteral("p%1.png").arg(i)));
-        }
+        library = cloudteachtest::makePhotoLibrary(8);
     }
     static void TearDownTestSuite()
     {

@@ -1,4 +1,6 @@
 #pragma once
+#include "BarButtonItem.h"
+#include "NavigationController.h"
 #include "ViewController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
@@ -9,12 +11,31 @@
 #include <functional>
 #include <memory>
 
-// How the set-up screens of subjects, textbooks and classes talk to the server: the busy
+// What the set-up screens of subjects, textbooks and classes share. Their requests: the busy
 // message "加载中..." on the screen while a request is out, the server's own message (or
-// "加载失败") when it refuses, "网络异常" when the request never got through. Nothing reaches a
-// screen that has gone meanwhile.
-class ZVSetUpRequest {
+// "加载失败") when it refuses, "网络异常" when the request never got through; nothing reaches a
+// screen that has gone meanwhile. Their bar items: one that leaves the screen, one that acts.
+class ZVSetUpSupport {
 public:
+    // A plain item that pops the screen ("取消", "上一步").
+    static ui::BarButtonItem* popItem(ui::ViewController* screen, const QString& title)
+    {
+        QPointer<ui::ViewController> self(screen);
+        return new ui::BarButtonItem(title, ui::BarButtonItem::Style::Plain, [self] {
+            if (self && self->navigationController())
+                self->navigationController()->popViewControllerAnimated(true);
+        });
+    }
+    // A plain item that runs the action while the screen is there.
+    template <class Screen>
+    static ui::BarButtonItem* actionItem(Screen* screen, const QString& title, void (Screen::*action)())
+    {
+        QPointer<Screen> self(screen);
+        return new ui::BarButtonItem(title, ui::BarButtonItem::Style::Plain, [self, action] {
+            if (self)
+                (self.data()->*action)();
+        });
+    }
     template <class R>
     using Send = void (*)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<R>, ZVBaseHTTPTool::Failure);
 
