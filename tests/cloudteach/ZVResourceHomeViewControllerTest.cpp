@@ -257,6 +257,28 @@ TEST_F(ResourceTest, ThePanelCountsUpToNineAndDeletesByTag)
     EXPECT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(0)"));
 }
 
+TEST_F(ResourceTest, DraggingThePanelStopsAtItsEdgeSnapsBackOrClosesIt)
+{
+    open();
+    tapLesson(0, 0);
+    ui::CollectionView* grid = panel()->baseView();
+    ASSERT_EQ(grid->x(), 60);
+    // Left: the grid stops at its edge. A short drag right snaps back; a long one closes.
+    struct Case {
+        double from, to;
+        bool closes;
+    };
+    for (const Case& c : {Case{200, 120, false}, Case{100, 160, false}, Case{100, 300, true}}) {
+        SCOPED_TRACE(c.to);
+        h->drag({c.from, 400}, {c.to, 400}, 6);
+        EXPECT_EQ(grid->x(), c.closes ? grid->x() : 60.0);
+        h->advance(0.4);
+        EXPECT_EQ(grid->x(), 60);
+        EXPECT_EQ(panel()->view()->superview() == nullptr, c.closes);
+    }
+    EXPECT_EQ(menuPosts, (QStringList{"hide", "show"}));
+}
+
 TEST_F(ResourceTest, ConfirmingUploadsThenRegistersVideoRecordingAndPhotosInOrder)
 {
     open();
