@@ -16,6 +16,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
 #include "ZVSetTextbookModel.h"
+#include "ZVTextTruth.h"
 
 #include <QPointer>
 
@@ -31,23 +32,6 @@ struct LessonKind {
 // By add-panel button; Quilmo and synchronous classroom share button 3 and get their title
 // from the textbook.
 constexpr LessonKind kLessonKinds[] = {{"1", u"预习"}, {"5", u"课件"}, {"6", u"板书"}, {"2", nullptr}, {"4", u"电子作业"}, {"7", u"口语作业"}};
-
-// A text's truth value as the phone's string reads it: after blanks and a sign, "Y", "y",
-// "T", "t" or a digit 1 to 9 (leading zeros skipped) is true.
-bool lessonTruthValue(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    while (i < text.size() && text[i] == u'0')
-        ++i;
-    if (i >= text.size())
-        return false;
-    const QChar c = text[i];
-    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
-}
 
 ui::Label* lessonLabel(const ui::Rect& frame, double size, const char* colour)
 {
@@ -91,7 +75,7 @@ QString ZVAccessoryViewController::titleForTaskType(const QString& taskType)
 QString ZVAccessoryViewController::syncTaskType(const ZVBookModel& book, const QString& taskType)
 {
     if (!NSStringZV::isEmpty(book.isSyncClass, true))
-        return lessonTruthValue(book.isSyncClass) ? QStringLiteral("3") : QStringLiteral("2");
+        return ZVTextTruth::boolValue(book.isSyncClass) ? QStringLiteral("3") : QStringLiteral("2");
     static const QStringList primary = {QStringLiteral("一年级"), QStringLiteral("二年级"), QStringLiteral("三年级"),
                                         QStringLiteral("四年级"), QStringLiteral("五年级"), QStringLiteral("六年级")};
     static const QStringList middle = {QStringLiteral("七年级"), QStringLiteral("八年级"), QStringLiteral("九年级")};

@@ -22,6 +22,7 @@ struct SizeGroup {
 // Every image the app draws, by its size in points.
 const std::vector<SizeGroup> kImages = {
     {{8, 13}, {"myInfo_arrow_white", "notificationCenter_image_colleague_arrows"}},
+    {{8, 14}, {"editCourse_img_rightArrow"}},
     {{9, 9}, {"menu_left_index_icon"}},
     {{10, 10}, {"workmanager_image_orangeOval", "workmanager_image_oval"}},
     {{12, 7}, {"notificationCenter_image_arrowsYes", "sendHomework_btn_downArrow", "workmanager_image_down"}},

@@ -8,11 +8,25 @@
 #include "ZVCloudTeachScreens.h"
 #include "ZVNavigationController.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace cloudteachtest {
+
+// A photo library folder with this many small pictures of different colours, for the pickers.
+inline QTemporaryDir* makePhotoLibrary(int count)
+{
+    auto* library = new QTemporaryDir;
+    for (int i = 0; i < count; ++i) {
+        QImage image(24, 24, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 360 / count, 200, 220));
+        image.save(library->filePath(QStringLiteral("p%1.png").arg(i)));
+    }
+    return library;
+}
 
 class CloudTeachTest : public zvtest::ServerTest {
 protected:

@@ -7,6 +7,7 @@
 #include "ZVAccessoryDetailViewController.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVCloudTeachStandIn.h"
+#include "ZVSiftCourseAndTextbookViewController.h"
 #include "ZVSetTextbookModel.h"
 
 #include <gtest/gtest.h>
@@ -102,14 +103,14 @@ TEST_F(Lessons, TheListShowsUnitsAndTheHeaderTheTextbook)
     vc->viewWillAppear(false);
     h->tap(vc->switchButton());
     h->advance(1);
-    auto* picker = qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController());
+    auto* picker = qobject_cast<ZVSiftCourseAndTextbookViewController*>(nav->topViewController());
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->className(), QStringLiteral("ZVSiftCourseAndTextbookViewController"));
-    EXPECT_EQ(picker->given().value("oldTextbookId").toString(), QStringLiteral("b3101"));
+    EXPECT_FALSE(picker->isInitCourseAndTextbook());
+    EXPECT_EQ(picker->oldTextbookId(), QStringLiteral("b3101"));
     auto chosen = std::make_shared<ZVSetTextbookModel>();
     chosen->bookId = QStringLiteral("b3201");
     // The picker reports its choice and goes back.
-    const auto block = picker->textbookBlock;
+    const auto block = picker->siftTextbookBlock();
     block(chosen);
     nav->popViewControllerAnimated(false);
     waitFor([&] { return h->hudText() == QStringLiteral("请先设置教材"); });

@@ -12,6 +12,7 @@
 #include "ShellSupport.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVCloudTeachStandIn.h"
+#include "ZVResourceHomeViewController.h"
 #include "ZVCloudTeachViewController.h"
 #include "ZVConfig.h"
 #include "ZVDefaultPageView.h"
@@ -318,9 +319,9 @@ TEST_F(Home, TheAddPanelsButtonsOpenTheLessonPickerOrTheResourceHome)
             EXPECT_EQ(lessons->accessoryType(), unsigned(tag));
             waitForAnswer();
         } else {
-            auto* resources = qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController());
+            auto* resources = qobject_cast<ZVResourceHomeViewController*>(nav->topViewController());
             ASSERT_NE(resources, nullptr);
-            EXPECT_EQ(resources->className(), QStringLiteral("ZVResourceHomeViewController"));
+            waitFor([&] { return !resources->dataSource().isEmpty(); });
         }
         nav->popViewControllerAnimated(false);
         h->advance(1);

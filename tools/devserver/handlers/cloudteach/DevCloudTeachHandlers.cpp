@@ -294,6 +294,27 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("book"), withFileHost(out, r)}});
     });
 
+    // The cloud disk of a lesson: each file must have reached the upload server (a key).
+    handleTeacher(server, QStringLiteral("cloudteach/uploadFileToCloudDisk"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        const QString lessonId = str(r.keys, "lessonId");
+        if (lessonName(s, lessonId).isEmpty())
+            return DevResponse::refuse(QStringLiteral("课时不存在"));
+        const QJsonArray files = r.keys.value(QStringLiteral("resources")).toArray();
+        if (files.isEmpty())
+            return DevResponse::refuse(QStringLiteral("请选择要上传的文件"));
+        for (const QJsonValue& v : files)
+            if (str(v.toObject(), "fileKey").isEmpty() || str(v.toObject(), "fileName").isEmpty())
+                return DevResponse::refuse(QStringLiteral("文件未上传完成"));
+        QJsonObject& st = state(s);
+        QJsonObject disk = st.value(QStringLiteral("cloudDisk")).toObject();
+        QJsonArray lesson = disk.value(teacher + u'/' + lessonId).toArray();
+        for (const QJsonValue& v : files)
+            lesson.append(v);
+        disk.insert(teacher + u'/' + lessonId, lesson);
+        st.insert(QStringLiteral("cloudDisk"), disk);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("上传成功")}});
+    });
+
     handleTeacher(server, QStringLiteral("cloudteach/getPublishWorkClass"), [](const DevRequest&, DevState& s, const QString& teacher) {
         return DevResponse::ok(classList(s, teacher, false));
     });

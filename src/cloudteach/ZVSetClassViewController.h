@@ -1,0 +1,58 @@
+#pragma once
+#include "TableView.h"
+#include "ViewController.h"
+#include "ZVGradeModel.h"
+
+#include <QList>
+#include <memory>
+
+namespace ui {
+class Button;
+}
+
+// "设置授课班级": the classes the teacher teaches, with removal of those the teacher does not
+// manage (never the last one) and adding through the class picker. In the teacher's first-time
+// set-up it also ends the set-up with "完成" and hands the window to the home.
+class ZVSetClassViewController : public ui::ViewController, private ui::TableViewDataSource, private ui::TableViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kDeleteTagBase = 1000;
+    static constexpr double kAddBarHeight = 50;
+
+    ZVSetClassViewController();
+    ~ZVSetClassViewController() override;
+
+    bool isInitClass() const { return m_isInitClass; }
+    void setIsInitClass(bool on) { m_isInitClass = on; }
+
+    void viewDidLoad() override;
+
+    void didClickButtonForAddClass();
+    void didClickButtonForDeleteClass(ui::Button* button);
+    void didClickButtonForFinish();
+
+    const QList<std::shared_ptr<ZVGradeModel>>& arrayForRequestData() const { return m_arrayForRequestData; }
+    const QList<std::shared_ptr<ZVClassModel>>& classArray() const { return m_classArray; }
+    QString deleteClassIdStr() const { return m_deleteClassIdStr; }
+    ui::View* defaultView() const { return m_defaultView; }
+    ui::TableView* mainTableView() const { return m_mainTableView; }
+    ui::Button* addButton() const { return m_addButton; }
+
+private:
+    int numberOfRowsInSection(ui::TableView*, int) override { return int(m_classArray.size()); }
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&) override { return 56; }
+
+    void requestForGetClass();
+    void requestForDeleteTeacherClass();
+    void requestForTeacherInitFinished();
+    void reloadLater();
+
+    bool m_isInitClass = false;
+    QList<std::shared_ptr<ZVGradeModel>> m_arrayForRequestData;
+    QList<std::shared_ptr<ZVClassModel>> m_classArray;
+    QString m_deleteClassIdStr;
+    ui::View* m_defaultView = nullptr;
+    ui::TableView* m_mainTableView = nullptr;
+    ui::Button* m_addButton = nullptr;
+};

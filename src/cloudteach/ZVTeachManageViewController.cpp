@@ -1,0 +1,125 @@
+#include "ZVTeachManageViewController.h"
+
+#include "Color.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVHUD.h"
+#include "ZVMyInfoHTTPTool.h"
+#include "ZVSetClassViewController.h"
+
+#include <QPointer>
+
+ZVTeachManageViewController::ZVTeachManageViewController() = default;
+
+ZVTeachManageViewController::~ZVTeachManageViewController()
+{
+    if (m_tabelView) {
+        m_tabelView->setDataSource(nullptr);
+        m_tabelView->setDelegate(nullptr);
+    }
+}
+
+ui::TableView* ZVTeachManageViewController::tabelView()
+{
+    if (!m_tabelView) {
+        m_tabelView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
+        m_tabelView->setDataSource(this);
+        m_tabelView->setDelegate(this);
+        m_tabelView->registerCell(QStringLiteral("cell"), [](const QString& id) -> ui::TableViewCell* {
+            auto* cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, id);
+            auto* value = new ui::Label();
+            value->setTag(kValueTag);
+            value->setTextAlignment(ui::TextAlignment::Right);
+            value->setFont(ui::Font::systemFont(15));
+            cell->contentView()->addSubview(value);
+            return cell;
+        });
+        view()->addSubview(m_tabelView);
+    }
+    return m_tabelView;
+}
+
+void ZVTeachManageViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(0);
+    setTitle(QStringLiteral("授课管理"));
+    const QColor grey = QColor::fromRgbF(246 / 255.0, 246 / 255.0, 246 / 255.0);
+    view()->setBackgroundColor(grey);
+    tabelView()->setBackgroundColor(grey);
+    tabelView()->setTableFooterView(new ui::View());
+    m_first = true;
+    getData();
+}
+
+void ZVTeachManageViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (m_first) {
+        m_first = false;
+        return;
+    }
+    getData();
+}
+
+void ZVTeachManageViewController::getData()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary(ZVCommonMethod::getParamDictionary());
+    QPointer<ZVTeachManageViewController> self(this);
+    ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam(
+        param,
+        [self](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
+            if (!self || !result || result->state != u"1")
+                return;
+            self->m_classes = result->classes;
+            self->m_courses = result->subjects;
+            self->tabelView()->reloadData();
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::showError(QStringLiteral("网络故障"));
+        });
+}
+
+QString ZVTeachManageViewController::valueTextForRow(int row) const
+{
+    QStringList names;
+    if (row == 0) {
+        for (const auto& s : m_courses)
+            names.append(s ? s->subjectName : QString());
+    } else {
+        for (const auto& c : m_classes)
+            names.append(c ? c->className : QString());
+    }
+    const QString joined = names.join(QLatin1Char(' '));
+    return joined.isEmpty() ? QStringLiteral("未绑定") : joined;
+}
+
+ui::TableViewCell* ZVTeachManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("cell"), indexPath);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    cell->textLabel()->setText(indexPath.row == 0 ? QStringLiteral("所授科目") : QStringLiteral("任课班级"));
+    cell->textLabel()->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    auto* value = static_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueTag));
+    value->setFrame({100, 10, tableView->width() - 130, 24});
+    value->setText(valueTextForRow(indexPath.row));
+    value->setTextColor(ZVColorFromHexString(indexPath.row == 0 ? QStringLiteral("#999999") : QStringLiteral("#333333")));
+    return cell;
+}
+
+void ZVTeachManageViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row != 1)
+        return;
+    auto* setClass = new ZVSetClassViewController();
+    setClass->setIsInitClass(false);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(setClass, true);
+}

@@ -1,0 +1,376 @@
+// The resource home and its add-resource panel against the local server: the lesson request,
+// the header, the textbook switch, collecting files with their limit and deletion, the upload
+// with the cloud-disk records, and what happens when files fail or the screen has gone.
+#include "Button.h"
+#include "CloudTeachScreens.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NotificationCenter.h"
+#include "PhotoBrowser.h"
+#include "PhotoLibrary.h"
+#include "PhotoPickerController.h"
+#include "TableViewCell.h"
+#include "ZVAddReSourceViewController.h"
+#include "ZVFileLocalPath.h"
+#include "ZVResourceFileCollectionViewCell.h"
+#include "ZVResourceHomeViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVSiftCourseAndTextbookTableViewCell.h"
+#include "ZVSiftCourseAndTextbookViewController.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ZVResourceHomeViewControllerTest {
+
+using cloudteachtest::CloudTeachTest;
+
+const QString kLessons = QStringLiteral("cloudteach/GetYunLesson");
+const QString kDisk = QStringLiteral("cloudteach/uploadFileToCloudDisk");
+const QString kExist = QStringLiteral("Upload/ExistFile");
+
+class ResourceTest : public CloudTeachTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = cloudteachtest::makePhotoLibrary(8);
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+    }
+    void SetUp() override
+    {
+        CloudTeachTest::SetUp();
+        platform::PhotoLibrary::setFolderForTesting(library->path());
+        platform::NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("ZVNavigationLeftMenuHideChange"),
+                                                                  [this](const auto&) { menuPosts << QStringLiteral("hide"); });
+        platform::NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("ZVNavigationLeftMenuShowChange"),
+                                                                  [this](const auto&) { menuPosts << QStringLiteral("show"); });
+    }
+    void TearDown() override
+    {
+        platform::PhotoLibrary::setFolderForTesting({});
+        CloudTeachTest::TearDown();
+    }
+    void open()
+    {
+        vc = qobject_cast<ZVResourceHomeViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVResourceHomeViewController")));
+        ASSERT_NE(vc, nullptr);
+        openScreen(new ui::ViewController());
+        nav->pushViewController(vc, false);
+        h->settle();
+        waitFor([&] { return !vc->dataSource().isEmpty(); });
+    }
+    ZVAddReSourceViewController* panel() { return vc->panel(); }
+    void tapLesson(int section, int row)
+    {
+        vc->tableView()->scrollToRowAtIndexPath({row, section}, ui::TableViewScrollPosition::Top, false);
+        h->settle();
+        h->tap(vc->tableView()->cellForRowAtIndexPath({row, section}));
+        h->advance(0.3);
+    }
+    void tapTile(int item)
+    {
+        ZVResourceFileCollectionViewCell* cell = panel()->cellForItem(item);
+        ASSERT_NE(cell, nullptr);
+        h->tap(cell->imageView());
+        h->settle();
+    }
+    void addPhotos(int count)
+    {
+        tapTile(0);
+        auto* picker = qobject_cast<ui::PhotoPickerController*>(nav->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        for (int i = 0; i < count; ++i)
+            picker->togglePickAtIndex(i);
+        picker->done();
+        h->advance(0.5);
+    }
+    std::shared_ptr<ZVFileModel> fakeFile(const QString& name, int bytes, const QString& seconds = QString())
+    {
+        auto file = std::make_shared<ZVFileModel>();
+        file->fileURL = ZVFileLocalPath::getTempPath() + u'/' + name;
+        QFile f(file->fileURL);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, char(name.size())));
+        file->totaltime = seconds;
+        QImage still(16, 12, QImage::Format_RGB32);
+        still.fill(Qt::darkBlue);
+        file->thumbnail = still;
+        return file;
+    }
+    // A recording and a video, as the recorder and the video export hand them over.
+    void addRecordingAndVideo()
+    {
+        vc->completeWithInfo(nullptr, fakeFile(QStringLiteral("take.mp3"), 900));
+        panel()->setVideoModel(fakeFile(QStringLiteral("clip.mp4"), 1500, QStringLiteral("75")));
+        panel()->reloadData();
+        h->settle();
+    }
+    QJsonArray registered() { return server().lastRequest(kDisk).keys.value(QStringLiteral("resources")).toArray(); }
+
+    static inline QTemporaryDir* library = nullptr;
+    ZVResourceHomeViewController* vc = nullptr;
+    QObject observer;
+    QStringList menuPosts;
+};
+
+TEST_F(ResourceTest, TheFirstRequestSendsTheTypeOnlyAndTheSwitchSendsTheChosenBook)
+{
+    // Before a first good answer the switch does nothing.
+    server().queueAnswer(kLessons, {{"state", "0"}, {"message", QStringLiteral("请先设置教材")}});
+    vc = new ZVResourceHomeViewController();
+    openScreen(new ui::ViewController());
+    nav->pushViewController(vc, false);
+    waitFor([&] { return h->hudText() == QStringLiteral("请先设置教材"); });
+    h->tap(vc->switchButton());
+    h->advance(1);
+    EXPECT_EQ(nav->topViewController(), vc);
+    QStringList keys = server().lastRequest(kLessons).keys.keys();
+    EXPECT_EQ(keys, (QStringList{"token", "type", "userId"}));
+    vc->loadData();
+    waitFor([&] { return !vc->dataSource().isEmpty(); });
+    keys = server().lastRequest(kLessons).keys.keys();
+    EXPECT_EQ(keys, (QStringList{"token", "type", "userId"}));
+    EXPECT_EQ(server().lastRequest(kLessons).keys.value("type").toString(), QStringLiteral("1"));
+    EXPECT_EQ(vc->title(), QStringLiteral("上传资源"));
+    EXPECT_EQ(vc->bookId(), QStringLiteral("b3101"));
+    EXPECT_EQ(vc->classLabel()->text(), vc->bookModel()->gradeName + vc->bookModel()->semesterDesc);
+    EXPECT_EQ(vc->nameLabel()->text(), QStringLiteral("语文 | ") + ZVResourceHomeViewController::nameLineMiddle(*vc->bookModel()));
+    h->advance(0.5);
+    h->screenshot(QStringLiteral("cloudteach_resource_home"));
+
+    h->tap(vc->switchButton());
+    h->advance(1);
+    auto* list = qobject_cast<ZVSiftCourseAndTextbookViewController*>(nav->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->oldTextbookId(), QStringLiteral("b3101"));
+    waitFor([&] { return list->arrayForRequestData().size() == 2; });
+    auto* cell = static_cast<ZVSiftCourseAndTextbookTableViewCell*>(list->mainTableView()->cellForRowAtIndexPath({1, 0}));
+    h->tap(cell->siftTextbookButton());
+    h->advance(1);
+    EXPECT_EQ(nav->topViewController(), vc);
+    waitFor([&] { return vc->bookId() == u"b3201" && vc->bookModel()->subjectName == u"数学"; });
+    EXPECT_EQ(server().lastRequest(kLessons).keys.value("bookId").toString(), QStringLiteral("b3201"));
+    EXPECT_EQ(server().lastRequest(kLessons).keys.value("type").toString(), QStringLiteral("1"));
+}
+
+TEST_F(ResourceTest, TheNameLineSurvivesShortBookNames)
+{
+    struct Case {
+        const char16_t* bookName;
+        const char16_t* middle;
+    };
+    for (const Case& c : {Case{u"语文人教版三年级上册", u"人教版"}, Case{u"语文三年级上册", u""}, Case{u"语文", u""}, Case{u"", u""}}) {
+        ZVBookModel book;
+        book.bookName = QString::fromUtf16(c.bookName);
+        book.subjectName = QStringLiteral("语文");
+        book.gradeName = QStringLiteral("三年级");
+        book.semesterDesc = QStringLiteral("上册");
+        EXPECT_EQ(ZVResourceHomeViewController::nameLineMiddle(book), QString::fromUtf16(c.middle)) << book.bookName.toStdString();
+    }
+    // A short name from the server is shown, not a crash; a refusal keeps the list.
+    server().queueAnswer(kLessons, {{"state", "1"},
+                                    {"message", ""},
+                                    {"book", QJsonObject{{"bookId", "b1"}, {"bookName", QStringLiteral("语")}, {"subjectName", QStringLiteral("语文")},
+                                                         {"gradeName", QStringLiteral("三年级")}, {"units", QJsonArray()}}}});
+    vc = new ZVResourceHomeViewController();
+    openScreen(new ui::ViewController());
+    nav->pushViewController(vc, false);
+    waitFor([&] { return vc->bookId() == u"b1"; });
+    EXPECT_EQ(vc->nameLabel()->text(), QStringLiteral("语文 | "));
+    EXPECT_EQ(vc->tableView()->numberOfSections(), 0);
+    server().queueAnswer(kLessons, {{"state", "0"}, {"message", ""}});
+    vc->loadData();
+    waitFor([&] { return h->hudText() == QStringLiteral("获取数据失败"); });
+    EXPECT_EQ(server().lastRequest(kLessons).keys.value("bookId").toString(), QStringLiteral("b1"));
+}
+
+TEST_F(ResourceTest, ThePanelCountsUpToNineAndDeletesByTag)
+{
+    open();
+    tapLesson(0, 0);
+    EXPECT_EQ(menuPosts, QStringList{"hide"});
+    EXPECT_EQ(panel()->view()->superview(), nav->view());
+    EXPECT_EQ(panel()->view()->x(), 0);
+    EXPECT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(0)"));
+    EXPECT_FALSE(panel()->uploadButton()->isEnabled());
+    addPhotos(1);
+    EXPECT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(1)"));
+    EXPECT_TRUE(panel()->uploadButton()->isEnabled());
+    addPhotos(6);
+    addRecordingAndVideo();
+    EXPECT_EQ(panel()->count(), 9);
+    h->screenshot(QStringLiteral("cloudteach_resource_panel"));
+    EXPECT_EQ(panel()->cellForItem(2)->timeLabel()->text(), QStringLiteral("1:15"));
+    EXPECT_FALSE(panel()->cellForItem(2)->bottomView()->isHidden());
+    EXPECT_TRUE(panel()->cellForItem(3)->bottomView()->isHidden());
+
+    // The photo tile refuses a tenth file; the voice tile plays the recording.
+    tapTile(0);
+    EXPECT_EQ(h->hudText(), QStringLiteral("最多添加9个文件"));
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    h->advance(1);
+    tapTile(1);
+    ASSERT_NE(nav->presentedViewController(), nullptr);
+    nav->dismissViewControllerAnimated(false);
+    h->settle();
+
+    // Deleting the recording gives the voice tile back; deleting the second photo keeps order.
+    const auto first = panel()->photos()[0], third = panel()->photos()[2];
+    h->tap(panel()->cellForItem(1)->deleteButton());
+    h->settle();
+    EXPECT_EQ(panel()->count(), 8);
+    EXPECT_EQ(panel()->cellForItem(1)->imageView()->image().name(), QStringLiteral("sendHomework_img_addVoice"));
+    EXPECT_TRUE(panel()->cellForItem(1)->deleteButton()->isHidden());
+    h->tap(panel()->cellForItem(4)->deleteButton());
+    h->settle();
+    EXPECT_EQ(panel()->photos()[0], first);
+    EXPECT_EQ(panel()->photos()[1], third);
+    EXPECT_EQ(panel()->cellForItem(3)->deleteButton()->tag(), 3);
+    EXPECT_EQ(panel()->cellForItem(4)->deleteButton()->tag(), 4);
+
+    // A photo opens the browser at its place.
+    tapTile(4);
+    auto* browser = qobject_cast<ui::PhotoBrowser*>(nav->presentedViewController());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->photos()[1].url, third->fileURL);
+    nav->dismissViewControllerAnimated(false);
+    h->settle();
+
+    // The same lesson again finds the files; another lesson starts empty.
+    panel()->dismissSelf();
+    h->advance(0.3);
+    EXPECT_EQ(menuPosts, (QStringList{"hide", "show"}));
+    EXPECT_EQ(panel()->view()->superview(), nullptr);
+    tapLesson(0, 0);
+    EXPECT_EQ(panel()->count(), 7);
+    panel()->dismissSelf();
+    h->advance(0.3);
+    tapLesson(0, 1);
+    EXPECT_EQ(panel()->count(), 0);
+    EXPECT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(0)"));
+}
+
+TEST_F(ResourceTest, DraggingThePanelStopsAtItsEdgeSnapsBackOrClosesIt)
+{
+    open();
+    tapLesson(0, 0);
+    ui::CollectionView* grid = panel()->baseView();
+    ASSERT_EQ(grid->x(), 60);
+    // Left: the grid stops at its edge. A short drag right snaps back; a long one closes.
+    struct Case {
+        double from, to;
+        bool closes;
+    };
+    for (const Case& c : {Case{200, 120, false}, Case{100, 160, false}, Case{100, 300, true}}) {
+        SCOPED_TRACE(c.to);
+        h->drag({c.from, 400}, {c.to, 400}, 6);
+        EXPECT_EQ(grid->x(), c.closes ? grid->x() : 60.0);
+        h->advance(0.4);
+        EXPECT_EQ(grid->x(), 60);
+        EXPECT_EQ(panel()->view()->superview() == nullptr, c.closes);
+    }
+    EXPECT_EQ(menuPosts, (QStringList{"hide", "show"}));
+}
+
+TEST_F(ResourceTest, ConfirmingUploadsThenRegistersVideoRecordingAndPhotosInOrder)
+{
+    open();
+    // An empty panel only slides out.
+    tapLesson(0, 0);
+    panel()->comfirmUpload();
+    h->advance(0.3);
+    EXPECT_EQ(panel()->view()->superview(), nullptr);
+    h->advance(1);
+    EXPECT_EQ(server().requestCount(kExist), 0);
+
+    tapLesson(0, 0);
+    addPhotos(2);
+    addRecordingAndVideo();
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return h->hudText() == QStringLiteral("上传成功"); });
+    const QJsonArray records = registered();
+    ASSERT_EQ(records.size(), 4);
+    const QStringList extensions{"mp4", "mp3", "jpg", "jpg"}, codes{"4", "5", "6", "6"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject r = records[i].toObject();
+        EXPECT_EQ(r.keys(), (QStringList{"fileExtension", "fileKey", "fileName", "fileSize", "fileType"}));
+        EXPECT_EQ(r.value("fileExtension").toString(), extensions[i]);
+        EXPECT_EQ(r.value("fileType").toString(), codes[i]);
+        EXPECT_FALSE(r.value("fileKey").toString().isEmpty());
+    }
+    EXPECT_EQ(records[1].toObject().value("fileName").toString(), QStringLiteral("take.mp3"));
+    EXPECT_EQ(records[1].toObject().value("fileSize").toString(), QStringLiteral("900"));
+    EXPECT_EQ(server().lastRequest(kDisk).keys.value("lessonId").toString(), vc->currentLesson()->lessonId);
+    EXPECT_EQ(panel()->count(), 0);
+    EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
+}
+
+TEST_F(ResourceTest, FailedFilesAreNotRegisteredAndStayToBeTriedAgain)
+{
+    open();
+    tapLesson(0, 0);
+    addPhotos(2);
+    const auto failing = panel()->photos()[0];
+    for (int i = 0; i < 6; ++i)
+        server().queueFault(kExist, dev::Fault::Http500);
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return h->hudText() == QStringLiteral("有文件上传失败"); });
+    ASSERT_EQ(registered().size(), 1);
+    EXPECT_FALSE(registered()[0].toObject().value("fileKey").toString().isEmpty());
+    EXPECT_EQ(panel()->photos(), QList<std::shared_ptr<ZVFileModel>>{failing});
+
+    // Nothing got through: nothing is registered, everything stays.
+    h->advance(1);
+    tapLesson(0, 0);
+    for (int i = 0; i < 6; ++i)
+        server().queueFault(kExist, dev::Fault::Http500);
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return server().requestCount(kExist) == 13 && h->hudText() == QStringLiteral("有文件上传失败"); });
+    EXPECT_EQ(server().requestCount(kDisk), 1);
+    EXPECT_EQ(panel()->count(), 1);
+
+    // A refused or lost registration keeps the files and leaves no busy message.
+    struct Case {
+        bool drop;
+        const char16_t* toast;
+    };
+    for (const Case& c : {Case{false, u"上传失败"}, Case{true, u"网络异常"}}) {
+        h->advance(1);
+        tapLesson(0, 0);
+        if (c.drop)
+            server().queueFault(kDisk, dev::Fault::Drop);
+        else
+            server().queueAnswer(kDisk, {{"state", "0"}, {"message", QStringLiteral("空间不足")}});
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return h->hudText() == QString::fromUtf16(c.toast); });
+        EXPECT_EQ(panel()->count(), 1);
+        EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
+    }
+}
+
+TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
+{
+    open();
+    tapLesson(0, 0);
+    addPhotos(2);
+    h->tap(panel()->uploadButton());
+    const QString lessonId = vc->currentLesson()->lessonId;
+    QPointer<ZVResourceHomeViewController> gone(vc);
+    nav->popViewControllerAnimated(false);
+    h->advance(1);
+    waitFor([&] { return !gone; });
+    waitFor([&] { return server().requestCount(kDisk) == 1; });
+    EXPECT_EQ(registered().size(), 2);
+    EXPECT_EQ(server().lastRequest(kDisk).keys.value("lessonId").toString(), lessonId);
+    h->advance(1);
+}
+
+} // namespace ZVResourceHomeViewControllerTest

@@ -1,0 +1,232 @@
+// Class set-up, the class picker and teaching management against the local server: which
+// classes can be removed, adding a class, ending the first-time set-up, and the two rows of
+// teaching management.
+#include "AlertController.h"
+#include "Button.h"
+#include "Label.h"
+#include "TeachSetUpTest.h"
+#include "ZVClassListTableViewCell.h"
+#include "ZVSelectTextbookViewController.h"
+#include "ZVSetClassViewController.h"
+#include "ZVTeachManageViewController.h"
+#include "ZVScreenRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace ZVSetClassViewControllerTest {
+
+const QString kClasses = QStringLiteral("member/GetClasses");
+const QString kAddClass = QStringLiteral("member/teacherAddClass");
+const QString kDeleteClass = QStringLiteral("member/deleteTeacherClass");
+const QString kFinished = QStringLiteral("member/userInitFinished");
+const QString kTeaches = QStringLiteral("member/findTeacherClassAndSubject");
+
+class SetClassTest : public teachsetuptest::TeachSetUpTest {
+protected:
+    ZVSetClassViewController* open(const QString& account, bool setUp)
+    {
+        auto* vc = new ZVSetClassViewController();
+        vc->setIsInitClass(setUp);
+        openAs(account, vc);
+        waitForAnswer();
+        return vc;
+    }
+    ZVClassListTableViewCell* row(ZVSetClassViewController* vc, int r)
+    {
+        return static_cast<ZVClassListTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({r, 0}));
+    }
+    // Adds the class at this row of the picker's first grade.
+    void addClass(ZVSetClassViewController* vc, int classRow)
+    {
+        h->tap(vc->defaultView()->isHidden() ? vc->addButton() : vc->defaultView()->subviews().last());
+        h->settle();
+        auto* picker = top<ZVSelectTextbookViewController>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->title(), QStringLiteral("选择班级"));
+        waitForAnswer();
+        h->advance(0.1);
+        EXPECT_EQ(lastKeys(kClasses).value("isGetAllClass").toString(), QStringLiteral("1"));
+        tapRow(picker->rightTableView(), classRow);
+        tapRight(picker);
+        waitForAnswer();
+    }
+};
+
+TEST_F(SetClassTest, OnlyClassesTheTeacherDoesNotManageCanGoAndNeverTheLastOne)
+{
+    ZVSetClassViewController* vc = open(QStringLiteral("teacher"), false);
+    EXPECT_EQ(vc->title(), QStringLiteral("设置授课班级"));
+    EXPECT_EQ(lastKeys(kClasses).value("isGetAllClass").toString(), QStringLiteral("0"));
+    EXPECT_TRUE(vc->defaultView()->isHidden());
+    EXPECT_EQ(vc->navigationItem()->rightBarButtonItem(), nullptr);
+    ASSERT_EQ(vc->classArray().size(), 2);
+    h->screenshot(QStringLiteral("cloudteach_set_class"));
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const bool managed = vc->classArray()[r]->isManager == u"1";
+        EXPECT_EQ(row(vc, r)->classNamelabel()->text(), vc->classArray()[r]->className);
+        EXPECT_EQ(row(vc, r)->delateButton()->isHidden(), managed);
+    }
+    const int removable = vc->classArray()[0]->isManager == u"1" ? 1 : 0;
+    const QString removed = vc->classArray()[removable]->classId;
+
+    // Cancelling the question sends nothing.
+    h->tap(row(vc, removable)->delateButton());
+    h->settle();
+    ASSERT_NE(h->visibleAlert(), nullptr);
+    EXPECT_EQ(h->visibleAlert()->title(), QStringLiteral("确定删除该班级吗？"));
+    ASSERT_TRUE(h->tapAlertAction(QStringLiteral("取消")));
+    h->settle();
+    EXPECT_EQ(count(kDeleteClass), 0);
+
+    h->tap(row(vc, removable)->delateButton());
+    h->settle();
+    ASSERT_TRUE(h->tapAlertAction(QStringLiteral("确定")));
+    waitForAnswer();
+    EXPECT_EQ(h->hudText(), QStringLiteral("删除班级成功"));
+    EXPECT_EQ(lastKeys(kDeleteClass).value("classId").toString(), removed);
+    const int lists = count(kClasses);
+    h->advance(0.4);
+    EXPECT_EQ(count(kClasses), lists);
+    h->advance(0.1);
+    waitFor([&] { return vc->classArray().size() == 1; });
+    // The last class stays, whoever manages it.
+    EXPECT_TRUE(row(vc, 0)->delateButton()->isHidden());
+}
+
+TEST_F(SetClassTest, AFailedListKeepsThePlaceholderAndThePickerStaysAfterARefusal)
+{
+    server().queueAnswer(kClasses, {{"state", "0"}, {"message", ""}});
+    ZVSetClassViewController* vc = open(QStringLiteral("teacher"), false);
+    EXPECT_EQ(h->hudText(), QStringLiteral("加载失败"));
+    EXPECT_FALSE(vc->defaultView()->isHidden());
+    h->advance(1);
+
+    // The first grade's classes are the teacher's already: the server refuses and the picker
+    // stays for another.
+    addClass(vc, 1);
+    auto* picker = top<ZVSelectTextbookViewController>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(h->hudText(), QStringLiteral("您已经是该班级的任课老师"));
+    h->advance(1);
+    EXPECT_EQ(top<ZVSelectTextbookViewController>(), picker);
+    ASSERT_EQ(picker->indexArrayForSelectedDataOfRightTableView().first().row, 1);
+    // Another grade clears the mark, so "完成" waits for a class of it.
+    tapRow(picker->leftTableView(), 1);
+    EXPECT_TRUE(picker->indexArrayForSelectedDataOfRightTableView().isEmpty());
+    tapRight(picker);
+    h->advance(1);
+    EXPECT_EQ(count(kAddClass), 1);
+    tapRow(picker->rightTableView(), 0);
+    tapRow(picker->rightTableView(), 0);
+    EXPECT_EQ(picker->indexArrayForSelectedDataOfRightTableView(), QList<ui::IndexPath>{ui::IndexPath(0, 0)});
+    tapRight(picker);
+    waitForAnswer();
+    EXPECT_EQ(h->hudText(), QStringLiteral("新增班级成功"));
+    EXPECT_EQ(lastKeys(kAddClass).value("classId").toString(), picker->classId());
+    h->advance(0.5);
+    EXPECT_EQ(top<ZVSetClassViewController>(), vc);
+    EXPECT_TRUE(vc->defaultView()->isHidden());
+    h->advance(0.5);
+    waitFor([&] { return vc->classArray().size() == 3; });
+}
+
+TEST_F(SetClassTest, TheFirstTimeSetUpEndsWithTheHomeHalfASecondAfterItsToast)
+{
+    ZVSetClassViewController* vc = open(QStringLiteral("newteacher"), true);
+    ASSERT_NE(vc->navigationItem()->leftBarButtonItem(), nullptr);
+    EXPECT_EQ(vc->navigationItem()->leftBarButtonItem()->title(), QStringLiteral("上一步"));
+    ASSERT_NE(vc->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_EQ(vc->navigationItem()->rightBarButtonItem()->title(), QStringLiteral("完成"));
+    // A teacher without classes sees the empty list, not the placeholder.
+    EXPECT_TRUE(vc->defaultView()->isHidden());
+    EXPECT_TRUE(vc->classArray().isEmpty());
+
+    addClass(vc, 0);
+    EXPECT_EQ(h->hudText(), QStringLiteral("新增班级成功"));
+    h->advance(1);
+    waitFor([&] { return vc->classArray().size() == 1; });
+    EXPECT_TRUE(row(vc, 0)->delateButton()->isHidden());
+    h->screenshot(QStringLiteral("cloudteach_set_class_first_time"));
+
+    tapRight(vc);
+    waitForAnswer();
+    EXPECT_EQ(h->hudText(), QStringLiteral("教师初始化成功"));
+    EXPECT_EQ(lastKeys(kFinished).keys(), (QStringList{"token", "userId"}));
+    h->advance(0.4);
+    EXPECT_TRUE(roots.isEmpty());
+    h->advance(0.1);
+    EXPECT_EQ(roots, QList<int>{ZVRootTypeHome});
+}
+
+TEST_F(SetClassTest, FinishingRefusedKeepsTheScreen)
+{
+    ZVSetClassViewController* vc = open(QStringLiteral("newteacher"), true);
+    server().queueAnswer(kFinished, {{"state", "0"}, {"message", QStringLiteral("请先添加班级")}});
+    tapRight(vc);
+    waitForAnswer();
+    EXPECT_EQ(h->hudText(), QStringLiteral("请先添加班级"));
+    h->advance(1);
+    EXPECT_TRUE(roots.isEmpty());
+    EXPECT_EQ(top<ZVSetClassViewController>(), vc);
+}
+
+TEST_F(SetClassTest, TeachingManagementJoinsNamesOrSaysUnbound)
+{
+    struct Case {
+        const char* account;
+        bool bound;
+    };
+    for (const Case& c : {Case{"teacher", true}, Case{"newteacher", false}}) {
+        SCOPED_TRACE(c.account);
+        ui::ViewController* screen = ZVScreenRegistry::create(QStringLiteral("ZVTeachManageViewController"));
+        auto* vc = qobject_cast<ZVTeachManageViewController*>(screen);
+        ASSERT_NE(vc, nullptr);
+        const int before = count(kTeaches);
+        openAs(QLatin1String(c.account), vc);
+        waitFor([&] { return count(kTeaches) == before + 1 && (!c.bound || !vc->classes().isEmpty()); });
+        h->advance(0.5);
+        EXPECT_EQ(count(kTeaches), before + 1);
+        EXPECT_EQ(vc->title(), QStringLiteral("授课管理"));
+        for (int r = 0; r < 2; ++r) {
+            auto* value = static_cast<ui::Label*>(vc->tabelView()->cellForRowAtIndexPath({r, 0})->contentView()->viewWithTag(23));
+            QStringList names;
+            if (r == 0)
+                for (const auto& s : vc->courses())
+                    names.append(s->subjectName);
+            else
+                for (const auto& k : vc->classes())
+                    names.append(k->className);
+            EXPECT_EQ(names.isEmpty(), !c.bound);
+            EXPECT_EQ(value->text(), c.bound ? names.join(QLatin1Char(' ')) : QStringLiteral("未绑定"));
+        }
+        if (c.bound)
+            h->screenshot(QStringLiteral("cloudteach_teach_manage"));
+    }
+}
+
+TEST_F(SetClassTest, TeachingManagementOpensTheClassesAndAsksAgainOnTheWayBack)
+{
+    auto* vc = new ZVTeachManageViewController();
+    openAs(QStringLiteral("teacher"), vc);
+    waitFor([&] { return !vc->classes().isEmpty(); });
+    const int asked = count(kTeaches);
+    tapRow(vc->tabelView(), 0);
+    h->advance(1);
+    EXPECT_EQ(nav->topViewController(), vc);
+    tapRow(vc->tabelView(), 1);
+    h->advance(1);
+    auto* classes = top<ZVSetClassViewController>();
+    ASSERT_NE(classes, nullptr);
+    EXPECT_FALSE(classes->isInitClass());
+    waitForAnswer();
+    nav->popViewControllerAnimated(false);
+    h->advance(1);
+    waitFor([&] { return count(kTeaches) == asked + 1; });
+    server().queueFault(kTeaches, dev::Fault::Http500);
+    vc->viewDidAppear(false);
+    waitFor([&] { return h->hudText() == QStringLiteral("网络故障"); });
+    EXPECT_FALSE(vc->classes().isEmpty());
+}
+
+} // namespace ZVSetClassViewControllerTest
