@@ -14,6 +14,7 @@
 #include "ZVAccessoryTwoCollectionViewCell.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVCloudTeachStandIn.h"
+#include "ZVSendAccessoryViewController.h"
 #include "ZVDefaultPageView.h"
 #include "ZVSiftViewController.h"
 
@@ -126,7 +127,7 @@ protected:
         ASSERT_TRUE(h->tapAlertAction(QStringLiteral("我知道了")));
         h->advance(0.5);
     }
-    ZVCloudTeachStandIn* composer() { return qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController()); }
+    ZVSendAccessoryViewController* composer() { return qobject_cast<ZVSendAccessoryViewController*>(nav->topViewController()); }
 
     static inline QTemporaryDir* library = nullptr;
     ZVAccessoryViewController* lessons = nullptr;
@@ -206,10 +207,10 @@ TEST_F(Picker, TheConfirmHandsTheChoiceToTheComposerAndTheComposerHandsTheTeache
     tapRow(0);
     h->tap(detail->accessoryOneButton());
     h->advance(1);
-    ZVCloudTeachStandIn* standIn = composer();
-    ASSERT_NE(standIn, nullptr);
+    ZVSendAccessoryViewController* shown = composer();
+    ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(detail->view()->isHidden());
-    const ZVSendAccessoryHandOff& handOff = standIn->handOff;
+    const ZVSendAccessoryHandOff handOff = shown->handOff();
     EXPECT_EQ(handOff.taskType, QStringLiteral("5"));
     EXPECT_EQ(handOff.unitIdStr, QStringLiteral("70005"));
     EXPECT_EQ(handOff.gradeNumStr, QStringLiteral("3"));
@@ -231,7 +232,7 @@ TEST_F(Picker, TheConfirmHandsTheChoiceToTheComposerAndTheComposerHandsTheTeache
     h->tap(detail->accessoryOneButton());
     h->advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->handOff.saveDataDic->value("content").toString(), QStringLiteral("读课文"));
+    EXPECT_EQ(composer()->handOff().saveDataDic->value("content").toString(), QStringLiteral("读课文"));
 }
 
 TEST_F(Picker, TheGridTakesNineChoicesAndIgnoresTheTenth)
@@ -328,10 +329,10 @@ TEST_F(Picker, ElectronicHomeworkConfirmsWithNothingAndBlackboardNotesNeedAPhoto
     h->tap(detail->accessoryTwoButton());
     h->advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->handOff.taskType, QStringLiteral("4"));
-    EXPECT_TRUE(composer()->handOff.requestResourceArray.isEmpty());
-    EXPECT_TRUE(composer()->handOff.localResourceArray.isEmpty());
-    EXPECT_EQ(composer()->handOff.subjectName, QStringLiteral("语文"));
+    EXPECT_EQ(composer()->handOff().taskType, QStringLiteral("4"));
+    EXPECT_TRUE(composer()->handOff().requestResourceArray.isEmpty());
+    EXPECT_TRUE(composer()->handOff().localResourceArray.isEmpty());
+    EXPECT_EQ(composer()->handOff().subjectName, QStringLiteral("语文"));
     h.reset();
 
     open(2);
@@ -379,7 +380,7 @@ TEST_F(Picker, BlackboardPhotosOpenThePickerWithWhatIsLeftAndStopAtNine)
     h->tap(detail->accessoryTwoButton());
     h->advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->handOff.localResourceArray, detail->arrayForLocalData());
+    EXPECT_EQ(composer()->handOff().localResourceArray, detail->arrayForLocalData());
 }
 
 TEST_F(Picker, AVideoGoesFirstAndElectronicHomeworkLimitsItsLocalFiles)
