@@ -309,10 +309,9 @@ TEST_F(Composer, TheDescriptionIsCutAfterItsLimitAndABlankOneStopsSilently)
         bool sent;
         QString expected;
     };
-    // Latin letters keep the encrypted form small: the local server takes forms of up to 8 KB.
-    const QString limit(ZVSendAccessoryViewController::kContentLimit, u'a');
+    const QString limit(ZVSendAccessoryViewController::kContentLimit, u'文');
     const Case cases[] = {{limit, true, limit},
-                          {limit + u'z', true, limit},
+                          {limit + u'尾', true, limit},
                           {QStringLiteral("   \t "), false, {}},
                           {QStringLiteral("\n\n"), true, QStringLiteral("\n\n")}};
     int sent = 0;
