@@ -16,6 +16,8 @@
 #include "ZVCloudTeachStandIn.h"
 #include "ZVSendAccessoryViewController.h"
 #include "ZVDefaultPageView.h"
+#include "ZVMoviePlayerViewController.h"
+#include "FakeMoviePlayer.h"
 #include "ZVSiftViewController.h"
 
 #include <QImage>
@@ -406,13 +408,15 @@ TEST_F(Picker, AVideoGoesFirstAndElectronicHomeworkLimitsItsLocalFiles)
     closeAlert();
 
     // The video plays; the photos after it open at their own place.
+    zvtest::FakeMoviePlayer::install();
     tapItem(2);
-    auto* player = qobject_cast<ui::NavigationController*>(nav->presentedViewController());
+    auto* player = qobject_cast<ZVMoviePlayerViewController*>(nav->presentedViewController());
     ASSERT_NE(player, nullptr);
-    auto* standIn = qobject_cast<ZVCloudTeachStandIn*>(player->topViewController());
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->given().value("url").toString().left(7), QStringLiteral("file://"));
+    EXPECT_EQ(player->url().left(7), QStringLiteral("file://"));
+    ASSERT_NE(zvtest::FakeMoviePlayer::last(), nullptr);
+    EXPECT_EQ(zvtest::FakeMoviePlayer::last()->contentURL(), player->url());
     nav->dismissViewControllerAnimated(false);
+    platform::MoviePlayer::setFactory({});
     h->advance(1);
     tapItem(4);
     auto* browser = qobject_cast<ui::PhotoBrowser*>(nav->presentedViewController());

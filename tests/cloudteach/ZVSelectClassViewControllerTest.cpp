@@ -165,6 +165,14 @@ TEST_F(ClassPicker, ConfirmHandsTheChoiceBackInItsOrderAndCancelHandsNothing)
     h->advance(0.5);
     EXPECT_EQ(calls, 1) << "cancel hands nothing back";
     EXPECT_EQ(nav->topViewController(), root);
+
+    // An opener that wants nothing back still gets the picker closed.
+    open(kTwoGrades);
+    picker->selectClassIdBlock = nullptr;
+    tapRow(0, 0);
+    h->tapBarItem(picker->navigationItem()->rightBarButtonItem());
+    h->advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
 }
 
 TEST_F(ClassPicker, NoGradesMeansEveryGradeIsChosenAndFailuresLeaveAnEmptyList)
