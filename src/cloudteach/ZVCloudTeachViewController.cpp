@@ -311,15 +311,7 @@ void ZVCloudTeachViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
 
 void ZVCloudTeachViewController::playVoiceNote(ZVWorkListTableViewCell* cell, qint64 row)
 {
-    if (m_player->isPlayingWithIndex(row)) {
-        m_player->play();  // stops the running play
-        return;
-    }
-    const auto work = workAt(row);
-    if (!work)
-        return;
-    m_player->playWithURL(work->audio(), cell->audioView());
-    m_player->setUserInfo({{QStringLiteral("index"), row}});
+    ZVWorkCardTable::toggleVoiceNote(m_player, cell, row, workAt(row));
 }
 
 QJsonObject ZVCloudTeachViewController::paramForFinishDetail(ZVWork& work)

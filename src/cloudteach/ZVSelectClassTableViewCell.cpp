@@ -15,15 +15,21 @@ ZVSelectClassTableViewCell::ZVSelectClassTableViewCell(const QString& reuseIdent
     m_classNameLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
     contentView()->addSubview(m_classNameLabel);
     // The mark shows the choice; the row takes the tap.
-    m_selectButton = new ui::Button(ui::Button::Type::Custom);
-    m_selectButton->setImage(ui::Image::named(QStringLiteral("accessory_btn_selectLogo")));
-    m_selectButton->setImage(ui::Image::named(QStringLiteral("accessory_btn_selected")), ui::ControlState::Selected);
+    m_selectButton = checkMarkButton();
     m_selectButton->setUserInteractionEnabled(false);
     contentView()->addSubview(m_selectButton);
     auto* rule = new ui::View();
     rule->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#eeeeee")));
     rule->setTag(1);
     contentView()->addSubview(rule);
+}
+
+ui::Button* ZVSelectClassTableViewCell::checkMarkButton(const ui::Rect& frame)
+{
+    auto* button = new ui::Button(frame);
+    button->setImage(ui::Image::named(QStringLiteral("accessory_btn_selectLogo")));
+    button->setImage(ui::Image::named(QStringLiteral("accessory_btn_selected")), ui::ControlState::Selected);
+    return button;
 }
 
 void ZVSelectClassTableViewCell::layoutSubviews()

@@ -1,4 +1,5 @@
 #pragma once
+#include "Geometry.h"
 #include "TableViewCell.h"
 
 namespace ui {
@@ -14,6 +15,8 @@ public:
     static constexpr const char* kReuseIdentifier = "SelectClassTableViewCell";
     static constexpr double kHeight = 52;
     explicit ZVSelectClassTableViewCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
+    // The round check mark of the folder's pickers and forms: empty, ticked when selected.
+    static ui::Button* checkMarkButton(const ui::Rect& frame = {});
 
     ui::Label* classNameLabel() const { return m_classNameLabel; }
     ui::Button* selectButton() const { return m_selectButton; }

@@ -25,14 +25,13 @@ constexpr double kSelectClassBarHeight = 50;
 
 } // namespace
 
-ZVSelectClassViewController::ZVSelectClassViewController() = default;
-
 ZVSelectClassViewController::~ZVSelectClassViewController()
 {
-    if (m_mainTableView) {
-        m_mainTableView->setDataSource(nullptr);
-        m_mainTableView->setDelegate(nullptr);
-    }
+    // The table may outlive this screen for a moment (reference counted): it must not call back.
+    if (!m_mainTableView)
+        return;
+    m_mainTableView->setDataSource(nullptr);
+    m_mainTableView->setDelegate(nullptr);
 }
 
 void ZVSelectClassViewController::viewDidLoad()
@@ -64,12 +63,10 @@ void ZVSelectClassViewController::viewDidLoad()
     auto* rule = new ui::View(ui::Rect(0, 0, W, 0.5));
     rule->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#dddddd")));
     bar->addSubview(rule);
-    m_allClassButton = new ui::Button(ui::Rect(15, 0, W - 30, kSelectClassBarHeight));
+    m_allClassButton = ZVSelectClassTableViewCell::checkMarkButton(ui::Rect(15, 0, W - 30, kSelectClassBarHeight));
     m_allClassButton->setTitle(QStringLiteral(" 全部班级"));
     m_allClassButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#333333")));
     m_allClassButton->titleLabel()->setFont(ui::Font::systemFont(15));
-    m_allClassButton->setImage(ui::Image::named(QStringLiteral("accessory_btn_selectLogo")));
-    m_allClassButton->setImage(ui::Image::named(QStringLiteral("accessory_btn_selected")), ui::ControlState::Selected);
     m_allClassButton->addTarget([self] {
         if (self)
             self->didClickButtonForSelectAllClass();
@@ -90,25 +87,29 @@ void ZVSelectClassViewController::requestClasses()
         [self](std::shared_ptr<ZVGetClass> result) {
             if (!self)
                 return;
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
-                self->dropPositionsNotListed();
-                return;
-            }
-            self->m_gradeArray = result->grades;
-            self->m_gradeArray.removeAll(nullptr);
-            self->dropPositionsNotListed();
-            self->syncAllClassButton();
-            self->m_mainTableView->reloadData();
+            if (result->state == u"1")
+                self->classesAnswered(result->grades, QString());
+            else
+                self->classesAnswered({}, result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-            self->dropPositionsNotListed();
+            if (self)
+                self->classesAnswered({}, QStringLiteral("网络异常"));
         });
+}
+
+// A failure (error given) leaves the list empty.
+void ZVSelectClassViewController::classesAnswered(const QList<std::shared_ptr<ZVGradeModel>>& grades, const QString& error)
+{
+    ZVHUD::hideHUDForView(view());
+    if (!error.isEmpty())
+        ZVHUD::showError(error, view());
+    m_gradeArray = grades;
+    m_gradeArray.removeAll(nullptr);
+    dropPositionsNotListed();
+    if (error.isEmpty())
+        syncAllClassButton();
+    m_mainTableView->reloadData();
 }
 
 // The choice comes as positions: those the list now shown cannot hold (fewer grades or classes
@@ -195,9 +196,7 @@ ui::View* ZVSelectClassViewController::viewForHeaderInSection(ui::TableView*, in
     const auto grade = m_gradeArray.value(section);
     label->setText(grade ? grade->gradeName : QString());
     header->addSubview(label);
-    auto* button = new ui::Button(ui::Rect(W - 39, 14, 24, 24));
-    button->setImage(ui::Image::named(QStringLiteral("accessory_btn_selectLogo")));
-    button->setImage(ui::Image::named(QStringLiteral("accessory_btn_selected")), ui::ControlState::Selected);
+    auto* button = ZVSelectClassTableViewCell::checkMarkButton(ui::Rect(W - 39, 14, 24, 24));
     button->setTag(gradeTag(section));
     button->setSelected(isGradeSelected(section));
     QPointer<ZVSelectClassViewController> self(this);

@@ -26,7 +26,7 @@ public:
     static constexpr int kGradeButtonTag = 200;
     static constexpr int kClassButtonTag = 1000;
 
-    ZVSelectClassViewController();
+    ZVSelectClassViewController() = default;
     ~ZVSelectClassViewController() override;
 
     // Set by the opener before the push (copies of what it kept; empty lists the first time).
@@ -65,6 +65,7 @@ private:
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
     void requestClasses();
+    void classesAnswered(const QList<std::shared_ptr<ZVGradeModel>>& grades, const QString& error);
     void dropPositionsNotListed();
     int classCount(int grade) const;
     bool isGradeFull(int grade) const;

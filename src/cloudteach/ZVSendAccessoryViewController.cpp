@@ -24,6 +24,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
 #include "ZVResourceModel.h"
+#include "ZVSelectClassTableViewCell.h"
 #include "ZVSelectClassViewController.h"
 
 namespace {
@@ -75,12 +76,10 @@ ui::Label* composerLabel(const ui::Rect& frame, const QString& text, double size
 
 ui::Button* composerChoiceButton(const ui::Rect& frame, const QString& title, int tag)
 {
-    auto* button = new ui::Button(frame);
+    auto* button = ZVSelectClassTableViewCell::checkMarkButton(frame);
     button->setTitle(QStringLiteral(" ") + title);
     button->setTitleColor(ZVColorFromHexString(QStringLiteral("#333333")));
     button->titleLabel()->setFont(ui::Font::systemFont(15));
-    button->setImage(ui::Image::named(QStringLiteral("accessory_btn_selectLogo")));
-    button->setImage(ui::Image::named(QStringLiteral("accessory_btn_selected")), ui::ControlState::Selected);
     button->setTag(tag);
     return button;
 }
