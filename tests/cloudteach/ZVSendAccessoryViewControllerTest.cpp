@@ -605,6 +605,53 @@ TEST_F(Composer, ADeletedVoiceNoteIsNeitherSavedNorRestoredAndSpokenEnglishNever
     EXPECT_EQ(nav->topViewController(), root);
 }
 
+TEST_F(Composer, TheDateSheetKeepsTheLaterPickAndItsCancelChangesNothing)
+{
+    open("4");
+    const QDateTime first = QDateTime::currentDateTime().addDays(1), second = first.addDays(3);
+    for (const QDateTime& date : {first, second}) {
+        h->tap(composer->selectDateButton());
+        h->settle();
+        ASSERT_NE(composer->datePicker(), nullptr);
+        EXPECT_TRUE(composer->datePicker()->hasMin());
+        composer->datePicker()->setDate(date);
+        h->tap(composer->datePicker()->sureButton());
+        h->advance(0.5);
+    }
+    EXPECT_EQ(composer->sendHomeworkDate()->text(), second.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(composer->publishTimeStr(), QString::number(second.toMSecsSinceEpoch()));
+    h->tap(composer->selectDateButton());
+    h->settle();
+    composer->datePicker()->setDate(first);
+    h->tap(composer->datePicker()->cancelButton());
+    h->advance(0.5);
+    EXPECT_EQ(composer->date(), second);
+    EXPECT_EQ(composer->workTypeStr(), QStringLiteral("0"));
+    EXPECT_EQ(composer->datePicker(), nullptr) << "a new sheet is made for each pick";
+}
+
+TEST_F(Composer, TheNoticeOverlayCoversTheWindowAndATapOutsideTheBoxesClosesTheKeyboard)
+{
+    open("7");
+    EXPECT_TRUE(composer->inputNoticeView()->isHidden());
+    h->tap(composer->noticeView()->subviews().first());
+    h->advance(0.4);
+    EXPECT_FALSE(composer->inputNoticeView()->isHidden());
+    EXPECT_EQ(composer->inputNoticeView()->frameInWindow(), h->window()->bounds());
+    EXPECT_TRUE(h->hasText(QStringLiteral("我知道了")));
+    h->screenshot(QStringLiteral("cloudteach_composer_notice"));
+    ASSERT_TRUE(h->tap(h->findViewWithText(QStringLiteral("我知道了"))));
+    h->advance(0.4);
+    EXPECT_TRUE(composer->inputNoticeView()->isHidden());
+
+    h->tap(composer->placeholderView());
+    EXPECT_TRUE(composer->describeTextView()->isFirstResponder());
+    EXPECT_EQ(composer->view()->gestureRecognizers().size(), 1);
+    h->tapAt({200, composer->sendHomeworkTimeView()->frameInWindow().minY() + 20});
+    EXPECT_FALSE(composer->describeTextView()->isFirstResponder());
+    EXPECT_TRUE(composer->view()->gestureRecognizers().isEmpty());
+}
+
 // The whole road's end: what the teacher publishes reaches the student's "云作业" list.
 TEST_F(Composer, APublishedTaskReachesTheStudentsHomeworkList)
 {
