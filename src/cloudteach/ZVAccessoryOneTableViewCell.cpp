@@ -6,6 +6,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "ZVCommonFunctions.h"
+#include "ZVSelectClassTableViewCell.h"
 
 ZVAccessoryOneTableViewCell::ZVAccessoryOneTableViewCell(const QString& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier)
@@ -19,9 +20,7 @@ ZVAccessoryOneTableViewCell::ZVAccessoryOneTableViewCell(const QString& reuseIde
     m_titleLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
     contentView()->addSubview(m_titleLabel);
     // The mark shows the choice; the row takes the tap.
-    m_selectedButton = new ui::Button(ui::Button::Type::Custom);
-    m_selectedButton->setImage(ui::Image::named(QStringLiteral("accessory_btn_selectLogo")));
-    m_selectedButton->setImage(ui::Image::named(QStringLiteral("accessory_btn_selected")), ui::ControlState::Selected);
+    m_selectedButton = ZVSelectClassTableViewCell::checkMarkButton();
     m_selectedButton->setUserInteractionEnabled(false);
     contentView()->addSubview(m_selectedButton);
     auto* rule = new ui::View();

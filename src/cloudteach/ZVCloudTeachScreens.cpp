@@ -1,9 +1,11 @@
 #include "ZVCloudTeachScreens.h"
 
-#include "ZVCloudTeachViewController.h"
 #include "ZVCloudTeachRoad.h"
+#include "ZVCloudTeachViewController.h"
+#include "ZVMoviePlayerViewController.h"
 #include "ZVResourceHomeViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSendAccessoryViewController.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
 #include "ZVTeachManageViewController.h"
 
@@ -22,5 +24,11 @@ void registerCloudTeachScreens()
         picker->setOldTextbookId(oldTextbookId);
         picker->setSiftTextbookBlock(std::move(block));
         return picker;
+    });
+    ZVCloudTeachRoad::setComposerFactory([](const ZVSendAccessoryHandOff& handOff) { return new ZVSendAccessoryViewController(handOff); });
+    ZVCloudTeachRoad::setMoviePlayerFactory([](const QString& url) {
+        auto* player = new ZVMoviePlayerViewController();
+        player->setUrl(url);
+        return player;
     });
 }

@@ -1,5 +1,7 @@
 #include "ZVCloudTeachViewController.h"
 
+#include "ZVAudioPlayController.h"
+
 #include "ActionSheetManager.h"
 #include "Button.h"
 #include "Color.h"
@@ -14,6 +16,7 @@
 #include "RefreshHeader.h"
 #include "Screen.h"
 #include "ZVAccessoryViewController.h"
+#include "ZVAudioPlayController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCloudTeachRoad.h"
@@ -84,6 +87,7 @@ void ZVCloudTeachViewController::viewDidLoad()
 
     m_actionSheet = new ActionSheetManager(this);
     m_classOverlay = new ZVSentClassesOverlay(this);
+    m_player = new ZVAudioPlayController(QString(), this);
     m_tableView->refreshHeader()->beginRefreshing();
 
     buildAddView();
@@ -101,12 +105,15 @@ void ZVCloudTeachViewController::viewDidLoad()
 void ZVCloudTeachViewController::viewWillAppear(bool animated)
 {
     ZVContentViewController::viewWillAppear(animated);
-    // The list player's progress updates resume here once it exists.
+    if (m_player)
+        m_player->startUpdate();
 }
 
 void ZVCloudTeachViewController::viewDidDisappear(bool animated)
 {
     ZVContentViewController::viewDidDisappear(animated);
+    if (m_player)
+        m_player->stopUpdate();
     m_classOverlay->hide();
 }
 
@@ -264,7 +271,10 @@ std::shared_ptr<ZVWork> ZVCloudTeachViewController::workAt(qint64 row) const
 
 ui::TableViewCell* ZVCloudTeachViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
-    return ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row));
+    auto* cell = static_cast<ZVWorkListTableViewCell*>(ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row)));
+    if (m_player->isPlayingWithIndex(indexPath.row))
+        m_player->setView(cell->audioView());
+    return cell;
 }
 
 double ZVCloudTeachViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
@@ -299,11 +309,9 @@ void ZVCloudTeachViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
     }
 }
 
-void ZVCloudTeachViewController::playVoiceNote(ZVWorkListTableViewCell*, qint64)
+void ZVCloudTeachViewController::playVoiceNote(ZVWorkListTableViewCell* cell, qint64 row)
 {
-    // The list player (ZVAudioPlayController of the UI kit) plays the task's audio on the
-    // card's audioView, or stops when it already holds this card's row; until it lands the
-    // strip stays as the card drew it.
+    ZVWorkCardTable::toggleVoiceNote(m_player, cell, row, workAt(row));
 }
 
 QJsonObject ZVCloudTeachViewController::paramForFinishDetail(ZVWork& work)
@@ -359,6 +367,8 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
                 const auto& w = self->m_lists[row];
                 if (!w || (w != work && (w->taskId() != taskId || w->taskType() != taskType)))
                     continue;
+                if (self->m_player->isPlayingWithIndex(row))
+                    self->m_player->stop();
                 self->m_lists.removeAt(row);
                 self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
                 if (row < self->m_lists.size())

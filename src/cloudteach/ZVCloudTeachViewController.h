@@ -17,6 +17,7 @@ class Button;
 } // namespace ui
 
 class ActionSheetManager;
+class ZVAudioPlayController;
 class ZVSentClassesOverlay;
 
 // "云教学", the teacher's first menu screen: the tasks the teacher has published, as homework
@@ -56,6 +57,7 @@ public:
     ui::Button* kindButton(int tag) const { return m_kindButtons[size_t(tag)]; }
     ui::Button* cancelButton() const { return m_cancelButton; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    ZVAudioPlayController* player() const { return m_player; }
     ZVSentClassesOverlay* classOverlay() const { return m_classOverlay; }
     const QList<std::shared_ptr<ZVWork>>& lists() const { return m_lists; }
     QString timeline() const { return m_timeline; }
@@ -94,6 +96,7 @@ private:
     int m_spacing = 0;
     ActionSheetManager* m_actionSheet = nullptr;
     ZVSentClassesOverlay* m_classOverlay = nullptr;
+    ZVAudioPlayController* m_player = nullptr;
     QPointer<ZVDefaultPageView> m_pageView;
     // Counts first-page loads: a next page asked before the latest one belongs to a list
     // since replaced.

@@ -403,15 +403,7 @@ void ZVCloudHomeworkViewController::handleEvent(ZVWorkListTableViewCell* cell, q
 
 void ZVCloudHomeworkViewController::toggleAudio(ZVWorkListTableViewCell* cell, qint64 row)
 {
-    if (m_player->isPlayingWithIndex(row)) {
-        m_player->play();
-        return;
-    }
-    const auto work = workAt(row);
-    if (!work)
-        return;
-    m_player->playWithURL(work->audio(), cell->audioView());
-    m_player->setUserInfo({{QStringLiteral("index"), row}});
+    ZVWorkCardTable::toggleVoiceNote(m_player, cell, row, workAt(row));
 }
 
 QJsonObject ZVCloudHomeworkViewController::paramForFinishDetailWithIndex(qint64 row) const

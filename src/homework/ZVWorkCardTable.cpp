@@ -8,6 +8,7 @@
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
+#include "ZVAudioPlayController.h"
 #include "ZVCommonFunctions.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
@@ -67,6 +68,19 @@ void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& work
             break;
         }
     }
+}
+
+void ZVWorkCardTable::toggleVoiceNote(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row,
+                                      const std::shared_ptr<ZVWork>& work)
+{
+    if (player->isPlayingWithIndex(row)) {
+        player->play();  // stops the running play
+        return;
+    }
+    if (!work)
+        return;
+    player->playWithURL(work->audio(), cell->audioView());
+    player->setUserInfo({{QStringLiteral("index"), row}});
 }
 
 void ZVWorkCardTable::confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion)

@@ -13,6 +13,8 @@ class TableViewCell;
 } // namespace ui
 
 class ActionSheetManager;
+class ZVAudioPlayController;
+class ZVWorkListTableViewCell;
 class ColumnTab;
 class ColumnTabDataSource;
 class ColumnTabDelegate;
@@ -43,4 +45,7 @@ public:
     // After a quick correction: the first work whose id equals workId as integers counts as
     // corrected ("1"); the search stops there.
     static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);
+    // A card's voice-note button: stops the list player when it plays this row, otherwise
+    // plays the work's voice note on the card's strip and remembers the row.
+    static void toggleVoiceNote(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row, const std::shared_ptr<ZVWork>& work);
 };

@@ -14,7 +14,10 @@
 #include "ZVAccessoryTwoCollectionViewCell.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVCloudTeachStandIn.h"
+#include "ZVSendAccessoryViewController.h"
 #include "ZVDefaultPageView.h"
+#include "ZVMoviePlayerViewController.h"
+#include "FakeMoviePlayer.h"
 #include "ZVSiftViewController.h"
 
 #include <QImage>
@@ -121,7 +124,7 @@ protected:
         ASSERT_TRUE(h->tapAlertAction(QStringLiteral("我知道了")));
         h->advance(0.5);
     }
-    ZVCloudTeachStandIn* composer() { return qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController()); }
+    ZVSendAccessoryViewController* composer() { return qobject_cast<ZVSendAccessoryViewController*>(nav->topViewController()); }
 
     static inline QTemporaryDir* library = nullptr;
     ZVAccessoryViewController* lessons = nullptr;
@@ -201,10 +204,10 @@ TEST_F(Picker, TheConfirmHandsTheChoiceToTheComposerAndTheComposerHandsTheTeache
     tapRow(0);
     h->tap(detail->accessoryOneButton());
     h->advance(1);
-    ZVCloudTeachStandIn* standIn = composer();
-    ASSERT_NE(standIn, nullptr);
+    ZVSendAccessoryViewController* shown = composer();
+    ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(detail->view()->isHidden());
-    const ZVSendAccessoryHandOff& handOff = standIn->handOff;
+    const ZVSendAccessoryHandOff handOff = shown->handOff();
     EXPECT_EQ(handOff.taskType, QStringLiteral("5"));
     EXPECT_EQ(handOff.unitIdStr, QStringLiteral("70005"));
     EXPECT_EQ(handOff.gradeNumStr, QStringLiteral("3"));
@@ -226,7 +229,7 @@ TEST_F(Picker, TheConfirmHandsTheChoiceToTheComposerAndTheComposerHandsTheTeache
     h->tap(detail->accessoryOneButton());
     h->advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->handOff.saveDataDic->value("content").toString(), QStringLiteral("读课文"));
+    EXPECT_EQ(composer()->handOff().saveDataDic->value("content").toString(), QStringLiteral("读课文"));
 }
 
 TEST_F(Picker, TheGridTakesNineChoicesAndIgnoresTheTenth)
@@ -323,10 +326,10 @@ TEST_F(Picker, ElectronicHomeworkConfirmsWithNothingAndBlackboardNotesNeedAPhoto
     h->tap(detail->accessoryTwoButton());
     h->advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->handOff.taskType, QStringLiteral("4"));
-    EXPECT_TRUE(composer()->handOff.requestResourceArray.isEmpty());
-    EXPECT_TRUE(composer()->handOff.localResourceArray.isEmpty());
-    EXPECT_EQ(composer()->handOff.subjectName, QStringLiteral("语文"));
+    EXPECT_EQ(composer()->handOff().taskType, QStringLiteral("4"));
+    EXPECT_TRUE(composer()->handOff().requestResourceArray.isEmpty());
+    EXPECT_TRUE(composer()->handOff().localResourceArray.isEmpty());
+    EXPECT_EQ(composer()->handOff().subjectName, QStringLiteral("语文"));
     h.reset();
 
     open(2);
@@ -374,7 +377,7 @@ TEST_F(Picker, BlackboardPhotosOpenThePickerWithWhatIsLeftAndStopAtNine)
     h->tap(detail->accessoryTwoButton());
     h->advance(1);
     ASSERT_NE(composer(), nullptr);
-    EXPECT_EQ(composer()->handOff.localResourceArray, detail->arrayForLocalData());
+    EXPECT_EQ(composer()->handOff().localResourceArray, detail->arrayForLocalData());
 }
 
 TEST_F(Picker, AVideoGoesFirstAndElectronicHomeworkLimitsItsLocalFiles)
@@ -400,13 +403,15 @@ TEST_F(Picker, AVideoGoesFirstAndElectronicHomeworkLimitsItsLocalFiles)
     closeAlert();
 
     // The video plays; the photos after it open at their own place.
+    zvtest::FakeMoviePlayer::install();
     tapItem(2);
-    auto* player = qobject_cast<ui::NavigationController*>(nav->presentedViewController());
+    auto* player = qobject_cast<ZVMoviePlayerViewController*>(nav->presentedViewController());
     ASSERT_NE(player, nullptr);
-    auto* standIn = qobject_cast<ZVCloudTeachStandIn*>(player->topViewController());
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->given().value("url").toString().left(7), QStringLiteral("file://"));
+    EXPECT_EQ(player->url().left(7), QStringLiteral("file://"));
+    ASSERT_NE(zvtest::FakeMoviePlayer::last(), nullptr);
+    EXPECT_EQ(zvtest::FakeMoviePlayer::last()->contentURL(), player->url());
     nav->dismissViewControllerAnimated(false);
+    platform::MoviePlayer::setFactory({});
     h->advance(1);
     tapItem(4);
     auto* browser = qobject_cast<ui::PhotoBrowser*>(nav->presentedViewController());

@@ -7,6 +7,7 @@
 #include "ZVAccessoryDetailViewController.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVCloudTeachStandIn.h"
+#include "ZVSendAccessoryViewController.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
 #include "ZVSetTextbookModel.h"
 
@@ -130,13 +131,12 @@ TEST_F(Lessons, SpokenEnglishOpensTheComposerWithOnlyTheTypeAndLesson)
     open(5);
     tapLesson(0, 1);
     h->advance(1);
-    auto* composer = qobject_cast<ZVCloudTeachStandIn*>(nav->topViewController());
+    auto* composer = qobject_cast<ZVSendAccessoryViewController*>(nav->topViewController());
     ASSERT_NE(composer, nullptr);
-    EXPECT_EQ(composer->className(), QStringLiteral("ZVSendAccessoryViewController"));
-    EXPECT_EQ(composer->handOff.taskType, QStringLiteral("7"));
-    EXPECT_EQ(composer->handOff.unitIdStr, QStringLiteral("70002"));
-    EXPECT_TRUE(composer->handOff.requestResourceArray.isEmpty());
-    EXPECT_FALSE(composer->handOff.sendAccessoryBlock);
+    EXPECT_EQ(composer->handOff().taskType, QStringLiteral("7"));
+    EXPECT_EQ(composer->handOff().unitIdStr, QStringLiteral("70002"));
+    EXPECT_TRUE(composer->handOff().requestResourceArray.isEmpty());
+    EXPECT_FALSE(composer->handOff().sendAccessoryBlock);
     EXPECT_EQ(vc->accessoryDetailVC(), nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "AlertController.h"
 #include "Button.h"
 #include "CloudTeachScreens.h"
+#include "FakeMoviePlayer.h"
 #include "ImageView.h"
 #include "NotificationCenter.h"
 #include "PhotoBrowser.h"
@@ -11,6 +12,8 @@
 #include "RefreshHeader.h"
 #include "ShellSupport.h"
 #include "ZVAccessoryViewController.h"
+#include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
 #include "ZVCloudTeachStandIn.h"
 #include "ZVResourceHomeViewController.h"
 #include "ZVCloudTeachViewController.h"
@@ -353,6 +356,42 @@ TEST_F(Home, ThumbnailAddressesBecomeFullSize)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ZVCloudTeachViewController::fullSizeAddress(in), out);
+}
+
+TEST_F(Home, ACardsVoiceNotePlaysAndStopsAndStopsWhenItsTaskIsDeleted)
+{
+    zvtest::FakeMoviePlayer::install();
+    const QString audio = ZVConfig::fileURL() + QStringLiteral("/files/work/voice.mp3");
+    QJsonObject voiced = task(QStringLiteral("t1"), QStringLiteral("2"), QStringLiteral("1765500000000"));
+    voiced.insert("audio", audio);
+    server().queueAnswer(kTasks, page({voiced, task(QStringLiteral("t2"), QStringLiteral("2"), QStringLiteral("1765400000000"))}));
+    open();
+    ZVWorkListTableViewCell* cell = card(0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->audioView()->isHidden());
+    h->tap(cell->audioView()->playButton());
+    zvtest::FakeMoviePlayer* played = zvtest::FakeMoviePlayer::last();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->contentURL(), audio);
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(0));
+    EXPECT_TRUE(cell->audioView()->playButton()->isSelected());
+
+    // The playing strip again stops the play.
+    h->tap(cell->audioView()->playButton());
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(0));
+    EXPECT_FALSE(cell->audioView()->playButton()->isSelected());
+
+    // Deleting the task whose note plays stops it first.
+    h->tap(cell->audioView()->playButton());
+    ASSERT_TRUE(vc->player()->isPlayingWithIndex(0));
+    server().queueAnswer(kDelete, {{"state", "1"}});
+    h->tap(cell->workInfoView()->operateButton());
+    h->advance(1);
+    ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
+    waitFor([&] { return h->hudText() == QStringLiteral("操作成功!"); });
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(0));
+    EXPECT_EQ(vc->lists().size(), 1);
+    platform::MoviePlayer::setFactory({});
 }
 
 } // namespace ZVCloudTeachViewControllerTest

@@ -143,7 +143,30 @@ bool DevServer::start(int port, const QString& host)
     m_server->set_payload_max_length(size_t(64) * 1024 * 1024);
     // Idle connections are dropped after a second: stop() waits for every open connection.
     m_server->set_keep_alive_timeout(1);
-    m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
+    // The body is read here rather than by the library, which turns away form bodies beyond
+    // 8 KB: a published task's description alone (3001 characters) comes to more once encrypted.
+    m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
+        httplib::Request whole = req;
+        if (req.is_multipart_form_data()) {
+            auto current = whole.files.end();
+            content(
+                [&](const httplib::MultipartFormData& part) {
+                    current = whole.files.emplace(part.name, part);
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    if (current != whole.files.end())
+                        current->second.content.append(data, length);
+                    return true;
+                });
+        } else {
+            content([&](const char* data, size_t length) {
+                whole.body.append(data, length);
+                return true;
+            });
+        }
+        handlePost(whole, res);
+    });
     m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleGet(req, res); });
     const std::string h = host.toStdString();
     if (port == 0) {

@@ -1,6 +1,7 @@
 // The teacher's cloud teaching: subjects and textbooks, the classes taught, lesson trees, lesson
 // resources and works, publishing tasks and the list of published tasks.
 #include "DevDemoData.h"
+#include "../homework/DevHomeworkData.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -129,6 +130,78 @@ QStringList publishClasses(const QJsonValue& value)
         out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
     out.removeAll(QString());
     return out;
+}
+
+// A file record of a publish request (lower-case keys) in the shape the lists give files.
+QJsonObject publishedFile(const DevRequest& r, const QJsonObject& f)
+{
+    const QString key = str(f, "filekey");
+    QJsonObject out{{QStringLiteral("fileKey"), key},
+                    {QStringLiteral("fileType"), str(f, "filetype")},
+                    {QStringLiteral("fileExtension"), str(f, "fileextension")},
+                    {QStringLiteral("fileSize"), str(f, "filesize")},
+                    {QStringLiteral("fileName"), str(f, "filename")},
+                    {QStringLiteral("totalTime"), str(f, "totalTime")},
+                    {QStringLiteral("resourceType"), QStringLiteral("")},
+                    {QStringLiteral("resolution"), QStringLiteral("")},
+                    {QStringLiteral("diskId"), QStringLiteral("")},
+                    {QStringLiteral("url"), serverAddress(r) + QStringLiteral("/uploads/") + key}};
+    if (str(f, "filetype") == u"6")
+        out.insert(QStringLiteral("smallUrl"), serverAddress(r) + QStringLiteral("/uploads/") + key);
+    return out;
+}
+
+QJsonArray publishedFiles(const DevRequest& r)
+{
+    QJsonArray out;
+    for (const QJsonValue& v : r.keys.value(QStringLiteral("resources")).toArray())
+        if (!str(v.toObject(), "filekey").isEmpty())
+            out.append(publishedFile(r, v.toObject()));
+    return out;
+}
+
+// A published task also reaches the students of its classes as homework: the homework data
+// names classes and subjects by its own ids, matched here by name.
+void addPublishedHomework(DevState& s, const DevRequest& r, const QJsonObject& task, const QString& teacher, const QString& subjectName)
+{
+    const QJsonObject homeworkData = dataFile(s, QStringLiteral("homework.json"));
+    const QJsonObject schoolClasses = school(s).value(QStringLiteral("classes")).toObject();
+    QJsonArray classIds;
+    for (const QJsonValue& c : task.value(QStringLiteral("classes")).toArray()) {
+        const QString name = str(schoolClasses.value(c.toString()).toObject(), "className");
+        QString id = c.toString();
+        for (const QJsonValue& h : homeworkData.value(QStringLiteral("classes")).toArray())
+            if (str(h.toObject(), "className") == name)
+                id = str(h.toObject(), "classId");
+        classIds.append(id);
+    }
+    QString subjectId;
+    for (const QJsonValue& v : homeworkData.value(QStringLiteral("subjects")).toArray())
+        if (str(v.toObject(), "subjectName") == subjectName)
+            subjectId = str(v.toObject(), "subjectId");
+    // Deadline codes are days ("2" stands for three); courseware and blackboard tasks ("0")
+    // have none, so they stay open for a week.
+    const QString code = str(r.keys, "requireCommitTime");
+    const qint64 days = code == u"1" ? 1 : code == u"2" ? 3 : code == u"5" ? 5 : 7;
+    const qint64 published = str(task, "publishTime").toLongLong();
+    const QJsonObject audio = r.keys.value(QStringLiteral("audioContent")).toObject();
+    const QJsonObject work{{QStringLiteral("workId"), str(task, "taskId")},
+                           {QStringLiteral("workType"), str(task, "taskType")},
+                           {QStringLiteral("subjectId"), subjectId},
+                           {QStringLiteral("unitId"), str(r.keys, "unitId")},
+                           {QStringLiteral("unitName"), str(task, "lessonName")},
+                           {QStringLiteral("context"), str(r.keys, "content")},
+                           {QStringLiteral("englishWords"), str(r.keys, "englishWords")},
+                           {QStringLiteral("tapeFileUrl"), audio.isEmpty() ? QString() : QStringLiteral("uploads/") + str(audio, "filekey")},
+                           {QStringLiteral("requireCommitType"), str(r.keys, "requireCommitType")},
+                           {QStringLiteral("publishTime"), QString::number(published)},
+                           {QStringLiteral("requireCommitTime"), QString::number(published + days * 24 * 3600 * 1000)},
+                           {QStringLiteral("classIds"), classIds},
+                           {QStringLiteral("bankId"), QStringLiteral("")},
+                           {QStringLiteral("files"), publishedFiles(r)},
+                           {QStringLiteral("workItems"), QJsonArray()},
+                           {QStringLiteral("publisherId"), teacher}};
+    homework::works(s).insert(str(work, "workId"), work);
 }
 
 // Cloud teaching is for teachers: anyone else is refused.
@@ -372,6 +445,7 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         const int next = st.value(QStringLiteral("nextTask")).toInt(6000) + 1;
         st.insert(QStringLiteral("nextTask"), next);
         const qint64 asked = str(r.keys, "publishTime").toLongLong();
+        const QString audioKey = str(r.keys.value(QStringLiteral("audioContent")).toObject(), "filekey");
         QJsonArray classIds;
         for (const QString& c : classes)
             classIds.append(c);
@@ -379,7 +453,7 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
                          {QStringLiteral("taskType"), taskType},
                          {QStringLiteral("content"), str(r.keys, "content")},
                          {QStringLiteral("englishWords"), str(r.keys, "englishWords")},
-                         {QStringLiteral("audio"), str(r.keys, "audioContent")},
+                         {QStringLiteral("audio"), audioKey.isEmpty() ? QString() : serverAddress(r) + QStringLiteral("/uploads/") + audioKey},
                          {QStringLiteral("publishTime"), QString::number(asked > 0 ? asked : nowMs())},
                          {QStringLiteral("endTime"), str(r.keys, "requireCommitTime")},
                          {QStringLiteral("requireCommitType"), str(r.keys, "requireCommitType")},
@@ -392,6 +466,17 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
                     task.insert(QStringLiteral("courseName"), str(b.toObject(), "subjectName"));
                     task.insert(QStringLiteral("lessonName"), str(u.toObject(), "unitName"));
                 }
+        // The lesson's own name, when the id names a lesson rather than a unit.
+        if (!task.contains(QStringLiteral("lessonName")))
+            for (const QJsonValue& b : teach(s).value(QStringLiteral("books")).toArray())
+                for (const QJsonValue& u : b.toObject().value(QStringLiteral("units")).toArray())
+                    for (const QJsonValue& l : u.toObject().value(QStringLiteral("lessons")).toArray())
+                        if (str(l.toObject(), "lessonId") == str(r.keys, "unitId")) {
+                            task.insert(QStringLiteral("courseName"), str(b.toObject(), "subjectName"));
+                            task.insert(QStringLiteral("lessonName"), str(l.toObject(), "lessonName"));
+                        }
+        task.insert(QStringLiteral("resources"), publishedFiles(r));
+        addPublishedHomework(s, r, task, teacher, str(task, "courseName"));
         QJsonObject published = st.value(QStringLiteral("published")).toObject();
         QJsonArray list = published.value(teacher).toArray();
         list.append(task);

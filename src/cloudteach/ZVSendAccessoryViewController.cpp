@@ -1,0 +1,919 @@
+#include "ZVSendAccessoryViewController.h"
+
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Color.h"
+#include "Dispatch.h"
+#include "EnglishWords.h"
+#include "Font.h"
+#include "GestureRecognizer.h"
+#include "Image.h"
+#include "Label.h"
+#include "NSStringZV.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "Window.h"
+#include "XFUploadRequestView.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVCloudWorkModel.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVHUD.h"
+#include "ZVResourceModel.h"
+#include "ZVSelectClassTableViewCell.h"
+#include "ZVSelectClassViewController.h"
+
+namespace {
+
+constexpr double kComposerRowHeight = 50;
+constexpr double kComposerDescribeHeight = 173;
+constexpr double kComposerAnswerFormHeight = 94;
+constexpr double kComposerDeadlineHeight = 138;
+constexpr double kComposerWordsHeight = 156;
+constexpr double kComposerNoticeHeight = 36;
+constexpr double kComposerGap = 14;
+
+// Where the type puts its blocks: tops below the class row (-1: the block is removed), the
+// description's placeholder, and the form's height rule.
+struct ComposerShape {
+    const char* taskType;
+    const char16_t* placeholder;  // nullptr: no description
+    bool answerForms;
+    double deadlineTop;
+    double accessoriesTop;
+    bool words;
+};
+constexpr ComposerShape kComposerShapes[] = {
+    {"1", nullptr, false, 14, 166, false},
+    {"2", u"请填写本次作业的描述内容（必填）", true, 309, 461, false},
+    {"3", u"请填写本次作业的描述内容（必填）", false, 201, 353, false},
+    {"4", u"请填写本次作业的描述内容（必填）", true, 309, 461, false},
+    {"5", u"请填写本次课件的描述内容（必填）", false, -1, 201, false},
+    {"6", u"请填写本次板书的描述内容（必填）", false, -1, 201, false},
+    {"7", u"请输入作业的描述内容或以上单词的中文翻译（必填）", false, 434, -1, true},
+};
+
+const ComposerShape* composerShape(const QString& taskType)
+{
+    for (const ComposerShape& s : kComposerShapes)
+        if (taskType == QLatin1String(s.taskType))
+            return &s;
+    return nullptr;
+}
+
+ui::Label* composerLabel(const ui::Rect& frame, const QString& text, double size, const char* colour)
+{
+    auto* label = new ui::Label(frame);
+    label->setText(text);
+    label->setFont(ui::Font::systemFont(size));
+    label->setTextColor(ZVColorFromHexString(QLatin1String(colour)));
+    return label;
+}
+
+ui::Button* composerChoiceButton(const ui::Rect& frame, const QString& title, int tag)
+{
+    auto* button = ZVSelectClassTableViewCell::checkMarkButton(frame);
+    button->setTitle(QStringLiteral(" ") + title);
+    button->setTitleColor(ZVColorFromHexString(QStringLiteral("#333333")));
+    button->titleLabel()->setFont(ui::Font::systemFont(15));
+    button->setTag(tag);
+    return button;
+}
+
+ui::View* composerBlock(double width, double height)
+{
+    auto* block = new ui::View(ui::Rect(0, 0, width, height));
+    block->setBackgroundColor(ui::colors::white());
+    return block;
+}
+
+// The local path of a picked file: a video imported from a picked list carries "file://".
+QString composerLocalPath(const QString& fileURL)
+{
+    return fileURL.startsWith(QLatin1String("file://")) ? fileURL.mid(7) : fileURL;
+}
+
+QVariantList composerPositions(const QList<ui::IndexPath>& positions)
+{
+    QVariantList out;
+    for (const ui::IndexPath& p : positions)
+        out.append(QVariant(QVariantList{p.section, p.row}));
+    return out;
+}
+
+QList<ui::IndexPath> composerPositionsFrom(const QVariant& saved)
+{
+    QList<ui::IndexPath> out;
+    for (const QVariant& v : saved.toList()) {
+        const QVariantList pair = v.toList();
+        if (pair.size() == 2)
+            out.append(ui::IndexPath(pair.at(1).toInt(), pair.at(0).toInt()));
+    }
+    return out;
+}
+
+QVariantMap composerFileMap(const ZVFileModel& f)
+{
+    return {{QStringLiteral("fileURL"), f.fileURL},         {QStringLiteral("totaltime"), f.totaltime},
+            {QStringLiteral("fileextension"), f.fileextension}, {QStringLiteral("filetype"), f.filetype},
+            {QStringLiteral("filesize"), f.filesize},       {QStringLiteral("filename"), f.filename}};
+}
+
+std::shared_ptr<ZVFileModel> composerFileFrom(const QVariantMap& m)
+{
+    auto f = std::make_shared<ZVFileModel>();
+    f->fileURL = m.value(QStringLiteral("fileURL")).toString();
+    f->totaltime = m.value(QStringLiteral("totaltime")).toString();
+    f->fileextension = m.value(QStringLiteral("fileextension")).toString();
+    f->filetype = m.value(QStringLiteral("filetype")).toString();
+    f->filesize = m.value(QStringLiteral("filesize")).toString();
+    f->filename = m.value(QStringLiteral("filename")).toString();
+    return f;
+}
+
+} // namespace
+
+ZVSendAccessoryViewController::ZVSendAccessoryViewController(const ZVSendAccessoryHandOff& handOff) : m_handOff(handOff) {}
+
+ZVSendAccessoryViewController::~ZVSendAccessoryViewController()
+{
+    if (m_describeTextView)
+        m_describeTextView->setDelegate(nullptr);
+    if (m_wordTextView)
+        m_wordTextView->setDelegate(nullptr);
+    // The upload's worker may still use the cover: it leaves this screen's view (which goes
+    // now) and lives on until the worker has handed back.
+    if (m_requestView && m_publishing)
+        m_requestView->removeFromSuperview();
+    if (m_inputNoticeView)
+        m_inputNoticeView->removeFromSuperview();
+}
+
+QString ZVSendAccessoryViewController::titleForTaskType(const QString& taskType)
+{
+    static const char16_t* const titles[] = {u"预习", u"Quilmo", u"同步课堂", u"电子作业", u"课件", u"板书", u"口语作业"};
+    const int n = taskType.toInt();
+    return n >= 1 && n <= 7 && taskType == QString::number(n) ? QString::fromUtf16(titles[n - 1]) : QString();
+}
+
+QString ZVSendAccessoryViewController::maskFor(bool photo, bool voice, bool video)
+{
+    const int mask = (photo ? 1 : 0) + (voice ? 2 : 0) + (video ? 4 : 0);
+    return mask ? QString::number(mask) : QStringLiteral("");
+}
+
+QString ZVSendAccessoryViewController::fileTypeForExtension(const QString& extension)
+{
+    if (extension == u"png" || extension == u"jpg")
+        return QStringLiteral("6");
+    if (extension == u"mp3")
+        return QStringLiteral("5");
+    return QStringLiteral("4");
+}
+
+QJsonObject ZVSendAccessoryViewController::fileRecord(XFFileEntity& entity)
+{
+    // An entity made from a path answers a fresh name on every call; fixed here, the name
+    // sent is the one it keeps.
+    const QString name = entity.filename();
+    entity.setFilename(name);
+    QJsonObject record{{QStringLiteral("filename"), name},
+                       {QStringLiteral("filekey"), entity.fileKey},
+                       {QStringLiteral("filesize"), QString::number(entity.fileSize)},
+                       {QStringLiteral("fileextension"), entity.fileType},
+                       {QStringLiteral("filetype"), fileTypeForExtension(entity.fileType)}};
+    if (!entity.totalTime.isEmpty())
+        record.insert(QStringLiteral("totalTime"), entity.totalTime);
+    return record;
+}
+
+void ZVSendAccessoryViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(0);
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f0f0f0")));
+    setTitle(titleForTaskType(m_handOff.taskType));
+    if (m_handOff.taskType == u"6")
+        m_needArchiveStr = QStringLiteral("1");
+    QPointer<ZVSendAccessoryViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, [self] {
+        if (self)
+            self->didClickButtonForCancel();
+    }));
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(QStringLiteral("发布"), ui::BarButtonItem::Style::Plain, [self] {
+        if (self)
+            self->didClickButtonForFinish();
+    }));
+    buildForm();
+    layoutForm();
+    restoreSavedForm();
+    if (m_selectAccessoryNum)
+        m_selectAccessoryNum->setText(QString::number(m_handOff.localResourceArray.size() + m_handOff.requestResourceArray.size()));
+}
+
+void ZVSendAccessoryViewController::buildForm()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double W = screen.width;
+    QPointer<ZVSendAccessoryViewController> self(this);
+    auto act = [self](void (ZVSendAccessoryViewController::*action)()) {
+        return [self, action] {
+            if (self)
+                (self.data()->*action)();
+        };
+    };
+
+    m_mainScrollView = new ui::ScrollView(ui::Rect(0, 0, W, screen.height - 64));
+    view()->addSubview(m_mainScrollView);
+    m_mainView = new ui::View(ui::Rect(0, 0, W, screen.height));
+    m_mainScrollView->addSubview(m_mainView);
+
+    // The class row.
+    m_classView = composerBlock(W, kComposerRowHeight);
+    m_classView->addSubview(composerLabel({15, 0, 120, kComposerRowHeight}, QStringLiteral("发布班级"), 15, "#333333"));
+    m_classNumLabel = composerLabel({W - 135, 0, 80, kComposerRowHeight}, QStringLiteral("0"), 15, "#ff8a00");
+    m_classNumLabel->setTextAlignment(ui::TextAlignment::Right);
+    m_classView->addSubview(m_classNumLabel);
+    m_classView->addSubview(composerLabel({W - 52, 0, 40, kComposerRowHeight}, QStringLiteral("个 >"), 15, "#999999"));
+    auto* classButton = new ui::Button(ui::Rect(0, 0, W, kComposerRowHeight));
+    classButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForSelectClass));
+    m_classView->addSubview(classButton);
+    m_mainView->addSubview(m_classView);
+
+    // The description with its voice note.
+    m_homeworkDescribeView = composerBlock(W, kComposerDescribeHeight);
+    m_describeTextView = new ui::TextView(ui::Rect(15, 8, W - 30, 112));
+    m_describeTextView->setFont(ui::Font::systemFont(15));
+    m_describeTextView->setTag(kDescribeTag);
+    m_describeTextView->setDelegate(this);
+    m_homeworkDescribeView->addSubview(m_describeTextView);
+    m_placeholderView = new ui::View(ui::Rect(15, 8, W - 30, 112));
+    m_placeholderLabel = composerLabel({4, 8, W - 38, 20}, QString(), 14, "#bbbbbb");
+    m_placeholderLabel->setNumberOfLines(2);
+    m_placeholderView->addSubview(m_placeholderLabel);
+    m_placeholderView->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
+        if (self)
+            self->focusBox(self->m_describeTextView, self->m_placeholderView);
+    }));
+    m_homeworkDescribeView->addSubview(m_placeholderView);
+    m_recordButton = new ui::Button(ui::Rect(15, 128, 36, 36));
+    m_recordButton->setImage(ui::Image::named(QStringLiteral("sendHomework_img_addVoice")));
+    m_recordButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForRecord));
+    m_homeworkDescribeView->addSubview(m_recordButton);
+    m_recordView = new ui::View(ui::Rect(62, 131, 110, 30));
+    m_recordView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#ff8a00")));
+    m_recordView->setCornerRadius(15);
+    m_recordTimeLabel = composerLabel({12, 0, 60, 30}, QString(), 14, "#ffffff");
+    m_recordView->addSubview(m_recordTimeLabel);
+    m_deleteRecordButton = new ui::Button(ui::Rect(76, 0, 34, 30));
+    m_deleteRecordButton->setTitle(QStringLiteral("×"));
+    m_deleteRecordButton->setTitleColor(ui::colors::white());
+    m_deleteRecordButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForDeleteRecord));
+    m_recordView->addSubview(m_deleteRecordButton);
+    m_recordView->setHidden(true);
+    m_homeworkDescribeView->addSubview(m_recordView);
+    m_mainView->addSubview(m_homeworkDescribeView);
+
+    // The answer forms.
+    m_sendHomeworkTypeView = composerBlock(W, kComposerAnswerFormHeight);
+    m_sendHomeworkTypeView->addSubview(composerLabel({15, 8, 200, 30}, QStringLiteral("作答方式"), 15, "#333333"));
+    const double third = (W - 30) / 3;
+    m_voiceButton = composerChoiceButton({15, 46, third, 36}, QStringLiteral("语音"), kVoiceTag);
+    m_photoButton = composerChoiceButton({15 + third, 46, third, 36}, QStringLiteral("拍照"), kPhotoTag);
+    m_videoButton = composerChoiceButton({15 + 2 * third, 46, third, 36}, QStringLiteral("视频"), kVideoTag);
+    for (ui::Button* b : {m_voiceButton, m_photoButton, m_videoButton}) {
+        const int tag = b->tag();
+        b->addTarget([self, tag] {
+            if (self)
+                self->didClickButtonForSendHomeworkType(tag);
+        });
+        m_sendHomeworkTypeView->addSubview(b);
+    }
+    m_mainView->addSubview(m_sendHomeworkTypeView);
+
+    // The deadline and the schedule.
+    m_sendHomeworkTimeView = composerBlock(W, kComposerDeadlineHeight);
+    m_sendHomeworkTimeView->addSubview(composerLabel({15, 8, 200, 30}, QStringLiteral("完成期限"), 15, "#333333"));
+    m_oneDayButton = composerChoiceButton({15, 46, third, 36}, QStringLiteral("一天"), kOneDayTag);
+    m_threeDayButton = composerChoiceButton({15 + third, 46, third, 36}, QStringLiteral("三天"), kThreeDayTag);
+    m_fiveDayButton = composerChoiceButton({15 + 2 * third, 46, third, 36}, QStringLiteral("五天"), kFiveDayTag);
+    for (ui::Button* b : {m_oneDayButton, m_threeDayButton, m_fiveDayButton}) {
+        const int tag = b->tag();
+        b->addTarget([self, tag] {
+            if (self)
+                self->didClickButtonForSendHomeworkTime(tag);
+        });
+        m_sendHomeworkTimeView->addSubview(b);
+    }
+    m_oneDayButton->setSelected(true);
+    auto* rule = new ui::View(ui::Rect(15, 92, W - 15, 0.5));
+    rule->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#eeeeee")));
+    m_sendHomeworkTimeView->addSubview(rule);
+    m_sendHomeworkTimeView->addSubview(composerLabel({15, 93, 120, 44}, QStringLiteral("定时发布"), 15, "#333333"));
+    m_sendHomeworkDate = composerLabel({W - 175, 93, 140, 44}, QString(), 15, "#999999");
+    m_sendHomeworkDate->setTextAlignment(ui::TextAlignment::Right);
+    m_sendHomeworkTimeView->addSubview(m_sendHomeworkDate);
+    m_sendHomeworkTimeView->addSubview(composerLabel({W - 28, 93, 20, 44}, QStringLiteral(">"), 15, "#999999"));
+    m_selectDateButton = new ui::Button(ui::Rect(0, 93, W, 44));
+    m_selectDateButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForSelectDate));
+    m_sendHomeworkTimeView->addSubview(m_selectDateButton);
+    m_mainView->addSubview(m_sendHomeworkTimeView);
+
+    // The accessories row.
+    m_selectAccessoryView = composerBlock(W, kComposerRowHeight);
+    m_selectAccessoryView->addSubview(composerLabel({15, 0, 120, kComposerRowHeight}, QStringLiteral("附件"), 15, "#333333"));
+    m_selectAccessoryNum = composerLabel({W - 135, 0, 80, kComposerRowHeight}, QStringLiteral("0"), 15, "#ff8a00");
+    m_selectAccessoryNum->setTextAlignment(ui::TextAlignment::Right);
+    m_selectAccessoryView->addSubview(m_selectAccessoryNum);
+    m_selectAccessoryView->addSubview(composerLabel({W - 52, 0, 40, kComposerRowHeight}, QStringLiteral("个 >"), 15, "#999999"));
+    auto* accessoryButton = new ui::Button(ui::Rect(0, 0, W, kComposerRowHeight));
+    accessoryButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForSelectAccessory));
+    m_selectAccessoryView->addSubview(accessoryButton);
+    m_mainView->addSubview(m_selectAccessoryView);
+
+    // The English words of a spoken-English task.
+    m_tongueView = composerBlock(W, kComposerWordsHeight);
+    m_wordTextView = new ui::TextView(ui::Rect(15, 8, W - 30, 112));
+    m_wordTextView->setFont(ui::Font::systemFont(15));
+    m_wordTextView->setDelegate(this);
+    m_tongueView->addSubview(m_wordTextView);
+    m_wordPlaceholderView = new ui::View(ui::Rect(15, 8, W - 30, 112));
+    m_wordPlaceholderView->addSubview(composerLabel({4, 8, W - 38, 20}, QStringLiteral("请输入要朗读的英文单词或句子（必填）"), 14, "#bbbbbb"));
+    m_wordPlaceholderView->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
+        if (self)
+            self->focusBox(self->m_wordTextView, self->m_wordPlaceholderView);
+    }));
+    m_tongueView->addSubview(m_wordPlaceholderView);
+    m_tongueView->addSubview(composerLabel({W - 175, 124, 100, 24}, QStringLiteral("还可输入单词数"), 13, "#999999"));
+    m_wordNumLabel = composerLabel({W - 70, 124, 55, 24}, QString::number(kWordLimit), 13, "#ff8a00");
+    m_wordNumLabel->setTextAlignment(ui::TextAlignment::Right);
+    m_tongueView->addSubview(m_wordNumLabel);
+    m_mainView->addSubview(m_tongueView);
+
+    m_noticeView = new ui::View(ui::Rect(0, 0, W, kComposerNoticeHeight));
+    auto* noticeButton = new ui::Button(ui::Rect(15, 0, 160, kComposerNoticeHeight));
+    noticeButton->setTitle(QStringLiteral("单词输入须知"));
+    noticeButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#2a9bf3")));
+    noticeButton->titleLabel()->setFont(ui::Font::systemFont(14));
+    noticeButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForNotice));
+    m_noticeView->addSubview(noticeButton);
+    m_mainView->addSubview(m_noticeView);
+
+    // The notice overlay over the whole window, bar included.
+    m_inputNoticeView = new ui::View(ui::Rect(0, 0, W, screen.height));
+    m_inputNoticeView->setBackgroundColor(QColor(0, 0, 0, 128));
+    auto* card = new ui::View(ui::Rect(30, screen.height / 2 - 120, W - 60, 240));
+    card->setBackgroundColor(ui::colors::white());
+    card->setCornerRadius(6);
+    auto* notice = composerLabel({15, 15, W - 90, 170},
+                                 QStringLiteral("1. 请输入英文单词或句子,单词之间用空格隔开;\n2. 最多可输入15个单词;\n3. "
+                                                "学生将逐一朗读并由系统评分。"),
+                                 14, "#333333");
+    notice->setNumberOfLines(0);
+    card->addSubview(notice);
+    auto* close = new ui::Button(ui::Rect(0, 196, W - 60, 44));
+    close->setTitle(QStringLiteral("我知道了"));
+    close->setTitleColor(ZVColorFromHexString(QStringLiteral("#ff8a00")));
+    close->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForDeleteInputNoticeView));
+    card->addSubview(close);
+    m_inputNoticeView->addSubview(card);
+    m_inputNoticeView->setHidden(true);
+    if (ui::Window* window = ui::Window::keyWindow())
+        window->addSubview(m_inputNoticeView.get());
+}
+
+void ZVSendAccessoryViewController::layoutForm()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    const double W = screen.width, H = screen.height;
+    const QString type = m_handOff.taskType;
+    const ComposerShape* shape = composerShape(type);
+    const double base = kComposerRowHeight;
+    if (!shape || !shape->words) {
+        m_tongueView->removeFromSuperview();
+        m_tongueView = nullptr;
+        m_wordTextView = nullptr;
+        m_wordPlaceholderView = nullptr;
+        m_wordNumLabel = nullptr;
+        m_noticeView->removeFromSuperview();
+        m_noticeView = nullptr;
+    }
+    if (!shape || !shape->placeholder) {
+        m_homeworkDescribeView->removeFromSuperview();
+        m_homeworkDescribeView = nullptr;
+        m_describeTextView = nullptr;
+        m_placeholderView = nullptr;
+        m_placeholderLabel = nullptr;
+        m_recordButton = nullptr;
+        m_recordView = nullptr;
+        m_recordTimeLabel = nullptr;
+        m_deleteRecordButton = nullptr;
+    } else {
+        const double top = shape->words ? 184 : kComposerGap;
+        m_homeworkDescribeView->setFrame({0, base + top, W, kComposerDescribeHeight});
+        m_placeholderLabel->setText(QString::fromUtf16(shape->placeholder));
+        m_placeholderLabel->setFrame({4, 8, W - 38, shape->words ? 40.0 : 20.0});
+    }
+    const double describeBottom = m_homeworkDescribeView ? m_homeworkDescribeView->frame().maxY() : base;
+    if (!shape || !shape->answerForms) {
+        m_sendHomeworkTypeView->removeFromSuperview();
+        m_sendHomeworkTypeView = m_voiceButton = m_photoButton = m_videoButton = nullptr;
+    } else {
+        m_sendHomeworkTypeView->setFrame({0, describeBottom + kComposerGap, W, kComposerAnswerFormHeight});
+    }
+    if (!shape || shape->deadlineTop < 0) {
+        m_sendHomeworkTimeView->removeFromSuperview();
+        m_sendHomeworkTimeView = nullptr;
+        m_oneDayButton = m_threeDayButton = m_fiveDayButton = m_selectDateButton = nullptr;
+        m_sendHomeworkDate = nullptr;
+    } else {
+        m_sendHomeworkTimeView->setFrame({0, base + shape->deadlineTop, W, kComposerDeadlineHeight});
+    }
+    if (!shape || shape->accessoriesTop < 0) {
+        m_selectAccessoryView->removeFromSuperview();
+        m_selectAccessoryView = nullptr;
+        m_selectAccessoryNum = nullptr;
+    } else {
+        m_selectAccessoryView->setFrame({0, base + shape->accessoriesTop, W, kComposerRowHeight});
+    }
+    if (m_tongueView) {
+        m_tongueView->setFrame({0, base + kComposerGap, W, kComposerWordsHeight});
+        m_noticeView->setFrame({0, describeBottom + kComposerGap / 2, W, kComposerNoticeHeight});
+    }
+
+    double height = H;
+    if (type == u"2" || type == u"3")
+        height = H > 568 ? H : 580;
+    else if (type == u"4")
+        height = H >= 568 ? H : 580;
+    else if (type == u"7")
+        height = H >= 667 ? H : 667;
+    m_mainView->setFrame({0, 0, W, height});
+    const bool square = type == u"1" || type == u"5" || type == u"6";
+    m_mainScrollView->setContentSize(square ? ui::Size(W, W) : ui::Size(W, height));
+}
+
+QVariantMap ZVSendAccessoryViewController::savedForm() const
+{
+    QVariantMap form{{QStringLiteral("workType"), m_workTypeStr},
+                     {QStringLiteral("requireCommitTime"), m_requireCommitTimeStr},
+                     {QStringLiteral("requireCommitType"), m_requireCommitTypeStr},
+                     {QStringLiteral("needArchive"), m_needArchiveStr},
+                     {QStringLiteral("englishWords"), m_englishWords}};
+    if (m_describeTextView && !NSStringZV::isEmpty(m_describeTextView->text(), true))
+        form.insert(QStringLiteral("content"), m_describeTextView->text());
+    if (m_sendHomeworkDate && !NSStringZV::isEmpty(m_sendHomeworkDate->text(), true))
+        form.insert(QStringLiteral("sendHomeworkDate"), m_sendHomeworkDate->text());
+    if (m_date.isValid())
+        form.insert(QStringLiteral("date"), m_date);
+    if (!m_classArray.isEmpty())
+        form.insert(QStringLiteral("classes"), m_classArray.toVariantList());
+    if (!m_audioContentArray.isEmpty()) {
+        QVariantList notes;
+        for (const auto& f : m_audioContentArray)
+            notes.append(composerFileMap(*f));
+        form.insert(QStringLiteral("audioContentArray"), notes);
+    }
+    if (m_recordTimeLabel && !NSStringZV::isEmpty(m_recordTimeLabel->text(), true))
+        form.insert(QStringLiteral("recordTime"), m_recordTimeLabel->text());
+    if (!m_arrayForSelectSection.isEmpty())
+        form.insert(QStringLiteral("arrayForSelectSection"), m_arrayForSelectSection);
+    if (!m_arrayForIndexPathOfSelectData.isEmpty())
+        form.insert(QStringLiteral("arrayForIndexPathOfSelectData"), composerPositions(m_arrayForIndexPathOfSelectData));
+    return form;
+}
+
+void ZVSendAccessoryViewController::restoreSavedForm()
+{
+    const QString type = m_handOff.taskType;
+    const int n = type.toInt();
+    if (n < 1 || n > 6 || !m_handOff.saveDataDic || m_handOff.saveDataDic->isEmpty())
+        return;
+    const QVariantMap saved = *m_handOff.saveDataDic;
+    m_arrayForIndexPathOfSelectData = composerPositionsFrom(saved.value(QStringLiteral("arrayForIndexPathOfSelectData")));
+    m_arrayForSelectSection = saved.value(QStringLiteral("arrayForSelectSection")).toStringList();
+    m_classArray = QJsonArray::fromVariantList(saved.value(QStringLiteral("classes")).toList());
+    m_classNumLabel->setText(QString::number(m_classArray.size()));
+    if (n >= 2 && m_describeTextView) {
+        m_contentStr = saved.value(QStringLiteral("content")).toString();
+        m_describeTextView->setText(m_contentStr);
+        if (!NSStringZV::isEmpty(m_contentStr, true)) {
+            m_placeholderView->setHidden(true);
+            m_describeTextView->becomeFirstResponder();
+        }
+        const QVariantList notes = saved.value(QStringLiteral("audioContentArray")).toList();
+        if (!notes.isEmpty()) {
+            m_audioContentArray = {composerFileFrom(notes.first().toMap())};
+            m_hasAudio = true;
+            showVoiceNote(saved.value(QStringLiteral("recordTime")).toString());
+        }
+    }
+    if (n <= 4) {
+        m_workTypeStr = saved.value(QStringLiteral("workType")).toString();
+        if (m_workTypeStr == u"0") {
+            m_sendHomeworkDate->setText(saved.value(QStringLiteral("sendHomeworkDate")).toString());
+            m_date = saved.value(QStringLiteral("date")).toDateTime();
+            m_publishTimeStr = QString::number(ZVCommonMethod::secondTimeWithDate(m_date));
+        }
+        m_requireCommitTimeStr = saved.value(QStringLiteral("requireCommitTime")).toString();
+        setDeadlineButtons(m_requireCommitTimeStr);
+    }
+    if (n == 2 || n == 4) {
+        const QString mask = saved.value(QStringLiteral("requireCommitType")).toString();
+        m_requireCommitTypeStr = mask;
+        setAnswerFormButtons(mask);
+    }
+}
+
+void ZVSendAccessoryViewController::setDeadlineButtons(const QString& code)
+{
+    m_oneDayButton->setSelected(code == u"1");
+    m_threeDayButton->setSelected(code == u"2");
+    m_fiveDayButton->setSelected(code != u"1" && code != u"2");
+}
+
+void ZVSendAccessoryViewController::setAnswerFormButtons(const QString& mask)
+{
+    const int n = mask.toInt();
+    if (n < 1 || n > 7 || mask != QString::number(n))
+        return;
+    m_photoButton->setSelected(n & 1);
+    m_voiceButton->setSelected(n & 2);
+    m_videoButton->setSelected(n & 4);
+}
+
+void ZVSendAccessoryViewController::showVoiceNote(const QString& seconds)
+{
+    m_recordTimeLabel->setText(seconds);
+    m_recordView->setHidden(false);
+}
+
+void ZVSendAccessoryViewController::didClickButtonForSelectClass()
+{
+    auto* picker = new ZVSelectClassViewController();
+    picker->gradeNumStr = m_handOff.gradeNumStr;
+    picker->arrayForIndexPathOfSelectData = m_arrayForIndexPathOfSelectData;
+    picker->arrayForSelectSection = m_arrayForSelectSection;
+    QPointer<ZVSendAccessoryViewController> self(this);
+    picker->selectClassIdBlock = [self](const QList<std::shared_ptr<ZVClassModel>>& classes, const QList<ui::IndexPath>& positions,
+                                        const QStringList& grades) {
+        if (!self)
+            return;
+        self->m_classNumLabel->setText(QString::number(classes.size()));
+        self->m_classArray = QJsonArray();
+        for (const auto& c : classes)
+            self->m_classArray.append(QJsonObject{{QStringLiteral("classId"), c->classId}, {QStringLiteral("className"), c->className}});
+        self->m_arrayForIndexPathOfSelectData = positions;
+        self->m_arrayForSelectSection = grades;
+    };
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(picker, true);
+}
+
+bool ZVSendAccessoryViewController::textViewShouldChangeTextInRange(ui::TextView* textView, int start, int length, const QString& text)
+{
+    ui::View* cover = textView == m_describeTextView ? m_placeholderView : m_wordPlaceholderView;
+    if (!text.isEmpty() && cover)
+        cover->setHidden(true);
+    if (start == 0 && length == 1 && text.isEmpty() && textView->text().size() == 1 && cover)
+        cover->setHidden(false);
+    if (text == u"\n")
+        closeKeyboard();
+    if (textView != m_wordTextView || text.isEmpty())
+        return true;
+    // The limit is taken on the text as the edit would leave it, so a paste cannot carry the
+    // box past it; lengthening the last word keeps the count and passes.
+    const QString after = textView->text().replace(start, length, text);
+    return platform::englishWordsOf(after).size() <= kWordLimit;
+}
+
+void ZVSendAccessoryViewController::textViewDidChange(ui::TextView* textView)
+{
+    if (textView == m_wordTextView)
+        updateWordCounter();
+}
+
+void ZVSendAccessoryViewController::updateWordCounter()
+{
+    m_wordNumLabel->setText(QString::number(kWordLimit - platform::englishWordsOf(m_wordTextView->text()).size()));
+}
+
+void ZVSendAccessoryViewController::textViewDidBeginEditing(ui::TextView*) { addKeyboardTap(); }
+
+void ZVSendAccessoryViewController::addKeyboardTap()
+{
+    if (!view()->gestureRecognizers().isEmpty())
+        return;
+    QPointer<ZVSendAccessoryViewController> self(this);
+    view()->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
+        if (self)
+            self->closeKeyboard();
+    }));
+}
+
+void ZVSendAccessoryViewController::closeKeyboard()
+{
+    for (ui::TextView* box : {m_describeTextView, m_wordTextView})
+        if (box && box->isFirstResponder())
+            box->resignFirstResponder();
+    for (ui::GestureRecognizer* g : view()->gestureRecognizers())
+        view()->removeGestureRecognizer(g);
+}
+
+void ZVSendAccessoryViewController::focusBox(ui::TextView* box, ui::View* cover)
+{
+    if (!box)
+        return;
+    box->becomeFirstResponder();
+    for (ui::GestureRecognizer* g : cover->gestureRecognizers())
+        cover->removeGestureRecognizer(g);
+}
+
+void ZVSendAccessoryViewController::didClickButtonForSendHomeworkType(int tag)
+{
+    ui::Button* button = tag == kVoiceTag ? m_voiceButton : tag == kPhotoTag ? m_photoButton : tag == kVideoTag ? m_videoButton : nullptr;
+    if (!button)
+        return;
+    button->setSelected(!button->isSelected());
+    m_requireCommitTypeStr = maskFor(m_photoButton->isSelected(), m_voiceButton->isSelected(), m_videoButton->isSelected());
+}
+
+void ZVSendAccessoryViewController::didClickButtonForSendHomeworkTime(int tag)
+{
+    static const std::pair<int, const char*> codes[] = {{kOneDayTag, "1"}, {kThreeDayTag, "2"}, {kFiveDayTag, "5"}};
+    for (const auto& [t, code] : codes) {
+        if (t != tag)
+            continue;
+        ui::Button* button = tag == kOneDayTag ? m_oneDayButton : tag == kThreeDayTag ? m_threeDayButton : m_fiveDayButton;
+        if (!button || button->isSelected())
+            return;
+        m_requireCommitTimeStr = QLatin1String(code);
+        setDeadlineButtons(m_requireCommitTimeStr);
+    }
+}
+
+void ZVSendAccessoryViewController::didClickButtonForSelectDate()
+{
+    closeKeyboard();
+    auto* sheet = new ZVKeyPickerBottomView(view()->bounds());
+    sheet->setDelegate(this);
+    sheet->setHasMin(true);
+    sheet->setShowType(0);
+    sheet->setDate(QDateTime::currentDateTime());
+    view()->addSubview(sheet);
+    view()->bringSubviewToFront(sheet);
+    m_datePicker = sheet;
+}
+
+void ZVSendAccessoryViewController::pickerBottomView(ZVKeyPickerBottomView* sheet, const QVariantList&)
+{
+    m_date = sheet->date();
+    m_sendHomeworkDate->setText(m_date.toString(QStringLiteral("yyyy-MM-dd")));
+    m_workTypeStr = QStringLiteral("0");
+    m_publishTimeStr = QString::number(ZVCommonMethod::secondTimeWithDate(m_date));
+}
+
+void ZVSendAccessoryViewController::didClickButtonForRecord()
+{
+    closeKeyboard();
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    auto* recorder = new ZVSoundRecordView(ui::Rect(0, 0, screen.width, screen.height));
+    recorder->setDelegate(this);
+    if (ui::Window* window = view()->window())
+        window->addSubview(recorder);
+}
+
+void ZVSendAccessoryViewController::completeWithInfo(ZVSoundRecordView*, std::shared_ptr<ZVFileModel> info)
+{
+    m_audioContentArray.clear();
+    m_hasAudio = false;
+    if (info) {
+        showVoiceNote(info->totaltime);
+        m_audioContentArray.append(info);
+        m_hasAudio = true;
+    }
+}
+
+void ZVSendAccessoryViewController::didClickButtonForDeleteRecord()
+{
+    m_recordView->setHidden(true);
+    m_audioContentArray.clear();
+    m_hasAudio = false;
+}
+
+void ZVSendAccessoryViewController::didClickButtonForNotice()
+{
+    ui::View* overlay = m_inputNoticeView.get();
+    overlay->setAlpha(0);
+    overlay->setHidden(false);
+    if (ui::View* parent = overlay->superview())
+        parent->bringSubviewToFront(overlay);
+    ui::View::animate(0.3, [overlay] { overlay->setAlpha(1); });
+}
+
+void ZVSendAccessoryViewController::didClickButtonForDeleteInputNoticeView()
+{
+    ui::View* overlay = m_inputNoticeView.get();
+    ui::View::animate(0.3, [overlay] { overlay->setAlpha(0); }, [overlay](bool) { overlay->setHidden(true); });
+}
+
+void ZVSendAccessoryViewController::didClickButtonForSelectAccessory()
+{
+    const QVariantMap form = savedForm();
+    if (m_handOff.sendAccessoryBlock)
+        m_handOff.sendAccessoryBlock(form);
+    if (ui::NavigationController* nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void ZVSendAccessoryViewController::didClickButtonForCancel()
+{
+    if (ui::NavigationController* nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void ZVSendAccessoryViewController::didClickButtonForFinish()
+{
+    // One run at a time: a second tap while the upload or the request is under way would
+    // refill the same lists and publish twice.
+    if (m_publishing)
+        return;
+    const QString type = m_handOff.taskType;
+    if (m_describeTextView) {
+        m_contentStr = m_describeTextView->text();
+        if (m_contentStr.size() > kContentLimit)
+            m_contentStr.truncate(kContentLimit);
+    }
+    if (m_wordTextView && !m_wordTextView->text().isEmpty())
+        m_englishWords = m_wordTextView->text();
+    m_resourceArray = QJsonArray();
+    const bool worksType = type == u"1" || type == u"2" || type == u"3" || type == u"5";
+    if (type != u"1" && type != u"7" && NSStringZV::isEmpty(m_contentStr, true))
+        return;
+    if (type == u"7" && (NSStringZV::isEmpty(m_contentStr, true) || NSStringZV::isEmpty(m_englishWords, true)))
+        return;
+    if (m_classArray.isEmpty())
+        return;
+    if (type == u"5" || type == u"6")
+        m_requireCommitTimeStr = QStringLiteral("0");
+    if (NSStringZV::isEmpty(m_requireCommitTimeStr, true))
+        return;
+    m_publishing = true;
+    if (worksType) {
+        QStringList ids;
+        for (const auto& item : std::as_const(m_handOff.requestResourceArray))
+            if (const auto work = std::dynamic_pointer_cast<ZVCloudWorkModel>(item))
+                ids.append(work->workId);
+        m_taskItemIdsStr = ids.join(u',');
+        if (m_hasAudio && !m_audioContentArray.isEmpty()) {
+            m_uploadFiles = m_audioContentArray;
+            getFileKey();
+        } else {
+            _requestForsendCloudTeachResource();
+        }
+        return;
+    }
+    if (type == u"7")
+        m_requireCommitTypeStr = QStringLiteral("2");
+    QStringList ids;
+    for (const auto& item : std::as_const(m_handOff.requestResourceArray))
+        if (const auto resource = std::dynamic_pointer_cast<ZVResourceModel>(item))
+            ids.append(resource->diskId);
+    m_panfileIdsStr = ids.join(u',');
+    const bool voice = m_hasAudio && !m_audioContentArray.isEmpty();
+    if (!voice && m_handOff.localResourceArray.isEmpty()) {
+        _requestForsendCloudTeachResource();
+        return;
+    }
+    m_uploadFiles = voice ? m_audioContentArray : QList<std::shared_ptr<ZVFileModel>>();
+    m_uploadFiles.append(m_handOff.localResourceArray);
+    getFileKey();
+}
+
+void ZVSendAccessoryViewController::getFileKey()
+{
+    m_uploadFilesForAudio = QJsonArray();
+    m_uploadFilesForLocalResource = QJsonArray();
+    QList<std::shared_ptr<XFFileEntity>> entities;
+    for (const auto& file : std::as_const(m_uploadFiles)) {
+        if (!file)
+            continue;
+        const QString path = composerLocalPath(file->fileURL);
+        auto entity = std::make_shared<XFFileEntity>(XFFileEntity::initWithPath(path));
+        const qsizetype dot = path.lastIndexOf(u'.');
+        entity->fileType = dot >= 0 ? path.mid(dot + 1) : QString();
+        entity->totalTime = file->totaltime;
+        entity->setFilename(entity->filename());
+        entities.append(entity);
+    }
+    auto* cover = new XFUploadRequestView(view()->bounds());
+    cover->setBackgroundColor(QColor(0, 0, 0, 0));
+    view()->addSubview(cover);
+    cover->setFileArray(entities);
+    view()->bringSubviewToFront(cover);
+    m_requestView = cover;
+    // Held until the worker hands back, even if this screen goes meanwhile.
+    cover->retain();
+    QPointer<ZVSendAccessoryViewController> self(this);
+    platform::dispatch::global([cover, entities, self] {
+        cover->start();
+        platform::dispatch::main([cover, entities, self] {
+            cover->removeFromSuperview();
+            cover->release();
+            if (self)
+                self->uploadFinished(entities);
+        });
+    });
+}
+
+void ZVSendAccessoryViewController::uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities)
+{
+    int made = 0;
+    for (qsizetype i = 0; i < entities.size(); ++i) {
+        XFFileEntity& entity = *entities.at(i);
+        if (entity.fileKey.isEmpty())
+            continue;
+        ++made;
+        const QJsonObject record = fileRecord(entity);
+        if (i == 0 && m_hasAudio)
+            m_uploadFilesForAudio.append(record);
+        else
+            m_uploadFilesForLocalResource.append(record);
+    }
+    if (made < entities.size()) {
+        ZVHUD::showError(QStringLiteral("有文件上传失败"), view());
+        m_publishing = false;
+        return;
+    }
+    QPointer<ZVSendAccessoryViewController> self(this);
+    platform::dispatch::after(kSendDelay, [self] {
+        if (!self)
+            return;
+        if (self->m_requestView)
+            self->m_requestView->removeFromSuperview();
+        self->_requestForsendCloudTeachResource();
+    });
+}
+
+void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
+{
+    if (m_classArray.isEmpty()) {
+        m_publishing = false;
+        return;
+    }
+    QJsonObject dict{{QStringLiteral("unitId"), m_handOff.unitIdStr},
+                     {QStringLiteral("taskType"), m_handOff.taskType},
+                     {QStringLiteral("taskItemIds"), m_taskItemIdsStr},
+                     {QStringLiteral("publishTime"), m_publishTimeStr},
+                     {QStringLiteral("workType"), m_workTypeStr},
+                     {QStringLiteral("requireCommitTime"), m_requireCommitTimeStr},
+                     {QStringLiteral("requireCommitType"), m_requireCommitTypeStr},
+                     {QStringLiteral("needArchive"), m_needArchiveStr},
+                     {QStringLiteral("panfileIds"), m_panfileIdsStr},
+                     {QStringLiteral("englishWords"), m_englishWords}};
+    if (!NSStringZV::isEmpty(m_contentStr, true))
+        dict.insert(QStringLiteral("content"), m_contentStr);
+    dict.insert(QStringLiteral("classes"), m_classArray);
+    if (!m_uploadFilesForAudio.isEmpty()) {
+        m_audioContentDic = m_uploadFilesForAudio.first().toObject();
+        dict.insert(QStringLiteral("audioContent"), m_audioContentDic);
+    }
+    if (!m_uploadFilesForLocalResource.isEmpty()) {
+        for (const QJsonValue& record : std::as_const(m_uploadFilesForLocalResource))
+            m_resourceArray.append(record);
+        dict.insert(QStringLiteral("resources"), m_resourceArray);
+    }
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    QPointer<ZVSendAccessoryViewController> self(this);
+    ZVCloudTeachRequestHTTPTool::sendCloudTeachResourceWithParam(
+        ZVBaseHTTPParam::paramWithDict(dict),
+        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (result->state != u"1") {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
+                self->m_publishing = false;
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("发布成功"), self->view());
+            platform::dispatch::after(kPopDelay, [self] {
+                platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
+                if (!self)
+                    return;
+                if (ui::NavigationController* nav = self->navigationController())
+                    nav->popToRootViewControllerAnimated(true);
+            });
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            self->m_publishing = false;
+        });
+}

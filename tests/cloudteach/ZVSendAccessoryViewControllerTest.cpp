@@ -1,0 +1,689 @@
+// The task composer against the local server: its form by task type, the answer forms,
+// deadline and schedule, the words box, the saved form that goes to the accessory picker and
+// back, and publishing: the checks that stop it silently, the upload of the voice note and the
+// local files, the publish record, the replies, and the task reaching the students' list.
+#include "Button.h"
+#include "CloudTeachScreens.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "ScrollView.h"
+#include "ShellSupport.h"
+#include "../storage/UploadTestHelpers.h"
+#include "Window.h"
+#include "XFUploadRequestView.h"
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVCloudWorkModel.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVResourceModel.h"
+#include "ZVSelectClassViewController.h"
+#include "ZVSendAccessoryViewController.h"
+#include "ZVSoundRecordView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ZVSendAccessoryViewControllerTest {
+
+using cloudteachtest::CloudTeachTest;
+
+const QString kPublish = QStringLiteral("cloudteach/PublishTask");
+const QString kClasses = QStringLiteral("member/GetClasses");
+
+std::shared_ptr<ZVCloudWorkModel> work(const char* id)
+{
+    auto w = std::make_shared<ZVCloudWorkModel>();
+    w->workId = QLatin1String(id);
+    return w;
+}
+
+std::shared_ptr<ZVResourceModel> disk(const char* id)
+{
+    auto r = std::make_shared<ZVResourceModel>();
+    r->diskId = QLatin1String(id);
+    return r;
+}
+
+class Composer : public CloudTeachTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        files = new QTemporaryDir;
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(QColor(200, 120, 40));
+        image.save(files->filePath(QStringLiteral("photo.jpg")));
+        int seed = 1;
+        for (const char* name : {"voice.mp3", "v1.mp4", "v2.mp4"}) {
+            QFile f(files->filePath(QLatin1String(name)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(uploadtest::randomBytes(3000 + seed * 100, quint32(seed)));
+            ++seed;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete files;
+        files = nullptr;
+    }
+
+    static std::shared_ptr<ZVFileModel> local(const char* name, const char* seconds = "")
+    {
+        auto f = std::make_shared<ZVFileModel>();
+        f->fileURL = files->filePath(QLatin1String(name));
+        f->totaltime = QLatin1String(seconds);
+        return f;
+    }
+
+    // The composer pushed on a plain root screen, as the pickers push it.
+    void open(ZVSendAccessoryHandOff handOff, ui::Size size = {375, 667})
+    {
+        root = new ui::ViewController();
+        openScreen(root, size);
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+    }
+    void open(const char* taskType, ui::Size size = {375, 667})
+    {
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QLatin1String(taskType);
+        handOff.unitIdStr = QStringLiteral("70005");
+        open(handOff, size);
+    }
+
+    // Opens the class picker from the class row and waits for its list.
+    ZVSelectClassViewController* openPicker()
+    {
+        h->tap(composer->classView());
+        h->advance(0.5);
+        auto* picker = qobject_cast<ZVSelectClassViewController*>(nav->topViewController());
+        if (!picker)
+            return nullptr;
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kClasses) > 0 && !h->hudTexts().contains(QStringLiteral("加载中...")); }));
+        h->settle();
+        return picker;
+    }
+    // Chooses the classes at those rows of the first grade and confirms.
+    void chooseClasses(std::initializer_list<int> rows)
+    {
+        ZVSelectClassViewController* picker = openPicker();
+        ASSERT_NE(picker, nullptr);
+        for (int row : rows)
+            h->tap(picker->mainTableView()->cellForRowAtIndexPath({row, 0}));
+        h->tapBarItem(picker->navigationItem()->rightBarButtonItem());
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), composer);
+    }
+    void describe(const QString& text)
+    {
+        h->tap(composer->placeholderView());
+        h->typeText(composer->describeTextView(), text);
+    }
+    void publish() { h->tapBarItem(composer->navigationItem()->rightBarButtonItem()); }
+    // Publishes and waits until the record has been answered.
+    QJsonObject publishAndWait(int count = 1)
+    {
+        publish();
+        // The record goes out a quarter second (virtual clock) after the upload.
+        EXPECT_TRUE(zvtest::waitUntil(
+            [&] {
+                if (server().requestCount(kPublish) >= count)
+                    return true;
+                zvtest::advance(0.05);
+                return false;
+            },
+            30000))
+            << h->hudTexts().join(u',').toStdString();
+        waitForAnswer();
+        return server().lastRequest(kPublish).keys;
+    }
+    // Lets a silent stop show itself: nothing sent, nothing said.
+    void expectSilentStop()
+    {
+        const int before = server().requestCount(kPublish);
+        publish();
+        h->advance(0.5);
+        zvtest::processEvents();
+        EXPECT_EQ(server().requestCount(kPublish), before);
+        EXPECT_TRUE(h->hudTexts().isEmpty()) << h->hudTexts().join(u',').toStdString();
+        EXPECT_FALSE(composer->isPublishing());
+    }
+
+    static inline QTemporaryDir* files = nullptr;
+    ui::ViewController* root = nullptr;
+    ZVSendAccessoryViewController* composer = nullptr;
+};
+
+TEST_F(Composer, EachTaskTypeShowsItsOwnFormAndTitle)
+{
+    struct Case {
+        const char* type;
+        const char16_t* title;
+        const char16_t* placeholder;  // nullptr: no description
+        bool answerForms, deadline, accessories, words;
+        double deadlineY, accessoriesY;
+    };
+    const Case cases[] = {
+        {"1", u"预习", nullptr, false, true, true, false, 64, 216},
+        {"2", u"Quilmo", u"请填写本次作业的描述内容（必填）", true, true, true, false, 359, 511},
+        {"3", u"同步课堂", u"请填写本次作业的描述内容（必填）", false, true, true, false, 251, 403},
+        {"4", u"电子作业", u"请填写本次作业的描述内容（必填）", true, true, true, false, 359, 511},
+        {"5", u"课件", u"请填写本次课件的描述内容（必填）", false, false, true, false, -1, 251},
+        {"6", u"板书", u"请填写本次板书的描述内容（必填）", false, false, true, false, -1, 251},
+        {"7", u"口语作业", u"请输入作业的描述内容或以上单词的中文翻译（必填）", false, true, false, true, 484, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        open(c.type);
+        EXPECT_EQ(composer->title(), QString::fromUtf16(c.title));
+        EXPECT_EQ(composer->describeTextView() != nullptr, c.placeholder != nullptr);
+        EXPECT_EQ(composer->recordButton() != nullptr, c.placeholder != nullptr);
+        if (c.placeholder) {
+            EXPECT_EQ(composer->placeholderLabel()->text(), QString::fromUtf16(c.placeholder));
+        }
+        EXPECT_EQ(composer->sendHomeworkTypeView() != nullptr, c.answerForms);
+        EXPECT_EQ(composer->sendHomeworkTimeView() != nullptr, c.deadline);
+        EXPECT_EQ(composer->selectAccessoryView() != nullptr, c.accessories);
+        EXPECT_EQ(composer->tongueView() != nullptr, c.words);
+        EXPECT_EQ(composer->noticeView() != nullptr, c.words);
+        if (c.deadline) {
+            EXPECT_EQ(composer->sendHomeworkTimeView()->frame().y(), c.deadlineY);
+        }
+        if (c.accessories) {
+            EXPECT_EQ(composer->selectAccessoryView()->frame().y(), c.accessoriesY);
+        }
+        EXPECT_EQ(composer->needArchiveStr(), QString::fromLatin1(QByteArray(c.type) == "6" ? "1" : "0"));
+        const bool square = QByteArray("156").contains(c.type);
+        EXPECT_EQ(composer->mainScrollView()->contentSize().height, square ? 375.0 : composer->mainView()->height());
+        h->screenshot(QStringLiteral("cloudteach_composer_type%1").arg(QLatin1String(c.type)));
+    }
+}
+
+TEST_F(Composer, TheAnswerFormButtonsMakeTheMask)
+{
+    struct Case {
+        std::vector<int> taps;
+        const char* mask;
+    };
+    using T = ZVSendAccessoryViewController;
+    const Case cases[] = {{{}, ""},
+                          {{T::kPhotoTag}, "1"},
+                          {{T::kVoiceTag}, "2"},
+                          {{T::kPhotoTag, T::kVoiceTag}, "3"},
+                          {{T::kVideoTag}, "4"},
+                          {{T::kPhotoTag, T::kVideoTag}, "5"},
+                          {{T::kVoiceTag, T::kVideoTag}, "6"},
+                          {{T::kVideoTag, T::kVoiceTag, T::kPhotoTag}, "7"},
+                          {{T::kPhotoTag, T::kVoiceTag, T::kPhotoTag, T::kVoiceTag}, ""}};
+    for (const Case& c : cases) {
+        open("2");
+        for (int tag : c.taps)
+            h->tap(composer->sendHomeworkTypeView()->viewWithTag(tag));
+        EXPECT_EQ(composer->requireCommitTypeStr(), QLatin1String(c.mask)) << c.taps.size();
+    }
+}
+
+TEST_F(Composer, PhotoAndVoiceWithTheThreeDayButtonPublishMaskThreeAndDeadlineTwo)
+{
+    open("2");
+    EXPECT_TRUE(composer->oneDayButton()->isSelected());
+    chooseClasses({1});
+    EXPECT_EQ(composer->classNumLabel()->text(), QStringLiteral("1"));
+    describe(QStringLiteral("读课文"));
+    h->tap(composer->photoButton());
+    h->tap(composer->voiceButton());
+    h->tap(composer->threeDayButton());
+    h->tap(composer->threeDayButton());  // the chosen one again changes nothing
+    EXPECT_TRUE(composer->threeDayButton()->isSelected());
+    EXPECT_FALSE(composer->oneDayButton()->isSelected());
+    h->screenshot(QStringLiteral("cloudteach_composer_filled"));
+    const QJsonObject keys = publishAndWait();
+    EXPECT_EQ(keys.value("requireCommitType").toString(), QStringLiteral("3"));
+    EXPECT_EQ(keys.value("requireCommitTime").toString(), QStringLiteral("2"));
+    EXPECT_EQ(keys.value("content").toString(), QStringLiteral("读课文"));
+    EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("1"));
+    EXPECT_EQ(keys.value("publishTime").toString(), QStringLiteral("0"));
+    EXPECT_EQ(keys.value("unitId").toString(), QStringLiteral("70005"));
+    EXPECT_EQ(keys.value("classes").toArray(), (QJsonArray{QJsonObject{{"classId", "302"}, {"className", "三年级二班"}}}));
+    EXPECT_FALSE(keys.contains("audioContent"));
+    EXPECT_FALSE(keys.contains("resources"));
+}
+
+TEST_F(Composer, EachTypeSendsItsCodesAndIdLists)
+{
+    struct Case {
+        const char* type;
+        const char* taskItemIds;
+        const char* panfileIds;
+        const char* requireCommitTime;
+        const char* requireCommitType;
+        const char* needArchive;
+        bool content;
+    };
+    const Case cases[] = {
+        {"1", "w1,w2", "", "1", "", "0", false}, {"3", "w1,w2", "", "1", "", "0", true}, {"4", "", "d1,d2", "1", "", "0", true},
+        {"5", "w1,w2", "", "0", "", "0", true},  {"6", "", "", "0", "", "1", true},      {"7", "", "", "1", "2", "0", true},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QLatin1String(c.type);
+        handOff.unitIdStr = QStringLiteral("70005");
+        if (QByteArray("135").contains(c.type))
+            handOff.requestResourceArray = {work("w1"), work("w2")};
+        if (QByteArray(c.type) == "4")
+            handOff.requestResourceArray = {disk("d1"), disk("d2")};
+        open(handOff);
+        chooseClasses({0});
+        if (composer->wordTextView()) {
+            h->tap(composer->wordPlaceholderView());
+            h->typeText(composer->wordTextView(), QStringLiteral("apple pie"));
+        }
+        if (c.content)
+            describe(QStringLiteral("看课件"));
+        const QJsonObject keys = publishAndWait(++sent);
+        for (const char* key : {"unitId", "taskType", "taskItemIds", "publishTime", "workType", "requireCommitTime", "requireCommitType",
+                                "needArchive", "panfileIds", "englishWords", "classes"})
+            EXPECT_TRUE(keys.contains(QLatin1String(key))) << key;
+        EXPECT_EQ(keys.value("taskType").toString(), QLatin1String(c.type));
+        EXPECT_EQ(keys.value("taskItemIds").toString(), QLatin1String(c.taskItemIds));
+        EXPECT_EQ(keys.value("panfileIds").toString(), QLatin1String(c.panfileIds));
+        EXPECT_EQ(keys.value("requireCommitTime").toString(), QLatin1String(c.requireCommitTime));
+        EXPECT_EQ(keys.value("requireCommitType").toString(), QLatin1String(c.requireCommitType));
+        EXPECT_EQ(keys.value("needArchive").toString(), QLatin1String(c.needArchive));
+        EXPECT_EQ(keys.contains("content"), c.content);
+        EXPECT_EQ(keys.value("englishWords").toString(), QByteArray(c.type) == "7" ? QStringLiteral("apple pie") : QString());
+    }
+}
+
+TEST_F(Composer, TheDescriptionIsCutAfterItsLimitAndABlankOneStopsSilently)
+{
+    struct Case {
+        QString text;
+        bool sent;
+        QString expected;
+    };
+    const QString limit(ZVSendAccessoryViewController::kContentLimit, u'文');
+    const Case cases[] = {{limit, true, limit},
+                          {limit + u'尾', true, limit},
+                          {QStringLiteral("   \t "), false, {}},
+                          {QStringLiteral("\n\n"), true, QStringLiteral("\n\n")}};
+    int sent = 0;
+    for (const Case& c : cases) {
+        open("3");
+        chooseClasses({0});
+        composer->describeTextView()->setText(c.text);
+        if (!c.sent) {
+            expectSilentStop();
+            continue;
+        }
+        const QJsonObject keys = publishAndWait(++sent);
+        EXPECT_EQ(keys.value("content").toString(), c.expected);
+    }
+    EXPECT_EQ(server().requestCount(kPublish), sent);
+}
+
+TEST_F(Composer, MissingClassesWordsOrDescriptionStopSilently)
+{
+    open("2");
+    describe(QStringLiteral("读课文"));
+    expectSilentStop();  // no class
+
+    open("7");
+    chooseClasses({0});
+    describe(QStringLiteral("翻译"));
+    expectSilentStop();  // no words
+    EXPECT_EQ(composer->contentStr(), QStringLiteral("翻译"));
+}
+
+TEST_F(Composer, TheVoiceNoteUploadsFirstAndTheFileRecordsAreSent)
+{
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("6");
+    handOff.unitIdStr = QStringLiteral("70005");
+    handOff.localResourceArray = {local("v1.mp4", "4"), local("photo.jpg")};
+    open(handOff);
+    EXPECT_EQ(composer->selectAccessoryNum()->text(), QStringLiteral("2"));
+    chooseClasses({1});
+    describe(QStringLiteral("板书"));
+    h->tap(composer->recordButton());
+    h->settle();
+    ZVSoundRecordView* recorder = nullptr;
+    for (QObject* child : h->window()->findChildren<ZVSoundRecordView*>())
+        recorder = qobject_cast<ZVSoundRecordView*>(child);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->delegate(), composer);
+    recorder->removeFromSuperview();
+    composer->completeWithInfo(nullptr, local("voice.mp3", "7"));
+    h->settle();
+    EXPECT_FALSE(composer->recordView()->isHidden());
+    EXPECT_EQ(composer->recordTimeLabel()->text(), QStringLiteral("7"));
+
+    const QJsonObject keys = publishAndWait();
+    // One file after the other, the voice note first.
+    QStringList order;
+    for (const dev::DevRequest& r : server().requests(QStringLiteral("block/init")))
+        order << uploadtest::policyOf(r).value(QStringLiteral("FileType")).toString();
+    EXPECT_EQ(order, (QStringList{"mp3", "mp4", "jpg"}));
+
+    const QJsonObject audio = keys.value("audioContent").toObject();
+    EXPECT_EQ(audio.value("filetype").toString(), QStringLiteral("5"));
+    EXPECT_EQ(audio.value("fileextension").toString(), QStringLiteral("mp3"));
+    EXPECT_EQ(audio.value("totalTime").toString(), QStringLiteral("7"));
+    EXPECT_FALSE(audio.value("filekey").toString().isEmpty());
+    EXPECT_EQ(audio.value("filesize").toString(), QString::number(QFileInfo(files->filePath("voice.mp3")).size()));
+    const QJsonArray resources = keys.value("resources").toArray();
+    ASSERT_EQ(resources.size(), 2);
+    EXPECT_EQ(resources[0].toObject().value("filetype").toString(), QStringLiteral("4"));
+    EXPECT_EQ(resources[0].toObject().value("totalTime").toString(), QStringLiteral("4"));
+    EXPECT_EQ(resources[1].toObject().value("filetype").toString(), QStringLiteral("6"));
+    EXPECT_FALSE(resources[1].toObject().contains("totalTime"));
+    for (const QJsonValue& record : QJsonArray{audio, resources[0], resources[1]})
+        for (const QString& key : record.toObject().keys())
+            EXPECT_TRUE(key == key.toLower() || key == u"totalTime") << key.toStdString();
+    EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
+}
+
+TEST_F(Composer, AFileThatFailsToUploadStopsThePublicationUntilTheNextTry)
+{
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("4");
+    handOff.unitIdStr = QStringLiteral("70005");
+    handOff.localResourceArray = {local("v1.mp4"), local("v2.mp4"), local("photo.jpg")};
+    open(handOff);
+    chooseClasses({0});
+    describe(QStringLiteral("电子作业"));
+    // Block 0 of the first file is refused on every attempt.
+    uploadtest::order(server(), {{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}});
+    publish();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !composer->isPublishing(); }, 30000));
+    h->settle();
+    EXPECT_EQ(h->hudText(), QStringLiteral("有文件上传失败"));
+    EXPECT_EQ(composer->requestView(), nullptr);
+    h->advance(1);
+    EXPECT_EQ(server().requestCount(kPublish), 0);
+
+    // The next "发布" uploads every file again (the server already holds two of them) and publishes.
+    const int asked = server().requestCount(QStringLiteral("Upload/ExistFile"));
+    const QJsonObject keys = publishAndWait();
+    EXPECT_EQ(server().requestCount(QStringLiteral("Upload/ExistFile")) - asked, 3);
+    EXPECT_EQ(keys.value("resources").toArray().size(), 3);
+}
+
+TEST_F(Composer, ASecondTapDoesNotPublishTwice)
+{
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("6");
+    handOff.unitIdStr = QStringLiteral("70005");
+    handOff.localResourceArray = {local("photo.jpg")};
+    open(handOff);
+    chooseClasses({0});
+    describe(QStringLiteral("板书"));
+    publish();
+    composer->didClickButtonForFinish();  // the bar button lies outside the upload's cover
+    publishAndWait();
+    h->advance(2);
+    EXPECT_EQ(server().requestCount(kPublish), 1);
+    EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 1);
+}
+
+TEST_F(Composer, SuccessToastsThenReloadsTheHomeAndGoesBackToTheRoot)
+{
+    open("3");
+    chooseClasses({0});
+    describe(QStringLiteral("同步课堂"));
+    int posted = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("RequestCloudTeachData"), [&](const auto&) { ++posted; });
+    publishAndWait();
+    EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
+    h->advance(0.9);
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(nav->topViewController(), composer);
+    h->advance(0.2);
+    EXPECT_EQ(posted, 1);
+    h->advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(Composer, RefusalsAndNetworkFaultsKeepTheFormForAnotherTry)
+{
+    struct Case {
+        QJsonObject answer;  // empty: a dropped connection
+        const char16_t* shown;
+    };
+    const Case cases[] = {{{{"state", "0"}, {"message", ""}}, u"加载失败"},
+                          {{{"state", "0"}, {"message", "班级已解散"}}, u"班级已解散"},
+                          {{}, u"网络异常"}};
+    open("3");
+    chooseClasses({0});
+    describe(QStringLiteral("同步课堂"));
+    int count = 0;
+    for (const Case& c : cases) {
+        if (c.answer.isEmpty())
+            server().queueFault(kPublish, dev::Fault::Drop);
+        else
+            server().queueAnswer(kPublish, c.answer);
+        publishAndWait(++count);
+        EXPECT_EQ(h->hudText(), QString::fromUtf16(c.shown));
+        EXPECT_FALSE(composer->isPublishing());
+        EXPECT_EQ(nav->topViewController(), composer);
+        EXPECT_EQ(composer->describeTextView()->text(), QStringLiteral("同步课堂"));
+        h->advance(1);
+    }
+}
+
+TEST_F(Composer, TheWordsBoxStopsAtFifteenWordsEvenForAPaste)
+{
+    open("7");
+    EXPECT_EQ(composer->wordNumLabel()->text(), QStringLiteral("15"));
+    h->tap(composer->wordPlaceholderView());
+    const QString fourteen = QStringLiteral("a b c d e f g h i j k l m n");
+    h->typeText(composer->wordTextView(), fourteen);
+    EXPECT_EQ(composer->wordNumLabel()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(composer->wordPlaceholderView()->isHidden());
+
+    // A paste that would carry the box past the limit is refused whole.
+    QApplication::clipboard()->setText(QStringLiteral(" o p q"));
+    QTest::keyClick(composer->wordTextView()->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(composer->wordTextView()->text(), fourteen);
+
+    h->typeText(composer->wordTextView(), QStringLiteral(" ox"));
+    EXPECT_EQ(composer->wordNumLabel()->text(), QStringLiteral("0"));
+    h->typeText(composer->wordTextView(), QStringLiteral("x z"));  // the last word grows; a new one is refused
+    EXPECT_EQ(composer->wordTextView()->text(), fourteen + QStringLiteral(" oxx "));
+    QTest::keyClick(composer->wordTextView()->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(composer->wordTextView()->text(), fourteen + QStringLiteral(" oxx"));
+    EXPECT_EQ(composer->wordNumLabel()->text(), QStringLiteral("0"));
+}
+
+TEST_F(Composer, TheFileTypeFollowsTheExtensionAndAFileKeepsItsName)
+{
+    const std::pair<const char*, const char*> cases[] = {{"png", "6"}, {"jpg", "6"}, {"mp3", "5"}, {"jpeg", "4"},
+                                                          {"JPG", "4"}, {"mp4", "4"}, {"wav", "4"}, {"", "4"}};
+    for (const auto& [extension, code] : cases)
+        EXPECT_EQ(ZVSendAccessoryViewController::fileTypeForExtension(QLatin1String(extension)), QLatin1String(code)) << extension;
+
+    XFFileEntity entity = XFFileEntity::initWithPath(QStringLiteral("/tmp/a.mp3"));
+    entity.fileType = QStringLiteral("mp3");
+    const QJsonObject first = ZVSendAccessoryViewController::fileRecord(entity);
+    zvtest::advance(0.01);
+    EXPECT_EQ(ZVSendAccessoryViewController::fileRecord(entity).value("filename"), first.value("filename"));
+    EXPECT_EQ(entity.filename(), first.value("filename").toString());
+}
+
+TEST_F(Composer, TheSavedFormGoesToThePickerAndComesBackInTheNextComposer)
+{
+    QList<QVariantMap> handedBack;
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("2");
+    handOff.unitIdStr = QStringLiteral("70005");
+    handOff.saveDataDic = std::make_shared<QVariantMap>();
+    handOff.sendAccessoryBlock = [&](const QVariantMap& form) { handedBack.append(form); };
+    open(handOff);
+    chooseClasses({1, 0});
+    describe(QStringLiteral("读课文"));
+    h->tap(composer->videoButton());
+    h->tap(composer->fiveDayButton());
+    composer->completeWithInfo(nullptr, local("voice.mp3", "9"));
+    h->tap(composer->selectDateButton());
+    h->settle();
+    ASSERT_NE(composer->datePicker(), nullptr);
+    const QDateTime picked = QDateTime::currentDateTime().addDays(2);
+    composer->datePicker()->setDate(picked);
+    h->tap(composer->datePicker()->sureButton());
+    h->settle();
+    EXPECT_EQ(composer->sendHomeworkDate()->text(), picked.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(composer->workTypeStr(), QStringLiteral("0"));
+    h->screenshot(QStringLiteral("cloudteach_composer_saved"));
+
+    h->tap(composer->selectAccessoryView());
+    h->advance(0.5);
+    ASSERT_EQ(handedBack.size(), 1);
+    EXPECT_EQ(nav->topViewController(), root);
+    const QVariantMap form = handedBack.first();
+    EXPECT_EQ(form.value("content").toString(), QStringLiteral("读课文"));
+    EXPECT_EQ(form.value("requireCommitType").toString(), QStringLiteral("4"));
+    EXPECT_EQ(form.value("requireCommitTime").toString(), QStringLiteral("5"));
+    EXPECT_EQ(form.value("recordTime").toString(), QStringLiteral("9"));
+
+    // The next composer restores it.
+    handOff.saveDataDic = std::make_shared<QVariantMap>(form);
+    open(handOff);
+    EXPECT_EQ(composer->classNumLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(composer->classArray().size(), 2);
+    EXPECT_EQ(composer->describeTextView()->text(), QStringLiteral("读课文"));
+    EXPECT_TRUE(composer->placeholderView()->isHidden());
+    EXPECT_TRUE(composer->hasAudio());
+    EXPECT_EQ(composer->recordTimeLabel()->text(), QStringLiteral("9"));
+    EXPECT_TRUE(composer->videoButton()->isSelected());
+    EXPECT_FALSE(composer->photoButton()->isSelected());
+    EXPECT_TRUE(composer->fiveDayButton()->isSelected());
+    EXPECT_FALSE(composer->oneDayButton()->isSelected());
+    EXPECT_EQ(composer->sendHomeworkDate()->text(), picked.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(composer->publishTimeStr(), QString::number(picked.toMSecsSinceEpoch()));
+    // Reopening the picker shows the earlier choice.
+    ZVSelectClassViewController* picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->arrayForIndexPathOfSelectData, (QList<ui::IndexPath>{{1, 0}, {0, 0}}));
+    EXPECT_TRUE(picker->allClassButton()->isSelected());
+}
+
+TEST_F(Composer, ADeletedVoiceNoteIsNeitherSavedNorRestoredAndSpokenEnglishNeverRestores)
+{
+    QVariantMap handed;
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("3");
+    handOff.sendAccessoryBlock = [&](const QVariantMap& form) { handed = form; };
+    open(handOff);
+    composer->completeWithInfo(nullptr, local("voice.mp3", "3"));
+    h->tap(composer->deleteRecordButton());
+    EXPECT_TRUE(composer->recordView()->isHidden());
+    h->tap(composer->selectAccessoryView());
+    h->advance(0.5);
+    EXPECT_FALSE(handed.contains("audioContentArray"));
+    handOff.saveDataDic = std::make_shared<QVariantMap>(handed);
+    open(handOff);
+    EXPECT_FALSE(composer->hasAudio());
+    EXPECT_TRUE(composer->recordView()->isHidden());
+
+    ZVSendAccessoryHandOff spoken;
+    spoken.taskType = QStringLiteral("7");
+    spoken.saveDataDic = std::make_shared<QVariantMap>(QVariantMap{{"content", "x"}, {"classes", QVariantList{QVariantMap{{"classId", "302"}}}}});
+    open(spoken);
+    EXPECT_EQ(composer->classNumLabel()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(composer->describeTextView()->text().isEmpty());
+    // Without a block to call the composer still just goes back.
+    composer->didClickButtonForSelectAccessory();
+    h->advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(Composer, TheDateSheetKeepsTheLaterPickAndItsCancelChangesNothing)
+{
+    open("4");
+    const QDateTime first = QDateTime::currentDateTime().addDays(1), second = first.addDays(3);
+    for (const QDateTime& date : {first, second}) {
+        h->tap(composer->selectDateButton());
+        h->settle();
+        ASSERT_NE(composer->datePicker(), nullptr);
+        EXPECT_TRUE(composer->datePicker()->hasMin());
+        composer->datePicker()->setDate(date);
+        h->tap(composer->datePicker()->sureButton());
+        h->advance(0.5);
+    }
+    EXPECT_EQ(composer->sendHomeworkDate()->text(), second.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(composer->publishTimeStr(), QString::number(second.toMSecsSinceEpoch()));
+    h->tap(composer->selectDateButton());
+    h->settle();
+    composer->datePicker()->setDate(first);
+    h->tap(composer->datePicker()->cancelButton());
+    h->advance(0.5);
+    EXPECT_EQ(composer->date(), second);
+    EXPECT_EQ(composer->workTypeStr(), QStringLiteral("0"));
+    EXPECT_EQ(composer->datePicker(), nullptr) << "a new sheet is made for each pick";
+}
+
+TEST_F(Composer, TheNoticeOverlayCoversTheWindowAndATapOutsideTheBoxesClosesTheKeyboard)
+{
+    open("7");
+    EXPECT_TRUE(composer->inputNoticeView()->isHidden());
+    h->tap(composer->noticeView()->subviews().first());
+    h->advance(0.4);
+    EXPECT_FALSE(composer->inputNoticeView()->isHidden());
+    EXPECT_EQ(composer->inputNoticeView()->frameInWindow(), h->window()->bounds());
+    EXPECT_TRUE(h->hasText(QStringLiteral("我知道了")));
+    h->screenshot(QStringLiteral("cloudteach_composer_notice"));
+    ASSERT_TRUE(h->tap(h->findViewWithText(QStringLiteral("我知道了"))));
+    h->advance(0.4);
+    EXPECT_TRUE(composer->inputNoticeView()->isHidden());
+
+    h->tap(composer->placeholderView());
+    EXPECT_TRUE(composer->describeTextView()->isFirstResponder());
+    EXPECT_EQ(composer->view()->gestureRecognizers().size(), 1);
+    h->tapAt({200, composer->sendHomeworkTimeView()->frameInWindow().minY() + 20});
+    EXPECT_FALSE(composer->describeTextView()->isFirstResponder());
+    EXPECT_TRUE(composer->view()->gestureRecognizers().isEmpty());
+}
+
+// The whole road's end: what the teacher publishes reaches the student's "云作业" list.
+TEST_F(Composer, APublishedTaskReachesTheStudentsHomeworkList)
+{
+    registerCloudWorkScreens();
+    open("2");
+    chooseClasses({1});  // 三年级二班, the demo student's class
+    describe(QStringLiteral("背诵《秋天的雨》第二段"));
+    h->tap(composer->photoButton());
+    publishAndWait();
+    EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
+    h->advance(1.5);
+    bool held = false;
+    server().withState([&](dev::DevState& s) {
+        for (const QJsonValue& v : s.store[QStringLiteral("homework.works")])
+            held = held || v.toObject().value("context").toString() == u"背诵《秋天的雨》第二段";
+    });
+    EXPECT_TRUE(held);
+
+    h.reset();
+    auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const shelltest::Home home = shelltest::openHome(*student);
+    auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
+    student->settle();
+    QStringList contents;
+    for (const auto& w : list->listOfTab(0))
+        contents << w->content();
+    EXPECT_TRUE(contents.contains(QStringLiteral("背诵《秋天的雨》第二段"))) << contents.join(u'|').toStdString();
+    EXPECT_TRUE(student->hasText(QStringLiteral("背诵《秋天的雨》第二段")));
+    student->screenshot(QStringLiteral("cloudteach_published_in_student_list"));
+}
+
+} // namespace ZVSendAccessoryViewControllerTest
