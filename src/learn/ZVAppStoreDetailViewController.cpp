@@ -23,9 +23,19 @@
 
 namespace {
 
-// A description as the server writes it (HTML), as styled text: bold runs stay bold,
-// paragraphs become lines.
-ui::AttributedString storeDetailHTML(const QString& html, const QFont& font)
+// The label that measures descriptions as plain text, tags included.
+double storeDetailTextHeight(const QString& text, double width, int lines)
+{
+    ui::Label probe;
+    probe.setFont(ui::Font::systemFont(14));
+    probe.setNumberOfLines(lines);
+    probe.setText(text);
+    return probe.sizeThatFits(ui::Size(width, 1e6)).height;
+}
+
+} // namespace
+
+ui::AttributedString ZVAppStoreDetailViewController::attributedHTML(const QString& html, const QFont& font)
 {
     QTextDocument document;
     document.setHtml(html);
@@ -44,18 +54,6 @@ ui::AttributedString storeDetailHTML(const QString& html, const QFont& font)
     }
     return out;
 }
-
-// The label that measures descriptions as plain text, tags included.
-double storeDetailTextHeight(const QString& text, double width, int lines)
-{
-    ui::Label probe;
-    probe.setFont(ui::Font::systemFont(14));
-    probe.setNumberOfLines(lines);
-    probe.setText(text);
-    return probe.sizeThatFits(ui::Size(width, 1e6)).height;
-}
-
-} // namespace
 
 ZVAppStoreDetailViewController::ZVAppStoreDetailViewController() = default;
 ZVAppStoreDetailViewController::~ZVAppStoreDetailViewController() = default;
@@ -167,7 +165,7 @@ ui::TableViewCell* ZVAppStoreDetailViewController::descriptionCell(ui::TableView
         label->setTag(kTextTag);
         label->setFont(ui::Font::systemFont(14));
         label->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
-        label->setAttributedText(storeDetailHTML(text, ui::Font::systemFont(14)));
+        label->setAttributedText(attributedHTML(text, ui::Font::systemFont(14)));
         cell->contentView()->addSubview(label);
         auto* toggle = new ui::Button(ui::Rect(15, 0, 30, 20));
         toggle->setTag(kToggleTag);

@@ -1,4 +1,5 @@
 #pragma once
+#include "AttributedString.h"
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChildrenInfo.h"
@@ -34,6 +35,9 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
+    // A text the server writes as HTML, as styled text: bold runs stay bold, paragraphs become lines.
+    static ui::AttributedString attributedHTML(const QString& html, const QFont& font);
+
     // Opens the app of the entry by its type: "E", "T" or "M"; any other type opens nothing.
     void openLearnApp();
     void button1Click(ui::Button* sender);

@@ -9,6 +9,7 @@
 #include "NavigationController.h"
 #include "PhotoBrowser.h"
 #include "WebImage.h"
+#include "ZVAppStoreDetailViewController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
@@ -146,7 +147,8 @@ void ZVEliteClassAboutViewController::loadRequestData()
 void ZVEliteClassAboutViewController::reloadData()
 {
     reloadClassInfoData();
-    m_classIntr = m_classInfo ? m_classInfo->classAbstract : QString();
+    // The class introduction is written as HTML, as the app centre shows it: the page shows its text.
+    m_classIntr = m_classInfo ? ZVAppStoreDetailViewController::attributedHTML(m_classInfo->classAbstract, QFont()).string() : QString();
     m_teachIntr = m_classInfo ? m_classInfo->chargeAbstract : QString();
     m_schoolIntr = m_classInfo ? m_classInfo->schoolAbstract : QString();
     m_tableView->reloadData();
@@ -172,6 +174,9 @@ int ZVEliteClassAboutViewController::numberOfSectionsInTableView(ui::TableView*)
 
 double ZVEliteClassAboutViewController::textHeight(const QString& text) const
 {
+    // No introduction takes no room: the row is its heading alone.
+    if (text.isEmpty())
+        return 0;
     return ZVCommonMethod::sizeWithText(text, ui::Font::systemFont(14), QSizeF(m_tableView->width() - 30, 1e6)).height();
 }
 
