@@ -46,23 +46,6 @@ constexpr unsigned kEliteHomeEmptySubject = 17;
 
 std::shared_ptr<ZVUserModel> eliteHomeUser() { return ZVCommonVariable::sharedZVCommonVariable().user(); }
 
-bool eliteHomeIsClassroom(ZVWork& work) { return ZVWorkFormat::integerValue(work.taskType()) == 3; }
-
-// Synchronous-classroom tasks are handed in on the web: their row says so and offers nothing.
-ui::TableViewCell* eliteHomeClassroomCell(const QString& reuse)
-{
-    auto* cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, reuse);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    auto* strip = new ui::View(ui::Rect(0, 0, ui::Screen::mainScreen().size().width, 20));
-    strip->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
-    cell->contentView()->addSubview(strip);
-    auto* notice = new ui::Label(ui::Rect(20, 25, 300, 40));
-    notice->setFont(ui::Font::systemFont(15));
-    notice->setText(QStringLiteral("同步课堂,请到网页端交作业"));
-    cell->contentView()->addSubview(notice);
-    return cell;
-}
-
 } // namespace
 
 ZVEliteClassHomeViewController::ZVEliteClassHomeViewController() = default;
@@ -86,7 +69,7 @@ void ZVEliteClassHomeViewController::viewDidLoad()
     m_tableView->setTableFooterView(new ui::View());
     m_tableView->registerCell(QLatin1String(ZVWorkListTableViewCell::kReuseIdentifier),
                               [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
-    m_tableView->registerCell(QLatin1String(kClassroomCell), eliteHomeClassroomCell);
+    ZVWorkCardTable::registerClassroomRow(m_tableView, 300);
     m_tableView->setTableHeaderView(topView());
     view()->addSubview(m_navbar);
 
@@ -430,13 +413,7 @@ std::shared_ptr<ZVWork> ZVEliteClassHomeViewController::workAt(qint64 row) const
 
 ui::TableViewCell* ZVEliteClassHomeViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
-    const auto work = workAt(indexPath.row);
-    if (work && eliteHomeIsClassroom(*work))
-        return tableView->dequeueReusableCellWithIdentifier(QLatin1String(kClassroomCell), indexPath);
-    auto* cell = static_cast<ZVWorkListTableViewCell*>(ZVWorkCardTable::cardForRow(tableView, indexPath, this, work));
-    if (m_player->isPlayingWithIndex(indexPath.row))
-        m_player->setView(cell->audioView());
-    return cell;
+    return ZVWorkCardTable::rowForWork(tableView, indexPath, this, workAt(indexPath.row), m_player);
 }
 
 double ZVEliteClassHomeViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
@@ -493,25 +470,10 @@ void ZVEliteClassHomeViewController::openDetail(qint64 row)
 
 void ZVEliteClassHomeViewController::toggleAudio(ZVWorkListTableViewCell* cell, qint64 row)
 {
-    if (m_player->isPlayingWithIndex(row)) {
-        m_player->play();
-        return;
-    }
-    const auto work = workAt(row);
-    if (!work)
-        return;
-    m_player->playWithURL(work->audio(), cell->audioView());
-    m_player->setUserInfo({{QStringLiteral("index"), row}});
+    ZVWorkCardTable::toggleAudio(m_player, cell, row, workAt(row));
 }
 
-QString ZVEliteClassHomeViewController::fullSizeAddress(const QString& url)
-{
-    QString host = ZVConfig::fileURL();
-    if (!host.endsWith(u'/'))
-        host += u'/';
-    QString out = url;
-    return out.replace(host + QStringLiteral("images/dl/"), host + QStringLiteral("images/"));
-}
+QString ZVEliteClassHomeViewController::fullSizeAddress(const QString& url) { return ZVWorkCardTable::fullSizeAddress(url); }
 
 void ZVEliteClassHomeViewController::didSelectImageAtRow(ZVWorkListTableViewCell* cell, qint64 row, qint64 imageIndex)
 {

@@ -47,7 +47,6 @@ public:
     static constexpr double kPullToLoad = 44;
     static constexpr double kPullToIdle = 20;
     static constexpr double kIdleDelay = 1.25;
-    static constexpr const char* kClassroomCell = "UITableViewCell";
 
     ZVEliteClassHomeViewController();
     ~ZVEliteClassHomeViewController() override;
