@@ -7,6 +7,7 @@
 #include "Label.h"
 #include "WebImage.h"
 #include "ZVCommonFunctions.h"
+#include "ZVLearnTable.h"
 
 ZVAppStoreListTableViewCell::ZVAppStoreListTableViewCell(const QString& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier)
@@ -15,14 +16,8 @@ ZVAppStoreListTableViewCell::ZVAppStoreListTableViewCell(const QString& reuseIde
     m_photoView->setCornerRadius(4);
     m_photoView->setClipsToBounds(true);
     contentView()->addSubview(m_photoView);
-    m_titleLabel = new ui::Label();
-    m_titleLabel->setFont(ui::Font::systemFont(16));
-    m_titleLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
-    contentView()->addSubview(m_titleLabel);
-    m_detailLabel = new ui::Label();
-    m_detailLabel->setFont(ui::Font::systemFont(13));
-    m_detailLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
-    contentView()->addSubview(m_detailLabel);
+    m_titleLabel = ZVLearnTable::addLabel(contentView(), 16, QStringLiteral("#333333"));
+    m_detailLabel = ZVLearnTable::addLabel(contentView(), 13, QStringLiteral("#999999"));
     m_openButton = new ui::Button();
     m_openButton->setTitle(QStringLiteral("打开"));
     m_openButton->titleLabel()->setFont(ui::Font::systemFont(14));

@@ -32,32 +32,28 @@ constexpr int kAboutTextTag = 32;
 constexpr int kAboutAvatarTag = 33;
 constexpr int kAboutNameTag = 34;
 
-ui::Label* aboutLabel(const ui::Rect& frame, int tag, const QString& color)
-{
-    auto* label = new ui::Label(frame);
-    label->setTag(tag);
-    label->setFont(ui::Font::systemFont(14));
-    label->setTextColor(ZVColorFromHexString(color));
-    return label;
-}
-
 // Heading and text of every row; the head teacher's and the school's rows add a picture and a
 // name between them.
 ui::TableViewCell* aboutRowCell(const QString& reuse, double width, bool withPerson)
 {
     auto* cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, reuse);
     ui::View* content = cell->contentView();
-    content->addSubview(aboutLabel(ui::Rect(15, 10, width - 30, 20), kAboutHeadingTag, QStringLiteral("#999999")));
-    ui::Label* text = aboutLabel(ui::Rect(15, withPerson ? 90 : 40, width - 30, 0), kAboutTextTag, QStringLiteral("#333333"));
+    ui::Label* heading = ZVLearnTable::addLabel(content, 14, QStringLiteral("#999999"));
+    heading->setFrame(ui::Rect(15, 10, width - 30, 20));
+    heading->setTag(kAboutHeadingTag);
+    ui::Label* text = ZVLearnTable::addLabel(content, 14, QStringLiteral("#333333"));
+    text->setFrame(ui::Rect(15, withPerson ? 90 : 40, width - 30, 0));
+    text->setTag(kAboutTextTag);
     text->setNumberOfLines(0);
-    content->addSubview(text);
     if (withPerson) {
         auto* avatar = new ui::ImageView(ui::Rect(15, 40, 40, 40));
         avatar->setTag(kAboutAvatarTag);
         avatar->setCornerRadius(2);
         avatar->setClipsToBounds(true);
         content->addSubview(avatar);
-        content->addSubview(aboutLabel(ui::Rect(60, 40, 200, 40), kAboutNameTag, QStringLiteral("#5477A7")));
+        ui::Label* name = ZVLearnTable::addLabel(content, 14, QStringLiteral("#5477A7"));
+        name->setFrame(ui::Rect(60, 40, 200, 40));
+        name->setTag(kAboutNameTag);
     }
     return cell;
 }

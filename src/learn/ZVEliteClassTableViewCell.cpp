@@ -8,18 +8,8 @@
 #include "WebImage.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
+#include "ZVLearnTable.h"
 
-namespace {
-
-ui::Label* eliteCardLabel(double size, const QString& color, bool bold = false)
-{
-    auto* label = new ui::Label();
-    label->setFont(bold ? ui::Font::boldSystemFont(size) : ui::Font::systemFont(size));
-    label->setTextColor(ZVColorFromHexString(color));
-    return label;
-}
-
-} // namespace
 
 ZVEliteClassTableViewCell::ZVEliteClassTableViewCell(const QString& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier)
@@ -34,21 +24,17 @@ ZVEliteClassTableViewCell::ZVEliteClassTableViewCell(const QString& reuseIdentif
     content->addSubview(m_schoolBGView);
     m_schoolImageView = new ui::ImageView();
     content->addSubview(m_schoolImageView);
-    m_classNameLabel = eliteCardLabel(17, QStringLiteral("#ffffff"), true);
+    m_classNameLabel = ZVLearnTable::addLabel(content, 17, QStringLiteral("#ffffff"), true);
     m_classNameLabel->setShadowColor(ui::colors::black());
-    content->addSubview(m_classNameLabel);
-    m_schoolNameLabel = eliteCardLabel(13, QStringLiteral("#ffffff"));
+    m_schoolNameLabel = ZVLearnTable::addLabel(content, 13, QStringLiteral("#ffffff"));
     m_schoolNameLabel->setShadowColor(ui::colors::black());
-    content->addSubview(m_schoolNameLabel);
     m_chargeImageView = new ui::ImageView();
     m_chargeImageView->setCornerRadius(15);
     m_chargeImageView->setClipsToBounds(true);
     content->addSubview(m_chargeImageView);
-    m_chargeNameLabel = eliteCardLabel(14, QStringLiteral("#5477a7"));
-    content->addSubview(m_chargeNameLabel);
-    m_schoolIntroLabel = eliteCardLabel(13, QStringLiteral("#999999"));
+    m_chargeNameLabel = ZVLearnTable::addLabel(content, 14, QStringLiteral("#5477a7"));
+    m_schoolIntroLabel = ZVLearnTable::addLabel(content, 13, QStringLiteral("#999999"));
     m_schoolIntroLabel->setNumberOfLines(3);
-    content->addSubview(m_schoolIntroLabel);
 }
 
 void ZVEliteClassTableViewCell::setClassInfo(const std::shared_ptr<ZVSchoolClassInfo>& classInfo)

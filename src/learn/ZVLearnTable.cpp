@@ -70,3 +70,12 @@ ui::TableView* ZVLearnTable::addChoiceList(ui::ViewController* screen, const QSt
     });
     return table;
 }
+
+ui::Label* ZVLearnTable::addLabel(ui::View* parent, double fontSize, const QString& colour, bool bold)
+{
+    auto* label = new ui::Label();
+    label->setFont(bold ? ui::Font::boldSystemFont(fontSize) : ui::Font::systemFont(fontSize));
+    label->setTextColor(ZVColorFromHexString(colour));
+    parent->addSubview(label);
+    return label;
+}
