@@ -113,16 +113,20 @@ TEST_F(Timeline, TheFirstPageAsksForTheClassTypeAndTheChildAndTheSubjectOnlyOnce
         bool replay;
         QStringList keys;
         QString type;
+        QString childId; // null: no child handed over
     };
     const QList<Case> cases{
-        {"elite class", false, {"eliteId", "studentId", "timeline", "token", "type", "userId"}, "2"},
-        {"class replay", true, {"studentId", "timeline", "token", "type", "userId"}, "1"},
+        {"elite class, no child: the signed-in student", false, {"eliteId", "studentId", "timeline", "token", "type", "userId"}, "2", QString()},
+        {"elite class, a child without id", false, {"eliteId", "studentId", "timeline", "token", "type", "userId"}, "2", ""},
+        {"elite class", false, {"eliteId", "studentId", "timeline", "token", "type", "userId"}, "2", "20001"},
+        {"class replay", true, {"studentId", "timeline", "token", "type", "userId"}, "1", "20001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZVEliteClassHomeViewController* screen = c.replay ? new ZVRecurrenceViewController() : new ZVEliteClassHomeViewController();
         screen->setEliteId(QStringLiteral("3001"));
-        screen->setChildrenInfo(child());
+        if (!c.childId.isNull())
+            screen->setChildrenInfo(child(c.childId));
         const int before = server().requestCount(kTaskPath);
         push(screen);
         waitForPages(screen, before + 1);

@@ -185,6 +185,7 @@ TEST_F(EliteClasses, TheAboutPageIntroducesTheClassTheTeacherAndTheSchool)
     h.settle();
     ui::CollectionView* grid = about->collectionView();
     ASSERT_EQ(grid->numberOfItemsInSection(0), 8);
+    EXPECT_EQ(grid->frame(), ui::Rect(0, 0, 320, 320 + 14)) << "the whole row, so that all three rows of tiles show";
     ui::View* tile = grid->cellForItemAtIndexPath({2, 0});
     ASSERT_NE(tile, nullptr);
     ASSERT_TRUE(h.tap(tile));
