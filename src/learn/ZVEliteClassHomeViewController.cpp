@@ -108,6 +108,9 @@ ui::View* ZVEliteClassHomeViewController::topView()
     about->setTag(kEliteHomeAboutTag);
     about->setTitle(QStringLiteral("关于"));
     about->titleLabel()->setFont(ui::Font::systemFont(12));
+    // White with a shadow, as the header's lines, so that it reads over any picture.
+    about->setTitleColor(ui::colors::white());
+    about->setTitleShadowColor(ui::colors::black());
     about->setBackgroundImage(ui::Image::named(QStringLiteral("cloudLearn_elite_about")));
     about->addTarget([this] { clickAbout(); }, ui::ControlEvent::TouchUpInside, this);
     m_topView->addSubview(about);
