@@ -202,10 +202,11 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
 {
     m_timeline = QStringLiteral("0");
     m_loadingView->setLoadType(1);
+    const quint64 firstPage = ++m_firstPages;
     QPointer<ZVEliteClassHomeViewController> self(this);
     ZVCloudLearnHTTPTool::schoolClassTaskWithParam(
         ZVBaseHTTPParam::paramWithDict(requestKeys(index, m_timeline)),
-        [self, index](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
+        [self, index, firstPage](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
             if (!self)
                 return;
             self->m_loading = false;
@@ -245,8 +246,9 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
             }
             self->reloadData();
             self->m_loadingView->setLoadType(2);
-            platform::dispatch::after(kIdleDelay, [self] {
-                if (self)
+            // A first page asked for since then keeps its spinner.
+            platform::dispatch::after(kIdleDelay, [self, firstPage] {
+                if (self && self->m_firstPages == firstPage)
                     self->m_loadingView->setLoadType(0);
             });
         },

@@ -24,6 +24,9 @@
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
 
+#include <QSemaphore>
+#include <atomic>
+
 namespace ZVEliteClassHomeViewControllerTest {
 
 using namespace learntest;
@@ -246,6 +249,35 @@ TEST_F(Timeline, OnlyAPullPastTheSpinnerMarkThatIsStillThereOnReleaseReloads)
         EXPECT_EQ(server().requestCount(kTaskPath), before + (c.reloads ? 1 : 0));
         EXPECT_EQ(screen->loadingView()->loadType(), 0u);
     }
+}
+
+TEST_F(Timeline, TheReturnToIdleOfAnEarlierPageLeavesTheSpinnerOfALaterOneAlone)
+{
+    ZVEliteClassHomeViewController* screen = openElite();
+    EXPECT_EQ(screen->loadingView()->loadType(), 2u);
+    h.advance(1.0);
+    // The next first page is held by the server until the earlier page's 1.25 s have passed.
+    std::atomic<bool> entered{false};
+    QSemaphore release;
+    struct Releaser {
+        QSemaphore& s;
+        ~Releaser() { s.release(); }
+    } releaser{release};
+    server().registerHandler(kTaskPath, [&](const dev::DevRequest&, dev::DevState&) {
+        entered = true;
+        release.acquire();
+        return dev::DevResponse::json(page({task("late", "1", "1700000000000")}));
+    });
+    screen->loadDataWithIndex(-1);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return entered.load(); }));
+    h.advance(0.5);
+    EXPECT_EQ(screen->loadingView()->loadType(), 1u);
+    EXPECT_FALSE(screen->loadingView()->isHidden());
+    release.release();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return screen->loadingView()->loadType() == 2; }));
+    EXPECT_EQ(screen->dataSource().size(), 1);
+    h.advance(1.3);
+    EXPECT_EQ(screen->loadingView()->loadType(), 0u);
 }
 
 TEST_F(Timeline, TheBarTurnsSolidAbove136PointsAndThePulledPictureGrowsFromTheTop)
