@@ -311,7 +311,7 @@ void ZVCloudTeachViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
 
 void ZVCloudTeachViewController::playVoiceNote(ZVWorkListTableViewCell* cell, qint64 row)
 {
-    ZVWorkCardTable::toggleVoiceNote(m_player, cell, row, workAt(row));
+    ZVWorkCardTable::toggleAudio(m_player, cell, row, workAt(row));
 }
 
 QJsonObject ZVCloudTeachViewController::paramForFinishDetail(ZVWork& work)
@@ -386,14 +386,7 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
 
 // ---- Pictures ------------------------------------------------------------------------------
 
-QString ZVCloudTeachViewController::fullSizeAddress(const QString& url)
-{
-    QString base = ZVConfig::fileURL();
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    QString out = url;
-    return out.replace(base + QStringLiteral("images/dl/"), base + QStringLiteral("images/"));
-}
+QString ZVCloudTeachViewController::fullSizeAddress(const QString& url) { return ZVWorkCardTable::fullSizeAddress(url); }
 
 void ZVCloudTeachViewController::didSelectImageAtRow(ZVWorkListTableViewCell* cell, qint64 row, qint64 imageIndex)
 {

@@ -38,7 +38,6 @@ struct CloudHomeworkTab {
 constexpr CloudHomeworkTab kCloudHomeworkTabs[3] = {{u"待完成", 8}, {u"预习", 9}, {u"作业", 10}};
 constexpr double kCloudHomeworkTabHeight = 50;
 constexpr int kCloudHomeworkParent = 3;
-constexpr const char* kCloudHomeworkPlainCell = "UITableViewCell";
 
 QString cloudHomeworkSignedInUserId()
 {
@@ -62,8 +61,6 @@ QList<std::shared_ptr<ZVWork>> cloudHomeworkPrepared(const QList<std::shared_ptr
     }
     return works;
 }
-
-bool cloudHomeworkIsClassroom(ZVWork& work) { return ZVWorkFormat::integerValue(work.taskType()) == 3; }
 
 } // namespace
 
@@ -97,18 +94,7 @@ void ZVCloudHomeworkViewController::viewDidLoad()
             loadNewData();
         },
         [this] { loadMoreData(); });
-    m_tableView->registerCell(QLatin1String(kCloudHomeworkPlainCell), [](const QString& reuse) -> ui::TableViewCell* {
-        auto* cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, reuse);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto* band = new ui::View(ui::Rect(0, 0, ui::Screen::mainScreen().size().width, 20));
-        band->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
-        cell->contentView()->addSubview(band);
-        auto* label = new ui::Label(ui::Rect(20, 25, 200, 40));
-        label->setFont(ui::Font::systemFont(15));
-        label->setText(QStringLiteral("同步课堂,请到网页端交作业"));
-        cell->contentView()->addSubview(label);
-        return cell;
-    });
+    ZVWorkCardTable::registerClassroomRow(m_tableView, 200);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     view()->addSubview(m_tableView);
@@ -372,13 +358,7 @@ int ZVCloudHomeworkViewController::numberOfRowsInSection(ui::TableView*, int)
 
 ui::TableViewCell* ZVCloudHomeworkViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
-    const auto work = workAt(indexPath.row);
-    if (work && cloudHomeworkIsClassroom(*work))
-        return tableView->dequeueReusableCellWithIdentifier(QLatin1String(kCloudHomeworkPlainCell), indexPath);
-    auto* cell = static_cast<ZVWorkListTableViewCell*>(ZVWorkCardTable::cardForRow(tableView, indexPath, this, work));
-    if (m_player->isPlayingWithIndex(indexPath.row))
-        m_player->setView(cell->audioView());
-    return cell;
+    return ZVWorkCardTable::rowForWork(tableView, indexPath, this, workAt(indexPath.row), m_player);
 }
 
 double ZVCloudHomeworkViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
@@ -403,7 +383,7 @@ void ZVCloudHomeworkViewController::handleEvent(ZVWorkListTableViewCell* cell, q
 
 void ZVCloudHomeworkViewController::toggleAudio(ZVWorkListTableViewCell* cell, qint64 row)
 {
-    ZVWorkCardTable::toggleVoiceNote(m_player, cell, row, workAt(row));
+    ZVWorkCardTable::toggleAudio(m_player, cell, row, workAt(row));
 }
 
 QJsonObject ZVCloudHomeworkViewController::paramForFinishDetailWithIndex(qint64 row) const

@@ -5,11 +5,15 @@
 #include "Color.h"
 #include "Font.h"
 #include "Image.h"
+#include "IndexPath.h"
+#include "Label.h"
+#include "Screen.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
 #include "ZVAudioPlayController.h"
 #include "ZVCommonFunctions.h"
+#include "ZVConfig.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
@@ -54,6 +58,58 @@ ui::TableViewCell* ZVWorkCardTable::cardForRow(ui::TableView* table, const ui::I
     return cell;
 }
 
+namespace {
+constexpr const char* kWorkCardClassroomRow = "UITableViewCell";
+} // namespace
+
+void ZVWorkCardTable::registerClassroomRow(ui::TableView* table, double labelWidth)
+{
+    table->registerCell(QLatin1String(kWorkCardClassroomRow), [labelWidth](const QString& reuse) -> ui::TableViewCell* {
+        auto* cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, reuse);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        auto* band = new ui::View(ui::Rect(0, 0, ui::Screen::mainScreen().size().width, 20));
+        band->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+        cell->contentView()->addSubview(band);
+        auto* label = new ui::Label(ui::Rect(20, 25, labelWidth, 40));
+        label->setFont(ui::Font::systemFont(15));
+        label->setText(QStringLiteral("同步课堂,请到网页端交作业"));
+        cell->contentView()->addSubview(label);
+        return cell;
+    });
+}
+
+ui::TableViewCell* ZVWorkCardTable::rowForWork(ui::TableView* table, const ui::IndexPath& indexPath, ZVWorkListTableViewCellDelegate* delegate,
+                                               const std::shared_ptr<ZVWork>& work, ZVAudioPlayController* player)
+{
+    if (work && ZVWorkFormat::integerValue(work->taskType()) == 3)
+        return table->dequeueReusableCellWithIdentifier(QLatin1String(kWorkCardClassroomRow), indexPath);
+    auto* cell = static_cast<ZVWorkListTableViewCell*>(cardForRow(table, indexPath, delegate, work));
+    if (player->isPlayingWithIndex(indexPath.row))
+        player->setView(cell->audioView());
+    return cell;
+}
+
+void ZVWorkCardTable::toggleAudio(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row, const std::shared_ptr<ZVWork>& work)
+{
+    if (player->isPlayingWithIndex(row)) {
+        player->play();
+        return;
+    }
+    if (!work)
+        return;
+    player->playWithURL(work->audio(), cell->audioView());
+    player->setUserInfo({{QStringLiteral("index"), row}});
+}
+
+QString ZVWorkCardTable::fullSizeAddress(const QString& url)
+{
+    QString base = ZVConfig::fileURL();
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    QString out = url;
+    return out.replace(base + QStringLiteral("images/dl/"), base + QStringLiteral("images/"));
+}
+
 double ZVWorkCardTable::heightOf(const std::shared_ptr<ZVWork>& work)
 {
     return work && work->frames ? work->frames->contentHeight : 0;
@@ -68,19 +124,6 @@ void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& work
             break;
         }
     }
-}
-
-void ZVWorkCardTable::toggleVoiceNote(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row,
-                                      const std::shared_ptr<ZVWork>& work)
-{
-    if (player->isPlayingWithIndex(row)) {
-        player->play();  // stops the running play
-        return;
-    }
-    if (!work)
-        return;
-    player->playWithURL(work->audio(), cell->audioView());
-    player->setUserInfo({{QStringLiteral("index"), row}});
 }
 
 void ZVWorkCardTable::confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion)

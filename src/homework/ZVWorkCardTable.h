@@ -34,6 +34,16 @@ public:
     static ui::TableViewCell* cardForRow(ui::TableView* table, const ui::IndexPath& indexPath,
                                          ZVWorkListTableViewCellDelegate* delegate, const std::shared_ptr<ZVWork>& work);
     static double heightOf(const std::shared_ptr<ZVWork>& work);
+    // The rows of a student's or parent's list: a synchronous-classroom task (type 3) is handed
+    // in on the web, so its row only says so (labelWidth wide); any other task is a card, given
+    // back the strip of the player's play when its row plays.
+    static void registerClassroomRow(ui::TableView* table, double labelWidth);
+    static ui::TableViewCell* rowForWork(ui::TableView* table, const ui::IndexPath& indexPath, ZVWorkListTableViewCellDelegate* delegate,
+                                         const std::shared_ptr<ZVWork>& work, ZVAudioPlayController* player);
+    // A card's voice strip tapped: stops the row's own play, or plays the task's note in it.
+    static void toggleAudio(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row, const std::shared_ptr<ZVWork>& work);
+    // A picture's full-size address: the file host's "images/dl/" becomes "images/".
+    static QString fullSizeAddress(const QString& url);
     // The three-tab strip above the lists: white, font 14, the slide underline.
     static ColumnTab* makeColumnTab(double width, double height, ColumnTabDataSource* dataSource, ColumnTabDelegate* delegate);
     // The selected tab of three; 0 before the strip exists.
@@ -45,7 +55,4 @@ public:
     // After a quick correction: the first work whose id equals workId as integers counts as
     // corrected ("1"); the search stops there.
     static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);
-    // A card's voice-note button: stops the list player when it plays this row, otherwise
-    // plays the work's voice note on the card's strip and remembers the row.
-    static void toggleVoiceNote(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row, const std::shared_ptr<ZVWork>& work);
 };

@@ -1,8 +1,11 @@
 #include "ZVLearnScreens.h"
 
+#include "ZVAppStoreViewController.h"
 #include "ZVCloudLearnViewController.h"
+#include "ZVEliteClassListViewController.h"
 #include "ZVEnglishLearnViewController.h"
 #include "ZVEnglishWordDisplayController.h"
+#include "ZVRecurrenceViewController.h"
 #include "ZVScreenRegistry.h"
 
 void registerLearnScreens()
@@ -17,6 +20,10 @@ void registerLearnScreens()
     // The word list's practice screen, set through ZVEnglishWordDisplayInput.
     ZVScreenRegistry::registerScreen(QLatin1String(ZVEnglishWordDisplayInput::kClassName),
                                      ZVScreenRegistry::plain<ZVEnglishWordDisplayController>());
-    // Still to come, opened by name and given the child the same way: "ZVImproveScoreViewController",
-    // "ZVEliteClassListViewController", "ZVRecurrenceViewController", "ZVAppStoreViewController".
+    // The hub's "名校课堂", "课堂重现" and "应用中心" rows, given the child the same way.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVEliteClassListViewController"),
+                                     ZVScreenRegistry::plain<ZVEliteClassListViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVRecurrenceViewController"), ZVScreenRegistry::plain<ZVRecurrenceViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVAppStoreViewController"), ZVScreenRegistry::plain<ZVAppStoreViewController>());
+    // Still to come, opened by name and given the child the same way: "ZVImproveScoreViewController".
 }

@@ -1,5 +1,11 @@
 #include "ZVLearnTable.h"
 
+#include "BarButtonItem.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "NavigationItem.h"
+#include "TableViewCell.h"
 #include "ViewController.h"
 #include "ZVCommonFunctions.h"
 
@@ -40,4 +46,36 @@ ui::TableView* ZVLearnTable::addTable(ui::ViewController* screen, ui::TableViewS
     view->addSubview(table);
     new LearnTableSizer(view, table);
     return table;
+}
+
+void ZVLearnTable::showChoice(ui::TableViewCell* cell, const QString& text, bool chosen)
+{
+    cell->textLabel()->setFont(ui::Font::systemFont(14));
+    cell->textLabel()->setTextColor(ZVColorFromHexString(QStringLiteral("#383838")));
+    cell->textLabel()->setText(text);
+    cell->setAccessoryView(chosen ? new ui::ImageView(ui::Image::named(QStringLiteral("zarvo_check_green"))) : nullptr);
+}
+
+ui::TableView* ZVLearnTable::addChoiceList(ui::ViewController* screen, const QString& title, std::function<void()> cancel,
+                                           ui::TableViewDataSource* dataSource, ui::TableViewDelegate* delegate)
+{
+    screen->setTitle(title);
+    screen->navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(QStringLiteral("取消"), ui::BarButtonItem::Style::Plain, std::move(cancel)));
+    // The list starts under the title bar, where the phone's automatic inset would put its
+    // first row, and fills the rest of the screen.
+    ui::TableView* table = addTable(screen, ui::TableViewStyle::Plain, dataSource, delegate);
+    table->setTableFooterView(new ui::View());
+    table->registerCell(QStringLiteral("cell"), [](const QString& identifier) {
+        return new ui::TableViewCell(ui::TableViewCellStyle::Default, identifier);
+    });
+    return table;
+}
+
+ui::Label* ZVLearnTable::addLabel(ui::View* parent, double fontSize, const QString& colour, bool bold)
+{
+    auto* label = new ui::Label();
+    label->setFont(bold ? ui::Font::boldSystemFont(fontSize) : ui::Font::systemFont(fontSize));
+    label->setTextColor(ZVColorFromHexString(colour));
+    parent->addSubview(label);
+    return label;
 }
