@@ -2,6 +2,8 @@
 
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVTongueSubmitWorkViewController.h"
 #include "ZVWorkDetailViewController.h"
 
 void registerCloudWorkScreens()
@@ -10,4 +12,8 @@ void registerCloudWorkScreens()
                                      ZVScreenRegistry::plain<ZVCloudHomeworkViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVWorkDetailViewController"),
                                      ZVScreenRegistry::plain<ZVWorkDetailViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVSubmitHomeWorkViewController"),
+                                     ZVScreenRegistry::plain<ZVSubmitHomeWorkViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVTongueSubmitWorkViewController"),
+                                     ZVScreenRegistry::plain<ZVTongueSubmitWorkViewController>());
 }

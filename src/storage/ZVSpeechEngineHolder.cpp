@@ -52,6 +52,18 @@ void ZVSpeechEngineHolder::remove()
     m_engine->reset();
 }
 
+QJsonObject ZVSpeechEngineHolder::speechRequest(const QString& userId, const QString& refText)
+{
+    return {{QStringLiteral("app"), QJsonObject{{QStringLiteral("userId"), userId}}},
+            {QStringLiteral("audio"), QJsonObject{{QStringLiteral("audioType"), QStringLiteral("wav")},
+                                                  {QStringLiteral("sampleRate"), platform::SpeechEngine::kSampleRate},
+                                                  {QStringLiteral("channel"), 1},
+                                                  {QStringLiteral("sampleBytes"), 2}}},
+            {QStringLiteral("request"), QJsonObject{{QStringLiteral("coreType"), platform::SpeechEngine::kSentenceScore},
+                                                    {QStringLiteral("refText"), refText},
+                                                    {QStringLiteral("rank"), 100}}}};
+}
+
 QString ZVSpeechEngineHolder::defaultArchivePath()
 {
     const QString env = qEnvironmentVariable("ZARVO_SPEECH_ARCHIVE");

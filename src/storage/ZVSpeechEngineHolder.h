@@ -1,6 +1,7 @@
 #pragma once
 #include "SpeechEngine.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +34,10 @@ public:
     QString failureReason() const { return m_failure; }
     // Resets the engine: a take or scoring in progress is dropped. The holder and its engine stay.
     void remove();
+
+    // The request of a sentence take scored out of 100: app.userId, the 16 kHz mono 16-bit WAV
+    // audio and request {coreType "en.sent.score", refText, rank 100}.
+    static QJsonObject speechRequest(const QString& userId, const QString& refText);
 
     // ZARVO_SPEECH_ARCHIVE, else the archive the build packed.
     static QString defaultArchivePath();
