@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "ViewController.h"
+#include "ZVHUD.h"
 
 #include <memory>
 
@@ -54,6 +55,8 @@ void ZVHandInFiles::upload(ui::ViewController* screen, XFUploadRequestView* uplo
             const FileList copy = uploader->fileArray();
             uploader->removeFromSuperview();
             const QJsonArray records = arrayFromFileEntitys(copy, wavIsAudio);
+            if (records.size() != count)
+                ZVHUD::showError(QStringLiteral("上传文件失败"));
             if (done)
                 done(records, records.size() == count);
             keep->reset();

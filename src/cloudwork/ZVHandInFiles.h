@@ -30,7 +30,8 @@ public:
     static XFUploadRequestView* requestView(QPointer<XFUploadRequestView>& held, ui::View* over);
 
     // Uploads the files with the uploader on a background queue. Then, on the main thread, the
-    // uploader leaves the screen and `done` gets the records. The screen stays alive until then,
-    // even when the user leaves it meanwhile, since the uploader inside it is still at work.
+    // uploader leaves the screen, "上传文件失败" shows when a file did not arrive, and `done`
+    // gets the records. The screen stays alive until then, even when the user leaves it
+    // meanwhile, since the uploader inside it is still at work.
     static void upload(ui::ViewController* screen, XFUploadRequestView* uploader, const FileList& files, bool wavIsAudio, Done done);
 };

@@ -389,12 +389,9 @@ void ZVSubmitHomeWorkViewController::upload()
         if (!self)
             return;
         self->m_uploadFiles = records;
-        if (!everyFileUploaded) {
-            self->m_submitting = false;
-            ZVHUD::showError(QStringLiteral("上传文件失败"));
-            return;
-        }
-        self->post3();
+        self->m_submitting = everyFileUploaded;
+        if (everyFileUploaded)
+            self->post3();
     });
 }
 

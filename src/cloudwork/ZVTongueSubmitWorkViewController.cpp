@@ -183,24 +183,7 @@ void ZVTongueSubmitWorkViewController::buildMiddle()
 
 void ZVTongueSubmitWorkViewController::addEngine()
 {
-    ZVSpeechEngineHolder& h = holder();
-    switch (h.engineStatus()) {
-    case ZVSpeechEngineHolder::kStatusNotStarted:
-    case ZVSpeechEngineHolder::kStatusStarting: {
-        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(this, ZVSpeechEngineHolder::kInitEngineSuccessNotification, [this](const platform::Notification&) { initEngineSuccess(); }, &h);
-        center.addObserver(this, ZVSpeechEngineHolder::kInitEngineErrorNotification, [this](const platform::Notification&) { initEngineError(); }, &h);
-        break;
-    }
-    case ZVSpeechEngineHolder::kStatusReady:
-        initEngineSuccess();
-        break;
-    case ZVSpeechEngineHolder::kStatusFailed:
-        initEngineError();
-        break;
-    default:
-        break;
-    }
+    holder().whenPrepared(this, [this] { initEngineSuccess(); }, [this] { initEngineError(); });
 }
 
 void ZVTongueSubmitWorkViewController::initEngineSuccess() { holder().engine()->setDelegate(this); }
@@ -359,12 +342,9 @@ void ZVTongueSubmitWorkViewController::uploadWAV(const XFUploadRequestView::File
         if (!self)
             return;
         self->m_uploadFiles = records;
-        if (!everyFileUploaded) {
-            self->m_submitting = false;
-            ZVHUD::showError(QStringLiteral("上传文件失败"));
-            return;
-        }
-        self->post();
+        self->m_submitting = everyFileUploaded;
+        if (everyFileUploaded)
+            self->post();
     });
 }
 

@@ -47,6 +47,25 @@ void ZVSpeechEngineHolder::prepare()
     });
 }
 
+void ZVSpeechEngineHolder::whenPrepared(QObject* owner, std::function<void()> ready, std::function<void()> failed)
+{
+    switch (m_status) {
+    case kStatusNotStarted:
+    case kStatusStarting: {
+        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(owner, kInitEngineSuccessNotification, [ready](const platform::Notification&) { ready(); }, this);
+        center.addObserver(owner, kInitEngineErrorNotification, [failed](const platform::Notification&) { failed(); }, this);
+        break;
+    }
+    case kStatusReady:
+        ready();
+        break;
+    default:
+        failed();
+        break;
+    }
+}
+
 void ZVSpeechEngineHolder::remove()
 {
     m_engine->reset();

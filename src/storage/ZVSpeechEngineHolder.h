@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // Holds the one speech-evaluation engine of the app and prepares it once, in the background:
 // the first use of the shared instance starts the preparation and returns at once (status −1);
@@ -32,6 +33,9 @@ public:
     int engineStatus() const { return m_status; }
     // Why the preparation failed (for the log of a developer; never shown).
     QString failureReason() const { return m_failure; }
+    // Runs ready or failed once the preparation has ended: now when it has, else when one of
+    // the two notifications arrives (for as long as the owner lives).
+    void whenPrepared(QObject* owner, std::function<void()> ready, std::function<void()> failed);
     // Resets the engine: a take or scoring in progress is dropped. The holder and its engine stay.
     void remove();
 

@@ -35,15 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         library = new QTemporaryDir;
-        for (int i = 0; i < 10; ++i) {
-            QImage image(24, 24, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(i * 36, 200, 220));
-            image.save(library->filePath(QStringLiteral("p%1.png").arg(i)));
-        }
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=32x24:rate=5", "-c:v", "mpeg4",
-                                                library->filePath(QStringLiteral("v.mp4"))});
-        ffmpeg.waitForFinished(60000);
+        zvtest::fillPhotoLibrary(library->path());
     }
     static void TearDownTestSuite()
     {

@@ -8,14 +8,10 @@
 #include "WaveFileWriter.h"
 #include "XFUploadRequestView.h"
 #include "ZVCloudWorkScreens.h"
-#include "ZVConfig.h"
 #include "ZVNavigationController.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -24,20 +20,6 @@
 namespace handintest {
 
 constexpr qint64 kHandInBlock = 4096;
-
-// The bytes behind an address, or a null array when the server has none.
-inline QByteArray download(const QString& url)
-{
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    QByteArray body = reply->readAll();
-    delete reply;
-    return ok ? body : QByteArray();
-}
 
 inline QByteArray fileBytes(const QString& path)
 {

@@ -23,8 +23,6 @@
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkTextView.h"
 
-#include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace ZVSubmitHomeWorkViewControllerTest {
@@ -36,15 +34,7 @@ protected:
     static void SetUpTestSuite()
     {
         library = new QTemporaryDir;
-        for (int i = 0; i < 10; ++i) {
-            QImage image(24, 24, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(i * 36, 200, 220));
-            image.save(library->filePath(QStringLiteral("p%1.png").arg(i)));
-        }
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=32x24:rate=5", "-c:v", "mpeg4",
-                                                library->filePath(QStringLiteral("v.mp4"))});
-        ffmpeg.waitForFinished(60000);
+        zvtest::fillPhotoLibrary(library->path());
         handintest::writeTone(library->filePath(QStringLiteral("mic.wav")), {8000, 1, 16}, 0.2);
     }
     static void TearDownTestSuite()
@@ -389,7 +379,7 @@ TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
     ASSERT_TRUE(detail->finishInfo);
     ASSERT_EQ(detail->finishInfo->files.size(), 4);
     for (int i = 0; i < 4; ++i) {
-        const QByteArray fetched = handintest::download(detail->finishInfo->files[i]->url);
+        const QByteArray fetched = zvtest::download(detail->finishInfo->files[i]->url);
         EXPECT_FALSE(fetched.isEmpty()) << i;
         EXPECT_EQ(fetched, handintest::fileBytes(local[i])) << i;
     }

@@ -52,6 +52,13 @@ QString answer(const QString& recordId, const QJsonValue& overall)
 
 class TongueWork : public HandInTest {
 protected:
+    // The engine's resources are unpacked once for the suite; each test prepares its own engine.
+    static void SetUpTestSuite() { speech = new QTemporaryDir; }
+    static void TearDownTestSuite()
+    {
+        delete speech;
+        speech = nullptr;
+    }
     void SetUp() override
     {
         HandInTest::SetUp();
@@ -73,7 +80,7 @@ protected:
     void useHolder(const QString& archive)
     {
         ZVTongueSubmitWorkViewController::setHolder(nullptr);
-        holder = std::make_unique<ZVSpeechEngineHolder>(archive, dir.filePath(QStringLiteral("speech")));
+        holder = std::make_unique<ZVSpeechEngineHolder>(archive, speech->path());
         ZVTongueSubmitWorkViewController::setHolder(holder.get());
     }
     void readyEngine()
@@ -115,6 +122,7 @@ protected:
         return ZVFileLocalPath::getVoicePath() + u'/' + recordId + suffix;
     }
 
+    static inline QTemporaryDir* speech = nullptr;
     QTemporaryDir dir;
     std::unique_ptr<ZVSpeechEngineHolder> holder;
     ZVTongueSubmitWorkViewController* vc = nullptr;
@@ -281,7 +289,7 @@ TEST_F(TongueWork, TheLastTakeGoesWithItsScoreAndComesBackAsItWasSent)
     ASSERT_TRUE(zvtest::waitUntil([&] { return detail != nullptr; }));
     ASSERT_TRUE(detail->finishInfo);
     ASSERT_EQ(detail->finishInfo->files.size(), 1);
-    EXPECT_EQ(handintest::download(detail->finishInfo->files[0]->url), bytes);
+    EXPECT_EQ(zvtest::download(detail->finishInfo->files[0]->url), bytes);
     EXPECT_EQ(detail->finishInfo->score, u"9.5");
 }
 
