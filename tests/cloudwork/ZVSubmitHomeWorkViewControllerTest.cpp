@@ -171,16 +171,19 @@ TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
         submit();
         EXPECT_EQ(h->hudText(), c.message ? QString::fromUtf16(c.message) : QString());
         // Text alone is enough only where the mask asks for nothing else.
+        h->advance(2);
         type(QStringLiteral("  "));
+        ASSERT_EQ(vc->textView()->textView()->text(), QStringLiteral("  "));
         EXPECT_FALSE(vc->textView()->placeView()->isVisibleOnScreen());
-        h->advance(1);
         submit();
         const bool textOnly = std::string(c.mask) == "0";
-        EXPECT_EQ(h->hudText(), textOnly || !c.message ? QString() : QString::fromUtf16(c.message));
         if (textOnly) {
-            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }));
+            // Spaces pass the screen's check and go; the server refuses a blank answer itself.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting(); }));
+        } else {
+            EXPECT_EQ(h->hudText(), c.message ? QString::fromUtf16(c.message) : QString());
         }
-        h->advance(1);
+        h->advance(2);
         EXPECT_EQ(handIns(), textOnly ? 1 : 0);
         server().clearRequests();
         nav->setViewControllers({root}, false);
@@ -237,7 +240,7 @@ TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
         ++sent;
         EXPECT_EQ(h->hudText(), c.shown);
         EXPECT_EQ(nav->topViewController(), vc);
-        h->advance(1);
+        h->advance(2);
     }
 }
 
@@ -299,7 +302,7 @@ TEST_F(SubmitWork, OneVideoAtMostAndItsDeletionBringsTheTileBack)
     tapCell(0, 0);
     EXPECT_EQ(picker(), nullptr);
     EXPECT_EQ(h->hudText(), QStringLiteral("已达到选择上限"));
-    h->advance(1);
+    h->advance(2);
     h->tap(cell(0, 0)->closeButton());
     h->settle();
     EXPECT_EQ(vc->videoArr().size(), 1);
@@ -330,7 +333,7 @@ TEST_F(SubmitWork, ADeletedRecordingIsAskedForAgainAndNeverUploaded)
         submit();
         const QString message = h->hudText();
         EXPECT_TRUE(message.contains(QStringLiteral("录音")) || message.contains(QStringLiteral("音频"))) << message.toStdString();
-        h->advance(1);
+        h->advance(2);
         EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 0);
         nav->setViewControllers({root}, false);
         h->settle();
@@ -367,7 +370,7 @@ TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
     EXPECT_EQ(files[2].toObject().value("fileName").toString(), QFileInfo(local[2]).fileName());
     EXPECT_EQ(handedIn().value("content").toString(), u"全部完成");
     EXPECT_EQ(vc->uploadFiles(), files);
-    h->advance(1);
+    h->advance(2);
     EXPECT_EQ(handIns(), 1);
 
     // The homework's detail gives the files back, byte for byte.
@@ -403,7 +406,7 @@ TEST_F(SubmitWork, AFailedUploadHandsNothingIn)
     ASSERT_EQ(vc->uploadFiles().size(), 1);
     EXPECT_EQ(vc->uploadFiles()[0].toObject().value("fileType").toString(), u"6");
     EXPECT_EQ(vc->requestView() ? 1 : 0, 1);
-    h->advance(1);
+    h->advance(2);
     // Another tap uploads everything again and hands it in.
     submit();
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }, 60000));
@@ -427,6 +430,32 @@ TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }));
     EXPECT_EQ(handedIn().value("challengeId").toString(), u"c-1");
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail; }));
+}
+
+TEST(WorkTextView, ThePlaceholderComesBackOnlyWhenTheLastCharacterGoes)
+{
+    struct Case {
+        const char* text;
+        bool hiddenBefore;
+        int start;
+        int length;
+        const char* replacement;
+        bool hiddenAfter;
+    };
+    const Case cases[] = {
+        {"", false, 0, 0, "a", true},    // the first character
+        {"a", true, 0, 1, "", false},    // the last one deleted
+        {"ab", true, 0, 2, "", true},    // a longer selection deleted at once
+        {"ab", true, 1, 1, "", true},    // one of several deleted
+        {"a", true, 0, 1, "b", true},    // replaced
+    };
+    for (const Case& c : cases) {
+        ZVWorkTextView view({0, 0, 375, 192});
+        view.textView()->setText(QString::fromUtf8(c.text));
+        view.placeView()->setHidden(c.hiddenBefore);
+        EXPECT_TRUE(view.textViewShouldChangeTextInRange(view.textView(), c.start, c.length, QString::fromUtf8(c.replacement)));
+        EXPECT_EQ(view.placeView()->isHidden(), c.hiddenAfter) << c.text << "/" << c.start << "/" << c.length << "/" << c.replacement;
+    }
 }
 
 } // namespace ZVSubmitHomeWorkViewControllerTest

@@ -202,10 +202,10 @@ TEST_F(TongueWork, WithoutAScoreNothingIsConvertedOrSent)
     h->settle();
     EXPECT_FALSE(vc->recordButton()->isHidden());
     EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
-    h->advance(1);
+    h->advance(2);
     submit();
     EXPECT_EQ(h->hudText(), QStringLiteral("请先答题"));
-    h->advance(1);
+    h->advance(2);
     EXPECT_TRUE(QDir(ZVFileLocalPath::getVoicePath()).entryList({QStringLiteral("*.mp3")}).isEmpty());
     EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 0);
     EXPECT_EQ(handIns(), 0);
@@ -348,7 +348,7 @@ TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
         EXPECT_EQ(h->hudText(), c.shown);
         EXPECT_EQ(handIns(), c.handIns);
         EXPECT_EQ(nav->topViewController(), vc);
-        h->advance(1);
+        h->advance(2);
     }
 }
 
