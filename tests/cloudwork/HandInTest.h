@@ -69,7 +69,7 @@ protected:
     Screen* push(Screen* screen)
     {
         nav->pushViewController(screen, false);
-        h->settle();
+        h->advance(0.5);
         return screen;
     }
     // What the last hand-in carried (decrypted keys).
