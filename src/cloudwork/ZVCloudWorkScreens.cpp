@@ -3,6 +3,8 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudWorkWebViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVTongueSubmitWorkViewController.h"
 #include "ZVWorkDetailViewController.h"
 
 void registerCloudWorkScreens()
@@ -13,4 +15,8 @@ void registerCloudWorkScreens()
                                      ZVScreenRegistry::plain<ZVWorkDetailViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudWorkWebViewController"),
                                      ZVScreenRegistry::plain<ZVCloudWorkWebViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVSubmitHomeWorkViewController"),
+                                     ZVScreenRegistry::plain<ZVSubmitHomeWorkViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVTongueSubmitWorkViewController"),
+                                     ZVScreenRegistry::plain<ZVTongueSubmitWorkViewController>());
 }

@@ -79,14 +79,7 @@ QString ZVEnglishWordDisplayController::referenceText(const QString& enWord)
 
 QJsonObject ZVEnglishWordDisplayController::speechRequest(const QString& userId, const QString& refText)
 {
-    return {{QStringLiteral("app"), QJsonObject{{QStringLiteral("userId"), userId}}},
-            {QStringLiteral("audio"), QJsonObject{{QStringLiteral("audioType"), QStringLiteral("wav")},
-                                                  {QStringLiteral("sampleRate"), 16000},
-                                                  {QStringLiteral("channel"), 1},
-                                                  {QStringLiteral("sampleBytes"), 2}}},
-            {QStringLiteral("request"), QJsonObject{{QStringLiteral("coreType"), QStringLiteral("en.sent.score")},
-                                                    {QStringLiteral("refText"), refText},
-                                                    {QStringLiteral("rank"), 100}}}};
+    return ZVSpeechEngineHolder::speechRequest(userId, refText);
 }
 
 bool ZVEnglishWordDisplayController::isSafeRecordId(const QString& recordId)

@@ -47,9 +47,40 @@ void ZVSpeechEngineHolder::prepare()
     });
 }
 
+void ZVSpeechEngineHolder::whenPrepared(QObject* owner, std::function<void()> ready, std::function<void()> failed)
+{
+    switch (m_status) {
+    case kStatusNotStarted:
+    case kStatusStarting: {
+        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(owner, kInitEngineSuccessNotification, [ready](const platform::Notification&) { ready(); }, this);
+        center.addObserver(owner, kInitEngineErrorNotification, [failed](const platform::Notification&) { failed(); }, this);
+        break;
+    }
+    case kStatusReady:
+        ready();
+        break;
+    default:
+        failed();
+        break;
+    }
+}
+
 void ZVSpeechEngineHolder::remove()
 {
     m_engine->reset();
+}
+
+QJsonObject ZVSpeechEngineHolder::speechRequest(const QString& userId, const QString& refText)
+{
+    return {{QStringLiteral("app"), QJsonObject{{QStringLiteral("userId"), userId}}},
+            {QStringLiteral("audio"), QJsonObject{{QStringLiteral("audioType"), QStringLiteral("wav")},
+                                                  {QStringLiteral("sampleRate"), platform::SpeechEngine::kSampleRate},
+                                                  {QStringLiteral("channel"), 1},
+                                                  {QStringLiteral("sampleBytes"), 2}}},
+            {QStringLiteral("request"), QJsonObject{{QStringLiteral("coreType"), platform::SpeechEngine::kSentenceScore},
+                                                    {QStringLiteral("refText"), refText},
+                                                    {QStringLiteral("rank"), 100}}}};
 }
 
 QString ZVSpeechEngineHolder::defaultArchivePath()

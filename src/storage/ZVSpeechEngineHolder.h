@@ -1,8 +1,10 @@
 #pragma once
 #include "SpeechEngine.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // Holds the one speech-evaluation engine of the app and prepares it once, in the background:
 // the first use of the shared instance starts the preparation and returns at once (status −1);
@@ -31,8 +33,15 @@ public:
     int engineStatus() const { return m_status; }
     // Why the preparation failed (for the log of a developer; never shown).
     QString failureReason() const { return m_failure; }
+    // Runs ready or failed once the preparation has ended: now when it has, else when one of
+    // the two notifications arrives (for as long as the owner lives).
+    void whenPrepared(QObject* owner, std::function<void()> ready, std::function<void()> failed);
     // Resets the engine: a take or scoring in progress is dropped. The holder and its engine stay.
     void remove();
+
+    // The request of a sentence take scored out of 100: app.userId, the 16 kHz mono 16-bit WAV
+    // audio and request {coreType "en.sent.score", refText, rank 100}.
+    static QJsonObject speechRequest(const QString& userId, const QString& refText);
 
     // ZARVO_SPEECH_ARCHIVE, else the archive the build packed.
     static QString defaultArchivePath();

@@ -20,11 +20,7 @@ namespace cloudteachtest {
 inline QTemporaryDir* makePhotoLibrary(int count)
 {
     auto* library = new QTemporaryDir;
-    for (int i = 0; i < count; ++i) {
-        QImage image(24, 24, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(i * 360 / count, 200, 220));
-        image.save(library->filePath(QStringLiteral("p%1.png").arg(i)));
-    }
+    zvtest::fillPhotoLibrary(library->path(), count, false);
     return library;
 }
 

@@ -37,11 +37,8 @@ class Picker : public CloudTeachTest {
 protected:
     static void SetUpTestSuite()
     {
-        library = cloudteachtest::makePhotoLibrary(10);
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=32x24:rate=5", "-c:v", "mpeg4",
-                                                library->filePath(QStringLiteral("v.mp4"))});
-        ffmpeg.waitForFinished(60000);
+        library = new QTemporaryDir;
+        zvtest::fillPhotoLibrary(library->path());
     }
     static void TearDownTestSuite()
     {

@@ -193,7 +193,9 @@ TEST_F(DevHomeworkServer, StudentHandsInAndTheListsFollow)
     ASSERT_TRUE(handedIn->finishInfo);
     EXPECT_EQ(handedIn->finishInfo->finishContent, u"我最喜欢第一段。");
     ASSERT_EQ(handedIn->finishInfo->files.size(), 1);
-    EXPECT_TRUE(handedIn->finishInfo->files[0]->url.endsWith(u"up1.jpg"));
+    // A handed-in file is fetched from where the upload keeps it.
+    EXPECT_TRUE(handedIn->finishInfo->files[0]->url.endsWith(u"/uploads/up1"));
+    EXPECT_EQ(handedIn->finishInfo->files[0]->smallUrl, handedIn->finishInfo->files[0]->url);
     EXPECT_EQ(handedIn->pubInfo->finishStatus, u"1");
     EXPECT_FALSE(handedIn->correctInfo);
     auto stillPending = send(&ZVCloudHomeworkTool::getCloudWorksWithParam, keys({{"workStatus", "1"}, {"timeline", "0"}, {"studentId", "20001"}}));

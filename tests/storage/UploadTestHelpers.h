@@ -14,15 +14,7 @@ namespace uploadtest {
 // The bytes the server hands back for a key, or a null array when it has none.
 inline QByteArray fetch(const QString& key)
 {
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(ZVConfig::fileURL() + QStringLiteral("/uploads/") + key)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    QByteArray body = reply->readAll();
-    delete reply;
-    return ok ? (body.isNull() ? QByteArray("") : body) : QByteArray();
+    return zvtest::download(ZVConfig::fileURL() + QStringLiteral("/uploads/") + key);
 }
 
 inline QByteArray randomBytes(qint64 size, quint32 seed)

@@ -17,10 +17,15 @@
 #include "ZVLoginResult.h"
 #include "ZVUserHTTPTool.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -35,6 +40,34 @@ QTemporaryDir& root()
 int g_counter = 0;
 QString g_home;
 } // namespace
+
+QByteArray download(const QString& url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    QByteArray body = reply->readAll();
+    delete reply;
+    return ok ? (body.isNull() ? QByteArray("") : body) : QByteArray();
+}
+
+void fillPhotoLibrary(const QString& folder, int pictures, bool video)
+{
+    for (int i = 0; i < pictures; ++i) {
+        QImage image(24, 24, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 360 / pictures, 200, 220));
+        image.save(folder + QStringLiteral("/p%1.png").arg(i));
+    }
+    if (!video)
+        return;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=32x24:rate=5", "-c:v", "mpeg4",
+                                            folder + QStringLiteral("/v.mp4")});
+    ffmpeg.waitForFinished(60000);
+}
 
 void processEvents()
 {

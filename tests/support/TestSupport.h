@@ -1,6 +1,7 @@
 #pragma once
 #include "DevServer.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +16,14 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 void processEvents();
 // Moves the virtual clock forward, running what falls due.
 void advance(double seconds);
+
+// The bytes behind an address (a non-null empty array for an empty body), or a null array
+// when the request failed.
+QByteArray download(const QString& url);
+
+// Small coloured pictures "p0.png", "p1.png"… (ten by default) and a one-second video "v.mp4"
+// in the folder, for screens that pick from the photo library.
+void fillPhotoLibrary(const QString& folder, int pictures = 10, bool video = true);
 
 // A fresh data folder for the running test, with the signed-in state, settings and keychain
 // forgotten, as in a new process.

@@ -31,6 +31,16 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const QJsonObject&
             {QStringLiteral("expireStatus"), isExpired(w) ? QStringLiteral("0") : QStringLiteral("1")}};
 }
 
+// A handed-in file is one the upload endpoint keeps: it is fetched back from there.
+QJsonObject handedInFile(const DevRequest& r, QJsonObject file)
+{
+    const QString url = serverAddress(r) + QStringLiteral("/uploads/") + str(file, "fileKey");
+    file.insert(QStringLiteral("url"), url);
+    if (str(file, "fileType") == u"6")
+        file.insert(QStringLiteral("smallUrl"), url);
+    return file;
+}
+
 const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, true); });
     handleSignedIn(server, QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, false); });
@@ -70,7 +80,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
             const QJsonObject file = f.toObject();
             if (str(file, "fileKey").isEmpty())
                 return DevResponse::refuse(QStringLiteral("文件不完整"));
-            files.append(file);
+            files.append(handedInFile(r, file));
         }
         const QString content = str(r.keys, "content"), challengeId = str(r.keys, "challengeId");
         if (content.trimmed().isEmpty() && files.isEmpty() && challengeId.isEmpty())

@@ -1,0 +1,447 @@
+#include "ZVSubmitHomeWorkViewController.h"
+
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "GestureRecognizer.h"
+#include "Image.h"
+#include "ImageView.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "UIViewZV.h"
+#include "Window.h"
+#include "ZVAccessoryCollectionViewCell.h"
+#include "ZVAccessoryView.h"
+#include "ZVAudioPlayController.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudHomeworkTool.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonVariable.h"
+#include "ZVFileLocalPath.h"
+#include "ZVHUD.h"
+#include "ZVHandInFiles.h"
+#include "ZVUpdateVoiceView.h"
+#include "ZVWorkDetailViewController.h"
+#include "ZVWorkFormat.h"
+#include "ZVWorkTextView.h"
+
+#include <QJsonObject>
+#include <climits>
+
+namespace {
+
+const QString kSubmitReuse = QStringLiteral("reuse");
+
+std::shared_ptr<ZVFileModel> submitAddTile(const QString& image)
+{
+    auto tile = std::make_shared<ZVFileModel>();
+    tile->thumbnail = ui::Image::named(image).qimage();
+    return tile;
+}
+
+void submitBorder(ui::View* view)
+{
+    view->setBackgroundColor(Qt::white);
+    view->setBorderWidth(0.8);
+    view->setBorderColor(ZVColorFromHexString(QStringLiteral("#e1e1e5")));
+}
+
+} // namespace
+
+ZVSubmitHomeWorkViewController::ZVSubmitHomeWorkViewController() = default;
+
+ZVSubmitHomeWorkViewController::~ZVSubmitHomeWorkViewController()
+{
+    if (m_audioPlay)
+        m_audioPlay->stop();
+}
+
+int ZVSubmitHomeWorkViewController::photoLimitForMask(const QString& viewType)
+{
+    if (viewType == u"1")
+        return 10;
+    if (viewType == u"3" || viewType == u"5")
+        return 9;
+    if (viewType == u"7")
+        return 8;
+    return 0;
+}
+
+void ZVSubmitHomeWorkViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("交作业"));
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f8f8f8")));
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+
+    m_submitButton = new ui::Button({0, 0, 30, 30}, ui::Button::Type::System);
+    m_submitButton->setTitle(QStringLiteral("提交"));
+    m_submitButton->setTitleColor(Qt::white);
+    m_submitButton->addTarget([this] { rightClick(); }, ui::ControlEvent::TouchUpInside, this);
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_submitButton));
+
+    buildForm();
+    m_photoArr.append(submitAddTile(QStringLiteral("workmanager_image_photo")));
+    m_videoArr.append(submitAddTile(QStringLiteral("workmanager_image_video")));
+    applyMask();
+    m_collectionView->reloadData();
+}
+
+void ZVSubmitHomeWorkViewController::buildForm()
+{
+    const ui::Rect screen = ui::Screen::mainScreen().bounds();
+    const double W = screen.width();
+    m_scrollerView = new ui::ScrollView(screen);
+    m_scrollerView->setContentSize({view()->width(), 667});
+    view()->addSubview(m_scrollerView);
+
+    m_textView = new ZVWorkTextView({0, 0, W, 192});
+    submitBorder(m_textView);
+    m_textView->placeLabel()->setText(QStringLiteral("请回答老师问题..."));
+    m_textView->textView()->setDelegate(this);
+    m_scrollerView->addSubview(m_textView);
+
+    auto* caption = new ZVAccessoryView({0, 192, W, 41});
+    caption->setBackgroundColor(Qt::transparent);
+    m_scrollerView->addSubview(caption);
+
+    m_voiceView = new ZVUpdateVoiceView({0, 233, W, 114});
+    submitBorder(m_voiceView);
+    m_voiceView->voiceButton()->addTarget([this] { voiceClick(); }, ui::ControlEvent::TouchUpInside, this);
+    m_scrollerView->addSubview(m_voiceView);
+
+    m_mediaView = new ui::View({-1, 362, W + 2, 130});
+    submitBorder(m_mediaView);
+    m_scrollerView->addSubview(m_mediaView);
+
+    ui::CollectionViewFlowLayout layout;
+    layout.scrollDirection = ui::CollectionViewFlowLayout::ScrollDirection::Horizontal;
+    layout.itemSize = {80, 80};
+    layout.minimumLineSpacing = 15;
+    layout.minimumInteritemSpacing = 1;
+    layout.sectionInset = {15, 15, 15, 15};
+    m_collectionView = new ui::CollectionView({0, 17, W - 30, 105}, layout);
+    m_collectionView->setBackgroundColor(Qt::white);
+    m_collectionView->registerCell(kSubmitReuse, [this](const ui::Rect& frame) -> ui::CollectionViewCell* {
+        auto* cell = new ZVAccessoryCollectionViewCell(frame);
+        ui::Button* close = cell->closeButton();
+        close->addTarget([this, close] { closeClick2(close); }, ui::ControlEvent::TouchUpInside, this);
+        return cell;
+    });
+    m_collectionView->setDataSource(this);
+    m_collectionView->setDelegate(this);
+    m_mediaView->addSubview(m_collectionView);
+}
+
+void ZVSubmitHomeWorkViewController::applyMask()
+{
+    const ui::Rect voice = m_voiceView->frame();
+    const ui::Rect movedUp(voice.x(), voice.y() + 15, ui::Screen::mainScreen().bounds().width() + 2, 130);
+    const QString& mask = m_viewType;
+    if (mask == u"0") {
+        m_voiceView->setHidden(true);
+        m_mediaView->setHidden(true);
+    } else if (mask == u"1" || mask == u"4" || mask == u"5") {
+        if (mask == u"1")
+            m_videoArr.clear();
+        else if (mask == u"4")
+            m_photoArr.clear();
+        m_voiceView->setHidden(true);
+        m_mediaView->setFrame(movedUp);
+    } else if (mask == u"2") {
+        m_mediaView->setHidden(true);
+    } else if (mask == u"3") {
+        m_videoArr.clear();
+    } else if (mask == u"6") {
+        m_photoArr.clear();
+    }
+}
+
+// ---- Grid ----------------------------------------------------------------------------------
+
+int ZVSubmitHomeWorkViewController::numberOfItemsInSection(ui::CollectionView*, int section)
+{
+    if (section == 0)
+        return m_videoArr.isEmpty() ? 0 : 1;
+    return int(m_photoArr.size());
+}
+
+ui::CollectionViewCell* ZVSubmitHomeWorkViewController::cellForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                                              const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVAccessoryCollectionViewCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(kSubmitReuse, indexPath));
+    const auto& list = indexPath.section == 0 ? m_videoArr : m_photoArr;
+    const auto model = list.value(indexPath.row);
+    cell->imageView()->setImage(model ? ui::Image(model->thumbnail) : ui::Image());
+    const bool tile = indexPath.section == 1 ? indexPath.row == 0 : indexPath.row == m_videoArr.size() - 1;
+    cell->closeButton()->setHidden(tile);
+    cell->closeButton()->setTag(1000 + 1000 * indexPath.section + indexPath.row);
+    return cell;
+}
+
+void ZVSubmitHomeWorkViewController::closeClick2(ui::Button* button)
+{
+    const qint64 tag = button->tag();
+    if (tag >= 1000 && tag < 2000) {
+        if (!m_videoArr.isEmpty())
+            m_videoArr.removeAt(0);
+    } else {
+        const qint64 index = tag - 2000;
+        if (index >= 0 && index < m_photoArr.size())
+            m_photoArr.removeAt(index);
+    }
+    m_collectionView->reloadData();
+}
+
+void ZVSubmitHomeWorkViewController::didSelectItemAtIndexPath(ui::CollectionView*, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 1 && indexPath.row == 0) {
+        const int limit = photoLimitForMask(m_viewType);
+        const int max = limit > 0 ? limit - int(m_photoArr.size()) : INT_MAX;
+        presentViewController(new ui::PhotoPickerController(qMax(0, max), this, ui::PhotoPickerController::Mode::Photos), true);
+    } else if (indexPath.section == 0 && indexPath.row == 0) {
+        if (m_photoArr.size() + m_videoArr.size() > 10 || m_videoArr.size() > 1) {
+            ZVHUD::showError(QStringLiteral("已达到选择上限"));
+            return;
+        }
+        presentViewController(new ui::PhotoPickerController(1, this, ui::PhotoPickerController::Mode::Videos), true);
+    }
+}
+
+void ZVSubmitHomeWorkViewController::didFinishPickingPhotos(ui::PhotoPickerController*,
+                                                            const QList<std::shared_ptr<platform::PhotoAsset>>& assets)
+{
+    if (assets.isEmpty() || !assets.first())
+        return;
+    if (assets.first()->kind == platform::PhotoAsset::Photo) {
+        m_photoArr.append(ZVFileLocalPath::saveFilelist(assets));
+        m_collectionView->reloadData();
+        return;
+    }
+    ZVHUD::showMessage(QStringLiteral("视频正在压缩中"));
+    QPointer<ZVSubmitHomeWorkViewController> self(this);
+    ZVFileLocalPath::saveVideo(
+        *assets.first(),
+        [self](std::shared_ptr<ZVFileModel> model) {
+            ZVHUD::hideHUD();
+            if (!self)
+                return;
+            self->m_videoArr.insert(0, std::move(model));
+            self->m_collectionView->reloadData();
+        },
+        [](const ZVError&) {
+            ZVHUD::hideHUD();
+            ZVHUD::showError(QStringLiteral("视频压缩失败"));
+        });
+}
+
+// ---- Voice ---------------------------------------------------------------------------------
+
+void ZVSubmitHomeWorkViewController::voiceClick()
+{
+    auto* panel = new ZVSoundRecordView(ui::Screen::mainScreen().bounds());
+    panel->setDelegate(this);
+    if (ui::Window* window = view()->window())
+        window->addSubview(panel);
+}
+
+void ZVSubmitHomeWorkViewController::completeWithInfo(ZVSoundRecordView*, std::shared_ptr<ZVFileModel> info)
+{
+    if (!info)
+        return;
+    m_url = info->fileURL;
+    m_soundModel = std::move(info);
+    drawSound();
+}
+
+void ZVSubmitHomeWorkViewController::drawSound()
+{
+    // The new recording's player takes the place of the previous one.
+    if (m_audioPlay) {
+        m_audioPlay->stop();
+        if (m_soundDeleteButton && m_soundDeleteButton->superview())
+            m_soundDeleteButton->superview()->removeFromSuperview();
+        m_audioPlay->deleteLater();
+    }
+    m_audioPlay = new ZVAudioPlayController(m_url, this);
+    ZVAuidoPlayView* player = m_audioPlay->view();
+    player->setFrame({15, 17, 280, 80});
+    m_voiceView->addSubview(player);
+    m_soundDeleteButton = new ui::Button({250, -10, 30, 30}, ui::Button::Type::System);
+    m_soundDeleteButton->setBackgroundImage(ui::Image::named(QStringLiteral("send Blackboard_btn_delete")));
+    m_soundDeleteButton->addTarget([this] { closeSoundClick(); }, ui::ControlEvent::TouchUpInside, this);
+    player->addSubview(m_soundDeleteButton);
+}
+
+void ZVSubmitHomeWorkViewController::closeSoundClick()
+{
+    // Deleting the recording forgets it, as deleting a photo or the video does: it is neither
+    // counted by the checks nor uploaded.
+    if (m_audioPlay) {
+        m_audioPlay->stop();
+        if (m_soundDeleteButton && m_soundDeleteButton->superview())
+            m_soundDeleteButton->superview()->removeFromSuperview();
+        m_audioPlay->deleteLater();
+        m_audioPlay = nullptr;
+    }
+    m_soundModel.reset();
+    m_url.clear();
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------
+
+void ZVSubmitHomeWorkViewController::textViewDidBeginEditing(ui::TextView*)
+{
+    view()->addGestureRecognizer(new ui::TapGestureRecognizer([this](ui::GestureRecognizer*) { onTap(); }));
+}
+
+bool ZVSubmitHomeWorkViewController::textViewShouldChangeTextInRange(ui::TextView* textView, int start, int length, const QString& text)
+{
+    // The screen holds the text view's delegate; the placeholder still follows the text.
+    return m_textView->textViewShouldChangeTextInRange(textView, start, length, text);
+}
+
+void ZVSubmitHomeWorkViewController::onTap()
+{
+    m_textView->textView()->resignFirstResponder();
+    for (ui::GestureRecognizer* g : view()->gestureRecognizers())
+        view()->removeGestureRecognizer(g);
+}
+
+// ---- Hand-in -------------------------------------------------------------------------------
+
+QString ZVSubmitHomeWorkViewController::missingMessage(bool* known) const
+{
+    const bool photo = m_photoArr.size() != 1;
+    const bool video = m_videoArr.size() != 1;
+    const bool sound = m_soundModel != nullptr;
+    const bool text = !m_textView->textView()->text().isEmpty();
+    struct Rule {
+        const char16_t* mask;
+        bool ok;
+        const char16_t* message;
+    };
+    const Rule rules[] = {
+        {u"0", text, u"请填写作业内容"},
+        {u"1", photo && text, u"请填写作业内容或添加图片"},
+        {u"2", sound && text, u"请填写作业内容或添加录音"},
+        {u"3", photo && text && sound, u"请填写作业内容或添加图片,音频"},
+        {u"4", video && text, u"请填写作业内容或添加视频"},
+        {u"5", video && text && photo, u"请填写作业内容或添加视频,图片"},
+        {u"6", video && text && sound, u"请填写作业内容或添加视频,录音"},
+        {u"7", video && text && sound && photo, u"请填写作业内容或添加视频,录音,图片"},
+    };
+    for (const Rule& rule : rules) {
+        if (m_viewType == QStringView(rule.mask)) {
+            *known = true;
+            return rule.ok ? QString() : QString::fromUtf16(rule.message);
+        }
+    }
+    *known = false;
+    return {};
+}
+
+void ZVSubmitHomeWorkViewController::rightClick()
+{
+    if (m_submitting)
+        return;
+    bool known = false;
+    const QString missing = missingMessage(&known);
+    if (!known)
+        return;
+    if (!missing.isEmpty()) {
+        ZVHUD::showError(missing);
+        return;
+    }
+    m_submitting = true;
+    if (m_viewType == u"0")
+        post3();
+    else
+        upload();
+}
+
+XFUploadRequestView* ZVSubmitHomeWorkViewController::requestView() { return ZVHandInFiles::requestView(m_requestView, view()); }
+
+void ZVSubmitHomeWorkViewController::upload()
+{
+    ZVHandInFiles::FileList files;
+    if (m_videoArr.size() >= 2) {
+        auto video = std::make_shared<XFFileEntity>(XFFileEntity::initWithPath(m_videoArr.first()->fileURL));
+        video->fileType = QStringLiteral("mp4");
+        files.append(video);
+    }
+    if (m_soundModel) {
+        auto sound = std::make_shared<XFFileEntity>(XFFileEntity::initFile(m_soundModel->fileURL));
+        sound->fileType = QStringLiteral("mp3");
+        files.append(sound);
+    }
+    for (qsizetype i = 1; i < m_photoArr.size(); ++i) {
+        auto photo = std::make_shared<XFFileEntity>(XFFileEntity::initFile(m_photoArr[i]->fileURL));
+        photo->fileType = QStringLiteral("jpg");
+        files.append(photo);
+    }
+    QPointer<ZVSubmitHomeWorkViewController> self(this);
+    ZVHandInFiles::upload(this, requestView(), files, false, [self](const QJsonArray& records, bool everyFileUploaded) {
+        if (!self)
+            return;
+        self->m_uploadFiles = records;
+        self->m_submitting = everyFileUploaded;
+        if (everyFileUploaded)
+            self->post3();
+    });
+}
+
+void ZVSubmitHomeWorkViewController::post3()
+{
+    // Keys that were never set go as empty texts (a null text is one in JSON).
+    ZVCommonVariable& common = ZVCommonVariable::sharedZVCommonVariable();
+    const auto user = common.user();
+    const QJsonObject keys{{QStringLiteral("workId"), m_workId},
+                           {QStringLiteral("workType"), m_workType},
+                           {QStringLiteral("userId"), user ? user->userId : QString()},
+                           {QStringLiteral("content"), m_textView->textView()->text()},
+                           {QStringLiteral("score"), QStringLiteral("")},
+                           {QStringLiteral("files"), m_uploadFiles},
+                           {QStringLiteral("challengeId"), m_challengeId},
+                           {QStringLiteral("token"), common.token()}};
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary(keys);
+    QPointer<ZVSubmitHomeWorkViewController> self(this);
+    ZVCloudHomeworkTool::studentCommitWorkWithParam(
+        param,
+        [self](std::shared_ptr<ZVSubmitWorkModel> result) {
+            if (!self)
+                return;
+            self->m_submitting = false;
+            if (result->state != u"1") {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("提交成功"));
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+            ui::NavigationController* nav = self->navigationController();
+            if (!nav)
+                return;
+            if (ZVWorkFormat::integerValue(self->m_workType) == 2) {
+                for (ui::ViewController* vc : nav->viewControllers()) {
+                    if (qobject_cast<ZVWorkDetailViewController*>(vc)) {
+                        self->m_submitting = true;  // on its way out
+                        nav->popToViewController(vc, true);
+                        return;
+                    }
+                }
+                return;
+            }
+            self->m_submitting = true;
+            nav->popViewControllerAnimated(true);
+        },
+        [self](const ZVError&) {
+            if (self)
+                self->m_submitting = false;
+            ZVHUD::showError(QStringLiteral("提交失败"));
+        });
+}

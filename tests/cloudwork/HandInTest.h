@@ -1,0 +1,84 @@
+#pragma once
+// The hand-in screens on a navigation stack over the in-process local server, signed in as the
+// demo student, with uploads in blocks of a few kilobytes on both sides and a small photo
+// library.
+#include "NavigationController.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "WaveFileWriter.h"
+#include "XFUploadRequestView.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVNavigationController.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace handintest {
+
+constexpr qint64 kHandInBlock = 4096;
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A tone of that many seconds as a WAV file of that format.
+inline bool writeTone(const QString& path, const platform::AudioFormat& format, double seconds)
+{
+    const int frames = int(format.sampleRate * seconds);
+    QByteArray pcm(qsizetype(frames) * format.bytesPerFrame(), '\0');
+    auto* s = reinterpret_cast<qint16*>(pcm.data());
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < format.channels; ++c)
+            s[i * format.channels + c] = qint16(9000 * std::sin(2 * M_PI * 440 * i / double(format.sampleRate)));
+    platform::WaveFileWriter writer;
+    if (!writer.open(path, format))
+        return false;
+    writer.append(pcm);
+    writer.close();
+    return true;
+}
+
+class HandInTest : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudWorkScreens();
+        XFUploadRequestView::setBlockSizeForTesting(kHandInBlock);
+        server().withState([](dev::DevState& s) { s.uploadBlockSize = kHandInBlock; });
+        ASSERT_TRUE(signIn(QStringLiteral("student")));
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h->open(nav);
+    }
+    void TearDown() override
+    {
+        h.reset();
+        XFUploadRequestView::setBlockSizeForTesting(XFUploadRequestView::kBlockSize);
+        zvtest::ServerTest::TearDown();
+    }
+    // Pushes the screen as the homework detail does and lets it appear.
+    template <class Screen>
+    Screen* push(Screen* screen)
+    {
+        nav->pushViewController(screen, false);
+        h->advance(0.5);
+        return screen;
+    }
+    // What the last hand-in carried (decrypted keys).
+    QJsonObject handedIn() { return server().lastRequest(QStringLiteral("cloudWork/CommitCloudWork")).keys; }
+    int handIns() { return server().requestCount(QStringLiteral("cloudWork/CommitCloudWork")); }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ui::ViewController* root = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+} // namespace handintest

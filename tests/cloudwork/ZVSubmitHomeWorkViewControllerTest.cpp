@@ -1,0 +1,461 @@
+// The normal hand-in against the local server: the form of each answer-form mask and its
+// message, the photo and video limits, picking and deleting, the recording and its deletion,
+// the upload order and file records, a failed upload, the request's keys, one hand-in per
+// tap, and the files fetched back from the server as they were handed in.
+#include "AudioRecorder.h"
+#include "Button.h"
+#include "HandInTest.h"
+#include "ImageView.h"
+#include "NotificationCenter.h"
+#include "PhotoLibrary.h"
+#include "PhotoPickerController.h"
+#include "ScrollView.h"
+#include "Window.h"
+#include "ZVAccessoryCollectionViewCell.h"
+#include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
+#include "ZVCloudWorkHTTPTool.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVSoundRecordView.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVUpdateVoiceView.h"
+#include "ZVWorkDetailModel.h"
+#include "ZVWorkDetailViewController.h"
+#include "ZVWorkTextView.h"
+
+#include <QRegularExpression>
+
+namespace ZVSubmitHomeWorkViewControllerTest {
+
+using handintest::HandInTest;
+
+class SubmitWork : public HandInTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = new QTemporaryDir;
+        zvtest::fillPhotoLibrary(library->path());
+        handintest::writeTone(library->filePath(QStringLiteral("mic.wav")), {8000, 1, 16}, 0.2);
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+    }
+    void SetUp() override
+    {
+        HandInTest::SetUp();
+        platform::PhotoLibrary::setFolderForTesting(library->path());
+        platform::AudioRecorder::setInputForTesting(library->filePath(QStringLiteral("mic.wav")));
+        ZVSoundRecordView::setRecordFormatForTesting({8000, 1, 16});
+    }
+    void TearDown() override
+    {
+        ZVSoundRecordView::setRecordFormatForTesting({44100, 2, 16});
+        platform::AudioRecorder::setInputForTesting({});
+        platform::PhotoLibrary::setFolderForTesting({});
+        HandInTest::TearDown();
+    }
+
+    // The screen as the detail opens it: keys set by name before the push.
+    void open(const QString& mask, const QString& workType = QStringLiteral("4"))
+    {
+        vc = new ZVSubmitHomeWorkViewController();
+        vc->setProperty("workId", QStringLiteral("9001"));
+        vc->setProperty("workType", workType);
+        vc->setProperty("viewType", mask);
+        push(vc);
+    }
+    void submit()
+    {
+        h->tap(vc->submitButton());
+        h->settle();
+    }
+    ui::PhotoPickerController* picker() const
+    {
+        return qobject_cast<ui::PhotoPickerController*>(nav->presentedViewController());
+    }
+    ZVAccessoryCollectionViewCell* cell(int section, int item) const
+    {
+        return static_cast<ZVAccessoryCollectionViewCell*>(vc->myCollectionView()->cellForItemAtIndexPath({item, section}));
+    }
+    void tapCell(int section, int item)
+    {
+        ASSERT_NE(cell(section, item), nullptr);
+        h->tap(cell(section, item));
+        h->advance(0.5);
+    }
+    void pick(const QList<int>& indexes)
+    {
+        ui::PhotoPickerController* p = picker();
+        ASSERT_NE(p, nullptr);
+        for (int i : indexes)
+            p->togglePickAtIndex(i);
+        p->done();
+        h->advance(0.5);
+    }
+    void addPhotos(int count)
+    {
+        tapCell(1, 0);
+        QList<int> indexes;
+        for (int i = 0; i < count; ++i)
+            indexes << i;
+        pick(indexes);
+    }
+    void addVideo()
+    {
+        tapCell(0, 0);
+        pick({0});
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->videoArr().size() == 2; }, 60000));
+        h->advance(0.5);
+    }
+    // Records a fifth of a second with the recorder panel and confirms it.
+    void record()
+    {
+        const auto before = vc->soundModel();
+        h->tap(vc->voiceView()->voiceButton());
+        h->settle();
+        ZVSoundRecordView* panel = nullptr;
+        for (ui::View* v : h->window()->subviews())
+            if (auto* p = qobject_cast<ZVSoundRecordView*>(v))
+                panel = p;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->delegate(), vc);
+        h->tap(panel->recordButton());
+        h->advance(1.0);
+        h->tap(panel->recordButton());
+        h->settle();
+        h->tap(panel->uploadButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->soundModel() && vc->soundModel() != before; }));
+        h->settle();
+    }
+    void type(const QString& text) { h->typeText(vc->textView()->textView(), text); }
+
+    static inline QTemporaryDir* library = nullptr;
+    ZVSubmitHomeWorkViewController* vc = nullptr;
+};
+
+TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
+{
+    struct Case {
+        const char* mask;
+        bool voice;
+        bool media;
+        double mediaY;
+        int videoItems;
+        int photoItems;
+        const char16_t* message;  // null: "提交" does nothing
+    };
+    const Case cases[] = {
+        {"0", false, false, 362, 1, 1, u"请填写作业内容"},
+        {"1", false, true, 248, 0, 1, u"请填写作业内容或添加图片"},
+        {"2", true, false, 362, 1, 1, u"请填写作业内容或添加录音"},
+        {"3", true, true, 362, 0, 1, u"请填写作业内容或添加图片,音频"},
+        {"4", false, true, 248, 1, 0, u"请填写作业内容或添加视频"},
+        {"5", false, true, 248, 1, 1, u"请填写作业内容或添加视频,图片"},
+        {"6", true, true, 362, 1, 0, u"请填写作业内容或添加视频,录音"},
+        {"7", true, true, 362, 1, 1, u"请填写作业内容或添加视频,录音,图片"},
+        {"", true, true, 362, 1, 1, nullptr},
+        {"8", true, true, 362, 1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        open(QLatin1String(c.mask));
+        EXPECT_EQ(vc->title(), QStringLiteral("交作业"));
+        EXPECT_EQ(vc->voiceView()->isHidden(), !c.voice);
+        EXPECT_EQ(vc->mediaView()->isHidden(), !c.media);
+        EXPECT_EQ(vc->mediaView()->frame().y(), c.mediaY);
+        EXPECT_EQ(vc->myCollectionView()->numberOfItemsInSection(0), c.videoItems);
+        EXPECT_EQ(vc->myCollectionView()->numberOfItemsInSection(1), c.photoItems);
+        EXPECT_TRUE(vc->textView()->placeView()->isVisibleOnScreen());
+        submit();
+        EXPECT_EQ(h->hudText(), c.message ? QString::fromUtf16(c.message) : QString());
+        // Text alone is enough only where the mask asks for nothing else.
+        h->advance(2);
+        type(QStringLiteral("  "));
+        ASSERT_EQ(vc->textView()->textView()->text(), QStringLiteral("  "));
+        EXPECT_FALSE(vc->textView()->placeView()->isVisibleOnScreen());
+        submit();
+        const bool textOnly = std::string(c.mask) == "0";
+        if (textOnly) {
+            // Spaces pass the screen's check and go; the server refuses a blank answer itself.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting(); }));
+        } else {
+            EXPECT_EQ(h->hudText(), c.message ? QString::fromUtf16(c.message) : QString());
+        }
+        h->advance(2);
+        EXPECT_EQ(handIns(), textOnly ? 1 : 0);
+        server().clearRequests();
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
+TEST_F(SubmitWork, TextOnlyGoesAtOnceWithEveryKeyAndPopsOneScreen)
+{
+    int reloads = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("RequestCloudWorkDetailData"),
+                                                              [&](const platform::Notification&) { ++reloads; });
+    open(QStringLiteral("0"), QStringLiteral("1"));
+    type(QStringLiteral("第一题答案"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }));
+    const QJsonObject keys = handedIn();
+    EXPECT_EQ(keys.value("workId").toString(), u"9001");
+    EXPECT_EQ(keys.value("workType").toString(), u"1");
+    EXPECT_EQ(keys.value("userId").toString(), u"20001");
+    EXPECT_EQ(keys.value("content").toString(), u"第一题答案");
+    EXPECT_TRUE(keys.value("score").isString() && keys.value("score").toString().isEmpty());
+    EXPECT_TRUE(keys.value("challengeId").isString() && keys.value("challengeId").toString().isEmpty());
+    EXPECT_EQ(keys.value("files").toArray(), QJsonArray());
+    EXPECT_FALSE(keys.value("token").toString().isEmpty());
+    EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 0);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root; }));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+}
+
+TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
+{
+    struct Case {
+        bool fault;
+        QString message;
+        QString shown;
+    };
+    const Case cases[] = {{false, QStringLiteral("作业已截止,不能再提交"), QStringLiteral("作业已截止,不能再提交")},
+                          {false, QString(), QStringLiteral("提交失败")},
+                          {true, QString(), QStringLiteral("提交失败")}};
+    open(QStringLiteral("0"));
+    type(QStringLiteral("答案"));
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (c.fault)
+            server().queueFault(QStringLiteral("cloudWork/CommitCloudWork"), dev::Fault::Http500);
+        else
+            server().queueAnswer(QStringLiteral("cloudWork/CommitCloudWork"), {{"state", "0"}, {"message", c.message}});
+        submit();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == sent + 1 && !vc->isSubmitting(); }));
+        ++sent;
+        EXPECT_EQ(h->hudText(), c.shown);
+        EXPECT_EQ(nav->topViewController(), vc);
+        h->advance(2);
+    }
+}
+
+TEST_F(SubmitWork, ThePhotoPickerAllowsWhatTheMaskLeavesFree)
+{
+    struct Case {
+        const char* mask;
+        int photosBefore;
+        int maximum;
+    };
+    const Case cases[] = {{"1", 0, 9}, {"3", 0, 8}, {"5", 0, 8}, {"7", 0, 7}, {"1", 9, 0}, {"7", 2, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + "/" + std::to_string(c.photosBefore));
+        open(QLatin1String(c.mask));
+        if (c.photosBefore)
+            addPhotos(c.photosBefore);
+        EXPECT_EQ(vc->photoArr().size(), c.photosBefore + 1);
+        tapCell(1, 0);
+        ASSERT_NE(picker(), nullptr);
+        EXPECT_EQ(picker()->maxCount(), c.maximum);
+        EXPECT_EQ(picker()->mode(), ui::PhotoPickerController::Mode::Photos);
+        picker()->cancel();
+        h->advance(0.5);
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
+TEST_F(SubmitWork, DeletingAPhotoKeepsTheOthersInOrderBehindTheTile)
+{
+    open(QStringLiteral("1"));
+    addPhotos(3);
+    ASSERT_EQ(vc->photoArr().size(), 4);
+    const auto first = vc->photoArr()[1], third = vc->photoArr()[3];
+    EXPECT_TRUE(cell(1, 0)->closeButton()->isHidden());
+    EXPECT_FALSE(cell(1, 2)->closeButton()->isHidden());
+    h->screenshot(QStringLiteral("cloudwork_submit_photos"));
+    h->tap(cell(1, 2)->closeButton());
+    h->settle();
+    ASSERT_EQ(vc->photoArr().size(), 3);
+    EXPECT_TRUE(vc->photoArr()[0]->fileURL.isEmpty());
+    EXPECT_EQ(vc->photoArr()[1], first);
+    EXPECT_EQ(vc->photoArr()[2], third);
+    EXPECT_EQ(vc->myCollectionView()->numberOfItemsInSection(1), 3);
+}
+
+TEST_F(SubmitWork, OneVideoAtMostAndItsDeletionBringsTheTileBack)
+{
+    open(QStringLiteral("5"));
+    tapCell(0, 0);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->mode(), ui::PhotoPickerController::Mode::Videos);
+    EXPECT_EQ(picker()->maxCount(), 1);
+    pick({0});
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->videoArr().size() == 2; }, 60000));
+    h->advance(0.5);
+    EXPECT_FALSE(cell(0, 0)->closeButton()->isHidden());
+    h->screenshot(QStringLiteral("cloudwork_submit_mask5_video"));
+    tapCell(0, 0);
+    EXPECT_EQ(picker(), nullptr);
+    EXPECT_EQ(h->hudText(), QStringLiteral("已达到选择上限"));
+    h->advance(2);
+    h->tap(cell(0, 0)->closeButton());
+    h->settle();
+    EXPECT_EQ(vc->videoArr().size(), 1);
+    EXPECT_TRUE(cell(0, 0)->closeButton()->isHidden());
+}
+
+TEST_F(SubmitWork, ADeletedRecordingIsAskedForAgainAndNeverUploaded)
+{
+    for (const char* mask : {"2", "3", "6", "7"}) {
+        SCOPED_TRACE(mask);
+        open(QLatin1String(mask));
+        record();
+        ASSERT_NE(vc->audioPlay(), nullptr);
+        EXPECT_EQ(vc->audioPlay()->view()->superview(), vc->voiceView());
+        if (std::string(mask) == "2")
+            h->screenshot(QStringLiteral("cloudwork_submit_recording"));
+        h->tap(vc->soundDeleteButton());
+        h->settle();
+        EXPECT_EQ(vc->soundModel(), nullptr);
+        EXPECT_EQ(vc->audioPlay(), nullptr);
+        // Everything else the mask asks for is there.
+        const bool media = !vc->mediaView()->isHidden();
+        if (media && vc->myCollectionView()->numberOfItemsInSection(1) > 0)
+            addPhotos(1);
+        if (media && vc->myCollectionView()->numberOfItemsInSection(0) > 0)
+            addVideo();
+        type(QStringLiteral("答"));
+        submit();
+        const QString message = h->hudText();
+        EXPECT_TRUE(message.contains(QStringLiteral("录音")) || message.contains(QStringLiteral("音频"))) << message.toStdString();
+        h->advance(2);
+        EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 0);
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
+TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
+{
+    open(QStringLiteral("7"));
+    addVideo();
+    record();
+    addPhotos(2);
+    type(QStringLiteral("全部完成"));
+    h->screenshot(QStringLiteral("cloudwork_submit_filled"));
+    const QStringList local{vc->videoArr()[0]->fileURL, vc->soundModel()->fileURL, vc->photoArr()[1]->fileURL, vc->photoArr()[2]->fileURL};
+    submit();
+    EXPECT_TRUE(vc->isSubmitting());
+    // A second tap while the first hand-in is on its way does nothing.
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }, 60000));
+    const QJsonArray files = handedIn().value("files").toArray();
+    ASSERT_EQ(files.size(), 4);
+    const QStringList types{"4", "5", "6", "6"}, extensions{"mp4", "mp3", "jpg", "jpg"};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject f = files[i].toObject();
+        EXPECT_EQ(f.value("fileType").toString(), types[i]) << i;
+        EXPECT_EQ(f.value("fileExtension").toString(), extensions[i]) << i;
+        EXPECT_EQ(f.value("fileSize").toString(), QString::number(handintest::fileBytes(local[i]).size())) << i;
+        EXPECT_FALSE(f.value("fileKey").toString().isEmpty());
+    }
+    // The video is sent by its path alone: a name made of the time and a number.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{13}\\d{4}$")).match(files[0].toObject().value("fileName").toString()).hasMatch())
+        << files[0].toObject().value("fileName").toString().toStdString();
+    EXPECT_EQ(files[2].toObject().value("fileName").toString(), QFileInfo(local[2]).fileName());
+    EXPECT_EQ(handedIn().value("content").toString(), u"全部完成");
+    EXPECT_EQ(vc->uploadFiles(), files);
+    h->advance(2);
+    EXPECT_EQ(handIns(), 1);
+
+    // The homework's detail gives the files back, byte for byte.
+    std::shared_ptr<ZVWorkDetailModel> detail;
+    ZVCloudWorkHTTPTool::getWorkDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict({{"workId", "9001"}, {"workType", "4"}, {"studentId", "20001"}, {"pubUserId", "10001"}}),
+        [&](std::shared_ptr<ZVWorkDetailModel> d) { detail = std::move(d); }, [](const ZVError&) {});
+    ASSERT_TRUE(zvtest::waitUntil([&] { return detail != nullptr; }));
+    ASSERT_TRUE(detail->finishInfo);
+    ASSERT_EQ(detail->finishInfo->files.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray fetched = zvtest::download(detail->finishInfo->files[i]->url);
+        EXPECT_FALSE(fetched.isEmpty()) << i;
+        EXPECT_EQ(fetched, handintest::fileBytes(local[i])) << i;
+    }
+}
+
+TEST_F(SubmitWork, AFailedUploadHandsNothingIn)
+{
+    open(QStringLiteral("3"));
+    record();
+    addPhotos(1);
+    type(QStringLiteral("答"));
+    // The recording's first block is refused every time it is tried.
+    server().withState([](dev::DevState& s) {
+        s.store[QStringLiteral("upload")] = QJsonObject{{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}};
+    });
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->isSubmitting(); }, 60000));
+    EXPECT_EQ(h->hudText(), QStringLiteral("上传文件失败"));
+    EXPECT_EQ(handIns(), 0);
+    // The photo did arrive, and its record is kept.
+    ASSERT_EQ(vc->uploadFiles().size(), 1);
+    EXPECT_EQ(vc->uploadFiles()[0].toObject().value("fileType").toString(), u"6");
+    EXPECT_EQ(vc->requestView() ? 1 : 0, 1);
+    h->advance(2);
+    // Another tap uploads everything again and hands it in.
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }, 60000));
+    EXPECT_EQ(handedIn().value("files").toArray().size(), 2);
+}
+
+TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge)
+{
+    auto* detail = new ZVWorkDetailViewController();
+    detail->setParam({{"workId", "9004"}, {"workType", "2"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
+    push(detail);
+    push(new ui::ViewController());
+    vc = new ZVSubmitHomeWorkViewController();
+    vc->setWorkId(QStringLiteral("9004"));
+    vc->setWorkType(QStringLiteral("2"));
+    vc->setViewType(QStringLiteral("0"));
+    vc->setChallengeId(QStringLiteral("c-1"));
+    push(vc);
+    type(QStringLiteral("挑战完成"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }));
+    EXPECT_EQ(handedIn().value("challengeId").toString(), u"c-1");
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail; }));
+}
+
+TEST(WorkTextView, ThePlaceholderComesBackOnlyWhenTheLastCharacterGoes)
+{
+    struct Case {
+        const char* text;
+        bool hiddenBefore;
+        int start;
+        int length;
+        const char* replacement;
+        bool hiddenAfter;
+    };
+    const Case cases[] = {
+        {"", false, 0, 0, "a", true},    // the first character
+        {"a", true, 0, 1, "", false},    // the last one deleted
+        {"ab", true, 0, 2, "", true},    // a longer selection deleted at once
+        {"ab", true, 1, 1, "", true},    // one of several deleted
+        {"a", true, 0, 1, "b", true},    // replaced
+    };
+    for (const Case& c : cases) {
+        ZVWorkTextView view({0, 0, 375, 192});
+        view.textView()->setText(QString::fromUtf8(c.text));
+        view.placeView()->setHidden(c.hiddenBefore);
+        EXPECT_TRUE(view.textViewShouldChangeTextInRange(view.textView(), c.start, c.length, QString::fromUtf8(c.replacement)));
+        EXPECT_EQ(view.placeView()->isHidden(), c.hiddenAfter) << c.text << "/" << c.start << "/" << c.length << "/" << c.replacement;
+    }
+}
+
+} // namespace ZVSubmitHomeWorkViewControllerTest

@@ -1,0 +1,355 @@
+// The spoken-English hand-in against the local server and the speech engine: the take's
+// request, the engine's readiness, takes and their scores, the best score, the MP3 of the last
+// take handed in with its score and fetched back as it was sent, and the failures on the way.
+#include "AlertController.h"
+#include "AudioRecorder.h"
+#include "Dispatch.h"
+#include "HandInTest.h"
+#include "Keyboard.h"
+#include "MediaDecoder.h"
+#include "NotificationCenter.h"
+#include "SpeechEngine.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudWorkHTTPTool.h"
+#include "ZVFileLocalPath.h"
+#include "ZVSpeechEngineHolder.h"
+#include "ZVTextView.h"
+#include "ZVTongueSubmitWorkViewController.h"
+#include "ZVWorkDetailModel.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace ZVTongueSubmitWorkViewControllerTest {
+
+using handintest::HandInTest;
+
+const QString kEnglish = QStringLiteral("I like red. My bag is blue.");
+
+// Sample rate and channel count of the first MPEG audio frame of an MP3 file.
+std::pair<int, int> mp3Format(const QByteArray& b)
+{
+    qsizetype i = 0;
+    if (b.startsWith("ID3") && b.size() > 10)
+        i = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+    for (; i + 4 <= b.size(); ++i) {
+        const auto b1 = uchar(b[i + 1]), b2 = uchar(b[i + 2]), b3 = uchar(b[i + 3]);
+        const int version = (b1 >> 3) & 3, rateIndex = (b2 >> 2) & 3;
+        if (uchar(b[i]) != 0xFF || (b1 & 0xE0) != 0xE0 || version == 1 || rateIndex == 3)
+            continue;
+        static const int base[3] = {44100, 48000, 32000};
+        return {base[rateIndex] / (version == 3 ? 1 : version == 2 ? 2 : 4), ((b3 >> 6) & 3) == 3 ? 1 : 2};
+    }
+    return {0, 0};
+}
+
+QString answer(const QString& recordId, const QJsonValue& overall)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"recordId", recordId}, {"result", QJsonObject{{"overall", overall}}}}).toJson());
+}
+
+class TongueWork : public HandInTest {
+protected:
+    // The engine's resources are unpacked once for the suite; each test prepares its own engine.
+    static void SetUpTestSuite() { speech = new QTemporaryDir; }
+    static void TearDownTestSuite()
+    {
+        delete speech;
+        speech = nullptr;
+    }
+    void SetUp() override
+    {
+        HandInTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        // An engine of its own that nobody prepares unless the test does.
+        useHolder(dir.filePath(QStringLiteral("missing.zip")));
+    }
+    void TearDown() override
+    {
+        platform::AudioRecorder::setInputForTesting({});
+        nav->setViewControllers({root}, false);
+        h->settle();
+        platform::dispatch::waitForGlobal();
+        zvtest::processEvents();
+        ZVTongueSubmitWorkViewController::setHolder(nullptr);
+        holder.reset();
+        HandInTest::TearDown();
+    }
+    void useHolder(const QString& archive)
+    {
+        ZVTongueSubmitWorkViewController::setHolder(nullptr);
+        holder = std::make_unique<ZVSpeechEngineHolder>(archive, speech->path());
+        ZVTongueSubmitWorkViewController::setHolder(holder.get());
+    }
+    void readyEngine()
+    {
+        useHolder(ZVSpeechEngineHolder::defaultArchivePath());
+        holder->prepare();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    }
+    void open()
+    {
+        vc = new ZVTongueSubmitWorkViewController();
+        vc->setProperty("workId", QStringLiteral("9003"));
+        vc->setProperty("workType", QStringLiteral("7"));
+        vc->setProperty("englishText", kEnglish);
+        push(vc);
+    }
+    // A take of the input, stopped with the pause button after that many seconds, and its score.
+    void take(double seconds)
+    {
+        const QString before = vc->resultRecordId();
+        h->tap(vc->recordButton());
+        ASSERT_FALSE(vc->lastRecordId().isEmpty());
+        EXPECT_TRUE(vc->recordButton()->isHidden());
+        EXPECT_EQ(vc->label01()->text(), QStringLiteral("最多30s"));
+        EXPECT_TRUE(vc->middleLeftView()->isHidden());
+        h->advance(seconds);
+        h->tap(vc->pauseButton());
+        EXPECT_FALSE(vc->recordButton()->isHidden());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->resultRecordId() == vc->lastRecordId() && vc->resultRecordId() != before; }, 60000));
+        h->settle();
+    }
+    void submit()
+    {
+        h->tap(vc->submitButton());
+        h->settle();
+    }
+    QString voiceFile(const QString& recordId, const QString& suffix) const
+    {
+        return ZVFileLocalPath::getVoicePath() + u'/' + recordId + suffix;
+    }
+
+    static inline QTemporaryDir* speech = nullptr;
+    QTemporaryDir dir;
+    std::unique_ptr<ZVSpeechEngineHolder> holder;
+    ZVTongueSubmitWorkViewController* vc = nullptr;
+};
+
+TEST_F(TongueWork, ShowsTheTextAndHandsTheEngineTheExactRequest)
+{
+    open();
+    EXPECT_EQ(vc->title(), QStringLiteral("交作业"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("请朗读以下英文")));
+    EXPECT_EQ(vc->englishLabel()->text(), kEnglish);
+    EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
+    EXPECT_EQ(vc->textView()->placeLabel()->text(), QStringLiteral("回答老师问题..."));
+    EXPECT_TRUE(vc->pauseButton()->isHidden());
+    EXPECT_TRUE(vc->middleLeftView()->isHidden());
+    EXPECT_TRUE(vc->middleRightView()->isHidden());
+    const QJsonObject expected{
+        {"app", QJsonObject{{"userId", platform::SpeechEngine::deviceId()}}},
+        {"audio", QJsonObject{{"audioType", "wav"}, {"sampleRate", 16000}, {"channel", 1}, {"sampleBytes", 2}}},
+        {"request", QJsonObject{{"coreType", "en.sent.score"}, {"refText", kEnglish}, {"rank", 100}}}};
+    EXPECT_EQ(vc->engineRequest(), expected);
+    EXPECT_TRUE(vc->engineRequest()["request"].toObject()["rank"].isDouble());
+    h->screenshot(QStringLiteral("cloudwork_tongue_idle"));
+
+    // The typed answer moves the screen out of the keyboard's way and back.
+    platform::Keyboard::shared().show();
+    h->advance(0.5);
+    EXPECT_EQ(vc->view()->frame().y(), -116);
+    platform::Keyboard::shared().hide();
+    h->advance(0.5);
+    EXPECT_EQ(vc->view()->frame().y(), 64);
+}
+
+TEST_F(TongueWork, AnEngineThatFailedOrFailsShowsTheAlertAndOneThatIsReadyListens)
+{
+    struct Case {
+        const char* name;
+        bool prepareBefore;
+        bool works;
+    };
+    const Case cases[] = {{"failed before", true, false}, {"fails while waiting", false, false}, {"ready before", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useHolder(c.works ? ZVSpeechEngineHolder::defaultArchivePath() : dir.filePath(QStringLiteral("missing.zip")));
+        const int wanted = c.works ? ZVSpeechEngineHolder::kStatusReady : ZVSpeechEngineHolder::kStatusFailed;
+        if (c.prepareBefore) {
+            holder->prepare();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == wanted; }, 60000));
+        }
+        open();
+        if (!c.prepareBefore) {
+            holder->prepare();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == wanted; }, 60000));
+        }
+        h->advance(0.5);
+        ui::AlertController* alert = h->visibleAlert();
+        if (c.works) {
+            EXPECT_EQ(alert, nullptr);
+            EXPECT_EQ(holder->engine()->delegate(), vc);
+        } else {
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->title(), u"提示");
+            EXPECT_EQ(alert->message(), u"初始化引擎失败！");
+            ASSERT_TRUE(h->tapAlertAction(QStringLiteral("确定")));
+            h->advance(0.5);
+        }
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
+TEST_F(TongueWork, WithoutAScoreNothingIsConvertedOrSent)
+{
+    open();
+    // The engine is not ready: a tap on record starts nothing and leaves the screen idle.
+    h->tap(vc->recordButton());
+    h->settle();
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
+    h->advance(2);
+    submit();
+    EXPECT_EQ(h->hudText(), QStringLiteral("请先答题"));
+    h->advance(2);
+    EXPECT_TRUE(QDir(ZVFileLocalPath::getVoicePath()).entryList({QStringLiteral("*.mp3")}).isEmpty());
+    EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 0);
+    EXPECT_EQ(handIns(), 0);
+}
+
+TEST_F(TongueWork, TheLastTakeGoesWithItsScoreAndComesBackAsItWasSent)
+{
+    const QString wav = dir.filePath(QStringLiteral("spoken.wav"));
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"), {"-w", wav, kEnglish});
+    ASSERT_TRUE(espeak.waitForFinished(20000)) << "espeak-ng (scripts/setup installs it)";
+    readyEngine();
+    open();
+    int reloads = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("RequestCloudWorkDetailData"),
+                                                              [&](const platform::Notification&) { ++reloads; });
+
+    platform::AudioRecorder::setInputForTesting(wav);
+    take(2.0);
+    EXPECT_FALSE(vc->scoreLabel()->text().isEmpty());
+    EXPECT_EQ(vc->highLabel()->text(), vc->scoreLabel()->text());
+    EXPECT_FALSE(vc->middleLeftView()->isHidden());
+    EXPECT_FALSE(vc->middleRightView()->isHidden());
+    EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
+    EXPECT_TRUE(QFileInfo(voiceFile(vc->resultRecordId(), ".wav")).isFile());
+    h->screenshot(QStringLiteral("cloudwork_tongue_scored"));
+
+    // The replay of the take, and its end.
+    h->tap(vc->playButton());
+    EXPECT_TRUE(vc->playButton()->isSelected());
+    h->advance(3.0);
+    EXPECT_FALSE(vc->playButton()->isSelected());
+
+    // Scores of later answers for the same take: the best counts as a number, the last is sent.
+    const int first = vc->scoreLabel()->text().toInt();
+    for (const auto& [overall, high] : {std::pair{QJsonValue(100), QStringLiteral("100")}, {QJsonValue(9.5), QStringLiteral("100")}}) {
+        vc->resultReceived(holder->engine(), vc->lastRecordId(), answer(vc->lastRecordId(), overall));
+        EXPECT_EQ(vc->highLabel()->text(), high);
+    }
+    EXPECT_EQ(vc->scoreLabel()->text(), QStringLiteral("9.5"));
+    EXPECT_LE(first, 100);
+    // An answer for a take this screen did not start changes nothing.
+    vc->resultReceived(holder->engine(), QStringLiteral("../x"), answer(QStringLiteral("../x"), 1));
+    EXPECT_EQ(vc->scoreLabel()->text(), QStringLiteral("9.5"));
+
+    h->typeText(vc->textView()->textView(), QStringLiteral("读完了"));
+    vc->view()->endEditing();
+    h->advance(0.5);
+    submit();
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }, 60000));
+    const QJsonObject keys = handedIn();
+    EXPECT_EQ(keys.value("workId").toString(), u"9003");
+    EXPECT_EQ(keys.value("workType").toString(), u"7");
+    EXPECT_EQ(keys.value("content").toString(), u"读完了");
+    EXPECT_EQ(keys.value("score").toString(), u"9.5");
+    EXPECT_EQ(keys.value("userId").toString(), u"20001");
+    EXPECT_FALSE(keys.value("token").toString().isEmpty());
+    EXPECT_FALSE(keys.contains("challengeId"));
+    const QJsonArray files = keys.value("files").toArray();
+    ASSERT_EQ(files.size(), 1);
+    const QJsonObject record = files[0].toObject();
+    EXPECT_EQ(record.value("fileExtension").toString(), u"mp3");
+    EXPECT_EQ(record.value("fileType").toString(), u"5");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{17}$")).match(record.value("fileName").toString()).hasMatch());
+
+    // The MP3 beside the take keeps its 16 kHz mono sound and its length.
+    const QString mp3 = voiceFile(vc->resultRecordId(), ".mp3");
+    const QByteArray bytes = handintest::fileBytes(mp3);
+    EXPECT_EQ(mp3Format(bytes), std::make_pair(16000, 1));
+    EXPECT_NEAR(platform::MediaDecoder::durationOf(mp3), platform::MediaDecoder::durationOf(voiceFile(vc->resultRecordId(), ".wav")), 0.15);
+    EXPECT_EQ(record.value("fileSize").toString(), QString::number(bytes.size()));
+
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root; }));
+    EXPECT_EQ(reloads, 1);
+    std::shared_ptr<ZVWorkDetailModel> detail;
+    ZVCloudWorkHTTPTool::getWorkDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict({{"workId", "9003"}, {"workType", "7"}, {"studentId", "20001"}, {"pubUserId", "10001"}}),
+        [&](std::shared_ptr<ZVWorkDetailModel> d) { detail = std::move(d); }, [](const ZVError&) {});
+    ASSERT_TRUE(zvtest::waitUntil([&] { return detail != nullptr; }));
+    ASSERT_TRUE(detail->finishInfo);
+    ASSERT_EQ(detail->finishInfo->files.size(), 1);
+    EXPECT_EQ(zvtest::download(detail->finishInfo->files[0]->url), bytes);
+    EXPECT_EQ(detail->finishInfo->score, u"9.5");
+}
+
+TEST_F(TongueWork, ATakeEndedByItsTimeLimitEndsScoredToo)
+{
+    readyEngine();
+    open();
+    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+    h->tap(vc->recordButton());
+    ASSERT_TRUE(vc->recordButton()->isHidden());
+    const QString recordId = vc->lastRecordId();
+    // The engine ends the take by itself: its answer finds the pause button still showing.
+    holder->engine()->reset();
+    vc->resultReceived(holder->engine(), recordId, answer(recordId, 42));
+    h->settle();
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_TRUE(vc->pauseButton()->isHidden());
+    EXPECT_FALSE(vc->middleLeftView()->isHidden());
+    EXPECT_FALSE(vc->middleRightView()->isHidden());
+    EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
+    EXPECT_EQ(vc->scoreLabel()->text(), QStringLiteral("42"));
+    EXPECT_EQ(vc->highLabel()->text(), QStringLiteral("42"));
+    EXPECT_EQ(vc->resultRecordId(), recordId);
+}
+
+TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
+{
+    readyEngine();
+    open();
+    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+    take(0.5);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString shown;
+        int handIns;
+    };
+    const Case cases[] = {
+        {"upload refused",
+         [&] {
+             server().withState([](dev::DevState& s) {
+                 s.store[QStringLiteral("upload")] = QJsonObject{{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}};
+             });
+         },
+         QStringLiteral("上传文件失败"), 0},
+        {"server refuses", [&] { server().queueAnswer(QStringLiteral("cloudWork/CommitCloudWork"), {{"state", "0"}, {"message", ""}}); },
+         QStringLiteral("提交失败"), 1},
+        {"no answer", [&] { server().queueFault(QStringLiteral("cloudWork/CommitCloudWork"), dev::Fault::Http500); },
+         QStringLiteral("网络错误"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        submit();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->isSubmitting(); }, 60000));
+        EXPECT_EQ(h->hudText(), c.shown);
+        EXPECT_EQ(handIns(), c.handIns);
+        EXPECT_EQ(nav->topViewController(), vc);
+        h->advance(2);
+    }
+}
+
+} // namespace ZVTongueSubmitWorkViewControllerTest
