@@ -119,8 +119,12 @@ void ZVWorkDetailViewController::viewDidLoad()
         auto* record = new ui::Button(ui::Rect(0, 20, 100, 30), ui::Button::Type::Custom);
         record->setTitle(QStringLiteral("挑战记录"));
         record->titleLabel()->setFont(ui::Font::systemFont(16));
-        record->addTarget([this] { ZVHomeworkRoad::pushPending(navigationController(), QStringLiteral("ZVChallengeRecordViewController")); },
-                          ui::ControlEvent::TouchUpInside, this);
+        record->addTarget(
+            [this] {
+                pushNamed(QStringLiteral("ZVChallengeRecordViewController"),
+                          {{"type", QStringLiteral("1")}, {"workId", workDetailParamText(m_param, "workId")}});
+            },
+            ui::ControlEvent::TouchUpInside, this);
         navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(record));
     }
 }
@@ -233,14 +237,38 @@ void ZVWorkDetailViewController::setCommitFooter()
 
 void ZVWorkDetailViewController::didClickButtonForCommitWork()
 {
-    // The hand-in screens come with their own work; until then the road leads to a blank
-    // page named after the screen of the homework's type.
-    QString screen = QStringLiteral("ZVSubmitHomeWorkViewController");
-    if (m_taskType == u"2")
-        screen = QStringLiteral("ZVImproveItemViewController");
-    else if (m_taskType == u"7")
-        screen = QStringLiteral("ZVTongueSubmitWorkViewController");
-    ZVHomeworkRoad::pushPending(navigationController(), screen);
+    if (!m_workDetail || !m_workDetail->pubInfo)
+        return;
+    if (m_taskType == u"2") {
+        pushImproveItem(QStringLiteral("1"));
+        return;
+    }
+    const auto& pub = m_workDetail->pubInfo;
+    const QString workType = workDetailParamText(m_param, "workType");
+    const QString workId = workDetailParamText(m_param, "workId");
+    if (m_taskType == u"7")
+        pushNamed(QStringLiteral("ZVTongueSubmitWorkViewController"),
+                  {{"workType", workType}, {"workId", workId}, {"englishText", pub->englishWords}});
+    else
+        pushNamed(QStringLiteral("ZVSubmitHomeWorkViewController"),
+                  {{"workType", workType}, {"workId", workId}, {"viewType", pub->requireCommitType}});
+}
+
+void ZVWorkDetailViewController::pushNamed(const QString& name, const QList<std::pair<const char*, QString>>& properties)
+{
+    ui::NavigationController* nav = navigationController();
+    ui::ViewController* screen = ZVScreenRegistry::create(name);
+    if (!screen) {
+        ZVHomeworkRoad::pushPending(nav, name);
+        return;
+    }
+    // The screens of other folders take their keys by name, set before their view loads.
+    for (const auto& [key, value] : properties)
+        screen->setProperty(key, value);
+    if (nav)
+        nav->pushViewController(screen, true);
+    else
+        delete screen;
 }
 
 // ---- Sections ------------------------------------------------------------------------------
@@ -406,22 +434,15 @@ void ZVWorkDetailViewController::didSelectRowAtIndexPath(ui::TableView*, const u
 
 void ZVWorkDetailViewController::pushImproveItem(const QString& statse)
 {
-    const QString name = QStringLiteral("ZVImproveItemViewController");
-    ui::ViewController* screen = ZVScreenRegistry::create(name);
-    if (!screen) {
-        ZVHomeworkRoad::pushPending(navigationController(), name);
-        return;
-    }
     const auto& pub = m_workDetail->pubInfo;
-    screen->setProperty("unitId", pub->unitId);
-    screen->setProperty("workId", workDetailParamText(m_param, "workId"));
-    screen->setProperty("statse", statse);
-    screen->setProperty("bankId", pub->bankId);
-    screen->setProperty("workType", workDetailParamText(m_param, "workType"));
-    screen->setProperty("requireCommitType", pub->requireCommitType);
-    screen->setProperty("questionCount", pub->workItemNum);
-    if (ui::NavigationController* nav = navigationController())
-        nav->pushViewController(screen, true);
+    pushNamed(QStringLiteral("ZVImproveItemViewController"),
+              {{"unitId", pub->unitId},
+               {"workId", workDetailParamText(m_param, "workId")},
+               {"statse", statse},
+               {"bankId", pub->bankId},
+               {"workType", workDetailParamText(m_param, "workType")},
+               {"requireCommitType", pub->requireCommitType},
+               {"questionCount", pub->workItemNum}});
 }
 
 // ---- Own answer and attachments ------------------------------------------------------------

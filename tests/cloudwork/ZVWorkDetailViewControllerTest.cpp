@@ -1,8 +1,10 @@
 // The homework detail of students and parents against the local server: the states a reply
 // gives (open, overdue, finished) for each duty, the opener's type, the hand-in road of each
 // type and the reload asked for by the hand-in screens.
+#include "BarButtonItem.h"
 #include "Button.h"
 #include "NavigationController.h"
+#include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
@@ -25,6 +27,8 @@ QJsonObject detail(const QString& finishStatus, const QString& isExpire, const Q
     const QJsonObject pub{{"userId", "10001"},       {"userName", "王老师"},       {"context", "抄写生字"},
                           {"finishStatus", finishStatus}, {"isExpire", isExpire},      {"taskType", taskType},
                           {"requireCommitType", "1"},   {"workId", "w1"},             {"workType", taskType},
+                          {"englishWords", "Good morning"}, {"unitId", "u3"},     {"bankId", "b9"},
+                          {"workItemNum", "10"},
                           {"workItems", QJsonArray{QJsonObject{{"content", "第一题"}}}}};
     return {{"state", "1"}, {"pubInfo", pub}, {"finishInfo", QJsonObject{{"finishContent", "写完了"}}}};
 }
@@ -90,13 +94,31 @@ TEST_F(WorkDetail, TheStateOfTheHomeworkDecidesSectionsHeadersAndTheHandInButton
 
 TEST_F(WorkDetail, TheOpenersTypeWinsAndChoosesTheHandInScreen)
 {
+    // Probes stand for the screens, so the test sees exactly the keys each is handed by name.
+    const char* const names[] = {"ZVImproveItemViewController", "ZVTongueSubmitWorkViewController", "ZVSubmitHomeWorkViewController",
+                                 "ZVChallengeRecordViewController"};
+    for (const char* name : names)
+        ZVScreenRegistry::registerScreen(QLatin1String(name), [name](const ZVScreenArgs&) -> ui::ViewController* {
+            auto* probe = new ui::ViewController();
+            probe->setObjectName(QLatin1String(name));
+            return probe;
+        });
     struct Case {
         const char* workType;
         const char* screen;
+        QList<std::pair<const char*, const char*>> keys;
     };
-    const Case cases[] = {{"2", "ZVImproveItemViewController"},
-                          {"7", "ZVTongueSubmitWorkViewController"},
-                          {"1", "ZVSubmitHomeWorkViewController"}};
+    const Case cases[] = {{"2",
+                           "ZVImproveItemViewController",
+                           {{"unitId", "u3"},
+                            {"workId", "w1"},
+                            {"statse", "1"},
+                            {"bankId", "b9"},
+                            {"workType", "2"},
+                            {"requireCommitType", "1"},
+                            {"questionCount", "10"}}},
+                          {"7", "ZVTongueSubmitWorkViewController", {{"workType", "7"}, {"workId", "w1"}, {"englishText", "Good morning"}}},
+                          {"1", "ZVSubmitHomeWorkViewController", {{"workType", "1"}, {"workId", "w1"}, {"viewType", "1"}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.workType);
         // The reply names another type: the opener's counts.
@@ -108,11 +130,27 @@ TEST_F(WorkDetail, TheOpenersTypeWinsAndChoosesTheHandInScreen)
         ASSERT_NE(vc->commitButton(), nullptr);
         h->tap(vc->commitButton());
         h->advance(1);
-        auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
-        ASSERT_NE(pending, nullptr);
-        EXPECT_EQ(pending->className(), QLatin1String(c.screen));
+        ui::ViewController* top = nav->topViewController();
+        ASSERT_NE(top, vc);
+        EXPECT_EQ(top->objectName(), QLatin1String(c.screen));
+        for (const auto& [key, value] : c.keys)
+            EXPECT_EQ(top->property(key).toString(), QLatin1String(value)) << key;
+        // No challenge is named from the detail.
+        EXPECT_FALSE(top->property("challengeId").isValid());
+        if (std::string(c.workType) == "2") {
+            nav->popViewControllerAnimated(false);
+            h->settle();
+            ASSERT_TRUE(h->tap(vc->navigationItem()->rightBarButtonItem()->customView()));
+            h->advance(1);
+            EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("ZVChallengeRecordViewController"));
+            EXPECT_EQ(nav->topViewController()->property("type").toString(), QStringLiteral("1"));
+            EXPECT_EQ(nav->topViewController()->property("workId").toString(), QStringLiteral("w1"));
+        }
         h.reset();
     }
+    for (const char* name : names)
+        ZVScreenRegistry::unregisterScreen(QLatin1String(name));
+    registerCloudWorkScreens();
 }
 
 TEST_F(WorkDetail, AnAcceptedAnswerElsewhereReloadsTheDetailInPlace)
