@@ -5,6 +5,7 @@
 #include "Color.h"
 #include "Font.h"
 #include "Image.h"
+#include "Label.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"

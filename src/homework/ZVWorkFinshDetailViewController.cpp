@@ -18,6 +18,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
+#include "ZVHomeWorkDetailViewController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVHomeworkRoad.h"
 #include "ZVTabbedTable.h"
@@ -403,7 +404,14 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndexPath(ui::TableView*, co
     // Only the items row of a score booster leads on, to its exercises (view only).
     if (onDetailTab() || indexPath.row != 1 || m_taskType != u"2" || !m_workItems)
         return;
-    pushPending(QStringLiteral("ZVImproveItemViewController"));
+    // The exercises, for viewing only.
+    ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVImproveItemViewController"),
+                              {{QStringLiteral("unitId"), m_workItems->unitId},
+                               {QStringLiteral("workId"), m_param.value(QStringLiteral("workId")).toString()},
+                               {QStringLiteral("statse"), QStringLiteral("4")},
+                               {QStringLiteral("bankId"), m_workItems->bankId},
+                               {QStringLiteral("workType"), m_param.value(QStringLiteral("workType")).toString()},
+                               {QStringLiteral("requireCommitType"), m_workItems->requireCommitType}});
 }
 
 // ---- Answer rows ---------------------------------------------------------------------------
@@ -433,7 +441,7 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qi
             break;
         [[fallthrough]];
     case 9:
-        pushPending(QStringLiteral("ZVHomeWorkDetailViewController"));
+        openAnswer(commit);
         break;
     default:
         break;
@@ -505,10 +513,19 @@ void ZVWorkFinshDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewC
     openFile(file->url, file->fileName, file->fileType, false);
 }
 
+void ZVWorkFinshDetailViewController::openAnswer(const std::shared_ptr<ZVCommituser>& commit)
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    auto* answer = new ZVHomeWorkDetailViewController();
+    answer->setCommit(commit);
+    nav->pushViewController(answer, true);
+}
+
 void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString& fileName, const QString& fileType,
                                                bool audioToo)
 {
-    (void)fileName;
     if (ZVWorkFormat::isBlank(fileType))
         return;
     const bool video = fileType == u"4";
@@ -522,12 +539,8 @@ void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString
         return;
     }
     if (!ZVWorkFormat::isBlank(url))
-        pushPending(QStringLiteral("ZVCloudWorkWebViewController"));
-}
-
-void ZVWorkFinshDetailViewController::pushPending(const QString& className)
-{
-    ZVHomeworkRoad::pushPending(navigationController(), className);
+        ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVCloudWorkWebViewController"),
+                                  {{QStringLiteral("urlStr"), url}, {QStringLiteral("fileName"), fileName}});
 }
 
 // ---- Tabs ----------------------------------------------------------------------------------

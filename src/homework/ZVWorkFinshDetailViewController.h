@@ -123,7 +123,7 @@ private:
     void recomputeListCellHeight();
     void navConClick();
     void placeNavConImage();
-    void pushPending(const QString& className);
+    void openAnswer(const std::shared_ptr<ZVCommituser>& commit);
 
     QJsonObject m_param;
     QList<std::shared_ptr<ZVClassModel>> m_classes;

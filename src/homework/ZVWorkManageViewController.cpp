@@ -14,7 +14,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
-#include "ZVHomeworkRoad.h"
+#include "ZVCheckAllWorkViewController.h"
+#include "ZVQuickCheckWorkViewController.h"
 #include "ZVTabbedTable.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkFiltrateViewController.h"
@@ -96,9 +97,7 @@ void ZVWorkManageViewController::viewDidLoad()
     m_checkAllButton->titleLabel()->setFont(ui::Font::systemFont(14));
     m_checkAllButton->setTitleColor(grey);
     m_checkAllButton->setBackgroundImage(ui::Image::named(QStringLiteral("changeCourse_btn_setMainCourseBG")));
-    // Check all comes with its own screen; until then the road leads to a blank page.
-    m_checkAllButton->addTarget([this] { pushPending(QStringLiteral("ZVCheckAllWorkViewController")); },
-                                ui::ControlEvent::TouchUpInside, this);
+    m_checkAllButton->addTarget([this] { openCheckAll(); }, ui::ControlEvent::TouchUpInside, this);
     bar->addSubview(m_checkAllButton);
     m_tableView->setTableHeaderView(header);
 
@@ -323,7 +322,7 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 ev
         ZVWorkCardTable::confirmDeletion(m_actionSheet, this, [this, work] { deleteWork(work); });
         break;
     case ZVWorkListEventFastCheck:
-        pushPending(QStringLiteral("ZVQuickCheckWorkViewController"));
+        openQuickCheck(work);
         break;
     case ZVWorkListEventCheckWork:
         openFinishDetail(work);
@@ -412,9 +411,31 @@ void ZVWorkManageViewController::openFinishDetail(const std::shared_ptr<ZVWork>&
         nav->pushViewController(detail, true);
 }
 
-void ZVWorkManageViewController::pushPending(const QString& className)
+void ZVWorkManageViewController::openQuickCheck(const std::shared_ptr<ZVWork>& work)
 {
-    ZVHomeworkRoad::pushPending(navigationController(), className);
+    auto* quick = new ZVQuickCheckWorkViewController();
+    quick->setWorkId(work->taskId());
+    quick->setWorkType(work->taskType());
+    quick->setDelegate(this);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(quick, true);
+    else
+        delete quick;
+}
+
+void ZVWorkManageViewController::openCheckAll()
+{
+    auto* all = new ZVCheckAllWorkViewController();
+    all->setDelegate(this);
+    // A filter of "全部" leaves the id unset.
+    if (m_subject && manageHasId(m_subject->subjectId))
+        all->setSubjectId(m_subject->subjectId);
+    if (m_class && manageHasId(m_class->classId))
+        all->setClassId(m_class->classId);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(all, true);
+    else
+        delete all;
 }
 
 // ---- Class overlay -------------------------------------------------------------------------

@@ -90,7 +90,8 @@ private:
     void openFinishDetail(const std::shared_ptr<ZVWork>& work);
     void showClassView(const std::shared_ptr<ZVWork>& work);
     void hideClassView();
-    void pushPending(const QString& className);
+    void openQuickCheck(const std::shared_ptr<ZVWork>& work);
+    void openCheckAll();
 
     std::array<QList<std::shared_ptr<ZVWork>>, 3> m_lists;
     ColumnTab* m_columnTab = nullptr;
