@@ -19,6 +19,10 @@
 namespace {
 
 constexpr double kOneAnswerBarHeight = 50;
+constexpr double kOneAnswerTopBars = 64;
+
+// The room under the title bar, where the table and the comment bar go.
+double oneAnswerHeight() { return ui::Screen::mainScreen().size().height - kOneAnswerTopBars; }
 
 bool oneAnswerStateIsOne(const QString& state) { return ZVWorkFormat::integerValue(state) == 1; }
 
@@ -41,8 +45,8 @@ ZVHomeWorkDetailViewController::~ZVHomeWorkDetailViewController()
 ui::TableView* ZVHomeWorkDetailViewController::tableView()
 {
     if (!m_tableView) {
-        const double W = view()->bounds().width();
-        m_tableView = new ui::TableView(ui::Rect(0, 0, W, view()->bounds().height() - kOneAnswerBarHeight), ui::TableViewStyle::Plain);
+        const double W = ui::Screen::mainScreen().size().width;
+        m_tableView = new ui::TableView(ui::Rect(0, 0, W, oneAnswerHeight() - kOneAnswerBarHeight), ui::TableViewStyle::Plain);
         m_tableView->setBackgroundColor(ui::colors::white());
         m_tableView->setTableFooterView(new ui::View());
         m_tableView->setDataSource(this);
@@ -80,7 +84,7 @@ void ZVHomeWorkDetailViewController::viewDidLoad()
     post();
     m_commit->scene = ZVWorkSceneSubmission;
     m_commit->contentExpand = false;
-    relayoutCommit();
+    m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
     redrawCell();
 }
 
@@ -119,14 +123,14 @@ void ZVHomeWorkDetailViewController::contentView()
 
 void ZVHomeWorkDetailViewController::layoutPageView()
 {
-    m_inputView->setFrame({0, view()->bounds().height() - kOneAnswerBarHeight, view()->bounds().width(), kOneAnswerBarHeight});
+    m_inputView->setFrame({0, oneAnswerHeight() - kOneAnswerBarHeight, ui::Screen::mainScreen().size().width, kOneAnswerBarHeight});
 }
 
 void ZVHomeWorkDetailViewController::relayoutCommit()
 {
     const double before = m_commit->frames ? m_commit->frames->contentHeight : 0;
     m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
-    if (before <= 0 || !m_cell || m_commit->scene != ZVWorkSceneSubmission)
+    if (before <= 0 || !m_cell)
         return;
     // The header grows and shrinks with the answer text as it unfolds and folds.
     const double change = m_commit->frames->contentHeight - before;

@@ -235,6 +235,9 @@ void ZVWorkDetailTableViewCell::layoutSubviews()
 
     // Each part shown hangs 15 below the one above it, starting from the answer text.
     double anchor = m_workInfoView->frame().y() + m_workInfoView->descripte()->frame().maxY();
+    // A folded answer keeps its "全文" button under the text.
+    if (!m_workInfoView->allButton()->isHidden())
+        anchor = std::max(anchor, m_workInfoView->frame().y() + m_workInfoView->allButton()->frame().maxY());
     const auto hang = [&anchor](ui::View* part, const ui::Rect& frame) {
         if (part->isHidden())
             return;

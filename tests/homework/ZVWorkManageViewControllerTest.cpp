@@ -4,6 +4,7 @@
 #include "Button.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "NavigationItem.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
 #include "Screen.h"
@@ -13,6 +14,7 @@
 #include "ZVSelectController.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageViewController.h"
 
