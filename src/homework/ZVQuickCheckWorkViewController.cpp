@@ -39,6 +39,7 @@ void ZVQuickCheckWorkViewController::viewDidLoad()
 
     m_leftButton = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::System);
     m_leftButton->setTitle(QStringLiteral("取消"));
+    m_leftButton->setTitleColor(ui::colors::white());
     m_leftButton->addTarget(
         [this] {
             if (ui::NavigationController* nav = navigationController())

@@ -96,6 +96,7 @@ TEST_F(CheckAll, ConfirmIsLiveWhileThereIsTextOrPraise)
     EXPECT_TRUE(vc->isLive());
     EXPECT_EQ(vc->rightButton()->currentTitleColor(), white);
     EXPECT_TRUE(vc->placeLabel()->isHidden());
+    h->advance(1);
     h->screenshot(QStringLiteral("homework_check_all"));
     backspace();
     EXPECT_FALSE(vc->isLive());

@@ -74,8 +74,10 @@ TEST_F(QuickCheck, TypesWithoutGradesHideThemAndSendScoreZero)
             EXPECT_EQ(vc->gradeButton(i)->isHidden(), !c.grades);
         }
         EXPECT_EQ(vc->topSpace(), c.grades ? 15 : -50);
-        if (QLatin1String(c.type) == u"7")
+        if (QLatin1String(c.type) == u"7") {
+            h->advance(1);
             h->screenshot(QStringLiteral("homework_quick_check_no_grades"));
+        }
         server().queueAnswer(kQuick, {{"state", "0"}});
         h->typeText(vc->textView(), QStringLiteral("完成得不错"));
         const QJsonObject keys = sendAndWait(++sent);
@@ -95,6 +97,7 @@ TEST_F(QuickCheck, TheLastGradeTappedIsSentEvenWhenItsMarkIsTakenAway)
     EXPECT_FALSE(vc->gradeButton(0)->isSelected());
     EXPECT_TRUE(vc->gradeButton(1)->isSelected());
     EXPECT_EQ(vc->score(), QStringLiteral("2"));
+    h->advance(1);
     h->screenshot(QStringLiteral("homework_quick_check"));
     h->tap(vc->gradeButton(1));
     EXPECT_FALSE(vc->gradeButton(1)->isSelected());
