@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kAllCommentHeight = 150;
 
-QString allOrEmpty(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
 } // namespace
 
 ZVCheckAllWorkViewController::ZVCheckAllWorkViewController() = default;
@@ -39,15 +37,8 @@ void ZVCheckAllWorkViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_rightButton));
 
     const double praiseTop = 15 + kAllCommentHeight + 20;
-    m_encourageButton = new ui::Button(ui::Rect(15, praiseTop, 30, 30), ui::Button::Type::Custom);
-    ZVCorrectionForm::styleEncourageButton(m_encourageButton);
-    m_encourageButton->addTarget([this] { encourageClick(); }, ui::ControlEvent::TouchUpInside, this);
-    view()->addSubview(m_encourageButton);
-    m_encourageLabel = new ui::Label(ui::Rect(55, praiseTop, W - 70, 30));
-    m_encourageLabel->setFont(ui::Font::systemFont(14));
-    m_encourageLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#798b9a")));
-    m_encourageLabel->setText(QStringLiteral("鼓励所有学生"));
-    view()->addSubview(m_encourageLabel);
+    m_encourageButton = ZVCorrectionForm::addEncourageRow(view(), praiseTop, QStringLiteral("鼓励所有学生"), &m_encourageLabel,
+                                                          [this] { encourageClick(); }, this);
 }
 
 bool ZVCheckAllWorkViewController::touchesBegan(ui::Point)
@@ -97,9 +88,9 @@ void ZVCheckAllWorkViewController::encourageClick()
 void ZVCheckAllWorkViewController::post()
 {
     const QJsonObject keys{{QStringLiteral("content"), m_textView ? m_textView->text() : QStringLiteral("")},
-                           {QStringLiteral("praiseStatus"), allOrEmpty(m_praiseStatus)},
-                           {QStringLiteral("subjectId"), allOrEmpty(m_subjectId)},
-                           {QStringLiteral("classId"), allOrEmpty(m_classId)}};
+                           {QStringLiteral("praiseStatus"), ZVCorrectionForm::orEmpty(m_praiseStatus)},
+                           {QStringLiteral("subjectId"), ZVCorrectionForm::orEmpty(m_subjectId)},
+                           {QStringLiteral("classId"), ZVCorrectionForm::orEmpty(m_classId)}};
     ZVCorrectionForm::send<ZVCheckAllWork>(
         this, &m_sending, &ZVWorkManageHTTPTool::checkAllWorkWithParam, keys,
         [](const ZVCheckAllWork& r) { return r.state == u"1"; },

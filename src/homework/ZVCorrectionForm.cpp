@@ -23,11 +23,22 @@ void ZVCorrectionForm::setSendButtonLive(ui::Button* button, bool live)
     button->setTitleColor(live ? ui::colors::white() : ZVColorFromHexString(QStringLiteral("#ffba99")));
 }
 
-void ZVCorrectionForm::styleEncourageButton(ui::Button* button)
+ui::Button* ZVCorrectionForm::addEncourageRow(ui::View* parent, double top, const QString& caption, ui::Label** label,
+                                              std::function<void()> action, QObject* context)
 {
+    auto* button = new ui::Button(ui::Rect(15, top, 30, 30), ui::Button::Type::Custom);
     button->setClipsToBounds(true);
     button->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_ encourage")));
     button->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_ alreadyencourage")), ui::ControlState::Selected);
+    button->addTarget(std::move(action), ui::ControlEvent::TouchUpInside, context);
+    parent->addSubview(button);
+    auto* text = new ui::Label(ui::Rect(55, top, parent->bounds().width() - 70, 30));
+    text->setFont(ui::Font::systemFont(14));
+    text->setTextColor(ZVColorFromHexString(QStringLiteral("#798b9a")));
+    text->setText(caption);
+    parent->addSubview(text);
+    *label = text;
+    return button;
 }
 
 ui::View* ZVCorrectionForm::makeCommentBox(const ui::Rect& frame, ui::TextView** textView, ui::Label** placeLabel,

@@ -21,7 +21,10 @@ public:
     // A 30 × 30 system button in the pale orange of a send that cannot go yet.
     static ui::Button* makeSendButton(const QString& title);
     static void setSendButtonLive(ui::Button* button, bool live);
-    static void styleEncourageButton(ui::Button* button);
+    // The praise button with its caption, on one row of `parent` at `top`.
+    static ui::Button* addEncourageRow(ui::View* parent, double top, const QString& caption, ui::Label** label,
+                                       std::function<void()> action, QObject* context);
+    static QString orEmpty(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
     // The comment box: a rounded white panel holding the text and its placeholder.
     static ui::View* makeCommentBox(const ui::Rect& frame, ui::TextView** textView, ui::Label** placeLabel, const QString& placeholder);
     // A single backspace that empties a one-character text.

@@ -23,8 +23,6 @@ constexpr double kQuickGradeTop = 15;
 constexpr double kQuickGradeRow = 50;
 constexpr double kQuickCommentHeight = 150;
 
-QString quickOrEmpty(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
 } // namespace
 
 ZVQuickCheckWorkViewController::ZVQuickCheckWorkViewController() = default;
@@ -85,15 +83,8 @@ void ZVQuickCheckWorkViewController::viewDidLoad()
     view()->addSubview(m_inputView);
 
     const double praiseTop = commentTop + kQuickCommentHeight + 20;
-    m_encourageButton = new ui::Button(ui::Rect(15, praiseTop, 30, 30), ui::Button::Type::Custom);
-    ZVCorrectionForm::styleEncourageButton(m_encourageButton);
-    m_encourageButton->addTarget([this] { encourageClick(); }, ui::ControlEvent::TouchUpInside, this);
-    view()->addSubview(m_encourageButton);
-    m_encourageLabel = new ui::Label(ui::Rect(55, praiseTop, W - 70, 30));
-    m_encourageLabel->setFont(ui::Font::systemFont(14));
-    m_encourageLabel->setText(QStringLiteral("鼓励该学生"));
-    m_encourageLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#798b9a")));
-    view()->addSubview(m_encourageLabel);
+    m_encourageButton = ZVCorrectionForm::addEncourageRow(view(), praiseTop, QStringLiteral("鼓励该学生"), &m_encourageLabel,
+                                                          [this] { encourageClick(); }, this);
 }
 
 bool ZVQuickCheckWorkViewController::touchesBegan(ui::Point)
@@ -146,11 +137,11 @@ void ZVQuickCheckWorkViewController::makeLive()
 
 void ZVQuickCheckWorkViewController::post()
 {
-    const QJsonObject keys{{QStringLiteral("workId"), quickOrEmpty(m_workId)},
-                           {QStringLiteral("workType"), quickOrEmpty(m_workType)},
+    const QJsonObject keys{{QStringLiteral("workId"), ZVCorrectionForm::orEmpty(m_workId)},
+                           {QStringLiteral("workType"), ZVCorrectionForm::orEmpty(m_workType)},
                            {QStringLiteral("content"), m_textView ? m_textView->text() : QStringLiteral("")},
-                           {QStringLiteral("praiseStatus"), quickOrEmpty(m_praiseStatus)},
-                           {QStringLiteral("score"), quickOrEmpty(m_score)}};
+                           {QStringLiteral("praiseStatus"), ZVCorrectionForm::orEmpty(m_praiseStatus)},
+                           {QStringLiteral("score"), ZVCorrectionForm::orEmpty(m_score)}};
     ZVCorrectionForm::send<ZVQuickCheckWorkModel>(
         this, &m_sending, &ZVWorkManageHTTPTool::quickCheckWorkWithParam, keys,
         [](const ZVQuickCheckWorkModel& r) { return ZVWorkFormat::integerValue(r.state) == 1; },

@@ -46,6 +46,19 @@ QJsonObject answerJSON(const QJsonObject& extra = {})
     return a;
 }
 
+// The answer's keys, and the role's userType as a JSON number (0: none sent).
+void expectAnswerKeys(const QJsonObject& keys, int userType)
+{
+    EXPECT_EQ(keys.value("answerId").toString(), QStringLiteral("5001"));
+    EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
+    if (userType) {
+        EXPECT_TRUE(keys.value("userType").isDouble());
+        EXPECT_EQ(keys.value("userType").toInt(), userType);
+    } else {
+        EXPECT_FALSE(keys.contains("userType"));
+    }
+}
+
 class OneAnswer : public zvtest::ServerTest {
 protected:
     void open(const QString& account, const QJsonObject& answer = answerJSON())
@@ -144,14 +157,7 @@ TEST_F(OneAnswer, PraiseAndItsWithdrawalFollowTheRole)
         waitToast(QStringLiteral("操作成功!"));
         ASSERT_EQ(server().requests(path).size(), before + 1);
         const QJsonObject keys = server().lastRequest(path).keys;
-        EXPECT_EQ(keys.value("answerId").toString(), QStringLiteral("5001"));
-        EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
-        if (c.userType) {
-            EXPECT_TRUE(keys.value("userType").isDouble());
-            EXPECT_EQ(keys.value("userType").toInt(), c.userType);
-        } else {
-            EXPECT_FALSE(keys.contains("userType"));
-        }
+        expectAnswerKeys(keys, c.userType);
         EXPECT_EQ(commit->praiseStatus, QLatin1String(c.status) == u"1" ? QStringLiteral("0") : QStringLiteral("1"));
         EXPECT_EQ(commit->praiseCount, QLatin1String(c.countAfter));
         EXPECT_EQ(vc->cell()->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(QLatin1String(c.countAfter)));
@@ -190,14 +196,7 @@ TEST_F(OneAnswer, CommentsCarryTheRoleAsANumberAndReloadTheList)
         waitToast(QStringLiteral("操作成功!"));
         const QJsonObject keys = server().lastRequest(kComment).keys;
         EXPECT_EQ(keys.value("context").toString(), QStringLiteral("写得好 "));
-        EXPECT_EQ(keys.value("answerId").toString(), QStringLiteral("5001"));
-        EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
-        if (c.userType) {
-            EXPECT_TRUE(keys.value("userType").isDouble());
-            EXPECT_EQ(keys.value("userType").toInt(), c.userType);
-        } else {
-            EXPECT_FALSE(keys.contains("userType"));
-        }
+        expectAnswerKeys(keys, c.userType);
         // Accepted: the bar is emptied and the comments come again.
         EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requests(kMore).size() == loads + 1; }));
