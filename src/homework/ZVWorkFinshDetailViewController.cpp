@@ -10,6 +10,7 @@
 #include "NavigationItem.h"
 #include "Screen.h"
 #include "ZVAlphaNavigationBar.h"
+#include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommitFrames.h"
@@ -21,6 +22,9 @@
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVHomeworkRoad.h"
+#include "ZVMoviePlayerViewController.h"
+#include "ZVSoundPlayerViewController.h"
+#include "ZVWorkCardTable.h"
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVWorkDetailTableViewCell.h"
@@ -89,6 +93,7 @@ QString ZVWorkFinshDetailViewController::detailTextFromUncommiters(const QList<s
 
 void ZVWorkFinshDetailViewController::viewDidLoad()
 {
+    m_player = new ZVAudioPlayController(QString(), this);
     ui::ViewController::viewDidLoad();
     const double W = finishScreenWidth();
     const double H = ui::Screen::mainScreen().size().height;
@@ -156,7 +161,9 @@ void ZVWorkFinshDetailViewController::viewWillAppear(bool animated)
 void ZVWorkFinshDetailViewController::viewDidDisappear(bool animated)
 {
     ui::ViewController::viewDidDisappear(animated);
-    // The answers' recordings have no player yet: nothing plays that would need stopping.
+    // Gone from the stack for good: nothing of it plays on.
+    if (m_player && !navigationController())
+        m_player->stop();
 }
 
 QString ZVWorkFinshDetailViewController::titleForTabAtIndex(ColumnTab*, qint64 index)
@@ -363,6 +370,8 @@ ui::TableViewCell* ZVWorkFinshDetailViewController::cellForRowAtIndexPath(ui::Ta
             tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkDetailTableViewCell::kReuseIdentifier), indexPath));
         cell->setDelegate(this);
         cell->resetAudioView();
+        if (m_player->isPlayingWithIndex(indexPath.row))
+            m_player->setView(cell->audioView());
         cell->setTag(indexPath.row);
         cell->configWithWork(commitAt(indexPath.row));
         return cell;
@@ -374,6 +383,8 @@ ui::TableViewCell* ZVWorkFinshDetailViewController::cellForRowAtIndexPath(ui::Ta
             cell->setDelegate(this);
         cell->setTag(0);
         cell->resetAudioView();
+        if (m_player->isPlayingWithIndex(0))
+            m_player->setView(cell->audioView());
         cell->configWithWork(m_modifyWork);
         return cell;
     }
@@ -416,7 +427,7 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndexPath(ui::TableView*, co
 
 // ---- Answer rows ---------------------------------------------------------------------------
 
-void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qint64 event, qint64 row)
+void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell* cell, qint64 event, qint64 row)
 {
     const auto commit = commitAt(row);
     if (!commit)
@@ -429,7 +440,7 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qi
         commit->scoreExpand = false;
         break;
     case ZVWorkDetailEventPlayAudio:
-        // The recording's strip is shown; playing it waits for the audio player.
+        ZVWorkCardTable::toggleAudio(m_player, cell ? cell->audioView() : nullptr, row, commit->tapeFileUrl);
         break;
     case ZVWorkDetailEventPraise:
         if (commit->role == 2 || commit->role == 3)
@@ -535,7 +546,15 @@ void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString
             ZVHUD::showError(QStringLiteral("播放链接无效"), view());
             return;
         }
-        // A playable address: the movie and sound pages come with the media players.
+        if (video) {
+            auto* movie = new ZVMoviePlayerViewController();
+            movie->setUrl(url);
+            presentViewController(movie, true);
+        } else {
+            auto* sound = new ZVSoundPlayerViewController();
+            sound->setUrl(url);
+            presentViewController(new ui::NavigationController(sound), true);
+        }
         return;
     }
     if (!ZVWorkFormat::isBlank(url))
@@ -547,6 +566,7 @@ void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString
 
 void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 index)
 {
+    m_player->stop();
     m_tableView->setHidden(false);
     if (index == 1) {
         m_unCommitUsersExpand = isUnfolded();
@@ -639,7 +659,7 @@ void ZVWorkFinshDetailViewController::recomputeListCellHeight()
     m_listCellHeight = h > 100 && m_taskType != u"3" ? h - 45 : h;
 }
 
-void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64)
+void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64)
 {
     if (!m_modifyWork)
         return;
@@ -647,8 +667,9 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell*, qint
         m_modifyWork->contentExpand = event == ZVWorkListEventUnfold;
         recomputeListCellHeight();
         m_tableView->reloadData();
+    } else if (event == ZVWorkListEventPlayAudio) {
+        ZVWorkCardTable::toggleAudio(m_player, cell ? cell->audioView() : nullptr, 0, m_modifyWork->audio());
     }
-    // The voice note's strip is shown; playing it waits for the audio player.
 }
 
 void ZVWorkFinshDetailViewController::didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index)

@@ -10,6 +10,7 @@
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "Screen.h"
+#include "ZVAudioPlayController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
@@ -49,6 +50,7 @@ ZVWorkManageViewController::~ZVWorkManageViewController()
 
 void ZVWorkManageViewController::viewDidLoad()
 {
+    m_player = new ZVAudioPlayController(QString(), this);
     ZVContentViewController::viewDidLoad();
     const ui::Size screen = ui::Screen::mainScreen().size();
     const double W = screen.width;
@@ -111,11 +113,15 @@ void ZVWorkManageViewController::viewDidLoad()
 void ZVWorkManageViewController::viewWillAppear(bool animated)
 {
     ZVContentViewController::viewWillAppear(animated);
+    if (m_player)
+        m_player->startUpdate();
 }
 
 void ZVWorkManageViewController::viewDidDisappear(bool animated)
 {
     ZVContentViewController::viewDidDisappear(animated);
+    if (m_player)
+        m_player->stopUpdate();
     hideClassView();
 }
 
@@ -136,6 +142,7 @@ std::shared_ptr<ZVWork> ZVWorkManageViewController::workAt(qint64 row) const
 
 void ZVWorkManageViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
 {
+    m_player->stop();
     removePageView();
     m_tableView->reloadData();
     if (m_lists[size_t(selectedTab())].isEmpty())
@@ -194,6 +201,7 @@ QList<std::shared_ptr<ZVWork>> ZVWorkManageViewController::prepare(const QList<s
 
 void ZVWorkManageViewController::loadNewData()
 {
+    m_player->stop();
     removePageView();
     const int tab = selectedTab();
     QJsonObject keys = listRequest();
@@ -239,6 +247,7 @@ void ZVWorkManageViewController::loadNewData()
 
 void ZVWorkManageViewController::loadMoreData()
 {
+    m_player->stop();
     const int tab = selectedTab();
     QJsonObject keys = listRequest();
     const auto& list = m_lists[size_t(tab)];
@@ -304,7 +313,10 @@ int ZVWorkManageViewController::numberOfRowsInSection(ui::TableView*, int)
 
 ui::TableViewCell* ZVWorkManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
-    return ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row));
+    auto* card = static_cast<ZVWorkListTableViewCell*>(ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row)));
+    if (m_player->isPlayingWithIndex(indexPath.row))
+        m_player->setView(card->audioView());
+    return card;
 }
 
 double ZVWorkManageViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
@@ -312,7 +324,7 @@ double ZVWorkManageViewController::heightForRowAtIndexPath(ui::TableView*, const
     return ZVWorkCardTable::heightOf(workAt(indexPath.row));
 }
 
-void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64 row)
+void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64 row)
 {
     const auto work = workAt(row);
     if (!work)
@@ -331,8 +343,10 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 ev
         if (work->classes.size() >= 2)
             showClassView(work);
         break;
+    case ZVWorkListEventPlayAudio:
+        ZVWorkCardTable::toggleAudio(m_player, cell ? cell->audioView() : nullptr, row, work->audio());
+        break;
     default:
-        // The voice note's strip is shown; playing it waits for the audio player.
         break;
     }
 }
@@ -367,8 +381,10 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                     if (!list[row] || list[row]->taskId() != taskId || list[row]->taskType() != taskType)
                         continue;
                     list.removeAt(row);
-                    if (tab == self->selectedTab())
+                    if (tab == self->selectedTab()) {
+                        self->keepPlayingRowAfterRemoving(row);
                         self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+                    }
                 }
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
@@ -409,6 +425,18 @@ void ZVWorkManageViewController::openFinishDetail(const std::shared_ptr<ZVWork>&
                       {QStringLiteral("userId"), orEmpty(work->userId)}});
     if (ui::NavigationController* nav = navigationController())
         nav->pushViewController(detail, true);
+}
+
+void ZVWorkManageViewController::keepPlayingRowAfterRemoving(qint64 row)
+{
+    const QVariant playing = m_player->userInfo().value(QStringLiteral("index"));
+    if (!playing.isValid())
+        return;
+    // The note of the removed row stops; a note further down keeps playing under its new row.
+    if (playing.toLongLong() == row)
+        m_player->stop();
+    else if (playing.toLongLong() > row)
+        m_player->setUserInfo({{QStringLiteral("index"), playing.toLongLong() - 1}});
 }
 
 void ZVWorkManageViewController::openQuickCheck(const std::shared_ptr<ZVWork>& work)

@@ -7,8 +7,11 @@
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHomeWorkDetailViewController.h"
+#include "ZVMoviePlayerViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVPendingViewController.h"
@@ -260,6 +263,15 @@ TEST_F(FinishDetail, VideoAddressesPlainAndSecureAreAcceptedOthersRefused)
         ASSERT_EQ(row(0)->imageShowView()->tiles().size(), 1);
         h->tap(row(0)->imageShowView()->tiles().first());
         EXPECT_EQ(h->hudText() == QStringLiteral("播放链接无效"), c.refused);
+        h->advance(1);
+        auto* movie = qobject_cast<ZVMoviePlayerViewController*>(nav->presentedViewController());
+        EXPECT_EQ(movie != nullptr, !c.refused);
+        if (movie) {
+            EXPECT_EQ(movie->url(), QLatin1String(c.url));
+            // Back from the movie, the screen asks for the status again.
+            nav->dismissViewControllerAnimated(false);
+            waitStatus(2);
+        }
         h.reset();
         server().clearRequests();
     }
@@ -370,6 +382,31 @@ TEST_F(FinishDetail, DocumentsAndExercisesOpenByNameWithWhatTheyNeed)
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         EXPECT_EQ(items->property(it.key().toUtf8().constData()).toString(), it.value().toString()) << it.key().toStdString();
     }
+}
+
+TEST_F(FinishDetail, AnAnswersRecordingPlaysInItsRowUntilTappedAgainOrTheTabChanges)
+{
+    const QString url = QStringLiteral("http://files.local/read.mp3");
+    QJsonArray files{QJsonObject{{"fileType", "5"}, {"url", url}, {"fileName", "read.mp3"}}};
+    server().queueAnswer(kStatus, status(2, 0, {{"files", files}}));
+    open();
+    waitStatus(1);
+    ASSERT_FALSE(row(0)->audioView()->isHidden());
+    h->tap(row(0)->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(0));
+    EXPECT_EQ(vc->player()->url(), url);
+    // Another row's recording takes over; tapping the playing one stops it.
+    vc->tableView()->scrollToRowAtIndexPath({1, 0}, ui::TableViewScrollPosition::Top, false);
+    h->settle();
+    h->tap(row(1)->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
+    h->tap(row(1)->audioView()->playButton());
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(1));
+
+    h->tap(row(1)->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
+    h->tap(vc->columnTab()->buttons()[1]);
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(1));
 }
 
 } // namespace ZVWorkFinshDetailViewControllerTest
