@@ -5,12 +5,15 @@
 #include "Color.h"
 #include "Font.h"
 #include "Image.h"
+#include "IndexPath.h"
 #include "Label.h"
+#include "Screen.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
 #include "ZVAudioPlayController.h"
 #include "ZVCommonFunctions.h"
+#include "ZVConfig.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
@@ -96,16 +99,4 @@ int ZVWorkCardTable::selectedTab(const ColumnTab* tabs)
 std::shared_ptr<ZVWork> ZVWorkCardTable::workAt(const QList<std::shared_ptr<ZVWork>>& list, qint64 row)
 {
     return row >= 0 && row < list.size() ? list[row] : nullptr;
-}
-
-void ZVWorkCardTable::toggleAudio(ZVAudioPlayController* player, ZVAuidoPlayView* strip, qint64 row, const QString& url)
-{
-    if (!player)
-        return;
-    if (player->isPlayingWithIndex(row)) {
-        player->play();
-        return;
-    }
-    player->playWithURL(url, strip);
-    player->setUserInfo({{QStringLiteral("index"), row}});
 }

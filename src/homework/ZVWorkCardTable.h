@@ -13,8 +13,6 @@ class TableViewCell;
 } // namespace ui
 
 class ActionSheetManager;
-class ZVAudioPlayController;
-class ZVAuidoPlayView;
 class ColumnTab;
 class ColumnTabDataSource;
 class ColumnTabDelegate;
@@ -44,8 +42,5 @@ public:
     static void confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion);
     // After a quick correction: the first work whose id equals workId as integers counts as
     // corrected ("1"); the search stops there.
-    // A row's play button: stops the player when it plays that row, else plays url in the row's
-    // strip and keeps the row under "index".
-    static void toggleAudio(ZVAudioPlayController* player, ZVAuidoPlayView* strip, qint64 row, const QString& url);
     static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);
 };

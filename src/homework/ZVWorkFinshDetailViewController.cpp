@@ -23,8 +23,8 @@
 #include "ZVNotSubmitView.h"
 #include "ZVHomeworkRoad.h"
 #include "ZVMoviePlayerViewController.h"
+#include "ZVRowAudio.h"
 #include "ZVSoundPlayerViewController.h"
-#include "ZVWorkCardTable.h"
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVWorkDetailTableViewCell.h"
@@ -440,7 +440,7 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell* cel
         commit->scoreExpand = false;
         break;
     case ZVWorkDetailEventPlayAudio:
-        ZVWorkCardTable::toggleAudio(m_player, cell ? cell->audioView() : nullptr, row, commit->tapeFileUrl);
+        ZVRowAudio::toggle(m_player, cell ? cell->audioView() : nullptr, row, commit->tapeFileUrl);
         break;
     case ZVWorkDetailEventPraise:
         if (commit->role == 2 || commit->role == 3)
@@ -668,7 +668,7 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell* cell,
         recomputeListCellHeight();
         m_tableView->reloadData();
     } else if (event == ZVWorkListEventPlayAudio) {
-        ZVWorkCardTable::toggleAudio(m_player, cell ? cell->audioView() : nullptr, 0, m_modifyWork->audio());
+        ZVRowAudio::toggle(m_player, cell ? cell->audioView() : nullptr, 0, m_modifyWork->audio());
     }
 }
 

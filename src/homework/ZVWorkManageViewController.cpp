@@ -17,6 +17,7 @@
 #include "ZVHUD.h"
 #include "ZVCheckAllWorkViewController.h"
 #include "ZVQuickCheckWorkViewController.h"
+#include "ZVRowAudio.h"
 #include "ZVTabbedTable.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkFiltrateViewController.h"
@@ -344,7 +345,7 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
             showClassView(work);
         break;
     case ZVWorkListEventPlayAudio:
-        ZVWorkCardTable::toggleAudio(m_player, cell ? cell->audioView() : nullptr, row, work->audio());
+        ZVRowAudio::toggle(m_player, cell ? cell->audioView() : nullptr, row, work->audio());
         break;
     default:
         break;
