@@ -4,6 +4,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ZVCloudTeachStandIn.h"
+#include "ZVQuickCheckWorkViewController.h"
 #include "ZVScreenRegistry.h"
 
 #include <QPointer>
@@ -55,6 +56,14 @@ ui::ViewController* ZVCloudTeachRoad::makeQuickCheck(const QString& workId, cons
 {
     if (roadFactories().quickCheck)
         return roadFactories().quickCheck(workId, workType, delegate);
+    ui::ViewController* named = ZVScreenRegistry::create(QStringLiteral("ZVQuickCheckWorkViewController"));
+    if (auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(named)) {
+        quick->setWorkId(workId);
+        quick->setWorkType(workType);
+        quick->setDelegate(delegate);
+        return quick;
+    }
+    delete named;
     return new ZVCloudTeachStandIn(QStringLiteral("ZVQuickCheckWorkViewController"),
                                    {{QStringLiteral("workId"), workId}, {QStringLiteral("workType"), workType}});
 }

@@ -2,9 +2,23 @@
 
 #include "NavigationController.h"
 #include "ZVPendingViewController.h"
+#include "ZVScreenRegistry.h"
 
 void ZVHomeworkRoad::pushPending(ui::NavigationController* nav, const QString& className)
 {
     if (nav)
         nav->pushViewController(new ZVPendingViewController(className, {}), true);
+}
+
+ui::ViewController* ZVHomeworkRoad::pushNamed(ui::NavigationController* nav, const QString& className, const QVariantMap& properties)
+{
+    if (!nav)
+        return nullptr;
+    ui::ViewController* screen = ZVScreenRegistry::create(className);
+    if (!screen)
+        screen = new ZVPendingViewController(className, {});
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    nav->pushViewController(screen, true);
+    return screen;
 }

@@ -1,14 +1,19 @@
 #pragma once
 #include <QString>
+#include <QVariantMap>
 
 namespace ui {
 class NavigationController;
-}
+class ViewController;
+} // namespace ui
 
-// Where the review screens lead to screens that come with later work (quick correction, check
-// all, the one-answer screen, documents, score-booster items): a blank page that keeps the
-// class's name, so that the road can be followed until the screen itself is built.
+// Where the review screens lead to screens of other folders or of later work (documents,
+// score-booster items, challenge records): the screen registered under the class name, or a
+// blank page that keeps the name, so that the road can be followed until the screen exists.
 class ZVHomeworkRoad {
 public:
     static void pushPending(ui::NavigationController* nav, const QString& className);
+    // The registered screen (else the blank page), given each value through the property of
+    // that name (its setter, as the opener would call it), then pushed.
+    static ui::ViewController* pushNamed(ui::NavigationController* nav, const QString& className, const QVariantMap& properties);
 };

@@ -213,14 +213,11 @@ void ZVWorkDetailTableViewCell::configWithWork(const std::shared_ptr<ZVCommituse
     m_upButton->setTitle(QStringLiteral("鼓励(%1)").arg(ZVWorkFormat::integerValue(r.praiseCount)));
     m_upButton->setSelected(ZVWorkFormat::integerValue(r.praiseStatus) != 0);
 
-    // The one-submission screen shows the comments as rows of its own and leaves these parts
-    // where an earlier list showing put them.
-    m_placeButtons = r.scene != 3;
-    if (m_placeButtons) {
-        m_cmtController->view()->setHidden(r.comments.isEmpty());
-        if (!r.comments.isEmpty())
-            m_cmtController->reloadComments(r.comments);
-    }
+    // The one-submission screen shows the comments as rows of its own.
+    m_placeComments = r.scene != 3;
+    m_cmtController->view()->setHidden(!m_placeComments || r.comments.isEmpty());
+    if (m_placeComments && !r.comments.isEmpty())
+        m_cmtController->reloadComments(r.comments);
     setNeedsLayout();
 }
 
@@ -238,6 +235,9 @@ void ZVWorkDetailTableViewCell::layoutSubviews()
 
     // Each part shown hangs 15 below the one above it, starting from the answer text.
     double anchor = m_workInfoView->frame().y() + m_workInfoView->descripte()->frame().maxY();
+    // A folded answer keeps its "全文" button under the text.
+    if (!m_workInfoView->allButton()->isHidden())
+        anchor = std::max(anchor, m_workInfoView->frame().y() + m_workInfoView->allButton()->frame().maxY());
     const auto hang = [&anchor](ui::View* part, const ui::Rect& frame) {
         if (part->isHidden())
             return;
@@ -251,14 +251,13 @@ void ZVWorkDetailTableViewCell::layoutSubviews()
     hang(m_imageShowView, {0, anchor + 15, width, m_gridHeight});
     m_leftScoreLable->setFrame({10, anchor + 20, 120, kDetailButtonRow});
 
-    if (m_placeButtons) {
-        m_cmtButton->setFrame({width - 10 - 70, anchor + 20, 70, kDetailButtonRow});
-        const double titleWidth =
-            NSStringZV::sizeWIthFontHeight(m_upButton->currentTitle(), ui::Font::systemFont(14), kDetailButtonRow).width();
-        const double praiseWidth = titleWidth + 40;
-        m_upButton->setFrame({m_cmtButton->frame().x() - 5 - praiseWidth, anchor + 20, praiseWidth, kDetailButtonRow});
+    m_cmtButton->setFrame({width - 10 - 70, anchor + 20, 70, kDetailButtonRow});
+    const double titleWidth =
+        NSStringZV::sizeWIthFontHeight(m_upButton->currentTitle(), ui::Font::systemFont(14), kDetailButtonRow).width();
+    const double praiseWidth = titleWidth + 40;
+    m_upButton->setFrame({m_cmtButton->frame().x() - 5 - praiseWidth, anchor + 20, praiseWidth, kDetailButtonRow});
+    if (m_placeComments)
         m_cmtController->view()->setFrame(f.cmtFrame);
-    }
 }
 
 void ZVWorkDetailTableViewCell::onButton(ui::Button* sender)

@@ -76,6 +76,6 @@ private:
 
     // What the last configuration decided; the frames follow at layout time.
     std::shared_ptr<ZVCommitFrames> m_frames;
-    bool m_placeButtons = false;
+    bool m_placeComments = false;
     double m_gridHeight = 0;
 };

@@ -10,6 +10,7 @@
 #include "NavigationItem.h"
 #include "Screen.h"
 #include "ZVAlphaNavigationBar.h"
+#include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommitFrames.h"
@@ -18,8 +19,12 @@
 #include "ZVCommonVariable.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
+#include "ZVHomeWorkDetailViewController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVHomeworkRoad.h"
+#include "ZVMoviePlayerViewController.h"
+#include "ZVRowAudio.h"
+#include "ZVSoundPlayerViewController.h"
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVWorkDetailTableViewCell.h"
@@ -88,6 +93,7 @@ QString ZVWorkFinshDetailViewController::detailTextFromUncommiters(const QList<s
 
 void ZVWorkFinshDetailViewController::viewDidLoad()
 {
+    m_player = new ZVAudioPlayController(QString(), this);
     ui::ViewController::viewDidLoad();
     const double W = finishScreenWidth();
     const double H = ui::Screen::mainScreen().size().height;
@@ -155,7 +161,9 @@ void ZVWorkFinshDetailViewController::viewWillAppear(bool animated)
 void ZVWorkFinshDetailViewController::viewDidDisappear(bool animated)
 {
     ui::ViewController::viewDidDisappear(animated);
-    // The answers' recordings have no player yet: nothing plays that would need stopping.
+    // Gone from the stack for good: nothing of it plays on.
+    if (m_player && !navigationController())
+        m_player->stop();
 }
 
 QString ZVWorkFinshDetailViewController::titleForTabAtIndex(ColumnTab*, qint64 index)
@@ -362,6 +370,8 @@ ui::TableViewCell* ZVWorkFinshDetailViewController::cellForRowAtIndexPath(ui::Ta
             tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVWorkDetailTableViewCell::kReuseIdentifier), indexPath));
         cell->setDelegate(this);
         cell->resetAudioView();
+        if (m_player->isPlayingWithIndex(indexPath.row))
+            m_player->setView(cell->audioView());
         cell->setTag(indexPath.row);
         cell->configWithWork(commitAt(indexPath.row));
         return cell;
@@ -373,6 +383,8 @@ ui::TableViewCell* ZVWorkFinshDetailViewController::cellForRowAtIndexPath(ui::Ta
             cell->setDelegate(this);
         cell->setTag(0);
         cell->resetAudioView();
+        if (m_player->isPlayingWithIndex(0))
+            m_player->setView(cell->audioView());
         cell->configWithWork(m_modifyWork);
         return cell;
     }
@@ -403,12 +415,19 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndexPath(ui::TableView*, co
     // Only the items row of a score booster leads on, to its exercises (view only).
     if (onDetailTab() || indexPath.row != 1 || m_taskType != u"2" || !m_workItems)
         return;
-    pushPending(QStringLiteral("ZVImproveItemViewController"));
+    // The exercises, for viewing only.
+    ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVImproveItemViewController"),
+                              {{QStringLiteral("unitId"), m_workItems->unitId},
+                               {QStringLiteral("workId"), m_param.value(QStringLiteral("workId")).toString()},
+                               {QStringLiteral("statse"), QStringLiteral("4")},
+                               {QStringLiteral("bankId"), m_workItems->bankId},
+                               {QStringLiteral("workType"), m_param.value(QStringLiteral("workType")).toString()},
+                               {QStringLiteral("requireCommitType"), m_workItems->requireCommitType}});
 }
 
 // ---- Answer rows ---------------------------------------------------------------------------
 
-void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qint64 event, qint64 row)
+void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell* cell, qint64 event, qint64 row)
 {
     const auto commit = commitAt(row);
     if (!commit)
@@ -421,7 +440,7 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qi
         commit->scoreExpand = false;
         break;
     case ZVWorkDetailEventPlayAudio:
-        // The recording's strip is shown; playing it waits for the audio player.
+        ZVRowAudio::toggle(m_player, cell ? cell->audioView() : nullptr, row, commit->tapeFileUrl);
         break;
     case ZVWorkDetailEventPraise:
         if (commit->role == 2 || commit->role == 3)
@@ -433,7 +452,7 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qi
             break;
         [[fallthrough]];
     case 9:
-        pushPending(QStringLiteral("ZVHomeWorkDetailViewController"));
+        openAnswer(commit);
         break;
     default:
         break;
@@ -505,10 +524,19 @@ void ZVWorkFinshDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewC
     openFile(file->url, file->fileName, file->fileType, false);
 }
 
+void ZVWorkFinshDetailViewController::openAnswer(const std::shared_ptr<ZVCommituser>& commit)
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    auto* answer = new ZVHomeWorkDetailViewController();
+    answer->setCommit(commit);
+    nav->pushViewController(answer, true);
+}
+
 void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString& fileName, const QString& fileType,
                                                bool audioToo)
 {
-    (void)fileName;
     if (ZVWorkFormat::isBlank(fileType))
         return;
     const bool video = fileType == u"4";
@@ -518,22 +546,27 @@ void ZVWorkFinshDetailViewController::openFile(const QString& url, const QString
             ZVHUD::showError(QStringLiteral("播放链接无效"), view());
             return;
         }
-        // A playable address: the movie and sound pages come with the media players.
+        if (video) {
+            auto* movie = new ZVMoviePlayerViewController();
+            movie->setUrl(url);
+            presentViewController(movie, true);
+        } else {
+            auto* sound = new ZVSoundPlayerViewController();
+            sound->setUrl(url);
+            presentViewController(new ui::NavigationController(sound), true);
+        }
         return;
     }
     if (!ZVWorkFormat::isBlank(url))
-        pushPending(QStringLiteral("ZVCloudWorkWebViewController"));
-}
-
-void ZVWorkFinshDetailViewController::pushPending(const QString& className)
-{
-    ZVHomeworkRoad::pushPending(navigationController(), className);
+        ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVCloudWorkWebViewController"),
+                                  {{QStringLiteral("urlStr"), url}, {QStringLiteral("fileName"), fileName}});
 }
 
 // ---- Tabs ----------------------------------------------------------------------------------
 
 void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 index)
 {
+    m_player->stop();
     m_tableView->setHidden(false);
     if (index == 1) {
         m_unCommitUsersExpand = isUnfolded();
@@ -626,7 +659,7 @@ void ZVWorkFinshDetailViewController::recomputeListCellHeight()
     m_listCellHeight = h > 100 && m_taskType != u"3" ? h - 45 : h;
 }
 
-void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64)
+void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64)
 {
     if (!m_modifyWork)
         return;
@@ -634,8 +667,9 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell*, qint
         m_modifyWork->contentExpand = event == ZVWorkListEventUnfold;
         recomputeListCellHeight();
         m_tableView->reloadData();
+    } else if (event == ZVWorkListEventPlayAudio) {
+        ZVRowAudio::toggle(m_player, cell ? cell->audioView() : nullptr, 0, m_modifyWork->audio());
     }
-    // The voice note's strip is shown; playing it waits for the audio player.
 }
 
 void ZVWorkFinshDetailViewController::didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index)

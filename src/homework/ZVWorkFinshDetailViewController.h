@@ -20,6 +20,7 @@ namespace ui {
 class Button;
 } // namespace ui
 
+class ZVAudioPlayController;
 class ZVDefaultPageView;
 class ZVNotSubmitView;
 class ZVPreviewWorkContext;
@@ -71,6 +72,7 @@ public:
     const std::shared_ptr<ZVFinishWork>& finishWork() const { return m_finishWork; }
     const std::shared_ptr<ZVWorkItems>& workItems() const { return m_workItems; }
     bool isSelect() const { return m_select; }
+    ZVAudioPlayController* player() const { return m_player; }
 
     // The names of those who have not handed in: the first `showCount` joined by "、", then
     // "等N人未交作业" with all of them counted, or "等未交作业" when every name is shown.
@@ -123,7 +125,7 @@ private:
     void recomputeListCellHeight();
     void navConClick();
     void placeNavConImage();
-    void pushPending(const QString& className);
+    void openAnswer(const std::shared_ptr<ZVCommituser>& commit);
 
     QJsonObject m_param;
     QList<std::shared_ptr<ZVClassModel>> m_classes;
@@ -142,6 +144,7 @@ private:
     // ones stale.
     quint64 m_loadSeq = 0;
 
+    ZVAudioPlayController* m_player = nullptr;
     ui::Button* m_navConButton = nullptr;
     ZVSelectController* m_selectController = nullptr;
     ColumnTab* m_columnTab = nullptr;

@@ -10,11 +10,14 @@
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "Screen.h"
+#include "ZVAudioPlayController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
-#include "ZVHomeworkRoad.h"
+#include "ZVCheckAllWorkViewController.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVRowAudio.h"
 #include "ZVTabbedTable.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkFiltrateViewController.h"
@@ -48,6 +51,7 @@ ZVWorkManageViewController::~ZVWorkManageViewController()
 
 void ZVWorkManageViewController::viewDidLoad()
 {
+    m_player = new ZVAudioPlayController(QString(), this);
     ZVContentViewController::viewDidLoad();
     const ui::Size screen = ui::Screen::mainScreen().size();
     const double W = screen.width;
@@ -96,9 +100,7 @@ void ZVWorkManageViewController::viewDidLoad()
     m_checkAllButton->titleLabel()->setFont(ui::Font::systemFont(14));
     m_checkAllButton->setTitleColor(grey);
     m_checkAllButton->setBackgroundImage(ui::Image::named(QStringLiteral("changeCourse_btn_setMainCourseBG")));
-    // Check all comes with its own screen; until then the road leads to a blank page.
-    m_checkAllButton->addTarget([this] { pushPending(QStringLiteral("ZVCheckAllWorkViewController")); },
-                                ui::ControlEvent::TouchUpInside, this);
+    m_checkAllButton->addTarget([this] { openCheckAll(); }, ui::ControlEvent::TouchUpInside, this);
     bar->addSubview(m_checkAllButton);
     m_tableView->setTableHeaderView(header);
 
@@ -112,11 +114,15 @@ void ZVWorkManageViewController::viewDidLoad()
 void ZVWorkManageViewController::viewWillAppear(bool animated)
 {
     ZVContentViewController::viewWillAppear(animated);
+    if (m_player)
+        m_player->startUpdate();
 }
 
 void ZVWorkManageViewController::viewDidDisappear(bool animated)
 {
     ZVContentViewController::viewDidDisappear(animated);
+    if (m_player)
+        m_player->stopUpdate();
     hideClassView();
 }
 
@@ -137,6 +143,7 @@ std::shared_ptr<ZVWork> ZVWorkManageViewController::workAt(qint64 row) const
 
 void ZVWorkManageViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
 {
+    m_player->stop();
     removePageView();
     m_tableView->reloadData();
     if (m_lists[size_t(selectedTab())].isEmpty())
@@ -195,6 +202,7 @@ QList<std::shared_ptr<ZVWork>> ZVWorkManageViewController::prepare(const QList<s
 
 void ZVWorkManageViewController::loadNewData()
 {
+    m_player->stop();
     removePageView();
     const int tab = selectedTab();
     QJsonObject keys = listRequest();
@@ -240,6 +248,7 @@ void ZVWorkManageViewController::loadNewData()
 
 void ZVWorkManageViewController::loadMoreData()
 {
+    m_player->stop();
     const int tab = selectedTab();
     QJsonObject keys = listRequest();
     const auto& list = m_lists[size_t(tab)];
@@ -305,7 +314,10 @@ int ZVWorkManageViewController::numberOfRowsInSection(ui::TableView*, int)
 
 ui::TableViewCell* ZVWorkManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
-    return ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row));
+    auto* card = static_cast<ZVWorkListTableViewCell*>(ZVWorkCardTable::cardForRow(tableView, indexPath, this, workAt(indexPath.row)));
+    if (m_player->isPlayingWithIndex(indexPath.row))
+        m_player->setView(card->audioView());
+    return card;
 }
 
 double ZVWorkManageViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
@@ -313,7 +325,7 @@ double ZVWorkManageViewController::heightForRowAtIndexPath(ui::TableView*, const
     return ZVWorkCardTable::heightOf(workAt(indexPath.row));
 }
 
-void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 event, qint64 row)
+void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64 row)
 {
     const auto work = workAt(row);
     if (!work)
@@ -323,7 +335,7 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 ev
         ZVWorkCardTable::confirmDeletion(m_actionSheet, this, [this, work] { deleteWork(work); });
         break;
     case ZVWorkListEventFastCheck:
-        pushPending(QStringLiteral("ZVQuickCheckWorkViewController"));
+        openQuickCheck(work);
         break;
     case ZVWorkListEventCheckWork:
         openFinishDetail(work);
@@ -332,8 +344,10 @@ void ZVWorkManageViewController::handleEvent(ZVWorkListTableViewCell*, qint64 ev
         if (work->classes.size() >= 2)
             showClassView(work);
         break;
+    case ZVWorkListEventPlayAudio:
+        ZVRowAudio::toggle(m_player, cell ? cell->audioView() : nullptr, row, work->audio());
+        break;
     default:
-        // The voice note's strip is shown; playing it waits for the audio player.
         break;
     }
 }
@@ -368,8 +382,10 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                     if (!list[row] || list[row]->taskId() != taskId || list[row]->taskType() != taskType)
                         continue;
                     list.removeAt(row);
-                    if (tab == self->selectedTab())
+                    if (tab == self->selectedTab()) {
+                        self->keepPlayingRowAfterRemoving(row);
                         self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+                    }
                 }
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
@@ -412,9 +428,43 @@ void ZVWorkManageViewController::openFinishDetail(const std::shared_ptr<ZVWork>&
         nav->pushViewController(detail, true);
 }
 
-void ZVWorkManageViewController::pushPending(const QString& className)
+void ZVWorkManageViewController::keepPlayingRowAfterRemoving(qint64 row)
 {
-    ZVHomeworkRoad::pushPending(navigationController(), className);
+    const QVariant playing = m_player->userInfo().value(QStringLiteral("index"));
+    if (!playing.isValid())
+        return;
+    // The note of the removed row stops; a note further down keeps playing under its new row.
+    if (playing.toLongLong() == row)
+        m_player->stop();
+    else if (playing.toLongLong() > row)
+        m_player->setUserInfo({{QStringLiteral("index"), playing.toLongLong() - 1}});
+}
+
+void ZVWorkManageViewController::openQuickCheck(const std::shared_ptr<ZVWork>& work)
+{
+    auto* quick = new ZVQuickCheckWorkViewController();
+    quick->setWorkId(work->taskId());
+    quick->setWorkType(work->taskType());
+    quick->setDelegate(this);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(quick, true);
+    else
+        delete quick;
+}
+
+void ZVWorkManageViewController::openCheckAll()
+{
+    auto* all = new ZVCheckAllWorkViewController();
+    all->setDelegate(this);
+    // A filter of "全部" leaves the id unset.
+    if (m_subject && manageHasId(m_subject->subjectId))
+        all->setSubjectId(m_subject->subjectId);
+    if (m_class && manageHasId(m_class->classId))
+        all->setClassId(m_class->classId);
+    if (ui::NavigationController* nav = navigationController())
+        nav->pushViewController(all, true);
+    else
+        delete all;
 }
 
 // ---- Class overlay -------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class Button;
 } // namespace ui
 
 class ActionSheetManager;
+class ZVAudioPlayController;
 class ZVDefaultPageView;
 class ZVSelectController;
 
@@ -57,6 +58,7 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
     ui::Button* filtrateButton() const { return m_filtrateButton; }
     ui::Button* checkAllButton() const { return m_checkAllButton; }
+    ZVAudioPlayController* player() const { return m_player; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
     ui::View* classView() const { return m_classOverlay->view(); }
     ZVSelectController* selectController() const { return m_classOverlay->selectController(); }
@@ -90,13 +92,16 @@ private:
     void openFinishDetail(const std::shared_ptr<ZVWork>& work);
     void showClassView(const std::shared_ptr<ZVWork>& work);
     void hideClassView();
-    void pushPending(const QString& className);
+    void openQuickCheck(const std::shared_ptr<ZVWork>& work);
+    void openCheckAll();
+    void keepPlayingRowAfterRemoving(qint64 row);
 
     std::array<QList<std::shared_ptr<ZVWork>>, 3> m_lists;
     ColumnTab* m_columnTab = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_filtrateButton = nullptr;
     ui::Button* m_checkAllButton = nullptr;
+    ZVAudioPlayController* m_player = nullptr;
     std::shared_ptr<ZVSubjectModel> m_subject;
     std::shared_ptr<ZVClassModel> m_class;
     QString m_timeline;

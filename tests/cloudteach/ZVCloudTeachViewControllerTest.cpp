@@ -10,6 +10,8 @@
 #include "PhotoBrowser.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "ScreenHarness.h"
+#include "TextView.h"
 #include "ShellSupport.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVAudioPlayController.h"
@@ -19,11 +21,15 @@
 #include "ZVCloudTeachViewController.h"
 #include "ZVConfig.h"
 #include "ZVDefaultPageView.h"
+#include "ZVHomeworkScreens.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace ZVCloudTeachViewControllerTest {
@@ -298,6 +304,34 @@ TEST_F(Home, AQuickCorrectionMarksOnlyTheFirstTaskWithThatId)
     EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("1"));
     EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("1"));
     EXPECT_NE(vc->lists()[2]->correctStatus, QStringLiteral("1"));
+}
+
+TEST_F(Home, WithTheHomeworkScreensRegisteredQuickCorrectionIsTheRealScreen)
+{
+    registerHomeworkScreens();
+    // The registry outlives the test: the other tests expect the stand-in.
+    const auto forget = qScopeGuard([] {
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVQuickCheckWorkViewController"));
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
+    });
+    server().queueAnswer(kTasks, page({task("7", "4", "3"), task("8", "1", "1")}));
+    open();
+    h->tap(card(0)->fastCheck());
+    h->advance(1);
+    auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->workId(), QStringLiteral("7"));
+    EXPECT_EQ(quick->workType(), QStringLiteral("4"));
+    EXPECT_EQ(quick->delegate(), static_cast<ZVQuickCheckWorkViewControllerDelegate*>(vc));
+
+    const QString path = QStringLiteral("workManager/quicklyCorrect");
+    server().queueAnswer(path, {{"state", "1"}});
+    h->typeText(quick->textView(), QStringLiteral("很认真"));
+    h->tap(quick->rightButton());
+    waitFor([&] { return nav->topViewController() == vc; });
+    EXPECT_EQ(server().lastRequest(path).keys.value("workId").toString(), QStringLiteral("7"));
+    EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("1"));
+    EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("1"));
 }
 
 TEST_F(Home, TheAddPanelsButtonsOpenTheLessonPickerOrTheResourceHome)

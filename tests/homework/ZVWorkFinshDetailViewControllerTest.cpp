@@ -7,11 +7,16 @@
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
+#include "ZVHomeWorkDetailViewController.h"
+#include "ZVMoviePlayerViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVPendingViewController.h"
 #include "ZVPreviewWorkContext.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSelectController.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFinshDetailViewController.h"
@@ -76,7 +81,7 @@ TEST(MissingNames, FewNamesThenTheCount)
 
 class FinishDetail : public zvtest::ServerTest {
 protected:
-    void open(ui::Size size = {375, 667}, int classes = 2)
+    void open(ui::Size size = {375, 667}, int classes = 2, const QString& workType = QStringLiteral("4"))
     {
         h = std::make_unique<zvtest::ScreenHarness>(size);
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
@@ -89,7 +94,7 @@ protected:
             list.append(c);
         }
         vc->setClasses(list);
-        vc->setParam({{"workId", "9001"}, {"workType", "4"}, {"classId", "3001"}, {"className", "三年级一班"}, {"userId", "10001"}});
+        vc->setParam({{"workId", "9001"}, {"workType", workType}, {"classId", "3001"}, {"className", "三年级一班"}, {"userId", "10001"}});
         nav = new ZVNavigationController(new ui::ViewController());
         h->open(nav);
         nav->pushViewController(vc, false);
@@ -258,6 +263,15 @@ TEST_F(FinishDetail, VideoAddressesPlainAndSecureAreAcceptedOthersRefused)
         ASSERT_EQ(row(0)->imageShowView()->tiles().size(), 1);
         h->tap(row(0)->imageShowView()->tiles().first());
         EXPECT_EQ(h->hudText() == QStringLiteral("播放链接无效"), c.refused);
+        h->advance(1);
+        auto* movie = qobject_cast<ZVMoviePlayerViewController*>(nav->presentedViewController());
+        EXPECT_EQ(movie != nullptr, !c.refused);
+        if (movie) {
+            EXPECT_EQ(movie->url(), QLatin1String(c.url));
+            // Back from the movie, the screen asks for the status again.
+            nav->dismissViewControllerAnimated(false);
+            waitStatus(2);
+        }
         h.reset();
         server().clearRequests();
     }
@@ -284,6 +298,115 @@ TEST_F(FinishDetail, ItemsTabShowsTheHomeworkAndKeepsItsAnswer)
     h->settle();
     EXPECT_EQ(server().requestCount(items), 1);
     EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(FinishDetail, TheCommentButtonOpensTheAnswerItselfWhichComesBackChanged)
+{
+    server().queueAnswer(kStatus, status(1, 0));
+    open();
+    waitStatus(1);
+    ASSERT_NE(row(0), nullptr);
+    h->tap(row(0)->cmtButton());
+    h->advance(1);
+    auto* answer = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->commit(), vc->finishWork()->commitUsers[0]);
+    EXPECT_EQ(answer->commit()->answerId, QStringLiteral("5101"));
+
+    // Praised there: the list's own record changes, and it goes back to the list's scene.
+    const auto record = vc->finishWork()->commitUsers[0];
+    server().queueAnswer(QStringLiteral("workManager/praise"), {{"state", "1"}});
+    h->tap(answer->cell()->upButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!"); }));
+    EXPECT_EQ(record->praiseStatus, QStringLiteral("1"));
+    EXPECT_EQ(record->praiseCount, QStringLiteral("1"));
+    EXPECT_EQ(record->scene, ZVWorkSceneSubmission);
+    h->advance(2);
+    h->tapBack(nav);
+    h->advance(1);
+    ASSERT_EQ(nav->topViewController(), vc);
+    EXPECT_EQ(record->scene, ZVWorkSceneList);
+    // The completion screen asks for the status again as it comes back.
+    waitStatus(2);
+}
+
+TEST_F(FinishDetail, DocumentsAndExercisesOpenByNameWithWhatTheyNeed)
+{
+    const QString web = QStringLiteral("ZVCloudWorkWebViewController");
+    QJsonArray files{QJsonObject{{"fileType", "1"}, {"url", "http://files.local/a.doc"}, {"smallUrl", ""}, {"fileName", "a.doc"}}};
+    for (bool registered : {true, false}) {
+        SCOPED_TRACE(registered);
+        if (registered) {
+            ZVScreenRegistry::registerScreen(web, [](const ZVScreenArgs&) -> ui::ViewController* {
+                auto* screen = new ui::ViewController();
+                screen->setObjectName(QStringLiteral("registered"));
+                return screen;
+            });
+        }
+        server().queueAnswer(kStatus, status(1, 0, {{"files", files}}));
+        open();
+        waitStatus(1);
+        h->tap(row(0)->imageShowView()->tiles().first());
+        h->advance(1);
+        ui::ViewController* top = nav->topViewController();
+        ASSERT_NE(top, vc);
+        EXPECT_EQ(top->objectName() == QStringLiteral("registered"), registered);
+        auto* pending = qobject_cast<ZVPendingViewController*>(top);
+        EXPECT_EQ(pending != nullptr, !registered);
+        if (pending) {
+            EXPECT_EQ(pending->className(), web);
+        }
+        EXPECT_EQ(top->property("urlStr").toString(), QStringLiteral("http://files.local/a.doc"));
+        EXPECT_EQ(top->property("fileName").toString(), QStringLiteral("a.doc"));
+        ZVScreenRegistry::unregisterScreen(web);
+        h.reset();
+        server().clearRequests();
+    }
+
+    // The exercises of a score booster, for viewing.
+    server().queueAnswer(kStatus, status(1, 0));
+    server().queueAnswer(QStringLiteral("workManager/getWorkItems"),
+                         {{"state", "1"}, {"unitId", "77"}, {"bankId", "88"}, {"requireCommitType", "3"}, {"taskType", "2"},
+                          {"workItems", QJsonArray{QJsonObject{{"context", "练习一"}}}}});
+    open({375, 667}, 2, QStringLiteral("2"));
+    waitStatus(1);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr; }));
+    h->settle();
+    h->tap(vc->tableView()->cellForRowAtIndexPath({1, 0}));
+    h->advance(1);
+    auto* items = qobject_cast<ZVPendingViewController*>(nav->topViewController());
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->className(), QStringLiteral("ZVImproveItemViewController"));
+    const QVariantMap expected{{"unitId", "77"}, {"workId", "9001"}, {"statse", "4"}, {"bankId", "88"}, {"workType", "2"}, {"requireCommitType", "3"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        EXPECT_EQ(items->property(it.key().toUtf8().constData()).toString(), it.value().toString()) << it.key().toStdString();
+    }
+}
+
+TEST_F(FinishDetail, AnAnswersRecordingPlaysInItsRowUntilTappedAgainOrTheTabChanges)
+{
+    const QString url = QStringLiteral("http://files.local/read.mp3");
+    QJsonArray files{QJsonObject{{"fileType", "5"}, {"url", url}, {"fileName", "read.mp3"}}};
+    server().queueAnswer(kStatus, status(2, 0, {{"files", files}}));
+    open();
+    waitStatus(1);
+    ASSERT_FALSE(row(0)->audioView()->isHidden());
+    h->tap(row(0)->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(0));
+    EXPECT_EQ(vc->player()->url(), url);
+    // Another row's recording takes over; tapping the playing one stops it.
+    vc->tableView()->scrollToRowAtIndexPath({1, 0}, ui::TableViewScrollPosition::Top, false);
+    h->settle();
+    h->tap(row(1)->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
+    h->tap(row(1)->audioView()->playButton());
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(1));
+
+    h->tap(row(1)->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
+    h->tap(vc->columnTab()->buttons()[1]);
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(1));
 }
 
 } // namespace ZVWorkFinshDetailViewControllerTest

@@ -4,15 +4,19 @@
 #include "Button.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "NavigationItem.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
 #include "Screen.h"
 #include "TestSupport.h"
+#include "ZVAudioPlayController.h"
+#include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
 #include "ZVNavigationController.h"
 #include "ZVSelectController.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageViewController.h"
 
@@ -238,6 +242,62 @@ TEST_F(ManageList, ClassChipListsTheClassesAndTheCheckButtonOpensTheDetail)
     EXPECT_EQ(param.value(QStringLiteral("className")).toString(), list[row]->classes.first()->className);
     EXPECT_EQ(param.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
     EXPECT_EQ(detail->classes().size(), list[row]->classes.size());
+}
+
+TEST_F(ManageList, ACardsVoiceNotePlaysUntilTappedAgainOrTheTabChanges)
+{
+    const QString url = QStringLiteral("http://files.local/note.mp3");
+    QJsonArray works;
+    for (int i = 1; i <= 2; ++i)
+        works.append(QJsonObject{{"taskId", QString::number(700 + i)}, {"taskType", "4"}, {"content", QStringLiteral("作业%1").arg(i)},
+                                 {"audio", url}, {"publishTime", QString::number(1457056800000 - i)}, {"userId", "10001"}});
+    server().queueAnswer(kList, {{"state", "1"}, {"works", works}});
+    open();
+    waitLoaded();
+    auto* card = static_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    ASSERT_FALSE(card->audioView()->isHidden());
+    h->tap(card->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(0));
+    EXPECT_EQ(vc->player()->url(), url);
+    h->tap(card->audioView()->playButton());
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(0));
+    h->tap(card->audioView()->playButton());
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(0));
+    h->tap(vc->columnTab()->buttons()[1]);
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(0));
+}
+
+TEST_F(ManageList, ADeletedRowAboveThePlayingNoteKeepsItPlayingAndTheDeletedNoteStops)
+{
+    const QString url = QStringLiteral("http://files.local/note.mp3");
+    QJsonArray works;
+    for (int i = 1; i <= 3; ++i)
+        works.append(QJsonObject{{"taskId", QString::number(700 + i)}, {"taskType", "4"}, {"content", QStringLiteral("作业%1").arg(i)},
+                                 {"audio", url}, {"publishTime", QString::number(1457056800000 - i)}, {"userId", "10001"}});
+    server().queueAnswer(kList, {{"state", "1"}, {"works", works}});
+    open();
+    waitLoaded();
+    const auto cardAt = [&](int row) {
+        vc->tableView()->scrollToRowAtIndexPath({row, 0}, ui::TableViewScrollPosition::Top, false);
+        h->settle();
+        return static_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({row, 0}));
+    };
+    const auto remove = [&](int row) {
+        h->tap(cardAt(row)->workInfoView()->operateButton());
+        h->advance(1);
+        server().queueAnswer(QStringLiteral("workManager/delWork"), {{"state", "1"}});
+        ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!"); }));
+        h->advance(2);
+    };
+    h->tap(cardAt(2)->audioView()->playButton());
+    ASSERT_TRUE(vc->player()->isPlayingWithIndex(2));
+    remove(0);
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
+    EXPECT_EQ(vc->listOfTab(0)[1]->taskId(), QStringLiteral("703"));
+    remove(1);
+    EXPECT_TRUE(vc->player()->userInfo().isEmpty());
 }
 
 } // namespace ZVWorkManageViewControllerTest

@@ -1,0 +1,103 @@
+#include "ZVCheckAllWorkViewController.h"
+
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "Screen.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCorrectionForm.h"
+#include "ZVWorkManageHTTPTool.h"
+
+namespace {
+
+constexpr double kAllCommentHeight = 150;
+
+} // namespace
+
+ZVCheckAllWorkViewController::ZVCheckAllWorkViewController() = default;
+
+void ZVCheckAllWorkViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const double W = ui::Screen::mainScreen().size().width;
+    setTitle(QStringLiteral("批改全部"));
+    setEdgesForExtendedLayout(0);
+    view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f2f2f2")));
+
+    ui::View* box = ZVCorrectionForm::makeCommentBox(ui::Rect(15, 15, W - 30, kAllCommentHeight), &m_textView, &m_placeLabel,
+                                                     QStringLiteral("请输入评语"));
+    m_textView->setDelegate(this);
+    view()->addSubview(box);
+
+    m_rightButton = ZVCorrectionForm::makeSendButton(QStringLiteral("确定"));
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_rightButton));
+
+    const double praiseTop = 15 + kAllCommentHeight + 20;
+    m_encourageButton = ZVCorrectionForm::addEncourageRow(view(), praiseTop, QStringLiteral("鼓励所有学生"), &m_encourageLabel,
+                                                          [this] { encourageClick(); }, this);
+}
+
+bool ZVCheckAllWorkViewController::touchesBegan(ui::Point)
+{
+    view()->endEditing(true);
+    return true;
+}
+
+bool ZVCheckAllWorkViewController::isLive() const
+{
+    return m_rightButton && m_rightButton->isUserInteractionEnabled() && m_rightButton->hasTargets(ui::ControlEvent::TouchUpInside);
+}
+
+void ZVCheckAllWorkViewController::setLive(bool live)
+{
+    ZVCorrectionForm::setSendButtonLive(m_rightButton, live);
+    m_rightButton->setUserInteractionEnabled(live);
+    if (live && !m_rightButton->hasTargets(ui::ControlEvent::TouchUpInside))
+        m_rightButton->addTarget([this] { post(); }, ui::ControlEvent::TouchUpInside, this);
+}
+
+bool ZVCheckAllWorkViewController::textViewShouldChangeTextInRange(ui::TextView* textView, int start, int length, const QString& text)
+{
+    if (!text.isEmpty()) {
+        m_placeLabel->setHidden(true);
+        setLive(true);
+    } else if (ZVCorrectionForm::deletesLastCharacter(textView, start, length, text)) {
+        m_placeLabel->setHidden(false);
+        if (m_praiseStatus != u"1")
+            setLive(false);
+    }
+    return true;
+}
+
+void ZVCheckAllWorkViewController::encourageClick()
+{
+    m_encourageButton->setSelected(!m_encourageButton->isSelected());
+    const bool on = m_encourageButton->isSelected();
+    m_encourageLabel->setText(on ? QStringLiteral("已鼓励所有学生") : QStringLiteral("鼓励所有学生"));
+    m_praiseStatus = on ? QStringLiteral("1") : QStringLiteral("0");
+    if (on)
+        setLive(true);
+    else if (m_textView->text().isEmpty())
+        setLive(false);
+}
+
+void ZVCheckAllWorkViewController::post()
+{
+    const QJsonObject keys{{QStringLiteral("content"), m_textView ? m_textView->text() : QStringLiteral("")},
+                           {QStringLiteral("praiseStatus"), ZVCorrectionForm::orEmpty(m_praiseStatus)},
+                           {QStringLiteral("subjectId"), ZVCorrectionForm::orEmpty(m_subjectId)},
+                           {QStringLiteral("classId"), ZVCorrectionForm::orEmpty(m_classId)}};
+    ZVCorrectionForm::send<ZVCheckAllWork>(
+        this, &m_sending, &ZVWorkManageHTTPTool::checkAllWorkWithParam, keys,
+        [](const ZVCheckAllWork& r) { return r.state == u"1"; },
+        [this] {
+            if (m_delegate)
+                m_delegate->didCheckAllWithClassId(this, m_classId);
+            if (ui::NavigationController* nav = navigationController())
+                nav->popViewControllerAnimated(true);
+        });
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "ZVBaseHTTPParam.h"
+#include "ZVBaseHTTPTool.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <functional>
+
+namespace ui {
+class Button;
+class Label;
+class TextView;
+class View;
+class ViewController;
+} // namespace ui
+
+// What quick correction and check all have in common: the pale send button of the title bar,
+// the comment box with its placeholder, the praise button and the one request in flight.
+class ZVCorrectionForm {
+public:
+    // A 30 × 30 system button in the pale orange of a send that cannot go yet.
+    static ui::Button* makeSendButton(const QString& title);
+    static void setSendButtonLive(ui::Button* button, bool live);
+    // The praise button with its caption, on one row of `parent` at `top`.
+    static ui::Button* addEncourageRow(ui::View* parent, double top, const QString& caption, ui::Label** label,
+                                       std::function<void()> action, QObject* context);
+    static QString orEmpty(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+    // The comment box: a rounded white panel holding the text and its placeholder.
+    static ui::View* makeCommentBox(const ui::Rect& frame, ui::TextView** textView, ui::Label** placeLabel, const QString& placeholder);
+    // A single backspace that empties a one-character text.
+    static bool deletesLastCharacter(const ui::TextView* textView, int start, int length, const QString& replacement);
+
+    // Sends the correction under the busy message; `success` runs for an accepted one. While it
+    // is out the flag is up and a second send is refused, so a quick second tap on the send
+    // button does not correct twice; a refusal lowers the flag for another try.
+    template <class Result>
+    static void send(ui::ViewController* screen, bool* sending,
+                     void (*request)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure),
+                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, std::function<void()> success)
+    {
+        if (*sending)
+            return;
+        *sending = true;
+        showBusy(screen);
+        QPointer<ui::ViewController> self(screen);
+        request(
+            ZVBaseHTTPParam::paramWithDict(keys),
+            [self, sending, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
+                if (!self)
+                    return;
+                *sending = false;
+                if (!accepted(*result)) {
+                    showFailure(self);
+                    return;
+                }
+                hideBusy(self);
+                success();
+            },
+            [self, sending](const ZVError&) {
+                if (!self)
+                    return;
+                *sending = false;
+                showFailure(self);
+            });
+    }
+
+private:
+    static void showBusy(ui::ViewController* screen);
+    static void hideBusy(ui::ViewController* screen);
+    static void showFailure(ui::ViewController* screen);
+};

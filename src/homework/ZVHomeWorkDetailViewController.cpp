@@ -1,0 +1,354 @@
+#include "ZVHomeWorkDetailViewController.h"
+
+#include "Color.h"
+#include "Screen.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudWorkHTTPTool.h"
+#include "ZVCmtTableViewCell.h"
+#include "ZVCommitFrames.h"
+#include "ZVCommituser.h"
+#include "ZVCommonFunctions.h"
+#include "ZVCommonMethod.h"
+#include "ZVHUD.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkFormat.h"
+#include "ZVWorkManageHTTPTool.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr double kOneAnswerBarHeight = 50;
+constexpr double kOneAnswerTopBars = 64;
+
+// The room under the title bar, where the table and the comment bar go.
+double oneAnswerHeight() { return ui::Screen::mainScreen().size().height - kOneAnswerTopBars; }
+
+bool oneAnswerStateIsOne(const QString& state) { return ZVWorkFormat::integerValue(state) == 1; }
+
+QString oneAnswerOrEmpty(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+using OneAnswerSend = void (*)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure);
+
+} // namespace
+
+ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController() = default;
+
+ZVHomeWorkDetailViewController::~ZVHomeWorkDetailViewController()
+{
+    if (m_cell)
+        m_cell->setDelegate(nullptr);
+    if (m_inputView)
+        m_inputView->setDelegate(nullptr);
+}
+
+ui::TableView* ZVHomeWorkDetailViewController::tableView()
+{
+    if (!m_tableView) {
+        const double W = ui::Screen::mainScreen().size().width;
+        m_tableView = new ui::TableView(ui::Rect(0, 0, W, oneAnswerHeight() - kOneAnswerBarHeight), ui::TableViewStyle::Plain);
+        m_tableView->setBackgroundColor(ui::colors::white());
+        m_tableView->setTableFooterView(new ui::View());
+        m_tableView->setDataSource(this);
+        m_tableView->setDelegate(this);
+    }
+    return m_tableView;
+}
+
+ZVWorkDetailTableViewCell* ZVHomeWorkDetailViewController::cell()
+{
+    if (!m_cell) {
+        m_cell = ZVWorkDetailTableViewCell::createInstance();
+        m_cell->setDelegate(this);
+        // The comments of the list showing stay below the header's edge.
+        m_cell->setClipsToBounds(true);
+    }
+    return m_cell.get();
+}
+
+void ZVHomeWorkDetailViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    // The bars are opaque here: the table and the comment bar share what lies below them.
+    setEdgesForExtendedLayout(0);
+    view()->setBackgroundColor(ui::colors::white());
+    m_inputView = new CKInputView();
+    m_inputView->setDelegate(this);
+    m_inputView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f2f2f2")));
+    view()->addSubview(tableView());
+    view()->addSubview(m_inputView);
+    if (!m_commit)
+        return;
+    contentView();
+    layoutPageView();
+    post();
+    m_commit->scene = ZVWorkSceneSubmission;
+    m_commit->contentExpand = false;
+    m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
+    redrawCell();
+}
+
+void ZVHomeWorkDetailViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (m_inputView)
+        m_inputView->addObserver();
+}
+
+void ZVHomeWorkDetailViewController::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    if (m_inputView)
+        m_inputView->removeObserver();
+    // The opener's list lays the row out for its own scene again.
+    if (m_commit) {
+        m_commit->contentExpand = false;
+        m_commit->scene = ZVWorkSceneList;
+        m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
+    }
+}
+
+void ZVHomeWorkDetailViewController::contentView()
+{
+    if (!m_commit->frames)
+        m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
+    // The opener's layout, less its comment area: the header keeps the praise and comment row.
+    m_headerHeight = m_commit->frames->contentHeight - m_commit->frames->cmtFrame.height();
+    ZVWorkDetailTableViewCell* header = cell();
+    header->setFrame({0, 0, ui::Screen::mainScreen().size().width, m_headerHeight});
+    header->configWithWork(m_commit);
+    header->layoutIfNeeded();
+    tableView()->setTableHeaderView(header);
+}
+
+void ZVHomeWorkDetailViewController::layoutPageView()
+{
+    m_inputView->setFrame({0, oneAnswerHeight() - kOneAnswerBarHeight, ui::Screen::mainScreen().size().width, kOneAnswerBarHeight});
+}
+
+void ZVHomeWorkDetailViewController::relayoutCommit()
+{
+    const double before = m_commit->frames ? m_commit->frames->contentHeight : 0;
+    m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
+    if (before <= 0 || !m_cell)
+        return;
+    // The header grows and shrinks with the answer text as it unfolds and folds.
+    const double change = m_commit->frames->contentHeight - before;
+    if (change == 0)
+        return;
+    m_headerHeight += change;
+    m_cell->setFrame({0, 0, m_cell->frame().width(), m_headerHeight});
+    tableView()->reloadData();
+}
+
+void ZVHomeWorkDetailViewController::redrawCell()
+{
+    if (m_cell && m_commit)
+        m_cell->configWithWork(m_commit);
+}
+
+// ---- Comments ------------------------------------------------------------------------------
+
+void ZVHomeWorkDetailViewController::post()
+{
+    if (!m_commit)
+        return;
+    const auto param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("workType"), workTypeOrEmpty()},
+                                                       {QStringLiteral("answerId"), answerIdOrEmpty()}});
+    QPointer<ZVHomeWorkDetailViewController> self(this);
+    ZVWorkManageHTTPTool::moreCommentWithParam(
+        param,
+        [self](std::shared_ptr<ZVMoreCommetResult> result) {
+            if (!self || !oneAnswerStateIsOne(result->state))
+                return;
+            self->m_comments = result->moreCommentList;
+            for (const auto& comment : std::as_const(self->m_comments))
+                if (comment)
+                    comment->calculateFrame();
+            self->tableView()->reloadData();
+        },
+        [](const ZVError&) {});
+}
+
+ui::TableViewCell* ZVHomeWorkDetailViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
+{
+    auto* row = static_cast<ZVCmtTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVCmtTableViewCell::kReuseIdentifier)));
+    if (!row) {
+        row = new ZVCmtTableViewCell();
+        row->contentView()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+    }
+    if (indexPath.row >= 0 && indexPath.row < m_comments.size() && m_comments[indexPath.row])
+        row->configWithComment(m_comments[indexPath.row]);
+    return row;
+}
+
+double ZVHomeWorkDetailViewController::heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_comments.size() || !m_comments[indexPath.row])
+        return 0;
+    return m_comments[indexPath.row]->frame.second;
+}
+
+void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString& content)
+{
+    if (!m_commit)
+        return;
+    QJsonObject keys;
+    const int role = ZVCommonMethod::currentRole();
+    if (role == 1 || role == 2)
+        keys.insert(QStringLiteral("userType"), role);
+    if (!m_commit->answerId.isEmpty())
+        keys.insert(QStringLiteral("answerId"), m_commit->answerId);
+    if (!m_commit->workType.isEmpty())
+        keys.insert(QStringLiteral("workType"), m_commit->workType);
+    keys.insert(QStringLiteral("context"), content);
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    QPointer<ZVHomeWorkDetailViewController> self(this);
+    ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            if (!oneAnswerStateIsOne(result->state)) {
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            self->m_inputView->setFirstResponder(false);
+            self->m_inputView->reset();
+            self->post();
+        },
+        [self](const ZVError&) {
+            if (!self)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        });
+}
+
+// ---- The answer's row ----------------------------------------------------------------------
+
+void ZVHomeWorkDetailViewController::handleEvent(ZVWorkDetailTableViewCell*, qint64 event, qint64)
+{
+    if (!m_commit)
+        return;
+    switch (event) {
+    case ZVWorkDetailEventScoreOpen:
+        m_commit->scoreExpand = true;
+        break;
+    case ZVWorkDetailEventScoreClose:
+        m_commit->scoreExpand = false;
+        break;
+    case ZVWorkDetailEventUnfold:
+    case ZVWorkDetailEventFold:
+        m_commit->contentExpand = event == ZVWorkDetailEventUnfold;
+        relayoutCommit();
+        redrawCell();
+        break;
+    case ZVWorkDetailEventPraise:
+        if (ZVWorkFormat::integerValue(m_commit->praiseStatus) != 0)
+            unencourage();
+        else
+            encourage();
+        break;
+    default:
+        // The recording does not play here, and the comment bar is already on this screen.
+        break;
+    }
+}
+
+void ZVHomeWorkDetailViewController::didSelectScoreAtRow(ZVWorkDetailTableViewCell*, qint64, qint64 scoreIndex)
+{
+    if (!m_commit || scoreIndex < 0 || scoreIndex > 3)
+        return;
+    m_commit->scoreExpand = false;
+    makeScoreWithIndex(scoreIndex, QString::number(scoreIndex + 1));
+}
+
+void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& score)
+{
+    if (!m_commit)
+        return;
+    // The grade shows at once and stays a code, as everything that reads it expects; a refusal
+    // puts back the grade that was there, unless a later grade has replaced this one meanwhile.
+    const auto commit = m_commit;
+    const QString previous = commit->score;
+    commit->score = score;
+    redrawCell();
+    QPointer<ZVHomeWorkDetailViewController> self(this);
+    const auto refused = [self, commit, previous, score] {
+        if (commit->score == score)
+            commit->score = previous;
+        if (!self)
+            return;
+        ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        self->redrawCell();
+    };
+    ZVWorkManageHTTPTool::makeScoreWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("score"), score}}),
+        [self, commit, score, refused](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!oneAnswerStateIsOne(result->state)) {
+                refused();
+                return;
+            }
+            if (!self)
+                return;
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            self->redrawCell();
+        },
+        [refused](const ZVError&) { refused(); });
+}
+
+void ZVHomeWorkDetailViewController::encourage() { setPraise(true); }
+
+void ZVHomeWorkDetailViewController::unencourage() { setPraise(false); }
+
+void ZVHomeWorkDetailViewController::setPraise(bool praise)
+{
+    if (!m_commit)
+        return;
+    QJsonObject keys{{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("workType"), workTypeOrEmpty()}};
+    OneAnswerSend send = nullptr;
+    if (ZVCommonMethod::currentRole() == 2) {
+        keys.insert(QStringLiteral("userType"), 1);
+        send = praise ? &ZVCloudWorkHTTPTool::encourageWithParam : &ZVCloudWorkHTTPTool::unencourageWithParam;
+    } else {
+        if (praise)
+            keys.insert(QStringLiteral("userType"), 2);
+        send = praise ? &ZVWorkManageHTTPTool::encourageWithParam : &ZVWorkManageHTTPTool::unencourageWithParam;
+    }
+    const auto commit = m_commit;
+    QPointer<ZVHomeWorkDetailViewController> self(this);
+    send(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
+            const bool ok = oneAnswerStateIsOne(result->state);
+            if (ok) {
+                commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
+                commit->increasePraiseCount(praise);
+            }
+            if (!self)
+                return;
+            if (!ok) {
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                return;
+            }
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            self->redrawCell();
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        });
+}
+
+QString ZVHomeWorkDetailViewController::answerIdOrEmpty() const
+{
+    return m_commit ? oneAnswerOrEmpty(m_commit->answerId) : QStringLiteral("");
+}
+
+QString ZVHomeWorkDetailViewController::workTypeOrEmpty() const
+{
+    return m_commit ? oneAnswerOrEmpty(m_commit->workType) : QStringLiteral("");
+}

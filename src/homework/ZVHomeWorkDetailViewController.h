@@ -1,0 +1,78 @@
+#pragma once
+#include "CKInputView.h"
+#include "RefCounted.h"
+#include "TableView.h"
+#include "ViewController.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVComment.h"
+#include "ZVWorkDetailTableViewCellDelegate.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <memory>
+
+class ZVCommituser;
+class ZVWorkDetailTableViewCell;
+
+// One student's answer with every comment written on it: the answer's row heads a table of
+// comments, and a comment bar sits at the bottom. The viewer praises or withdraws praise,
+// grades where the row offers grades, folds the answer and comments. The answer record is the
+// opener's own: what changes here shows in the opener's row.
+class ZVHomeWorkDetailViewController : public ui::ViewController,
+                                       private ui::TableViewDataSource,
+                                       private ui::TableViewDelegate,
+                                       private ZVWorkDetailTableViewCellDelegate,
+                                       private CKInputViewDelegate {
+    Q_OBJECT
+public:
+    ZVHomeWorkDetailViewController();
+    ~ZVHomeWorkDetailViewController() override;
+
+    // Must be given before the screen is shown.
+    const std::shared_ptr<ZVCommituser>& commit() const { return m_commit; }
+    void setCommit(const std::shared_ptr<ZVCommituser>& commit) { m_commit = commit; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // What the screen shows, for its tests.
+    ui::TableView* tableView();
+    ZVWorkDetailTableViewCell* cell();
+    CKInputView* inputView() const { return m_inputView; }
+    const QList<std::shared_ptr<ZVComment>>& comments() const { return m_comments; }
+
+    // Loads the comments again.
+    void post();
+    void makeScoreWithIndex(qint64 index, const QString& score);
+    void encourage();
+    void unencourage();
+
+private:
+    int numberOfRowsInSection(ui::TableView*, int) override { return int(m_comments.size()); }
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath) override;
+
+    void handleEvent(ZVWorkDetailTableViewCell* cell, qint64 event, qint64 row) override;
+    void didSelectScoreAtRow(ZVWorkDetailTableViewCell* cell, qint64 row, qint64 scoreIndex) override;
+    // A picture of the answer opens nothing here.
+    void didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64, qint64) override {}
+
+    void willSendContent(CKInputView* inputView, const QString& content) override;
+
+    void contentView();
+    void layoutPageView();
+    void relayoutCommit();
+    void redrawCell();
+    // Praise or its withdrawal: the path and keys follow the signed-in role.
+    void setPraise(bool praise);
+    QString answerIdOrEmpty() const;
+    QString workTypeOrEmpty() const;
+
+    std::shared_ptr<ZVCommituser> m_commit;
+    QList<std::shared_ptr<ZVComment>> m_comments;
+    ui::TableView* m_tableView = nullptr;
+    ui::Strong<ZVWorkDetailTableViewCell> m_cell;
+    CKInputView* m_inputView = nullptr;
+    double m_headerHeight = 0;
+};

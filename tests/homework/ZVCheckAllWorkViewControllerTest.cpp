@@ -1,0 +1,162 @@
+// Check all against the local server: when "确定" sends, what it sends for the management
+// list's filter, one request per send, and the list that hears back and reloads.
+#include "Button.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "TextView.h"
+#include "ZVCheckAllWorkViewController.h"
+#include "ZVClassModel.h"
+#include "ZVNavigationController.h"
+#include "ZVSubjectModel.h"
+#include "ZVWorkManageViewController.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ZVCheckAllWorkViewControllerTest {
+
+const QString kAll = QStringLiteral("workManager/quicklyAllCorrect");
+const QString kList = QStringLiteral("workManager/getMyWorks");
+
+class CheckAll : public zvtest::ServerTest {
+protected:
+    // The management list, filtered when ids are given, with check all opened from its button.
+    void open(const QString& subjectId = {}, const QString& classId = {})
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        list = new ZVWorkManageViewController();
+        nav = new ZVNavigationController(list);
+        h->open(nav);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) >= 1; }));
+        if (!subjectId.isNull() || !classId.isNull()) {
+            auto subject = std::make_shared<ZVSubjectModel>();
+            subject->subjectId = subjectId;
+            auto cls = std::make_shared<ZVClassModel>();
+            cls->classId = classId;
+            list->workFiltrateDic(subject, cls);
+        }
+        h->settle();
+        h->tap(list->checkAllButton());
+        h->advance(1);
+        vc = qobject_cast<ZVCheckAllWorkViewController*>(nav->topViewController());
+        ASSERT_NE(vc, nullptr);
+    }
+    void backspace() { QTest::keyClick(vc->textView()->editor(), Qt::Key_Backspace); }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVWorkManageViewController* list = nullptr;
+    ZVCheckAllWorkViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(CheckAll, TheFilterGivesTheIdsAndAllSendsThemEmpty)
+{
+    struct Case {
+        const char* subjectId;
+        const char* classId;
+    };
+    const Case cases[] = {{nullptr, nullptr}, {"", ""}, {"11", ""}, {"11", "3001"}};
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(QLatin1String(c.subjectId), QLatin1String(c.classId)).toStdString());
+        open(c.subjectId ? QString::fromLatin1(c.subjectId) : QString(), c.classId ? QString::fromLatin1(c.classId) : QString());
+        EXPECT_TRUE(h->hasText(QStringLiteral("批改全部")));
+        EXPECT_EQ(vc->delegate(), static_cast<ZVCheckAllWorkViewControllerDelegate*>(list));
+        server().queueAnswer(kAll, {{"state", "0"}});
+        h->tap(vc->encourageButton());
+        EXPECT_EQ(vc->encourageLabel()->text(), QStringLiteral("已鼓励所有学生"));
+        h->tap(vc->rightButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
+        ASSERT_EQ(server().requestCount(kAll), ++sent);
+        const QJsonObject keys = server().lastRequest(kAll).keys;
+        EXPECT_EQ(keys.value("subjectId"), QJsonValue(c.subjectId ? QString::fromLatin1(c.subjectId) : QStringLiteral("")));
+        EXPECT_EQ(keys.value("classId"), QJsonValue(c.classId ? QString::fromLatin1(c.classId) : QStringLiteral("")));
+        EXPECT_EQ(keys.value("content"), QJsonValue(QStringLiteral("")));
+        EXPECT_EQ(keys.value("praiseStatus"), QJsonValue(QStringLiteral("1")));
+        EXPECT_EQ(nav->topViewController(), vc);
+    }
+}
+
+TEST_F(CheckAll, ConfirmIsLiveWhileThereIsTextOrPraise)
+{
+    open();
+    const QColor pale(0xff, 0xba, 0x99), white(255, 255, 255);
+    EXPECT_EQ(vc->rightButton()->currentTitle(), QStringLiteral("确定"));
+    EXPECT_FALSE(vc->isLive());
+    h->tap(vc->rightButton());
+    h->settle();
+    EXPECT_EQ(server().requestCount(kAll), 0);
+
+    // One character and one backspace, praise off: dead again.
+    h->typeText(vc->textView(), QStringLiteral("好"));
+    EXPECT_TRUE(vc->isLive());
+    EXPECT_EQ(vc->rightButton()->currentTitleColor(), white);
+    EXPECT_TRUE(vc->placeLabel()->isHidden());
+    h->advance(1);
+    h->screenshot(QStringLiteral("homework_check_all"));
+    backspace();
+    EXPECT_FALSE(vc->isLive());
+    EXPECT_EQ(vc->rightButton()->currentTitleColor(), pale);
+    EXPECT_FALSE(vc->placeLabel()->isHidden());
+
+    // Praise on with text, then off: live while the text remains.
+    h->typeText(vc->textView(), QStringLiteral("好"));
+    h->tap(vc->encourageButton());
+    h->tap(vc->encourageButton());
+    EXPECT_EQ(vc->encourageLabel()->text(), QStringLiteral("鼓励所有学生"));
+    EXPECT_TRUE(vc->isLive());
+    // Praise on, the text taken back: still live; praise off with no text: dead.
+    h->tap(vc->encourageButton());
+    backspace();
+    EXPECT_TRUE(vc->isLive());
+    h->tap(vc->encourageButton());
+    EXPECT_FALSE(vc->isLive());
+
+    // Several characters selected and deleted at once leave it live, and send an empty comment.
+    h->typeText(vc->textView(), QStringLiteral("全部很好"));
+    QTest::keyClick(vc->textView()->editor(), Qt::Key_A, Qt::ControlModifier);
+    backspace();
+    EXPECT_TRUE(vc->textView()->text().isEmpty());
+    EXPECT_TRUE(vc->isLive());
+    server().queueAnswer(kAll, {{"state", "0"}});
+    h->tap(vc->rightButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kAll) == 1; }));
+    EXPECT_EQ(server().lastRequest(kAll).keys.value("content"), QJsonValue(QStringLiteral("")));
+    EXPECT_EQ(server().lastRequest(kAll).keys.value("praiseStatus"), QJsonValue(QStringLiteral("0")));
+}
+
+TEST_F(CheckAll, OneSendAtATimeThenTheListHearsAndReloads)
+{
+    open(QStringLiteral("11"), QStringLiteral("3001"));
+    h->typeText(vc->textView(), QStringLiteral("本周作业都完成得很好"));
+    server().queueAnswer(kAll, {{"state", "1"}});
+    const int loads = server().requestCount(kList);
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == list; }));
+    h->advance(1);
+    EXPECT_EQ(server().requestCount(kAll), 1);
+    EXPECT_EQ(server().lastRequest(kAll).keys.value("content"), QJsonValue(QStringLiteral("本周作业都完成得很好")));
+    // The list asks again for what it shows.
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) > loads; }));
+}
+
+TEST_F(CheckAll, TheStateMustBeTheTextOneAndTheServersMessageIsNotShown)
+{
+    open();
+    h->typeText(vc->textView(), QStringLiteral("好"));
+    for (const QJsonValue& state : {QJsonValue(QStringLiteral("01")), QJsonValue(QStringLiteral("2"))}) {
+        server().queueAnswer(kAll, {{"state", state}, {"message", "没有需要批改的作业"}});
+        h->tap(vc->rightButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
+        EXPECT_FALSE(h->hasText(QStringLiteral("没有需要批改的作业")));
+        EXPECT_EQ(nav->topViewController(), vc);
+        h->advance(2);
+    }
+}
+
+} // namespace ZVCheckAllWorkViewControllerTest

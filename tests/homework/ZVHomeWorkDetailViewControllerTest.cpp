@@ -1,0 +1,280 @@
+// The one-answer screen against the local server: the answer over its comments, praise and its
+// withdrawal by role, comments by role, grading with a refusal, folding, and the answer handed
+// back to the opener's list when the screen goes.
+#include "Button.h"
+#include "GrowingTextView.h"
+#include "Label.h"
+#include "ScreenHarness.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "TextView.h"
+#include "ZVCmtTableViewCell.h"
+#include "ZVCommitFrames.h"
+#include "ZVCommituser.h"
+#include "ZVCommonMethod.h"
+#include "ZVHomeWorkDetailViewController.h"
+#include "ZVNavigationController.h"
+#include "ZVWorkDetailTableViewCell.h"
+#include "ZVWorkInfoView.h"
+
+#include <gtest/gtest.h>
+
+namespace ZVHomeWorkDetailViewControllerTest {
+
+const QString kMore = QStringLiteral("workManager/moreComment");
+const QString kComment = QStringLiteral("cloudWork/comment");
+const QString kScore = QStringLiteral("workManager/score");
+
+// A long answer folds to two lines; the opener's list has shown it with one comment.
+QJsonObject answerJSON(const QJsonObject& extra = {})
+{
+    QJsonObject a{{"answerId", "5001"},
+                  {"workType", "4"},
+                  {"studentName", "王小明"},
+                  {"content", QStringLiteral("我最喜欢第二段：秋天的雨，有一盒五颜六色的颜料。").repeated(6)},
+                  {"subTime", "1457056800000"},
+                  {"score", "1"},
+                  {"praiseCount", "2"},
+                  {"praiseStatus", "0"},
+                  {"comments", QJsonArray{QJsonObject{{"userName", "李老师"}, {"commentContent", "好"}, {"commentTime", "1457056800000"}}}}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        if (it.value().isNull())
+            a.remove(it.key());
+        else
+            a.insert(it.key(), it.value());
+    }
+    return a;
+}
+
+// The answer's keys, and the role's userType as a JSON number (0: none sent).
+void expectAnswerKeys(const QJsonObject& keys, int userType)
+{
+    EXPECT_EQ(keys.value("answerId").toString(), QStringLiteral("5001"));
+    EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
+    if (userType) {
+        EXPECT_TRUE(keys.value("userType").isDouble());
+        EXPECT_EQ(keys.value("userType").toInt(), userType);
+    } else {
+        EXPECT_FALSE(keys.contains("userType"));
+    }
+}
+
+class OneAnswer : public zvtest::ServerTest {
+protected:
+    void open(const QString& account, const QJsonObject& answer = answerJSON())
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(account));
+        const int loads = server().requestCount(kMore);
+        commit = ZVModel::objectWithKeyValues<ZVCommituser>(QJsonValue(answer));
+        commit->role = ZVCommonMethod::currentRole();
+        commit->scene = ZVWorkSceneList;
+        commit->frames = ZVCommitFrames::framesFromCommituser(*commit);
+        vc = new ZVHomeWorkDetailViewController();
+        vc->setCommit(commit);
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        nav->pushViewController(vc, false);
+        h->settle();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) == loads + 1; }));
+        h->settle();
+    }
+    // Waits for the toast of the latest change, then lets it go.
+    void waitToast(const QString& text)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == text; }));
+        h->settle();
+        h->advance(2);
+    }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    std::shared_ptr<ZVCommituser> commit;
+    ZVHomeWorkDetailViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(OneAnswer, TheAnswerHeadsItsCommentsAndGoesBackToTheListSceneOnLeaving)
+{
+    open(QStringLiteral("teacher"));
+    const QJsonObject keys = server().lastRequest(kMore).keys;
+    EXPECT_EQ(keys.value("answerId").toString(), QStringLiteral("5001"));
+    EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
+    // The demo answer's comments, one row each, under the answer.
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), vc->comments().size());
+    EXPECT_TRUE(h->hasText(QStringLiteral("朗读很流利，继续保持。")));
+    EXPECT_TRUE(h->hasText(QStringLiteral("王小明")));
+    EXPECT_EQ(commit->scene, ZVWorkSceneSubmission);
+    // The list's own comment stays with the record and out of this screen's rows.
+    EXPECT_EQ(commit->comments.size(), 1);
+    EXPECT_FALSE(h->hasText(QStringLiteral("好")));
+    EXPECT_EQ(vc->inputView()->frame(), ui::Rect(0, 667 - 64 - 50, 375, 50));
+    h->advance(1);
+    h->screenshot(QStringLiteral("homework_one_answer"));
+
+    // Unfolded here, then left: the list gets it folded, in its own scene and layout.
+    const double header = vc->cell()->frame().height();
+    h->tap(vc->cell()->workInfoView()->allButton());
+    EXPECT_TRUE(commit->contentExpand);
+    EXPECT_GT(vc->cell()->frame().height(), header);
+    h->tap(vc->cell()->workInfoView()->allButton());
+    EXPECT_EQ(vc->cell()->frame().height(), header);
+    h->tap(vc->cell()->workInfoView()->allButton());
+    nav->popViewControllerAnimated(false);
+    h->settle();
+    EXPECT_EQ(commit->scene, ZVWorkSceneList);
+    EXPECT_FALSE(commit->contentExpand);
+    EXPECT_EQ(commit->frames->contentHeight, ZVCommitFrames::framesFromCommituser(*commit)->contentHeight);
+    EXPECT_GT(commit->frames->cmtFrame.height(), 0);
+}
+
+TEST_F(OneAnswer, PraiseAndItsWithdrawalFollowTheRole)
+{
+    struct Case {
+        const char* account;
+        const char* status;
+        const char* count;
+        const char* path;
+        int userType; // 0: none sent
+        const char* countAfter;
+    };
+    const Case cases[] = {
+        {"teacher", "0", "2", "workManager/praise", 2, "3"},
+        {"teacher", "1", "2", "workManager/unPraise", 0, "1"},
+        {"teacher", "1", "0", "workManager/unPraise", 0, "0"},
+        {"parent", "0", "0", "workManager/praise", 2, "1"},
+        {"student", "0", "2", "cloudWork/Praise", 1, "3"},
+        {"student", "1", "0", "cloudWork/UnPraise", 1, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.account), QLatin1String(c.path)).toStdString());
+        open(QLatin1String(c.account), answerJSON({{"praiseStatus", c.status}, {"praiseCount", c.count}}));
+        const QString path = QLatin1String(c.path);
+        const size_t before = server().requests(path).size();
+        server().queueAnswer(path, {{"state", "1"}});
+        h->tap(vc->cell()->upButton());
+        waitToast(QStringLiteral("操作成功!"));
+        ASSERT_EQ(server().requests(path).size(), before + 1);
+        const QJsonObject keys = server().lastRequest(path).keys;
+        expectAnswerKeys(keys, c.userType);
+        EXPECT_EQ(commit->praiseStatus, QLatin1String(c.status) == u"1" ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(commit->praiseCount, QLatin1String(c.countAfter));
+        EXPECT_EQ(vc->cell()->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(QLatin1String(c.countAfter)));
+    }
+}
+
+TEST_F(OneAnswer, ARefusedPraiseChangesNothing)
+{
+    open(QStringLiteral("teacher"));
+    for (bool fault : {false, true}) {
+        if (fault)
+            server().queueFault(QStringLiteral("workManager/praise"), dev::Fault::Drop);
+        else
+            server().queueAnswer(QStringLiteral("workManager/praise"), {{"state", "0"}, {"message", "不行"}});
+        h->tap(vc->cell()->upButton());
+        waitToast(QStringLiteral("操作失败!"));
+        EXPECT_EQ(commit->praiseStatus, QStringLiteral("0"));
+        EXPECT_EQ(commit->praiseCount, QStringLiteral("2"));
+    }
+}
+
+TEST_F(OneAnswer, CommentsCarryTheRoleAsANumberAndReloadTheList)
+{
+    struct Case {
+        const char* account;
+        int userType; // 0: none sent
+    };
+    const Case cases[] = {{"teacher", 1}, {"student", 2}, {"parent", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        open(QLatin1String(c.account));
+        const size_t loads = server().requests(kMore).size();
+        server().queueAnswer(kComment, {{"state", "1"}});
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("写得好 "));
+        h->tap(vc->inputView()->replyButton());
+        waitToast(QStringLiteral("操作成功!"));
+        const QJsonObject keys = server().lastRequest(kComment).keys;
+        EXPECT_EQ(keys.value("context").toString(), QStringLiteral("写得好 "));
+        expectAnswerKeys(keys, c.userType);
+        // Accepted: the bar is emptied and the comments come again.
+        EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requests(kMore).size() == loads + 1; }));
+    }
+}
+
+TEST_F(OneAnswer, WithoutAnAnswerIdTheCommentLeavesTheKeyOutAndTheRestSendItEmpty)
+{
+    open(QStringLiteral("teacher"), answerJSON({{"answerId", QJsonValue::Null}}));
+    EXPECT_EQ(server().lastRequest(kMore).keys.value("answerId"), QJsonValue(QStringLiteral("")));
+
+    // A refused comment keeps what was typed.
+    server().queueAnswer(kComment, {{"state", "0"}});
+    h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("加油"));
+    h->tap(vc->inputView()->replyButton());
+    waitToast(QStringLiteral("操作失败!"));
+    EXPECT_FALSE(server().lastRequest(kComment).keys.contains("answerId"));
+    EXPECT_EQ(vc->inputView()->replyInputView()->text(), QStringLiteral("加油"));
+    // Still typing: the first tap outside the bar ends it.
+    h->tap(vc->inputView()->tapView());
+
+    server().queueAnswer(QStringLiteral("workManager/praise"), {{"state", "1"}});
+    h->tap(vc->cell()->upButton());
+    waitToast(QStringLiteral("操作成功!"));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/praise")).keys.value("answerId"), QJsonValue(QStringLiteral("")));
+}
+
+TEST_F(OneAnswer, AGradeStaysACodeAndARefusalPutsTheOldOneBack)
+{
+    struct Case {
+        int index;
+        bool accepted;
+        const char* after;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {2, true, "3", "操作成功!"},
+        {3, false, "3", "操作失败!"},
+        {0, true, "1", "操作成功!"},
+    };
+    open(QStringLiteral("teacher"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        if (c.accepted)
+            server().queueAnswer(kScore, {{"state", "1"}});
+        else
+            server().queueAnswer(kScore, {{"state", "0"}});
+        ZVWorkInfoView* info = vc->cell()->workInfoView();
+        h->tap(info->operateButton());
+        EXPECT_TRUE(commit->scoreExpand);
+        h->tap(info->scores()[c.index]);
+        EXPECT_FALSE(commit->scoreExpand);
+        waitToast(QString::fromUtf8(c.toast));
+        EXPECT_EQ(server().lastRequest(kScore).keys.value("score").toString(), QString::number(c.index + 1));
+        EXPECT_EQ(commit->score, QLatin1String(c.after));
+        EXPECT_EQ(vc->cell()->workInfoView()->operateButton()->currentTitle(),
+                  QString(QChar(u'A' + (QLatin1String(c.after).toString().toInt() - 1))));
+    }
+
+    // The new grade shows before the answer comes, as a code the cell can read.
+    server().queueAnswer(kScore, {{"state", "0"}});
+    vc->makeScoreWithIndex(1, QStringLiteral("2"));
+    EXPECT_EQ(commit->score, QStringLiteral("2"));
+    EXPECT_EQ(vc->cell()->workInfoView()->operateButton()->currentTitle(), QStringLiteral("B"));
+    waitToast(QStringLiteral("操作失败!"));
+    EXPECT_EQ(commit->score, QStringLiteral("1"));
+}
+
+TEST_F(OneAnswer, PicturesAndTheCommentButtonOfTheHeaderOpenNothing)
+{
+    open(QStringLiteral("teacher"),
+         answerJSON({{"files", QJsonArray{QJsonObject{{"url", "http://files.local/a.jpg"}, {"fileType", "6"}, {"fileName", "a.jpg"}}}}}));
+    ASSERT_FALSE(vc->cell()->imageShowView()->tiles().isEmpty());
+    h->tap(vc->cell()->imageShowView()->tiles()[0]);
+    h->tap(vc->cell()->cmtButton());
+    h->advance(1);
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
+} // namespace ZVHomeWorkDetailViewControllerTest

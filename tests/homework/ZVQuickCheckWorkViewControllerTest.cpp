@@ -1,0 +1,223 @@
+// Quick correction against the local server: grades by type, the grade buttons, praise and the
+// placeholder, the send button that wakes on the first change, one request per send, and the
+// management list that opens it and hears back.
+#include "Button.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "RefreshHeader.h"
+#include "ScreenHarness.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "TextView.h"
+#include "ZVNavigationController.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVWorkListTableViewCell.h"
+#include "ZVWorkManageViewController.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ZVQuickCheckWorkViewControllerTest {
+
+const QString kQuick = QStringLiteral("workManager/quicklyCorrect");
+
+struct Listener : ZVQuickCheckWorkViewControllerDelegate {
+    void didFastCheckWithWorkId(ZVQuickCheckWorkViewController*, const QString& workId) override { heard.append(workId); }
+    QStringList heard;
+};
+
+class QuickCheck : public zvtest::ServerTest {
+protected:
+    void open(const QString& workType)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        vc = new ZVQuickCheckWorkViewController();
+        vc->setWorkId(QStringLiteral("9001"));
+        vc->setWorkType(workType);
+        vc->setDelegate(&listener);
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        nav->pushViewController(vc, false);
+        h->settle();
+    }
+    QJsonObject sendAndWait(int count)
+    {
+        h->tap(vc->rightButton());
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kQuick) == count && h->hudText() != QStringLiteral("加载中..."); }));
+        h->settle();
+        return server().lastRequest(kQuick).keys;
+    }
+    void backspace() { QTest::keyClick(vc->textView()->editor(), Qt::Key_Backspace); }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVQuickCheckWorkViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+    Listener listener;
+};
+
+TEST_F(QuickCheck, TypesWithoutGradesHideThemAndSendScoreZero)
+{
+    struct Case {
+        const char* type;
+        bool grades;
+    };
+    const Case cases[] = {{"1", true}, {"2", false}, {"3", false}, {"4", true}, {"5", true}, {"7", false}};
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        open(QLatin1String(c.type));
+        EXPECT_EQ(h->hasText(QStringLiteral("快速批改")), true);
+        EXPECT_EQ(vc->levelLabel()->isHidden(), !c.grades);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(vc->gradeButton(i)->isHidden(), !c.grades);
+        }
+        EXPECT_EQ(vc->topSpace(), c.grades ? 15 : -50);
+        if (QLatin1String(c.type) == u"7") {
+            h->advance(1);
+            h->screenshot(QStringLiteral("homework_quick_check_no_grades"));
+        }
+        server().queueAnswer(kQuick, {{"state", "0"}});
+        h->typeText(vc->textView(), QStringLiteral("完成得不错"));
+        const QJsonObject keys = sendAndWait(++sent);
+        EXPECT_EQ(keys.value("score").toString(), QStringLiteral("0"));
+        EXPECT_EQ(keys.value("workType").toString(), QLatin1String(c.type));
+        EXPECT_EQ(keys.value("workId").toString(), QStringLiteral("9001"));
+        EXPECT_EQ(keys.value("content").toString(), QStringLiteral("完成得不错"));
+        EXPECT_EQ(keys.value("praiseStatus").toString(), QStringLiteral("0"));
+    }
+}
+
+TEST_F(QuickCheck, TheLastGradeTappedIsSentEvenWhenItsMarkIsTakenAway)
+{
+    open(QStringLiteral("4"));
+    h->tap(vc->gradeButton(0));
+    h->tap(vc->gradeButton(1));
+    EXPECT_FALSE(vc->gradeButton(0)->isSelected());
+    EXPECT_TRUE(vc->gradeButton(1)->isSelected());
+    EXPECT_EQ(vc->score(), QStringLiteral("2"));
+    h->advance(1);
+    h->screenshot(QStringLiteral("homework_quick_check"));
+    h->tap(vc->gradeButton(1));
+    EXPECT_FALSE(vc->gradeButton(1)->isSelected());
+    EXPECT_EQ(vc->score(), QStringLiteral("2"));
+    server().queueAnswer(kQuick, {{"state", "1"}});
+    EXPECT_EQ(sendAndWait(1).value("score").toString(), QStringLiteral("2"));
+}
+
+TEST_F(QuickCheck, TheSendButtonWakesOnTheFirstChangeAndStaysAwake)
+{
+    open(QStringLiteral("4"));
+    EXPECT_EQ(vc->rightButton()->currentTitle(), QStringLiteral("提交"));
+    EXPECT_EQ(vc->rightButton()->currentTitleColor(), QColor(0xff, 0xba, 0x99));
+    h->tap(vc->rightButton());
+    h->settle();
+    EXPECT_EQ(server().requestCount(kQuick), 0);
+
+    // One character typed and taken back: the placeholder returns, the button stays awake.
+    h->typeText(vc->textView(), QStringLiteral("好"));
+    EXPECT_TRUE(vc->placeLabel()->isHidden());
+    EXPECT_EQ(vc->rightButton()->currentTitleColor(), QColor(255, 255, 255));
+    backspace();
+    EXPECT_FALSE(vc->placeLabel()->isHidden());
+
+    // Praise alone.
+    h->tap(vc->encourageButton());
+    EXPECT_EQ(vc->encourageLabel()->text(), QStringLiteral("已鼓励该学生"));
+    server().queueAnswer(kQuick, {{"state", "0"}});
+    QJsonObject keys = sendAndWait(1);
+    EXPECT_EQ(keys.value("content").toString(), QStringLiteral(""));
+    EXPECT_EQ(keys.value("praiseStatus").toString(), QStringLiteral("1"));
+    EXPECT_EQ(keys.value("score").toString(), QStringLiteral("0"));
+    h->advance(2);
+    h->tap(vc->encourageButton());
+    EXPECT_EQ(vc->encourageLabel()->text(), QStringLiteral("鼓励该学生"));
+    EXPECT_EQ(vc->praiseStatus(), QStringLiteral("0"));
+
+    // Only a single backspace on the last character brings the placeholder back.
+    h->typeText(vc->textView(), QStringLiteral("很好"));
+    backspace();
+    EXPECT_TRUE(vc->placeLabel()->isHidden());
+    backspace();
+    EXPECT_FALSE(vc->placeLabel()->isHidden());
+}
+
+TEST_F(QuickCheck, OneSendAtATimeThenTheListenerHearsOnceAndTheScreenGoes)
+{
+    open(QStringLiteral("4"));
+    h->tap(vc->gradeButton(2));
+    // Two taps before any answer: one correction.
+    server().queueAnswer(kQuick, {{"state", "0"}, {"message", "服务器忙"}});
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
+    h->settle();
+    EXPECT_EQ(server().requestCount(kQuick), 1);
+    EXPECT_FALSE(h->hasText(QStringLiteral("服务器忙")));
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_TRUE(listener.heard.isEmpty());
+    h->advance(2);
+
+    // A dropped connection is a failure too, and the screen can send again after it.
+    server().queueFault(kQuick, dev::Fault::Drop);
+    sendAndWait(2);
+    EXPECT_EQ(h->hudText(), QStringLiteral("操作失败!"));
+    h->advance(2);
+
+    server().queueAnswer(kQuick, {{"state", "1"}});
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !listener.heard.isEmpty(); }));
+    h->advance(1);
+    EXPECT_EQ(listener.heard, QStringList{QStringLiteral("9001")});
+    EXPECT_EQ(server().requestCount(kQuick), 3);
+    EXPECT_NE(nav->topViewController(), vc);
+}
+
+TEST_F(QuickCheck, CancelLeavesWithoutSending)
+{
+    open(QStringLiteral("4"));
+    h->tap(vc->gradeButton(0));
+    h->tap(vc->leftButton());
+    h->advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(server().requestCount(kQuick), 0);
+}
+
+class QuickCheckFromList : public zvtest::ServerTest {};
+
+TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
+{
+    zvtest::ScreenHarness h({375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    auto* list = new ZVWorkManageViewController();
+    auto* nav = new ZVNavigationController(list);
+    h.open(nav);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
+    h.settle();
+    int row = -1;
+    for (int r = 0; r < list->listOfTab(0).size() && row < 0; ++r) {
+        auto* card = static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({r, 0}));
+        if (card && !card->fastCheck()->isHidden() && card->fastCheck()->isEnabled())
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    const auto work = list->listOfTab(0)[row];
+    h.tap(static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({row, 0}))->fastCheck());
+    h.advance(1);
+    auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->workId(), work->taskId());
+    EXPECT_EQ(quick->workType(), work->taskType());
+    EXPECT_EQ(quick->delegate(), static_cast<ZVQuickCheckWorkViewControllerDelegate*>(list));
+
+    server().queueAnswer(kQuick, {{"state", "1"}});
+    h.typeText(quick->textView(), QStringLiteral("都很认真"));
+    h.tap(quick->rightButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == list; }));
+    h.advance(1);
+    EXPECT_EQ(work->correctStatus, QStringLiteral("1"));
+}
+
+} // namespace ZVQuickCheckWorkViewControllerTest
