@@ -29,6 +29,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVHomeWorkDetailViewController.h"
 #include "ZVHomeworkRoad.h"
 #include "ZVMyWorkFrames.h"
 #include "ZVMyWorkTableViewCell.h"
@@ -121,8 +122,8 @@ void ZVWorkDetailViewController::viewDidLoad()
         record->titleLabel()->setFont(ui::Font::systemFont(16));
         record->addTarget(
             [this] {
-                pushNamed(QStringLiteral("ZVChallengeRecordViewController"),
-                          {{"type", QStringLiteral("1")}, {"workId", workDetailParamText(m_param, "workId")}});
+                ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVChallengeRecordViewController"),
+                          {{QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("workId"), workDetailParamText(m_param, "workId")}});
             },
             ui::ControlEvent::TouchUpInside, this);
         navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(record));
@@ -247,28 +248,11 @@ void ZVWorkDetailViewController::didClickButtonForCommitWork()
     const QString workType = workDetailParamText(m_param, "workType");
     const QString workId = workDetailParamText(m_param, "workId");
     if (m_taskType == u"7")
-        pushNamed(QStringLiteral("ZVTongueSubmitWorkViewController"),
-                  {{"workType", workType}, {"workId", workId}, {"englishText", pub->englishWords}});
+        ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVTongueSubmitWorkViewController"),
+                  {{QStringLiteral("workType"), workType}, {QStringLiteral("workId"), workId}, {QStringLiteral("englishText"), pub->englishWords}});
     else
-        pushNamed(QStringLiteral("ZVSubmitHomeWorkViewController"),
-                  {{"workType", workType}, {"workId", workId}, {"viewType", pub->requireCommitType}});
-}
-
-void ZVWorkDetailViewController::pushNamed(const QString& name, const QList<std::pair<const char*, QString>>& properties)
-{
-    ui::NavigationController* nav = navigationController();
-    ui::ViewController* screen = ZVScreenRegistry::create(name);
-    if (!screen) {
-        ZVHomeworkRoad::pushPending(nav, name);
-        return;
-    }
-    // The screens of other folders take their keys by name, set before their view loads.
-    for (const auto& [key, value] : properties)
-        screen->setProperty(key, value);
-    if (nav)
-        nav->pushViewController(screen, true);
-    else
-        delete screen;
+        ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVSubmitHomeWorkViewController"),
+                  {{QStringLiteral("workType"), workType}, {QStringLiteral("workId"), workId}, {QStringLiteral("viewType"), pub->requireCommitType}});
 }
 
 // ---- Sections ------------------------------------------------------------------------------
@@ -435,14 +419,14 @@ void ZVWorkDetailViewController::didSelectRowAtIndexPath(ui::TableView*, const u
 void ZVWorkDetailViewController::pushImproveItem(const QString& statse)
 {
     const auto& pub = m_workDetail->pubInfo;
-    pushNamed(QStringLiteral("ZVImproveItemViewController"),
-              {{"unitId", pub->unitId},
-               {"workId", workDetailParamText(m_param, "workId")},
-               {"statse", statse},
-               {"bankId", pub->bankId},
-               {"workType", workDetailParamText(m_param, "workType")},
-               {"requireCommitType", pub->requireCommitType},
-               {"questionCount", pub->workItemNum}});
+    ZVHomeworkRoad::pushNamed(navigationController(), QStringLiteral("ZVImproveItemViewController"),
+              {{QStringLiteral("unitId"), pub->unitId},
+               {QStringLiteral("workId"), workDetailParamText(m_param, "workId")},
+               {QStringLiteral("statse"), statse},
+               {QStringLiteral("bankId"), pub->bankId},
+               {QStringLiteral("workType"), workDetailParamText(m_param, "workType")},
+               {QStringLiteral("requireCommitType"), pub->requireCommitType},
+               {QStringLiteral("questionCount"), pub->workItemNum}});
 }
 
 // ---- Own answer and attachments ------------------------------------------------------------
@@ -724,8 +708,11 @@ void ZVWorkDetailViewController::handleEvent(ZVWorkDetailTableViewCell* cell, qi
         setPraise(commit, ZVWorkFormat::integerValue(commit->praiseStatus) == 0);
         break;
     case ZVWorkDetailEventComment:
-        // The one-answer screen with its comments comes with the teacher's review work.
-        ZVHomeworkRoad::pushPending(navigationController(), QStringLiteral("ZVHomeWorkDetailViewController"));
+        if (ui::NavigationController* nav = navigationController()) {
+            auto* answer = new ZVHomeWorkDetailViewController();
+            answer->setCommit(commit);
+            nav->pushViewController(answer, true);
+        }
         break;
     default:
         break;

@@ -90,9 +90,7 @@ private:
 
     // The score booster's exercises, made by class name with the homework's keys set by name.
     void pushImproveItem(const QString& statse);
-    // Pushes the screen registered under the name with these properties, or the blank page
-    // named after it while no screen is registered under it.
-    void pushNamed(const QString& name, const QList<std::pair<const char*, QString>>& properties);
+
     void makeChooseView();
     void makeDefaultView();
     void moveLine(int tag);

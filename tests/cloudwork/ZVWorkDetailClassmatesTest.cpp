@@ -14,12 +14,14 @@
 #include "ZVCloudWorkScreens.h"
 #include "ZVCloudWorkWebViewController.h"
 #include "ZVDefaultPageView.h"
+#include "ZVHomeWorkDetailViewController.h"
 #include "ZVImageShowView.h"
 #include "ZVMoviePlayerViewController.h"
 #include "ZVMyWorkTableViewCell.h"
 #include "ZVNavigationController.h"
 #include "ZVPendingViewController.h"
 #include "ZVSoundPlayerViewController.h"
+#include "ZVSubmitHomeWorkViewController.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkItemTableViewCell.h"
@@ -186,9 +188,10 @@ TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPag
             h->screenshot(QStringLiteral("cloudwork_detail_classmates_prompt"));
             h->tap(vc->startButton());
             h->advance(1);
-            auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
-            ASSERT_NE(pending, nullptr);
-            EXPECT_EQ(pending->className(), QStringLiteral("ZVSubmitHomeWorkViewController"));
+            auto* handIn = qobject_cast<ZVSubmitHomeWorkViewController*>(nav->topViewController());
+            ASSERT_NE(handIn, nullptr);
+            EXPECT_EQ(handIn->workId(), QStringLiteral("9001"));
+            EXPECT_EQ(handIn->workType(), QStringLiteral("4"));
         }
         h.reset();
         server().clearRequests();
@@ -239,6 +242,24 @@ TEST_F(WorkDetailClassmates, PraiseAndTakingItBackChangeTheAnswerOnlyWhenTheServ
         EXPECT_EQ(commit->praiseCount.toLongLong(), count + s.delta);
         h->advance(2);
     }
+}
+
+TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)
+{
+    open(QStringLiteral("student"));
+    h->tap(vc->workExchangeButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return vc->commits().size() == 2;
+    }));
+    h->settle();
+    auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(h->tap(cell->cmtButton()));
+    h->advance(1);
+    auto* answer = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->commit(), vc->commits()[0]);
 }
 
 TEST_F(WorkDetailClassmates, AttachmentsOpenByTypeAndMediaNeedAWebAddress)
