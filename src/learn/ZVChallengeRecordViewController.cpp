@@ -1,32 +1,17 @@
 #include "ZVChallengeRecordViewController.h"
 
 #include "Color.h"
-#include "HUDView.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVChallengeRecorgTableViewCell.h"
 #include "ZVCommonMethod.h"
-#include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
 #include "ZVWorkFormat.h"
 
 #include <QPointer>
-
-namespace {
-
-QString recordsText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
-void hideRecordHUDs(ui::View* view)
-{
-    for (ui::HUDView* hud : ui::HUDView::allHUDsForView(view)) {
-        hud->setRemoveFromSuperViewOnHide(true);
-        hud->hide(true);
-    }
-}
-
-} // namespace
 
 ZVChallengeRecordViewController::ZVChallengeRecordViewController() = default;
 ZVChallengeRecordViewController::~ZVChallengeRecordViewController() = default;
@@ -50,25 +35,19 @@ void ZVChallengeRecordViewController::viewDidLoad()
 
 void ZVChallengeRecordViewController::post()
 {
-    m_workId = recordsText(m_workId);
-    m_bankId = recordsText(m_bankId);
-    m_type = recordsText(m_type);
+    m_workId = ZVImprovePage::present(m_workId);
+    m_bankId = ZVImprovePage::present(m_bankId);
+    m_type = ZVImprovePage::present(m_type);
     ZVHUD::showMessage(QStringLiteral("正在加载..."), view());
-    auto& common = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = common.user();
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("workId"), m_workId},
-                         {QStringLiteral("bankId"), m_bankId},
-                         {QStringLiteral("type"), m_type},
-                         {QStringLiteral("userId"), user ? user->userId : QString()},
-                         {QStringLiteral("token"), common.token()}});
+    const ZVBaseHTTPParam param = ZVImprovePage::signedParam(
+        {{QStringLiteral("workId"), m_workId}, {QStringLiteral("bankId"), m_bankId}, {QStringLiteral("type"), m_type}});
     QPointer<ZVChallengeRecordViewController> self(this);
     ZVImproveScoreTool::challengeRecordWithParam(
         param,
         [self](std::shared_ptr<ZVChallengeRecordModel> result) {
             if (!self)
                 return;
-            hideRecordHUDs(self->view());
+            ZVImprovePage::hideEveryHUD(self->view());
             if (result->state == u"1")
                 self->m_recordArr.append(result->records);
             else
@@ -77,7 +56,7 @@ void ZVChallengeRecordViewController::post()
         },
         [self](const ZVError&) {
             if (self)
-                hideRecordHUDs(self->view());
+                ZVImprovePage::hideEveryHUD(self->view());
         });
 }
 

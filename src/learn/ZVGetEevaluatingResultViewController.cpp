@@ -13,10 +13,10 @@
 #include "ZVChallengeRecordViewController.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
-#include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVImproveCourseViewController.h"
 #include "ZVImproveItemViewController.h"
+#include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
@@ -36,8 +36,6 @@ ui::Button* resultButton(const ui::Rect& frame, const char* colour)
     b->titleLabel()->setFont(ui::Font::systemFont(16));
     return b;
 }
-
-QString resultText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
 } // namespace
 
@@ -88,22 +86,17 @@ void ZVGetEevaluatingResultViewController::viewDidLoad()
 
 void ZVGetEevaluatingResultViewController::post()
 {
-    m_unitId = resultText(m_unitId);
-    m_workId = resultText(m_workId);
-    m_bankId = resultText(m_bankId);
-    m_orderNum = resultText(m_orderNum);
-    auto& common = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = common.user();
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), user ? user->userId : QString()},
-                         {QStringLiteral("unitId"), m_unitId},
-                         {QStringLiteral("workId"), m_workId},
-                         {QStringLiteral("bankId"), m_bankId},
-                         {QStringLiteral("orderNum"), m_orderNum},
-                         {QStringLiteral("beginTime"), m_beganTime},
-                         {QStringLiteral("endTime"), m_endTime},
-                         {QStringLiteral("answerInfo"), m_answerInfo},
-                         {QStringLiteral("token"), common.token()}});
+    m_unitId = ZVImprovePage::present(m_unitId);
+    m_workId = ZVImprovePage::present(m_workId);
+    m_bankId = ZVImprovePage::present(m_bankId);
+    m_orderNum = ZVImprovePage::present(m_orderNum);
+    const ZVBaseHTTPParam param = ZVImprovePage::signedParam({{QStringLiteral("unitId"), m_unitId},
+                                                             {QStringLiteral("workId"), m_workId},
+                                                             {QStringLiteral("bankId"), m_bankId},
+                                                             {QStringLiteral("orderNum"), m_orderNum},
+                                                             {QStringLiteral("beginTime"), m_beganTime},
+                                                             {QStringLiteral("endTime"), m_endTime},
+                                                             {QStringLiteral("answerInfo"), m_answerInfo}});
     m_posting = true;
     QPointer<ZVGetEevaluatingResultViewController> self(this);
     ZVImproveScoreTool::getRecordWithParam(

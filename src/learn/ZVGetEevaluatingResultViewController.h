@@ -36,6 +36,8 @@ public:
     QString bankId() const { return m_bankId; }
 
     const std::shared_ptr<ZVMAgicRecordModelRecArr>& model() const { return m_model; }
+    // A request to record the attempt is on its way.
+    bool isRecording() const { return m_posting; }
     ui::ImageView* avatarImageView() const { return m_avatarImageView; }
     ui::Label* detailLabel() const { return m_detailLabel; }
     ui::Button* againChallengeButton() const { return m_againChallengeButton; }

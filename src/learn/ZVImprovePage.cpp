@@ -1,5 +1,6 @@
 #include "ZVImprovePage.h"
 
+#include "HUDView.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
@@ -103,3 +104,21 @@ QString ZVImprovePage::userId()
 }
 
 QString ZVImprovePage::nowText() { return QString::number(ZVCommonMethod::secondTimeWithDate(QDateTime::currentDateTime())); }
+
+ZVBaseHTTPParam ZVImprovePage::signedParam(QJsonObject keys)
+{
+    auto& common = ZVCommonVariable::sharedZVCommonVariable();
+    keys.insert(QStringLiteral("userId"), userId());
+    keys.insert(QStringLiteral("token"), common.token());
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary(keys);
+    return param;
+}
+
+void ZVImprovePage::hideEveryHUD(ui::View* view)
+{
+    for (ui::HUDView* hud : ui::HUDView::allHUDsForView(view)) {
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->hide(true);
+    }
+}

@@ -1,7 +1,13 @@
 #pragma once
+#include "ZVBaseHTTPParam.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
+
+namespace ui {
+class View;
+}
 
 // The score-improvement pages of the platform's web site: their addresses, and the "ios://"
 // links by which they talk back to the app.
@@ -31,6 +37,12 @@ public:
 
     // The signed-in user's own id, whose pages these are.
     static QString userId();
+    // The envelope of the challenge requests, which name the user and token themselves.
+    static ZVBaseHTTPParam signedParam(QJsonObject keys);
+    // A missing text goes to the server as an empty one.
+    static QString present(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+    // Hides every busy message of the view.
+    static void hideEveryHUD(ui::View* view);
     // Now, in milliseconds since 1970, as decimal text.
     static QString nowText();
 };

@@ -4,7 +4,6 @@
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
-#include "HUDView.h"
 #include "Label.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -17,14 +16,6 @@
 namespace {
 
 QColor improveColour(const char* hex) { return ZVColorFromHexString(QLatin1String(hex)); }
-
-void hideEveryHUD(ui::View* view)
-{
-    for (ui::HUDView* hud : ui::HUDView::allHUDsForView(view)) {
-        hud->setRemoveFromSuperViewOnHide(true);
-        hud->hide(true);
-    }
-}
 
 } // namespace
 
@@ -95,7 +86,7 @@ void ZVImproveWebScreen::webViewDidStartLoad(ui::WebView*) { ZVHUD::showMessage(
 
 void ZVImproveWebScreen::webViewDidFinishLoad(ui::WebView*)
 {
-    hideEveryHUD(view());
+    ZVImprovePage::hideEveryHUD(view());
     scrollViewDidScroll();
     pageDidFinishLoad();
 }
@@ -103,7 +94,7 @@ void ZVImproveWebScreen::webViewDidFinishLoad(ui::WebView*)
 void ZVImproveWebScreen::didFailLoadWithError(ui::WebView*, const QString&)
 {
     // Left up, the busy message would hide that nothing is coming.
-    hideEveryHUD(view());
+    ZVImprovePage::hideEveryHUD(view());
     ZVHUD::showError(QStringLiteral("加载失败"), view());
 }
 

@@ -60,7 +60,7 @@ protected:
         screen->setLessonInfo(ZVModel::objectWithKeyValues<ZVLessonWorkInfo>(course("数学", "m1", "10")));
         push(screen);
         EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount("appCenter/userMagicWorkLessonInfo") > 0 && h.hudText().isEmpty(); }));
-        h.settle();
+        h.advance(0.5);
         return screen;
     }
     ZVImproveCourseTableViewCell* lessonRow(ZVImproveCourseViewController* screen, int row)
