@@ -1,10 +1,13 @@
 #include "ZVLearnScreens.h"
 
 #include "ZVAppStoreViewController.h"
+#include "ZVChallengeRecordViewController.h"
 #include "ZVCloudLearnViewController.h"
 #include "ZVEliteClassListViewController.h"
 #include "ZVEnglishLearnViewController.h"
 #include "ZVEnglishWordDisplayController.h"
+#include "ZVImproveItemViewController.h"
+#include "ZVImproveScoreViewController.h"
 #include "ZVRecurrenceViewController.h"
 #include "ZVScreenRegistry.h"
 
@@ -25,5 +28,11 @@ void registerLearnScreens()
                                      ZVScreenRegistry::plain<ZVEliteClassListViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVRecurrenceViewController"), ZVScreenRegistry::plain<ZVRecurrenceViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVAppStoreViewController"), ZVScreenRegistry::plain<ZVAppStoreViewController>());
-    // Still to come, opened by name and given the child the same way: "ZVImproveScoreViewController".
+    // The score-improvement home, opened by the hub and the app centre with the chosen child; the
+    // exercise page and the challenge records, which the homework detail sets through their
+    // properties ("statse", "workId", "type", …).
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVImproveScoreViewController"), ZVScreenRegistry::plain<ZVImproveScoreViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVImproveItemViewController"), ZVScreenRegistry::plain<ZVImproveItemViewController>());
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVChallengeRecordViewController"),
+                                     ZVScreenRegistry::plain<ZVChallengeRecordViewController>());
 }

@@ -57,7 +57,9 @@ void WebPage::setSchemes(const QStringList& schemes)
             continue;
         QWebEngineUrlScheme scheme(lower.toLatin1());
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-        scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+        // Not a local scheme: the pages that talk back come from web sites, and a web page may
+        // not navigate to a local scheme. Nothing is ever served for it (RefusingSchemeHandler).
+        scheme.setFlags({});
         QWebEngineUrlScheme::registerScheme(scheme);
         schemeList().append(lower);
     }

@@ -91,6 +91,7 @@ const std::vector<SizeGroup> kImages = {
     {{320, 160}, {"menu_background_default"}},
     {{320, 480}, {"LaunchImage-700"}},
     {{320, 568}, {"LaunchImage-700-568h"}},
+    {{345, 180}, {"video"}},
     {{375, 40}, {"notificationCenter_image_search"}},
     {{375, 64}, {"cloudTeach_img_navBar"}},
     {{375, 150}, {"cloudLearn_school_grade_bg"}},

@@ -1,0 +1,119 @@
+#include "ZVImproveItemViewController.h"
+
+#include "Button.h"
+#include "Color.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "Scheduler.h"
+#include "ZVCompareResultViewController.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+
+ui::Label* itemTitleLabel()
+{
+    auto* label = new ui::Label(ui::Rect(0, 0, 150, 30));
+    label->setTextColor(ui::colors::white());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    return label;
+}
+
+} // namespace
+
+ZVImproveItemViewController::ZVImproveItemViewController() = default;
+ZVImproveItemViewController::~ZVImproveItemViewController() = default;
+
+bool ZVImproveItemViewController::isViewOnly() const
+{
+    const qint64 status = ZVWorkFormat::integerValue(m_statse);
+    return status == 3 || status == 4;
+}
+
+void ZVImproveItemViewController::viewDidLoad()
+{
+    ZVImproveWebScreen::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(ui::colors::white());
+    m_label = itemTitleLabel();
+    navigationItem()->setTitleView(m_label);
+
+    if (m_url.isEmpty()) {
+        m_url = ZVWorkFormat::integerValue(m_statse) == 3 ? ZVImprovePage::finishedURL(m_bankId, m_orderNum, m_statse)
+                                                           : ZVImprovePage::challengeURL(m_workId, m_bankId, m_statse);
+    }
+    setUpPage(m_url, QStringLiteral("完成"));
+
+    if (isViewOnly()) {
+        rightButton()->setHidden(true);
+        button()->setHidden(true);
+        m_label->setHidden(true);
+        m_viewOnlyLabel = itemTitleLabel();
+        m_viewOnlyLabel->setText(QStringLiteral("Quilmo"));
+        navigationItem()->setTitleView(m_viewOnlyLabel);
+    }
+}
+
+void ZVImproveItemViewController::pageDidFinishLoad()
+{
+    if (isViewOnly() && button())
+        button()->setHidden(true);
+    // A page that loads again (a reload, a page of its own) is the same attempt: one countdown,
+    // counted from the first load.
+    if (m_countdownStarted)
+        return;
+    m_beganTime = ZVImprovePage::nowText();
+    startTime();
+}
+
+void ZVImproveItemViewController::startTime()
+{
+    m_countdownStarted = true;
+    m_remaining = ZVWorkFormat::integerValue(m_questionCount) * kSecondsPerQuestion;
+    delete m_timer;
+    m_timer = new platform::Timer(1.0, true, [this] { tick(); }, this);
+    tick();
+}
+
+void ZVImproveItemViewController::tick()
+{
+    if (m_remaining <= 0) {
+        if (m_timer)
+            m_timer->invalidate();
+        m_ready = true;
+        activate([this] { rightClick(); });
+        if (isViewOnly() && button())
+            button()->setHidden(true);
+        return;
+    }
+    if (m_label)
+        m_label->setText(QString::asprintf("%.2lld:%.2lld", m_remaining / 60, m_remaining % 60));
+    --m_remaining;
+}
+
+void ZVImproveItemViewController::topicLink(const ZVImprovePage::Link& link)
+{
+    // Only an attempt number goes on into the answer check's address and the record.
+    if (ZVImprovePage::isAttemptNumber(link.head))
+        m_orderNum = link.head;
+}
+
+void ZVImproveItemViewController::rightClick()
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    m_endTime = ZVImprovePage::nowText();
+    auto* check = new ZVCompareResultViewController();
+    check->setBeganTime(m_beganTime);
+    check->setEndTime(m_endTime);
+    check->setUnitId(m_unitId);
+    check->setWorkId(m_workId);
+    check->setBankId(m_bankId);
+    check->setRequireCommitType(m_requireCommitType);
+    check->setWorkType(m_workType);
+    check->setUrl(m_url);
+    check->setOrderNum(m_orderNum);
+    check->setQuestionCount(m_questionCount);
+    nav->pushViewController(check, true);
+}

@@ -1,0 +1,172 @@
+#include "ZVImproveWebScreen.h"
+
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Color.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "Screen.h"
+#include "TextView.h"
+#include "ZVCommonFunctions.h"
+#include "ZVHUD.h"
+#include "ZVMoviePlayerViewController.h"
+
+namespace {
+
+QColor improveColour(const char* hex) { return ZVColorFromHexString(QLatin1String(hex)); }
+
+} // namespace
+
+ZVImproveWebScreen::ZVImproveWebScreen() = default;
+
+ZVImproveWebScreen::~ZVImproveWebScreen()
+{
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
+}
+
+void ZVImproveWebScreen::setUpPage(const QUrl& url, const QString& bottomTitle)
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    m_rightButton = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::System);
+    m_rightButton->setTitle(QStringLiteral("完成"));
+    m_rightButton->setTitleColor(improveColour(kPassiveTitleColor));
+    navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_rightButton));
+
+    m_webView = new ui::WebView(ui::Rect(0, 0, screen.width, screen.height - 64));
+    m_webView->setScalesPageToFit(true);
+    m_webView->setDelegate(this);
+    m_webView->loadRequest(url);
+    view()->addSubview(m_webView);
+
+    m_button = new ui::Button(ui::Button::Type::Custom);
+    m_button->setTitle(bottomTitle);
+    m_button->setTitleColor(ui::colors::white());
+    m_button->setCornerRadius(5);
+    m_button->setBackgroundColor(improveColour(kPassiveBackground));
+    m_button->setHidden(true);
+    m_webView->addSubview(m_button);
+}
+
+void ZVImproveWebScreen::activate(std::function<void()> action)
+{
+    // The countdown may end after the bar has dropped its button.
+    if (m_rightButton)
+        m_rightButton->setTitleColor(ui::colors::white());
+    if (m_button)
+        m_button->setBackgroundColor(improveColour(kActiveBackground));
+    for (ui::Button* b : {m_rightButton.data(), m_button.data()}) {
+        if (!b)
+            continue;
+        // One action each, however often the controls are made active.
+        b->removeAllTargets();
+        b->addTarget(action, ui::ControlEvent::TouchUpInside, this);
+    }
+}
+
+bool ZVImproveWebScreen::shouldStartLoadWithRequest(ui::WebView* webView, const QUrl& url, ui::WebNavigationType)
+{
+    const ZVImprovePage::Link link = ZVImprovePage::parse(url);
+    if (link.kind == ZVImprovePage::Link::Kind::None)
+        return true;
+    // Another site shown in this view (a link followed off the platform's pages) may not act
+    // for the student.
+    if (!webView || !ZVImprovePage::isTrustedPage(webView->url()))
+        return false;
+    if (link.kind == ZVImprovePage::Link::Kind::Topic)
+        topicLink(link);
+    else if (link.kind == ZVImprovePage::Link::Kind::Video)
+        drawVideoViewurl(QUrl::fromPercentEncoding(link.head.toUtf8()), link.tail);
+    return false;
+}
+
+void ZVImproveWebScreen::webViewDidStartLoad(ui::WebView*) { ZVHUD::showMessage(QStringLiteral("正在加载"), view()); }
+
+void ZVImproveWebScreen::webViewDidFinishLoad(ui::WebView*)
+{
+    ZVImprovePage::hideEveryHUD(view());
+    scrollViewDidScroll();
+    pageDidFinishLoad();
+}
+
+void ZVImproveWebScreen::didFailLoadWithError(ui::WebView*, const QString&)
+{
+    // Left up, the busy message would hide that nothing is coming.
+    ZVImprovePage::hideEveryHUD(view());
+    ZVHUD::showError(QStringLiteral("加载失败"), view());
+}
+
+void ZVImproveWebScreen::scrollViewDidScroll()
+{
+    if (!m_webView || !m_button)
+        return;
+    const double contentHeight = m_webView->contentHeight();
+    if (contentHeight <= 0 || m_webView->height() <= contentHeight - m_webView->contentOffset().y)
+        return;
+    m_button->setFrame(ui::Rect(15, contentHeight - 50, ui::Screen::mainScreen().size().width - 30, 40));
+    m_button->setHidden(false);
+}
+
+void ZVImproveWebScreen::drawVideoViewurl(const QString& url, const QString&)
+{
+    m_videoUrl = url;
+    sureClick();
+    const double W = ui::Screen::mainScreen().size().width;
+    auto* cover = new ui::View(view()->bounds());
+    cover->setBackgroundColor(improveColour("#cccccc"));
+    auto* panel = new ui::View(ui::Rect(15, 20, W - 30, 380));
+    panel->setBackgroundColor(ui::colors::white());
+    cover->addSubview(panel);
+
+    auto* play = new ui::Button(ui::Rect(0, 0, panel->width(), 180), ui::Button::Type::System);
+    play->setBackgroundImage(ui::Image::named(QStringLiteral("video")));
+    play->setBackgroundColor(QColor(Qt::gray));
+    play->addTarget([this] { videoClick(); }, ui::ControlEvent::TouchUpInside, this);
+    panel->addSubview(play);
+
+    auto* heading = new ui::Label(ui::Rect(0, 196, panel->width(), 16));
+    heading->setBackgroundColor(ui::colors::white());
+    heading->setText(QStringLiteral("【习题讲解】"));
+    heading->setTextColor(improveColour("#333333"));
+    heading->setFont(ui::Font::systemFont(15));
+    panel->addSubview(heading);
+
+    auto* text = new ui::TextView(ui::Rect(0, 228, panel->width(), 80));
+    text->setEditable(false);
+    text->setText(QStringLiteral("练习题讲解视频以同类的题型为例，帮助学生掌握科学解题思路和解题方法。提升学生解题的逻辑思维能力。“练习题讲解视频”是云教学平台引入的第三方内容。"));
+    panel->addSubview(text);
+
+    auto* sure = new ui::Button(ui::Rect(0, 340, panel->width(), 44), ui::Button::Type::System);
+    sure->setTitle(QStringLiteral("我明白了"));
+    sure->setTitleColor(improveColour("#666666"));
+    sure->addTarget([this] { sureClick(); }, ui::ControlEvent::TouchUpInside, this);
+    panel->addSubview(sure);
+
+    view()->addSubview(cover);
+    m_bigView = cover;
+}
+
+void ZVImproveWebScreen::videoClick()
+{
+    // The player fetches only web addresses, never a file of the device a page might name.
+    const QUrl video(m_videoUrl);
+    ui::NavigationController* nav = navigationController();
+    if (!nav || (video.scheme() != u"http" && video.scheme() != u"https"))
+        return;
+    auto* player = new ZVMoviePlayerViewController();
+    player->setUrl(m_videoUrl);
+    nav->presentViewController(player, true);
+}
+
+void ZVImproveWebScreen::sureClick()
+{
+    // Its own button may be asking: the cover goes once that tap has been handled.
+    ui::View* cover = m_bigView;
+    m_bigView = nullptr;
+    if (cover) {
+        cover->removeFromSuperview();
+        cover->deleteLater();
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include "ViewController.h"
+#include "WebView.h"
+#include "ZVImprovePage.h"
+
+#include <QPointer>
+
+namespace ui {
+class Button;
+}
+
+// What the exercise page and the answer check share: the platform's page in a web view with a
+// busy message while it loads, a button that follows the end of the page, the "ios://" links of
+// the page (obeyed only from the web site's own pages), and the explanation-video cover.
+class ZVImproveWebScreen : public ui::ViewController, public ui::WebViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr const char* kPassiveTitleColor = "#ffba99";
+    static constexpr const char* kPassiveBackground = "#cccccc";
+    static constexpr const char* kActiveBackground = "#23b727";
+
+    ZVImproveWebScreen();
+    ~ZVImproveWebScreen() override;
+
+    ui::WebView* webView() const { return m_webView; }
+    ui::Button* rightButton() const { return m_rightButton; }
+    ui::Button* button() const { return m_button; }
+    ui::View* bigView() const { return m_bigView; }
+    QString videoUrl() const { return m_videoUrl; }
+
+    void drawVideoViewurl(const QString& url, const QString& text);
+    void videoClick();
+    void sureClick();
+
+    bool shouldStartLoadWithRequest(ui::WebView* webView, const QUrl& url, ui::WebNavigationType type) override;
+    void webViewDidStartLoad(ui::WebView* webView) override;
+    void webViewDidFinishLoad(ui::WebView* webView) override;
+    void didFailLoadWithError(ui::WebView* webView, const QString& error) override;
+    void webViewDidScroll(ui::WebView*) override { scrollViewDidScroll(); }
+    void webViewContentSizeDidChange(ui::WebView*) override { scrollViewDidScroll(); }
+    // Puts the bottom button over the last 50 points of the page once its end is in view.
+    void scrollViewDidScroll();
+
+protected:
+    // The web view loading the page, and the two "完成" controls, inactive.
+    void setUpPage(const QUrl& url, const QString& bottomTitle);
+    // Both controls open the next screen and look active.
+    void activate(std::function<void()> action);
+    virtual void pageDidFinishLoad() {}
+    virtual void topicLink(const ZVImprovePage::Link& link) = 0;
+
+private:
+    QPointer<ui::WebView> m_webView;
+    QPointer<ui::Button> m_rightButton;
+    QPointer<ui::Button> m_button;
+    QPointer<ui::View> m_bigView;
+    QString m_videoUrl;
+};

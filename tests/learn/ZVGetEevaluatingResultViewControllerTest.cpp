@@ -1,0 +1,313 @@
+// The end of a challenge and the records: recording the attempt, the badge, the buttons of
+// each origin, the hand-in that waits for the record, the way back, and the records list.
+#include "Button.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "LearnTest.h"
+#include "NavigationItem.h"
+#include "ZVChallengeRecordViewController.h"
+#include "ZVChallengeRecorgTableViewCell.h"
+#include "ZVGetEevaluatingResultViewController.h"
+#include "ZVImproveCourseViewController.h"
+#include "ZVImproveItemViewController.h"
+#include "ZVWorkDetailViewController.h"
+
+#include <QDateTime>
+
+namespace ZVGetEevaluatingResultViewControllerTest {
+
+using namespace learntest;
+
+// Stands in for the hand-in screen, which another folder builds.
+class FakeHandIn : public ui::ViewController {};
+
+QJsonObject recorded(const QString& score, const QString& text = QStringLiteral("一本水平"))
+{
+    return {{"state", 1}, {"recordInfo", QJsonObject{{"score", score}, {"scorecontext", text}, {"challengeId", "c77"}}}};
+}
+
+class Result : public LearnScreenTest {
+protected:
+    void SetUp() override
+    {
+        LearnScreenTest::SetUp();
+        ASSERT_TRUE(signIn("student"));
+        ZVScreenRegistry::registerScreen(QStringLiteral("ZVSubmitHomeWorkViewController"),
+                                         [](const ZVScreenArgs&) -> ui::ViewController* { return new FakeHandIn(); });
+    }
+    void TearDown() override
+    {
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVSubmitHomeWorkViewController"));
+        LearnScreenTest::TearDown();
+    }
+    ZVGetEevaluatingResultViewController* makeResult(const QString& workId)
+    {
+        auto* result = new ZVGetEevaluatingResultViewController();
+        result->setUnitId(QStringLiteral("u1"));
+        result->setWorkId(workId);
+        result->setBankId(QStringLiteral("qa"));
+        result->setOrderNum(QStringLiteral("3"));
+        result->setBeganTime(QStringLiteral("1000"));
+        result->setEndTime(QStringLiteral("2000"));
+        result->setWorkType(QStringLiteral("2"));
+        result->setRequireCommitType(QStringLiteral("3"));
+        result->setQuestionCount(QStringLiteral("5"));
+        result->setUrl(QUrl(QStringLiteral("http://127.0.0.1:9/cloudteach/mobileApp/magic?bankId=qa")));
+        return result;
+    }
+    ZVGetEevaluatingResultViewController* openResult(const QString& workId, int requests = 1)
+    {
+        auto* result = push(makeResult(workId));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount("cloudWork/GenerateMagicRecord") >= requests; }));
+        zvtest::processEvents();
+        h.settle();
+        return result;
+    }
+};
+
+TEST_F(Result, TheRecordRequestHasNineKeysAndEmptyAnswersWhenNoneCame)
+{
+    ZVGetEevaluatingResultViewController* result = openResult(QString());
+    const QJsonObject keys = server().lastRequest("cloudWork/GenerateMagicRecord").keys;
+    EXPECT_EQ(keys.keys(), QStringList({"answerInfo", "bankId", "beginTime", "endTime", "orderNum", "token", "unitId", "userId", "workId"}));
+    EXPECT_TRUE(keys.value("answerInfo").isObject());
+    EXPECT_EQ(keys.value("answerInfo").toObject(), QJsonObject());
+    EXPECT_EQ(keys.value("workId").toString(), QStringLiteral(""));
+    EXPECT_EQ(keys.value("userId").toString(), QStringLiteral("20001"));
+    EXPECT_EQ(keys.value("orderNum").toString(), QStringLiteral("3"));
+    EXPECT_EQ(result->title(), QStringLiteral("评测结果"));
+}
+
+TEST_F(Result, TheBadgeIsTheBigImageOfTheTier)
+{
+    struct Case {
+        QString score;
+        QString image;
+    };
+    const QList<Case> cases{{"8", "zarvo_one_university_big"}, {"10", "zarvo_elite_university_big"}, {"4", "zarvo_default_university_big"},
+                            {"3", ""},  {"11", ""}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score.toStdString());
+        server().queueAnswer("cloudWork/GenerateMagicRecord", recorded(c.score));
+        const int before = server().requestCount("cloudWork/GenerateMagicRecord");
+        ZVGetEevaluatingResultViewController* result = openResult(QString(), before + 1);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr; }));
+        EXPECT_EQ(result->avatarImageView()->image().name(), c.image);
+        EXPECT_EQ(result->avatarImageView()->image().isNull(), c.image.isEmpty());
+        EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("一本水平"));
+        if (c.score == u"8")
+            h.screenshot("improve_result");
+    }
+}
+
+TEST_F(Result, ACourseChallengeOffersItsRecordsAndARetryOfTheSamePage)
+{
+    ZVGetEevaluatingResultViewController* result = openResult(QString());
+    EXPECT_EQ(result->againChallengeButton()->currentTitle(), QStringLiteral("挑战纪录"));
+    EXPECT_EQ(result->submitButton()->currentTitle(), QStringLiteral("再次挑战"));
+    ASSERT_TRUE(h.tap(result->againChallengeButton()));
+    h.advance(0.5);
+    auto* records = top<ZVChallengeRecordViewController>();
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->type(), QStringLiteral("2"));
+    EXPECT_EQ(records->bankId(), QStringLiteral("qa"));
+    EXPECT_EQ(records->workId(), QStringLiteral(""));
+    nav->popViewControllerAnimated(false);
+    h.settle();
+
+    ASSERT_TRUE(h.tap(result->submitButton()));
+    h.advance(0.5);
+    auto* retry = top<ZVImproveItemViewController>();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->url(), QUrl(QStringLiteral("http://127.0.0.1:9/cloudteach/mobileApp/magic?bankId=qa")));
+    EXPECT_TRUE(retry->statse().isNull());
+    EXPECT_EQ(retry->questionCount(), QStringLiteral("5"));
+    EXPECT_EQ(retry->bankId(), QStringLiteral("qa"));
+}
+
+TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(dev::DevServer&)> first;  // the answer to the request made on opening
+        QString toast;
+    };
+    const QList<Case> cases{
+        {"recorded at once", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GenerateMagicRecord", recorded("8")); }, ""},
+        {"first request lost", [](dev::DevServer& s) { s.queueFault("cloudWork/GenerateMagicRecord", dev::Fault::Http500); }, ""},
+        {"first request refused", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GenerateMagicRecord", {{"state", 0}, {"message", "x"}}); },
+         "获取失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.first(server());
+        const int before = server().requestCount("cloudWork/GenerateMagicRecord");
+        ZVGetEevaluatingResultViewController* result = openResult(QStringLiteral("w1"), before + 1);
+        EXPECT_EQ(result->againChallengeButton()->currentTitle(), QStringLiteral("再次挑战"));
+        EXPECT_EQ(result->submitButton()->currentTitle(), QStringLiteral("提交作业"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !result->isRecording(); }));
+        if (!c.toast.isEmpty()) {
+            EXPECT_EQ(h.hudText(), c.toast);
+            h.advance(1);
+        }
+        if (!result->model()) {
+            // The hand-in waits for a record of the attempt: the tap asks again.
+            server().queueAnswer("cloudWork/GenerateMagicRecord", recorded("8"));
+            ASSERT_TRUE(h.tap(result->submitButton()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr; }));
+            EXPECT_EQ(server().requestCount("cloudWork/GenerateMagicRecord"), before + 2);
+        } else {
+            ASSERT_TRUE(h.tap(result->submitButton()));
+        }
+        h.advance(0.5);
+        auto* handIn = top<FakeHandIn>();
+        ASSERT_NE(handIn, nullptr);
+        EXPECT_EQ(handIn->property("challengeId").toString(), QStringLiteral("c77"));
+        EXPECT_EQ(handIn->property("workId").toString(), QStringLiteral("w1"));
+        EXPECT_EQ(handIn->property("viewType").toString(), QStringLiteral("3"));
+        EXPECT_EQ(handIn->property("workType").toString(), QStringLiteral("2"));
+    }
+}
+
+TEST_F(Result, BackReturnsToTheLowestCourseOrHomeworkDetailCountingFromTheRoot)
+{
+    struct Case {
+        const char* name;
+        QStringList stack;  // above the root; the result goes on top
+        int expected;       // index in the stack (root 0) of the new top; -1: the result stays
+    };
+    const QList<Case> cases{
+        {"two retries over a course", {"course", "item", "check", "result", "item", "check"}, 1},
+        {"two courses", {"plain", "course", "course", "item"}, 2},
+        {"homework detail", {"detail", "item", "check", "result", "item"}, 1},
+        {"neither", {"plain", "item"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<ui::ViewController*> screens{new ui::ViewController()};
+        for (const QString& kind : c.stack) {
+            if (kind == u"course")
+                screens << new ZVImproveCourseViewController();
+            else if (kind == u"detail")
+                screens << new ZVWorkDetailViewController();
+            else if (kind == u"result")
+                screens << makeResult(QString());
+            else
+                screens << new ui::ViewController();
+        }
+        auto* result = makeResult(QString());
+        screens << result;
+        nav = new ZVNavigationController(screens.first());
+        nav->setViewControllers(screens, false);
+        h.open(nav);
+        h.settle();
+        ASSERT_NE(result->navigationItem()->leftBarButtonItem(), nullptr);
+        ASSERT_TRUE(h.tapBarItem(result->navigationItem()->leftBarButtonItem()));
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), c.expected < 0 ? result : screens.at(c.expected));
+    }
+}
+
+class Records : public LearnScreenTest {
+protected:
+    void SetUp() override
+    {
+        LearnScreenTest::SetUp();
+        ASSERT_TRUE(signIn("student"));
+    }
+    ZVChallengeRecordViewController* openRecords(const QString& type, const QString& workId, const QString& bankId)
+    {
+        const int before = server().requestCount("cloudWork/GetMyChallengeRecord");
+        auto* records = new ZVChallengeRecordViewController();
+        records->setType(type);
+        if (!workId.isNull())
+            records->setWorkId(workId);
+        if (!bankId.isNull())
+            records->setBankId(bankId);
+        push(records);
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            return server().requestCount("cloudWork/GetMyChallengeRecord") > before && h.hudText() != u"正在加载...";
+        }));
+        h.settle();
+        return records;
+    }
+};
+
+TEST_F(Records, EachKindAsksByItsIdAndSendsTheOtherEmpty)
+{
+    struct Case {
+        QString type, workId, bankId;
+    };
+    for (const Case& c : {Case{"2", QString(), "qa"}, Case{"1", "w1", QString()}}) {
+        SCOPED_TRACE(c.type.toStdString());
+        openRecords(c.type, c.workId, c.bankId);
+        const QJsonObject keys = server().lastRequest("cloudWork/GetMyChallengeRecord").keys;
+        EXPECT_EQ(keys.keys(), QStringList({"bankId", "token", "type", "userId", "workId"}));
+        EXPECT_EQ(keys.value("type").toString(), c.type);
+        EXPECT_EQ(keys.value("workId").toString(), c.workId.isNull() ? QStringLiteral("") : c.workId);
+        EXPECT_EQ(keys.value("bankId").toString(), c.bankId.isNull() ? QStringLiteral("") : c.bankId);
+    }
+}
+
+TEST_F(Records, RowsShowTheEndTimeToTheMinuteAndTheSmallBadge)
+{
+    const qint64 end = QDateTime(QDate(2030, 3, 4), QTime(15, 6, 59)).toMSecsSinceEpoch();
+    QJsonArray list;
+    for (const char* score : {"9", "0", "5"})
+        list.append(QJsonObject{{"endTime", QString::number(end)}, {"score", score}});
+    server().queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "1"}, {"records", list}});
+    ZVChallengeRecordViewController* records = openRecords("2", QString(), "qa");
+    EXPECT_EQ(records->title(), QStringLiteral("挑战纪录"));
+    ASSERT_EQ(records->tableView()->numberOfRowsInSection(0), 3);
+    const QStringList badges{"zarvo_key_university_small", "", "zarvo_pass_university_small"};
+    for (int i = 0; i < 3; ++i) {
+        auto* row = static_cast<ZVChallengeRecorgTableViewCell*>(records->tableView()->cellForRowAtIndexPath({i, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->timeLabel()->text(), QStringLiteral("2030-03-04 15:06"));
+        EXPECT_EQ(row->collegeImageView()->image().name(), badges[i]);
+        EXPECT_EQ(row->frame().height(), ZVChallengeRecordViewController::kRowHeight);
+        // Nothing gave the row a count of stars.
+        EXPECT_TRUE(row->starImageView()->subviews().isEmpty());
+    }
+    h.screenshot("improve_records");
+}
+
+TEST_F(Records, AFailedLoadSaysOnlyWhatTheServerSaid)
+{
+    struct Case {
+        const char* name;
+        std::function<void(dev::DevServer&)> arrange;
+        QString toast;
+    };
+    const QList<Case> cases{
+        {"refused", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "0"}, {"message", "参数错误"}}); }, "参数错误"},
+        {"refused silently", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "2"}}); }, "网络错误"},
+        {"lost", [](dev::DevServer& s) { s.queueFault("cloudWork/GetMyChallengeRecord", dev::Fault::Http500); }, ""},
+        {"none", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "1"}, {"records", QJsonArray()}}); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(server());
+        ZVChallengeRecordViewController* records = openRecords("2", QString(), "qa");
+        EXPECT_EQ(h.hudText(), c.toast);
+        EXPECT_EQ(records->tableView()->numberOfRowsInSection(0), 0);
+        h.advance(1);
+    }
+}
+
+TEST_F(Records, StarsFollowTheCountFromTheLeft)
+{
+    ZVChallengeRecorgTableViewCell row(ui::TableViewCellStyle::Value1, QStringLiteral("reuse"));
+    row.setTemp(0);
+    EXPECT_TRUE(row.starImageView()->subviews().isEmpty());
+    row.setTemp(3);
+    const QList<ui::View*> stars = row.starImageView()->subviews();
+    ASSERT_EQ(stars.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        auto* star = static_cast<ui::ImageView*>(stars[i]);
+        EXPECT_EQ(star->image().name(), i < 3 ? QStringLiteral("childHomework_image_star") : QStringLiteral("childHomework_image_grayStar"));
+        EXPECT_EQ(star->frame().x(), 320 - 30 - 18 * (4 - i));
+    }
+}
+
+} // namespace ZVGetEevaluatingResultViewControllerTest

@@ -1,0 +1,269 @@
+// A score-improvement challenge against the local server's pages: the page addresses, the
+// countdown, the "ios://" links, the answer check, and pages that fail to load.
+#include "Button.h"
+#include "Color.h"
+#include "FakeMoviePlayer.h"
+#include "Label.h"
+#include "LearnTest.h"
+#include "ZVCompareResultViewController.h"
+#include "ZVConfig.h"
+#include "ZVGetEevaluatingResultViewController.h"
+#include "ZVImproveItemViewController.h"
+#include "ZVImprovePage.h"
+#include "ZVImproveVideoViewController.h"
+#include "ZVMoviePlayerViewController.h"
+#include "ZVVideView.h"
+
+#include <QJsonDocument>
+
+namespace ZVImproveItemViewControllerTest {
+
+using namespace learntest;
+
+class Exercise : public LearnScreenTest {
+protected:
+    void SetUp() override
+    {
+        LearnScreenTest::SetUp();
+        ASSERT_TRUE(signIn("student"));
+    }
+    void TearDown() override
+    {
+        platform::MoviePlayer::setFactory({});
+        LearnScreenTest::TearDown();
+    }
+    // A challenge of a course lesson, once its page has loaded and counted its first second.
+    ZVImproveItemViewController* openChallenge(const QString& questionCount, const QString& statse = QStringLiteral("1"),
+                                               const QString& bankId = QStringLiteral("qa"))
+    {
+        auto* item = new ZVImproveItemViewController();
+        item->setBankId(bankId);
+        item->setUnitId(QStringLiteral("u1"));
+        item->setStatse(statse);
+        if (!questionCount.isNull())
+            item->setQuestionCount(questionCount);
+        push(item);
+        EXPECT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
+        return item;
+    }
+    // Waits for the page's own attempt number.
+    void waitForAttempt(ZVImproveItemViewController* item)
+    {
+        EXPECT_TRUE(zvtest::waitUntil([&] { return !item->orderNum().isEmpty(); }, 30000));
+    }
+    static bool follow(ZVImproveWebScreen* screen, const QString& link)
+    {
+        return screen->shouldStartLoadWithRequest(screen->webView(), QUrl(link), ui::WebNavigationType::LinkClicked);
+    }
+    QString site() const { return const_cast<Exercise*>(this)->server().baseURL() + QStringLiteral("/cloudteach/mobileApp/"); }
+};
+
+TEST_F(Exercise, PageAddressesEscapeEachValueAndTakeOnlyAnAttemptNumber)
+{
+    struct Case {
+        const char* name;
+        QUrl url;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"course challenge", ZVImprovePage::challengeURL(QString(), QStringLiteral("B"), QStringLiteral("1")),
+         "magic?userId=20001&workId=&bankId=B&status=1&platform=1"},
+        {"homework item", ZVImprovePage::challengeURL(QStringLiteral("w9"), QStringLiteral("B"), QString()),
+         "magic?userId=20001&workId=w9&bankId=B&status=&platform=1"},
+        {"finished without attempt", ZVImprovePage::finishedURL(QStringLiteral("B"), QString(), QStringLiteral("3")),
+         "magicInfo?userId=20001&bankId=B&orderNum=0&status=3&platform=1"},
+        {"finished with a smuggled key", ZVImprovePage::finishedURL(QStringLiteral("B"), QStringLiteral("5&status=1"), QStringLiteral("3")),
+         "magicInfo?userId=20001&bankId=B&orderNum=0&status=3&platform=1"},
+        {"value with reserved characters", ZVImprovePage::challengeURL(QStringLiteral("a b"), QStringLiteral("b&status=9#x"), QStringLiteral("1")),
+         "magic?userId=20001&workId=a%20b&bankId=b%26status%3D9%23x&status=1&platform=1"},
+        {"answer check", ZVImprovePage::checkURL(QString(), QStringLiteral("B"), QStringLiteral("17")),
+         "magic?userId=20001&workId=&bankId=B&status=2&platform=1&orderNum=17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.url.toString(QUrl::FullyEncoded), site() + c.expected);
+    }
+}
+
+TEST_F(Exercise, TenQuestionsCountDownAMinuteFromTheLoadAndASecondLoadStartsNoSecondCountdown)
+{
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("10"));
+    EXPECT_TRUE(h.hudText().isEmpty());
+    EXPECT_EQ(item->label()->text(), QStringLiteral("01:00"));
+    EXPECT_FALSE(item->isReady());
+    h.screenshot("improve_exercise");
+    h.advance(1);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:59"));
+    // The page loads again half way: the same attempt goes on counting.
+    const QString began = item->beganTime();
+    h.advance(29);
+    item->webViewDidFinishLoad(item->webView());
+    EXPECT_EQ(item->beganTime(), began);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:30"));
+    h.advance(1);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:29"));
+    h.advance(28);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:01"));
+    EXPECT_FALSE(item->isReady());
+    h.tapBarItem(item->navigationItem()->rightBarButtonItem());
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), item);
+
+    h.advance(1);
+    EXPECT_TRUE(item->isReady());
+    EXPECT_EQ(item->rightButton()->currentTitleColor(), ui::colors::white());
+    waitForAttempt(item);
+    h.tapBarItem(item->navigationItem()->rightBarButtonItem());
+    h.advance(0.5);
+    auto* check = top<ZVCompareResultViewController>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->orderNum(), item->orderNum());
+    EXPECT_EQ(check->beganTime(), item->beganTime());
+    EXPECT_EQ(check->url(), item->url());
+    EXPECT_TRUE(check->workId().isNull());
+    EXPECT_EQ(check->pageURL().toString(QUrl::FullyEncoded),
+              site() + QStringLiteral("magic?userId=20001&workId=&bankId=qa&status=2&platform=1&orderNum=") + item->orderNum());
+}
+
+TEST_F(Exercise, NoCountOfQuestionsMakesFinishActiveAtTheLoad)
+{
+    for (const QString& count : {QString(), QStringLiteral("0"), QStringLiteral("abc")}) {
+        SCOPED_TRACE(count.toStdString());
+        ZVImproveItemViewController* item = openChallenge(count);
+        EXPECT_TRUE(item->isReady());
+        EXPECT_EQ(item->label()->text(), QString());
+    }
+}
+
+TEST_F(Exercise, AViewOnlyPageShowsQuilmoAndNoFinish)
+{
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("1"), QStringLiteral("3"));
+    EXPECT_EQ(item->url().toString(QUrl::FullyEncoded), site() + QStringLiteral("magicInfo?userId=20001&bankId=qa&orderNum=0&status=3&platform=1"));
+    ASSERT_NE(item->viewOnlyLabel(), nullptr);
+    EXPECT_EQ(item->navigationItem()->titleView(), item->viewOnlyLabel());
+    EXPECT_EQ(item->viewOnlyLabel()->text(), QStringLiteral("Quilmo"));
+    h.advance(7);
+    EXPECT_TRUE(item->rightButton()->isHidden());
+    EXPECT_TRUE(item->button()->isHidden());
+}
+
+TEST_F(Exercise, LinksActOnlyFromTheWebSitesOwnPages)
+{
+    platform::MoviePlayer::setFactory([](const QString& url) { return new zvtest::FakeMoviePlayer(url); });
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("1"));
+    waitForAttempt(item);
+    struct Case {
+        const char* link;
+        bool loads;
+        QString orderNum;
+        bool cover;
+    };
+    const QList<Case> cases{
+        {"IOS://TOPIC?17", false, "17", false},
+        {"ios://topic?18&x", false, "18", false},
+        {"ios://topic?abc", false, "18", false},
+        {"iosapp://anything?5", false, "18", false},
+        {"ios://video?http://127.0.0.1:9/v.mp4&", false, "18", true},
+        {"ios://topic", false, "18", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        item->sureClick();
+        EXPECT_EQ(follow(item, QLatin1String(c.link)), c.loads);
+        EXPECT_EQ(item->orderNum(), c.orderNum);
+        EXPECT_EQ(item->bigView() != nullptr, c.cover);
+    }
+    EXPECT_TRUE(follow(item, server().baseURL() + QStringLiteral("/files/images/elite_school.png")));
+
+    // The cover: the video plays in the movie page; "我明白了" takes the cover away.
+    follow(item, QStringLiteral("ios://video?http://127.0.0.1:9/v.mp4&"));
+    EXPECT_EQ(item->videoUrl(), QStringLiteral("http://127.0.0.1:9/v.mp4"));
+    h.settle();
+    ASSERT_TRUE(h.hasText(QStringLiteral("【习题讲解】")));
+    h.screenshot("improve_video_cover");
+    item->videoClick();
+    h.advance(0.5);
+    auto* player = dynamic_cast<ZVMoviePlayerViewController*>(nav->presentedViewController());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->url(), QStringLiteral("http://127.0.0.1:9/v.mp4"));
+    player->dismissViewControllerAnimated(false);
+    h.settle();
+    ASSERT_TRUE(h.tap(h.findViewWithText(QStringLiteral("我明白了"))));
+    EXPECT_EQ(item->bigView(), nullptr);
+
+    // The same page from another host name: its links are not obeyed.
+    const QString elsewhere = item->url().toString().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    item->webView()->loadURL(elsewhere);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return item->webView()->url().host() == u"localhost" && !item->webView()->isLoading(); }, 30000));
+    EXPECT_FALSE(follow(item, QStringLiteral("ios://topic?99")));
+    EXPECT_FALSE(follow(item, QStringLiteral("ios://video?http://127.0.0.1:9/v.mp4&")));
+    EXPECT_EQ(item->orderNum(), QStringLiteral("18"));
+    EXPECT_EQ(item->bigView(), nullptr);
+}
+
+TEST_F(Exercise, APageThatFailsToLoadSaysSoAndStartsNoCountdown)
+{
+    ZVConfig::setWebSiteURL(QStringLiteral("http://127.0.0.1:9"));
+    auto* item = new ZVImproveItemViewController();
+    item->setBankId(QStringLiteral("qa"));
+    item->setStatse(QStringLiteral("1"));
+    item->setQuestionCount(QStringLiteral("1"));
+    push(item);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == u"加载失败"; }, 30000));
+    h.advance(10);
+    EXPECT_TRUE(h.hudText().isEmpty());
+    EXPECT_FALSE(item->isReady());
+    EXPECT_TRUE(item->beganTime().isEmpty());
+}
+
+TEST_F(Exercise, TheAnswerCheckHandsTheLastAnswersAndAttemptToTheResult)
+{
+    auto* check = new ZVCompareResultViewController();
+    check->setBankId(QStringLiteral("qcheck"));
+    check->setUnitId(QStringLiteral("u1"));
+    check->setOrderNum(QStringLiteral("7"));
+    check->setBeganTime(QStringLiteral("1000"));
+    check->setEndTime(QStringLiteral("2000"));
+    push(check);
+    EXPECT_EQ(check->title(), QStringLiteral("校对答案"));
+    // The page reports the attempt and the answers it holds (none for this bank).
+    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+    EXPECT_EQ(check->orderNum(), QStringLiteral("7"));
+    EXPECT_EQ(check->dict(), QJsonObject());
+    h.screenshot("improve_answer_check");
+
+    const QJsonObject first{{"q1", QJsonObject{{"answer", "B"}, {"isRight", true}}}};
+    const QJsonObject second{{"q1", QJsonObject{{"answer", "C"}, {"isRight", false}}}, {"q2", QJsonObject{{"answer", "中 文"}, {"isRight", true}}}};
+    for (const auto& [attempt, answers] : {std::pair{QStringLiteral("8"), first}, std::pair{QStringLiteral("9"), second}}) {
+        const QByteArray json = QJsonDocument(answers).toJson(QJsonDocument::Compact);
+        EXPECT_FALSE(follow(check, QStringLiteral("ios://topic?") + attempt + u'&' + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)))));
+    }
+    EXPECT_EQ(check->orderNum(), QStringLiteral("9"));
+    EXPECT_EQ(check->dict(), second);
+
+    h.tapBarItem(check->navigationItem()->rightBarButtonItem());
+    h.advance(0.5);
+    ASSERT_NE(top<ZVGetEevaluatingResultViewController>(), nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("cloudWork/GenerateMagicRecord") == 1; }));
+    const QJsonObject keys = server().lastRequest("cloudWork/GenerateMagicRecord").keys;
+    EXPECT_EQ(keys.value("answerInfo").toObject(), second);
+    EXPECT_EQ(keys.value("orderNum").toString(), QStringLiteral("9"));
+    EXPECT_EQ(keys.value("beginTime").toString(), QStringLiteral("1000"));
+    EXPECT_EQ(keys.value("endTime").toString(), QStringLiteral("2000"));
+}
+
+TEST_F(Exercise, TheSampleVideoViewsPlayTheSampleAtOnce)
+{
+    zvtest::FakeMoviePlayer::install();
+    auto* screen = new ZVImproveVideoViewController();
+    push(screen);
+    ASSERT_NE(screen->videoView(), nullptr);
+    ZVMoviePlayerViewController* player = screen->videoView()->player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->url(), ZVVideView::sampleVideoURL());
+    EXPECT_TRUE(player->url().startsWith(server().baseURL()));
+    ASSERT_NE(zvtest::FakeMoviePlayer::last(), nullptr);
+    EXPECT_GT(zvtest::FakeMoviePlayer::last()->plays, 0);
+}
+
+} // namespace ZVImproveItemViewControllerTest
