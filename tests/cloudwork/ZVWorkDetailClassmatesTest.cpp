@@ -67,6 +67,16 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
         h->settle();
     }
+    // The classmates' tab, once the demo's two answers are listed.
+    void showClassmates()
+    {
+        h->tap(vc->workExchangeButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return vc->commits().size() == 2;
+        }));
+        h->settle();
+    }
     template <class Cell>
     Cell* cellAt(int section, int row)
     {
@@ -92,12 +102,7 @@ TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWi
     EXPECT_EQ(vc->alphaNavigationBar()->frame(), ui::Rect(0, -64, 375, 64));
     EXPECT_EQ(vc->alphaNavigationBar()->text(), QStringLiteral("作业详情"));
 
-    h->tap(vc->workExchangeButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] {
-        h->advance(0.5);
-        return vc->commits().size() == 2;
-    }));
-    h->settle();
+    ASSERT_NO_FATAL_FAILURE(showClassmates());
     EXPECT_EQ(vc->detail(), 1);
     EXPECT_EQ(vc->lineView()->frame(), ui::Rect(375 - 128, 38, 70, 1));
     EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
@@ -201,12 +206,7 @@ TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPag
 TEST_F(WorkDetailClassmates, PraiseAndTakingItBackChangeTheAnswerOnlyWhenTheServerAgrees)
 {
     open(QStringLiteral("student"));
-    h->tap(vc->workExchangeButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] {
-        h->advance(0.5);
-        return vc->commits().size() == 2;
-    }));
-    h->settle();
+    ASSERT_NO_FATAL_FAILURE(showClassmates());
     const auto commit = vc->commits()[0];
     ASSERT_EQ(commit->praiseStatus, QStringLiteral("0"));
     const qint64 count = commit->praiseCount.toLongLong();
@@ -247,12 +247,7 @@ TEST_F(WorkDetailClassmates, PraiseAndTakingItBackChangeTheAnswerOnlyWhenTheServ
 TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)
 {
     open(QStringLiteral("student"));
-    h->tap(vc->workExchangeButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] {
-        h->advance(0.5);
-        return vc->commits().size() == 2;
-    }));
-    h->settle();
+    ASSERT_NO_FATAL_FAILURE(showClassmates());
     auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(h->tap(cell->cmtButton()));
