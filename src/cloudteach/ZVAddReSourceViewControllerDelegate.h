@@ -17,4 +17,6 @@ public:
     // A collected file: type 0 {"file": photo paths, "view": their image views, "index"},
     // 1 {"file": [recording]}, 2 {"file": [video]}.
     virtual void reSourceVCDidSelectedFileTypeWithInfo(ZVAddReSourceViewController*, int /*type*/, const QVariantMap& /*info*/) {}
+    // One file by itself: type 0 a photo's local path, 2 a video's address.
+    virtual void reSourceVCDidSelectedFileTypeFileURL(ZVAddReSourceViewController*, int /*type*/, const QString& /*fileURL*/) {}
 };

@@ -3,6 +3,7 @@
 #include "ZVCloudTeachRoad.h"
 #include "ZVCloudTeachViewController.h"
 #include "ZVMoviePlayerViewController.h"
+#include "ZVResourceHistoryViewController.h"
 #include "ZVResourceHomeViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSendAccessoryViewController.h"
@@ -16,6 +17,8 @@ void registerCloudTeachScreens()
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVCloudTeachViewController"), ZVScreenRegistry::plain<ZVCloudTeachViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVTeachManageViewController"), ZVScreenRegistry::plain<ZVTeachManageViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVResourceHomeViewController"), ZVScreenRegistry::plain<ZVResourceHomeViewController>());
+    // Nothing opens the upload history yet; it is reachable by name.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVResourceHistoryViewController"), ZVScreenRegistry::plain<ZVResourceHistoryViewController>());
     // The shell opens it by name for a teacher's first-time set-up and sets its mode by name.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVSiftCourseAndTextbookViewController"),
                                      ZVScreenRegistry::plain<ZVSiftCourseAndTextbookViewController>());

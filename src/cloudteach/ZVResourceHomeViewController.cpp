@@ -403,6 +403,24 @@ void ZVResourceHomeViewController::reSourceVCDidSelectedFileTypeWithInfo(ZVAddRe
     }
 }
 
+void ZVResourceHomeViewController::reSourceVCDidSelectedFileTypeFileURL(ZVAddReSourceViewController*, int type, const QString& fileURL)
+{
+    if (fileURL.isEmpty())
+        return;
+    if (type == 0)
+        presentViewController(new ui::PhotoBrowser({{fileURL, QImage(), QString()}}, 0), true);
+    else if (type == 2)
+        presentViewController(ZVCloudTeachRoad::makeMoviePlayer(fileURL), true);
+}
+
+void ZVResourceHomeViewController::dissmissViewController(ui::ViewController* viewController)
+{
+    if (viewController)
+        viewController->dismissViewControllerAnimated(true);
+    if (ui::NavigationController* nav = navigationController())
+        nav->popToRootViewControllerAnimated(true);
+}
+
 void ZVResourceHomeViewController::completeWithInfo(ZVSoundRecordView*, std::shared_ptr<ZVFileModel> info)
 {
     m_panel->setAudioModel(std::move(info));

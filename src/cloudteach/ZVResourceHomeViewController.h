@@ -5,6 +5,7 @@
 #include "XFFileEntity.h"
 #include "ZVAddReSourceViewControllerDelegate.h"
 #include "ZVBookModel.h"
+#include "ZVResourceFileViewHideDelegate.h"
 #include "ZVSoundRecordView.h"
 
 #include <QJsonArray>
@@ -26,6 +27,7 @@ class ZVResourceHomeViewController : public ui::ViewController,
                                      private ui::TableViewDataSource,
                                      private ui::TableViewDelegate,
                                      public ZVAddReSourceViewControllerDelegate,
+                                     public ZVResourceFileViewHideDelegate,
                                      public ZVSoundRecordViewDelegate {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
     void comfirmVC(ZVAddReSourceViewController* panel) override;
     void reSourceVCDidSelectedFileType(ZVAddReSourceViewController* panel, int type) override;
     void reSourceVCDidSelectedFileTypeWithInfo(ZVAddReSourceViewController* panel, int type, const QVariantMap& info) override;
+    void reSourceVCDidSelectedFileTypeFileURL(ZVAddReSourceViewController* panel, int type, const QString& fileURL) override;
+    // Puts away the screen shown over this one and goes back to the start of the stack.
+    void dissmissViewController(ui::ViewController* viewController) override;
     // Recorder delegate.
     void completeWithInfo(ZVSoundRecordView* soundView, std::shared_ptr<ZVFileModel> info) override;
 

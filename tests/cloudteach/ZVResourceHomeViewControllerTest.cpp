@@ -12,12 +12,15 @@
 #include "TableViewCell.h"
 #include "ZVAddReSourceViewController.h"
 #include "ZVFileLocalPath.h"
+#include "ZVMoviePlayerViewController.h"
+#include "ZVResourceHistoryViewController.h"
 #include "ZVResourceFileCollectionViewCell.h"
 #include "ZVResourceHomeViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -371,6 +374,78 @@ TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
     EXPECT_EQ(registered().size(), 2);
     EXPECT_EQ(server().lastRequest(kDisk).keys.value("lessonId").toString(), lessonId);
     h->advance(1);
+}
+
+// A single file opens by itself: a photo's path in the browser, a video's address in the
+// player; the recording type and an empty address open nothing.
+TEST_F(ResourceTest, OneFileOpensThePhotoBrowserOrTheMoviePlayer)
+{
+    open();
+    const QString photo = QDir(library->path()).entryInfoList(QDir::Files, QDir::Name).first().absoluteFilePath();
+    const QString movie = QStringLiteral("http://files.zarvo.test/clip.mp4");
+    struct Case {
+        int type;
+        QString fileURL;
+        const char* opens; // "browser", "player" or ""
+    };
+    const Case cases[] = {{0, photo, "browser"}, {2, movie, "player"}, {1, photo, ""}, {0, QString(), ""}, {2, QString(), ""}, {5, movie, ""}};
+    for (const Case& c : cases) {
+        vc->reSourceVCDidSelectedFileTypeFileURL(panel(), c.type, c.fileURL);
+        h->advance(0.5);
+        ui::ViewController* shown = nav->presentedViewController();
+        const QString what = QLatin1String(c.opens);
+        if (what.isEmpty()) {
+            EXPECT_EQ(shown, nullptr) << c.type << c.fileURL.toStdString();
+            continue;
+        }
+        if (what == u"browser") {
+            auto* browser = qobject_cast<ui::PhotoBrowser*>(shown);
+            ASSERT_NE(browser, nullptr);
+            ASSERT_EQ(browser->photos().size(), 1);
+            EXPECT_EQ(browser->photos()[0].url, photo);
+            h->screenshot(QStringLiteral("cloudteach_resource_one_photo"));
+        } else {
+            auto* player = qobject_cast<ZVMoviePlayerViewController*>(shown);
+            ASSERT_NE(player, nullptr);
+            EXPECT_EQ(player->url(), movie);
+        }
+        nav->dismissViewControllerAnimated(false);
+        h->settle();
+    }
+}
+
+// Putting away a screen shown over the resource home also goes back to the start of the stack.
+TEST_F(ResourceTest, HidingAShownScreenReturnsToTheRoot)
+{
+    open();
+    vc->reSourceVCDidSelectedFileTypeFileURL(panel(), 2, QStringLiteral("http://files.zarvo.test/clip.mp4"));
+    h->advance(0.5);
+    ui::ViewController* shown = nav->presentedViewController();
+    ASSERT_NE(shown, nullptr);
+    vc->dissmissViewController(shown);
+    h->advance(1);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_NE(nav->topViewController(), vc);
+
+    // With nothing shown it only goes back.
+    open();
+    vc->dissmissViewController(nullptr);
+    h->advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ResourceTest, TheUploadHistoryIsAWhitePageByName)
+{
+    ui::ViewController* screen = ZVScreenRegistry::create(QStringLiteral("ZVResourceHistoryViewController"));
+    auto* history = qobject_cast<ZVResourceHistoryViewController*>(screen);
+    ASSERT_NE(history, nullptr);
+    openScreen(history);
+    h->settle();
+    EXPECT_EQ(history->title(), QStringLiteral("上传记录"));
+    EXPECT_EQ(history->view()->backgroundColor(), QColor(Qt::white));
+    EXPECT_TRUE(history->view()->subviews().isEmpty());
+    h->screenshot(QStringLiteral("cloudteach_resource_history"));
 }
 
 } // namespace ZVResourceHomeViewControllerTest

@@ -229,4 +229,71 @@ TEST_F(SetClassTest, TeachingManagementOpensTheClassesAndAsksAgainOnTheWayBack)
     EXPECT_FALSE(vc->classes().isEmpty());
 }
 
+// A class added or removed in the set-up shows in teaching management on the way back.
+TEST_F(SetClassTest, TeachingManagementShowsTheClassesTheSetUpLeaves)
+{
+    struct Case {
+        const char* account;
+        const char* removeName; // the class removed, or nullptr to add the fourth grade's first
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {{"newteacher", nullptr, "未绑定", "四年级一班"},
+                          {"teacher", "三年级一班", "三年级一班 三年级二班", "三年级二班"},
+                          {"teacher", nullptr, "三年级二班", "三年级二班 四年级一班"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        auto* manage = new ZVTeachManageViewController();
+        const int asked = count(kTeaches);
+        openAs(QLatin1String(c.account), manage);
+        auto classesText = [&] {
+            return static_cast<ui::Label*>(manage->tabelView()->cellForRowAtIndexPath({1, 0})->contentView()->viewWithTag(23))->text();
+        };
+        // The list shows once its answer has been handled.
+        auto shows = [&](const char* text) {
+            zvtest::waitUntil([&] {
+                h->settle();
+                return classesText() == QString::fromUtf8(text);
+            });
+            EXPECT_EQ(classesText(), QString::fromUtf8(text));
+        };
+        waitFor([&] { return count(kTeaches) == asked + 1; });
+        shows(c.before);
+
+        tapRow(manage->tabelView(), 1);
+        h->advance(1);
+        auto* vc = top<ZVSetClassViewController>();
+        ASSERT_NE(vc, nullptr);
+        waitForAnswer();
+        const qsizetype had = vc->classArray().size();
+        if (c.removeName) {
+            int r = 0;
+            while (r < had && vc->classArray()[r]->className != QString::fromUtf8(c.removeName))
+                ++r;
+            ASSERT_LT(r, had);
+            h->tap(row(vc, r)->delateButton());
+            h->settle();
+            ASSERT_TRUE(h->tapAlertAction(QStringLiteral("确定")));
+        } else {
+            h->tap(vc->defaultView()->isHidden() ? vc->addButton() : vc->defaultView()->subviews().last());
+            h->settle();
+            auto* picker = top<ZVSelectTextbookViewController>();
+            ASSERT_NE(picker, nullptr);
+            waitForAnswer();
+            tapRow(picker->leftTableView(), 1);
+            tapRow(picker->rightTableView(), 0);
+            tapRight(picker);
+        }
+        waitForAnswer();
+        h->advance(1);
+        waitFor([&] { return vc->classArray().size() == had + (c.removeName ? -1 : 1); });
+
+        nav->popViewControllerAnimated(false);
+        h->advance(1);
+        waitFor([&] { return count(kTeaches) == asked + 2; });
+        shows(c.after);
+        h->screenshot(QStringLiteral("cloudteach_teach_manage_after_set_up"));
+    }
+}
+
 } // namespace ZVSetClassViewControllerTest

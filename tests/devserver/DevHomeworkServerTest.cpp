@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "ZVCloudHomeworkTool.h"
+#include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCloudWorkHTTPTool.h"
 #include "ZVCommonVariable.h"
 #include "ZVImproveScoreTool.h"
@@ -367,6 +368,42 @@ TEST_F(DevHomeworkServer, PasswordRecoveryAndOwnInformation)
         auto check = send(&ZVUserHTTPTool::appCheckWithParam, keys({{"platform", "1"}, {"ver", v.ver}, {"appId", "com.zarvo.client"}}), true);
         ASSERT_TRUE(check->updatail) << v.ver;
         EXPECT_EQ(check->updatail->upgrade, QString::fromLatin1(v.upgrade)) << v.ver;
+    }
+}
+
+// The teaching-management list follows the class set-up: each step adds or removes a class
+// and the list then reads "id name students manager" per class, in that order.
+TEST_F(DevHomeworkServer, TeacherClassListFollowsTheClassSetUp)
+{
+    struct Step {
+        const char* account;
+        const char* add;    // class added in the set-up first ("" for none)
+        const char* remove; // class removed first ("" for none)
+        QStringList expected;
+        int subjects;
+    };
+    const Step steps[] = {
+        {"student", "", "", {}, 0},
+        {"newteacher", "", "", {}, 0},
+        {"teacher", "", "", {"3001 三年级一班 3 0", "3002 三年级二班 5 1"}, 2},
+        {"teacher", "401", "", {"3001 三年级一班 3 0", "3002 三年级二班 5 1", "401 四年级一班 5 0"}, 2},
+        {"teacher", "", "301", {"3002 三年级二班 5 1", "401 四年级一班 5 0"}, 2},
+        {"teacher", "", "302", {"3002 三年级二班 5 1", "401 四年级一班 5 0"}, 2}, // a managed class stays
+        {"newteacher", "402", "", {"402 四年级二班 4 0"}, 0},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(signIn(QLatin1String(step.account)));
+        if (*step.add)
+            send(&ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, keys({{"classId", step.add}}));
+        if (*step.remove)
+            send(&ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam, keys({{"classId", step.remove}}));
+        auto mine = send(&ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam, QJsonObject());
+        ASSERT_TRUE(mine->isSuccess()) << step.account;
+        QStringList got;
+        for (const auto& c : mine->classes)
+            got.append(QStringList{c->classId, c->className, c->userCount, c->isManager}.join(QLatin1Char(' ')));
+        EXPECT_EQ(got, step.expected) << step.account << step.add << step.remove;
+        EXPECT_EQ(mine->subjects.size(), step.subjects) << step.account;
     }
 }
 

@@ -1,6 +1,7 @@
 // Homework for the teacher: the classes and subjects taught, the management list, completion
 // detail, scores, reminders, praise and comments, quick correction, deletion and the homework's
 // items.
+#include "DevDemoData.h"
 #include "DevHomeworkData.h"
 
 namespace dev::homework {
@@ -75,12 +76,25 @@ void correct(QJsonObject& a, const QString& teacherId, const QString& remark, co
 
 const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("member/findTeacherClassAndSubject"), [](const DevRequest&, DevState& s, const Viewer& v) {
-        if (!v.isTeacher() || v.userId != str(data(s), "teacherId"))
+        if (!v.isTeacher())
             return DevResponse::ok({{QStringLiteral("classes"), QJsonArray()}, {QStringLiteral("subjects"), QJsonArray()}});
-        QStringList ids;
-        for (const QJsonValue c : arr(data(s), "classes"))
-            ids.append(str(c.toObject(), "classId"));
-        return DevResponse::ok({{QStringLiteral("classes"), classList(s, ids)}, {QStringLiteral("subjects"), arr(data(s), "subjects")}});
+        // The classes are the ones the class set-up adds and removes; a school class that has
+        // homework answers under its homework id, so the homework filter keeps finding its work.
+        const QJsonObject homeworkIds = obj(data(s), "schoolClassIds");
+        const QJsonObject taught = dev::demo::teacherClasses(s, v.userId);
+        QJsonArray classes;
+        for (auto it = taught.begin(); it != taught.end(); ++it) {
+            const QString homeworkId = homeworkIds.value(it.key()).toString();
+            QJsonObject c = homeworkId.isEmpty()
+                                ? QJsonObject{{QStringLiteral("classId"), it.key()},
+                                              {QStringLiteral("className"), dev::demo::className(s, it.key())},
+                                              {QStringLiteral("userCount"), text(dev::demo::classStudents(s, it.key()).size())}}
+                                : classList(s, {homeworkId}).first().toObject();
+            c.insert(QStringLiteral("isManager"), it.value().toString(QStringLiteral("0")));
+            classes.append(c);
+        }
+        const bool homeworkTeacher = v.userId == str(data(s), "teacherId");
+        return DevResponse::ok({{QStringLiteral("classes"), classes}, {QStringLiteral("subjects"), homeworkTeacher ? arr(data(s), "subjects") : QJsonArray()}});
     });
 
     handleSignedIn(server, QStringLiteral("workManager/getMyWorks"), [](const DevRequest& r, DevState& s, const Viewer& v) {
