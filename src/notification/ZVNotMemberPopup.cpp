@@ -38,8 +38,29 @@ ui::View* ZVNotMemberPopup::show(ui::NavigationController* nav, ui::View* blocke
     return m_card;
 }
 
+ui::CollectionView* ZVNotMemberPopup::addGrid(const ui::Rect& frame, const ui::CollectionViewFlowLayout& layout, const QString& cellIdentifier,
+                                               ui::CollectionView::CellFactory factory, ui::CollectionViewDataSource* dataSource,
+                                               ui::CollectionViewDelegate* delegate)
+{
+    if (!m_card)
+        return nullptr;
+    m_grid = new ui::CollectionView(frame, layout);
+    m_grid->setBackgroundColor(QColor(255, 255, 255));
+    m_grid->registerCell(cellIdentifier, std::move(factory));
+    m_grid->setDataSource(dataSource);
+    m_grid->setDelegate(delegate);
+    m_card->insertSubview(m_grid, 0);
+    return m_grid;
+}
+
 void ZVNotMemberPopup::close()
 {
+    // The grid goes with the card, which may be later than its owner.
+    if (m_grid) {
+        m_grid->setDataSource(nullptr);
+        m_grid->setDelegate(nullptr);
+    }
+    m_grid = nullptr;
     for (ui::View* v : {m_veil.data(), m_card.data()})
         if (v)
             v->removeFromSuperview();
@@ -58,3 +79,4 @@ bool ZVNotMemberPopup::isShown() const { return !m_card.isNull(); }
 ui::View* ZVNotMemberPopup::veil() const { return m_veil; }
 ui::View* ZVNotMemberPopup::card() const { return m_card; }
 ui::Button* ZVNotMemberPopup::closeButton() const { return m_closeButton; }
+ui::CollectionView* ZVNotMemberPopup::grid() const { return m_grid; }

@@ -53,8 +53,6 @@ constexpr const char* kClassStudentCell = "ZVChooseSendNotCollectionViewCell";
 
 ZVSendNotParentsViewController::ZVSendNotParentsViewController() = default;
 
-ZVSendNotParentsViewController::~ZVSendNotParentsViewController() { dropStudentCollection(); }
-
 void ZVSendNotParentsViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
@@ -256,7 +254,6 @@ void ZVSendNotParentsViewController::searchClick()
 
 void ZVSendNotParentsViewController::drawClassStudent()
 {
-    dropStudentCollection();
     const ui::Size screen = ui::Screen::mainScreen().size();
     ui::View* panel = m_studentPopup.show(navigationController(), m_tableView, ui::Rect(15, 120, screen.width - 30, screen.height - 160), 30,
                                           [this] { closeStudentClick(); });
@@ -274,14 +271,9 @@ void ZVSendNotParentsViewController::drawClassStudent()
     layout.sectionInset = {50, 20, 20, 20};
     constexpr double kSureHeight = 35;
     const ui::Size size = panel->frame().size;
-    m_studentCollectionView = new ui::CollectionView(ui::Rect(0, 0, size.width, size.height - kSureHeight - 20), layout);
-    m_studentCollectionView->setBackgroundColor(QColor(255, 255, 255));
-    m_studentCollectionView->registerCell(QLatin1String(kClassStudentCell), [](const ui::Rect& frame) -> ui::CollectionViewCell* {
-        return new ZVChooseSendNotCollectionViewCell(frame);
-    });
-    m_studentCollectionView->setDataSource(this);
-    m_studentCollectionView->setDelegate(this);
-    panel->insertSubview(m_studentCollectionView, 0);
+    m_studentPopup.addGrid(ui::Rect(0, 0, size.width, size.height - kSureHeight - 20), layout, QLatin1String(kClassStudentCell),
+                           [](const ui::Rect& frame) -> ui::CollectionViewCell* { return new ZVChooseSendNotCollectionViewCell(frame); }, this,
+                           this);
 
     m_studentSureButton = new ui::Button(ui::Rect(20, size.height - kSureHeight - 10, size.width - 40, kSureHeight));
     m_studentSureButton->setTitle(QStringLiteral("确定"));
@@ -291,22 +283,9 @@ void ZVSendNotParentsViewController::drawClassStudent()
     panel->insertSubview(m_studentSureButton, 0);
 }
 
-void ZVSendNotParentsViewController::closeStudentClick()
-{
-    dropStudentCollection();
-    m_studentPopup.close();
-}
+void ZVSendNotParentsViewController::closeStudentClick() { m_studentPopup.close(); }
 
-void ZVSendNotParentsViewController::dropStudentCollection()
-{
-    // The collection goes with the card, later than this picker may.
-    if (m_studentCollectionView) {
-        m_studentCollectionView->setDataSource(nullptr);
-        m_studentCollectionView->setDelegate(nullptr);
-    }
-    m_studentCollectionView = nullptr;
-    m_studentSureButton = nullptr;
-}
+ui::Button* ZVSendNotParentsViewController::studentSureButton() const { return m_studentSureButton; }
 
 int ZVSendNotParentsViewController::numberOfItemsInSection(ui::CollectionView*, int) { return int(m_studentArr.size()); }
 

@@ -34,7 +34,6 @@ class ZVSendNotParentsViewController : public ui::ViewController,
     Q_OBJECT
 public:
     ZVSendNotParentsViewController();
-    ~ZVSendNotParentsViewController() override;
 
     // Set by the opener before the push.
     void setTitleString(const QString& title) { m_titleString = title; }
@@ -76,8 +75,8 @@ public:
     void closeStudentClick();
 
     const ZVNotMemberPopup& studentPopup() const { return m_studentPopup; }
-    ui::CollectionView* studentCollectionView() const { return m_studentCollectionView; }
-    ui::Button* studentSureButton() const { return m_studentSureButton; }
+    ui::CollectionView* studentCollectionView() const { return m_studentPopup.grid(); }
+    ui::Button* studentSureButton() const;
     // Whether the member at that place in the window is checked.
     bool isStudentChecked(int item) const { return m_studentChecked.contains(item); }
 
@@ -92,7 +91,6 @@ public:
     void didSelectItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
 
 private:
-    void dropStudentCollection();
 
     void pick(const std::shared_ptr<ZVClassModel>& cls, bool on);
     void updateAllMark();
@@ -114,8 +112,7 @@ private:
     ui::Button* m_chooseAllButton = nullptr;
 
     ZVNotMemberPopup m_studentPopup;
-    ui::CollectionView* m_studentCollectionView = nullptr;
-    ui::Button* m_studentSureButton = nullptr;
+    QPointer<ui::Button> m_studentSureButton;
     // The members the window was drawn with: a reply arriving while it shows does not move the
     // checks under the teacher's finger.
     QList<std::shared_ptr<ZVGetStudentUserArrModel>> m_studentArr;

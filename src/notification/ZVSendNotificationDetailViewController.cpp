@@ -57,8 +57,6 @@ const QString ZVSendNotificationDetailViewController::kClassStudentName = QStrin
 
 ZVSendNotificationDetailViewController::ZVSendNotificationDetailViewController() = default;
 
-ZVSendNotificationDetailViewController::~ZVSendNotificationDetailViewController() { dropClassStudentCollection(); }
-
 void ZVSendNotificationDetailViewController::setDelegate(changeValueDelegate* delegate)
 {
     m_delegate = delegate;
@@ -467,7 +465,6 @@ void ZVSendNotificationDetailViewController::postRead()
 
 void ZVSendNotificationDetailViewController::drawClassStudent()
 {
-    dropClassStudentCollection();
     const ui::Size screen = ui::Screen::mainScreen().size();
     ui::View* card = m_classStudentPopup.show(navigationController(), m_tableView, ui::Rect(15, 120, screen.width - 30, screen.height - 160),
                                               30, [this] { closeClick(); });
@@ -478,31 +475,12 @@ void ZVSendNotificationDetailViewController::drawClassStudent()
     layout.minimumLineSpacing = 33;
     layout.minimumInteritemSpacing = 2.7;
     layout.sectionInset = {24, 19, 24, 19};
-    m_classStudentCollectionView = new ui::CollectionView(ui::Rect(0, 0, card->frame().width(), card->frame().height()), layout);
-    m_classStudentCollectionView->setBackgroundColor(QColor(255, 255, 255));
-    m_classStudentCollectionView->registerCell(QLatin1String(kDetailStudentCell), [](const ui::Rect& frame) -> ui::CollectionViewCell* {
-        return new ZVNotStudentCollectionViewCell(frame);
-    });
-    m_classStudentCollectionView->setDataSource(this);
-    m_classStudentCollectionView->setDelegate(this);
-    card->insertSubview(m_classStudentCollectionView, 0);
+    m_classStudentPopup.addGrid(ui::Rect(0, 0, card->frame().width(), card->frame().height()), layout, QLatin1String(kDetailStudentCell),
+                                [](const ui::Rect& frame) -> ui::CollectionViewCell* { return new ZVNotStudentCollectionViewCell(frame); },
+                                this, this);
 }
 
-void ZVSendNotificationDetailViewController::closeClick()
-{
-    dropClassStudentCollection();
-    m_classStudentPopup.close();
-}
-
-void ZVSendNotificationDetailViewController::dropClassStudentCollection()
-{
-    // The grid goes with the card, later than this screen may.
-    if (m_classStudentCollectionView) {
-        m_classStudentCollectionView->setDataSource(nullptr);
-        m_classStudentCollectionView->setDelegate(nullptr);
-    }
-    m_classStudentCollectionView = nullptr;
-}
+void ZVSendNotificationDetailViewController::closeClick() { m_classStudentPopup.close(); }
 
 int ZVSendNotificationDetailViewController::numberOfItemsInSection(ui::CollectionView*, int) { return kClassStudentCount; }
 

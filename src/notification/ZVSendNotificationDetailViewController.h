@@ -54,7 +54,6 @@ public:
     static const QString kClassStudentName;
 
     ZVSendNotificationDetailViewController();
-    ~ZVSendNotificationDetailViewController() override;
 
     void setNotificationid(const QString& notificationid) override { m_notificationid = notificationid; }
     void setContentType(const QString& contentType) override { m_contentType = contentType; }
@@ -109,7 +108,7 @@ public:
     void drawClassStudent();
     void closeClick();
     const ZVNotMemberPopup& classStudentPopup() const { return m_classStudentPopup; }
-    ui::CollectionView* classStudentCollectionView() const { return m_classStudentCollectionView; }
+    ui::CollectionView* classStudentCollectionView() const { return m_classStudentPopup.grid(); }
 
     void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
     int numberOfRowsInSection(ui::TableView*, int) override;
@@ -120,7 +119,7 @@ public:
     ui::CollectionViewCell* cellForItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
 
 private:
-    void dropClassStudentCollection();
+
     void buildPage();
     void selectTab(bool content);
     void chooseSheetChoice(const QString& title);
@@ -171,5 +170,4 @@ private:
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_moreButton = nullptr;
     ZVNotMemberPopup m_classStudentPopup;
-    ui::CollectionView* m_classStudentCollectionView = nullptr;
 };

@@ -216,15 +216,10 @@ class SentDetailExtras : public MemberWindows {
 protected:
     Detail* openSent()
     {
-        auto* d = new Detail();
-        keep = d;
-        d->setSendFailureOrSuccess(true);
-        d->setNotificationid(QStringLiteral("9001"));
-        d->setContentType(QStringLiteral("3"));
-        d->setNotTitle(QStringLiteral("通知家长"));
-        show(d);
+        keep = new Detail();
+        showSentDetail(keep.get(), QStringLiteral("9001"));
         waitFor("notify/GetNotificationDetail");
-        return d;
+        return keep.get();
     }
     ui::Strong<Detail> keep;
 };
