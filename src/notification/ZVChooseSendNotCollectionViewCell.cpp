@@ -1,8 +1,10 @@
 #include "ZVChooseSendNotCollectionViewCell.h"
 
+#include "Button.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "ZVNotCheckButton.h"
 
 ZVChooseSendNotCollectionViewCell::ZVChooseSendNotCollectionViewCell(const ui::Rect& frame) : ui::CollectionViewCell(frame)
 {
@@ -12,4 +14,7 @@ ZVChooseSendNotCollectionViewCell::ZVChooseSendNotCollectionViewCell(const ui::R
     m_nameLabel->setFont(ui::Font::systemFont(14));
     m_nameLabel->setTextAlignment(ui::TextAlignment::Center);
     contentView()->addSubview(m_nameLabel);
+    m_chooseButton = ZVNotCheckButton::make(ui::Rect(40, 0, 20, 20));
+    m_chooseButton->setUserInteractionEnabled(false);
+    contentView()->addSubview(m_chooseButton);
 }

@@ -2,12 +2,13 @@
 #include "CollectionViewCell.h"
 
 namespace ui {
+class Button;
 class ImageView;
 class Label;
 } // namespace ui
 
-// One member of a class in the class picker's member window: the picture with the name under it.
-// No screen shows that window yet.
+// One member of a class in the class picker's member window: the picture with the name under it,
+// and a round check in the picture's corner. The item takes the tap, not the check.
 class ZVChooseSendNotCollectionViewCell : public ui::CollectionViewCell {
     Q_OBJECT
 public:
@@ -15,8 +16,10 @@ public:
 
     ui::ImageView* imageView() const { return m_imageView; }
     ui::Label* nameLabel() const { return m_nameLabel; }
+    ui::Button* chooseButton() const { return m_chooseButton; }
 
 private:
     ui::ImageView* m_imageView;
     ui::Label* m_nameLabel;
+    ui::Button* m_chooseButton;
 };

@@ -11,6 +11,7 @@
 #include "ZVHomeInviteViewController.h"
 #include "ZVHomeWorkViewController.h"
 #include "ZVSchoolNotificationViewController.h"
+#include "ZVSearchViewController.h"
 #include "ZVSendSchoolViewController.h"
 
 namespace {
@@ -41,6 +42,8 @@ void registerReceivedDetailScreens()
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVClubApplyViewController"), ZVScreenRegistry::plain<ZVClubApplyViewController>());
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVClubNotificationViewController"),
                                      ZVScreenRegistry::plain<ZVClubNotificationViewController>());
+    // The school picker's search button opens the name search by this name.
+    ZVScreenRegistry::registerScreen(QStringLiteral("ZVSearchViewController"), ZVScreenRegistry::plain<ZVSearchViewController>());
 }
 
 } // namespace

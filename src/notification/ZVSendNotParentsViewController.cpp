@@ -8,9 +8,12 @@
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
+#include "ImageView.h"
 #include "Screen.h"
+#include "WebImage.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVChooseParentsTableViewCell.h"
+#include "ZVChooseSendNotCollectionViewCell.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVNotCheckButton.h"
@@ -44,6 +47,7 @@ ui::Label* classPickerCaption(const ui::Rect& frame, const QString& text)
 }
 
 constexpr double kHintHeight = 40;
+constexpr const char* kClassStudentCell = "ZVChooseSendNotCollectionViewCell";
 
 } // namespace
 
@@ -246,6 +250,66 @@ void ZVSendNotParentsViewController::searchClick()
 {
     if (ui::NavigationController* nav = navigationController())
         nav->pushViewController(new ZVSearchViewController(), true);
+}
+
+void ZVSendNotParentsViewController::drawClassStudent()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    ui::View* panel = m_studentPopup.show(navigationController(), m_tableView, ui::Rect(15, 120, screen.width - 30, screen.height - 160), 30,
+                                          [this] { closeStudentClick(); });
+    if (!panel)
+        return;
+    m_studentArr = m_userArr;
+    m_studentChecked.clear();
+
+    ui::CollectionViewFlowLayout layout;
+    // A member's name hangs 10 points below the 80-point item; a cell cannot draw outside its
+    // item here, so the item takes the name in and the line spacing gives the 10 points back.
+    layout.itemSize = {60, 90};
+    layout.minimumLineSpacing = 23;
+    layout.minimumInteritemSpacing = 2.7;
+    layout.sectionInset = {50, 20, 20, 20};
+    constexpr double kSureHeight = 35;
+    const ui::Size size = panel->frame().size;
+    m_studentPopup.addGrid(ui::Rect(0, 0, size.width, size.height - kSureHeight - 20), layout, QLatin1String(kClassStudentCell),
+                           [](const ui::Rect& frame) -> ui::CollectionViewCell* { return new ZVChooseSendNotCollectionViewCell(frame); }, this,
+                           this);
+
+    m_studentSureButton = new ui::Button(ui::Rect(20, size.height - kSureHeight - 10, size.width - 40, kSureHeight));
+    m_studentSureButton->setTitle(QStringLiteral("确定"));
+    m_studentSureButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#333333")));
+    m_studentSureButton->setBorderWidth(0.5);
+    m_studentSureButton->setBorderColor(ZVColorFromHexString(QStringLiteral("#cccccc")));
+    panel->insertSubview(m_studentSureButton, 0);
+}
+
+void ZVSendNotParentsViewController::closeStudentClick() { m_studentPopup.close(); }
+
+ui::Button* ZVSendNotParentsViewController::studentSureButton() const { return m_studentSureButton; }
+
+int ZVSendNotParentsViewController::numberOfItemsInSection(ui::CollectionView*, int) { return int(m_studentArr.size()); }
+
+ui::CollectionViewCell* ZVSendNotParentsViewController::cellForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                                              const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVChooseSendNotCollectionViewCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(QLatin1String(kClassStudentCell), indexPath));
+    const int item = indexPath.item();
+    if (const auto member = m_studentArr.value(item)) {
+        ui::WebImage::setImageWithURL(cell->imageView(), member->userHead);
+        cell->nameLabel()->setText(member->userName);
+    }
+    cell->chooseButton()->setSelected(m_studentChecked.contains(item));
+    return cell;
+}
+
+void ZVSendNotParentsViewController::didSelectItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath)
+{
+    collectionView->deselectItemAtIndexPath(indexPath, false);
+    const int item = indexPath.item();
+    if (!m_studentChecked.remove(item))
+        m_studentChecked.insert(item);
+    collectionView->reloadItemsAtIndexPaths({indexPath});
 }
 
 int ZVSendNotParentsViewController::numberOfSectionsInTableView(ui::TableView*) { return int(m_gradeArr.size()); }

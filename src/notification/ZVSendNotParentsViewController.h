@@ -1,13 +1,17 @@
 #pragma once
+#include "CollectionView.h"
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVGetClass.h"
 #include "ZVGetStudentUserArrModel.h"
 #include "ZVGradeModel.h"
+#include "ZVNotMemberPopup.h"
 #include "ZVPickedReceivers.h"
 #include "getClassId.h"
 
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <memory>
 
 namespace ui {
@@ -19,7 +23,14 @@ class Button;
 // closes the picker and hands the picked ids and names, the grade list with its marks and the
 // all-classes mark to the delegate (getClassId). The picker works on its own copy of the grade list
 // it is given, so leaving with the back button changes nothing for the opener.
-class ZVSendNotParentsViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+//
+// Each row tap also fetches the members of the tapped class; they are shown only by the member
+// window (drawClassStudent), which no control opens.
+class ZVSendNotParentsViewController : public ui::ViewController,
+                                       public ui::TableViewDataSource,
+                                       public ui::TableViewDelegate,
+                                       public ui::CollectionViewDataSource,
+                                       public ui::CollectionViewDelegate {
     Q_OBJECT
 public:
     ZVSendNotParentsViewController();
@@ -57,6 +68,17 @@ public:
     void closeClick();
     // Opens the name search without a delegate; no control of the picker calls it.
     void searchClick();
+    // The member window over the whole screen, title bar included: the members of the class tapped
+    // last, each with a check that a tap on it toggles. Its "确定" has no action; its close button
+    // (closeStudentClick) takes it away and gives the title bar and the table their touches back.
+    void drawClassStudent();
+    void closeStudentClick();
+
+    const ZVNotMemberPopup& studentPopup() const { return m_studentPopup; }
+    ui::CollectionView* studentCollectionView() const { return m_studentPopup.grid(); }
+    ui::Button* studentSureButton() const;
+    // Whether the member at that place in the window is checked.
+    bool isStudentChecked(int item) const { return m_studentChecked.contains(item); }
 
     int numberOfSectionsInTableView(ui::TableView*) override;
     int numberOfRowsInSection(ui::TableView*, int section) override;
@@ -64,7 +86,12 @@ public:
     ui::View* viewForHeaderInSection(ui::TableView*, int section) override;
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
+    int numberOfItemsInSection(ui::CollectionView*, int) override;
+    ui::CollectionViewCell* cellForItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
+    void didSelectItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
+
 private:
+
     void pick(const std::shared_ptr<ZVClassModel>& cls, bool on);
     void updateAllMark();
 
@@ -83,4 +110,11 @@ private:
     ui::Button* m_closeButton = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_chooseAllButton = nullptr;
+
+    ZVNotMemberPopup m_studentPopup;
+    QPointer<ui::Button> m_studentSureButton;
+    // The members the window was drawn with: a reply arriving while it shows does not move the
+    // checks under the teacher's finger.
+    QList<std::shared_ptr<ZVGetStudentUserArrModel>> m_studentArr;
+    QSet<int> m_studentChecked;
 };

@@ -19,6 +19,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVNotStudentCollectionViewCell.h"
 #include "ZVNotificaOutbox.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVReceiveNotViewController.h"
@@ -35,6 +36,8 @@ QString detailUserId()
 
 QString detailToken() { return ZVCommonVariable::sharedZVCommonVariable().token(); }
 
+constexpr const char* kDetailStudentCell = "ZVNotStudentCollectionViewCell";
+
 const QString kRevokeTitle = QStringLiteral("提示\n若撤销通知,所有收到通知的用户都会同步删除,确定吗?");
 
 ui::Button* detailTab(const ui::Rect& frame, const QString& title, ui::View** underline)
@@ -49,6 +52,8 @@ ui::Button* detailTab(const ui::Rect& frame, const QString& title, ui::View** un
 }
 
 } // namespace
+
+const QString ZVSendNotificationDetailViewController::kClassStudentName = QStringLiteral("学生");
 
 ZVSendNotificationDetailViewController::ZVSendNotificationDetailViewController() = default;
 
@@ -137,7 +142,7 @@ void ZVSendNotificationDetailViewController::buildPage()
     m_scrollerView->setBounces(true);
     m_scrollerView->setShowsHorizontalScrollIndicator(false);
     m_scrollerView->setContentSize({2 * w, pageHeight});
-    m_scrollerView->setDelegate(this);
+    m_scrollerView->setDelegate(static_cast<ui::TableViewDelegate*>(this));
     m_view1->addSubview(m_scrollerView);
 
     // The content page.
@@ -445,6 +450,48 @@ void ZVSendNotificationDetailViewController::postSendNot()
             ZVHUD::hideHUDForView(self->m_view1);
             ZVHUD::showError(QStringLiteral("发送失败"));
         });
+}
+
+void ZVSendNotificationDetailViewController::postRead()
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), detailUserId()},
+                         {QStringLiteral("token"), detailToken()},
+                         {QStringLiteral("rangId"), m_notificationid}});
+    ZVNoticationHTTPTool::sendReadWithParam(param, [](std::shared_ptr<ZVClassUnReadAndReadModel>) {}, [](const ZVError&) {});
+}
+
+// ---- The card of receivers
+
+void ZVSendNotificationDetailViewController::drawClassStudent()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    ui::View* card = m_classStudentPopup.show(navigationController(), m_tableView, ui::Rect(15, 120, screen.width - 30, screen.height - 160),
+                                              30, [this] { closeClick(); });
+    if (!card)
+        return;
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {61, 83};
+    layout.minimumLineSpacing = 33;
+    layout.minimumInteritemSpacing = 2.7;
+    layout.sectionInset = {24, 19, 24, 19};
+    m_classStudentPopup.addGrid(ui::Rect(0, 0, card->frame().width(), card->frame().height()), layout, QLatin1String(kDetailStudentCell),
+                                [](const ui::Rect& frame) -> ui::CollectionViewCell* { return new ZVNotStudentCollectionViewCell(frame); },
+                                this, this);
+}
+
+void ZVSendNotificationDetailViewController::closeClick() { m_classStudentPopup.close(); }
+
+int ZVSendNotificationDetailViewController::numberOfItemsInSection(ui::CollectionView*, int) { return kClassStudentCount; }
+
+ui::CollectionViewCell* ZVSendNotificationDetailViewController::cellForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                                                      const ui::IndexPath& indexPath)
+{
+    auto* cell = static_cast<ZVNotStudentCollectionViewCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(QLatin1String(kDetailStudentCell), indexPath));
+    cell->imageView()->setImage(ui::Image::named(QStringLiteral("notificationCenter_image_mainbody")));
+    cell->nameLabel()->setText(kClassStudentName);
+    return cell;
 }
 
 // ---- Receivers

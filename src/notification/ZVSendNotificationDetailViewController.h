@@ -1,7 +1,9 @@
 #pragma once
+#include "CollectionView.h"
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVNotDeliteModel.h"
+#include "ZVNotMemberPopup.h"
 #include "ZVNotificaModel.h"
 #include "ZVSendNotificationDetailInput.h"
 
@@ -27,10 +29,16 @@ class TextView;
 // is refused on the phone. After a success the screen closes and tells the centre:
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
 // local delete or a resend.
+//
+// Not reached from the page: postRead (asks who of a notification's receivers has read it, and
+// does nothing with the answer) and drawClassStudent (a card of twenty placeholder receivers,
+// closed by closeClick).
 class ZVSendNotificationDetailViewController : public ui::ViewController,
                                                public ZVSendNotificationDetailInput,
                                                public ui::TableViewDataSource,
-                                               public ui::TableViewDelegate {
+                                               public ui::TableViewDelegate,
+                                               public ui::CollectionViewDataSource,
+                                               public ui::CollectionViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPagerTag = 88;
@@ -40,6 +48,10 @@ public:
 
     // Which sheet the more button shows; None until there is one to show.
     enum class Sheet { None, Outbox, Delete, Revoke };
+
+    // The placeholder receivers of the card drawClassStudent shows, and the name each carries.
+    static constexpr int kClassStudentCount = 20;
+    static const QString kClassStudentName;
 
     ZVSendNotificationDetailViewController();
 
@@ -92,14 +104,22 @@ public:
     void postCanelNot();
     void postDeleteNot();
     void postSendNot();
+    void postRead();
+    void drawClassStudent();
+    void closeClick();
+    const ZVNotMemberPopup& classStudentPopup() const { return m_classStudentPopup; }
+    ui::CollectionView* classStudentCollectionView() const { return m_classStudentPopup.grid(); }
 
     void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
     int numberOfRowsInSection(ui::TableView*, int) override;
     QString titleForHeaderInSection(ui::TableView*, int) override;
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    int numberOfItemsInSection(ui::CollectionView*, int) override;
+    ui::CollectionViewCell* cellForItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
 
 private:
+
     void buildPage();
     void selectTab(bool content);
     void chooseSheetChoice(const QString& title);
@@ -149,4 +169,5 @@ private:
     ui::TextView* m_mainBobyDetailTextView = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_moreButton = nullptr;
+    ZVNotMemberPopup m_classStudentPopup;
 };

@@ -37,6 +37,17 @@ protected:
         h.settle();
         return screen;
     }
+    // A sent detail of a parents' notification (content type "3") set up as the centre sets up a
+    // row of its server part, shown.
+    template <class Detail>
+    Detail* showSentDetail(Detail* detail, const QString& notificationId)
+    {
+        detail->setSendFailureOrSuccess(true);
+        detail->setNotificationid(notificationId);
+        detail->setContentType(QStringLiteral("3"));
+        detail->setNotTitle(QStringLiteral("通知家长"));
+        return show(detail);
+    }
     // Waits until the path has been asked n times in all and its answer handled.
     void waitFor(const char* path, int n = 1)
     {

@@ -33,11 +33,7 @@ protected:
         server().queueAnswer("notify/GetNotificationDetail", answer);
         auto* d = new Detail();
         keep = d;
-        d->setSendFailureOrSuccess(true);
-        d->setNotificationid(QStringLiteral("9001"));
-        d->setContentType(QStringLiteral("3"));
-        d->setNotTitle(QStringLiteral("通知家长"));
-        show(d);
+        showSentDetail(d, QStringLiteral("9001"));
         d->setDelegate(&centreStandIn);
         waitFor("notify/GetNotificationDetail", ++detailLoads);
         return d;

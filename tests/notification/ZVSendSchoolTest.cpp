@@ -6,7 +6,9 @@
 #include "Label.h"
 #include "NavigationItem.h"
 #include "ZVChooseAreaTableViewCell.h"
+#include "TextField.h"
 #include "ZVPendingViewController.h"
+#include "ZVSearchViewController.h"
 #include "ZVSendSchoolViewController.h"
 
 namespace ZVSendSchoolTest {
@@ -102,7 +104,8 @@ TEST_F(SchoolPicker, RepliesAreTakenWhateverTheirStateAndATransportFailureChange
 
 TEST_F(SchoolPicker, DoneDoesNothingSearchOpensTheNameSearchAndCancelLeaves)
 {
-    shelltest::signInLocally(QStringLiteral("TEACHER"));
+    // Signed in at the local server, so that the name search is answered.
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     auto* screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(nav->isNavigationBarHidden());
@@ -113,13 +116,26 @@ TEST_F(SchoolPicker, DoneDoesNothingSearchOpensTheNameSearchAndCancelLeaves)
     ASSERT_TRUE(h.tap(screen->searchButton()));
     h.advance(0.5);
     ASSERT_EQ(nav->viewControllers().size(), 3);
-    auto* pending = qobject_cast<ZVPendingViewController*>(nav->topViewController());
-    // The name search is made by its class name; until it is registered the shell's pending
-    // screen stands in for it.
-    const QString shown = pending ? pending->className() : QLatin1String(nav->topViewController()->metaObject()->className());
-    EXPECT_EQ(shown, QStringLiteral("ZVSearchViewController"));
-    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(qobject_cast<ZVPendingViewController*>(nav->topViewController()), nullptr);
+    auto* search = qobject_cast<ZVSearchViewController*>(nav->topViewController());
+    ASSERT_NE(search, nullptr) << nav->topViewController()->metaObject()->className();
+    // It searches colleagues by name; with no one to hand its picks to, its button just leaves.
+    h.typeText(search->searchBar(), QStringLiteral("陈"));
+    h.pressReturn(search->searchBar());
+    answered("member/SearchUserByName", 1);
+    const QJsonObject keys = lastKeys("member/SearchUserByName");
+    EXPECT_EQ(keys.value("username").toString(), QStringLiteral("陈"));
+    EXPECT_EQ(keys.value("searchtype").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(keys.value("userid").toString().isEmpty());
     h.settle();
+    ASSERT_GE(search->tableView()->numberOfRowsInSection(0), 1) << h.hudText().toStdString();
+    ASSERT_TRUE(h.tap(search->tableView()->cellForRowAtIndexPath({0, 0})));
+    h.settle();
+    EXPECT_EQ(search->rightButton()->currentTitle(), QStringLiteral("完成"));
+    h.screenshot(QStringLiteral("school_picker_name_search"));
+    ASSERT_TRUE(h.tap(search->rightButton()));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), screen);
 
     ASSERT_TRUE(h.tapBarItem(screen->navigationItem()->leftBarButtonItem()));
     h.advance(0.5);

@@ -281,7 +281,10 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("notify/GetNotificationSnapshotDetail"), {"userId", "userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
-        const QString id = r.keys.contains(QStringLiteral("notificationid")) ? str(r.keys, "notificationid") : str(r.keys, "notificationId");
+        // The sent detail names the notification as the range it asks about ("rangId").
+        QString id = r.keys.contains(QStringLiteral("notificationid")) ? str(r.keys, "notificationid") : str(r.keys, "notificationId");
+        if (id.isEmpty())
+            id = str(r.keys, "rangId");
         const auto n = findNotification(s, id);
         if (!n || str(*n, "senderId") != user)
             return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
