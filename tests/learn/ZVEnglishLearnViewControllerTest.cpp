@@ -206,13 +206,16 @@ TEST_F(English, ATypeIsStoredWhenAtMostFiveOfItsAudioFilesFail)
         openTypes(typesAnswer({category(code, "测试", "0")}));
         server().queueAnswer("appCenter/getSpokenEnglishWords", wordsWithMissingAudio(server().baseURL(), c.failures));
         const int asked = server().requestCount("appCenter/getSpokenEnglishWords");
-        tapRow(types->tableView(), {0, 0});
-        EXPECT_EQ(types->dataSource().at(0)->zipType, 1u);
-        EXPECT_TRUE(typeCell(0)->loadButton()->imageView()->isAnimating());
-        EXPECT_EQ(typeCell(0)->loadButton()->imageView()->animationDuration(), 2.0);
-        EXPECT_EQ(typeCell(0)->loadButton()->imageView()->animationImages().size(), 4);
-        // A second tap while it downloads does nothing.
-        tapRow(types->tableView(), {0, 0});
+        // The server is held while the download is looked at, so it cannot end before.
+        server().withState([&](dev::DevState&) {
+            tapRow(types->tableView(), {0, 0});
+            EXPECT_EQ(types->dataSource().at(0)->zipType, 1u);
+            EXPECT_TRUE(typeCell(0)->loadButton()->imageView()->isAnimating());
+            EXPECT_EQ(typeCell(0)->loadButton()->imageView()->animationDuration(), 2.0);
+            EXPECT_EQ(typeCell(0)->loadButton()->imageView()->animationImages().size(), 4);
+            // A second tap while it downloads does nothing.
+            tapRow(types->tableView(), {0, 0});
+        });
         ASSERT_TRUE(zvtest::waitUntil([&] { return types->dataSource().at(0)->zipType != 1; }, 20000));
         h.settle();
         EXPECT_EQ(server().requestCount("appCenter/getSpokenEnglishWords"), asked + 1);
