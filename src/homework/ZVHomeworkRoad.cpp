@@ -4,12 +4,6 @@
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
 
-void ZVHomeworkRoad::pushPending(ui::NavigationController* nav, const QString& className)
-{
-    if (nav)
-        nav->pushViewController(new ZVPendingViewController(className, {}), true);
-}
-
 ui::ViewController* ZVHomeworkRoad::pushNamed(ui::NavigationController* nav, const QString& className, const QVariantMap& properties)
 {
     if (!nav)

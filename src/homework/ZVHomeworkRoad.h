@@ -12,7 +12,6 @@ class ViewController;
 // blank page that keeps the name, so that the road can be followed until the screen exists.
 class ZVHomeworkRoad {
 public:
-    static void pushPending(ui::NavigationController* nav, const QString& className);
     // The registered screen (else the blank page), given each value through the property of
     // that name (its setter, as the opener would call it), then pushed.
     static ui::ViewController* pushNamed(ui::NavigationController* nav, const QString& className, const QVariantMap& properties);
