@@ -139,16 +139,18 @@ TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
     open(QStringLiteral("parent"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"s1"; }));
     waitRequests(2);
-    // The tab bar's own first load goes out before the children are known; both
-    // requests are in flight together, so the server may see them in either order.
+    // The tab bar's own first load may go out before the children are known (then without a
+    // studentId), and the two requests are in flight together, so the server may see them in
+    // either order; the child's own load carries the first child.
     const auto requests = server().requests(kList);
     ASSERT_EQ(requests.size(), 2u);
-    QStringList studentIds;
-    for (const auto& r : requests)
-        studentIds << (r.keys.contains(QStringLiteral("studentId")) ? r.keys.value(QStringLiteral("studentId")).toString()
-                                                                    : QStringLiteral("<none>"));
-    studentIds.sort();
-    EXPECT_EQ(studentIds, QStringList({QStringLiteral("<none>"), QStringLiteral("s1")}));
+    int forFirstChild = 0;
+    for (const auto& r : requests) {
+        const QString id = r.keys.value(QStringLiteral("studentId")).toString();
+        EXPECT_TRUE(id.isEmpty() || id == u"s1") << id.toStdString();
+        forFirstChild += id == u"s1" ? 1 : 0;
+    }
+    EXPECT_GE(forFirstChild, 1);
     EXPECT_EQ(server().lastRequest(kChildren).keys.value(QStringLiteral("parentId")).toString(),
               server().lastRequest(kChildren).keys.value(QStringLiteral("userId")).toString());
     ASSERT_NE(vc->navConButton(), nullptr);
