@@ -242,6 +242,11 @@ TEST_F(Lists, AReceivedRowOpensTheDetailOfItsContentTypeWithItsIds)
             EXPECT_EQ(nav->topViewController(), centre);
             continue;
         }
+        // On a loaded machine the push may take a few more turns of the event loop.
+        zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return nav->topViewController() != centre;
+        }, 3000);
         ui::ViewController* shown = nav->topViewController();
         ASSERT_EQ(QLatin1String(shown->metaObject()->className()), cases[i].className);
         const ZVScreenArgs given = givenIds(shown);
@@ -249,8 +254,16 @@ TEST_F(Lists, AReceivedRowOpensTheDetailOfItsContentTypeWithItsIds)
         EXPECT_EQ(given.contentType, cases[i].contentType);
         EXPECT_EQ(given.inboxId, "box" + cases[i].contentType);
         nav->popViewControllerAnimated(false);
-        // Past the toast of the detail's refused load (the test's token is not the server's).
-        h.advance(1);
+        // Past the toast of the detail's refused load (the test's token is not the server's),
+        // which may come late on a loaded machine and must not cover the next tap.
+        zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return !h.hudText().isEmpty();
+        }, 1500);
+        zvtest::waitUntil([&] {
+            h.advance(0.5);
+            return h.hudText().isEmpty();
+        }, 5000);
     }
     EXPECT_EQ(server().requestCount("notify/MarkHaveReadMessage"), 0) << "opening here marks nothing read";
 }
