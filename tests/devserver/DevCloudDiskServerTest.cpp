@@ -1,6 +1,7 @@
 // The local server's cloud disk of a lesson: it takes only files that reached the upload
 // server, for a lesson that exists, from a teacher; and a first-time teacher counts as set up
 // once the set-up is finished.
+#include "model/DevSchoolStore.h"
 #include "TestSupport.h"
 
 #include "ZVBaseHTTPTool.h"
@@ -58,10 +59,10 @@ TEST_F(CloudDiskServerTest, TheFirstTimeTeacherStartsEmptyAndIsSetUpAfterFinishi
 {
     ASSERT_TRUE(signIn(QStringLiteral("newteacher")));
     QString status;
-    server().withState([&](dev::DevState& s) { status = s.accounts.value("newteacher").toObject().value("user").toObject().value("status").toString(); });
+    server().withState([&](dev::DevState& s) { status = dev::DevSchoolStore(s).account("newteacher")->user.value("status").toString(); });
     EXPECT_EQ(status, QStringLiteral("2"));
     EXPECT_EQ(send(QStringLiteral("member/userInitFinished"), {})->state, QStringLiteral("1"));
-    server().withState([&](dev::DevState& s) { status = s.accounts.value("newteacher").toObject().value("user").toObject().value("status").toString(); });
+    server().withState([&](dev::DevState& s) { status = dev::DevSchoolStore(s).account("newteacher")->user.value("status").toString(); });
     EXPECT_EQ(status, QStringLiteral("1"));
 }
 

@@ -1,4 +1,5 @@
 #include "DevDemoData.h"
+#include "model/DevSchoolStore.h"
 
 namespace dev::demo {
 
@@ -7,8 +8,9 @@ namespace {
 // Grades with the given classes, in the school's order.
 QJsonArray gradesWith(DevState& s, const QJsonObject& managerByClass)
 {
+    const DevSchoolStore school(s);
     QJsonArray grades;
-    for (const QJsonValue& g : school(s).value(QStringLiteral("grades")).toArray()) {
+    for (const QJsonValue& g : school.grades()) {
         const QJsonObject grade = g.toObject();
         QJsonArray classes;
         for (const QJsonValue& c : grade.value(QStringLiteral("classes")).toArray()) {
@@ -17,7 +19,7 @@ QJsonArray gradesWith(DevState& s, const QJsonObject& managerByClass)
                 continue;
             classes.append(QJsonObject{{QStringLiteral("classId"), id},
                                        {QStringLiteral("className"), className(s, id)},
-                                       {QStringLiteral("userCount"), QString::number(classStudents(s, id).size())},
+                                       {QStringLiteral("userCount"), QString::number(school.studentCount(id))},
                                        {QStringLiteral("isManager"), managerByClass.value(id).toString()}});
         }
         if (!classes.isEmpty())
@@ -28,56 +30,74 @@ QJsonArray gradesWith(DevState& s, const QJsonObject& managerByClass)
     return grades;
 }
 
+QJsonObject personJSON(const DevPerson& p)
+{
+    return {{QStringLiteral("userId"), p.userId}, {QStringLiteral("userName"), p.name}, {QStringLiteral("userHead"), p.head}};
+}
+
 } // namespace
 
-QJsonObject school(DevState& s) { return dataFile(s, QStringLiteral("school.json")); }
-
-QStringList visibleStudents(DevState& s, const QString& userId)
+QJsonObject school(DevState& s)
 {
-    if (dutyOf(s, userId) == u"STUDENT")
-        return {userId};
-    QStringList out;
-    for (const QJsonValue& v : school(s).value(QStringLiteral("children")).toObject().value(userId).toArray())
-        out.append(v.toString());
-    return out;
+    const DevSchoolStore store(s);
+    QJsonObject classes;
+    for (const QString& id : store.classIds())
+        classes.insert(id, QJsonObject{{QStringLiteral("className"), className(s, id)}, {QStringLiteral("students"), classStudents(s, id)}});
+    QJsonObject parents, children;
+    for (const QString& id : store.classIds()) {
+        for (const DevPerson& student : store.studentsOf(id)) {
+            const QStringList mine = store.parentsOf(student.userId);
+            if (!mine.isEmpty())
+                parents.insert(student.userId, personJSON(store.person(mine.first())));
+            for (const QString& parent : mine) {
+                QJsonArray list = children.value(parent).toArray();
+                list.append(student.userId);
+                children.insert(parent, list);
+            }
+        }
+    }
+    QJsonArray teachers;
+    for (const DevPerson& t : store.teachers()) {
+        QJsonObject o = personJSON(t);
+        o.insert(QStringLiteral("positionName"), t.position);
+        teachers.append(o);
+    }
+    return {{QStringLiteral("school"), QJsonObject{{QStringLiteral("schoolId"), store.schoolId()}, {QStringLiteral("schoolName"), store.schoolName()}}},
+            {QStringLiteral("grades"), store.grades()},
+            {QStringLiteral("classes"), classes},
+            {QStringLiteral("parents"), parents},
+            {QStringLiteral("children"), children},
+            {QStringLiteral("teachers"), teachers},
+            {QStringLiteral("groups"), store.groups()}};
 }
+
+QStringList visibleStudents(DevState& s, const QString& userId) { return DevSchoolStore(s).visibleStudents(userId); }
 
 QJsonArray classStudents(DevState& s, const QString& classId)
 {
-    return school(s).value(QStringLiteral("classes")).toObject().value(classId).toObject().value(QStringLiteral("students")).toArray();
-}
-
-QString className(DevState& s, const QString& classId)
-{
-    return str(school(s).value(QStringLiteral("classes")).toObject().value(classId).toObject(), "className");
-}
-
-QJsonObject teacherClasses(DevState& s, const QString& teacherId)
-{
-    const QJsonObject& st = s.store[QStringLiteral("teacherClasses")];
-    if (st.contains(teacherId))
-        return st.value(teacherId).toObject();
-    QJsonObject out;
-    for (const QJsonValue& v : school(s).value(QStringLiteral("teacherClasses")).toObject().value(teacherId).toArray())
-        out.insert(str(v.toObject(), "classId"), str(v.toObject(), "isManager"));
+    QJsonArray out;
+    for (const DevPerson& p : DevSchoolStore(s).studentsOf(classId))
+        out.append(personJSON(p));
     return out;
 }
 
+QString className(DevState& s, const QString& classId) { return DevSchoolStore(s).classRecord(classId).className; }
+
+QJsonObject teacherClasses(DevState& s, const QString& teacherId) { return DevSchoolStore(s).teacherClasses(teacherId); }
+
 QJsonObject classList(DevState& s, const QString& userId, bool allClasses)
 {
+    const DevSchoolStore store(s);
     QJsonObject chosen;
-    const QJsonObject sc = school(s);
     if (allClasses) {
         const QJsonObject mine = teacherClasses(s, userId);
-        const QJsonObject all = sc.value(QStringLiteral("classes")).toObject();
-        for (auto it = all.begin(); it != all.end(); ++it)
-            chosen.insert(it.key(), mine.value(it.key()).toString(QStringLiteral("0")));
-    } else if (dutyOf(s, userId) == u"TEACHER") {
+        for (const QString& id : store.classIds())
+            chosen.insert(id, mine.value(id).toString(QStringLiteral("0")));
+    } else if (store.dutyOf(userId) == u"TEACHER") {
         chosen = teacherClasses(s, userId);
     } else {
-        const QJsonObject studentClass = sc.value(QStringLiteral("studentClass")).toObject();
         for (const QString& st : visibleStudents(s, userId)) {
-            const QString classId = studentClass.value(st).toString();
+            const QString classId = store.classOf(st);
             if (!classId.isEmpty())
                 chosen.insert(classId, QStringLiteral("0"));
         }

@@ -1,4 +1,5 @@
 #include "DevHandlerSupport.h"
+#include "model/DevSchoolStore.h"
 
 #include <QDateTime>
 
@@ -16,8 +17,6 @@ qint64 number(const QJsonObject& o, const char* key)
     return v.isDouble() ? v.toInteger() : v.toString().trimmed().toLongLong();
 }
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
-
 QByteArray formField(const DevRequest& r, const char* name)
 {
     for (const auto& [k, v] : r.form)
@@ -26,9 +25,19 @@ QByteArray formField(const DevRequest& r, const char* name)
     return {};
 }
 
-QJsonObject userOf(const DevState& s, const QString& userId) { return s.accountByUserId(userId).value(QStringLiteral("user")).toObject(); }
+QJsonObject userOf(const DevState& s, const QString& userId)
+{
+    const DevSchoolStore school(s);
+    if (const auto account = school.accountByUserId(userId))
+        return account->user;
+    const DevPerson p = school.person(userId);
+    if (!p.exists())
+        return {};
+    return {{QStringLiteral("userId"), p.userId}, {QStringLiteral("userName"), p.name}, {QStringLiteral("userHead"), p.head},
+            {QStringLiteral("positionName"), p.position}, {QStringLiteral("dutyId"), p.duty}};
+}
 
-QString dutyOf(const DevState& s, const QString& userId) { return str(userOf(s, userId), "dutyId"); }
+QString dutyOf(const DevState& s, const QString& userId) { return DevSchoolStore(s).dutyOf(userId); }
 
 SignedIn signedIn(const DevRequest& r, const DevState& s, const UserKeys& keys)
 {
@@ -129,7 +138,7 @@ QJsonObject& datedFeatureState(DevState& s, const QString& feature)
 {
     QJsonObject& st = featureState(s, feature);
     if (!st.contains(QStringLiteral("epoch")))
-        st.insert(QStringLiteral("epoch"), double(nowMs()));
+        st.insert(QStringLiteral("epoch"), double(s.now()));
     return st;
 }
 

@@ -19,13 +19,13 @@ inline QJsonObject obj(const QJsonObject& o, const char* key) { return o.value(Q
 inline QJsonArray arr(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toArray(); }
 // A value that may travel as a number or as decimal text.
 qint64 number(const QJsonObject& o, const char* key);
-qint64 nowMs();
 
 // A field of a form or multipart request (not a file part); empty when absent.
 QByteArray formField(const DevRequest& r, const char* name);
 
-// The "user" part of the account whose user has this id, and that user's duty ("TEACHER",
-// "STUDENT", "PARENT"); empty when no account has the id.
+// The "user" part of the account whose user has this id (for a person with no account, the same
+// keys from the school's records), and that user's duty ("TEACHER", "STUDENT", "PARENT"); empty
+// when the school has no such person.
 QJsonObject userOf(const DevState& s, const QString& userId);
 QString dutyOf(const DevState& s, const QString& userId);
 

@@ -1,5 +1,7 @@
 #include "DevServer.h"
 #include "DevCrypto.h"
+#include "model/DevDatabase.h"
+#include "model/DevSchoolStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtGlobal>
 
@@ -85,6 +89,18 @@ DevResponse DevResponse::ok(const QJsonObject& extra)
     return json(o);
 }
 
+bool DevResponse::isRefusal() const
+{
+    if (drop || status != 200)
+        return true;
+    if (!contentType.startsWith("application/json"))
+        return false;
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    const QJsonValue state = answer.value(QStringLiteral("state"));
+    // The upload server says no with "Status": false.
+    return state == QJsonValue(QStringLiteral("0")) || state == QJsonValue(0) || answer.value(QStringLiteral("Status")) == QJsonValue(false);
+}
+
 DevResponse DevResponse::refuse(const QString& message)
 {
     return json({{QStringLiteral("state"), QStringLiteral("0")}, {QStringLiteral("message"), message}});
@@ -98,30 +114,13 @@ QJsonObject DevState::loadData(const QString& relativePath) const
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-QJsonObject DevState::accountByUserId(const QString& userId) const
-{
-    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
-        const QJsonObject account = it.value().toObject();
-        if (account.value(QStringLiteral("user")).toObject().value(QStringLiteral("userId")).toString() == userId)
-            return account;
-    }
-    return {};
-}
+qint64 DevState::now() const { return clockFixed ? *clockFixed : QDateTime::currentMSecsSinceEpoch(); }
 
-QString DevState::issueToken(const QString& userId)
-{
-    const QString token = QUuid::createUuid().toString(QUuid::Id128);
-    tokens[token] = userId;
-    return token;
-}
+QString DevState::issueToken(const QString& userId) { return DevSchoolStore(*this).issueToken(userId); }
 
-QString DevState::userForToken(const QString& token) const
-{
-    const auto it = tokens.find(token);
-    return it == tokens.end() ? QString() : it->second;
-}
+QString DevState::userForToken(const QString& token) const { return DevSchoolStore(*this).userForToken(token); }
 
-DevServer::DevServer(const QString& dataDir)
+DevServer::DevServer(const QString& dataDir, const DevServerOptions& options)
     : m_key(setting("ZARVO_REQUEST_KEY", "Zv2016OpenApiKey"))
     , m_iv(setting("ZARVO_REQUEST_IV", "Zv2016OpenApiIv0"))
     , m_uploadSecret(setting("ZARVO_UPLOAD_SECRET", "ZvUploadSign2016"))
@@ -130,12 +129,52 @@ DevServer::DevServer(const QString& dataDir)
     m_secretSalt.resize(16);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_secretSalt.data()), 4);
     m_state.dataDir = dataDir;
-    m_state.accounts = m_state.loadData(QStringLiteral("accounts.json"));
+    QString file = options.databaseFile;
+    if (file.isEmpty()) {
+        m_privateDir = std::make_unique<QTemporaryDir>();
+        file = m_privateDir->filePath(QStringLiteral("school.sqlite"));
+    }
+    m_state.filesDir = file + QStringLiteral(".files");
+    if (options.reset)
+        QDir(m_state.filesDir).removeRecursively();
+    QDir().mkpath(m_state.filesDir);
+    m_db = std::make_unique<DevDatabase>(file, m_state, options.reset);
     for (const auto& install : installers())
         install(*this);
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer()
+{
+    stop();
+    m_state.db = nullptr;
+    m_db.reset();
+}
+
+QString DevServer::databaseFile() const { return m_db->file(); }
+
+void DevServer::setClock(qint64 msSinceEpoch)
+{
+    std::lock_guard lock(m_mutex);
+    m_state.clockFixed = msSinceEpoch;
+}
+
+void DevServer::advanceClock(qint64 ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_state.clockFixed = m_state.now() + ms;
+}
+
+void DevServer::useRealClock()
+{
+    std::lock_guard lock(m_mutex);
+    m_state.clockFixed.reset();
+}
+
+qint64 DevServer::now() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state.now();
+}
 
 bool DevServer::start(int port, const QString& host)
 {
@@ -354,7 +393,47 @@ void DevServer::clearRequests()
 void DevServer::withState(const std::function<void(DevState&)>& f)
 {
     std::lock_guard lock(m_mutex);
-    f(m_state);
+    if (m_db->inTransaction()) {
+        f(m_state);
+        return;
+    }
+    m_db->begin();
+    try {
+        f(m_state);
+    } catch (...) {
+        m_db->rollback();
+        throw;
+    }
+    m_db->commit();
+}
+
+DevResponse DevServer::transact(const Handler& handler, const DevRequest& request)
+{
+    DevResponse response;
+    try {
+        m_db->begin();
+        response = handler(request, m_state);
+    } catch (const DevDbError& e) {
+        if (m_db->inTransaction())
+            m_db->rollback();
+        qWarning("zarvo-devserver: %s failed: %s", qUtf8Printable(request.path), e.what());
+        response = DevResponse();
+        response.status = 500;
+        response.body = "{\"state\":\"0\",\"message\":\"服务器内部错误\"}";
+        return response;
+    }
+    try {
+        if (response.isRefusal())
+            m_db->rollback();
+        else
+            m_db->commit();
+    } catch (const DevDbError& e) {
+        qWarning("zarvo-devserver: %s failed: %s", qUtf8Printable(request.path), e.what());
+        response = DevResponse();
+        response.status = 500;
+        response.body = "{\"state\":\"0\",\"message\":\"服务器内部错误\"}";
+    }
+    return response;
 }
 
 void DevServer::apply(const DevResponse& r, httplib::Response& res)
@@ -431,11 +510,11 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         return;
     }
     if (raw) {
-        apply(raw(dr, m_state), res);
+        apply(transact(raw, dr), res);
         return;
     }
     if (auto it = m_handlers.find(dr.path); it != m_handlers.end()) {
-        apply(it->second(dr, m_state), res);
+        apply(transact(it->second, dr), res);
         return;
     }
     // No handler: a canned answer from the data folder's answers/, if there is one; never a
@@ -467,7 +546,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
     }
     for (const auto& [prefix, handler] : m_getHandlers) {
         if (dr.path.startsWith(prefix)) {
-            apply(handler(dr, m_state), res);
+            apply(transact(handler, dr), res);
             return;
         }
     }

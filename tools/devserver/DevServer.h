@@ -6,11 +6,14 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+class QTemporaryDir;
 
 namespace httplib {
 class Server;
@@ -49,29 +52,43 @@ struct DevResponse {
     static DevResponse json(const QJsonObject& object);
     static DevResponse ok(const QJsonObject& extra = {});
     static DevResponse refuse(const QString& message);
+    // An answer that must leave the school as it was: an HTTP error, a dropped connection, or
+    // a JSON answer whose state says no.
+    bool isRefusal() const;
 };
 
 enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop };
 
 class DevServer;
+class DevDatabase;
 
 // The demo data folder of this source tree (tools/devserver/data).
 QString defaultDataDir();
 
-// Per-server state shared by the handlers (accounts, tokens, data read from the data folder).
+// Per-server state shared by the handlers: the school's database, the server's clock, and what
+// the server keeps only while it runs (pushes waiting to be fetched, faults a test ordered).
 // Handlers run one at a time under the server's lock.
 struct DevState {
     QString dataDir;
-    QJsonObject accounts;                  // account name → account record (data/accounts.json)
-    std::map<QString, QString> tokens;     // token → userId
-    std::map<QString, QJsonObject> store;  // free-form per-feature state, keyed by feature
+    QString filesDir;                      // stored uploads, beside the database
+    DevDatabase* db = nullptr;
+    std::map<QString, QJsonObject> store;  // what lives only as long as the server: never school data
     qint64 uploadBlockSize = 10485760;     // the upload protocol's block; tests make it smaller
+    // The server's clock in milliseconds since the epoch: the real time, unless a test set it.
+    std::optional<qint64> clockFixed;
+    qint64 now() const;
     QJsonObject loadData(const QString& relativePath) const;
-    // The account record whose user has this id, or an empty object.
-    QJsonObject accountByUserId(const QString& userId) const;
+    // The sign-in side of the school, for tests and the handlers that only need these.
     QString issueToken(const QString& userId);
     // userId of a valid token, else a null text.
     QString userForToken(const QString& token) const;
+};
+
+// Where the school's database lives. An empty file: a private one in a temporary folder,
+// removed with the server (tests). `reset`: start afresh from the demo data.
+struct DevServerOptions {
+    QString databaseFile;
+    bool reset = false;
 };
 
 using Handler = std::function<DevResponse(const DevRequest&, DevState&)>;
@@ -83,7 +100,7 @@ struct DevRegistrar {
 
 class DevServer {
 public:
-    explicit DevServer(const QString& dataDir = defaultDataDir());
+    explicit DevServer(const QString& dataDir = defaultDataDir(), const DevServerOptions& options = {});
     ~DevServer();
 
     // Listens on the loopback address; port 0 picks a free one. False when it cannot listen.
@@ -121,8 +138,14 @@ public:
     int requestCount(const QString& path) const;
     void clearRequests();
 
-    // Runs f with the state under the server's lock.
+    // Runs f with the state under the server's lock, in one transaction.
     void withState(const std::function<void(DevState&)>& f);
+    // The server's clock: set to a moment, moved on, or back to the real time.
+    void setClock(qint64 msSinceEpoch);
+    void advanceClock(qint64 ms);
+    void useRealClock();
+    qint64 now() const;
+    QString databaseFile() const;
     const QByteArray& requestKey() const { return m_key; }
     const QByteArray& requestIV() const { return m_iv; }
     const QByteArray& uploadSecret() const { return m_uploadSecret; }
@@ -136,12 +159,17 @@ private:
     void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
     static void apply(const DevResponse& r, httplib::Response& res);
+    // Runs a handler in one transaction: a refusal, an error answer or a failed statement
+    // leaves the database as it was.
+    DevResponse transact(const Handler& handler, const DevRequest& request);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
     mutable std::recursive_mutex m_mutex;
     DevState m_state;
+    std::unique_ptr<QTemporaryDir> m_privateDir;
+    std::unique_ptr<DevDatabase> m_db;
     std::map<QString, Handler> m_handlers;
     std::map<QString, Handler> m_rawHandlers;
     std::vector<std::pair<QString, Handler>> m_getHandlers;

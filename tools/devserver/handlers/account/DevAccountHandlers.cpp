@@ -1,6 +1,7 @@
 // Roles and role switching, password recovery, parent set-up, the user's own information and the
-// version check. Changes live in the server's memory only (the accounts file is never written).
+// version check. Changes are kept in the school's database.
 #include "DevHandlerSupport.h"
+#include "model/DevSchoolStore.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -8,21 +9,18 @@
 namespace dev {
 namespace {
 
-// The account name (key of accounts.json) whose user has this id, or a null text.
+// The account name whose user has this id, or a null text.
 QString accountNameByUserId(const DevState& s, const QString& userId)
 {
-    for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it)
-        if (str(it.value().toObject().value(QStringLiteral("user")).toObject(), "userId") == userId)
-            return it.key();
-    return {};
+    const auto a = DevSchoolStore(s).accountByUserId(userId);
+    return a ? a->name : QString();
 }
 
 // The user record with its account information, as the role list and user information give it.
-QJsonObject fullUser(const QJsonObject& account)
+QJsonObject fullUser(const DevAccount& account)
 {
-    QJsonObject u = account.value(QStringLiteral("user")).toObject();
-    const QJsonObject info = account.value(QStringLiteral("info")).toObject();
-    for (auto it = info.begin(); it != info.end(); ++it)
+    QJsonObject u = account.user;
+    for (auto it = account.info.begin(); it != account.info.end(); ++it)
         u.insert(it.key(), it.value());
     return u;
 }
@@ -30,36 +28,30 @@ QJsonObject fullUser(const QJsonObject& account)
 // The accounts one person may switch between: those the account lists, and those that list it.
 QStringList linkedAccounts(const DevState& s, const QString& name)
 {
+    const DevSchoolStore school(s);
     QStringList names{name};
-    for (const QJsonValue v : s.accounts.value(name).toObject().value(QStringLiteral("roles")).toArray())
-        if (!names.contains(v.toString()) && s.accounts.contains(v.toString()))
-            names.append(v.toString());
-    for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it) {
-        const QJsonArray roles = it.value().toObject().value(QStringLiteral("roles")).toArray();
-        if (!names.contains(it.key()) && roles.contains(QJsonValue(name)))
-            names.append(it.key());
+    const auto mine = school.account(name);
+    for (const QString& role : mine ? mine->roles : QStringList())
+        if (!names.contains(role) && school.account(role))
+            names.append(role);
+    for (const QString& other : school.accountNames()) {
+        const auto a = school.account(other);
+        if (!names.contains(other) && a && a->roles.contains(name))
+            names.append(other);
     }
     return names;
 }
 
 QString accountNameByInfo(const DevState& s, const char* key, const QString& value)
 {
-    if (value.isEmpty())
-        return {};
-    for (auto it = s.accounts.begin(); it != s.accounts.end(); ++it)
-        if (str(it.value().toObject().value(QStringLiteral("info")).toObject(), key) == value)
-            return it.key();
-    return {};
+    const auto a = DevSchoolStore(s).accountByInfo(QLatin1String(key), value);
+    return a ? a->name : QString();
 }
 
 // Replaces one value of an account's "user" or "info" part.
 void setAccountValue(DevState& s, const QString& name, const char* part, const char* key, const QString& value)
 {
-    QJsonObject account = s.accounts.value(name).toObject();
-    QJsonObject section = account.value(QLatin1String(part)).toObject();
-    section.insert(QLatin1String(key), value);
-    account.insert(QLatin1String(part), section);
-    s.accounts.insert(name, account);
+    DevSchoolStore(s).setAccountValue(name, QLatin1String(part), QLatin1String(key), value);
 }
 
 // Dotted version texts compared number by number ("1.10" is newer than "1.9").
@@ -80,7 +72,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         QJsonArray users;
         for (const QString& name : linkedAccounts(s, accountNameByUserId(s, userId)))
-            users.append(fullUser(s.accounts.value(name).toObject()));
+            users.append(fullUser(*DevSchoolStore(s).account(name)));
         return DevResponse::ok({{QStringLiteral("users"), users}});
     });
 
@@ -88,8 +80,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         const QString target = accountNameByUserId(s, str(r.keys, "changeUserId"));
         if (target.isNull() || !linkedAccounts(s, accountNameByUserId(s, userId)).contains(target))
             return DevResponse::refuse(QStringLiteral("无权切换到该角色"));
-        const QJsonObject account = s.accounts.value(target).toObject();
-        const QJsonObject user = account.value(QStringLiteral("user")).toObject();
+        const QJsonObject user = DevSchoolStore(s).account(target)->user;
         return DevResponse::ok({{QStringLiteral("token"), s.issueToken(str(user, "userId"))}, {QStringLiteral("user"), user}});
     });
 
@@ -111,9 +102,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         const QString password = str(r.keys, "newPassword");
         if (password.trimmed().isEmpty())
             return DevResponse::refuse(QStringLiteral("密码不能为空"));
-        QJsonObject account = s.accounts.value(accountNameByInfo(s, "mobile", mobile)).toObject();
-        account.insert(QStringLiteral("password"), password);
-        s.accounts.insert(accountNameByInfo(s, "mobile", mobile), account);
+        DevSchoolStore(s).setPassword(accountNameByInfo(s, "mobile", mobile), password);
         // A code is good for one reset.
         codes(s).remove(mobile);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("密码修改成功")}});
@@ -149,11 +138,10 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
 
     registerSignedIn(server, QStringLiteral("system/resetPasswordByOldPassword"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         const QString name = accountNameByUserId(s, userId);
-        QJsonObject account = s.accounts.value(name).toObject();
-        if (str(account, "password") != str(r.keys, "oldPassword"))
+        const DevSchoolStore school(s);
+        if (!school.passwordMatches(name, str(r.keys, "oldPassword")))
             return DevResponse::refuse(QStringLiteral("当前密码不正确"));
-        account.insert(QStringLiteral("password"), str(r.keys, "newPassword"));
-        s.accounts.insert(name, account);
+        school.setPassword(name, str(r.keys, "newPassword"));
         return DevResponse::ok();
     });
 
@@ -169,10 +157,10 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("member/getRelationAndMobile"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
-        const QJsonObject relation = s.loadData(QStringLiteral("homework.json")).value(QStringLiteral("relations")).toObject().value(userId).toObject();
-        const QJsonObject info = s.accounts.value(accountNameByUserId(s, userId)).toObject().value(QStringLiteral("info")).toObject();
-        return DevResponse::ok({{QStringLiteral("relationName"), str(relation, "relationName")},
-                                {QStringLiteral("mobile"), str(info, "mobile")}});
+        const DevSchoolStore school(s);
+        const auto account = school.accountByUserId(userId);
+        return DevResponse::ok({{QStringLiteral("relationName"), school.relationName(userId, QString())},
+                                {QStringLiteral("mobile"), account ? str(account->info, "mobile") : QString()}});
     });
 
     registerSignedIn(server, QStringLiteral("member/parentInit"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
@@ -203,8 +191,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
                 return DevResponse::refuse(QStringLiteral("个性签名不能超过30个字"));
             setAccountValue(s, account, "info", "signature", signature);
         }
-        const QJsonObject user = s.accounts.value(account).toObject().value(QStringLiteral("user")).toObject();
-        return DevResponse::ok({{QStringLiteral("userHead"), str(user, "userHead")}});
+        const auto updated = DevSchoolStore(s).account(account);
+        return DevResponse::ok({{QStringLiteral("userHead"), updated ? str(updated->user, "userHead") : QString()}});
     });
 
     server.registerHandler(QStringLiteral("version/index"), [](const DevRequest& r, DevState& s) {

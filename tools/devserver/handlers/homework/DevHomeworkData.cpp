@@ -49,7 +49,7 @@ void ensureLoaded(DevState& s)
     if (!meta(s).isEmpty())
         return;
     const QJsonObject d = s.loadData(QStringLiteral("homework.json"));
-    const qint64 now = nowMs() / 60000 * 60000;
+    const qint64 now = s.now() / 60000 * 60000;
     const auto at = [now](const QJsonObject& o, const char* hoursAgo) { return text(now - qint64(o.value(QLatin1String(hoursAgo)).toDouble() * kHour)); };
     for (const QJsonValue v : arr(d, "works")) {
         QJsonObject w = v.toObject();
@@ -164,7 +164,7 @@ QJsonArray resources(const DevRequest& r, const QJsonArray& files)
 
 QString address(const DevRequest& r, const QString& relative) { return relative.isEmpty() ? QString() : serverAddress(r) + u'/' + relative; }
 
-bool isExpired(const QJsonObject& work) { return msOf(work, "requireCommitTime") < nowMs(); }
+bool isExpired(const DevState& s, const QJsonObject& work) { return msOf(work, "requireCommitTime") < s.now(); }
 
 // Answers of a homework, newest first.
 QList<QJsonObject> answersOf(DevState& s, const QString& workId)
@@ -341,7 +341,7 @@ DevResponse addComment(DevState& s, const DevRequest& r, const Viewer& v)
     QJsonArray comments = arr(a, "comments");
     comments.append(QJsonObject{{QStringLiteral("userId"), v.userId},
                                 {QStringLiteral("commentContent"), content},
-                                {QStringLiteral("commentTime"), text(nowMs())}});
+                                {QStringLiteral("commentTime"), text(s.now())}});
     a.insert(QStringLiteral("comments"), comments);
     saveAnswer(s, a);
     return DevResponse::ok();

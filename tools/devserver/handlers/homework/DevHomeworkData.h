@@ -54,7 +54,7 @@ QJsonArray resources(const DevRequest& r, const QJsonArray& files);
 // A path of the local server as a whole address; empty stays empty.
 QString address(const DevRequest& r, const QString& relative);
 
-bool isExpired(const QJsonObject& work);
+bool isExpired(const DevState& s, const QJsonObject& work);
 // Answers of a homework, newest first.
 QList<QJsonObject> answersOf(DevState& s, const QString& workId);
 QJsonObject answerOf(DevState& s, const QString& workId, const QString& studentId);

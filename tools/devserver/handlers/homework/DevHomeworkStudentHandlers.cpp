@@ -28,7 +28,7 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const QJsonObject&
             {QStringLiteral("workSubStudentNum"), text(answersOf(s, str(w, "workId")).size())},
             {QStringLiteral("workItemNum"), text(arr(w, "workItems").size())},
             {QStringLiteral("finishStatus"), answerOf(s, str(w, "workId"), studentId).isEmpty() ? QStringLiteral("0") : QStringLiteral("1")},
-            {QStringLiteral("expireStatus"), isExpired(w) ? QStringLiteral("0") : QStringLiteral("1")}};
+            {QStringLiteral("expireStatus"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
 }
 
 // A handed-in file is one the upload endpoint keeps: it is fetched back from there.
@@ -56,7 +56,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
             const QJsonObject w = value.toObject();
             if (!workReaches(s, w, studentId))
                 continue;
-            const bool pending = answerOf(s, str(w, "workId"), studentId).isEmpty() && !isExpired(w);
+            const bool pending = answerOf(s, str(w, "workId"), studentId).isEmpty() && !isExpired(s, w);
             if ((tab == 1 && !pending) || (tab == 2 && str(w, "workType") != u"1") || (tab == 3 && str(w, "workType") == u"1"))
                 continue;
             list.append(w);
@@ -73,7 +73,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
         const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
         if (studentId.isNull() || !workReaches(s, w, studentId))
             return DevResponse::refuse(kNoWork);
-        if (isExpired(w))
+        if (isExpired(s, w))
             return DevResponse::refuse(QStringLiteral("作业已截止,不能再提交"));
         QJsonArray files;
         for (const QJsonValue f : r.keys.value(QStringLiteral("files")).toArray()) {
@@ -91,7 +91,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
                  {QStringLiteral("praisers"), QJsonArray()}, {QStringLiteral("comments"), QJsonArray()}};
         a.insert(QStringLiteral("content"), content);
         a.insert(QStringLiteral("files"), files);
-        a.insert(QStringLiteral("subTime"), text(nowMs()));
+        a.insert(QStringLiteral("subTime"), text(s.now()));
         a.insert(QStringLiteral("score"), str(r.keys, "score"));
         a.remove(QStringLiteral("correct"));
         a.insert(QStringLiteral("challengeId"), challengeId);
@@ -132,7 +132,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
                                   {QStringLiteral("bankId"), str(w, "bankId")},
                                   {QStringLiteral("taskType"), str(w, "workType")},
                                   {QStringLiteral("unitId"), str(w, "unitId")},
-                                  {QStringLiteral("isExpire"), isExpired(w) ? QStringLiteral("0") : QStringLiteral("1")}};
+                                  {QStringLiteral("isExpire"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
         QJsonObject answer{{QStringLiteral("pubInfo"), pubInfo}};
         if (!a.isEmpty()) {
             answer.insert(QStringLiteral("finishInfo"), QJsonObject{{QStringLiteral("files"), resources(r, arr(a, "files"))},

@@ -53,7 +53,7 @@ QJsonObject teacherCardJSON(DevState& s, const DevRequest& r, const QJsonObject&
             {QStringLiteral("lessonName"), str(w, "unitName")},
             {QStringLiteral("taskCount"), text(arr(w, "workItems").size())},
             {QStringLiteral("endTime"), str(w, "requireCommitTime")},
-            {QStringLiteral("expireStatus"), isExpired(w) ? QStringLiteral("0") : QStringLiteral("1")},
+            {QStringLiteral("expireStatus"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")},
             {QStringLiteral("taskId"), str(w, "workId")},
             {QStringLiteral("publishTime"), str(w, "publishTime")},
             {QStringLiteral("resources"), resources(r, arr(w, "files"))},
@@ -105,7 +105,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
             const QJsonObject w = value.toObject();
             if (w.value(QStringLiteral("deleted")).toBool() || str(w, "publisherId") != v.userId)
                 continue;
-            if ((tab == 1 && isExpired(w)) || (tab == 2 && str(w, "workType") != u"1") || (tab == 3 && str(w, "workType") == u"1"))
+            if ((tab == 1 && isExpired(s, w)) || (tab == 2 && str(w, "workType") != u"1") || (tab == 3 && str(w, "workType") == u"1"))
                 continue;
             if ((!subjectId.isEmpty() && str(w, "subjectId") != subjectId) || (!classId.isEmpty() && !classIdsOf(w).contains(classId)))
                 continue;
@@ -163,7 +163,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacherWork(server, QStringLiteral("workManager/warnSub"), [](const DevRequest&, DevState& s, const TeacherWork& t) {
-        if (isExpired(t.work))
+        if (isExpired(s, t.work))
             return DevResponse::refuse(QStringLiteral("作业已截止"));
         QJsonObject reminders = obj(meta(s), "reminders");
         reminders.insert(str(t.work, "workId"), reminders.value(str(t.work, "workId")).toInt() + 1);

@@ -87,7 +87,7 @@ QJsonArray taskPage(DevState& s, const QJsonArray& tasks, const QJsonObject& pub
         t.remove(QStringLiteral("subjectId"));
         t.insert(QStringLiteral("publishTime"), QString::number(published));
         t.insert(QStringLiteral("endTime"), QString::number(published + 7LL * 24 * 3600 * 1000));
-        t.insert(QStringLiteral("expireStatus"), published + 7LL * 24 * 3600 * 1000 > nowMs() ? QStringLiteral("1") : QStringLiteral("0"));
+        t.insert(QStringLiteral("expireStatus"), published + 7LL * 24 * 3600 * 1000 > s.now() ? QStringLiteral("1") : QStringLiteral("0"));
         t.insert(QStringLiteral("finishStatus"), QStringLiteral("0"));
         t.insert(QStringLiteral("classes"), QJsonArray{classRecord});
         for (auto it = publisher.begin(); it != publisher.end(); ++it)

@@ -338,7 +338,7 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
                             {QStringLiteral("sendType"), QStringLiteral("1")},
                             {QStringLiteral("type"), type},
                             {QStringLiteral("content"), content},
-                            {QStringLiteral("time"), QString::number(nowMs())},
+                            {QStringLiteral("time"), QString::number(s.now())},
                             {QStringLiteral("receivers"), kept}};
         QJsonArray sent = st.value(QStringLiteral("sent")).toArray();
         sent.append(n);
@@ -351,7 +351,7 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
             const auto n = findNotification(s, id);
             if (!n || str(*n, "senderId") != user)
                 return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
-            if (nowMs() - str(*n, "time").toLongLong() > kRevokeWindowMs)
+            if (s.now() - str(*n, "time").toLongLong() > kRevokeWindowMs)
                 return DevResponse::refuse(QStringLiteral("通知发出已超过两小时,不能撤回"));
         }
         for (const QString& id : ids)

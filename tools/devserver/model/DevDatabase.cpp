@@ -1,0 +1,232 @@
+#include "DevDatabase.h"
+#include "DevServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace dev {
+
+namespace {
+
+// Raised whenever a table changes shape: a database of another version is made anew from the
+// seed (the demo school holds nothing that a newer layout could not seed again).
+constexpr int kSchemaVersion = 1;
+
+struct SchemaEntry {
+    int order;
+    const char* name;
+    std::function<void(DevState&)> create;
+    std::function<void(DevState&)> seed;
+};
+
+std::vector<SchemaEntry>& schemas()
+{
+    static std::vector<SchemaEntry> list;
+    return list;
+}
+
+QString describe(const QSqlError& e) { return e.text().isEmpty() ? QStringLiteral("unknown error") : e.text(); }
+
+} // namespace
+
+DevStoreSchema::DevStoreSchema(int order, const char* name, std::function<void(DevState&)> create, std::function<void(DevState&)> seed)
+{
+    schemas().push_back({order, name, std::move(create), std::move(seed)});
+}
+
+QString jsonText(const QJsonValue& value)
+{
+    if (value.isArray())
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    return QString();
+}
+
+QJsonObject jsonObject(const QString& text) { return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+QJsonArray jsonArray(const QString& text) { return text.isEmpty() ? QJsonArray() : QJsonDocument::fromJson(text.toUtf8()).array(); }
+
+DevDatabase::DevDatabase(const QString& file, DevState& state, bool reset)
+    : m_file(file)
+{
+    static std::atomic<int> serial{0};
+    m_prefix = QStringLiteral("zvdev-%1-").arg(++serial);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (reset) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(file + suffix);
+    }
+    state.db = this;
+    const int version = Sql::scalar(state, QStringLiteral("PRAGMA user_version")).toInt();
+    if (version != kSchemaVersion) {
+        if (version != 0)
+            qWarning("zarvo-devserver: %s has another layout (version %d); it is made anew from the demo data", qUtf8Printable(file), version);
+        createAndSeed(state);
+    }
+}
+
+DevDatabase::~DevDatabase()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [thread, name] : m_connections) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+QSqlDatabase DevDatabase::connection() const
+{
+    std::lock_guard lock(m_mutex);
+    const Qt::HANDLE thread = QThread::currentThreadId();
+    if (auto it = m_connections.find(thread); it != m_connections.end())
+        return QSqlDatabase::database(it->second, false);
+    const QString name = m_prefix + QString::number(quintptr(thread), 16);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(m_file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw DevDbError("cannot open " + m_file.toStdString() + ": " + describe(db.lastError()).toStdString());
+    QSqlQuery pragmas(db);
+    // WAL lets a reader on one thread go on while another writes; NORMAL still survives a crash
+    // of the server (only a power cut may lose the last transactions).
+    for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
+        pragmas.exec(QLatin1String(p));
+    m_connections[thread] = name;
+    return db;
+}
+
+void DevDatabase::begin()
+{
+    if (!connection().transaction())
+        throw DevDbError("cannot begin a transaction: " + describe(connection().lastError()).toStdString());
+    m_inTransaction = true;
+}
+
+void DevDatabase::commit()
+{
+    m_inTransaction = false;
+    QSqlDatabase db = connection();
+    if (!db.commit()) {
+        const std::string why = describe(db.lastError()).toStdString();
+        db.rollback();
+        throw DevDbError("cannot commit: " + why);
+    }
+}
+
+void DevDatabase::rollback()
+{
+    m_inTransaction = false;
+    connection().rollback();
+}
+
+qint64 DevDatabase::nextId(const QString& counter, qint64 first)
+{
+    QSqlQuery q(connection());
+    q.prepare(QStringLiteral("INSERT INTO counters(name, value) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value"));
+    q.addBindValue(counter);
+    q.addBindValue(first);
+    if (!q.exec() || !q.next())
+        throw DevDbError("counter " + counter.toStdString() + ": " + describe(q.lastError()).toStdString());
+    return q.value(0).toLongLong();
+}
+
+void DevDatabase::createAndSeed(DevState& state)
+{
+    auto& list = schemas();
+    std::stable_sort(list.begin(), list.end(), [](const SchemaEntry& a, const SchemaEntry& b) { return a.order < b.order; });
+    QSqlDatabase db = connection();
+    // Every table goes, so that a layout of another version leaves nothing behind.
+    QStringList tables = db.tables();
+    Sql::run(state, QStringLiteral("PRAGMA foreign_keys=OFF"));
+    for (const QString& t : tables)
+        Sql::run(state, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(QString(t).replace(u'"', QStringLiteral("\"\""))));
+    Sql::run(state, QStringLiteral("PRAGMA foreign_keys=ON"));
+    begin();
+    try {
+        Sql::run(state, QStringLiteral("CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL)"));
+        for (const SchemaEntry& e : list)
+            e.create(state);
+        for (const SchemaEntry& e : list)
+            e.seed(state);
+        Sql::run(state, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+Sql::Sql(const DevState& s, const QString& statement)
+    : m_query(s.db->connection())
+    , m_statement(statement)
+{
+    if (!m_query.prepare(statement))
+        throw DevDbError("cannot prepare \"" + statement.toStdString() + "\": " + describe(m_query.lastError()).toStdString());
+}
+
+Sql& Sql::bind(const QVariant& value)
+{
+    // A null text would be stored as NULL; the tables keep texts, empty or not.
+    m_query.addBindValue(value.typeId() == QMetaType::QString && value.toString().isNull() ? QVariant(QStringLiteral("")) : value);
+    return *this;
+}
+
+Sql& Sql::bindJson(const QJsonValue& value) { return bind(jsonText(value)); }
+
+Sql& Sql::exec()
+{
+    if (!m_query.exec())
+        throw DevDbError("\"" + m_statement.toStdString() + "\": " + describe(m_query.lastError()).toStdString());
+    m_ran = true;
+    return *this;
+}
+
+bool Sql::next()
+{
+    if (!m_ran)
+        exec();
+    return m_query.next();
+}
+
+QString Sql::text(int column) const
+{
+    const QVariant v = m_query.value(column);
+    return v.isNull() ? QStringLiteral("") : v.toString();
+}
+
+QJsonObject Sql::object(int column) const { return jsonObject(text(column)); }
+
+QJsonArray Sql::array(int column) const { return jsonArray(text(column)); }
+
+QVariant Sql::scalar(const DevState& s, const QString& statement, const QVariantList& values, const QVariant& fallback)
+{
+    Sql q(s, statement);
+    for (const QVariant& v : values)
+        q.bind(v);
+    return q.next() ? q.value(0) : fallback;
+}
+
+int Sql::run(const DevState& s, const QString& statement, const QVariantList& values)
+{
+    Sql q(s, statement);
+    for (const QVariant& v : values)
+        q.bind(v);
+    q.exec();
+    return q.affected();
+}
+
+} // namespace dev

@@ -1,0 +1,93 @@
+#pragma once
+// The school's one database: a SQLite file (WAL) that every store reads and writes through the
+// calling thread's own connection. Each request runs in one transaction; a statement that fails
+// throws DevDbError, so the request's work is rolled back as a whole.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace dev {
+
+struct DevState;
+
+struct DevDbError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class DevDatabase {
+public:
+    // Opens (or creates) the file. A new file, one of another schema version, or `reset` gets
+    // the schema and the seed from `dataDir`, with the seed's relative times counted from `nowMs`.
+    DevDatabase(const QString& file, DevState& state, bool reset);
+    ~DevDatabase();
+    DevDatabase(const DevDatabase&) = delete;
+    DevDatabase& operator=(const DevDatabase&) = delete;
+
+    QString file() const { return m_file; }
+    // The calling thread's connection, opened on first use.
+    QSqlDatabase connection() const;
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // A counter kept in the database (ids of new records): the next value, starting at `first`.
+    qint64 nextId(const QString& counter, qint64 first);
+
+private:
+    void createAndSeed(DevState& state);
+
+    QString m_file;
+    QString m_prefix;
+    mutable std::mutex m_mutex;
+    mutable std::map<Qt::HANDLE, QString> m_connections;
+    bool m_inTransaction = false;
+};
+
+// One statement on the calling thread's connection: bind the '?' values in order, run it, read
+// the rows. Any failure throws DevDbError.
+class Sql {
+public:
+    Sql(const DevState& s, const QString& statement);
+    Sql& bind(const QVariant& value);
+    // Binds a JSON array or object as its compact text.
+    Sql& bindJson(const QJsonValue& value);
+    Sql& exec();
+    bool next();
+    QVariant value(int column) const { return m_query.value(column); }
+    QString text(int column) const;
+    qint64 integer(int column) const { return m_query.value(column).toLongLong(); }
+    QJsonObject object(int column) const;
+    QJsonArray array(int column) const;
+    qint64 insertId() const { return m_query.lastInsertId().toLongLong(); }
+    int affected() const { return m_query.numRowsAffected(); }
+
+    // The first column of the first row, or `fallback` when there is no row.
+    static QVariant scalar(const DevState& s, const QString& statement, const QVariantList& values = {}, const QVariant& fallback = {});
+    static int run(const DevState& s, const QString& statement, const QVariantList& values = {});
+
+private:
+    QSqlQuery m_query;
+    QString m_statement;
+    bool m_ran = false;
+};
+
+QString jsonText(const QJsonValue& value);
+QJsonObject jsonObject(const QString& text);
+QJsonArray jsonArray(const QString& text);
+
+// Each store registers its tables and its seed at static-initialisation time; lower `order`
+// first, so that the school's people and classes exist before what refers to them.
+struct DevStoreSchema {
+    DevStoreSchema(int order, const char* name, std::function<void(DevState&)> create, std::function<void(DevState&)> seed);
+};
+
+} // namespace dev
