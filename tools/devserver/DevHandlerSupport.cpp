@@ -85,11 +85,14 @@ QString serverAddress(const DevRequest& r)
 QJsonValue withFileHost(const QJsonValue& value, const DevRequest& r)
 {
     static const QString marker = QStringLiteral("{file}");
+    static const QString upload = QStringLiteral("{upload}");
     if (value.isString()) {
         const QString text = value.toString();
-        if (!text.startsWith(marker))
-            return value;
-        return serverAddress(r) + text.mid(marker.size());
+        if (text.startsWith(marker))
+            return serverAddress(r) + text.mid(marker.size());
+        if (text.startsWith(upload))
+            return serverAddress(r) + QStringLiteral("/uploads/") + text.mid(upload.size());
+        return value;
     }
     if (value.isArray()) {
         QJsonArray out;

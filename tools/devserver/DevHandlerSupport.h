@@ -61,7 +61,7 @@ void registerSignedIn(DevServer& server, const QString& path, const UserKeys& ke
 // The address the client reached this server at, e.g. "http://127.0.0.1:8260".
 QString serverAddress(const DevRequest& r);
 // "{file}" at the start of any text becomes serverAddress(), so that pictures and audio in the
-// demo data are fetched from here.
+// demo data are fetched from here; "{upload}" becomes the address of this server's stored uploads.
 QJsonValue withFileHost(const QJsonValue& value, const DevRequest& r);
 
 // Comma-separated ids, blanks dropped.

@@ -3,6 +3,7 @@
 #include "DevCloudTeach.h"
 #include "DevDemoData.h"
 #include "model/DevSchoolStore.h"
+#include "model/DevResourceStore.h"
 #include "model/DevSetupStore.h"
 #include "../homework/DevHomeworkData.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 using namespace demo;
 
-const QString kFeature = QStringLiteral("cloudteach");
-
-QJsonObject teach(DevState& s) { return dataFile(s, QStringLiteral("cloudteach.json")); }
-
-QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
 
 std::optional<QJsonObject> findBook(DevState& s, const QString& bookId) { return DevSetupStore(s).book(bookId); }
 
@@ -36,12 +32,8 @@ QJsonObject bookSummary(const QJsonObject& book, std::initializer_list<const cha
 
 QString lessonName(DevState& s, const QString& lessonId)
 {
-    for (const QJsonValue& b : teach(s).value(QStringLiteral("books")).toArray())
-        for (const QJsonValue& u : b.toObject().value(QStringLiteral("units")).toArray())
-            for (const QJsonValue& l : u.toObject().value(QStringLiteral("lessons")).toArray())
-                if (str(l.toObject(), "lessonId") == lessonId)
-                    return str(l.toObject(), "lessonName");
-    return {};
+    const DevLesson l = DevSetupStore(s).lesson(lessonId);
+    return l.lessonId == l.unitId ? QString() : l.lessonName;
 }
 
 } // namespace
@@ -59,7 +51,7 @@ namespace {
 
 const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     handleTeacher(server, QStringLiteral("member/GetCourses"), [](const DevRequest& r, DevState& s, const QString& teacher) {
-        const QJsonArray all = teach(s).value(QStringLiteral("subjects")).toArray();
+        const QJsonArray all = DevSetupStore(s).subjects();
         if (str(r.keys, "isGetAllSubject") == u"1")
             return DevResponse::ok({{QStringLiteral("subjects"), all}});
         QStringList mine;
@@ -77,8 +69,7 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         const QString subjectId = str(r.keys, "subjectId");
         QJsonArray grades;
         QJsonObject indexByGrade;
-        for (const QJsonValue& v : teach(s).value(QStringLiteral("books")).toArray()) {
-            const QJsonObject b = v.toObject();
+        for (const QJsonObject& b : DevSetupStore(s).books()) {
             if (str(b, "subjectId") != subjectId)
                 continue;
             const QString gradeId = str(b, "gradeNum");
@@ -212,13 +203,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         for (const QJsonValue& v : files)
             if (str(v.toObject(), "fileKey").isEmpty() || str(v.toObject(), "fileName").isEmpty())
                 return DevResponse::refuse(QStringLiteral("文件未上传完成"));
-        QJsonObject& st = state(s);
-        QJsonObject disk = st.value(QStringLiteral("cloudDisk")).toObject();
-        QJsonArray lesson = disk.value(teacher + u'/' + lessonId).toArray();
         for (const QJsonValue& v : files)
-            lesson.append(v);
-        disk.insert(teacher + u'/' + lessonId, lesson);
-        st.insert(QStringLiteral("cloudDisk"), disk);
+            DevResourceStore(s).addUpload(teacher, lessonId, v.toObject());
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("上传成功")}});
     });
 
@@ -226,44 +212,25 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok(classList(s, teacher, false));
     });
 
-    handleTeacher(server, QStringLiteral("cloudteach/GetResources"), [](const DevRequest& r, DevState& s, const QString&) {
+    handleTeacher(server, QStringLiteral("cloudteach/GetResources"), [](const DevRequest& r, DevState& s, const QString& teacher) {
         const QString lessonId = str(r.keys, "lessonId");
-        const QString lesson = lessonName(s, lessonId);
-        if (lesson.isEmpty())
+        if (lessonName(s, lessonId).isEmpty())
             return DevResponse::refuse(QStringLiteral("课时不存在"));
-        const QString type = str(r.keys, "type");
         QJsonArray out;
-        int n = 0;
-        for (const QJsonValue& v : teach(s).value(QStringLiteral("resources")).toArray()) {
-            QJsonObject res = v.toObject();
-            ++n;
-            if (!type.isEmpty() && type != u"0" && str(res, "resourceType") != type)
-                continue;
-            res.insert(QStringLiteral("fileName"), str(res, "fileName").replace(QStringLiteral("{lesson}"), lesson));
-            res.insert(QStringLiteral("fileKey"), QStringLiteral("res%1x%2").arg(lessonId).arg(n));
-            res.insert(QStringLiteral("diskId"), QStringLiteral("%1%2").arg(lessonId).arg(n));
+        for (const QJsonObject& res : DevResourceStore(s).lessonResources(lessonId, teacher, str(r.keys, "type")))
             out.append(res);
-        }
         return DevResponse::ok({{QStringLiteral("resources"), withFileHost(out, r)}});
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/getWork"), [](const DevRequest& r, DevState& s, const QString&) {
         const QString lessonId = str(r.keys, "lessonId");
-        const QString lesson = lessonName(s, lessonId);
-        if (lesson.isEmpty())
+        if (lessonName(s, lessonId).isEmpty())
             return DevResponse::refuse(QStringLiteral("课时不存在"));
         QJsonArray out;
-        int n = 0;
-        for (const QJsonValue& v : teach(s).value(QStringLiteral("works")).toArray()) {
-            ++n;
-            const QString id = QStringLiteral("w%1%2").arg(lessonId).arg(n);
-            out.append(QJsonObject{{QStringLiteral("workId"), id},
-                                   {QStringLiteral("workName"), str(v.toObject(), "workName").replace(QStringLiteral("{lesson}"), lesson)},
-                                   {QStringLiteral("workUrl"), QStringLiteral("{file}/pages/work/%1.html").arg(id)}});
-        }
+        for (const QJsonObject& w : DevResourceStore(s).lessonWorks(lessonId))
+            out.append(w);
         return DevResponse::ok({{QStringLiteral("works"), withFileHost(out, r)}});
     });
-
 });
 
 } // namespace
