@@ -1,0 +1,179 @@
+// The local server's school lives in one database file: what a request wrote is there after a
+// restart, a reset brings back the demo school, a request is all or nothing, and a teacher's and
+// a student's windows can talk to it at the same time.
+#include "DevWire.h"
+#include "model/DevDatabase.h"
+#include "model/DevSchoolStore.h"
+#include "TestSupport.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using devwire::call;
+
+QStringList classIdsOf(const QJsonObject& classListAnswer)
+{
+    QStringList ids;
+    for (const QJsonValue g : classListAnswer.value(QStringLiteral("grades")).toArray())
+        for (const QJsonValue c : g.toObject().value(QStringLiteral("classes")).toArray())
+            ids.append(c.toObject().value(QStringLiteral("classId")).toString());
+    return ids;
+}
+
+QJsonObject taughtClasses(int port, const devwire::Session& teacher)
+{
+    return call(port, QStringLiteral("member/GetClasses"), teacher.with({{QStringLiteral("isGetAllClass"), QStringLiteral("0")}}));
+}
+
+class SchoolFile : public ::testing::Test {
+protected:
+    std::unique_ptr<dev::DevServer> open(bool reset = false)
+    {
+        auto server = std::make_unique<dev::DevServer>(dev::defaultDataDir(), dev::DevServerOptions{m_dir.filePath(QStringLiteral("school.sqlite")), reset});
+        EXPECT_TRUE(server->start(0));
+        return server;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SchoolFile, WhatWasWrittenOutlivesTheServerAndAResetBringsBackTheDemoSchool)
+{
+    {
+        auto server = open();
+        const devwire::Session teacher = devwire::signIn(server->port(), QStringLiteral("teacher"));
+        ASSERT_FALSE(teacher.token.isEmpty());
+        EXPECT_EQ(call(server->port(), QStringLiteral("member/teacherAddClass"), teacher.with({{QStringLiteral("classId"), QStringLiteral("401")}}))
+                      .value(QStringLiteral("state")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(call(server->port(), QStringLiteral("system/resetPasswordByOldPassword"),
+                       teacher.with({{QStringLiteral("oldPassword"), QStringLiteral("123456")}, {QStringLiteral("newPassword"), QStringLiteral("654321")}}))
+                      .value(QStringLiteral("state")),
+                  QStringLiteral("1"));
+    }
+    {
+        auto server = open();
+        EXPECT_TRUE(devwire::signIn(server->port(), QStringLiteral("teacher")).token.isEmpty());
+        const devwire::Session teacher = devwire::signIn(server->port(), QStringLiteral("teacher"), QStringLiteral("654321"));
+        ASSERT_FALSE(teacher.token.isEmpty());
+        EXPECT_TRUE(classIdsOf(taughtClasses(server->port(), teacher)).contains(QStringLiteral("401")));
+    }
+    {
+        auto server = open(/*reset=*/true);
+        const devwire::Session teacher = devwire::signIn(server->port(), QStringLiteral("teacher"));
+        ASSERT_FALSE(teacher.token.isEmpty());
+        EXPECT_FALSE(classIdsOf(taughtClasses(server->port(), teacher)).contains(QStringLiteral("401")));
+    }
+}
+
+TEST_F(SchoolFile, ADatabaseOfAnotherLayoutIsMadeAnewFromTheDemoData)
+{
+    {
+        auto server = open();
+        server->withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM tokens"));
+            dev::Sql::run(s, QStringLiteral("CREATE TABLE leftover(x)"));
+        });
+        server->stop();
+        server->withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("PRAGMA user_version=999")); });
+    }
+    auto server = open();
+    bool leftover = true;
+    server->withState([&](dev::DevState& s) {
+        leftover = s.db->connection().tables().contains(QStringLiteral("leftover"));
+    });
+    EXPECT_FALSE(leftover);
+    EXPECT_FALSE(devwire::signIn(server->port(), QStringLiteral("student")).token.isEmpty());
+}
+
+TEST_F(SchoolFile, PasswordsAreNeverKeptAsTyped)
+{
+    auto server = open();
+    QByteArray stored;
+    server->withState([&](dev::DevState& s) {
+        stored = dev::Sql::scalar(s, QStringLiteral("SELECT password FROM accounts WHERE name = 'teacher'")).toByteArray();
+    });
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("123456"));
+}
+
+class SchoolTransactions : public zvtest::ServerTest {};
+
+// A handler that writes and then fails half-way leaves nothing behind; one that writes and
+// then refuses does not either.
+TEST_F(SchoolTransactions, ARequestThatFailsOrIsRefusedWritesNothing)
+{
+    const auto write = [](dev::DevState& s) { dev::DevSchoolStore(s).addTeacherClass(QStringLiteral("10001"), QStringLiteral("501")); };
+    server().registerHandler(QStringLiteral("test/writeThenFail"), [&](const dev::DevRequest&, dev::DevState& s) -> dev::DevResponse {
+        write(s);
+        throw dev::DevDbError("the disk is full");
+    });
+    server().registerHandler(QStringLiteral("test/writeThenRefuse"), [&](const dev::DevRequest&, dev::DevState& s) {
+        write(s);
+        return dev::DevResponse::refuse(QStringLiteral("不行"));
+    });
+    server().registerHandler(QStringLiteral("test/write"), [&](const dev::DevRequest&, dev::DevState& s) {
+        write(s);
+        return dev::DevResponse::ok();
+    });
+    const auto taught = [&] {
+        QJsonObject classes;
+        server().withState([&](dev::DevState& s) { classes = dev::DevSchoolStore(s).teacherClasses(QStringLiteral("10001")); });
+        return classes.contains(QStringLiteral("501"));
+    };
+    EXPECT_EQ(call(server().port(), QStringLiteral("test/writeThenFail"), {}).value(QStringLiteral("httpStatus")).toInt(), 500);
+    EXPECT_FALSE(taught());
+    EXPECT_EQ(call(server().port(), QStringLiteral("test/writeThenRefuse"), {}).value(QStringLiteral("state")), QStringLiteral("0"));
+    EXPECT_FALSE(taught());
+    EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {}).value(QStringLiteral("state")), QStringLiteral("1"));
+    EXPECT_TRUE(taught());
+}
+
+// A teacher adding and removing a class while a student and a parent read theirs, each on a
+// connection of its own: every request is answered, and the school ends as the teacher left it.
+TEST_F(SchoolTransactions, ATeacherAndAStudentAtOnce)
+{
+    const int port = server().port();
+    const devwire::Session teacher = devwire::signIn(port, QStringLiteral("teacher"));
+    const devwire::Session student = devwire::signIn(port, QStringLiteral("student"));
+    const devwire::Session parent = devwire::signIn(port, QStringLiteral("parent"));
+    ASSERT_FALSE(teacher.token.isEmpty());
+    std::atomic<int> failures{0};
+    std::vector<std::thread> windows;
+    windows.emplace_back([&] {
+        for (int i = 0; i < 15; ++i) {
+            const QString path = i % 2 ? QStringLiteral("member/deleteTeacherClass") : QStringLiteral("member/teacherAddClass");
+            if (call(port, path, teacher.with({{QStringLiteral("classId"), QStringLiteral("402")}})).value(QStringLiteral("state")) != u"1")
+                ++failures;
+        }
+    });
+    for (const devwire::Session* reader : {&student, &parent}) {
+        windows.emplace_back([&, reader] {
+            for (int i = 0; i < 15; ++i)
+                if (!classIdsOf(call(port, QStringLiteral("member/GetClasses"), reader->with({{QStringLiteral("isGetAllClass"), QStringLiteral("0")}})))
+                         .contains(QStringLiteral("302")))
+                    ++failures;
+        });
+    }
+    for (auto& t : windows)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    // Fifteen turns, the last an add.
+    EXPECT_TRUE(classIdsOf(taughtClasses(port, teacher)).contains(QStringLiteral("402")));
+}
+
+TEST_F(SchoolTransactions, TheServerKeepsAClockOfItsOwn)
+{
+    server().setClock(1700000000000);
+    EXPECT_EQ(server().now(), 1700000000000);
+    server().advanceClock(2 * 3600 * 1000);
+    EXPECT_EQ(server().now(), 1700000000000 + 2 * 3600 * 1000);
+    server().useRealClock();
+    EXPECT_GT(server().now(), 1700000000000 + 2 * 3600 * 1000);
+}
+
+} // namespace

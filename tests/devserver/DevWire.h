@@ -1,0 +1,56 @@
+#pragma once
+// Talking to a local server the way the app does, without the app: an open-API request in its
+// envelope, sent from any thread, and the answer's JSON.
+#include "DevCrypto.h"
+#include "ZVEncrypt.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <httplib.h>
+
+namespace devwire {
+
+// An open-API body as the client posts it: the encrypted policy escaped twice, its sign, a time.
+inline std::string envelope(const QJsonObject& keys, bool goodSign = true)
+{
+    const QByteArray json = QJsonDocument(keys).toJson(QJsonDocument::Compact);
+    const QByteArray policy = QUrl::toPercentEncoding(QUrl::toPercentEncoding(ZVEncrypt::encrypt(QString::fromUtf8(json))));
+    const QByteArray sign = goodSign ? dev::md5Hex(json) : QByteArray(32, '0');
+    return ("policy=" + policy + "&sign=" + sign + "&time=1").toStdString();
+}
+
+// The answer of an open-API path, or {"httpStatus": n} when it was no JSON answer.
+inline QJsonObject call(int port, const QString& path, const QJsonObject& keys)
+{
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Post(("/" + path).toStdString(), envelope(keys), "application/x-www-form-urlencoded");
+    if (!res)
+        return {{QStringLiteral("httpStatus"), -1}};
+    const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
+    if (res->status != 200 || answer.isEmpty())
+        return {{QStringLiteral("httpStatus"), res->status}};
+    return answer;
+}
+
+struct Session {
+    QString userId;
+    QString token;
+    // The keys with this user's id and token added, as the app sends them.
+    QJsonObject with(QJsonObject keys, const char* userKey = "userId") const
+    {
+        keys.insert(QLatin1String(userKey), userId);
+        keys.insert(QStringLiteral("token"), token);
+        return keys;
+    }
+};
+
+inline Session signIn(int port, const QString& account, const QString& password = QStringLiteral("123456"))
+{
+    const QJsonObject a = call(port, QStringLiteral("system/login"),
+                               {{QStringLiteral("userId"), account}, {QStringLiteral("password"), password}, {QStringLiteral("sourceType"), QStringLiteral("1")}});
+    return {a.value(QStringLiteral("user")).toObject().value(QStringLiteral("userId")).toString(), a.value(QStringLiteral("token")).toString()};
+}
+
+} // namespace devwire
