@@ -41,7 +41,9 @@ bool write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(DevServerHostileRequest, CannedAnswersComeOnlyFromInsideTheAnswersFolder)
+// Every answer comes from the school: a file in the data folder, inside it or out, never answers
+// a path by itself.
+TEST(DevServerHostileRequest, NoFileAnswersAPathThatHasNoHandler)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -57,7 +59,7 @@ TEST(DevServerHostileRequest, CannedAnswersComeOnlyFromInsideTheAnswersFolder)
         const char* target;
         int status;
     } cases[] = {
-        {"/canned", 200},
+        {"/canned", 404},
         {"/../../outside", 404},
         {"/%2E%2E/%2E%2E/outside", 404},
         {"/..%2F..%2Foutside", 404},

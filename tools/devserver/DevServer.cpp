@@ -517,16 +517,6 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         apply(transact(it->second, dr), res);
         return;
     }
-    // No handler: a canned answer from the data folder's answers/, if there is one; never a
-    // file that the path's ".." or a link leads to outside it.
-    const QString cannedFile = fileInside(m_state.dataDir + QStringLiteral("/answers"), dr.path + QStringLiteral(".json"));
-    QFile cannedSource(cannedFile);
-    const QJsonObject canned = !cannedFile.isEmpty() && cannedSource.open(QIODevice::ReadOnly)
-        ? QJsonDocument::fromJson(cannedSource.readAll()).object() : QJsonObject();
-    if (!canned.isEmpty()) {
-        apply(DevResponse::json(canned), res);
-        return;
-    }
     res.status = 404;
     res.set_content("no such operation", "text/plain");
 }
