@@ -8,7 +8,6 @@
 #include "TableView.h"
 #include "ZVCommonVariable.h"
 #include "TextView.h"
-#include "ZVReceiveNotTableViewCell.h"
 #include "ZVSchoolNotificationViewController.h"
 #include "ZVSendMessageViewController.h"
 #include "ZVSendNotParentsViewController.h"
@@ -78,7 +77,7 @@ TEST_F(RoundTrip, TheTeachersNotificationToAClassesParentsReachesTheParentsRecei
     EXPECT_EQ(centre->receiveArray().first()->notificationId, notificationId);
     EXPECT_EQ(centre->receiveArray().first()->content, text);
     EXPECT_EQ(centre->receiveArray().first()->title, QStringLiteral("通知家长"));
-    auto* cell = qobject_cast<ZVReceiveNotTableViewCell*>(centre->receiveTableView()->cellForRowAtIndexPath({0, 0}));
+    ui::TableViewCell* cell = centre->receiveTableView()->cellForRowAtIndexPath({0, 0});
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(h.hasText(QStringLiteral("通知家长")));
     h.screenshot(QStringLiteral("notification-parent-received-from-composer"));
