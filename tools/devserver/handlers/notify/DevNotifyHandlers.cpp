@@ -1,19 +1,57 @@
 // Notifications (received, sent, detail, read marks, sending, revoking, deleting, family
 // invitations) and the member look-ups of the notification composer: classes, students,
-// colleague groups and colleagues by name.
+// colleague groups and colleagues by name. The records live in the notification store
+// (model/DevNotificationStore.h); these handlers only translate keys.
 #include "DevDemoData.h"
+#include "model/DevNotificationStore.h"
+#include "model/DevSchoolStore.h"
 
 #include <QJsonArray>
-#include <algorithm>
 
 namespace dev {
 namespace {
 
 using namespace demo;
 
-const QString kFeature = QStringLiteral("notify");
 constexpr qint64 kRevokeWindowMs = 2 * 60 * 60 * 1000;
 constexpr int kMaxContentLength = 500;
+
+const QString kBadParameter = QStringLiteral("参数错误");
+const QString kGone = QStringLiteral("通知不存在或已被撤回");
+
+// A key that must hold a text (or a number, sent as one): nullopt when it holds anything else.
+std::optional<QString> textKey(const QJsonObject& keys, const char* key)
+{
+    const QJsonValue v = keys.value(QLatin1String(key));
+    if (v.isUndefined() || v.isString() || v.isDouble())
+        return str(keys, key);
+    return std::nullopt;
+}
+
+// The first spelling present of a key the paths spell more than one way.
+std::optional<QString> textKey(const QJsonObject& keys, std::initializer_list<const char*> spellings)
+{
+    for (const char* key : spellings)
+        if (keys.contains(QLatin1String(key)) && !str(keys, key).isEmpty())
+            return textKey(keys, key);
+    for (const char* key : spellings)
+        if (keys.contains(QLatin1String(key)))
+            return textKey(keys, key);
+    return QString();
+}
+
+// A page's "older than" time: empty or "0" for the first page; nullopt when it is no time.
+std::optional<qint64> pageTime(const QJsonObject& keys, const char* key)
+{
+    const std::optional<QString> t = textKey(keys, key);
+    if (!t)
+        return std::nullopt;
+    if (t->isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 ms = t->toLongLong(&ok);
+    return ok && ms >= 0 ? std::optional<qint64>(ms) : std::nullopt;
+}
 
 struct Person {
     QString name, head, position;
@@ -21,206 +59,79 @@ struct Person {
 
 Person person(DevState& s, const QString& userId)
 {
-    const QJsonObject account = userOf(s, userId);
-    if (!account.isEmpty())
-        return {str(account, "userName"), str(account, "userHead"), str(account, "positionName")};
-    const QJsonObject sc = school(s);
-    for (const QJsonValue& t : sc.value(QStringLiteral("teachers")).toArray()) {
-        const QJsonObject o = t.toObject();
-        if (str(o, "userId") == userId)
-            return {str(o, "userName"), str(o, "userHead"), str(o, "positionName")};
-    }
-    const QJsonObject classes = sc.value(QStringLiteral("classes")).toObject();
-    for (auto it = classes.begin(); it != classes.end(); ++it) {
-        for (const QJsonValue& st : it.value().toObject().value(QStringLiteral("students")).toArray()) {
-            const QJsonObject o = st.toObject();
-            if (str(o, "userId") == userId)
-                return {str(o, "userName"), str(o, "userHead"), QStringLiteral("学生")};
-            if (u'p' + str(o, "userId") == userId)
-                return {str(o, "userName") + QStringLiteral("家长"), QString(), QStringLiteral("家长")};
-        }
-    }
-    const QJsonObject outsider = dataFile(s, QStringLiteral("notifications.json")).value(QStringLiteral("outsiders")).toObject().value(userId).toObject();
-    return {str(outsider, "userName"), str(outsider, "userHead"), str(outsider, "positionName")};
+    const QJsonObject user = userOf(s, userId);
+    return {str(user, "userName"), str(user, "userHead"), str(user, "positionName")};
 }
 
-// The users one receiver range reaches.
-QStringList rangeMembers(DevState& s, const QJsonObject& receiver)
+QJsonObject receivedRow(DevState& s, const DevInboxEntry& e)
 {
-    const QString rangeId = str(receiver, "rangeId");
-    const QString receiverType = str(receiver, "receiverType");
-    if (str(receiver, "rangeType") != u"110")
-        return {rangeId};
-    const QJsonObject parents = school(s).value(QStringLiteral("parents")).toObject();
-    QStringList out;
-    for (const QJsonValue& v : classStudents(s, rangeId)) {
-        const QString studentId = str(v.toObject(), "userId");
-        if (receiverType == u"300")
-            out.append(parents.contains(studentId) ? str(parents.value(studentId).toObject(), "userId") : u'p' + studentId);
-        else
-            out.append(studentId);
-    }
-    return out;
-}
-
-QString inboxId(const QString& notificationId, const QString& userId) { return notificationId + u'0' + userId; }
-
-QJsonObject& state(DevState& s) { return datedFeatureState(s, kFeature); }
-
-using IdsHandler = std::function<DevResponse(const DevRequest&, DevState&, const QString& userId, const QStringList& ids)>;
-
-// A path about notifications named in "notificationIds" (comma-joined): signed-in users only,
-// and a request naming none is refused.
-void registerWithIds(DevServer& server, const QString& path, const UserKeys& keys, IdsHandler handler)
-{
-    registerSignedIn(server, path, keys, [handler = std::move(handler)](const DevRequest& r, DevState& s, const QString& user) {
-        const QStringList ids = idList(str(r.keys, "notificationIds"));
-        if (ids.isEmpty())
-            return DevResponse::refuse(QStringLiteral("请选择通知"));
-        return handler(r, s, user, ids);
-    });
-}
-
-bool flagged(DevState& s, const char* set, const QString& id)
-{
-    return state(s).value(QLatin1String(set)).toObject().value(id).toBool();
-}
-
-void flag(DevState& s, const char* set, const QString& id, const QJsonValue& value = true)
-{
-    QJsonObject& st = state(s);
-    QJsonObject flags = st.value(QLatin1String(set)).toObject();
-    flags.insert(id, value);
-    st.insert(QLatin1String(set), flags);
-}
-
-// Every notification still standing (demo data and what was sent here), newest first, each with
-// its send time in "time".
-QList<QJsonObject> notifications(DevState& s)
-{
-    const qint64 epoch = qint64(state(s).value(QStringLiteral("epoch")).toDouble());
-    QList<QJsonObject> all;
-    for (const QJsonValue& v : dataFile(s, QStringLiteral("notifications.json")).value(QStringLiteral("notifications")).toArray()) {
-        QJsonObject n = v.toObject();
-        n.insert(QStringLiteral("time"), QString::number(epoch - qint64(n.value(QStringLiteral("minutesAgo")).toDouble() * 60000)));
-        // The demo data names who had read each notification when the server started.
-        for (const QJsonValue& reader : n.value(QStringLiteral("read")).toArray()) {
-            const QString id = inboxId(str(n, "notificationId"), reader.toString());
-            QJsonObject& st = state(s);
-            QJsonObject seeded = st.value(QStringLiteral("seeded")).toObject();
-            if (!seeded.contains(id)) {
-                seeded.insert(id, true);
-                st.insert(QStringLiteral("seeded"), seeded);
-                flag(s, "read", id);
-            }
-        }
-        all.append(n);
-    }
-    for (const QJsonValue& v : state(s).value(QStringLiteral("sent")).toArray())
-        all.append(v.toObject());
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const QJsonObject& n) { return flagged(s, "revoked", str(n, "notificationId")); }),
-              all.end());
-    std::stable_sort(all.begin(), all.end(),
-                     [](const QJsonObject& a, const QJsonObject& b) { return str(a, "time").toLongLong() > str(b, "time").toLongLong(); });
-    return all;
-}
-
-std::optional<QJsonObject> findNotification(DevState& s, const QString& id)
-{
-    for (const QJsonObject& n : notifications(s))
-        if (str(n, "notificationId") == id)
-            return n;
-    return std::nullopt;
-}
-
-bool reaches(DevState& s, const QJsonObject& n, const QString& userId)
-{
-    for (const QJsonValue& r : n.value(QStringLiteral("receivers")).toArray())
-        if (rangeMembers(s, r.toObject()).contains(userId))
-            return true;
-    return false;
-}
-
-QString senderHead(DevState& s, const QJsonObject& n)
-{
-    return n.contains(QStringLiteral("userIcon")) ? str(n, "userIcon") : person(s, str(n, "senderId")).head;
-}
-
-QJsonObject receivedRow(DevState& s, const QJsonObject& n, const QString& userId)
-{
-    return {{QStringLiteral("notificationId"), str(n, "notificationId")},
-            {QStringLiteral("title"), str(n, "title")},
-            {QStringLiteral("content"), str(n, "content")},
-            {QStringLiteral("time"), str(n, "time")},
+    const DevNotification& n = e.notification;
+    return {{QStringLiteral("notificationId"), n.notificationId},
+            {QStringLiteral("title"), n.title},
+            {QStringLiteral("content"), n.content},
+            {QStringLiteral("time"), QString::number(n.sentAt)},
             {QStringLiteral("action"), QStringLiteral("")},
-            {QStringLiteral("img"), senderHead(s, n)},
-            {QStringLiteral("contentType"), str(n, "contentType")},
-            {QStringLiteral("inBoxId"), inboxId(str(n, "notificationId"), userId)}};
+            {QStringLiteral("img"), person(s, n.senderId).head},
+            {QStringLiteral("contentType"), n.contentType},
+            {QStringLiteral("inBoxId"), e.inboxId}};
 }
 
-QJsonArray receiverList(DevState& s, const QJsonObject& n)
+QJsonArray receiverList(DevState& s, const DevNotification& n)
 {
     QJsonArray out;
-    for (const QJsonValue& v : n.value(QStringLiteral("receivers")).toArray()) {
-        const QJsonObject r = v.toObject();
-        const QStringList members = rangeMembers(s, r);
-        int read = 0;
-        for (const QString& m : members)
-            read += flagged(s, "read", inboxId(str(n, "notificationId"), m)) ? 1 : 0;
-        QJsonObject row{{QStringLiteral("rangId"), str(r, "rangeId")},
-                        {QStringLiteral("rangeType"), str(r, "rangeType") == u"110" ? QStringLiteral("110") : str(r, "receiverType")},
-                        {QStringLiteral("sendCount"), QString::number(members.size())},
-                        {QStringLiteral("readCount"), QString::number(read)}};
-        if (str(r, "rangeType") == u"110") {
-            row.insert(QStringLiteral("rangName"), className(s, str(r, "rangeId")));
+    for (const DevRangeCount& c : DevNotificationStore(s).rangeCounts(n.notificationId)) {
+        const DevNotificationRange& r = c.range;
+        QJsonObject row{{QStringLiteral("rangId"), r.rangeId},
+                        {QStringLiteral("rangeType"), r.isClass() ? QStringLiteral("110") : r.receiverType},
+                        {QStringLiteral("sendCount"), QString::number(c.sent)},
+                        {QStringLiteral("readCount"), QString::number(c.read)}};
+        if (r.isClass()) {
+            row.insert(QStringLiteral("rangName"), className(s, r.rangeId));
         } else {
-            const Person p = person(s, str(r, "rangeId"));
+            const Person p = person(s, r.rangeId);
             row.insert(QStringLiteral("rangName"), p.name);
             row.insert(QStringLiteral("headUrl"), p.head);
             row.insert(QStringLiteral("position"), p.position);
-            row.insert(QStringLiteral("state"), read > 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            row.insert(QStringLiteral("state"), c.read > 0 ? QStringLiteral("1") : QStringLiteral("0"));
         }
         out.append(row);
     }
     return out;
 }
 
-QJsonObject detail(DevState& s, const QJsonObject& n, const QString& viewer)
+QJsonObject detail(DevState& s, const DevNotification& n, const QString& viewer)
 {
-    const Person sender = person(s, str(n, "senderId"));
-    QJsonObject d{{QStringLiteral("notificationId"), str(n, "notificationId")},
-                  {QStringLiteral("userid"), str(n, "senderId")},
-                  {QStringLiteral("content"), str(n, "content")},
-                  {QStringLiteral("title"), str(n, "title")},
-                  {QStringLiteral("time"), str(n, "time")},
-                  {QStringLiteral("userName"), n.contains(QStringLiteral("userName")) ? str(n, "userName") : sender.name},
-                  {QStringLiteral("userPosition"), n.contains(QStringLiteral("userPosition")) ? str(n, "userPosition") : sender.position},
-                  {QStringLiteral("userIcon"), senderHead(s, n)},
-                  {QStringLiteral("sendType"), str(n, "sendType")},
-                  {QStringLiteral("resources"), n.value(QStringLiteral("resources")).toArray()},
-                  {QStringLiteral("familyInfos"), n.value(QStringLiteral("familyInfos")).toArray()}};
-    if (n.contains(QStringLiteral("eventId"))) {
-        const QString eventId = str(n, "eventId");
-        const QJsonValue answered = state(s).value(QStringLiteral("eventStatus")).toObject().value(eventId);
-        d.insert(QStringLiteral("eventId"), eventId);
-        d.insert(QStringLiteral("eventStatus"), answered.isString() ? answered.toString() : str(n, "eventStatus"));
+    const Person sender = person(s, n.senderId);
+    QJsonObject d{{QStringLiteral("notificationId"), n.notificationId},
+                  {QStringLiteral("userid"), n.senderId},
+                  {QStringLiteral("content"), n.content},
+                  {QStringLiteral("title"), n.title},
+                  {QStringLiteral("time"), QString::number(n.sentAt)},
+                  {QStringLiteral("userName"), n.senderName.isEmpty() ? sender.name : n.senderName},
+                  {QStringLiteral("userPosition"), n.senderPosition.isEmpty() ? sender.position : n.senderPosition},
+                  {QStringLiteral("userIcon"), sender.head},
+                  {QStringLiteral("sendType"), n.sendType},
+                  {QStringLiteral("resources"), n.resources},
+                  {QStringLiteral("familyInfos"), n.familyInfos}};
+    if (!n.eventId.isEmpty()) {
+        d.insert(QStringLiteral("eventId"), n.eventId);
+        d.insert(QStringLiteral("eventStatus"), n.eventStatus);
     }
-    if (str(n, "senderId") == viewer)
+    if (n.senderId == viewer)
         d.insert(QStringLiteral("receiverList"), receiverList(s, n));
     return d;
 }
 
 // Which receiver codes each kind of send may use: students 110/100, parents 110/300,
 // colleagues 400/400.
-bool receiverFits(const QString& type, const QJsonObject& r)
+bool receiverFits(const QString& type, const DevNotificationRange& r)
 {
-    const QString range = str(r, "rangeType"), receiver = str(r, "receiverType");
     if (type == u"1")
-        return range == u"110" && receiver == u"100";
+        return r.rangeType == u"110" && r.receiverType == u"100";
     if (type == u"2")
-        return range == u"110" && receiver == u"300";
+        return r.rangeType == u"110" && r.receiverType == u"300";
     if (type == u"3")
-        return range == u"400" && receiver == u"400";
+        return r.rangeType == u"400" && r.receiverType == u"400";
     return false;
 }
 
@@ -229,11 +140,11 @@ QString kindTitle(const QString& type)
     return type == u"1" ? QStringLiteral("通知学生") : type == u"2" ? QStringLiteral("通知家长") : QStringLiteral("通知同事");
 }
 
-QJsonArray users(DevState& s, const QJsonArray& list, bool withPosition)
+QJsonArray users(DevState& s, const QJsonArray& ids, bool withPosition)
 {
     QJsonArray out;
-    for (const QJsonValue& v : list) {
-        const QString id = v.isString() ? v.toString() : str(v.toObject(), "userId");
+    for (const QJsonValue& v : ids) {
+        const QString id = v.toString();
         const Person p = person(s, id);
         QJsonObject u{{QStringLiteral("userId"), id}, {QStringLiteral("userName"), p.name}, {QStringLiteral("userHead"), p.head}};
         if (withPosition)
@@ -243,160 +154,168 @@ QJsonArray users(DevState& s, const QJsonArray& list, bool withPosition)
     return out;
 }
 
+using IdsHandler = std::function<DevResponse(const DevRequest&, DevState&, const QString& userId, const QStringList& ids)>;
+
+// A path about notifications named in "notificationIds" (comma-joined): signed-in users only,
+// and a request naming none is refused.
+void registerWithIds(DevServer& server, const QString& path, const UserKeys& keys, IdsHandler handler)
+{
+    registerSignedIn(server, path, keys, [handler = std::move(handler)](const DevRequest& r, DevState& s, const QString& user) {
+        const std::optional<QString> joined = textKey(r.keys, "notificationIds");
+        if (!joined)
+            return DevResponse::refuse(kBadParameter);
+        const QStringList ids = idList(*joined);
+        if (ids.isEmpty())
+            return DevResponse::refuse(QStringLiteral("请选择通知"));
+        return handler(r, s, user, ids);
+    });
+}
+
+DevResponse sendNotification(const DevRequest& r, DevState& s, const QString& user)
+{
+    const std::optional<QString> content = textKey(r.keys, "content");
+    const std::optional<QString> type = textKey(r.keys, "type");
+    const QJsonValue receivers = r.keys.value(QStringLiteral("receivers"));
+    if (!content || !type || !(receivers.isArray() || receivers.isUndefined()))
+        return DevResponse::refuse(kBadParameter);
+    if (content->trimmed().isEmpty())
+        return DevResponse::refuse(QStringLiteral("通知内容不能为空"));
+    if (content->size() > kMaxContentLength)
+        return DevResponse::refuse(QStringLiteral("通知内容不能超过500字"));
+    if (receivers.toArray().isEmpty())
+        return DevResponse::refuse(QStringLiteral("请选择接收人"));
+    if (*type != u"1" && *type != u"2" && *type != u"3")
+        return DevResponse::refuse(kBadParameter);
+    DevNotification n;
+    const DevNotificationStore store(s);
+    const DevSchoolStore school(s);
+    for (const QJsonValue& v : receivers.toArray()) {
+        const QJsonObject o = v.toObject();
+        const auto rangeId = textKey(o, "rangeId"), rangeType = textKey(o, "rangeType"), receiverType = textKey(o, "receiverType");
+        if (!v.isObject() || !rangeId || !rangeType || !receiverType || rangeId->isEmpty())
+            return DevResponse::refuse(QStringLiteral("接收人类型错误"));
+        const DevNotificationRange range{*rangeId, *rangeType, *receiverType};
+        if (!receiverFits(*type, range))
+            return DevResponse::refuse(QStringLiteral("接收人类型错误"));
+        const bool known = range.isClass() ? school.classRecord(range.rangeId).exists() : school.dutyOf(range.rangeId) == u"TEACHER";
+        if (!known)
+            return DevResponse::refuse(QStringLiteral("接收人不存在"));
+        n.ranges.append(range);
+    }
+    n.senderId = user;
+    n.title = kindTitle(*type);
+    n.contentType = QStringLiteral("3");
+    n.sendType = QStringLiteral("1");
+    n.kind = *type;
+    n.content = *content;
+    // The server stamps its own time: a client clock may be off.
+    store.send(n);
+    return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发送成功")}});
+}
+
 const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("notify/GetReceiveNotification"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
-        const bool unreadOnly = str(r.keys, "state") == u"0";
-        QList<QJsonObject> rows;
-        for (const QJsonObject& n : notifications(s)) {
-            if (!reaches(s, n, user))
-                continue;
-            const QString box = inboxId(str(n, "notificationId"), user);
-            if (flagged(s, "deletedInbox", box) || (unreadOnly && flagged(s, "read", box)))
-                continue;
-            rows.append(receivedRow(s, n, user));
-        }
-        return DevResponse::ok({{QStringLiteral("notifications"), withFileHost(pageBefore(rows, "time", str(r.keys, "receiveTime")), r)}});
+        const std::optional<QString> state = textKey(r.keys, "state");
+        const std::optional<qint64> before = pageTime(r.keys, "receiveTime");
+        if (!state || (*state != u"0" && *state != u"1") || !before)
+            return DevResponse::refuse(kBadParameter);
+        QJsonArray rows;
+        for (const DevInboxEntry& e : DevNotificationStore(s).inbox(user, *state == u"0", *before))
+            rows.append(receivedRow(s, e));
+        return DevResponse::ok({{QStringLiteral("notifications"), withFileHost(rows, r)}});
     });
 
     registerSignedIn(server, QStringLiteral("notify/GetSendNotification"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
-        QList<QJsonObject> rows;
-        for (const QJsonObject& n : notifications(s)) {
-            if (str(n, "senderId") != user || flagged(s, "deletedSent", str(n, "notificationId")))
-                continue;
-            rows.append({{QStringLiteral("notificationId"), str(n, "notificationId")},
-                         {QStringLiteral("title"), str(n, "title")},
-                         {QStringLiteral("content"), str(n, "content")},
-                         {QStringLiteral("time"), str(n, "time")},
-                         {QStringLiteral("contentType"), str(n, "contentType")}});
-        }
-        return DevResponse::ok({{QStringLiteral("notifications"), pageBefore(rows, "time", str(r.keys, "sendTime"))}});
+        const std::optional<qint64> before = pageTime(r.keys, "sendTime");
+        if (!before)
+            return DevResponse::refuse(kBadParameter);
+        QJsonArray rows;
+        for (const DevNotification& n : DevNotificationStore(s).sent(user, *before))
+            rows.append(QJsonObject{{QStringLiteral("notificationId"), n.notificationId},
+                                    {QStringLiteral("title"), n.title},
+                                    {QStringLiteral("content"), n.content},
+                                    {QStringLiteral("time"), QString::number(n.sentAt)},
+                                    {QStringLiteral("contentType"), n.contentType}});
+        return DevResponse::ok({{QStringLiteral("notifications"), rows}});
     });
 
     registerSignedIn(server, QStringLiteral("notify/GetNotificationDetail"), {"userid", "userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
-        const QString id = r.keys.contains(QStringLiteral("notificationid")) ? str(r.keys, "notificationid") : str(r.keys, "notificationId");
-        const auto n = findNotification(s, id);
-        if (!n || (str(*n, "senderId") != user && !reaches(s, *n, user)))
-            return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
+        const std::optional<QString> id = textKey(r.keys, {"notificationid", "notificationId"});
+        if (!id || id->isEmpty())
+            return DevResponse::refuse(kBadParameter);
+        const DevNotificationStore store(s);
+        const auto n = store.notification(*id);
+        if (!n || (n->senderId != user && !store.reaches(*id, user)))
+            return DevResponse::refuse(kGone);
         return DevResponse::ok(withFileHost(detail(s, *n, user), r).toObject());
     });
 
     registerSignedIn(server, QStringLiteral("notify/GetNotificationSnapshotDetail"), {"userId", "userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         // The sent detail names the notification as the range it asks about ("rangId").
-        QString id = r.keys.contains(QStringLiteral("notificationid")) ? str(r.keys, "notificationid") : str(r.keys, "notificationId");
-        if (id.isEmpty())
-            id = str(r.keys, "rangId");
-        const auto n = findNotification(s, id);
-        if (!n || str(*n, "senderId") != user)
-            return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
+        const std::optional<QString> id = textKey(r.keys, {"notificationid", "notificationId", "rangId"});
+        if (!id || id->isEmpty())
+            return DevResponse::refuse(kBadParameter);
+        const DevNotificationStore store(s);
+        const auto n = store.notification(*id);
+        if (!n || n->senderId != user)
+            return DevResponse::refuse(kGone);
         QJsonArray out;
-        for (const QJsonValue& rv : n->value(QStringLiteral("receivers")).toArray()) {
-            for (const QString& m : rangeMembers(s, rv.toObject())) {
-                const Person p = person(s, m);
-                out.append(QJsonObject{{QStringLiteral("userId"), m},
-                                       {QStringLiteral("userName"), p.name},
-                                       {QStringLiteral("headUrl"), p.head},
-                                       {QStringLiteral("state"), flagged(s, "read", inboxId(id, m)) ? QStringLiteral("1") : QStringLiteral("0")}});
-            }
+        for (const DevNotificationReceiver& m : store.receivers(*id)) {
+            const Person p = person(s, m.userId);
+            out.append(QJsonObject{{QStringLiteral("userId"), m.userId},
+                                   {QStringLiteral("userName"), p.name},
+                                   {QStringLiteral("headUrl"), p.head},
+                                   {QStringLiteral("state"), m.read ? QStringLiteral("1") : QStringLiteral("0")}});
         }
         return DevResponse::ok({{QStringLiteral("notifyUsers"), withFileHost(out, r)}});
     });
 
     registerWithIds(server, QStringLiteral("notify/MarkHaveReadMessage"), {"userId", "userid"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
-        for (const QString& box : ids)
-            if (box.endsWith(u'0' + user))
-                flag(s, "read", box);
+        DevNotificationStore(s).markRead(user, ids);
         return DevResponse::ok();
     });
 
-    registerSignedIn(server, QStringLiteral("notify/SendNotification"), {"userId", "userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
-        const QString content = str(r.keys, "content");
-        const QString type = str(r.keys, "type");
-        const QJsonArray receivers = r.keys.value(QStringLiteral("receivers")).toArray();
-        if (content.trimmed().isEmpty())
-            return DevResponse::refuse(QStringLiteral("通知内容不能为空"));
-        if (content.size() > kMaxContentLength)
-            return DevResponse::refuse(QStringLiteral("通知内容不能超过500字"));
-        if (receivers.isEmpty())
-            return DevResponse::refuse(QStringLiteral("请选择接收人"));
-        QJsonArray kept;
-        for (const QJsonValue& v : receivers) {
-            const QJsonObject rv = v.toObject();
-            if (!receiverFits(type, rv) || str(rv, "rangeId").isEmpty())
-                return DevResponse::refuse(QStringLiteral("接收人类型错误"));
-            kept.append(QJsonObject{{QStringLiteral("rangeId"), str(rv, "rangeId")},
-                                    {QStringLiteral("rangeType"), str(rv, "rangeType")},
-                                    {QStringLiteral("receiverType"), str(rv, "receiverType")}});
-        }
-        QJsonObject& st = state(s);
-        const int next = st.value(QStringLiteral("nextId")).toInt(9500) + 1;
-        st.insert(QStringLiteral("nextId"), next);
-        // The server stamps its own time: a client clock may be off.
-        const QJsonObject n{{QStringLiteral("notificationId"), QString::number(next)},
-                            {QStringLiteral("senderId"), user},
-                            {QStringLiteral("title"), kindTitle(type)},
-                            {QStringLiteral("contentType"), QStringLiteral("3")},
-                            {QStringLiteral("sendType"), QStringLiteral("1")},
-                            {QStringLiteral("type"), type},
-                            {QStringLiteral("content"), content},
-                            {QStringLiteral("time"), QString::number(s.now())},
-                            {QStringLiteral("receivers"), kept}};
-        QJsonArray sent = st.value(QStringLiteral("sent")).toArray();
-        sent.append(n);
-        st.insert(QStringLiteral("sent"), sent);
-        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发送成功")}});
-    });
+    registerSignedIn(server, QStringLiteral("notify/SendNotification"), {"userId", "userid"}, sendNotification);
 
     registerWithIds(server, QStringLiteral("notify/CancelSendNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
+        const DevNotificationStore store(s);
         for (const QString& id : ids) {
-            const auto n = findNotification(s, id);
-            if (!n || str(*n, "senderId") != user)
-                return DevResponse::refuse(QStringLiteral("通知不存在或已被撤回"));
-            if (s.now() - str(*n, "time").toLongLong() > kRevokeWindowMs)
+            const auto n = store.notification(id);
+            if (!n || n->senderId != user)
+                return DevResponse::refuse(kGone);
+            if (s.now() - n->sentAt > kRevokeWindowMs)
                 return DevResponse::refuse(QStringLiteral("通知发出已超过两小时,不能撤回"));
         }
         for (const QString& id : ids)
-            flag(s, "revoked", id);
+            store.revoke(id);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("撤回成功")}});
     });
 
     registerWithIds(server, QStringLiteral("notify/DeleteSendNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
-        for (const QString& id : ids) {
-            const auto n = findNotification(s, id);
-            if (n && str(*n, "senderId") == user)
-                flag(s, "deletedSent", id);
-        }
+        for (const QString& id : ids)
+            DevNotificationStore(s).deleteSent(user, id);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 
     registerWithIds(server, QStringLiteral("notify/DeleteReceiveNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
-        for (const QString& id : ids) {
-            // The family invitation deletes by the notification's own id.
-            if (findNotification(s, id))
-                flag(s, "deletedInbox", inboxId(id, user));
-            else if (id.endsWith(u'0' + user))
-                flag(s, "deletedInbox", id);
-        }
+        for (const QString& id : ids)
+            DevNotificationStore(s).deleteReceived(user, id);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 
     registerSignedIn(server, QStringLiteral("notify/doFamilyInvite"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
-        const QString eventId = str(r.keys, "eventId");
-        const QString type = str(r.keys, "type");
-        if (type != u"1" && type != u"0")
-            return DevResponse::refuse(QStringLiteral("参数错误"));
-        for (const QJsonObject& n : notifications(s)) {
-            if (str(n, "eventId") != eventId || !reaches(s, n, user))
-                continue;
-            const QString status = detail(s, n, user).value(QStringLiteral("eventStatus")).toString();
-            if (status != u"3")
-                return DevResponse::refuse(QStringLiteral("该邀请已处理"));
-            QJsonObject& st = state(s);
-            QJsonObject events = st.value(QStringLiteral("eventStatus")).toObject();
-            events.insert(eventId, type == u"1" ? QStringLiteral("1") : QStringLiteral("2"));
-            st.insert(QStringLiteral("eventStatus"), events);
-            return DevResponse::ok({{QStringLiteral("message"), type == u"1" ? QStringLiteral("已加入家庭") : QStringLiteral("已拒绝邀请")}});
-        }
-        return DevResponse::refuse(QStringLiteral("邀请不存在"));
+        const std::optional<QString> eventId = textKey(r.keys, "eventId");
+        const std::optional<QString> type = textKey(r.keys, "type");
+        if (!eventId || eventId->isEmpty() || !type || (*type != u"1" && *type != u"0"))
+            return DevResponse::refuse(kBadParameter);
+        const DevNotificationStore store(s);
+        const auto n = store.invitation(*eventId, user);
+        if (!n)
+            return DevResponse::refuse(QStringLiteral("邀请不存在"));
+        if (n->eventStatus != u"3")
+            return DevResponse::refuse(QStringLiteral("该邀请已处理"));
+        store.setEventStatus(n->notificationId, *type == u"1" ? QStringLiteral("1") : QStringLiteral("2"));
+        return DevResponse::ok({{QStringLiteral("message"), *type == u"1" ? QStringLiteral("已加入家庭") : QStringLiteral("已拒绝邀请")}});
     });
 
     registerSignedIn(server, QStringLiteral("member/GetClasses"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
@@ -405,7 +324,7 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
 
     registerSignedIn(server, QStringLiteral("member/GetUsersByClass"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString classId = str(r.keys, "classId");
-        if (!teacherClasses(s, user).contains(classId))
+        if (!DevSchoolStore(s).teacherClasses(user).contains(classId))
             return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(classStudents(s, classId), r)}});
     });
@@ -413,12 +332,14 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/SearchUserByName"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString name = str(r.keys, "username").trimmed();
         QJsonArray found;
-        for (const QJsonValue& v : school(s).value(QStringLiteral("teachers")).toArray()) {
-            QJsonObject t = v.toObject();
-            if (name.isEmpty() || !str(t, "userName").contains(name) || str(t, "userId") == user)
+        for (const DevPerson& t : DevSchoolStore(s).teachers()) {
+            if (name.isEmpty() || !t.name.contains(name) || t.userId == user)
                 continue;
-            t.insert(QStringLiteral("relativeId"), str(t, "userId"));
-            found.append(t);
+            found.append(QJsonObject{{QStringLiteral("userId"), t.userId},
+                                     {QStringLiteral("userName"), t.name},
+                                     {QStringLiteral("positionName"), t.position},
+                                     {QStringLiteral("userHead"), t.head},
+                                     {QStringLiteral("relativeId"), t.userId}});
         }
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(found, r)}});
     });
@@ -427,13 +348,12 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
         // Type "1" asks for the cities, districts and schools below a group ("" for the top).
         if (str(r.keys, "type") == u"1") {
             const QString parent = r.keys.contains(QStringLiteral("groupid")) ? str(r.keys, "groupid") : str(r.keys, "groupId");
-            const QJsonObject areas = dataFile(s, QStringLiteral("notifications.json")).value(QStringLiteral("areas")).toObject();
-            return DevResponse::ok({{QStringLiteral("groups"), areas.value(parent).toArray()}});
+            return DevResponse::ok({{QStringLiteral("groups"), DevNotificationStore(s).areasBelow(parent)}});
         }
         // Colleague groups (type "3") come with their members, which the colleague picker lists.
         const bool withMembers = str(r.keys, "type") == u"3";
         QJsonArray groups;
-        for (const QJsonValue& v : school(s).value(QStringLiteral("groups")).toArray()) {
+        for (const QJsonValue& v : DevSchoolStore(s).groups()) {
             QJsonObject g{{QStringLiteral("groupId"), str(v.toObject(), "groupId")},
                           {QStringLiteral("groupName"), str(v.toObject(), "groupName")}};
             if (withMembers)
@@ -444,7 +364,7 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("member/GetUsersByGroup"), {"userId"}, [](const DevRequest& r, DevState& s, const QString&) {
-        for (const QJsonValue& v : school(s).value(QStringLiteral("groups")).toArray()) {
+        for (const QJsonValue& v : DevSchoolStore(s).groups()) {
             const QJsonObject g = v.toObject();
             if (str(g, "groupId") == str(r.keys, "groupId"))
                 return DevResponse::ok({{QStringLiteral("users"), withFileHost(users(s, g.value(QStringLiteral("members")).toArray(), true), r)}});
