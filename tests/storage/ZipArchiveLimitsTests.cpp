@@ -11,7 +11,7 @@
 namespace ziplimitstests {
 
 // The caps of the speech module's reader (src/speech/ZipReader.h).
-constexpr int kMaxEntries = 1024;
+constexpr int kMaxEntries = 256;
 constexpr quint64 kMaxUnpackedBytes = 256ull * 1024 * 1024;
 
 struct Entry {
@@ -52,6 +52,15 @@ private:
     zipFile m_zip;
 };
 
+// A name of exactly `bytes` bytes in folders of 200 (a file system takes 255 at most for one).
+QByteArray deepName(int bytes)
+{
+    QByteArray name;
+    while (name.size() + 201 < bytes)
+        name += QByteArray(200, 'd') + '/';
+    return name + QByteArray(bytes - name.size(), 'f');
+}
+
 QStringList filesUnder(const QString& folder)
 {
     QStringList out;
@@ -86,8 +95,8 @@ TEST(ZipArchiveLimits, AnArchiveOverACapIsRefusedBeforeAnythingIsWritten)
             out.push_back({"big/last", "x", extra});
         return out;
     };
-    const QByteArray longName = "dir/" + QByteArray(1996, 'n');  // 2,000 bytes
-    const QByteArray longestName = "dir/" + QByteArray(1019, 'n');  // 1,023 bytes
+    const QByteArray longName = deepName(2000);
+    const QByteArray longestName = deepName(1023);
     std::vector<Case> cases;
     cases.push_back({"as many small entries as the cap allows", small(kMaxEntries), true, ""});
     cases.push_back({"one small entry more than the cap", small(kMaxEntries + 1), false, "entries"});
@@ -123,7 +132,7 @@ TEST(ZipArchiveLimits, AnArchiveOverACapIsRefusedBeforeAnythingIsWritten)
 // entry is refused, and that other entry is not overwritten.
 TEST(ZipArchiveLimits, AnOverLongNameIsNotCutToAnotherName)
 {
-    const QByteArray shortName = QByteArray(1023, 'a');
+    const QByteArray shortName = deepName(1023);
     const QByteArray longName = shortName + QByteArray(977, 'b');
     const QString archive = zvtest::testHome() + "/cut.zip";
     {
