@@ -1,21 +1,48 @@
 #include "Module.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 #include <dlfcn.h>
 
 namespace platform {
 
+QString Module::moduleFolder()
+{
+    const QString set = qEnvironmentVariable("ZARVO_MODULE_DIR");
+    if (!set.isEmpty())
+        return QDir(set).absolutePath();
+    // The program's own file, whoever started it and from whichever folder.
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    QDir dir = QFileInfo(program).absoluteDir();
+    const QString beside = dir.filePath(QStringLiteral("modules"));
+    for (int up = 0; up <= 2; ++up) {
+        if (QFileInfo(dir.filePath(QStringLiteral("modules"))).isDir())
+            return dir.filePath(QStringLiteral("modules"));
+        if (!dir.cdUp())
+            break;
+    }
+    return beside;
+}
+
+QString Module::pathOf(const char* library)
+{
+    return moduleFolder() + u'/' + QString::fromUtf8(library);
+}
+
 void* Module::entry(const char* library, const char* name)
 {
+    const QByteArray path = QFile::encodeName(pathOf(library));
     // Loading twice returns the same handle; the library stays for the life of the process.
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        qWarning("cannot load %s: %s", library, dlerror());
+        qWarning("cannot load %s: %s", path.constData(), dlerror());
         return nullptr;
     }
     void* symbol = dlsym(handle, name);
     if (!symbol)
-        qWarning("%s has no %s", library, name);
+        qWarning("%s has no %s", path.constData(), name);
     return symbol;
 }
 
@@ -45,8 +72,12 @@ void* Module::entry(Entry what)
 void* Module::required(Entry what)
 {
     void* symbol = entry(what);
-    if (!symbol)
-        qFatal("the module of entry point %d cannot be used", int(what));
+    if (!symbol) {
+        const InstalledEntry& e = g_installedEntries[int(what)];
+        if (!e.library)
+            qFatal("no library was installed for entry point %d", int(what));
+        qFatal("cannot use %s (entry point %s)", QFile::encodeName(pathOf(e.library)).constData(), e.name);
+    }
     return symbol;
 }
 

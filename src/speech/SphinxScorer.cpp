@@ -95,8 +95,16 @@ struct SphinxScorer::Decoder {
     cmd_ln_t* config = nullptr;
     ~Decoder()
     {
-        if (ps)
+        if (ps) {
+            // The phone-loop search keeps the segmentation of its last utterance until its next
+            // one, and ps_free does not release it (every iteration of ours runs to its end, which
+            // frees the iterator itself). An empty utterance leaves it none to keep.
+            if (ps_set_search(ps, "phones") >= 0 && ps_start_utt(ps) >= 0) {
+                ps_end_utt(ps);
+                ps_get_hyp(ps, nullptr);
+            }
             ps_free(ps);
+        }
         if (config)
             cmd_ln_free_r(config);
     }

@@ -54,14 +54,23 @@ protected:
             out << hub->tableView()->cellForRowAtIndexPath({r, 0})->textLabel()->text();
         return out;
     }
-    // Taps a row and returns the app screen it pushed, then goes back to the hub.
-    FakeAppScreen* openApp(const ui::IndexPath& path)
+    // What the app screen a row pushed was handed, kept after the screen itself is gone.
+    struct OpenedApp {
+        QString className;
+        std::shared_ptr<ZVChildrenInfo> childrenInfo;
+        bool childBeforeLoad = false;
+    };
+    // Taps a row and returns what the app screen it pushed was handed (null when it pushed none),
+    // then goes back to the hub; going back frees the screen, so only a copy is returned.
+    std::shared_ptr<const OpenedApp> openApp(const ui::IndexPath& path)
     {
         tapRow(hub->tableView(), path);
-        auto* app = top<FakeAppScreen>();
+        std::shared_ptr<const OpenedApp> opened;
+        if (auto* app = top<FakeAppScreen>())
+            opened = std::make_shared<const OpenedApp>(OpenedApp{app->className, app->childrenInfo, app->childBeforeLoad});
         nav->popViewControllerAnimated(false);
         h.settle();
-        return app;
+        return opened;
     }
     ZVCloudLearnViewController* hub = nullptr;
 };
@@ -87,7 +96,7 @@ TEST_F(Hub, TheMenuRowOpensTheHubAndAStudentWithoutChildrenOpensEveryAppAsThemse
     h.screenshot(QStringLiteral("learn-hub-student"));
 
     // Each tap hands a fresh record that carries only the student's own id.
-    FakeAppScreen* replay = openApp({0, 1});
+    const auto replay = openApp({0, 1});
     ASSERT_NE(replay, nullptr);
     EXPECT_EQ(replay->className, QStringLiteral("ZVRecurrenceViewController"));
     EXPECT_TRUE(replay->childBeforeLoad);
@@ -95,7 +104,7 @@ TEST_F(Hub, TheMenuRowOpensTheHubAndAStudentWithoutChildrenOpensEveryAppAsThemse
     EXPECT_EQ(replay->childrenInfo->studentId, QStringLiteral("20001"));
     EXPECT_TRUE(replay->childrenInfo->studentName.isEmpty());
     EXPECT_TRUE(replay->childrenInfo->schoolId.isEmpty());
-    FakeAppScreen* store = openApp({0, 2});
+    const auto store = openApp({0, 2});
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->className, QStringLiteral("ZVAppStoreViewController"));
     EXPECT_NE(store->childrenInfo, replay->childrenInfo);
@@ -140,7 +149,7 @@ TEST_F(Hub, OnlyAFlagThatIsTheText1ListsItsApp)
     server().queueAnswer("appCenter/getUserLearnApp", childrenAnswer({child("20001", "李小明", "0", "1")}));
     openHub();
     h.screenshot(QStringLiteral("learn-hub-parent"));
-    FakeAppScreen* elite = openApp({1, 0});
+    const auto elite = openApp({1, 0});
     ASSERT_NE(elite, nullptr);
     EXPECT_EQ(elite->className, QStringLiteral("ZVEliteClassListViewController"));
     EXPECT_EQ(elite->childrenInfo, hub->children()->at(0)) << "the hub's own record, not a copy";
@@ -179,7 +188,7 @@ TEST_F(Hub, AParentChoosesTheChildWhoseAppsTheHubListsAndHandsOver)
     EXPECT_EQ(hub->index(), 2);
     EXPECT_EQ(bar->textLabel()->text(), QStringLiteral("三宝"));
     EXPECT_EQ(rows(), QStringList({"Quilmo", "语音评测", "名校课堂", "课堂重现", "应用中心"}));
-    FakeAppScreen* store = openApp({0, 2});
+    const auto store = openApp({0, 2});
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->childrenInfo->studentId, QStringLiteral("23"));
 

@@ -2,13 +2,16 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "handlers/push/DevPushTable.h"
+
 namespace dev {
 
 class DevServer;
 
 // The push side of the local server: it keeps pushes for an alias (the user id the app sets
 // after sign-in) or for one device until the app fetches them with "push/poll".
-// Over HTTP: POST "push/send" with a JSON body {"alias" or "deviceToken", "payload"}.
+// Over HTTP: POST "push/send" with a JSON body {"alias" or "deviceToken", "payload"}. What it
+// keeps is capped (DevPushTable); a token or alias longer than DevPushTable::kNameBytes is refused.
 class DevPush {
 public:
     static void queuePush(DevServer& server, const QString& alias, const QJsonObject& payload);
@@ -17,6 +20,8 @@ public:
     static QString aliasOfDevice(DevServer& server, const QString& deviceToken);
     // Pushes waiting for the alias.
     static int pendingForAlias(DevServer& server, const QString& alias);
+    // How much the server keeps for pushes (devices, queues, bytes) and what it has cost.
+    static DevPushTable::Usage usage(DevServer& server);
 };
 
 } // namespace dev

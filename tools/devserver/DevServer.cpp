@@ -523,6 +523,13 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
 
 void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
 {
+    // A NUL (sent as %00) would cut the name where the file system reads it, so that another
+    // file answered: no path holds one.
+    if (req.path.find('\0') != std::string::npos) {
+        res.status = 400;
+        res.set_content("bad path", "text/plain");
+        return;
+    }
     DevRequest dr;
     dr.method = QStringLiteral("GET");
     dr.rawPath = QString::fromStdString(req.target.substr(0, req.target.find('?')));

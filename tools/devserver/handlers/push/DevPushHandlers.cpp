@@ -1,65 +1,82 @@
 // Push delivery to the running app: pushes wait in the server until the app fetches them.
 #include "DevPush.h"
 #include "DevHandlerSupport.h"
+#include "DevPushTable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace dev {
 namespace {
-
-const QString kFeature = QStringLiteral("push");
 
 QString aliasKey(const QString& alias) { return QStringLiteral("alias:") + alias; }
 QString deviceKey(const QString& token) { return QStringLiteral("device:") + token; }
 
-void enqueue(DevState& s, const QString& key, const QJsonObject& payload)
+// Each server's table, made when the server installs its handlers and owned by them, so that it
+// goes with the server. The entry of a server that is gone is dropped when the next one starts.
+std::mutex g_tablesMutex;
+std::map<const DevServer*, std::weak_ptr<DevPushTable>> g_tables;
+
+std::shared_ptr<DevPushTable> tableOf(DevServer& server)
 {
-    QJsonObject& push = s.store[kFeature];
-    QJsonObject queues = push.value(QStringLiteral("queues")).toObject();
-    QJsonArray list = queues.value(key).toArray();
-    list.append(payload);
-    queues.insert(key, list);
-    push.insert(QStringLiteral("queues"), queues);
+    std::lock_guard lock(g_tablesMutex);
+    const auto it = g_tables.find(&server);
+    return it == g_tables.end() ? nullptr : it->second.lock();
 }
 
-QJsonArray take(DevState& s, const QString& key)
+// Runs f with the server's table under the server's lock, as its handlers do.
+template <typename F>
+void withTable(DevServer& server, F&& f)
 {
-    QJsonObject& push = s.store[kFeature];
-    QJsonObject queues = push.value(QStringLiteral("queues")).toObject();
-    const QJsonArray list = queues.value(key).toArray();
-    queues.remove(key);
-    push.insert(QStringLiteral("queues"), queues);
-    return list;
+    const std::shared_ptr<DevPushTable> table = tableOf(server);
+    if (table)
+        server.withState([&](DevState&) { f(*table); });
+}
+
+bool tooLong(const QString& name)
+{
+    return name.toUtf8().size() > DevPushTable::kNameBytes;
 }
 
 const DevRegistrar pushHandlersRegistrar([](DevServer& server) {
+    const auto table = std::make_shared<DevPushTable>();
+    {
+        std::lock_guard lock(g_tablesMutex);
+        std::erase_if(g_tables, [](const auto& entry) { return entry.second.expired(); });
+        g_tables[&server] = table;
+    }
+
     // The app's fetch: it names its device and its alias; it gets what waits for either.
-    server.registerRawHandler(QStringLiteral("push/poll"), [](const DevRequest& r, DevState& s) {
+    server.registerRawHandler(QStringLiteral("push/poll"), [table](const DevRequest& r, DevState&) {
         const QString token = QString::fromUtf8(formField(r, "deviceToken"));
         if (token.isEmpty())
             return DevResponse::refuse(QStringLiteral("缺少设备标识"));
         const QString alias = QString::fromUtf8(formField(r, "alias"));
-        QJsonObject& push = s.store[kFeature];
-        QJsonObject devices = push.value(QStringLiteral("devices")).toObject();
-        devices.insert(token, alias);
-        push.insert(QStringLiteral("devices"), devices);
-        QJsonArray out = take(s, deviceKey(token));
+        if (tooLong(token) || tooLong(alias))
+            return DevResponse::refuse(QStringLiteral("设备标识或别名过长"));
+        table->deviceSeen(token, alias);
+        QJsonArray out = table->take(deviceKey(token));
         if (!alias.isEmpty())
-            for (const QJsonValue& p : take(s, aliasKey(alias)))
+            for (const QJsonValue& p : table->take(aliasKey(alias)))
                 out.append(p);
         return DevResponse::ok({{QStringLiteral("pushes"), out}});
     });
 
     // Queues a push by hand (a demo run: curl -d '{"alias":"10001","payload":{...}}').
-    server.registerRawHandler(QStringLiteral("push/send"), [](const DevRequest& r, DevState& s) {
+    server.registerRawHandler(QStringLiteral("push/send"), [table](const DevRequest& r, DevState&) {
         const QJsonObject body = QJsonDocument::fromJson(r.rawBody).object();
         const QJsonObject payload = body.value(QStringLiteral("payload")).toObject();
         const QString alias = body.value(QStringLiteral("alias")).toString();
         const QString token = body.value(QStringLiteral("deviceToken")).toString();
         if (payload.isEmpty() || (alias.isEmpty() && token.isEmpty()))
             return DevResponse::refuse(QStringLiteral("缺少推送内容或接收者"));
-        enqueue(s, alias.isEmpty() ? deviceKey(token) : aliasKey(alias), payload);
+        if (tooLong(token) || tooLong(alias))
+            return DevResponse::refuse(QStringLiteral("设备标识或别名过长"));
+        table->enqueue(alias.isEmpty() ? deviceKey(token) : aliasKey(alias), payload);
         return DevResponse::ok();
     });
 });
@@ -68,21 +85,20 @@ const DevRegistrar pushHandlersRegistrar([](DevServer& server) {
 
 void DevPush::queuePush(DevServer& server, const QString& alias, const QJsonObject& payload)
 {
-    server.withState([&](DevState& s) { enqueue(s, aliasKey(alias), payload); });
+    withTable(server, [&](DevPushTable& t) { t.enqueue(aliasKey(alias), payload); });
 }
 
 void DevPush::queuePushForDevice(DevServer& server, const QString& deviceToken, const QJsonObject& payload)
 {
-    server.withState([&](DevState& s) { enqueue(s, deviceKey(deviceToken), payload); });
+    withTable(server, [&](DevPushTable& t) { t.enqueue(deviceKey(deviceToken), payload); });
 }
 
 QString DevPush::aliasOfDevice(DevServer& server, const QString& deviceToken)
 {
     QString out;
-    server.withState([&](DevState& s) {
-        const QJsonObject devices = s.store[kFeature].value(QStringLiteral("devices")).toObject();
-        if (devices.contains(deviceToken))
-            out = devices.value(deviceToken).toString(QStringLiteral(""));
+    withTable(server, [&](DevPushTable& t) {
+        if (const auto alias = t.aliasOf(deviceToken))
+            out = alias->isNull() ? QStringLiteral("") : *alias;
     });
     return out;
 }
@@ -90,10 +106,15 @@ QString DevPush::aliasOfDevice(DevServer& server, const QString& deviceToken)
 int DevPush::pendingForAlias(DevServer& server, const QString& alias)
 {
     int n = 0;
-    server.withState([&](DevState& s) {
-        n = int(s.store[kFeature].value(QStringLiteral("queues")).toObject().value(aliasKey(alias)).toArray().size());
-    });
+    withTable(server, [&](DevPushTable& t) { n = t.pending(aliasKey(alias)); });
     return n;
+}
+
+DevPushTable::Usage DevPush::usage(DevServer& server)
+{
+    DevPushTable::Usage u;
+    withTable(server, [&](DevPushTable& t) { u = t.usage(); });
+    return u;
 }
 
 } // namespace dev
