@@ -1,5 +1,6 @@
 #include "DevServer.h"
 #include "DevCrypto.h"
+#include "DevDemoMedia.h"
 
 #include <QDir>
 #include <QFile>

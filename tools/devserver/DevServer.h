@@ -57,8 +57,6 @@ class DevServer;
 
 // The demo data folder of this source tree (tools/devserver/data).
 QString defaultDataDir();
-// The media the build makes from the seed (tools/demomedia), served after data/static.
-QString defaultMediaDir();
 
 // Per-server state shared by the handlers (accounts, tokens, data read from the data folder).
 // Handlers run one at a time under the server's lock.

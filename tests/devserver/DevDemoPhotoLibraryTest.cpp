@@ -1,7 +1,7 @@
 // A fresh machine's demo run: scripts/run hands the app the demo photo folder the build makes
 // (ZARVO_PHOTOS, unless the user set it), so the photo picker has pictures and a video to pick.
 #include "CollectionView.h"
-#include "DevDemoPhotos.h"
+#include "DevDemoMedia.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "PhotoLibrary.h"
@@ -53,7 +53,6 @@ bool hasDetail(const QImage& image)
 TEST_F(DemoPhotos, ThePickerShowsTheDemoPicturesAndItsVideo)
 {
     ASSERT_EQ(PhotoLibrary::folder(), dev::defaultPhotoDir());
-    const auto assets = PhotoLibrary::assets();
     const auto photos = PhotoLibrary::assets(PhotoLibrary::PhotosOnly);
     const auto videos = PhotoLibrary::assets(PhotoLibrary::VideosOnly);
     EXPECT_GE(photos.size(), 3);
@@ -67,21 +66,32 @@ TEST_F(DemoPhotos, ThePickerShowsTheDemoPicturesAndItsVideo)
     EXPECT_GE(videos.first()->duration, 2.0);
     EXPECT_TRUE(hasDetail(videos.first()->stillImage));
 
-    zvtest::ScreenHarness h;
-    auto* picker = new ui::PhotoPickerController(9);
-    h.open(picker);
-    h.advance(0.5);
-    auto* grid = picker->gridController()->collectionView();
-    ASSERT_EQ(grid->numberOfItemsInSection(0), assets.size());
-    int durations = 0;
-    for (int i = 0; i < assets.size(); ++i) {
-        auto* cell = static_cast<ui::PhotoPickerCell*>(grid->cellForItemAtIndexPath(ui::IndexPath::forItem(i, 0)));
-        ASSERT_NE(cell, nullptr) << i;
-        EXPECT_TRUE(hasDetail(cell->thumbnailView()->image().qimage())) << i;
-        durations += !cell->durationLabel()->isHidden();
+    // The pickers a hand-in opens: pictures, and the video.
+    const struct {
+        ui::PhotoPickerController::Mode mode;
+        qsizetype tiles;
+        int timed;
+        const char* screenshot;
+    } pickers[] = {{ui::PhotoPickerController::Mode::Photos, photos.size(), 0, "devserver_demo_photos"},
+                   {ui::PhotoPickerController::Mode::Videos, 1, 1, "devserver_demo_video"}};
+    for (const auto& c : pickers) {
+        SCOPED_TRACE(c.screenshot);
+        zvtest::ScreenHarness h;
+        auto* picker = new ui::PhotoPickerController(9, nullptr, c.mode);
+        h.open(picker);
+        h.advance(0.5);
+        auto* grid = picker->gridController()->collectionView();
+        ASSERT_EQ(grid->numberOfItemsInSection(0), c.tiles);
+        int timed = 0;
+        for (int i = 0; i < c.tiles; ++i) {
+            auto* cell = static_cast<ui::PhotoPickerCell*>(grid->cellForItemAtIndexPath(ui::IndexPath::forItem(i, 0)));
+            ASSERT_NE(cell, nullptr) << i;
+            EXPECT_TRUE(hasDetail(cell->thumbnailView()->image().qimage())) << i;
+            timed += !cell->durationLabel()->isHidden();
+        }
+        EXPECT_EQ(timed, c.timed);
+        h.screenshot(QString::fromLatin1(c.screenshot));
     }
-    EXPECT_EQ(durations, 1);  // the video's tile
-    h.screenshot(QStringLiteral("platform_demo_photos"));
 }
 
 } // namespace demophotolibrarytest
