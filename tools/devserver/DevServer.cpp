@@ -2,6 +2,7 @@
 #include "DevCrypto.h"
 #include "model/DevDatabase.h"
 #include "model/DevSchoolStore.h"
+#include "DevDemoMedia.h"
 
 #include <QDir>
 #include <QFile>
@@ -547,9 +548,12 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
             return;
         }
     }
-    // Static files of the data folder ("files/...", "pages/..."), never outside it.
-    const QString target = fileInside(m_state.dataDir + QStringLiteral("/static"), dr.path);
-    if (!target.isEmpty()) {
+    // Static files of the data folder ("files/...", "pages/..."), then the media made from the
+    // seed in the build; never outside them.
+    for (const QString& folder : {m_state.dataDir + QStringLiteral("/static"), defaultMediaDir()}) {
+        const QString target = fileInside(folder, dr.path);
+        if (target.isEmpty())
+            continue;
         QFile f(target);
         if (f.open(QIODevice::ReadOnly)) {
             const QString suffix = QFileInfo(target).suffix().toLower();
@@ -560,6 +564,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
                 : suffix == u"mp4" ? "video/mp4"
                 : suffix == u"json" ? "application/json"
                 : suffix == u"css" ? "text/css;charset=UTF-8"
+                : suffix == u"ppt" ? "application/vnd.ms-powerpoint"
                 : "application/octet-stream";
             res.set_content(f.readAll().toStdString(), type);
             return;

@@ -1,0 +1,226 @@
+// The demo data's media as the app receives them: every file, picture, sound, video and page
+// address of the seed answers from the local server with a body the app can decode, and the
+// English references are speech of the words they stand for.
+#include "TestSupport.h"
+
+#include "MediaDecoder.h"
+#include "SpeechEngine.h"
+#include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVSpeechEngineHolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <httplib.h>
+
+#include <functional>
+
+namespace DevDemoMediaTest {
+
+// Every address the seed files name, with the file that names it: texts that are addresses
+// ("{file}/files/...", "files/...", "pages/..."), and homework file records without one, which
+// the homework handlers serve as files/<fileKey>.<fileExtension>.
+QMap<QString, QString> seedAddresses(QStringList* lessonIds = nullptr)
+{
+    static const QRegularExpression address(QStringLiteral("^(?:\\{file\\}/)?((?:files|pages)/\\S+\\.[A-Za-z0-9]+)$"));
+    QMap<QString, QString> found;
+    const QDir data(dev::defaultDataDir());
+    for (const QString& name : data.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile f(data.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
+        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+            if (v.isArray()) {
+                for (const QJsonValue e : v.toArray())
+                    walk(e);
+            } else if (v.isObject()) {
+                const QJsonObject o = v.toObject();
+                if (o.contains(QStringLiteral("fileKey")) && o.contains(QStringLiteral("fileExtension")) && o.value(QStringLiteral("url")).toString().isEmpty())
+                    found.insert(QStringLiteral("files/%1.%2").arg(o.value(QStringLiteral("fileKey")).toString(), o.value(QStringLiteral("fileExtension")).toString()), name);
+                if (lessonIds && o.contains(QStringLiteral("lessonId")))
+                    lessonIds->append(o.value(QStringLiteral("lessonId")).toString());
+                for (const QJsonValue e : o)
+                    walk(e);
+            } else if (v.isString()) {
+                const auto m = address.match(v.toString());
+                if (m.hasMatch())
+                    found.insert(m.captured(1), name);
+            }
+        };
+        walk(QJsonDocument::fromJson(f.readAll()).object());
+    }
+    return found;
+}
+
+struct Fetched {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+class DemoMedia : public zvtest::ServerTest {
+protected:
+    Fetched fetch(const QString& path)
+    {
+        httplib::Client client("127.0.0.1", server().port());
+        const auto res = client.Get(("/" + path).toStdString());
+        if (!res)
+            return {};
+        return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")), QByteArray::fromStdString(res->body)};
+    }
+    // The body as a file, for the decoders that read files.
+    QString saved(const QString& path, const QByteArray& body)
+    {
+        const QString file = zvtest::testHome() + QStringLiteral("/fetched/") + QString(path).replace(u'/', u'_');
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+        return file;
+    }
+    // The works' page addresses the cloud-teaching handler hands out for these lessons.
+    QStringList workPages(const QStringList& lessonIds)
+    {
+        QStringList pages;
+        const QString base = server().baseURL() + u'/';
+        for (const QString& lessonId : lessonIds) {
+            bool done = false;
+            ZVCloudTeachRequestHTTPTool::getCloudTeachWorkWithParam(
+                ZVBaseHTTPParam::paramWithDict({{"lessonId", lessonId}, {"bookId", ""}, {"resourceType", "3"}}),
+                [&](std::shared_ptr<ZVGetCloudWorkModel> r) {
+                    for (const auto& w : r->works)
+                        pages.append(w->workUrl.startsWith(base) ? w->workUrl.mid(base.size()) : w->workUrl);
+                    done = true;
+                },
+                [&](const ZVError&) { done = true; });
+            EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
+        }
+        return pages;
+    }
+};
+
+// What the app does with each kind of address: sounds and videos go through its own decoder,
+// pictures through Qt's.
+TEST_F(DemoMedia, EveryAddressOfTheSeedAnswersWithABodyThatDecodes)
+{
+    QStringList lessonIds;
+    QMap<QString, QString> addresses = seedAddresses(&lessonIds);
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QStringList pages = workPages(lessonIds);
+    for (const QString& page : pages)
+        addresses.insert(page, QStringLiteral("cloudteach/getWork"));
+    QMap<QString, int> kinds;
+    for (auto it = addresses.cbegin(); it != addresses.cend(); ++it) {
+        const QString& path = it.key();
+        SCOPED_TRACE((path + QStringLiteral(" (from ") + it.value() + u')').toStdString());
+        const Fetched got = fetch(path);
+        ASSERT_EQ(got.status, 200);
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        ++kinds[suffix];
+        if (suffix == u"mp3") {
+            EXPECT_EQ(got.contentType, "audio/mpeg");
+            QString error;
+            const platform::AudioFormat mono16k{16000, 1, 16};
+            const QByteArray pcm = platform::MediaDecoder::decodeAudioFile(saved(path, got.body), mono16k, &error);
+            EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+            EXPECT_GT(mono16k.secondsForBytes(pcm.size()), 0.3);
+        } else if (suffix == u"mp4") {
+            EXPECT_EQ(got.contentType, "video/mp4");
+            const QString file = saved(path, got.body);
+            double seconds = 0;
+            EXPECT_TRUE(platform::MediaDecoder::hasSound(file, &seconds));
+            EXPECT_GE(seconds, 2.0);
+            const QImage first = platform::MediaDecoder::stillImageOf(file);
+            EXPECT_FALSE(first.isNull());
+            EXPECT_GE(first.width(), 160);
+        } else if (suffix == u"jpg" || suffix == u"jpeg" || suffix == u"png") {
+            EXPECT_EQ(got.contentType, suffix == u"png" ? "image/png" : "image/jpeg");
+            QImage picture;
+            EXPECT_TRUE(picture.loadFromData(got.body, suffix == u"png" ? "PNG" : "JPEG"));
+            EXPECT_GE(picture.width(), 16);
+        } else if (suffix == u"html") {
+            EXPECT_EQ(got.contentType, "text/html;charset=UTF-8");
+            EXPECT_TRUE(got.body.contains("<html")) << got.body.left(200).constData();
+            EXPECT_TRUE(got.body.contains("</html>"));
+        } else if (suffix == u"ppt") {
+            EXPECT_EQ(got.contentType, "application/vnd.ms-powerpoint");
+            // A compound document, as PowerPoint's files are.
+            EXPECT_TRUE(got.body.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+            EXPECT_EQ(got.body.size() % 512, 0);
+        } else {
+            ADD_FAILURE() << "an address of a kind nothing checks: " << qPrintable(suffix);
+        }
+        EXPECT_LT(got.body.size(), 400 * 1024) << "demo media stay small";
+    }
+    // The walk found every kind the demo screens show.
+    for (const char* kind : {"mp3", "mp4", "jpg", "png", "html", "ppt"})
+        EXPECT_GT(kinds.value(QLatin1String(kind)), 0) << kind;
+    EXPECT_GE(pages.size(), lessonIds.size());
+}
+
+QVector<qint16> samples(const QByteArray& pcm)
+{
+    QVector<qint16> out(pcm.size() / 2);
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = qFromLittleEndian<qint16>(pcm.constData() + 2 * i);
+    return out;
+}
+
+// The word practice's reference of a word is that word spoken: the app's own scorer rates it
+// well against its text and far lower against a word that sounds nothing like it.
+TEST_F(DemoMedia, AWordsReferenceScoresClearlyHigherAgainstItsOwnWordThanAnother)
+{
+    // The words' addresses, from the seed.
+    QMap<QString, QString> referenceOf;
+    QFile learn(dev::defaultDataDir() + QStringLiteral("/learn.json"));
+    ASSERT_TRUE(learn.open(QIODevice::ReadOnly));
+    std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+        if (v.isArray())
+            for (const QJsonValue e : v.toArray())
+                walk(e);
+        if (!v.isObject())
+            return;
+        const QJsonObject o = v.toObject();
+        if (o.contains(QStringLiteral("enWord")))
+            referenceOf.insert(o.value(QStringLiteral("enWord")).toString(), o.value(QStringLiteral("fileUrl")).toString().remove(QStringLiteral("{file}/")));
+        for (const QJsonValue e : o)
+            walk(e);
+    };
+    walk(QJsonDocument::fromJson(learn.readAll()).object());
+
+    QString error;
+    const auto scorer = platform::SpeechEngine::prepare(ZVSpeechEngineHolder::defaultArchivePath(), zvtest::testHome() + QStringLiteral("/speech"), &error);
+    ASSERT_TRUE(scorer) << qPrintable(error);
+    const struct {
+        const char* word;
+        const char* other;
+    } table[] = {{"elephant", "dog"}, {"banana", "cat"}, {"monkey", "grape"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.word);
+        ASSERT_TRUE(referenceOf.contains(QLatin1String(row.word))) << "the seed has lost the word";
+        const Fetched got = fetch(referenceOf.value(QLatin1String(row.word)));
+        ASSERT_EQ(got.status, 200);
+        const QByteArray pcm = platform::MediaDecoder::decodeAudioFile(saved(referenceOf.value(QLatin1String(row.word)), got.body), {16000, 1, 16}, &error);
+        ASSERT_FALSE(pcm.isEmpty()) << qPrintable(error);
+        const auto score = [&](const char* text) {
+            const QVariantMap request{{"app", QVariantMap{{"userId", platform::SpeechEngine::deviceId()}}},
+                                      {"audio", QVariantMap{{"audioType", "wav"}, {"sampleRate", 16000}, {"channel", 1}, {"sampleBytes", 2}}},
+                                      {"request", QVariantMap{{"coreType", platform::SpeechEngine::kSentenceScore}, {"refText", text}, {"rank", 100}}}};
+            const QJsonObject answer = QJsonDocument::fromJson(platform::SpeechEngine::scoreSamples(*scorer, samples(pcm), QStringLiteral("r"), request).toUtf8()).object();
+            return answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("overall")).toInt(-1);
+        };
+        const int own = score(row.word);
+        const int other = score(row.other);
+        RecordProperty(row.word, QStringLiteral("%1 vs %2").arg(own).arg(other).toStdString());
+        EXPECT_GE(own, 50);
+        EXPECT_GE(own - other, 20) << own << " against " << other;
+    }
+}
+
+} // namespace DevDemoMediaTest

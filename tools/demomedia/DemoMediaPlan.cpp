@@ -1,0 +1,237 @@
+#include "DemoMediaPlan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+const QString kHostMarker = QStringLiteral("{file}/");
+
+QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString().trimmed(); }
+
+// A file name as a title: without its extension and the "{lesson} " the handlers fill in.
+QString titleOf(QString fileName)
+{
+    fileName.remove(QStringLiteral("{lesson}"));
+    const int dot = fileName.lastIndexOf(u'.');
+    if (dot > 0)
+        fileName.truncate(dot);
+    return fileName.trimmed();
+}
+
+// "cat" for files/english/cat.mp3, "good morning" for good_morning.mp3.
+QString baseTitle(const QString& path) { return QFileInfo(path).completeBaseName().replace(u'_', u' ').replace(u'-', u' '); }
+
+// The picture size a record asks for ("1024x768" or "1024*768"), kept small.
+QSize sizeOf(const QJsonObject& o)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+)\\s*[x*]\\s*(\\d+)$"));
+    const auto m = re.match(text(o, "resolution"));
+    QSize size(480, 360);
+    if (m.hasMatch() && m.captured(1).toInt() > 0 && m.captured(2).toInt() > 0)
+        size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    return size.scaled(480, 480, Qt::KeepAspectRatio);
+}
+
+// The first sentence of a Chinese text, or its first clause when the sentence is long: a voice
+// note says what the homework is in a few seconds. Other texts stay whole.
+QString firstSentence(const QString& t)
+{
+    static const QRegularExpression end(QStringLiteral("[。！？；\\n]"));
+    static const QRegularExpression clause(QStringLiteral("[，：]"));
+    int at = t.indexOf(end);
+    QString s = at > 0 ? t.left(at + 1) : t;
+    if (s.size() > 24 && (at = s.indexOf(clause, 6)) > 0)
+        s = s.left(at) + QStringLiteral("。");
+    return s.trimmed();
+}
+
+// The nearest enclosing record's words: what a voice note or a hand-in recording says (its
+// first sentence, then the English to read), what a picture of a hand-in shows (all of it).
+QString recordText(const QList<QJsonObject>& chain, bool spoken)
+{
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const char* key : {"content", "context", "itemContext", "finishContent"}) {
+            const QString t = text(*it, key);
+            if (t.isEmpty())
+                continue;
+            if (!spoken)
+                return t;
+            const QString english = text(*it, "englishWords");
+            return english.isEmpty() ? firstSentence(t) : firstSentence(t) + u' ' + english;
+        }
+    }
+    return {};
+}
+
+QString nearestName(const QList<QJsonObject>& chain)
+{
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const char* key : {"ekName", "bookName", "schoolName", "title", "lessonName", "unitName", "typeName", "name"})
+            if (!text(*it, key).isEmpty())
+                return text(*it, key);
+    return {};
+}
+
+} // namespace
+
+QString DemoMediaPlan::addressOf(const QString& value)
+{
+    static const QRegularExpression re(QStringLiteral("^(files|pages)/[^\\s?#{}]+\\.[A-Za-z0-9]+$"));
+    const QString path = value.startsWith(kHostMarker) ? value.mid(kHostMarker.size()) : value;
+    return re.match(path).hasMatch() && !path.contains(QStringLiteral("..")) ? path : QString();
+}
+
+DemoMediaItem::Kind DemoMediaPlan::kindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"mp3" || suffix == u"wav" || suffix == u"m4a" || suffix == u"amr")
+        return DemoMediaItem::Speech;
+    if (suffix == u"jpg" || suffix == u"jpeg" || suffix == u"png")
+        return DemoMediaItem::Picture;
+    if (suffix == u"mp4" || suffix == u"mov" || suffix == u"m4v")
+        return DemoMediaItem::Video;
+    if (suffix == u"html" || suffix == u"htm")
+        return DemoMediaItem::Page;
+    return DemoMediaItem::Document;
+}
+
+QString DemoMediaPlan::voiceFor(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Han)
+            return QStringLiteral("cmn");
+    return QStringLiteral("en-us");
+}
+
+void DemoMediaPlan::add(DemoMediaItem item)
+{
+    auto it = m_items.find(item.path);
+    if (it == m_items.end() || item.rank > it->rank)
+        m_items.insert(item.path, item);
+}
+
+namespace {
+
+// One address found in a record (the last of the chain).
+DemoMediaItem itemFor(const QString& path, const QList<QJsonObject>& chain)
+{
+    const QJsonObject& self = chain.last();
+    DemoMediaItem item;
+    item.path = path;
+    item.kind = DemoMediaPlan::kindOf(path);
+    item.size = sizeOf(self);
+    const QString fileTitle = titleOf(text(self, "fileName"));
+    const QString words = recordText(chain, item.kind == DemoMediaItem::Speech);
+    if (item.kind == DemoMediaItem::Speech) {
+        if (!text(self, "enWord").isEmpty()) {
+            item.text = text(self, "enWord");
+            item.rank = 3;
+        } else if (!words.isEmpty()) {
+            item.text = words;
+            item.rank = 2;
+        } else if (!fileTitle.isEmpty()) {
+            item.text = fileTitle;
+            item.rank = 1;
+        } else {
+            item.text = baseTitle(path);
+        }
+        item.caption = item.text;
+        return item;
+    }
+    if (!fileTitle.isEmpty()) {
+        item.caption = fileTitle;
+        item.rank = 2;
+    } else if (!nearestName(chain).isEmpty()) {
+        item.caption = nearestName(chain);
+        item.rank = 1;
+    } else {
+        item.caption = baseTitle(path);
+    }
+    item.text = words;
+    return item;
+}
+
+} // namespace
+
+DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
+{
+    DemoMediaPlan plan;
+    const QDir dir(dataDir);
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+        QList<QJsonObject> chain;
+        QList<QJsonObject> lessons;
+        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+            if (v.isArray()) {
+                for (const QJsonValue e : v.toArray())
+                    walk(e);
+                return;
+            }
+            if (!v.isObject())
+                return;
+            const QJsonObject o = v.toObject();
+            chain.append(o);
+            // A homework file record without an address: the homework handlers serve it as
+            // files/<fileKey>.<fileExtension>.
+            if (!text(o, "fileKey").isEmpty() && !text(o, "fileExtension").isEmpty() && text(o, "url").isEmpty())
+                plan.add(itemFor(QStringLiteral("files/%1.%2").arg(text(o, "fileKey"), text(o, "fileExtension")), chain));
+            if (!text(o, "lessonId").isEmpty() && !text(o, "lessonName").isEmpty())
+                lessons.append(o);
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                if (it.value().isString()) {
+                    const QString path = addressOf(it.value().toString());
+                    if (!path.isEmpty())
+                        plan.add(itemFor(path, chain));
+                } else {
+                    walk(it.value());
+                }
+            }
+            chain.removeLast();
+        };
+        walk(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+
+        // The lessons' ready-made works: the cloud-teaching handler numbers the file's "works"
+        // for each lesson and hands out "{file}/pages/work/w<lessonId><n>.html" for them.
+        const QJsonArray works = doc.object().value(QStringLiteral("works")).toArray();
+        for (const QJsonObject& lesson : lessons) {
+            for (int n = 1; n <= works.size(); ++n) {
+                const QString workName = text(works[n - 1].toObject(), "workName");
+                if (workName.isEmpty())
+                    continue;
+                const QString base = QStringLiteral("pages/work/w%1%2").arg(text(lesson, "lessonId")).arg(n);
+                DemoMediaItem page;
+                page.kind = DemoMediaItem::Page;
+                page.path = base + QStringLiteral(".html");
+                page.caption = QString(workName).replace(QStringLiteral("{lesson}"), text(lesson, "lessonName")).trimmed();
+                page.text = text(lesson, "lessonName");
+                page.rank = 2;
+                plan.add(page);
+                // The same work as a picture: the lesson's grid shows a work's address as one.
+                DemoMediaItem picture = page;
+                picture.kind = DemoMediaItem::Picture;
+                picture.path = base + QStringLiteral(".png");
+                picture.size = QSize(240, 180);
+                picture.text.clear();
+                plan.add(picture);
+            }
+        }
+    }
+    for (auto it = plan.m_items.begin(); it != plan.m_items.end();) {
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("static/") + it.key())))
+            it = plan.m_items.erase(it);
+        else
+            ++it;
+    }
+    return plan;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QList>
+#include <QMap>
+#include <QSize>
+#include <QString>
+
+// What the demo data addresses, read from the seed files: every file, picture, sound, video and
+// page address a handler hands out, with the text to speak or draw for it. Walking the seed
+// (rather than listing names here) keeps the media in step when the seed's ids change.
+struct DemoMediaItem {
+    enum Kind { Speech, Picture, Video, Page, Document };
+    Kind kind = Picture;
+    QString path;     // relative to the served folder, e.g. "files/english/cat.mp3"
+    QString text;     // what is spoken (sounds and videos) or written (pictures and pages)
+    QString caption;  // a short title (pictures, videos, pages)
+    QSize size;       // pictures: the size to draw at
+    int rank = 0;     // how specific the text is; a later reference with a higher rank wins
+};
+
+class DemoMediaPlan {
+public:
+    // Walks every *.json file directly in the data folder. Addresses already served by a file
+    // under data/static are left out: the hand-made files stay.
+    static DemoMediaPlan fromSeed(const QString& dataDir);
+
+    QList<DemoMediaItem> items() const { return m_items.values(); }
+    // "files/..." or "pages/..." for a seed text that is an address (with or without the
+    // "{file}/" host marker), else a null text.
+    static QString addressOf(const QString& value);
+    static DemoMediaItem::Kind kindOf(const QString& path);
+    // espeak-ng's voice for the text: Mandarin when it holds any Chinese, else English.
+    static QString voiceFor(const QString& text);
+
+private:
+    void add(DemoMediaItem item);
+    QMap<QString, DemoMediaItem> m_items;
+};
