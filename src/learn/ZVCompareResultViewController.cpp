@@ -23,8 +23,7 @@ void ZVCompareResultViewController::viewDidLoad()
 
 void ZVCompareResultViewController::topicLink(const ZVImprovePage::Link& link)
 {
-    if (ZVImprovePage::isAttemptNumber(link.head))
-        m_orderNum = link.head;
+    m_orderNum = link.head;
     // Only an object is a set of answers; anything else leaves the last ones.
     const QJsonValue answers = ZVCommonMethod::dictionaryWithString(link.tail);
     if (answers.isObject())

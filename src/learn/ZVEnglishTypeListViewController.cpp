@@ -134,6 +134,14 @@ void ZVEnglishTypeListViewController::loadWordDataWith(const std::shared_ptr<ZVE
                 reload();
                 return;
             }
+            // A type without words has nothing to practise: it stays to be downloaded, and says so.
+            if (result->words.isEmpty()) {
+                if (self)
+                    ZVHUD::showError(QStringLiteral("该类型暂无单词"), self->view());
+                type->zipType = 0;
+                reload();
+                return;
+            }
             QStringList urls;
             for (const auto& word : result->words)
                 urls << (word ? word->fileUrl : QString());
@@ -141,7 +149,7 @@ void ZVEnglishTypeListViewController::loadWordDataWith(const std::shared_ptr<ZVE
             ZVCloudLearnHTTPTool::downLoadEnglishFile(
                 urls,
                 [type, words, reload] {
-                    if (!words.isEmpty() && !ZVEnglishWordDBTool::exitSuperId(type->ekCode))
+                    if (!ZVEnglishWordDBTool::exitSuperId(type->ekCode))
                         ZVEnglishWordDBTool::addWithArray(words, type->ekCode);
                     type->zipType = 2;
                     reload();

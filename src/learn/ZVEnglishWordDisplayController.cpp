@@ -16,6 +16,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVFileLocalPath.h"
+#include "ZVHUD.h"
 #include "ZVSpeechEngineHolder.h"
 #include "ZVWorkFormat.h"
 
@@ -82,6 +83,18 @@ QJsonObject ZVEnglishWordDisplayController::speechRequest(const QString& userId,
     return ZVSpeechEngineHolder::speechRequest(userId, refText);
 }
 
+QString ZVEnglishWordDisplayController::recordHint(int engineStatus)
+{
+    switch (engineStatus) {
+    case ZVSpeechEngineHolder::kStatusReady:
+        return QStringLiteral("点击录音");
+    case ZVSpeechEngineHolder::kStatusFailed:
+        return QStringLiteral("语音引擎不可用");
+    default:
+        return QStringLiteral("语音引擎准备中...");
+    }
+}
+
 bool ZVEnglishWordDisplayController::isSafeRecordId(const QString& recordId)
 {
     if (recordId.isEmpty())
@@ -104,7 +117,14 @@ void ZVEnglishWordDisplayController::viewDidLoad()
     buildBottom();
     buildMiddle();
     buildTop();
+    showEngineStatus();
     changeContent();
+}
+
+void ZVEnglishWordDisplayController::showEngineStatus()
+{
+    if (m_hintLabel)
+        m_hintLabel->setText(recordHint(holder().engineStatus()));
 }
 
 void ZVEnglishWordDisplayController::viewDidLayoutSubviews()
@@ -239,8 +259,14 @@ void ZVEnglishWordDisplayController::addEngine()
         break;
     default: {
         auto& center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(this, ZVSpeechEngineHolder::kInitEngineSuccessNotification, [this](const platform::Notification&) { initEngineSuccess(); }, &h);
-        center.addObserver(this, ZVSpeechEngineHolder::kInitEngineErrorNotification, [this](const platform::Notification&) { initEngineError(); }, &h);
+        center.addObserver(this, ZVSpeechEngineHolder::kInitEngineSuccessNotification, [this](const platform::Notification&) {
+            showEngineStatus();
+            initEngineSuccess();
+        }, &h);
+        center.addObserver(this, ZVSpeechEngineHolder::kInitEngineErrorNotification, [this](const platform::Notification&) {
+            showEngineStatus();
+            initEngineError();
+        }, &h);
         break;
     }
     }
@@ -361,6 +387,13 @@ void ZVEnglishWordDisplayController::horeButtonClick()
 
 void ZVEnglishWordDisplayController::startRecord()
 {
+    // Until the engine is ready no take can start: say so rather than show a take that is not
+    // being recorded.
+    const int status = holder().engineStatus();
+    if (status != ZVSpeechEngineHolder::kStatusReady) {
+        ZVHUD::showError(status == ZVSpeechEngineHolder::kStatusFailed ? recordHint(status) : QStringLiteral("语音引擎准备中，请稍候"), view());
+        return;
+    }
     topPlayerVerify();
     platform::SpeechEngine* engine = holder().engine();
     if (engine->isReplaying())
@@ -376,10 +409,18 @@ void ZVEnglishWordDisplayController::startRecord()
     const QJsonObject request = speechRequest(platform::SpeechEngine::deviceId(), referenceText(word ? word->enWord : QString()));
     m_lastRecordId = engine->startRecord(ZVFileLocalPath::getVoicePath(), true, 60.0,
                                          QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
-    if (!m_lastRecordId.isEmpty())
+    if (!m_lastRecordId.isEmpty()) {
+        takeStarted(m_lastRecordId);
         initEngineSuccess();
-    else
+    } else {
         engine->reset();
+    }
+}
+
+void ZVEnglishWordDisplayController::takeStarted(const QString& recordId)
+{
+    if (const auto word = currentModel())
+        m_takes.insert(recordId, word);
 }
 
 void ZVEnglishWordDisplayController::stopRecord()
@@ -427,20 +468,25 @@ void ZVEnglishWordDisplayController::nextButtonClick()
     changeContent();
 }
 
-void ZVEnglishWordDisplayController::resultReceived(platform::SpeechEngine*, const QString&, const QString& json)
+void ZVEnglishWordDisplayController::resultReceived(platform::SpeechEngine*, const QString& recordId, const QString& json)
 {
-    const auto word = currentModel();
+    // The answer belongs to the word its take was made for, which may no longer be showing.
+    const auto word = m_takes.take(recordId);
     if (!word)
         return;
     const QJsonObject answer = ZVCommonMethod::dictionaryWithString(json).toObject();
     const QJsonValue overall = answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("overall"));
-    const QString recordId = answer.value(QStringLiteral("recordId")).toString();
     // A take without a score, or with a record id that cannot name a file, keeps the word as it was.
-    if (!overall.isDouble() || !isSafeRecordId(recordId))
+    if (!overall.isDouble() || !isSafeRecordId(recordId) || answer.value(QStringLiteral("recordId")).toString() != recordId)
         return;
+    // A take without a voice in it has nothing to score: it is not a result of the word.
+    if (platform::SpeechEngine::heardNoVoice(answer)) {
+        ZVHUD::showError(QStringLiteral("没有听到声音，请再读一遍"), view());
+        return;
+    }
     word->tempScore = QString::number(qRound(overall.toDouble()));
     word->recordId = recordId;
-    giveScore();
+    giveScore(word);
 }
 
 void ZVEnglishWordDisplayController::replayFinished(platform::SpeechEngine*, platform::SpeechStopType)
@@ -449,14 +495,14 @@ void ZVEnglishWordDisplayController::replayFinished(platform::SpeechEngine*, pla
         m_playButton->setSelected(false);
 }
 
-void ZVEnglishWordDisplayController::giveScore()
+void ZVEnglishWordDisplayController::giveScore(const std::shared_ptr<ZVEnglishLearnWord>& word)
 {
-    const auto word = currentModel();
     if (!word)
         return;
     if (ZVWorkFormat::integerValue(word->score) < ZVWorkFormat::integerValue(word->tempScore))
         word->score = word->tempScore;
-    changeMiddleContent();
+    if (word == currentModel())
+        changeMiddleContent();
     // The take's own score and word, fixed now: the network-status service may call back again
     // later, and each call uploads this take once at most.
     const QString takeScore = word->tempScore;

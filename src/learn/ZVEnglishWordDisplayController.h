@@ -7,6 +7,7 @@
 #include "ZVEnglishLearnWord.h"
 #include "ZVEnglishWordDisplayInput.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -39,6 +40,8 @@ public:
     static QJsonObject speechRequest(const QString& userId, const QString& refText);
     // Letters, digits, "_" and "-" only: a record id that names a file in the voice folder.
     static bool isSafeRecordId(const QString& recordId);
+    // What the hint under the record button says for an engine status.
+    static QString recordHint(int engineStatus);
 
     // The holder the screens use: the shared one unless one was set (tests); nullptr restores it.
     static ZVSpeechEngineHolder& holder();
@@ -65,7 +68,11 @@ public:
     void playRecord();
     void lastButtonClick();
     void nextButtonClick();
-    void giveScore();
+    // Raises the word's best score with its latest take, and sends that take's score.
+    void giveScore(const std::shared_ptr<ZVEnglishLearnWord>& word);
+    // The take of that record id belongs to the word showing now, whichever word shows when
+    // its answer comes.
+    void takeStarted(const QString& recordId);
 
     void resultReceived(platform::SpeechEngine*, const QString& recordId, const QString& json) override;
     void replayFinished(platform::SpeechEngine*, platform::SpeechStopType) override;
@@ -89,10 +96,13 @@ private:
     void buildBottom();
     void buildMiddle();
     void buildTop();
+    void showEngineStatus();
 
     QList<std::shared_ptr<ZVEnglishLearnWord>> m_dataSource;
     qint64 m_index = 1;
     QString m_lastRecordId;
+    // Takes started and not answered yet, by record id, with the word each was taken for.
+    QHash<QString, std::shared_ptr<ZVEnglishLearnWord>> m_takes;
 
     QPointer<ui::ScrollView> m_topView;
     QPointer<ui::Button> m_indexButton;

@@ -10,6 +10,7 @@
 #include "NavigationItem.h"
 #include "Screen.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVChallengeRecordModel.h"
 #include "ZVChallengeRecordViewController.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
@@ -105,6 +106,7 @@ void ZVGetEevaluatingResultViewController::post()
             if (!self)
                 return;
             self->m_posting = false;
+            self->m_lost = false;
             if (ZVWorkFormat::integerValue(result->state) == 1 && result->recordInfo) {
                 self->m_model = result->recordInfo;
                 self->drawView();
@@ -116,10 +118,65 @@ void ZVGetEevaluatingResultViewController::post()
             }
         },
         [self](const ZVError&) {
-            if (self) {
+            if (self)
+                self->recordLost();
+        });
+}
+
+void ZVGetEevaluatingResultViewController::recordLost()
+{
+    m_posting = false;
+    m_handInWaiting = false;
+    m_lost = true;
+    ZVHUD::showError(QStringLiteral("网络异常"));
+    // The toast goes; the screen goes on saying that the attempt is not recorded yet.
+    m_detailLabel->setText(QStringLiteral("网络异常，挑战记录未保存"));
+}
+
+void ZVGetEevaluatingResultViewController::findLostRecord()
+{
+    m_posting = true;
+    const bool homework = !m_workId.isEmpty();
+    const ZVBaseHTTPParam param = ZVImprovePage::signedParam({{QStringLiteral("workId"), m_workId},
+                                                             {QStringLiteral("bankId"), homework ? QString() : m_bankId},
+                                                             {QStringLiteral("type"), homework ? QStringLiteral("1") : QStringLiteral("2")}});
+    QPointer<ZVGetEevaluatingResultViewController> self(this);
+    ZVImproveScoreTool::challengeRecordWithParam(
+        param,
+        [self](std::shared_ptr<ZVChallengeRecordModel> result) {
+            if (!self)
+                return;
+            if (result->state != u"1") {
                 self->m_posting = false;
                 self->m_handInWaiting = false;
+                ZVHUD::showError(QStringLiteral("获取失败"));
+                return;
             }
+            self->m_lost = false;
+            // An attempt is told by its begin and end, to the millisecond.
+            for (const auto& r : result->records) {
+                if (r && r->beginTime == self->m_beganTime && r->endTime == self->m_endTime) {
+                    auto model = std::make_shared<ZVMAgicRecordModelRecArr>();
+                    model->bankId = self->m_bankId;
+                    model->beginTime = r->beginTime;
+                    model->endTime = r->endTime;
+                    model->totalQuenum = r->totalQuenum;
+                    model->rightQuenum = r->rightQuenum;
+                    model->score = r->score;
+                    model->scorecontext = r->scorecontext;
+                    self->m_posting = false;
+                    self->m_model = model;
+                    self->drawView();
+                    if (self->m_handInWaiting)
+                        self->openHandIn();
+                    return;
+                }
+            }
+            self->post();
+        },
+        [self](const ZVError&) {
+            if (self)
+                self->recordLost();
         });
 }
 
@@ -163,13 +220,18 @@ void ZVGetEevaluatingResultViewController::againClick()
 void ZVGetEevaluatingResultViewController::submitClick()
 {
     // A hand-in without the attempt's id would not count the challenge: wait for the record,
-    // asking again when the first request found no answer.
+    // asking again when the first request found no answer. An attempt that only the records
+    // show (its answer was lost) has no id to give; it still is recorded only once.
     if (m_model) {
         openHandIn();
         return;
     }
     m_handInWaiting = true;
-    if (!m_posting)
+    if (m_posting)
+        return;
+    if (m_lost)
+        findLostRecord();
+    else
         post();
 }
 

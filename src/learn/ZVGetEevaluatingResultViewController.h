@@ -53,6 +53,10 @@ public:
 
 private:
     void openHandIn();
+    // After a request whose answer was lost: the server may have recorded the attempt all the
+    // same. Its records tell; only an attempt they do not hold is sent again.
+    void findLostRecord();
+    void recordLost();
 
     QString m_unitId, m_workId, m_bankId, m_orderNum, m_requireCommitType, m_workType, m_beganTime, m_endTime, m_questionCount;
     QJsonObject m_answerInfo;
@@ -64,4 +68,6 @@ private:
     ui::Button* m_submitButton = nullptr;
     bool m_posting = false;
     bool m_handInWaiting = false;
+    // The last request to record the attempt got no answer: whether it was recorded is unknown.
+    bool m_lost = false;
 };

@@ -58,28 +58,25 @@ void ZVImproveItemViewController::pageDidFinishLoad()
 {
     if (isViewOnly() && button())
         button()->setHidden(true);
-    // A page that loads again (a reload, a page of its own) is the same attempt: one countdown,
-    // counted from the first load.
-    if (m_countdownStarted)
-        return;
+    // Every finished load starts a countdown of its own and begins the attempt again; a countdown
+    // started before runs on to its end.
     m_beganTime = ZVImprovePage::nowText();
     startTime();
 }
 
 void ZVImproveItemViewController::startTime()
 {
-    m_countdownStarted = true;
-    m_remaining = ZVWorkFormat::integerValue(m_questionCount) * kSecondsPerQuestion;
-    delete m_timer;
-    m_timer = new platform::Timer(1.0, true, [this] { tick(); }, this);
-    tick();
+    auto remaining = std::make_shared<qint64>(ZVWorkFormat::integerValue(m_questionCount) * kSecondsPerQuestion);
+    auto timer = std::make_shared<QPointer<platform::Timer>>();
+    *timer = new platform::Timer(1.0, true, [this, remaining, timer] { tick(*remaining, *timer); }, this);
+    tick(*remaining, *timer);
 }
 
-void ZVImproveItemViewController::tick()
+void ZVImproveItemViewController::tick(qint64& remaining, platform::Timer* timer)
 {
-    if (m_remaining <= 0) {
-        if (m_timer)
-            m_timer->invalidate();
+    if (remaining <= 0) {
+        if (timer)
+            timer->invalidate();
         m_ready = true;
         activate([this] { rightClick(); });
         if (isViewOnly() && button())
@@ -87,15 +84,15 @@ void ZVImproveItemViewController::tick()
         return;
     }
     if (m_label)
-        m_label->setText(QString::asprintf("%.2lld:%.2lld", m_remaining / 60, m_remaining % 60));
-    --m_remaining;
+        m_label->setText(QString::asprintf("%.2lld:%.2lld", remaining / 60, remaining % 60));
+    --remaining;
 }
 
 void ZVImproveItemViewController::topicLink(const ZVImprovePage::Link& link)
 {
-    // Only an attempt number goes on into the answer check's address and the record.
-    if (ZVImprovePage::isAttemptNumber(link.head))
-        m_orderNum = link.head;
+    // The attempt number as the page gives it, all of it: the answer check and the record
+    // carry it on (each address escapes it as a value).
+    m_orderNum = link.rest;
 }
 
 void ZVImproveItemViewController::rightClick()

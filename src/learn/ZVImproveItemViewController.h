@@ -68,7 +68,8 @@ protected:
     void topicLink(const ZVImprovePage::Link& link) override;
 
 private:
-    void tick();
+    // One second of a countdown: its own remaining count, and its timer to end.
+    void tick(qint64& remaining, platform::Timer* timer);
 
     QString m_unitId, m_workId, m_bankId, m_statse, m_requireCommitType, m_workType, m_questionCount, m_orderNum;
     QUrl m_url;
@@ -76,8 +77,5 @@ private:
     // The bar owns its title views; a view-only page replaces the first one.
     QPointer<ui::Label> m_label;
     QPointer<ui::Label> m_viewOnlyLabel;
-    platform::Timer* m_timer = nullptr;
-    qint64 m_remaining = 0;
-    bool m_countdownStarted = false;
     bool m_ready = false;
 };

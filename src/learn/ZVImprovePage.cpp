@@ -59,16 +59,6 @@ bool ZVImprovePage::isTrustedPage(const QUrl& pageUrl)
         site.port(site.scheme() == u"https" ? 443 : 80);
 }
 
-bool ZVImprovePage::isAttemptNumber(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 18)
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 QUrl ZVImprovePage::challengeURL(const QString& workId, const QString& bankId, const QString& status)
 {
     return improvePageURL(QStringLiteral("magic"), {{QStringLiteral("userId"), userId()},
@@ -82,7 +72,7 @@ QUrl ZVImprovePage::finishedURL(const QString& bankId, const QString& orderNum, 
 {
     return improvePageURL(QStringLiteral("magicInfo"), {{QStringLiteral("userId"), userId()},
                                                         {QStringLiteral("bankId"), bankId},
-                                                        {QStringLiteral("orderNum"), isAttemptNumber(orderNum) ? orderNum : QStringLiteral("0")},
+                                                        {QStringLiteral("orderNum"), orderNum.isEmpty() ? QStringLiteral("0") : orderNum},
                                                         {QStringLiteral("status"), status},
                                                         {QStringLiteral("platform"), QStringLiteral("1")}});
 }
@@ -94,7 +84,7 @@ QUrl ZVImprovePage::checkURL(const QString& workId, const QString& bankId, const
                                                     {QStringLiteral("bankId"), bankId},
                                                     {QStringLiteral("status"), QStringLiteral("2")},
                                                     {QStringLiteral("platform"), QStringLiteral("1")},
-                                                    {QStringLiteral("orderNum"), isAttemptNumber(orderNum) ? orderNum : QString()}});
+                                                    {QStringLiteral("orderNum"), orderNum}});
 }
 
 QString ZVImprovePage::userId()

@@ -26,9 +26,6 @@ public:
     // Whether a page at this address may talk back: only the configured web site's own pages.
     static bool isTrustedPage(const QUrl& pageUrl);
 
-    // The attempt number the pages report, kept only when it is all digits.
-    static bool isAttemptNumber(const QString& text);
-
     // The challenge page ("magic"), the finished-challenge page ("magicInfo") and the answer
     // check; every value is escaped on its own, so none can add or change a key.
     static QUrl challengeURL(const QString& workId, const QString& bankId, const QString& status);

@@ -295,6 +295,12 @@ QString SpeechEngine::deviceId()
     return QString::fromLatin1(QCryptographicHash::hash("speech-engine:" + machine, QCryptographicHash::Sha1).toHex());
 }
 
+bool SpeechEngine::heardNoVoice(const QJsonObject& answer)
+{
+    const QJsonValue speech = answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("speechtime"));
+    return speech.isDouble() && speech.toDouble() < kMinSpeechMs;
+}
+
 int SpeechEngine::wordCount(const QString& text)
 {
     return int(SpeechScorer::englishWords(text).size());

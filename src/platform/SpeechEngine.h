@@ -2,6 +2,7 @@
 #include "SpeechEngineDelegate.h"
 #include "SpeechScorer.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,6 +66,11 @@ public:
 
     // Identifies this device: the same text on every call and every start.
     static QString deviceId();
+    // Less speech than this in a take and it is not scored: the scorer heard no voice.
+    static constexpr int kMinSpeechMs = 150;
+    // Whether an answer is of a take without a voice in it (its "result.speechtime" says how
+    // much speech it held); an answer that does not say is taken as heard.
+    static bool heardNoVoice(const QJsonObject& answer);
     // The English words of a text: runs of Latin letters or digits, "don't" being one word.
     static int wordCount(const QString& text);
 

@@ -251,14 +251,25 @@ TEST_F(English, AFailedWordsRequestPutsTheTypeBackToBeTappedAgain)
     EXPECT_EQ(ZVEnglishWordDBTool::queryWithSuperId("E101").size(), 6);
 }
 
-TEST_F(English, ATypeWithNoWordsCompletesAtOnce)
+TEST_F(English, ATypeWithNoWordsStaysToBeDownloadedAndSaysItHasNone)
 {
     ASSERT_TRUE(signIn("student"));
     openTypes(typesAnswer({category("E9", "空", "0")}));
     server().queueAnswer("appCenter/getSpokenEnglishWords", {{"state", "1"}, {"message", ""}, {"words", QJsonArray()}});
     download(0);
-    EXPECT_EQ(types->dataSource().at(0)->zipType, 2u);
+    // Not stored: the row keeps its download look and says why nothing opens.
+    EXPECT_EQ(types->dataSource().at(0)->zipType, 0u);
+    EXPECT_EQ(typeCell(0)->downType(), 0u);
+    EXPECT_EQ(h.hudText(), QStringLiteral("该类型暂无单词"));
     EXPECT_FALSE(ZVEnglishWordDBTool::exitSuperId("E9"));
+    h.screenshot("english_type_no_words");
+    h.advance(1);
+    // A later tap asks the server again; the words it now has are stored and open.
+    const int asked = server().requestCount("appCenter/getSpokenEnglishWords");
+    server().queueAnswer("appCenter/getSpokenEnglishWords", wordsWithMissingAudio(server().baseURL(), 0));
+    download(0);
+    EXPECT_EQ(server().requestCount("appCenter/getSpokenEnglishWords"), asked + 1);
+    EXPECT_EQ(types->dataSource().at(0)->zipType, 2u);
     tapRow(types->tableView(), {0, 0});
     EXPECT_NE(top<ZVEnglishWordListViewController>(), nullptr);
 }

@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace ZVEnglishWordDisplayControllerTest {
 
@@ -74,9 +76,194 @@ protected:
         vc->setIndex(index);
         return push(vc);
     }
+    // The text said by espeak-ng, as a WAV file; empty when it cannot be made.
+    QString spokenWav(const QString& text)
+    {
+        const QString wav = dir.filePath(QString(text).replace(' ', '_') + ".wav");
+        QProcess espeak;
+        espeak.start("espeak-ng", {"-w", wav, text});
+        const bool made = espeak.waitForFinished(20000) && QFileInfo(wav).size() > 0;
+        EXPECT_TRUE(made) << "espeak-ng (scripts/setup installs it)";
+        return made ? wav : QString();
+    }
+    // A holder of the real engine, prepared: takes are recorded and scored for real.
+    void prepareRealEngine()
+    {
+        holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
+        ZVEnglishWordDisplayController::setHolder(holder.get());
+        holder->prepare();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    }
+    QString storedScore(const QString& enId)
+    {
+        for (const auto& w : ZVEnglishWordDBTool::queryWithSuperId("E101"))
+            if (w->enId == enId)
+                return w->score;
+        return {};
+    }
     QTemporaryDir dir;
     std::unique_ptr<ZVSpeechEngineHolder> holder;
 };
+
+// Keeps every thread of the global queue busy until released: work handed to it (the scoring
+// of a take) waits until the test lets it go.
+class GlobalQueueHold {
+public:
+    GlobalQueueHold()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        m_threads = pool->maxThreadCount();
+        for (int i = 0; i < m_threads; ++i)
+            pool->start([this] {
+                m_started.release();
+                m_go.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~GlobalQueueHold() { release(); }
+    void release()
+    {
+        if (m_threads) {
+            m_go.release(m_threads);
+            m_threads = 0;
+        }
+    }
+
+private:
+    int m_threads = 0;
+    QSemaphore m_started;
+    QSemaphore m_go;
+};
+
+TEST_F(WordDisplay, TwoTakesAcrossNextKeepEachScoreWithItsOwnWord)
+{
+    const QString wav = spokenWav("hello world");
+    ASSERT_FALSE(wav.isEmpty());
+    prepareRealEngine();
+    auto list = words(2);
+    for (const auto& w : list)
+        w->enWord = "hello world";
+    ASSERT_TRUE(ZVEnglishWordDBTool::addWithArray(list, "E101"));
+    auto* vc = open(list, 1);
+    platform::AudioRecorder::setInputForTesting(wav);
+    const QString path = "appCenter/addUserSpokenEnglishScore";
+
+    // The first word's take is stopped, and "下一个" is tapped while it is still being scored.
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    const QString first = vc->lastRecordId();
+    ASSERT_FALSE(first.isEmpty());
+    h.advance(2.0);
+    {
+        GlobalQueueHold hold;
+        ASSERT_TRUE(h.tap(vc->pauseButton()));
+        ASSERT_TRUE(h.tap(vc->nextButton()));
+        EXPECT_EQ(vc->englishLabel()->text(), u"hello world");
+        EXPECT_EQ(vc->indexButton()->currentTitle(), u"2/2");
+    }
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list[0]->recordId.isEmpty(); }, 60000));
+    h.settle();
+    // It is kept for the first word, and the second word shows nothing of it.
+    EXPECT_EQ(list[0]->recordId, first);
+    EXPECT_GT(list[0]->tempScore.toInt(), 0);
+    EXPECT_EQ(list[0]->score, list[0]->tempScore);
+    EXPECT_TRUE(list[1]->recordId.isEmpty());
+    EXPECT_TRUE(list[1]->tempScore.isEmpty());
+    EXPECT_EQ(list[1]->score, u"0");
+    EXPECT_TRUE(vc->scoreLabel()->text().isEmpty());
+    EXPECT_TRUE(vc->highLabel()->text().isEmpty());
+    EXPECT_TRUE(vc->middleLeftView()->isHidden());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == 1; }));
+    EXPECT_EQ(server().lastRequest(path).keys["eId"].toString(), u"71");
+    EXPECT_EQ(server().lastRequest(path).keys["score"].toString(), list[0]->tempScore);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return storedScore("71") == list[0]->score; }));
+    EXPECT_EQ(storedScore("72"), u"0");
+
+    // The second word's own take.
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    const QString second = vc->lastRecordId();
+    ASSERT_FALSE(second.isEmpty());
+    h.advance(2.0);
+    ASSERT_TRUE(h.tap(vc->pauseButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list[1]->recordId.isEmpty(); }, 60000));
+    h.settle();
+    EXPECT_EQ(list[1]->recordId, second);
+    EXPECT_EQ(list[0]->recordId, first);
+    EXPECT_EQ(vc->scoreLabel()->text(), list[1]->tempScore);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == 2; }));
+    EXPECT_EQ(server().lastRequest(path).keys["eId"].toString(), u"72");
+    EXPECT_EQ(server().lastRequest(path).keys["score"].toString(), list[1]->tempScore);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return storedScore("72") == list[1]->score && !list[1]->score.isEmpty(); }));
+    EXPECT_EQ(storedScore("71"), list[0]->score);
+    platform::AudioRecorder::setInputForTesting({});
+}
+
+TEST_F(WordDisplay, ATakeOfSilenceIsReportedAndNotUploaded)
+{
+    prepareRealEngine();
+    auto list = words(1);
+    ASSERT_TRUE(ZVEnglishWordDBTool::addWithArray(list, "E101"));
+    auto* vc = open(list, 1);
+    platform::AudioRecorder::setInputForTesting("silence");
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    h.advance(2.0);
+    ASSERT_TRUE(h.tap(vc->pauseButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == u"没有听到声音，请再读一遍"; }, 60000));
+    h.screenshot("word_display_silent_take");
+    EXPECT_TRUE(list[0]->recordId.isEmpty());
+    EXPECT_TRUE(list[0]->tempScore.isEmpty());
+    EXPECT_EQ(list[0]->score, u"0");
+    EXPECT_TRUE(vc->scoreLabel()->text().isEmpty());
+    EXPECT_TRUE(vc->middleLeftView()->isHidden());
+    h.advance(1.0);
+    EXPECT_EQ(server().requestCount("appCenter/addUserSpokenEnglishScore"), 0);
+    EXPECT_EQ(storedScore("71"), u"0");
+    platform::AudioRecorder::setInputForTesting({});
+}
+
+TEST_F(WordDisplay, ATapBeforeTheEngineIsReadySaysSoAndRecordsNothing)
+{
+    const QString wav = spokenWav("hello world");
+    ASSERT_FALSE(wav.isEmpty());
+    // The real engine, not prepared yet: the screen says that it is getting ready.
+    holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
+    ZVEnglishWordDisplayController::setHolder(holder.get());
+    auto list = words(1);
+    auto* vc = open(list, 1);
+    EXPECT_TRUE(h.hasText("语音引擎准备中..."));
+    EXPECT_FALSE(h.hasText("点击录音"));
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_EQ(h.hudText(), u"语音引擎准备中，请稍候");
+    h.screenshot("word_display_engine_preparing");
+    EXPECT_FALSE(holder->engine()->isRecording());
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_TRUE(vc->pauseButton()->isHidden());
+    h.advance(1.0);
+
+    // Once it is ready, the hint is back and a tap records.
+    holder->prepare();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    h.settle();
+    EXPECT_TRUE(h.hasText("点击录音"));
+    platform::AudioRecorder::setInputForTesting(wav);
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_TRUE(holder->engine()->isRecording());
+    EXPECT_FALSE(vc->pauseButton()->isHidden());
+    platform::AudioRecorder::setInputForTesting({});
+}
+
+TEST_F(WordDisplay, ATapWhenTheEngineFailedSaysSo)
+{
+    holder->prepare();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusFailed; }));
+    auto* vc = open(words(1), 1);
+    ASSERT_TRUE(h.tapAlertAction("确定"));
+    h.advance(0.5);
+    EXPECT_TRUE(h.hasText("语音引擎不可用"));
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_EQ(h.hudText(), u"语音引擎不可用");
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_TRUE(vc->pauseButton()->isHidden());
+}
 
 TEST_F(WordDisplay, IndexPillAndStepButtonsFollowTheList)
 {
@@ -152,7 +339,9 @@ TEST_F(WordDisplay, EachTakeUploadsItsScoreAndTheStoreKeepsTheBest)
     const QList<QPair<int, QString>> takes{{70, "70"}, {90, "90"}, {80, "90"}};
     int n = 0;
     for (const auto& [score, stored] : takes) {
-        vc->resultReceived(holder->engine(), {}, answer(QStringLiteral("take%1").arg(++n), score));
+        const QString take = QStringLiteral("take%1").arg(++n);
+        vc->takeStarted(take);
+        vc->resultReceived(holder->engine(), take, answer(take, score));
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == n; }));
         const dev::DevRequest req = server().lastRequest(path);
         EXPECT_EQ(req.keys["score"].toString(), QString::number(score));
@@ -177,7 +366,8 @@ TEST_F(WordDisplay, EachTakeUploadsItsScoreAndTheStoreKeepsTheBest)
     // The next word has no take: no side panels, and its own id goes with its own take.
     ASSERT_TRUE(h.tap(vc->nextButton()));
     EXPECT_TRUE(vc->middleLeftView()->isHidden());
-    vc->resultReceived(holder->engine(), {}, answer("take9", 55));
+    vc->takeStarted("take9");
+    vc->resultReceived(holder->engine(), "take9", answer("take9", 55));
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == 4; }));
     EXPECT_EQ(server().lastRequest(path).keys["eId"].toString(), u"72");
     EXPECT_EQ(server().lastRequest(path).keys["score"].toString(), u"55");
@@ -189,19 +379,24 @@ TEST_F(WordDisplay, WithoutNetworkTheBestRisesOnlyOnTheScreen)
     auto list = words(1);
     ASSERT_TRUE(ZVEnglishWordDBTool::addWithArray(list, "E101"));
     auto* vc = open(list, 1);
-    vc->resultReceived(holder->engine(), {}, answer("take1", 88));
+    vc->takeStarted("take1");
+    vc->resultReceived(holder->engine(), "take1", answer("take1", 88));
     h.advance(0.5);
     EXPECT_EQ(list[0]->score, u"88");
     EXPECT_EQ(server().requestCount("appCenter/addUserSpokenEnglishScore"), 0);
     EXPECT_EQ(ZVEnglishWordDBTool::queryWithSuperId("E101").value(0)->score, u"0");
 }
 
-TEST_F(WordDisplay, AnswerWithoutScoreOrWithAnUnsafeIdChangesNothing)
+TEST_F(WordDisplay, AnswerWithoutScoreWithAnUnsafeIdOrOfNoTakeChangesNothing)
 {
     auto list = words(1);
     auto* vc = open(list, 1);
-    vc->resultReceived(holder->engine(), {}, R"({"recordId":"t1","result":{}})");
-    vc->resultReceived(holder->engine(), {}, answer("../../x", 99));
+    vc->takeStarted("t1");
+    vc->resultReceived(holder->engine(), "t1", R"({"recordId":"t1","result":{}})");
+    vc->takeStarted("../../x");
+    vc->resultReceived(holder->engine(), "../../x", answer("../../x", 99));
+    // An answer for a take this screen never started.
+    vc->resultReceived(holder->engine(), "t9", answer("t9", 99));
     h.advance(0.5);
     EXPECT_EQ(list[0]->score, u"0");
     EXPECT_TRUE(list[0]->recordId.isEmpty());
@@ -240,10 +435,8 @@ TEST_F(WordDisplay, EngineFailureShowsTheAlert)
 
 TEST_F(WordDisplay, ASpokenTakeIsScoredUploadedAndReplayed)
 {
-    const QString wav = dir.filePath("spoken.wav");
-    QProcess espeak;
-    espeak.start("espeak-ng", {"-w", wav, "hello world"});
-    ASSERT_TRUE(espeak.waitForFinished(20000)) << "espeak-ng (scripts/setup installs it)";
+    const QString wav = spokenWav("hello world");
+    ASSERT_FALSE(wav.isEmpty());
     // The screen opens while the engine is still being prepared and waits for it.
     holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
     ZVEnglishWordDisplayController::setHolder(holder.get());
@@ -281,6 +474,8 @@ TEST_F(WordDisplay, ASpokenTakeIsScoredUploadedAndReplayed)
 
 TEST_F(WordDisplay, TheHornDiscardsARecordingAndTheReplayFirstOnlyStopsTheReference)
 {
+    const QString wav = spokenWav("hello world");
+    ASSERT_FALSE(wav.isEmpty());
     holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
     ZVEnglishWordDisplayController::setHolder(holder.get());
     holder->prepare();
@@ -291,13 +486,13 @@ TEST_F(WordDisplay, TheHornDiscardsARecordingAndTheReplayFirstOnlyStopsTheRefere
     ZVAudioPlayer* player = ZVAudioPlayer::audioPlayer();
     const QString reference = ZVCloudLearnHTTPTool::englishFilePath(list[0]->fileUrl);
 
-    // A take of silence, scored 0.
-    platform::AudioRecorder::setInputForTesting("silence");
+    // A spoken take, scored.
+    platform::AudioRecorder::setInputForTesting(wav);
     ASSERT_TRUE(h.tap(vc->recordButton()));
-    h.advance(1.0);
+    h.advance(2.0);
     ASSERT_TRUE(h.tap(vc->pauseButton()));
     ASSERT_TRUE(zvtest::waitUntil([&] { return !list[0]->recordId.isEmpty(); }, 60000));
-    EXPECT_EQ(list[0]->tempScore, u"0");
+    platform::AudioRecorder::setInputForTesting("silence");
 
     // The horn while recording: the take is dropped, the record button is back, the reference plays.
     ASSERT_TRUE(h.tap(vc->recordButton()));
@@ -336,7 +531,8 @@ TEST_F(WordDisplay, TheWordListOpensThePracticeAndShowsTheRaisedScoreOnReturn)
     EXPECT_EQ(vc->index(), 2);
     EXPECT_EQ(vc->englishLabel()->text(), list->dataSource().at(1)->enWord);
 
-    vc->resultReceived(holder->engine(), {}, answer("take1", 97));
+    vc->takeStarted("take1");
+    vc->resultReceived(holder->engine(), "take1", answer("take1", 97));
     // Away and back: the word keeps its take's panels and score.
     ASSERT_TRUE(h.tap(vc->nextButton()));
     EXPECT_TRUE(vc->middleLeftView()->isHidden());

@@ -10,6 +10,8 @@
 #include "ZVGetEevaluatingResultViewController.h"
 #include "ZVImproveCourseViewController.h"
 #include "ZVImproveItemViewController.h"
+#include "ZVImprovePage.h"
+#include "ZVImproveScoreTool.h"
 #include "ZVWorkDetailViewController.h"
 
 #include <QDateTime>
@@ -127,45 +129,75 @@ TEST_F(Result, ACourseChallengeOffersItsRecordsAndARetryOfTheSamePage)
 
 TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded)
 {
+    const QString record = QStringLiteral("cloudWork/GenerateMagicRecord");
+    const QString records = QStringLiteral("cloudWork/GetMyChallengeRecord");
     struct Case {
         const char* name;
         std::function<void(dev::DevServer&)> first;  // the answer to the request made on opening
         QString toast;
+        bool recordedBeforeLost;  // the server kept the attempt, but its answer never came back
     };
     const QList<Case> cases{
-        {"recorded at once", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GenerateMagicRecord", recorded("8")); }, ""},
-        {"first request lost", [](dev::DevServer& s) { s.queueFault("cloudWork/GenerateMagicRecord", dev::Fault::Http500); }, ""},
-        {"first request refused", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GenerateMagicRecord", {{"state", 0}, {"message", "x"}}); },
-         "获取失败"},
+        {"recorded at once", [&](dev::DevServer& s) { s.queueAnswer(record, recorded("8")); }, "", false},
+        {"first request lost", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Http500); }, "网络异常", false},
+        {"answer lost after the server recorded it", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Drop); }, "网络异常", true},
+        {"first request refused", [&](dev::DevServer& s) { s.queueAnswer(record, {{"state", 0}, {"message", "x"}}); }, "获取失败", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.recordedBeforeLost) {
+            // What the lost request did on the server: the attempt of this homework is recorded.
+            bool done = false;
+            ZVImproveScoreTool::getRecordWithParam(
+                ZVImprovePage::signedParam({{"unitId", "u1"}, {"workId", "w1"}, {"bankId", "qa"}, {"orderNum", "3"}, {"beginTime", "1000"},
+                                            {"endTime", "2000"}, {"answerInfo", QJsonObject{{"q1", true}, {"q2", false}}}}),
+                [&](std::shared_ptr<ZVMAgicRecordModel>) { done = true; }, [&](const ZVError&) { done = true; });
+            ASSERT_TRUE(zvtest::waitUntil([&] { return done; }));
+        }
         c.first(server());
-        const int before = server().requestCount("cloudWork/GenerateMagicRecord");
+        const int before = server().requestCount(record);
+        const int askedRecords = server().requestCount(records);
         ZVGetEevaluatingResultViewController* result = openResult(QStringLiteral("w1"), before + 1);
         EXPECT_EQ(result->againChallengeButton()->currentTitle(), QStringLiteral("再次挑战"));
         EXPECT_EQ(result->submitButton()->currentTitle(), QStringLiteral("提交作业"));
         ASSERT_TRUE(zvtest::waitUntil([&] { return !result->isRecording(); }));
-        if (!c.toast.isEmpty()) {
-            EXPECT_EQ(h.hudText(), c.toast);
-            h.advance(1);
+        h.settle();
+        EXPECT_EQ(h.hudText(), c.toast);
+        if (c.toast == u"网络异常") {
+            // The failure stays in view after the toast: the attempt is not recorded yet.
+            EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("网络异常，挑战记录未保存"));
+            if (c.recordedBeforeLost)
+                h.screenshot("improve_result_lost");
         }
+        h.advance(1);
+        QString challengeId = QStringLiteral("c77");
         if (!result->model()) {
-            // The hand-in waits for a record of the attempt: the tap asks again.
-            server().queueAnswer("cloudWork/GenerateMagicRecord", recorded("8"));
+            // The hand-in waits for a record of the attempt: the tap asks again, and records it once.
+            if (!c.recordedBeforeLost)
+                server().queueAnswer(record, recorded("8"));
             ASSERT_TRUE(h.tap(result->submitButton()));
             ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr; }));
-            EXPECT_EQ(server().requestCount("cloudWork/GenerateMagicRecord"), before + 2);
+            if (c.recordedBeforeLost) {
+                // The server has it already: it is shown from the records and not sent again.
+                EXPECT_EQ(server().requestCount(record), before + 1);
+                EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("未及格"));
+                EXPECT_EQ(result->avatarImageView()->image().name(), QStringLiteral("zarvo_default_university_big"));
+                challengeId.clear();
+            } else {
+                EXPECT_EQ(server().requestCount(record), before + 2);
+            }
+            EXPECT_EQ(server().requestCount(records) > askedRecords, c.toast == u"网络异常");
         } else {
             ASSERT_TRUE(h.tap(result->submitButton()));
         }
         h.advance(0.5);
         auto* handIn = top<FakeHandIn>();
         ASSERT_NE(handIn, nullptr);
-        EXPECT_EQ(handIn->property("challengeId").toString(), QStringLiteral("c77"));
+        EXPECT_EQ(handIn->property("challengeId").toString(), challengeId);
         EXPECT_EQ(handIn->property("workId").toString(), QStringLiteral("w1"));
         EXPECT_EQ(handIn->property("viewType").toString(), QStringLiteral("3"));
         EXPECT_EQ(handIn->property("workType").toString(), QStringLiteral("2"));
+        zvtest::processEvents();
     }
 }
 

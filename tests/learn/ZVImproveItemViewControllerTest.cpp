@@ -14,7 +14,9 @@
 #include "ZVMoviePlayerViewController.h"
 #include "ZVVideView.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QUrlQuery>
 
 namespace ZVImproveItemViewControllerTest {
 
@@ -58,7 +60,7 @@ protected:
     QString site() const { return const_cast<Exercise*>(this)->server().baseURL() + QStringLiteral("/cloudteach/mobileApp/"); }
 };
 
-TEST_F(Exercise, PageAddressesEscapeEachValueAndTakeOnlyAnAttemptNumber)
+TEST_F(Exercise, PageAddressesEscapeEachValueAndCarryTheAttemptNumberAsGiven)
 {
     struct Case {
         const char* name;
@@ -72,12 +74,14 @@ TEST_F(Exercise, PageAddressesEscapeEachValueAndTakeOnlyAnAttemptNumber)
          "magic?userId=20001&workId=w9&bankId=B&status=&platform=1"},
         {"finished without attempt", ZVImprovePage::finishedURL(QStringLiteral("B"), QString(), QStringLiteral("3")),
          "magicInfo?userId=20001&bankId=B&orderNum=0&status=3&platform=1"},
-        {"finished with a smuggled key", ZVImprovePage::finishedURL(QStringLiteral("B"), QStringLiteral("5&status=1"), QStringLiteral("3")),
-         "magicInfo?userId=20001&bankId=B&orderNum=0&status=3&platform=1"},
+        {"finished with an attempt that is not all digits", ZVImprovePage::finishedURL(QStringLiteral("B"), QStringLiteral("5&status=1"), QStringLiteral("3")),
+         "magicInfo?userId=20001&bankId=B&orderNum=5%26status%3D1&status=3&platform=1"},
         {"value with reserved characters", ZVImprovePage::challengeURL(QStringLiteral("a b"), QStringLiteral("b&status=9#x"), QStringLiteral("1")),
          "magic?userId=20001&workId=a%20b&bankId=b%26status%3D9%23x&status=1&platform=1"},
         {"answer check", ZVImprovePage::checkURL(QString(), QStringLiteral("B"), QStringLiteral("17")),
          "magic?userId=20001&workId=&bankId=B&status=2&platform=1&orderNum=17"},
+        {"answer check of an attempt that is not all digits", ZVImprovePage::checkURL(QString(), QStringLiteral("B"), QStringLiteral("A-17")),
+         "magic?userId=20001&workId=&bankId=B&status=2&platform=1&orderNum=A-17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +89,7 @@ TEST_F(Exercise, PageAddressesEscapeEachValueAndTakeOnlyAnAttemptNumber)
     }
 }
 
-TEST_F(Exercise, TenQuestionsCountDownAMinuteFromTheLoadAndASecondLoadStartsNoSecondCountdown)
+TEST_F(Exercise, TenQuestionsCountDownAMinuteFromTheLoadAndASecondLoadRunsASecondCountdown)
 {
     ZVImproveItemViewController* item = openChallenge(QStringLiteral("10"));
     EXPECT_TRUE(h.hudText().isEmpty());
@@ -94,24 +98,28 @@ TEST_F(Exercise, TenQuestionsCountDownAMinuteFromTheLoadAndASecondLoadStartsNoSe
     h.screenshot("improve_exercise");
     h.advance(1);
     EXPECT_EQ(item->label()->text(), QStringLiteral("00:59"));
-    // The page loads again half way: the same attempt goes on counting.
-    const QString began = item->beganTime();
     h.advance(29);
-    item->webViewDidFinishLoad(item->webView());
-    EXPECT_EQ(item->beganTime(), began);
     EXPECT_EQ(item->label()->text(), QStringLiteral("00:30"));
-    h.advance(1);
-    EXPECT_EQ(item->label()->text(), QStringLiteral("00:29"));
-    h.advance(28);
-    EXPECT_EQ(item->label()->text(), QStringLiteral("00:01"));
+    // The page loads again half way: it begins again, with a countdown of its own beside the first.
+    const QString began = item->beganTime();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > began.toLongLong(); }));
+    item->webViewDidFinishLoad(item->webView());
+    EXPECT_GT(item->beganTime().toLongLong(), began.toLongLong());
+    EXPECT_EQ(item->label()->text(), QStringLiteral("01:00"));
+    h.advance(29);
     EXPECT_FALSE(item->isReady());
     h.tapBarItem(item->navigationItem()->rightBarButtonItem());
     h.advance(0.5);
     EXPECT_EQ(nav->topViewController(), item);
 
+    // The first countdown ends a minute after the first load; the second one goes on showing.
     h.advance(1);
     EXPECT_TRUE(item->isReady());
     EXPECT_EQ(item->rightButton()->currentTitleColor(), ui::colors::white());
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:30"));
+    h.advance(30);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:01"));
+    EXPECT_TRUE(item->isReady());
     waitForAttempt(item);
     h.tapBarItem(item->navigationItem()->rightBarButtonItem());
     h.advance(0.5);
@@ -160,11 +168,11 @@ TEST_F(Exercise, LinksActOnlyFromTheWebSitesOwnPages)
     };
     const QList<Case> cases{
         {"IOS://TOPIC?17", false, "17", false},
-        {"ios://topic?18&x", false, "18", false},
-        {"ios://topic?abc", false, "18", false},
-        {"iosapp://anything?5", false, "18", false},
-        {"ios://video?http://127.0.0.1:9/v.mp4&", false, "18", true},
-        {"ios://topic", false, "18", false},
+        {"ios://topic?abc", false, "abc", false},
+        {"ios://topic?18&x", false, "18&x", false},
+        {"iosapp://anything?5", false, "18&x", false},
+        {"ios://video?http://127.0.0.1:9/v.mp4&", false, "18&x", true},
+        {"ios://topic", false, "18&x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
@@ -197,8 +205,31 @@ TEST_F(Exercise, LinksActOnlyFromTheWebSitesOwnPages)
     ASSERT_TRUE(zvtest::waitUntil([&] { return item->webView()->url().host() == u"localhost" && !item->webView()->isLoading(); }, 30000));
     EXPECT_FALSE(follow(item, QStringLiteral("ios://topic?99")));
     EXPECT_FALSE(follow(item, QStringLiteral("ios://video?http://127.0.0.1:9/v.mp4&")));
-    EXPECT_EQ(item->orderNum(), QStringLiteral("18"));
+    EXPECT_EQ(item->orderNum(), QStringLiteral("18&x"));
     EXPECT_EQ(item->bigView(), nullptr);
+}
+
+TEST_F(Exercise, AnAttemptNumberThatIsNotAllDigitsGoesOnToTheCheckAndTheRecord)
+{
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("0"));
+    waitForAttempt(item);
+    // The exercise page keeps the whole rest of its topic link; the check keeps the part before "&".
+    EXPECT_FALSE(follow(item, QStringLiteral("ios://topic?T-3&x")));
+    EXPECT_EQ(item->orderNum(), QStringLiteral("T-3&x"));
+    h.tapBarItem(item->navigationItem()->rightBarButtonItem());
+    h.advance(0.5);
+    auto* check = top<ZVCompareResultViewController>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->orderNum(), QStringLiteral("T-3&x"));
+    EXPECT_EQ(QUrlQuery(check->pageURL()).queryItemValue(QStringLiteral("orderNum"), QUrl::FullyDecoded), QStringLiteral("T-3&x"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+    EXPECT_FALSE(follow(check, QStringLiteral("ios://topic?B-4&%7B%7D")));
+    EXPECT_EQ(check->orderNum(), QStringLiteral("B-4"));
+    h.tapBarItem(check->navigationItem()->rightBarButtonItem());
+    h.advance(0.5);
+    ASSERT_NE(top<ZVGetEevaluatingResultViewController>(), nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("cloudWork/GenerateMagicRecord") == 1; }));
+    EXPECT_EQ(server().lastRequest("cloudWork/GenerateMagicRecord").keys.value("orderNum").toString(), QStringLiteral("B-4"));
 }
 
 TEST_F(Exercise, APageThatFailsToLoadSaysSoAndStartsNoCountdown)
