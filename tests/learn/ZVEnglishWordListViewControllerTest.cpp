@@ -2,6 +2,7 @@
 // the practice on the tapped word, and the horn with its cached reference audio.
 #include "AudioPlayer.h"
 #include "Button.h"
+#include "DevDemoMedia.h"
 #include "Label.h"
 #include "LearnTest.h"
 #include "ZVAudioPlayer.h"
@@ -156,7 +157,7 @@ TEST_F(WordList, TheHornPlaysTheCachedAudioOrFetchesItFirst)
     ASSERT_EQ(list->dataSource().at(0)->fileUrl, catURL);
     // The cat's audio is on the phone already, under the MD5 of its address.
     const QString catPath = ZVCloudLearnHTTPTool::englishFilePath(catURL);
-    ASSERT_TRUE(QFile::copy(dev::defaultDataDir() + "/static/files/english/cat.mp3", catPath));
+    ASSERT_TRUE(QFile::copy(dev::defaultMediaDir() + "/files/english/cat.mp3", catPath));
     ASSERT_TRUE(h.tap(cell(0)->horeButton()));
     ZVAudioPlayer* player = ZVAudioPlayer::audioPlayer();
     EXPECT_TRUE(player->isPlay());

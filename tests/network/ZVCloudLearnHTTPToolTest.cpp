@@ -1,3 +1,4 @@
+#include "DevDemoMedia.h"
 #include "NSStringPassword.h"
 #include "Sandbox.h"
 #include "ToolCallTest.h"
@@ -180,7 +181,7 @@ protected:
     static QStringList folderEntries() { return QDir(englishFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); }
     static QByteArray served(const QString& name)
     {
-        QFile f(dev::defaultDataDir() + "/static/files/english/" + name + ".mp3");
+        QFile f(dev::defaultMediaDir() + "/files/english/" + name + ".mp3");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void writeFile(const QString& path, const QByteArray& bytes)

@@ -1,7 +1,9 @@
 #include "AudioPlayer.h"
 #include "AudioRecorder.h"
 #include "AudioSession.h"
+#include "DevDemoMedia.h"
 #include "Device.h"
+#include "MediaDecoder.h"
 #include "NotificationCenter.h"
 #include "TestSupport.h"
 #include "WaveFileWriter.h"
@@ -226,7 +228,9 @@ TEST_F(Audio, ARemoteMP3PlaysToItsEnd)
     EXPECT_FALSE(player.isPlaying());
     ASSERT_TRUE(zvtest::waitUntil([&] { return player.loadState() == AudioPlayer::Complete; }));
     EXPECT_TRUE(player.isPlaying());
-    EXPECT_NEAR(player.duration(), 0.68, 0.06);
+    // The word as the build made it (tools/demomedia): the whole of it plays.
+    EXPECT_NEAR(player.duration(), platform::MediaDecoder::durationOf(dev::defaultMediaDir() + QStringLiteral("/files/english/banana.mp3")), 0.06);
+    EXPECT_GT(player.duration(), 0.3);
     zvtest::advance(player.duration() - 0.05);
     EXPECT_EQ(ends, 0);
     zvtest::advance(0.1);
