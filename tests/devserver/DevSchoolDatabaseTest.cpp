@@ -147,7 +147,7 @@ TEST_F(SchoolTransactions, ATeacherAndAStudentAtOnce)
     windows.emplace_back([&] {
         for (int i = 0; i < 15; ++i) {
             const QString path = i % 2 ? QStringLiteral("member/deleteTeacherClass") : QStringLiteral("member/teacherAddClass");
-            if (call(port, path, teacher.with({{QStringLiteral("classId"), QStringLiteral("402")}})).value(QStringLiteral("state")) != u"1")
+            if (call(port, path, teacher.with({{QStringLiteral("classId"), QStringLiteral("402")}})).value(QStringLiteral("state")).toString() != u"1")
                 ++failures;
         }
     });

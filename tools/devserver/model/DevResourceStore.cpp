@@ -57,7 +57,7 @@ void seed(DevState& s)
             const QString id = QStringLiteral("w%1%2").arg(lessonId).arg(n);
             Sql::run(s, QStringLiteral("INSERT INTO lesson_works(work_id, lesson_id, work_name, work_url, sort) VALUES(?, ?, ?, ?, ?)"),
                      {id, lessonId, text(v.toObject(), "workName").replace(QStringLiteral("{lesson}"), lesson),
-                      QStringLiteral("{file}/pages/work/%1.html").arg(id), n});
+                      QStringLiteral("{file}/pages/work/%1.png").arg(id), n});
         }
     }
 }
