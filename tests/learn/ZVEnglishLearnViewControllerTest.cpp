@@ -262,6 +262,7 @@ TEST_F(English, ATypeWithNoWordsStaysToBeDownloadedAndSaysItHasNone)
     EXPECT_EQ(typeCell(0)->downType(), 0u);
     EXPECT_EQ(h.hudText(), QStringLiteral("该类型暂无单词"));
     EXPECT_FALSE(ZVEnglishWordDBTool::exitSuperId("E9"));
+    h.advance(0.3);  // the toast has faded in
     h.screenshot("english_type_no_words");
     h.advance(1);
     // A later tap asks the server again; the words it now has are stored and open.

@@ -86,11 +86,16 @@ protected:
         EXPECT_TRUE(made) << "espeak-ng (scripts/setup installs it)";
         return made ? wav : QString();
     }
-    // A holder of the real engine, prepared: takes are recorded and scored for real.
-    void prepareRealEngine()
+    // A holder of the real engine, not prepared yet.
+    void useRealEngine()
     {
         holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
         ZVEnglishWordDisplayController::setHolder(holder.get());
+    }
+    // The real engine, prepared: takes are recorded and scored for real.
+    void prepareRealEngine()
+    {
+        useRealEngine();
         holder->prepare();
         ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
     }
@@ -208,6 +213,7 @@ TEST_F(WordDisplay, ATakeOfSilenceIsReportedAndNotUploaded)
     h.advance(2.0);
     ASSERT_TRUE(h.tap(vc->pauseButton()));
     ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == u"没有听到声音，请再读一遍"; }, 60000));
+    h.advance(0.3);  // the toast has faded in
     h.screenshot("word_display_silent_take");
     EXPECT_TRUE(list[0]->recordId.isEmpty());
     EXPECT_TRUE(list[0]->tempScore.isEmpty());
@@ -225,14 +231,14 @@ TEST_F(WordDisplay, ATapBeforeTheEngineIsReadySaysSoAndRecordsNothing)
     const QString wav = spokenWav("hello world");
     ASSERT_FALSE(wav.isEmpty());
     // The real engine, not prepared yet: the screen says that it is getting ready.
-    holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
-    ZVEnglishWordDisplayController::setHolder(holder.get());
+    useRealEngine();
     auto list = words(1);
     auto* vc = open(list, 1);
     EXPECT_TRUE(h.hasText("语音引擎准备中..."));
     EXPECT_FALSE(h.hasText("点击录音"));
     ASSERT_TRUE(h.tap(vc->recordButton()));
     EXPECT_EQ(h.hudText(), u"语音引擎准备中，请稍候");
+    h.advance(0.3);  // the toast has faded in
     h.screenshot("word_display_engine_preparing");
     EXPECT_FALSE(holder->engine()->isRecording());
     EXPECT_FALSE(vc->recordButton()->isHidden());
@@ -438,8 +444,7 @@ TEST_F(WordDisplay, ASpokenTakeIsScoredUploadedAndReplayed)
     const QString wav = spokenWav("hello world");
     ASSERT_FALSE(wav.isEmpty());
     // The screen opens while the engine is still being prepared and waits for it.
-    holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
-    ZVEnglishWordDisplayController::setHolder(holder.get());
+    useRealEngine();
     holder->prepare();
     auto list = words(1);
     list[0]->enWord = "Greeting: hello world";
@@ -476,10 +481,7 @@ TEST_F(WordDisplay, TheHornDiscardsARecordingAndTheReplayFirstOnlyStopsTheRefere
 {
     const QString wav = spokenWav("hello world");
     ASSERT_FALSE(wav.isEmpty());
-    holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), dir.filePath("speech"));
-    ZVEnglishWordDisplayController::setHolder(holder.get());
-    holder->prepare();
-    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    prepareRealEngine();
     auto list = words(1);
     list[0]->fileUrl = audioURL("cat");
     auto* vc = open(list, 1);
