@@ -1,8 +1,12 @@
 #include "ZVCloudWorkWebViewController.h"
 
+#include "Font.h"
+#include "Label.h"
 #include "Screen.h"
 #include "WebView.h"
+#include "ZVCommonFunctions.h"
 #include "ZVConfig.h"
+#include "ZVHUD.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -40,10 +44,15 @@ void ZVCloudWorkWebViewController::viewDidLoad()
     m_webView->setNavigationHook([](const QUrl& url, ui::WebNavigationType) { return isAllowedURL(url); });
     view()->addSubview(m_webView);
 
-    // An address that is no valid URL, or one of another host, leaves the page empty.
+    // An address that is no valid URL leaves the page empty. One of another host is not loaded
+    // either, and the page says why.
     const QUrl url(m_urlStr.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || !isAllowedURL(url))
+    if (!url.isValid())
         return;
+    if (!isAllowedURL(url)) {
+        showRefusedHost();
+        return;
+    }
     // Compared exactly: a server names its text files in lower case.
     if (m_urlStr.endsWith(QLatin1String(".txt"))) {
         loadPlainText(url);
@@ -51,6 +60,20 @@ void ZVCloudWorkWebViewController::viewDidLoad()
     }
     m_urlRequest = url;
     m_webView->loadRequest(m_urlRequest);
+}
+
+const QString ZVCloudWorkWebViewController::kOtherHostText = QStringLiteral("该文件不在学校的文件服务器上,无法打开");
+
+void ZVCloudWorkWebViewController::showRefusedHost()
+{
+    m_notice = new ui::Label(ui::Rect(20, 120, m_webView->width() - 40, 60));
+    m_notice->setText(kOtherHostText);
+    m_notice->setNumberOfLines(0);
+    m_notice->setTextAlignment(ui::TextAlignment::Center);
+    m_notice->setFont(ui::Font::systemFont(15));
+    m_notice->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
+    view()->addSubview(m_notice);
+    ZVHUD::showError(kOtherHostText, view());
 }
 
 void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)

@@ -8,6 +8,10 @@
 
 class QNetworkAccessManager;
 
+namespace ui {
+class Label;
+} // namespace ui
+
 // One file attached to a homework or an answer, shown in a web view under its file name.
 // Openers outside this folder make it by class name and set the two properties by name
 // ("urlStr", "fileName") before pushing it.
@@ -36,15 +40,21 @@ public:
     // Whether the document view may load this address: a page of one of the file hosts, or the
     // data it was handed itself.
     static bool isAllowedURL(const QUrl& url);
+    // What the page says in place of a document of a host it does not load.
+    static const QString kOtherHostText;
+    // That notice on the page (nullptr when the document was loaded).
+    ui::Label* notice() const { return m_notice; }
 
     void viewDidLoad() override;
 
 private:
     void loadPlainText(const QUrl& url);
+    void showRefusedHost();
 
     QString m_urlStr;
     QString m_fileName;
     QUrl m_urlRequest;
     QPointer<ui::WebView> m_webView;
     QNetworkAccessManager* m_network = nullptr;
+    ui::Label* m_notice = nullptr;
 };

@@ -120,10 +120,12 @@ void ZVSubmitHomeWorkViewController::buildForm()
 
     ui::CollectionViewFlowLayout layout;
     layout.scrollDirection = ui::CollectionViewFlowLayout::ScrollDirection::Horizontal;
-    layout.itemSize = {80, 80};
-    layout.minimumLineSpacing = 15;
+    // Pictures of 80 × 80, 15 apart and 15 from the strip's top: each cell also holds the room
+    // of its delete button above and beside the picture.
+    layout.itemSize = ZVAccessoryCollectionViewCell::sizeForPicture({80, 80});
+    layout.minimumLineSpacing = 15 - ZVAccessoryCollectionViewCell::kCloseRoomRight;
     layout.minimumInteritemSpacing = 1;
-    layout.sectionInset = {15, 15, 15, 15};
+    layout.sectionInset = {15 - ZVAccessoryCollectionViewCell::kCloseRoomTop, 15, 15, 15};
     m_collectionView = new ui::CollectionView({0, 17, W - 30, 105}, layout);
     m_collectionView->setBackgroundColor(Qt::white);
     m_collectionView->registerCell(kSubmitReuse, [this](const ui::Rect& frame) -> ui::CollectionViewCell* {

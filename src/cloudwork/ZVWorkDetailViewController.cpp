@@ -40,9 +40,37 @@
 #include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
 
+#include <QPainter>
 #include <QPointer>
+#include <cmath>
 
 namespace {
+
+// The prompt's picture, the tips mark of "workManager_image_tips" (a ring with an "i", drawn on
+// 14 points), drawn anew as large as fits the place it is shown: the named picture is a small
+// bitmap and blurs when blown up.
+ui::Image workDetailTipsPicture(ui::Size shown)
+{
+    const double side = std::floor(std::min(shown.width, shown.height));
+    const double scale = ui::Image::namedScale;
+    if (side <= 0)
+        return {};
+    QImage image(int(side * scale), int(side * scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side * scale / 14, side * scale / 14);
+    const QColor orange = ZVColorFromHexString(QStringLiteral("#fc6c26"));
+    p.setPen(QPen(orange, 1.16667, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(7, 7), 5.95, 5.95);
+    p.drawLine(QPointF(7, 6.405), QPointF(7, 10.332));
+    p.setPen(Qt::NoPen);
+    p.setBrush(orange);
+    p.drawEllipse(QPointF(7, 4.263), 0.816667, 0.816667);
+    p.end();
+    return ui::Image(image, scale);
+}
 
 // A flag as the server writes it: true when, after blanks and a sign, the first character is
 // Y, y, T, t or a digit other than 0 that follows any zeros.
@@ -505,7 +533,8 @@ void ZVWorkDetailViewController::makeDefaultView()
     const double W = screen.width;
     m_defaultView = new ui::View(ui::Rect(0, 0, W, screen.height));
     auto* image = new ui::ImageView(ui::Rect((W - 240) / 2, 200, 240, 104));
-    image->setImageNamed(QStringLiteral("workManager_image_tips"));
+    image->setImage(workDetailTipsPicture(image->frame().size));
+    image->setContentMode(ui::ContentMode::Center);
     m_defaultView->addSubview(image);
     m_startButton = new ui::Button(ui::Rect((W - 280) / 2, 200 + 104, 280, 40), ui::Button::Type::Custom);
     m_startButton->setTitle(QStringLiteral("开始交作业"));

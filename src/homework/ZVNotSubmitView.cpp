@@ -5,9 +5,29 @@
 #include "Font.h"
 #include "Image.h"
 #include "Label.h"
+#include "NSStringZV.h"
 #include "Screen.h"
 #include "UIViewZV.h"
 #include "ZVCommonFunctions.h"
+
+namespace {
+
+// The fold button's text starts where the bar's other texts do (15 in from its left edge, the
+// button itself starting 18 left of the bar), and its arrow follows the text, drawn as high as
+// the text is.
+constexpr double kMoreTitleX = 33;
+constexpr double kMoreArrowGap = 3;
+constexpr double kMoreArrowSide = 12;
+
+ui::Image moreArrow(const QString& name)
+{
+    const ui::Image image = ui::Image::named(name);
+    if (image.isNull() || image.size().height <= 0)
+        return image;
+    return ui::Image(image.qimage(), image.scale() * image.size().height / kMoreArrowSide);
+}
+
+} // namespace
 
 ZVNotSubmitView::ZVNotSubmitView(const ui::Rect& frame, QWidget* parent) : ui::View(frame, parent)
 {
@@ -32,10 +52,11 @@ ZVNotSubmitView::ZVNotSubmitView(const ui::Rect& frame, QWidget* parent) : ui::V
     m_moreButton->setTitle(QStringLiteral("收起  "), ui::ControlState::Selected);
     m_moreButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#0079FF")));
     m_moreButton->titleLabel()->setFont(ui::Font::systemFont(12));
-    m_moreButton->setImage(ui::Image::named(QStringLiteral("check_down")));
-    m_moreButton->setImage(ui::Image::named(QStringLiteral("check_up")), ui::ControlState::Selected);
-    m_moreButton->setImageEdgeInsets({0, 90, 0, 0});
+    m_moreButton->setImage(moreArrow(QStringLiteral("check_down")));
+    m_moreButton->setImage(moreArrow(QStringLiteral("check_up")), ui::ControlState::Selected);
+    m_moreButton->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     addSubview(m_moreButton);
+    placeMoreArrow();
 
     m_warnButton = new ui::Button(ui::Button::Type::Custom);
     m_warnButton->setTitle(QStringLiteral("提醒交作业"));
@@ -49,14 +70,26 @@ ZVNotSubmitView::ZVNotSubmitView(const ui::Rect& frame, QWidget* parent) : ui::V
 void ZVNotSubmitView::placeButtons()
 {
     const double below = m_detailLabel->frame().maxY();
-    m_moreButton->setFrame({-18, below + 10, 100, 10});
+    // 20 high about the centre of a 10-high row: the text and arrow are taller than 10 and
+    // would be cut.
+    m_moreButton->setFrame({-18, below + 5, 100, 20});
     m_warnButton->setFrame({15, below + 35, 108, 31});
 }
 
 void ZVNotSubmitView::setUnfolded(bool unfolded)
 {
     m_moreButton->setSelected(unfolded);
-    m_moreButton->setImageEdgeInsets({0, unfolded ? 70.0 : 90.0, 0, 0});
+    placeMoreArrow();
+}
+
+void ZVNotSubmitView::placeMoreArrow()
+{
+    const double arrowWidth = m_moreButton->currentImage().size().width;
+    const double titleWidth =
+        NSStringZV::sizeWIthFontHeight(m_moreButton->currentTitle(), m_moreButton->titleLabel()->font(), 20).width();
+    // Laid out from the left: the text after the arrow's width, the arrow after the text.
+    m_moreButton->setTitleEdgeInsets({0, kMoreTitleX - arrowWidth, 0, 0});
+    m_moreButton->setImageEdgeInsets({0, kMoreTitleX + titleWidth + kMoreArrowGap, 0, 0});
 }
 
 void ZVNotSubmitView::layoutFolded()

@@ -29,6 +29,8 @@ public:
 
 private:
     void placeButtons();
+    // The fold button's text and, right after it, its arrow, for the button's state.
+    void placeMoreArrow();
 
     ui::Label* m_titleLabel = nullptr;
     ui::Label* m_detailLabel = nullptr;

@@ -18,6 +18,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVRaiseScoreView.h"
 #include "ZVSyncClassController.h"
+#include "ZVTouchArea.h"
 #include "ZVWMLogic.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkInfoView.h"
@@ -108,6 +109,7 @@ ZVWorkDetailTableViewCell::ZVWorkDetailTableViewCell()
     m_upButton->setImage(detailIcon(QStringLiteral("workmanager_image_ alreadyencourage")), ui::ControlState::Selected);
     wire(m_upButton);
     content->addSubview(m_upButton);
+    ZVTouchArea::extend(m_upButton);
 
     m_cmtButton = new ui::Button(ui::Button::Type::Custom);
     m_cmtButton->setTag(ZVWorkDetailEventComment);
@@ -118,6 +120,7 @@ ZVWorkDetailTableViewCell::ZVWorkDetailTableViewCell()
     m_cmtButton->setImage(detailIcon(QStringLiteral("workmanager_image_comment")));
     wire(m_cmtButton);
     content->addSubview(m_cmtButton);
+    ZVTouchArea::extend(m_cmtButton);
 
     m_cmtController = new ZVCmtController(this);
     content->addSubview(m_cmtController->view());

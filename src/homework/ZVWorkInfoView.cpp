@@ -7,6 +7,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "ZVCommonFunctions.h"
+#include "ZVTouchArea.h"
 #include "ZVWMLogic.h"
 
 namespace {
@@ -50,6 +51,7 @@ ZVWorkInfoView::ZVWorkInfoView(const ui::Rect& frame, QWidget* parent) : ui::Vie
     m_operateButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#999999")));
     m_operateButton->titleLabel()->setFont(ui::Font::systemFont(13));
     addSubview(m_operateButton);
+    ZVTouchArea::extend(m_operateButton);
 
     m_dashLine = new ui::ImageView();
     m_dashLine->setImage(ui::Image::named(QStringLiteral("cloudTeach_img_ imaginaryLine")));
@@ -103,6 +105,7 @@ ZVWorkInfoView::ZVWorkInfoView(const ui::Rect& frame, QWidget* parent) : ui::Vie
             },
             ui::ControlEvent::TouchUpInside, this);
         addSubview(grade);
+        ZVTouchArea::extend(grade);
         m_scores.append(grade);
     }
 }

@@ -491,13 +491,12 @@ void ZVWorkManageViewController::workFiltrateDic(const std::shared_ptr<ZVSubject
     m_isSelecting = true;
     m_subject = subjects;
     m_class = classes;
-    // Answers still out were asked under the old choice; the other tabs load anew when shown.
-    const int shown = selectedTab();
+    // Answers still out were asked under the old choice and count for nothing. The other tabs
+    // keep their lists: each tab's list lives as long as the screen, and a tab loads when shown
+    // only while its list is empty.
     for (int tab = 0; tab < 3; ++tab) {
         m_seq[size_t(tab)] = ++m_lastSeq;
         m_pending[size_t(tab)] = 0;
-        if (tab != shown)
-            m_lists[size_t(tab)].clear();
     }
     if (isViewLoaded())
         startRefresh(true);

@@ -97,14 +97,12 @@ void ZVHomeInviteViewController::postNotDetail()
                 self->m_notModel = result;
                 self->m_eventId = result->eventId;
             } else {
-                self->m_loadFailed = true;
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
             }
             self->drawView();
         },
         [self](const ZVError&) {
             ZVHUD::hideHUDForView(self->view());
-            self->m_loadFailed = true;
             ZVHUD::showError(QStringLiteral("网络错误"));
             self->drawView();
         });
@@ -187,8 +185,9 @@ void ZVHomeInviteViewController::drawButtons(double width)
                                   QStringLiteral("#ea4f4f"));
     m_scrollView->addSubview(m_refuseButton);
 
-    // Without the detail nothing is known of the invitation: it offers no answer and claims no state.
-    const QString settled = m_loadFailed ? QStringLiteral("加载失败") : settledInviteTitle(m_notModel->eventStatus);
+    // Without the detail the empty record's status (none, read as 0) gives the ended state: no
+    // answer is offered for an invitation nothing is known of.
+    const QString settled = settledInviteTitle(m_notModel->eventStatus);
     if (!settled.isNull()) {
         m_addButton->setBackgroundColor(QColor(128, 128, 128));
         m_addButton->setTitle(settled);

@@ -19,8 +19,9 @@ class ZVNotPageHeaderView;
 // state in their place. The header's "more" button offers to delete the notification, by the
 // notification id of the detail reply.
 //
-// A detail that fails to load shows "加载失败" where the buttons would be, rather than a state
-// the invitation may not be in; while an answer is on its way further taps send nothing.
+// A detail that fails to load says so in a toast and shows the page of an empty record, with the
+// "已解除关系" state where the buttons would be, so no answer goes out for an invitation nothing
+// is known of; while an answer is on its way further taps send nothing.
 class ZVHomeInviteViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
@@ -67,7 +68,6 @@ private:
 
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
     QString m_eventId;
-    bool m_loadFailed = false;
     bool m_answering = false;
 
     ui::ScrollView* m_scrollView = nullptr;

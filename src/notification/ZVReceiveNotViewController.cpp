@@ -286,7 +286,7 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
             auto* me = self.get();
             if (result->state == u"1") {
                 takePage(me->m_receiveArray, result->notifications, first);
-                me->syncReceiveSelection();
+                me->receivePageArrived(first);
                 me->m_receiveTableView->reloadData();
             } else {
                 ZVHUD::showError(result->message);
@@ -318,7 +318,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
             auto* me = self.get();
             if (result->state == u"1") {
                 takePage(me->m_arr, result->notifications, first);
-                me->syncSendSelection();
+                me->sendPageArrived(first);
             }
             // A refused first page still shows the rows kept.
             me->m_sendTableView->reloadData();
@@ -449,22 +449,57 @@ void ZVReceiveNotViewController::syncSendSelection()
     updateSendButtons();
 }
 
-void ZVReceiveNotViewController::updateReceiveButtons()
+void ZVReceiveNotViewController::updateReceiveButtons(bool judgeAll)
 {
     if (!m_receiveCanelButton)
         return;
     const qint64 count = receiveChooseButtonInteger();
     showDeleteCount(m_receiveCanelButton, count);
-    m_receiveAllButton->setSelected(count > 0 && count == m_receiveArray.size());
+    if (judgeAll)
+        m_receiveAllButton->setSelected(count > 0 && count == m_receiveArray.size());
 }
 
-void ZVReceiveNotViewController::updateSendButtons()
+void ZVReceiveNotViewController::updateSendButtons(bool judgeAll)
 {
     if (!m_repealButton)
         return;
     const qint64 count = chooseButtonInteger();
     showDeleteCount(m_repealButton, count);
-    m_chooseAllButton->setSelected(count > 0 && count == m_arr.size() + m_localArr.size());
+    if (judgeAll)
+        m_chooseAllButton->setSelected(count > 0 && count == m_arr.size() + m_localArr.size());
+}
+
+// A first page replaces the rows with records that carry no choice, so the choice made on the
+// rows it replaces goes with them: what shows as chosen is what a delete would send. A next page
+// adds rows unchosen and leaves the choice and select-all as they are.
+void ZVReceiveNotViewController::receivePageArrived(bool first)
+{
+    if (!first) {
+        for (const auto& row : std::as_const(m_receiveArray))
+            row->select = m_deleteRecNotID.contains(row->inBoxId);
+        updateReceiveButtons(false);
+        return;
+    }
+    m_deleteRecNotID.clear();
+    syncReceiveSelection();
+}
+
+void ZVReceiveNotViewController::sendPageArrived(bool first)
+{
+    if (!first) {
+        for (const auto& row : std::as_const(m_arr))
+            row->select = m_deleteSendNotID.contains(row->notificationId);
+        updateSendButtons(false);
+        return;
+    }
+    dropServerSelection();
+}
+
+void ZVReceiveNotViewController::dropServerSelection()
+{
+    m_deleteSendNotID.clear();
+    m_sendTimeArr.clear();
+    syncSendSelection();
 }
 
 void ZVReceiveNotViewController::selectionButtonTapped(ui::Control* button)
@@ -638,10 +673,11 @@ void ZVReceiveNotViewController::postDeleteSendNot()
             if (result->state == u"1") {
                 ZVHUD::showSuccess(QStringLiteral("删除成功"));
                 me->leaveEditMode();
-                me->m_arr.clear();
             }
-            // A refused deletion keeps the choice: the first page comes again and the rows
-            // still there show selected.
+            // The rows go and the first page comes again. After a refusal the screen stays in
+            // edit mode with nothing chosen, as the rows come back unchosen.
+            me->m_arr.clear();
+            me->dropServerSelection();
             me->postSendNot();
             me->m_sendTableView->reloadData();
         },

@@ -136,8 +136,14 @@ private:
     // it, and the buttons show the counts.
     void syncReceiveSelection();
     void syncSendSelection();
-    void updateReceiveButtons();
-    void updateSendButtons();
+    // The delete button's count, and (judgeAll) whether select-all shows every row chosen.
+    void updateReceiveButtons(bool judgeAll = true);
+    void updateSendButtons(bool judgeAll = true);
+    // The choice after a page of a list has arrived (first: it replaced the rows).
+    void receivePageArrived(bool first);
+    void sendPageArrived(bool first);
+    // Nothing of the server's sent rows is chosen any more (outbox rows keep theirs).
+    void dropServerSelection();
     void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
     void openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row);
     // The registered screen of that class, or the shell's pending screen when none is yet.

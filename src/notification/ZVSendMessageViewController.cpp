@@ -112,10 +112,12 @@ void ZVSendMessageViewController::viewDidLoad()
     view()->addSubview(m_accessoryView);
     ui::CollectionViewFlowLayout layout;
     layout.scrollDirection = ui::CollectionViewFlowLayout::ScrollDirection::Horizontal;
-    layout.itemSize = {78, 84};
+    // Pictures of 78 × 84, 15 from the strip's top: each cell also holds the room of its delete
+    // button above and beside the picture.
+    layout.itemSize = ZVAccessoryCollectionViewCell::sizeForPicture({78, 84});
     layout.minimumLineSpacing = 1;
     layout.minimumInteritemSpacing = 1;
-    layout.sectionInset = {15, 15, 15, 15};
+    layout.sectionInset = {15 - ZVAccessoryCollectionViewCell::kCloseRoomTop, 15, 15, 15};
     m_accessoryCollectionView = new ui::CollectionView(ui::Rect(0, 0, width, 120), layout);
     m_accessoryCollectionView->setBackgroundColor(QColor(255, 255, 255));
     m_accessoryCollectionView->registerCell(QLatin1String(kComposerAccessoryCell), [](const ui::Rect& frame) -> ui::CollectionViewCell* {

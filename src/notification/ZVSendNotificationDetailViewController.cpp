@@ -252,9 +252,11 @@ void ZVSendNotificationDetailViewController::postNotDetail()
         [self](std::shared_ptr<ZVNotDeliteModel> result) {
             if (!self)
                 return;
-            // A refused detail has nothing to show and nothing to act on: no sheet is built.
+            // A refused detail is not shown as if it had loaded, but its sheet is built all the
+            // same: a notification the server no longer describes can still be deleted.
             if (result->state != u"1") {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                self->buildSentSheet(result->time);
                 return;
             }
             self->m_detailModel = result;
@@ -275,7 +277,13 @@ void ZVSendNotificationDetailViewController::drawView()
     ui::Rect f = m_mainBobyDetailTextView->frame();
     m_mainBobyDetailTextView->setFrame({f.x(), f.y(), f.width(), 120});
 
-    m_sentAt = m_detailModel->time.toLongLong() / 1000.0;
+    buildSentSheet(m_detailModel->time);
+}
+
+void ZVSendNotificationDetailViewController::buildSentSheet(const QString& sentMilliseconds)
+{
+    // A missing time reads as 0: long past, so the sheet offers deleting.
+    m_sentAt = sentMilliseconds.toLongLong() / 1000.0;
     m_wallAtDetail = ZVCommonMethod::nowSeconds();
     m_clockAtDetail = platform::Scheduler::shared().now();
     m_sheet = elapsedSeconds() > kRevokeWindow ? Sheet::Delete : Sheet::Revoke;

@@ -26,7 +26,8 @@ class TextView;
 // The more button offers, by a sheet: for a sent notification younger than two hours, revoking
 // it from every receiver; older, deleting it; for an outbox entry, deleting it or sending it
 // again ("重发" on the page sends at once). A revoke confirmed only after the two hours have passed
-// is refused on the phone. After a success the screen closes and tells the centre:
+// is refused on the phone. A detail the server refuses shows "加载失败" and nothing as if it had
+// loaded, but gets its sheet all the same, so that it can still be deleted. After a success the screen closes and tells the centre:
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
 // local delete or a resend.
 //
@@ -127,6 +128,9 @@ private:
     // Seconds since the notification was sent, counted on from the device's clock at the moment
     // the detail arrived, so that a changed device clock does not move the two-hour limit.
     double elapsedSeconds() const;
+    // The sheet of a sent notification, by the two-hour rule from its send time (milliseconds
+    // since 1970 as text).
+    void buildSentSheet(const QString& sentMilliseconds);
     // Revoke and delete of a sent notification share everything but the operation and texts.
     void postServerAction(bool revoke);
     void tellCentre();

@@ -2,15 +2,21 @@
 
 #include "BarButtonItem.h"
 #include "Button.h"
+#include "Control.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "Screen.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -55,7 +61,15 @@ NavigationBar::NavigationBar(QWidget* parent)
     applyAppearance(appearance());
 }
 
-NavigationBar::~NavigationBar() { liveBars().remove(this); }
+NavigationBar::~NavigationBar()
+{
+    liveBars().remove(this);
+    // A custom view belongs to its item, which may outlive the bar: it leaves the bar rather
+    // than going with it.
+    for (const QPointer<View>& custom : std::as_const(m_customViews))
+        if (custom && custom->parentWidget() == this)
+            custom->removeFromSuperview();
+}
 
 void NavigationBar::applyAppearance(const Appearance& a)
 {
@@ -132,8 +146,10 @@ void NavigationBar::showItem(NavigationItem* item, bool back, const QString& bac
 
 View* NavigationBar::makeItemView(BarButtonItem* item)
 {
-    if (View* custom = item->customView())
+    if (View* custom = item->customView()) {
+        m_customViews.append(custom);
         return custom;
+    }
     auto* b = new Button(Button::Type::Custom);
     const QColor tint = item->tintColor().isValid() ? item->tintColor() : barItemTintColor();
     if (!item->image().isNull()) {
@@ -178,6 +194,7 @@ void NavigationBar::rebuild()
     for (const auto& pair : m_itemViews)
         pair.first->removeFromSuperview();
     m_itemViews.clear();
+    m_customViews.clear();
     m_leftViews.clear();
     m_rightViews.clear();
     if (m_backButton) {
@@ -282,6 +299,142 @@ void NavigationBar::layoutSubviews()
         const double tw = std::max(0.0, w - 2 * inset);
         m_titleLabel->setFrame({inset, top, tw, barHeight});
     }
+}
+
+// ---- Touches beside an item
+
+namespace {
+// How far a point lies outside a rectangle (0 inside it).
+double distanceOutside(const Rect& r, Point p)
+{
+    const double dx = std::max({r.minX() - p.x, 0.0, p.x - r.maxX()});
+    const double dy = std::max({r.minY() - p.y, 0.0, p.y - r.maxY()});
+    return std::hypot(dx, dy);
+}
+} // namespace
+
+Rect NavigationBar::touchAreaOfItemView(const View* view) const
+{
+    const Rect f = view->frame();
+    const double w = std::max(f.width(), minimumTouchSide);
+    const double h = std::max(f.height(), minimumTouchSide);
+    const double top = std::max(f.midY() - h / 2, Screen::statusBarHeight);
+    const double bottom = std::min(f.midY() + h / 2, Screen::statusBarHeight + barHeight);
+    return {f.midX() - w / 2, top, w, std::max(0.0, bottom - top)};
+}
+
+View* NavigationBar::itemViewForTouch(Point p) const
+{
+    QList<View*> items = m_leftViews + m_rightViews;
+    if (m_backButton)
+        items.prepend(m_backButton);
+    View* nearest = nullptr;
+    double best = 0;
+    for (View* v : std::as_const(items)) {
+        if (!v || v->parentWidget() != this || v->isHidden() || v->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        if (!touchAreaOfItemView(v).contains(p))
+            continue;
+        const double distance = distanceOutside(v->frame(), p);
+        if (!nearest || distance < best) {
+            nearest = v;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+
+QWidget* NavigationBar::touchTargetIn(View* item, Point p) const
+{
+    if (qobject_cast<Control*>(item))
+        return item;
+    // A custom view: the control in it nearest the touch.
+    Control* nearest = nullptr;
+    double best = 0;
+    for (Control* c : item->findChildren<Control*>()) {
+        if (!c->isVisibleTo(item) || c->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const double d = distanceOutside(c->convertRect(c->bounds(), this), p);
+        if (!nearest || d < best) {
+            nearest = c;
+            best = d;
+        }
+    }
+    return nearest ? static_cast<QWidget*>(nearest) : item;
+}
+
+bool NavigationBar::pressBesideItem(QMouseEvent* event)
+{
+    m_touchTarget = nullptr;
+    if (m_forwarding || event->button() != Qt::LeftButton)
+        return false;
+    const Point p = Point::fromQt(event->position());
+    View* item = itemViewForTouch(p);
+    if (!item)
+        return false;
+    m_touchTarget = touchTargetIn(item, p);
+    m_touchStart = p;
+    forwardTouch(event);
+    // Handled here, whether or not the item took it: the copy has been offered up the chain.
+    event->accept();
+    return true;
+}
+
+void NavigationBar::forwardTouch(QMouseEvent* event)
+{
+    QWidget* target = m_touchTarget;
+    if (!target)
+        return;
+    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(), event->globalPosition(),
+                     event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    // The same touch, not a new one: recognizers that saw it on the bar do not count it twice.
+    copy.setTimestamp(event->timestamp());
+    m_forwarding = true;
+    QCoreApplication::sendEvent(target, &copy);
+    m_forwarding = false;
+}
+
+void NavigationBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!pressBesideItem(event))
+        View::mousePressEvent(event);
+}
+
+void NavigationBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!pressBesideItem(event))
+        View::mouseDoubleClickEvent(event);
+}
+
+void NavigationBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_touchTarget || m_forwarding) {
+        View::mouseMoveEvent(event);
+        return;
+    }
+    // A touch beside an item that moves on is a drag (a swipe back, say), not a tap on the item.
+    const Point p = Point::fromQt(event->position());
+    if (std::hypot(p.x - m_touchStart.x, p.y - m_touchStart.y) > kTouchSlop) {
+        for (QWidget* w = m_touchTarget; w && w != this; w = w->parentWidget())
+            if (auto* control = qobject_cast<Control*>(w))
+                control->cancelTracking();
+        m_touchTarget = nullptr;
+        event->accept();
+        return;
+    }
+    forwardTouch(event);
+}
+
+void NavigationBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_touchTarget && !m_forwarding) {
+        forwardTouch(event);
+        m_touchTarget = nullptr;
+        event->accept();
+        return;
+    }
+    View::mouseReleaseEvent(event);
 }
 
 void NavigationBar::draw(QPainter& p, const Rect& rect)

@@ -15,12 +15,18 @@ class BarButtonItem;
 // The bar at the top of a navigation stack: 20 points of status bar and 44 of bar. It shows
 // the top screen's title (or title view) and items, and a back button on pushed screens
 // whose item has no left item of its own.
+//
+// As on the phone, a finger reaches an item within about 44 × 44 points around it whatever its
+// drawing: a touch on the bar beside an item goes to that item (the nearest, where two such
+// areas meet), and the item's view keeps its own frame.
 class NavigationBar : public View {
     Q_OBJECT
 public:
     enum class BarStyle { Default = 0, Black = 1, BlackTranslucent = 2 };
     static constexpr double barHeight = 44;
     static constexpr double totalHeight = 64;
+    // The least width and height of the area in which a touch reaches an item.
+    static constexpr double minimumTouchSide = 44;
 
     // Settings given to every navigation bar, present and future (the platform's appearance).
     struct Appearance {
@@ -67,11 +73,27 @@ public:
     // The view that shows an item (nullptr when not on the bar).
     View* viewForItem(BarButtonItem* item) const;
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
+    // Where a touch reaches that item view, in the bar's coordinates: its frame grown about its
+    // centre to minimumTouchSide each way, within the 44 points of bar.
+    Rect touchAreaOfItemView(const View* view) const;
 
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) override;
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    // The item view whose touch area holds the point (the nearest when several do).
+    View* itemViewForTouch(Point p) const;
+    // The item view, or the control in a custom one nearest the point, that takes the touch.
+    QWidget* touchTargetIn(View* item, Point p) const;
+    bool pressBesideItem(QMouseEvent* event);
+    // Hands the touch to the view that took its press, in that view's coordinates.
+    void forwardTouch(QMouseEvent* event);
     void rebuild();
     View* makeItemView(BarButtonItem* item);
     void applyAppearance(const Appearance& a);
@@ -94,7 +116,15 @@ private:
     QList<View*> m_leftViews;
     QList<View*> m_rightViews;
     QList<QPair<View*, BarButtonItem*>> m_itemViews;
+    // The items' own views on the bar now.
+    QList<QPointer<View>> m_customViews;
     std::function<void()> m_backAction;
+    // The view a touch beside an item was handed to, until the touch ends.
+    QPointer<QWidget> m_touchTarget;
+    Point m_touchStart;
+    bool m_forwarding = false;
+    // How far such a touch may move and still be a tap on the item.
+    static constexpr double kTouchSlop = 10;
 };
 
 } // namespace ui

@@ -13,13 +13,21 @@ ZVAccessoryCollectionViewCell::ZVAccessoryCollectionViewCell(const ui::Rect& fra
 
     m_closeButton = new ui::Button(ui::Button::Type::System);
     m_closeButton->setBackgroundImage(ui::Image::named(QStringLiteral("send Blackboard_btn_delete")));
-    m_imageView->addSubview(m_closeButton);
+    // Over the picture, beside it rather than in it: a view is cut to its superview's rectangle,
+    // and the button reaches beyond the picture.
+    contentView()->addSubview(m_closeButton);
+}
+
+ui::Size ZVAccessoryCollectionViewCell::sizeForPicture(ui::Size picture)
+{
+    return {picture.width + kCloseRoomRight, picture.height + kCloseRoomTop};
 }
 
 void ZVAccessoryCollectionViewCell::layoutSubviews()
 {
     ui::CollectionViewCell::layoutSubviews();
-    m_imageView->setFrame(contentView()->bounds());
+    const ui::Rect b = contentView()->bounds();
+    m_imageView->setFrame({0, kCloseRoomTop, std::max(0.0, b.width() - kCloseRoomRight), std::max(0.0, b.height() - kCloseRoomTop)});
     // Centred on the picture's top edge, 70 in from its left.
-    m_closeButton->setFrame({55, -15, 30, 30});
+    m_closeButton->setFrame({55, kCloseRoomTop - 15, 30, 30});
 }

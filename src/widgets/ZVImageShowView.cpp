@@ -6,6 +6,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "WebImage.h"
+#include "ZVCommonFunctions.h"
 #include "ZVWorkFormat.h"
 
 namespace {
@@ -110,6 +111,9 @@ void ZVImageShowView::displayReusing(const ZVImageShowItems& items, const QList<
             tile->titleLabel()->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
             tile->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
             tile->setTitleEdgeInsets({0, 0, -65, 0});
+            // The name runs below the icon onto the card, which is white: the plain button's
+            // white title would not show there.
+            tile->setTitleColor(ZVColorFromHexString(QStringLiteral("#666666")));
             if (kind == Kind::File) {
                 tile->setBackgroundImage(ui::Image::named(fileTypeImageName(ZVWorkFormat::integerValue(item.fileType))));
                 tile->setTitle(imageShowFileName(item));

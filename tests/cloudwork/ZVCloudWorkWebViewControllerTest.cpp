@@ -13,6 +13,8 @@
 
 namespace ZVCloudWorkWebViewControllerTest {
 
+const QString kOtherHost = QStringLiteral("该文件不在学校的文件服务器上,无法打开");
+
 class CloudWorkWeb : public zvtest::ServerTest {
 protected:
     void SetUp() override
@@ -117,13 +119,23 @@ TEST_F(CloudWorkWeb, OnlyTheConfiguredFileHostsAreLoaded)
     EXPECT_TRUE(ZVCloudWorkWebViewController::isAllowedURL(QUrl(QStringLiteral("http://FILES.example:8080/a.doc"))));
     EXPECT_FALSE(ZVCloudWorkWebViewController::isAllowedURL(QUrl(QStringLiteral("http://other.example/a.doc"))));
 
-    // A document of another host, or no valid address, is never asked for: the page stays empty.
+    // A document of another host, or no valid address, is never asked for. The page says why a
+    // document of another host is not shown; an address that is no URL leaves it empty.
     ZVConfig::setFileHosts({});
-    for (const char* url : {"http://evil.example/x.txt", "http://evil.example/x.html", "not a url ::"}) {
-        SCOPED_TRACE(url);
-        auto* vc = open(QLatin1String(url), QStringLiteral("x"));
+    struct Shown {
+        const char* url;
+        bool told;
+    };
+    for (const Shown& c : {Shown{"http://evil.example/x.txt", true}, Shown{"http://evil.example/x.html", true}, Shown{"not a url ::", false}}) {
+        SCOPED_TRACE(c.url);
+        auto* vc = open(QLatin1String(c.url), QStringLiteral("x"));
         EXPECT_TRUE(vc->urlRequest().isEmpty());
         EXPECT_TRUE(vc->webView()->url().isEmpty() || vc->webView()->url().scheme() != u"http");
+        EXPECT_EQ(h->hudText(), c.told ? kOtherHost : QString());
+        h->advance(1);
+        EXPECT_EQ(h->hasText(kOtherHost), c.told) << "the notice stays on the page";
+        if (c.told && QLatin1String(c.url).endsWith(QLatin1String(".html")))
+            h->screenshot(QStringLiteral("cloudwork_document_other_host"));
         h->tapBack(vc->navigationController());
         h->settle();
     }

@@ -3,6 +3,7 @@
 // type and the reload asked for by the hand-in screens.
 #include "BarButtonItem.h"
 #include "Button.h"
+#include "ImageView.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
@@ -90,6 +91,34 @@ TEST_F(WorkDetail, TheStateOfTheHomeworkDecidesSectionsHeadersAndTheHandInButton
                           .arg(QLatin1String(c.account), QLatin1String(c.finishStatus), QLatin1String(c.isExpire)));
         h.reset();
     }
+}
+
+// The prompt to hand in first, behind the classmates' tab while the homework is open: its picture
+// has as many pixels as it is drawn large, so it is not a small image blown up.
+TEST_F(WorkDetail, TheHandInPromptsPictureIsDrawnAtTheSizeItIsShown)
+{
+    server().queueAnswer(kDetail, detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")));
+    open(QStringLiteral("student"));
+    server().queueFault(QStringLiteral("cloudWork/GetWorkCommunation"), dev::Fault::Refusal, QStringLiteral(""));
+    h->tap(vc->workExchangeButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->mainTableView()->isHidden(); }));
+    h->advance(1);
+    EXPECT_TRUE(vc->startButton()->isVisibleOnScreen());
+    ui::ImageView* picture = nullptr;
+    for (ui::View* v : vc->defaultView()->subviews())
+        if (auto* image = qobject_cast<ui::ImageView*>(v))
+            picture = image;
+    ASSERT_NE(picture, nullptr);
+    const ui::Image image = picture->image();
+    ASSERT_FALSE(image.isNull());
+    // How large the picture is drawn: the whole view unless it is drawn at its own size.
+    const ui::Size drawn = picture->contentMode() == ui::ContentMode::Center ? image.size() : picture->frame().size;
+    EXPECT_LE(drawn.width, picture->frame().width());
+    EXPECT_LE(drawn.height, picture->frame().height());
+    EXPECT_GE(image.qimage().width(), drawn.width * ui::Image::namedScale);
+    EXPECT_GE(image.qimage().height(), drawn.height * ui::Image::namedScale);
+    EXPECT_GE(std::min(drawn.width, drawn.height), 60) << "drawn large enough to be seen";
+    h->screenshot(QStringLiteral("cloudwork_detail_hand_in_prompt"));
 }
 
 TEST_F(WorkDetail, TheOpenersTypeWinsAndChoosesTheHandInScreen)

@@ -146,6 +146,34 @@ TEST_F(DetailCell, GradeButtonShowsTheGradeAndOpensThePanel)
     EXPECT_EQ(scores, (QList<QPair<qint64, qint64>>{{2, 1}}));
 }
 
+// A finger reaches the grade, praise and comment buttons within about 44 × 44 points around them,
+// though they are drawn smaller; what is drawn keeps its size.
+TEST_F(DetailCell, ATouchBesideTheSmallButtonsReachesThem)
+{
+    ZVWorkDetailTableViewCell* cell = show(answer({{"score", "3"}, {"praiseCount", "2"}}));
+    ZVWorkInfoView* info = cell->workInfoView();
+    const auto beside = [](ui::View* v, double dx, double dy) {
+        const ui::Rect r = v->frameInWindow();
+        return ui::Point{r.midX() + dx, r.midY() + dy};
+    };
+    // Four points below the grade button, drawn 50 × 36.
+    ASSERT_EQ(info->operateButton()->size(), ui::Size(50, 36));
+    ASSERT_TRUE(h.tapAt(beside(info->operateButton(), 0, 18 + 3)));
+    h.settle();
+    ASSERT_TRUE(info->scores()[1]->isVisibleOnScreen()) << "the grades open";
+    // Three points left of grade B's 36 × 36 oval, in the gap between two grades.
+    EXPECT_EQ(info->scores()[1]->size(), ui::Size(36, 36));
+    ASSERT_TRUE(h.tapAt(beside(info->scores()[1], -18 - 3, 0)));
+    h.settle();
+    EXPECT_EQ(scores, (QList<QPair<qint64, qint64>>{{2, 1}}));
+    // Ten points above and below the 20-point-high praise and comment buttons.
+    EXPECT_EQ(cell->upButton()->height(), 20);
+    ASSERT_TRUE(h.tapAt(beside(cell->upButton(), 0, -10 - 10)));
+    ASSERT_TRUE(h.tapAt(beside(cell->cmtButton(), 0, 10 + 10)));
+    h.settle();
+    EXPECT_EQ(events, (QList<QPair<qint64, qint64>>{{0, 2}, {7, 2}, {8, 2}}));
+}
+
 TEST_F(DetailCell, PartsHangUnderTheAnswerInOrder)
 {
     QJsonArray pictures;

@@ -2,6 +2,7 @@
 // header as the list folds and unfolds, grading, the class switch, media addresses and the
 // items tab.
 #include "Button.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "NavigationController.h"
 #include "ScreenHarness.h"
@@ -141,6 +142,35 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
     h->tap(vc->submitView()->warnButton());
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("workManager/warnSub")) == 1; }));
     EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/warnSub")).keys.value("classId").toString(), QStringLiteral("3001"));
+}
+
+// The fold button's arrow follows its text and is never drawn over it; neither is cut by the
+// button's edges.
+TEST_F(FinishDetail, TheFoldButtonsArrowFollowsItsTitle)
+{
+    server().queueAnswer(kStatus, status(1, 2));
+    open();
+    waitStatus(1);
+    for (const QString& title : {QStringLiteral("查看全部"), QStringLiteral("收起  ")}) {
+        SCOPED_TRACE(title.toStdString());
+        ui::Button* more = vc->submitView()->moreButton();
+        ASSERT_EQ(more->currentTitle(), title);
+        more->layoutIfNeeded();
+        const ui::Rect text = more->titleLabel()->frame();
+        const ui::Rect arrow = more->imageView()->frame();
+        EXPECT_FALSE(text.intersects(arrow)) << "text " << text.x() << "-" << text.maxX() << ", arrow " << arrow.x();
+        EXPECT_GE(arrow.x(), text.maxX());
+        for (const ui::Rect& part : {text, arrow}) {
+            EXPECT_GE(part.x(), 0);
+            EXPECT_GE(part.y(), 0);
+            EXPECT_LE(part.maxX(), more->width());
+            EXPECT_LE(part.maxY(), more->height());
+        }
+        h->advance(1);
+        h->screenshot(QStringLiteral("homework_finish_detail_more_%1").arg(more->isSelected() ? "up" : "down"));
+        h->tap(more);
+        h->settle();
+    }
 }
 
 TEST_F(FinishDetail, MissingNamesByScreenWidthAndEveryoneDone)

@@ -150,6 +150,38 @@ TEST_F(ManageList, ChoosingAllAndAClassAsksOnlyForTheClassAndShowsTheFilteredEmp
     EXPECT_TRUE(h->hasText(QStringLiteral("您还没有布置过预习作业")));
 }
 
+// Each tab keeps its list for the screen's life: a filter choice reloads the tab on show and
+// leaves the others' lists as they were, so showing one again asks nothing.
+TEST_F(ManageList, AFilterChoiceKeepsTheOtherTabsLists)
+{
+    open();
+    waitLoaded();
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) == 2; }));
+    waitLoaded();
+    const qsizetype second = vc->listOfTab(1).size();
+    ASSERT_GT(second, 0);
+    h->tap(vc->columnTab()->buttons()[0]);
+    h->settle();
+    ASSERT_EQ(server().requestCount(kList), 2);
+
+    server().queueAnswer(kList, {{"state", "1"}, {"works", QJsonArray()}});
+    auto all = std::make_shared<ZVSubjectModel>();
+    auto cls = std::make_shared<ZVClassModel>();
+    cls->classId = QStringLiteral("3002");
+    vc->workFiltrateDic(all, cls);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) == 3; }));
+    waitLoaded();
+    EXPECT_EQ(server().lastRequest(kList).keys.value(QStringLiteral("workStatus")).toInt(), 1);
+    EXPECT_TRUE(vc->listOfTab(0).isEmpty());
+    EXPECT_EQ(vc->listOfTab(1).size(), second);
+
+    h->tap(vc->columnTab()->buttons()[1]);
+    h->settle();
+    EXPECT_EQ(server().requestCount(kList), 3);
+    EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), second);
+}
+
 TEST_F(ManageList, AReplyForTheChoiceBeforeTheFilterIsDropped)
 {
     open();

@@ -59,6 +59,30 @@ TEST_F(NavigationShell, RootScreenHasThePanAndNoBackButtonPushedScreenHasBackBut
     EXPECT_TRUE(nav->isPanGestureAttached());
 }
 
+// The back arrow is drawn 12 × 21; a tap a few points beside it goes back all the same.
+TEST_F(NavigationShell, ATapBesideTheBackArrowGoesBack)
+{
+    auto* root = new Screen(QStringLiteral("根"));
+    auto* nav = new ZVNavigationController(root);
+    h.open(nav);
+    const struct {
+        const char* what;
+        double dx, dy;   // from the arrow's centre
+    } taps[] = {{"right of it", 14, 0}, {"below and right of it", 10, 14}, {"above it", 0, -15}};
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.what);
+        auto* second = new Screen(QStringLiteral("详情"));
+        nav->pushViewController(second, true);
+        h.advance(ui::ViewController::transitionDuration);
+        ui::View* back = second->navigationItem()->leftBarButtonItem()->customView();
+        EXPECT_EQ(back->size(), ui::Size(12, 21)) << "drawn as before";
+        const ui::Point centre = back->frameInWindow().center();
+        ASSERT_TRUE(h.tapAt({centre.x + t.dx, centre.y + t.dy}));
+        h.advance(ui::ViewController::transitionDuration);
+        EXPECT_EQ(nav->topViewController(), root);
+    }
+}
+
 TEST_F(NavigationShell, PushesAndSinglePopsAlwaysSlidePopToRootWithoutAnimationDoesNot)
 {
     auto* root = new Screen(QStringLiteral("根"));

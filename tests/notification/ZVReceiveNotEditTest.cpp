@@ -198,9 +198,9 @@ TEST_F(Edit, SelectAllTwiceChoosesNothingAndDeletesNothing)
     EXPECT_EQ(server().requestCount("notify/DeleteSendNotification"), 0);
 }
 
-// The choice stays what the rows show: rows that come again keep their mark, rows gone leave the
-// choice, and new rows come unchosen.
-TEST_F(Edit, ARefusedDeletionKeepsTheChoiceOnTheRowsThatComeBack)
+// What shows as chosen is what a delete would send: after a refused deletion the rows come back
+// unchosen and nothing is chosen; a next page adds unchosen rows and leaves select-all as it was.
+TEST_F(Edit, ARefusedDeletionComesBackWithNothingChosen)
 {
     open("TEACHER", 1, page({}), page({sentRow("h3", msAgo(3)), sentRow("h5", msAgo(5)), sentRow("h7", msAgo(7))}));
     startEditing();
@@ -215,13 +215,19 @@ TEST_F(Edit, ARefusedDeletionKeepsTheChoiceOnTheRowsThatComeBack)
     EXPECT_EQ(lastDeleteSent().value("notificationIds").toString(), QStringLiteral("h7,h3"));
     EXPECT_EQ(h.hudText(), QString()) << "a refusal says nothing";
     EXPECT_EQ(centre->integerButton(), 2);
-    EXPECT_EQ(centre->deleteSendNotID(), QStringList{"h3"});
-    EXPECT_EQ(centre->sendTimeArr().size(), 1);
-    EXPECT_TRUE(sentButtonSelected(0, 1));
-    EXPECT_FALSE(sentButtonSelected(2, 1));
-    EXPECT_EQ(centre->repealButton()->currentTitle(), QStringLiteral("删除(1)"));
+    EXPECT_TRUE(centre->deleteSendNotID().isEmpty());
+    EXPECT_TRUE(centre->sendTimeArr().isEmpty());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(sentButtonSelected(row, 1)) << row;
+    EXPECT_EQ(centre->repealButton()->currentTitle(), QStringLiteral("删除"));
+    EXPECT_FALSE(centre->chooseAllButton()->isSelected());
+    // A second "删除" sends nothing, as nothing shows chosen.
+    ASSERT_TRUE(h.tap(centre->repealButton()));
+    h.settle();
+    EXPECT_EQ(server().requestCount("notify/DeleteSendNotification"), 1);
 
-    // Select all, then a next page: the new rows come unchosen and select-all no longer shows.
+    // Select all, then a next page: the new row comes unchosen, the choice stays the three rows
+    // shown chosen, and select-all keeps its state until the choice next changes.
     ASSERT_TRUE(h.tap(centre->chooseAllButton()));
     h.settle();
     EXPECT_EQ(centre->chooseButtonInteger(), 3);
@@ -229,9 +235,14 @@ TEST_F(Edit, ARefusedDeletionKeepsTheChoiceOnTheRowsThatComeBack)
     centre->sendTableView()->refreshFooter()->beginRefreshing();
     ASSERT_TRUE(zvtest::waitUntil([&] { return centre->arr().size() == 4; }));
     h.settle();
-    EXPECT_EQ(centre->chooseButtonInteger(), 3);
-    EXPECT_FALSE(centre->chooseAllButton()->isSelected());
+    EXPECT_EQ(centre->deleteSendNotID(), QStringList({"h3", "h5", "h9"}));
+    EXPECT_EQ(centre->repealButton()->currentTitle(), QStringLiteral("删除(3)"));
+    EXPECT_TRUE(centre->chooseAllButton()->isSelected());
     EXPECT_FALSE(centre->arr().last()->select);
+    chooseSent(0, 1);
+    EXPECT_EQ(centre->deleteSendNotID(), QStringList({"h5", "h9"}));
+    EXPECT_EQ(centre->repealButton()->currentTitle(), QStringLiteral("删除(2)"));
+    EXPECT_FALSE(centre->chooseAllButton()->isSelected());
 }
 
 TEST_F(Edit, ReceivedRowsAreDeletedByInboxIdAndARefusalKeepsTheChoice)

@@ -293,7 +293,8 @@ TEST_F(ComposerStrip, TheAddTileOffersPicturesOrVideosAndPicksGoInFrontUpToNine)
     h.settle();
     ASSERT_EQ(vc->accessoryArr().size(), 1);
     ASSERT_NE(tile(vc, 0), nullptr);
-    EXPECT_EQ(tile(vc, 0)->frame(), ui::Rect(15, 15, 78, 84));
+    EXPECT_EQ(tile(vc, 0)->frame(), ui::Rect(15, 0, 83, 99));
+    EXPECT_EQ(tile(vc, 0)->imageView()->frame(), ui::Rect(0, 15, 78, 84)) << "the picture 15 from the strip's top";
     EXPECT_TRUE(tile(vc, 0)->closeButton()->isHidden());
 
     // "取消" only closes the sheet.

@@ -195,25 +195,42 @@ TEST_F(DetailTest, AStateOf01IsSuccessForRevokeAndDeleteAndFailureForResend)
     }
 }
 
-TEST_F(DetailTest, ARefusedDetailOrAMissingOutboxEntryOffersNoActions)
+TEST_F(DetailTest, AMissingOutboxEntryOffersNoActions)
 {
-    struct Case {
-        const char* what;
-        bool sent;
-        QString toast;
-    };
-    for (const Case& c : {Case{"refused detail", true, "加载失败"}, Case{"outbox entry gone", false, "该通知已不存在"}}) {
-        SCOPED_TRACE(c.what);
-        Detail* d = c.sent ? openSent({{"state", "0"}, {"message", ""}}) : openOutbox(4242, QStringLiteral("通知学生"));
-        h.settle();
-        EXPECT_EQ(h.hudText(), c.toast);
-        EXPECT_EQ(d->actionSheet(), Detail::Sheet::None);
-        EXPECT_FALSE(d->resendButton()->isVisibleOnScreen());
-        ASSERT_TRUE(h.tapBarItem(d->navigationItem()->rightBarButtonItem()));
-        h.advance(0.5);
-        EXPECT_EQ(h.visibleAlert(), nullptr);
-        h.advance(1);
-    }
+    Detail* d = openOutbox(4242, QStringLiteral("通知学生"));
+    h.settle();
+    EXPECT_EQ(h.hudText(), QStringLiteral("该通知已不存在"));
+    EXPECT_EQ(d->actionSheet(), Detail::Sheet::None);
+    EXPECT_FALSE(d->resendButton()->isVisibleOnScreen());
+    ASSERT_TRUE(h.tapBarItem(d->navigationItem()->rightBarButtonItem()));
+    h.advance(0.5);
+    EXPECT_EQ(h.visibleAlert(), nullptr);
+    h.advance(1);
+}
+
+// A notification the server no longer describes says so, shows nothing as if it had loaded, and
+// can still be deleted from the more button.
+TEST_F(DetailTest, ARefusedDetailSaysSoAndCanStillBeDeleted)
+{
+    Detail* d = openSent({{"state", "0"}, {"message", ""}});
+    h.settle();
+    EXPECT_EQ(h.hudText(), QStringLiteral("加载失败"));
+    EXPECT_EQ(d->detailModel(), nullptr);
+    EXPECT_EQ(d->mainBobyDetailTextView()->text(), QString());
+    EXPECT_EQ(d->actionSheet(), Detail::Sheet::Delete);
+    h.advance(1);
+
+    server().queueAnswer("notify/DeleteSendNotification", {{"state", "1"}, {"message", ""}});
+    choose(d, QStringLiteral("删除"));
+    waitFor("notify/DeleteSendNotification");
+    EXPECT_EQ(last("notify/DeleteSendNotification"),
+              (QJsonObject{{"userId", "10001"},
+                           {"token", ZVCommonVariable::sharedZVCommonVariable().token()},
+                           {"notificationIds", "9001"}}));
+    EXPECT_EQ(h.hudText(), QStringLiteral("删除成功"));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(sentPosts.size(), 1);
 }
 
 // An entry stored before a restart is shown from the outbox and sent again by "重发" (one request

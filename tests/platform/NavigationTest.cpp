@@ -97,6 +97,62 @@ TEST_F(Navigation, AScreensOwnLeftItemReplacesTheBackButton)
     EXPECT_EQ(taps, 1);
 }
 
+// A finger reaches a bar item within about 44 × 44 points around it, whatever its drawing: a
+// 12 × 21 image button, a custom view holding a small control, and two right items side by side,
+// where a touch between them goes to the nearer. The items keep their frames.
+TEST_F(Navigation, ATouchBesideABarItemReachesIt)
+{
+    auto* nav = h.openInNavigation(new LoggingScreen(QStringLiteral("A")));
+    auto* b = new LoggingScreen(QStringLiteral("B"));
+    QStringList taps;
+    auto* arrow = new Button(Rect(0, 0, 12, 21));
+    arrow->addTarget([&] { taps << QStringLiteral("back"); }, ControlEvent::TouchUpInside);
+    b->navigationItem()->setLeftBarButtonItem(new BarButtonItem(arrow));
+    auto* holder = new View(Rect(0, 0, 23, 20));
+    auto* more = new Button(Rect(0, 5, 23, 5));
+    more->addTarget([&] { taps << QStringLiteral("more"); }, ControlEvent::TouchUpInside);
+    holder->addSubview(more);
+    auto* edit = new Button(Rect(0, 0, 20, 20));
+    edit->addTarget([&] { taps << QStringLiteral("edit"); }, ControlEvent::TouchUpInside);
+    b->navigationItem()->setRightBarButtonItems({new BarButtonItem(holder), new BarButtonItem(edit)});
+    nav->pushViewController(b, false);
+    h.settle();
+    NavigationBar* bar = nav->navigationBar();
+    ASSERT_EQ(arrow->size(), Size(12, 21)) << "the drawing keeps its size";
+    const Rect a = arrow->frameInWindow();
+    const Rect m = holder->frameInWindow();
+    const Rect e = edit->frameInWindow();
+    const double barTop = bar->frameInWindow().y() + 20, barBottom = barTop + NavigationBar::barHeight;
+
+    struct Touch {
+        const char* what;
+        Point at;
+        QString reaches;   // empty: nothing
+    };
+    const QList<Touch> touches{
+        {"on the arrow", a.center(), "back"},
+        {"right of the arrow", {a.maxX() + 12, a.midY()}, "back"},
+        {"left of the arrow", {std::max(1.0, a.minX() - 6), a.midY()}, "back"},
+        {"above the arrow, in the bar", {a.midX(), barTop + 2}, "back"},
+        {"below the arrow, in the bar", {a.midX() + 5, barBottom - 2}, "back"},
+        {"above the thin button in its holder", {m.midX(), m.minY() + 1}, "more"},
+        {"between the two right items, nearer the edit button", {e.minX() - 2, e.midY()}, "edit"},
+        {"between the two right items, nearer the holder", {m.minX() - 2, m.midY()}, "more"},
+        {"far from any item", {bar->width() / 2, barTop + 22}, ""},
+        {"in the status bar above the arrow", {a.midX(), barTop - 10}, ""},
+    };
+    for (const Touch& t : touches) {
+        SCOPED_TRACE(t.what);
+        taps.clear();
+        ASSERT_TRUE(h.tapAt(t.at));
+        h.settle();
+        EXPECT_EQ(taps, t.reaches.isEmpty() ? QStringList() : QStringList{t.reaches});
+    }
+    EXPECT_EQ(arrow->frameInWindow(), a);
+    EXPECT_EQ(holder->frameInWindow(), m);
+    EXPECT_EQ(more->size(), Size(23, 5));
+}
+
 TEST_F(Navigation, PopToRootWithoutAnimationIsImmediate)
 {
     auto* a = new LoggingScreen(QStringLiteral("A"));

@@ -8,6 +8,7 @@
 #include "ZVImageShowFrame.h"
 #include "ZVImageShowView.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using ui::Rect;
@@ -168,26 +169,58 @@ TEST_F(ImageShowView, ClassroomGamesCarryTheirNamesUnderTheTiles)
     EXPECT_EQ(recorder.taps, (std::vector<std::pair<int, qint64>>{{7, 1}}));
 }
 
+// The contrast of a colour over white, 1 (none) to 21 (black).
+double contrastOnWhite(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    return 1.05 / (l + 0.05);
+}
+
+// A file's name runs below its icon onto the white card, so it must read on white.
+TEST_F(ImageShowView, FileNamesReadOnTheWhiteCard)
+{
+    ZVImageShowView* grid = addGrid();
+    auto files = items(3, QStringLiteral("3"));
+    files[0]->fileName = QStringLiteral("三年级上册第二单元阅读理解练习与参考答案.docx");
+    grid->displayFiles(files, ZVImageShowFrame::filesFrameFromCount(3, 375)->imageFrames);
+    h.settle();
+    for (ui::Button* tile : grid->tiles())
+        EXPECT_GE(contrastOnWhite(tile->currentTitleColor()), 4.5) << tile->currentTitle().toStdString();
+    h.screenshot(QStringLiteral("widgets_file_tiles"));
+}
+
 } // namespace ZVImageShowViewTest
 
 namespace ZVImageShowViewTest {
 
 class AccessoryCell : public zvtest::WidgetScreen {};
 
-TEST_F(AccessoryCell, PictureFillsTheCellAndTheDeleteButtonSitsOnItsTopEdge)
+// The whole delete button shows, half above the picture, and takes a tap on its upper half.
+TEST_F(AccessoryCell, TheDeleteButtonSitsWholeOnThePicturesTopEdge)
 {
-    auto* cell = new ZVAccessoryCollectionViewCell(Rect(20, 100, 80, 80));
+    auto* cell = new ZVAccessoryCollectionViewCell(Rect(20, 100, 85, 95));
     screenView()->addSubview(cell);
     cell->imageView()->setImage(ui::Image::named(QStringLiteral("default_videoCover")));
     int deletes = 0;
     cell->closeButton()->addTarget([&] { ++deletes; }, ui::ControlEvent::TouchUpInside, cell);
     h.settle();
-    EXPECT_EQ(cell->imageView()->frame(), Rect(0, 0, 80, 80));
-    EXPECT_EQ(cell->closeButton()->frame(), Rect(55, -15, 30, 30));
+    // In the cell's coordinates: the button centred on the picture's top edge, 70 in from its left.
+    const Rect picture = cell->imageView()->convertRect(cell->imageView()->bounds(), cell);
+    const Rect button = cell->closeButton()->convertRect(cell->closeButton()->bounds(), cell);
+    EXPECT_EQ(picture.size, ui::Size(80, 80));
+    EXPECT_EQ(button.center(), ui::Point(picture.x() + 70, picture.y()));
+    EXPECT_EQ(button.size, ui::Size(30, 30));
+    // No part of it is cut by the picture or the cell.
+    EXPECT_GE(button.y(), 0);
+    EXPECT_LE(button.maxX(), cell->width());
+    EXPECT_NE(cell->closeButton()->superview(), cell->imageView());
     EXPECT_EQ(cell->closeButton()->currentBackgroundImage().name(), QStringLiteral("send Blackboard_btn_delete"));
-    EXPECT_TRUE(h.tapAt({20 + 70, 100 + 5}));
+    h.screenshot(QStringLiteral("widgets_accessory_cell"));
+    // Its upper half, above the picture.
+    EXPECT_TRUE(h.tapAt({cell->x() + picture.x() + 70, cell->y() + picture.y() - 10}));
     EXPECT_EQ(deletes, 1);
-    h.tapAt({20 + 30, 100 + 40});
+    h.tapAt({cell->x() + picture.x() + 30, cell->y() + picture.y() + 40});
     EXPECT_EQ(deletes, 1);
 }
 
