@@ -214,8 +214,6 @@ bool DevLearningStore::hasWords(const QString& ekCode) const
     return Sql::scalar(m_s, QStringLiteral("SELECT COUNT(*) FROM learn_catalog WHERE kind = ? AND owner_id = ?"), {kWord, ekCode}).toInt() > 0;
 }
 
-bool DevLearningStore::wordExists(const QString& wordId) const { return item(m_s, kWord, wordId).has_value(); }
-
 QList<QJsonObject> DevLearningStore::words(const QString& ekCode, const QString& userId) const
 {
     QList<QJsonObject> out;
