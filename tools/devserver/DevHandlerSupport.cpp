@@ -11,6 +11,22 @@ QString str(const QJsonObject& o, const char* key)
     return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
 }
 
+std::optional<QString> requiredText(const QJsonObject& o, const char* key)
+{
+    if (!optionalText(o, key))
+        return std::nullopt;
+    const QString text = str(o, key);
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+bool optionalText(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isUndefined() || v.isString() || v.isDouble();
+}
+
 qint64 number(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));

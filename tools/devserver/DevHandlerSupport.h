@@ -20,6 +20,14 @@ inline QJsonArray arr(const QJsonObject& o, const char* key) { return o.value(QL
 // A value that may travel as a number or as decimal text.
 qint64 number(const QJsonObject& o, const char* key);
 
+// A key a path cannot do without: text (or a number, as its integer text) that is not blank;
+// none when the key is absent, blank or of another JSON type, so the path refuses with
+// kBadParameter.
+std::optional<QString> requiredText(const QJsonObject& o, const char* key);
+// A key a path may go without: true when absent, text or a number.
+bool optionalText(const QJsonObject& o, const char* key);
+inline const QString kBadParameter = QStringLiteral("参数错误");
+
 // A field of a form or multipart request (not a file part); empty when absent.
 QByteArray formField(const DevRequest& r, const char* name);
 

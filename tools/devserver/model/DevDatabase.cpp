@@ -34,6 +34,18 @@ std::vector<SchemaEntry>& schemas()
     return list;
 }
 
+// The version a database of this build carries: the schema version with a fingerprint of the
+// stores registered, so that a file made by a build with other stores (other tables) is made
+// anew rather than read with tables missing.
+int layoutVersion()
+{
+    QStringList names;
+    for (const SchemaEntry& e : schemas())
+        names.append(QString::fromLatin1(e.name));
+    names.sort();
+    return kSchemaVersion * 100000 + int(qChecksum(names.join(u',').toUtf8()) % 100000);
+}
+
 QString describe(const QSqlError& e) { return e.text().isEmpty() ? QStringLiteral("unknown error") : e.text(); }
 
 } // namespace
@@ -68,7 +80,7 @@ DevDatabase::DevDatabase(const QString& file, DevState& state, bool reset)
     }
     state.db = this;
     const int version = Sql::scalar(state, QStringLiteral("PRAGMA user_version")).toInt();
-    if (version != kSchemaVersion) {
+    if (version != layoutVersion()) {
         if (version != 0)
             qWarning("zarvo-devserver: %s has another layout (version %d); it is made anew from the demo data", qUtf8Printable(file), version);
         createAndSeed(state);
@@ -162,7 +174,7 @@ void DevDatabase::createAndSeed(DevState& state)
             e.create(state);
         for (const SchemaEntry& e : list)
             e.seed(state);
-        Sql::run(state, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        Sql::run(state, QStringLiteral("PRAGMA user_version=%1").arg(layoutVersion()));
         commit();
     } catch (...) {
         rollback();

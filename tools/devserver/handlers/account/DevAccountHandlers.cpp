@@ -77,6 +77,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("system/changeRole"), {{"currentUserId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!requiredText(r.keys, "changeUserId"))
+            return DevResponse::refuse(kBadParameter);
         const QString target = accountNameByUserId(s, str(r.keys, "changeUserId"));
         if (target.isNull() || !linkedAccounts(s, accountNameByUserId(s, userId)).contains(target))
             return DevResponse::refuse(QStringLiteral("无权切换到该角色"));
@@ -85,6 +87,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     server.registerHandler(QStringLiteral("system/sendFindPasswordMobileCode"), [](const DevRequest& r, DevState& s) {
+        if (!requiredText(r.keys, "mobile"))
+            return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
         if (accountNameByInfo(s, "mobile", mobile).isNull())
             return DevResponse::refuse(QStringLiteral("该手机号未绑定账号"));
@@ -93,6 +97,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     server.registerHandler(QStringLiteral("system/checkMobileCode"), [](const DevRequest& r, DevState& s) {
+        if (!requiredText(r.keys, "mobile") || !requiredText(r.keys, "mobileCode") || !optionalText(r.keys, "newPassword"))
+            return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
         const QString sent = codes(s).value(mobile).toString();
         if (sent.isEmpty() || sent != str(r.keys, "mobileCode"))
@@ -109,6 +115,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     server.registerHandler(QStringLiteral("system/sendResetPasswordEmail"), [](const DevRequest& r, DevState& s) {
+        if (!requiredText(r.keys, "email"))
+            return DevResponse::refuse(kBadParameter);
         if (accountNameByInfo(s, "email", str(r.keys, "email")).isNull())
             return DevResponse::refuse(QStringLiteral("该邮箱未绑定账号"));
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("邮件已发送")}});
@@ -116,6 +124,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
 
     // Binding a phone: the code goes to the new number, which no other account may hold.
     registerSignedIn(server, QStringLiteral("system/sendBindMobileMessage"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!requiredText(r.keys, "mobile"))
+            return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
         if (mobile.size() != 11 || !mobile.startsWith(u'1'))
             return DevResponse::refuse(QStringLiteral("手机号码格式不正确"));
@@ -127,6 +137,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("system/userBindMobile"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!requiredText(r.keys, "mobile") || !requiredText(r.keys, "mobileCode"))
+            return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
         const QString sent = codes(s).value(mobile).toString();
         if (sent.isEmpty() || sent != str(r.keys, "mobileCode"))
@@ -137,6 +149,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("system/resetPasswordByOldPassword"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!requiredText(r.keys, "oldPassword") || !requiredText(r.keys, "newPassword"))
+            return DevResponse::refuse(kBadParameter);
         const QString name = accountNameByUserId(s, userId);
         const DevSchoolStore school(s);
         if (!school.passwordMatches(name, str(r.keys, "oldPassword")))
@@ -147,6 +161,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
 
     // The verification mail: the address waits for confirmation ("3") until the link is opened.
     registerSignedIn(server, QStringLiteral("system/sendBindEmailByEmail"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!requiredText(r.keys, "email"))
+            return DevResponse::refuse(kBadParameter);
         const QString email = str(r.keys, "email");
         if (!email.contains(u'@'))
             return DevResponse::refuse(QStringLiteral("邮箱格式不正确"));
@@ -164,6 +180,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("member/parentInit"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!optionalText(r.keys, "userName"))
+            return DevResponse::refuse(kBadParameter);
         const QString name = str(r.keys, "userName").trimmed();
         if (name.isEmpty())
             return DevResponse::refuse(QStringLiteral("请输入姓名"));
@@ -174,6 +192,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("member/updateUserInfo"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
+        if (!optionalText(r.keys, "userHead") || !optionalText(r.keys, "sex") || !optionalText(r.keys, "birthday") || !optionalText(r.keys, "signature"))
+            return DevResponse::refuse(kBadParameter);
         const QString account = accountNameByUserId(s, userId);
         if (r.keys.contains(QStringLiteral("userHead")))
             setAccountValue(s, account, "user", "userHead", str(r.keys, "userHead"));
@@ -196,6 +216,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     });
 
     server.registerHandler(QStringLiteral("version/index"), [](const DevRequest& r, DevState& s) {
+        if (!requiredText(r.keys, "ver"))
+            return DevResponse::refuse(kBadParameter);
         const QJsonObject newest = s.loadData(QStringLiteral("account-extra.json")).value(QStringLiteral("version")).toObject();
         const bool newer = compareVersions(str(newest, "ver"), str(r.keys, "ver")) > 0;
         QJsonObject info = newest;

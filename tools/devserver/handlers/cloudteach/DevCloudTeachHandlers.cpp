@@ -5,7 +5,6 @@
 #include "model/DevSchoolStore.h"
 #include "model/DevResourceStore.h"
 #include "model/DevSetupStore.h"
-#include "../homework/DevHomeworkData.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -51,6 +50,8 @@ namespace {
 
 const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     handleTeacher(server, QStringLiteral("member/GetCourses"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!optionalText(r.keys, "isGetAllSubject"))
+            return DevResponse::refuse(kBadParameter);
         const QJsonArray all = DevSetupStore(s).subjects();
         if (str(r.keys, "isGetAllSubject") == u"1")
             return DevResponse::ok({{QStringLiteral("subjects"), all}});
@@ -66,11 +67,13 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("member/GetMaterialByGradeAndCourse"), [](const DevRequest& r, DevState& s, const QString&) {
-        const QString subjectId = str(r.keys, "subjectId");
+        const auto subjectId = requiredText(r.keys, "subjectId");
+        if (!subjectId)
+            return DevResponse::refuse(kBadParameter);
         QJsonArray grades;
         QJsonObject indexByGrade;
         for (const QJsonObject& b : DevSetupStore(s).books()) {
-            if (str(b, "subjectId") != subjectId)
+            if (str(b, "subjectId") != *subjectId)
                 continue;
             const QString gradeId = str(b, "gradeNum");
             if (!indexByGrade.contains(gradeId)) {
@@ -104,6 +107,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("member/ModifyMaterialForUser"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!requiredText(r.keys, "bookId") || !optionalText(r.keys, "oldBookId") || !optionalText(r.keys, "isMain"))
+            return DevResponse::refuse(kBadParameter);
         const QString oldBookId = str(r.keys, "oldBookId"), bookId = str(r.keys, "bookId");
         const bool isMain = str(r.keys, "isMain") == u"1";
         if (!findBook(s, bookId))
@@ -131,11 +136,13 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("member/DeleteMaterialForUser"), [](const DevRequest& r, DevState& s, const QString& teacher) {
-        const QString bookId = str(r.keys, "bookId");
+        const auto bookId = requiredText(r.keys, "bookId");
+        if (!bookId)
+            return DevResponse::refuse(kBadParameter);
         QJsonArray books;
         bool found = false;
         for (const QJsonValue& v : teacherBooks(s, teacher)) {
-            if (str(v.toObject(), "bookId") == bookId)
+            if (str(v.toObject(), "bookId") == *bookId)
                 found = true;
             else
                 books.append(v);
@@ -147,6 +154,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("member/teacherAddClass"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!requiredText(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
         const QString classId = str(r.keys, "classId");
         if (!school(s).value(QStringLiteral("classes")).toObject().contains(classId))
             return DevResponse::refuse(QStringLiteral("班级不存在"));
@@ -158,6 +167,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("member/deleteTeacherClass"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!requiredText(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
         const QString classId = str(r.keys, "classId");
         QJsonObject classes = teacherClasses(s, teacher);
         if (!classes.contains(classId))
@@ -176,6 +187,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/GetYunLesson"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!optionalText(r.keys, "bookId"))
+            return DevResponse::refuse(kBadParameter);
         QString bookId = str(r.keys, "bookId");
         if (bookId.isEmpty()) {
             // Without a textbook the teacher's main one is meant.
@@ -194,6 +207,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
 
     // The cloud disk of a lesson: each file must have reached the upload server (a key).
     handleTeacher(server, QStringLiteral("cloudteach/uploadFileToCloudDisk"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!requiredText(r.keys, "lessonId") || !r.keys.value(QStringLiteral("resources")).isArray())
+            return DevResponse::refuse(kBadParameter);
         const QString lessonId = str(r.keys, "lessonId");
         if (lessonName(s, lessonId).isEmpty())
             return DevResponse::refuse(QStringLiteral("课时不存在"));
@@ -213,6 +228,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/GetResources"), [](const DevRequest& r, DevState& s, const QString& teacher) {
+        if (!requiredText(r.keys, "lessonId") || !optionalText(r.keys, "type"))
+            return DevResponse::refuse(kBadParameter);
         const QString lessonId = str(r.keys, "lessonId");
         if (lessonName(s, lessonId).isEmpty())
             return DevResponse::refuse(QStringLiteral("课时不存在"));
@@ -223,6 +240,8 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/getWork"), [](const DevRequest& r, DevState& s, const QString&) {
+        if (!requiredText(r.keys, "lessonId"))
+            return DevResponse::refuse(kBadParameter);
         const QString lessonId = str(r.keys, "lessonId");
         if (lessonName(s, lessonId).isEmpty())
             return DevResponse::refuse(QStringLiteral("课时不存在"));

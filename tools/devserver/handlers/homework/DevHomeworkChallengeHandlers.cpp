@@ -1,8 +1,10 @@
 // Score-booster challenges: a student's records for a homework or a question bank, and the
-// record of a challenge just finished.
-#include "DevHomeworkData.h"
+// record of a challenge just finished, kept in the school's learning store.
+#include "DevHandlerSupport.h"
+#include "model/DevLearningStore.h"
+#include "model/DevSchoolStore.h"
 
-namespace dev::homework {
+namespace dev {
 namespace {
 
 // The grade of a finished challenge by the share of right answers: the badge numbers 4 to 10.
@@ -35,59 +37,83 @@ bool answeredRight(const QJsonValue& v)
     return false;
 }
 
+// The student whose challenges the user plays or reads: a student themself, a parent their
+// first child; nobody for a teacher.
+QString studentFor(const DevState& s, const QString& userId)
+{
+    const DevSchoolStore school(s);
+    const QString duty = school.dutyOf(userId);
+    if (duty == u"STUDENT")
+        return userId;
+    if (duty == u"PARENT") {
+        const QStringList children = school.childrenOf(userId);
+        return children.isEmpty() ? QString() : children.first();
+    }
+    return {};
+}
+
+// A moment in milliseconds, sent as decimal text or a number.
+std::optional<qint64> moment(const QJsonObject& keys, const char* key)
+{
+    const QJsonValue v = keys.value(QLatin1String(key));
+    if (!v.isString() && !v.isDouble())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 ms = str(keys, key).toLongLong(&ok);
+    return ok && ms >= 0 ? std::optional<qint64>(ms) : std::nullopt;
+}
+
+QJsonObject recordJSON(const DevChallenge& c)
+{
+    return {{QStringLiteral("beginTime"), QString::number(c.beginTime)},
+            {QStringLiteral("endTime"), QString::number(c.endTime)},
+            {QStringLiteral("totalQuenum"), QString::number(c.total)},
+            {QStringLiteral("rightQuenum"), QString::number(c.right)},
+            {QStringLiteral("score"), QString::number(c.score)},
+            {QStringLiteral("scorecontext"), c.scoreText}};
+}
+
 const DevRegistrar homeworkChallengeHandlersRegistrar([](DevServer& server) {
-    handleSignedIn(server, QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const Viewer& v) {
-        const QString studentId = studentFor(s, v, QString());
+    registerSignedIn(server, QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString type = str(r.keys, "type");
-        if (type != u"1" && type != u"2")
-            return DevResponse::refuse(QStringLiteral("参数错误"));
-        QList<QJsonObject> list;
-        for (const QJsonValue value : challenges(s)) {
-            const QJsonObject c = value.toObject();
-            if (str(c, "userId") != studentId)
-                continue;
-            if ((type == u"1" && str(c, "workId") != str(r.keys, "workId")) || (type == u"2" && str(c, "bankId") != str(r.keys, "bankId")))
-                continue;
-            list.append(c);
-        }
-        std::sort(list.begin(), list.end(), [](const QJsonObject& a, const QJsonObject& b) { return msOf(a, "endTime") > msOf(b, "endTime"); });
+        if ((type != u"1" && type != u"2") || !optionalText(r.keys, "workId") || !optionalText(r.keys, "bankId"))
+            return DevResponse::refuse(kBadParameter);
+        const QString studentId = studentFor(s, user);
+        const DevLearningStore learning(s);
         QJsonArray out;
-        for (const QJsonObject& c : list)
-            out.append(QJsonObject{{QStringLiteral("beginTime"), str(c, "beginTime")},
-                                   {QStringLiteral("endTime"), str(c, "endTime")},
-                                   {QStringLiteral("totalQuenum"), str(c, "totalQuenum")},
-                                   {QStringLiteral("rightQuenum"), str(c, "rightQuenum")},
-                                   {QStringLiteral("score"), str(c, "score")},
-                                   {QStringLiteral("scorecontext"), str(c, "scorecontext")}});
+        if (!studentId.isEmpty())
+            for (const DevChallenge& c : type == u"1" ? learning.challengesOfWork(studentId, str(r.keys, "workId"))
+                                                      : learning.challengesOfBank(studentId, str(r.keys, "bankId")))
+                out.append(recordJSON(c));
         return DevResponse::ok({{QStringLiteral("records"), out}});
     });
 
-    handleSignedIn(server, QStringLiteral("cloudWork/GenerateMagicRecord"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const Viewer& v) {
-        const QString studentId = studentFor(s, v, QString());
-        if (studentId.isNull())
+    registerSignedIn(server, QStringLiteral("cloudWork/GenerateMagicRecord"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& user) {
+        const QString studentId = studentFor(s, user);
+        if (studentId.isEmpty())
             return DevResponse::refuse(QStringLiteral("只有学生可以挑战"));
-        const QJsonObject answersGiven = r.keys.value(QStringLiteral("answerInfo")).toObject();
-        int right = 0;
-        for (const QJsonValue a : answersGiven)
-            right += answeredRight(a) ? 1 : 0;
-        const auto [score, scoreText] = grade(right, int(answersGiven.size()));
-        const QJsonObject record{{QStringLiteral("challengeId"), nextId(s)},
-                                 {QStringLiteral("userId"), studentId},
-                                 {QStringLiteral("workId"), str(r.keys, "workId")},
-                                 {QStringLiteral("bankId"), str(r.keys, "bankId")},
-                                 {QStringLiteral("beginTime"), str(r.keys, "beginTime")},
-                                 {QStringLiteral("endTime"), str(r.keys, "endTime")},
-                                 {QStringLiteral("totalQuenum"), text(answersGiven.size())},
-                                 {QStringLiteral("rightQuenum"), text(right)},
-                                 {QStringLiteral("score"), text(score)},
-                                 {QStringLiteral("scorecontext"), scoreText}};
-        challenges(s).insert(str(record, "challengeId"), record);
-        QJsonObject info = record;
-        info.remove(QStringLiteral("userId"));
-        info.remove(QStringLiteral("workId"));
+        const QJsonValue answers = r.keys.value(QStringLiteral("answerInfo"));
+        const auto begin = moment(r.keys, "beginTime");
+        const auto end = moment(r.keys, "endTime");
+        if (!answers.isObject() || !begin || !end || *end < *begin || !optionalText(r.keys, "workId") || !requiredText(r.keys, "bankId"))
+            return DevResponse::refuse(kBadParameter);
+        DevChallenge c;
+        c.studentId = studentId;
+        c.workId = str(r.keys, "workId");
+        c.bankId = str(r.keys, "bankId");
+        c.beginTime = *begin;
+        c.endTime = *end;
+        c.total = int(answers.toObject().size());
+        for (const QJsonValue a : answers.toObject())
+            c.right += answeredRight(a) ? 1 : 0;
+        std::tie(c.score, c.scoreText) = grade(c.right, c.total);
+        c = DevLearningStore(s).addChallenge(c);
+        QJsonObject info = recordJSON(c);
+        info.insert(QStringLiteral("challengeId"), c.challengeId);
+        info.insert(QStringLiteral("bankId"), c.bankId);
         return DevResponse::ok({{QStringLiteral("recordInfo"), info}});
     });
 });
 
 } // namespace
-} // namespace dev::homework
+} // namespace dev

@@ -1,11 +1,13 @@
 // The upload server (existence check, block init, block put, merge), the avatar server, and
 // the files they stored, served back over GET. Every policy signature and every block hash is
-// checked. Tests steer it through DevState::store["upload"]:
+// checked. Finished files are kept with the school (model/DevUploadStore), so they outlive the
+// server; an upload in progress lives only as long as the server. Tests steer it through DevState::store["upload"]:
 //   {"refuseBlock": i, "refuseTimes": n}  the next n puts of block i are refused
 //   {"dropBlock": i, "dropTimes": n}      the next n puts of block i lose their connection
 //   {"refuseAvatar": n}                   the next n avatar uploads are refused
 #include "DevCrypto.h"
 #include "DevHandlerSupport.h"
+#include "model/DevUploadStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +32,11 @@ struct Session {
     std::map<qint64, QString> blockFiles;  // index → stored block
 };
 
-// What one server instance keeps: a folder of its own, removed with the server.
+// The uploads in progress of one server instance, with their blocks in a folder of its own,
+// removed with the server.
 struct UploadStore {
     QTemporaryDir dir;
     std::map<QString, Session> sessions;  // save token → session
-    std::map<QString, QString> keysByHash;  // file MD5 → file key
-    std::map<QString, QString> pathsByKey;  // file key → stored file
     QString path(const QString& relative) const { return dir.path() + u'/' + relative; }
 };
 
@@ -119,8 +120,6 @@ bool takeOrder(DevState& s, const char* indexKey, const char* timesKey, qint64 i
     return true;
 }
 
-QString keyFor(const QString& hash, const QString& type) { return type.isEmpty() ? hash : hash + u'.' + type; }
-
 bool safeType(const QString& type)
 {
     for (const QChar c : type)
@@ -129,29 +128,16 @@ bool safeType(const QString& type)
     return type.size() <= 8;
 }
 
-// Keeps a finished file under its key.
-QString storeFile(UploadStore& store, const QString& hash, const QString& type, const QByteArray& bytes)
-{
-    const QString key = keyFor(hash, type);
-    const QString path = store.path(QStringLiteral("files/") + key);
-    QDir().mkpath(store.path(QStringLiteral("files")));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    store.keysByHash[hash] = key;
-    store.pathsByKey[key] = path;
-    return key;
-}
-
 const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
     auto store = std::make_shared<UploadStore>();
     const QByteArray secret = server.uploadSecret();
 
-    server.registerRawHandler(QStringLiteral("Upload/ExistFile"), [store](const DevRequest& r, DevState&) {
-        const auto it = store->keysByHash.find(QString::fromLatin1(formField(r, "filekey")));
-        if (it == store->keysByHash.end())
+    server.registerRawHandler(QStringLiteral("Upload/ExistFile"), [](const DevRequest& r, DevState& s) {
+        const QString hash = QString::fromLatin1(formField(r, "filekey"));
+        const auto stored = hash.isEmpty() ? std::nullopt : DevUploadStore(s).fileWithHash(hash);
+        if (!stored)
             return DevResponse::json({{QStringLiteral("status"), 0}});
-        return DevResponse::json({{QStringLiteral("status"), 1}, {QStringLiteral("filekey"), it->second}});
+        return DevResponse::json({{QStringLiteral("status"), 1}, {QStringLiteral("filekey"), stored->key}});
     });
 
     server.registerRawHandler(QStringLiteral("block/init"), [store, secret](const DevRequest& r, DevState& s) {
@@ -205,7 +191,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         return status(true, QStringLiteral("ok"));
     });
 
-    server.registerRawHandler(QStringLiteral("block/mkfile"), [store, secret](const DevRequest& r, DevState&) {
+    server.registerRawHandler(QStringLiteral("block/mkfile"), [store, secret](const DevRequest& r, DevState& s) {
         const SignedSession signedIn = signedSession(r, secret, *store);
         if (signedIn.refusal)
             return *signedIn.refusal;
@@ -223,7 +209,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         }
         if (whole.size() != session.size || QString::fromLatin1(md5Hex(whole)) != session.hash)
             return status(false, QStringLiteral("文件校验失败"));
-        const QString key = storeFile(*store, session.hash, session.type, whole);
+        const QString key = DevUploadStore(s).store(session.hash, session.type, whole);
         if (key.isEmpty())
             return status(false, QStringLiteral("保存失败"));
         QDir(store->path(QStringLiteral("blocks/") + it->first)).removeRecursively();
@@ -231,7 +217,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         return status(true, QStringLiteral("ok"), {{QStringLiteral("FileKey"), key}});
     });
 
-    server.registerRawHandler(QStringLiteral("icons/SaveIconMobile"), [store, secret](const DevRequest& r, DevState& s) {
+    server.registerRawHandler(QStringLiteral("icons/SaveIconMobile"), [secret](const DevRequest& r, DevState& s) {
         auto answer = [](int code, const QString& message, const QJsonObject& extra = {}) {
             QJsonObject o = extra;
             o.insert(QStringLiteral("Status"), code);
@@ -253,15 +239,15 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         if (!data || str(p, "FileSize") != QString::number(data->content.size()) || md5Hex(data->content) != str(p, "FileHash").toLatin1()
             || !safeType(type))
             return answer(0, QStringLiteral("文件校验失败"));
-        const QString key = storeFile(*store, QString::fromLatin1(md5Hex(data->content)), type, data->content);
+        const QString key = DevUploadStore(s).store(QString::fromLatin1(md5Hex(data->content)), type, data->content);
         if (key.isEmpty())
             return answer(0, QStringLiteral("保存失败"));
         return answer(1, QStringLiteral("ok"), {{QStringLiteral("FileKey"), key}});
     });
 
-    server.registerGetHandler(QStringLiteral("uploads/"), [store](const DevRequest& r, DevState&) {
-        const auto it = store->pathsByKey.find(r.path.mid(int(qstrlen("uploads/"))));
-        QFile f(it == store->pathsByKey.end() ? QString() : it->second);
+    server.registerGetHandler(QStringLiteral("uploads/"), [](const DevRequest& r, DevState& s) {
+        const auto stored = DevUploadStore(s).file(r.path.mid(int(qstrlen("uploads/"))));
+        QFile f(stored ? stored->path : QString());
         DevResponse res;
         if (!f.open(QIODevice::ReadOnly)) {
             res.status = 404;

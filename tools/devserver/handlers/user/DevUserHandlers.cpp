@@ -32,6 +32,8 @@ const DevRegistrar userHandlersRegistrar([](DevServer& server) {
     });
 
     server.registerHandler(QStringLiteral("system/logout"), [](const DevRequest& r, DevState& s) {
+        if (!requiredText(r.keys, "token"))
+            return DevResponse::refuse(kBadParameter);
         DevSchoolStore(s).dropToken(str(r.keys, "token"));
         return DevResponse::ok();
     });

@@ -1,0 +1,119 @@
+// Bad input on the learning, challenge, account, user and cloud-teaching set-up paths: each
+// required key missing, blank or of a wrong type is refused and writes nothing; the good
+// request is then accepted.
+#include "DevBadInput.h"
+
+#include <QJsonArray>
+
+namespace DevBadInputTest {
+
+using zvtest::BadInputPath;
+
+QJsonObject keys(std::initializer_list<std::pair<const char*, QJsonValue>> list)
+{
+    QJsonObject o;
+    for (const auto& [k, v] : list)
+        o.insert(QLatin1String(k), v);
+    return o;
+}
+
+const QStringList kSignedIn{QStringLiteral("userId"), QStringLiteral("token")};
+
+QStringList signedInAnd(std::initializer_list<const char*> more)
+{
+    QStringList out = kSignedIn;
+    for (const char* k : more)
+        out.append(QLatin1String(k));
+    return out;
+}
+
+class BadInput : public zvtest::BadInputTest {
+protected:
+    void runAll(const QList<BadInputPath>& paths)
+    {
+        for (const BadInputPath& p : paths)
+            expectRefusesBadInput(p);
+    }
+};
+
+TEST_F(BadInput, LearningPaths)
+{
+    runAll({
+        {"appCenter/getUserLearnApp", "parent", {}, kSignedIn},
+        {"appCenter/getSpokenEnglishType", "parent", keys({{"ekCode", "E1"}, {"studentId", "20001"}}), kSignedIn},
+        {"appCenter/getSpokenEnglishWords", "student", keys({{"ekCode", "E101"}}), signedInAnd({"ekCode"})},
+        {"appCenter/addUserSpokenEnglishScore", "student", keys({{"eId", "80001"}, {"score", "85"}}), signedInAnd({"eId", "score"}), {}, true},
+        {"appCenter/userMagicWorkInfo", "parent", keys({{"studentId", "20001"}, {"schoolId", "5001"}}), kSignedIn},
+        {"appCenter/findUserMagicWorkLogs", "student", keys({{"studentId", "20001"}, {"schoolId", "5001"}}), kSignedIn},
+        {"appCenter/userMagicWorkLessonInfo", "student", keys({{"studentId", "20001"}, {"schoolId", "5001"}, {"bookId", "m3201"}}),
+         signedInAnd({"bookId"})},
+        {"appCenter/getEliteSchoolInfos", "student", keys({{"studentId", "20001"}}), kSignedIn},
+        {"appCenter/getAboutEliteSchool", "student", keys({{"eliteId", "3001"}}), signedInAnd({"eliteId"})},
+        {"appCenter/getEliteSchoolClassTask", "parent", keys({{"subjectId", "3"}, {"timeline", "0"}, {"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}}),
+         signedInAnd({"type", "eliteId"})},
+        {"appCenter/getEliteSchoolClassTask", "student", keys({{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}), signedInAnd({"type"})},
+        {"appCenter/findSubjectBySchoolAndClass", "student", keys({{"classId", "302"}}), signedInAnd({"classId"})},
+        {"appCenter/getStudentApplyStore", "student", keys({{"studentId", "20001"}}), kSignedIn},
+    });
+}
+
+TEST_F(BadInput, ChallengePaths)
+{
+    runAll({
+        {"cloudWork/GetMyChallengeRecord", "student", keys({{"workId", "9004"}, {"bankId", ""}, {"type", "1"}}), signedInAnd({"type"})},
+        // An empty answer list is a challenge left without answers: a record all the same.
+        {"cloudWork/GenerateMagicRecord", "student",
+         keys({{"unitId", "703"}, {"workId", "9004"}, {"bankId", "6601"}, {"orderNum", "2"}, {"beginTime", "1472659200000"}, {"endTime", "1472659800000"},
+               {"answerInfo", QJsonObject{{"1", QJsonObject{{"isRight", true}}}}}}),
+         signedInAnd({"bankId", "beginTime", "endTime", "answerInfo"}), {"answerInfo"}, true},
+    });
+}
+
+TEST_F(BadInput, AccountAndUserPaths)
+{
+    runAll({
+        {"system/login", "", keys({{"userId", "teacher"}, {"password", "123456"}, {"sourceType", "1"}, {"sourceDesc", ""}}), {"userId", "password"}, {}, true},
+        {"member/getUserInfo", "teacher", {}, kSignedIn},
+        {"member/GetRoles", "teacher", {}, kSignedIn},
+        {"system/changeRole", "teacher", keys({{"currentUserId", "10001"}, {"changeUserId", "30001"}}), {"currentUserId", "token", "changeUserId"}, {}, true},
+        {"system/sendFindPasswordMobileCode", "", keys({{"mobile", "13800000002"}}), {"mobile"}},
+        // The code just sent recovers the student's password.
+        {"system/checkMobileCode", "", keys({{"mobile", "13800000002"}, {"mobileCode", "888888"}, {"newPassword", "654321"}}), {"mobile", "mobileCode"}, {},
+         true},
+        {"system/sendResetPasswordEmail", "", keys({{"email", "teacher@zarvo.test"}}), {"email"}},
+        {"system/sendBindMobileMessage", "teacher", keys({{"mobile", "13900000000"}}), signedInAnd({"mobile"})},
+        // The code the line above sent binds the number.
+        {"system/userBindMobile", "teacher", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), signedInAnd({"mobile", "mobileCode"}), {}, true},
+        {"system/sendBindEmailByEmail", "teacher", keys({{"email", "wang@zarvo.test"}}), signedInAnd({"email"}), {}, true},
+        {"member/getRelationAndMobile", "parent", {}, kSignedIn},
+        {"member/parentInit", "parent", keys({{"userName", "李大明"}}), signedInAnd({"userName"}), {}, true},
+        {"member/updateUserInfo", "teacher", keys({{"signature", "学而不厌"}}), kSignedIn, {}, true},
+        {"version/index", "", keys({{"platform", "1"}, {"ver", "0.9.0"}, {"appId", "com.zarvo.client"}}), {"ver"}},
+        // Last: the teacher's password changes.
+        {"system/resetPasswordByOldPassword", "teacher", keys({{"oldPassword", "123456"}, {"newPassword", "654321"}}),
+         signedInAnd({"oldPassword", "newPassword"}), {}, true},
+        {"system/logout", "parent", {}, {"token"}, {}, true},
+    });
+}
+
+TEST_F(BadInput, CloudTeachingSetUpPaths)
+{
+    const QJsonArray files{QJsonObject{{"fileName", "a.jpg"}, {"fileKey", "k1"}, {"fileSize", "10"}, {"fileExtension", "jpg"}, {"fileType", "6"}}};
+    runAll({
+        {"member/GetCourses", "teacher", keys({{"isGetAllSubject", "0"}}), kSignedIn},
+        {"member/GetMaterialByGradeAndCourse", "teacher", keys({{"subjectId", "1"}}), signedInAnd({"subjectId"})},
+        {"member/GetMaterialsByUserid", "teacher", {}, kSignedIn},
+        {"member/ModifyMaterialForUser", "teacher", keys({{"bookId", "b3102"}, {"oldBookId", ""}, {"isMain", "0"}}), signedInAnd({"bookId"}), {}, true},
+        {"member/DeleteMaterialForUser", "teacher", keys({{"bookId", "b3201"}}), signedInAnd({"bookId"}), {}, true},
+        {"member/teacherAddClass", "teacher", keys({{"classId", "401"}}), signedInAnd({"classId"}), {}, true},
+        {"member/deleteTeacherClass", "teacher", keys({{"classId", "301"}}), signedInAnd({"classId"}), {}, true},
+        {"member/userInitFinished", "newteacher", {}, kSignedIn, {}, true},
+        {"cloudteach/GetYunLesson", "teacher", keys({{"bookId", "b3101"}}), kSignedIn},
+        {"cloudteach/uploadFileToCloudDisk", "teacher", keys({{"lessonId", "70001"}, {"resources", files}}), signedInAnd({"lessonId", "resources"}), {}, true},
+        {"cloudteach/getPublishWorkClass", "teacher", {}, kSignedIn},
+        {"cloudteach/GetResources", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
+        {"cloudteach/getWork", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
+    });
+}
+
+} // namespace DevBadInputTest

@@ -1,0 +1,135 @@
+// Word scores and challenges written through the wire are read back by the paths the learning
+// screens use, by the student's parent, and by a second server opened on the same database.
+#include "DevBadInput.h"
+
+#include "ZVConfig.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace DevLearningServerTest {
+
+class LearningServer : public zvtest::BadInputTest {
+protected:
+    // Posts the keys with the signed-in user's id and token.
+    QJsonObject ask(const QString& path, const QJsonObject& keys)
+    {
+        return post(path, withSignedInUser(keys));
+    }
+    static QString wordScore(const QJsonObject& answer, const QString& wordId)
+    {
+        for (const QJsonValue w : answer.value(QStringLiteral("words")).toArray())
+            if (w.toObject().value(QStringLiteral("enId")).toString() == wordId)
+                return w.toObject().value(QStringLiteral("score")).toString();
+        return QStringLiteral("none");
+    }
+    static QString percentOf(const QJsonObject& answer, const QString& ekCode)
+    {
+        for (const QJsonValue t : answer.value(QStringLiteral("types")).toArray())
+            if (t.toObject().value(QStringLiteral("ekCode")).toString() == ekCode)
+                return t.toObject().value(QStringLiteral("percent")).toString();
+        return QStringLiteral("none");
+    }
+    static QStringList scores(const QJsonObject& answer)
+    {
+        QStringList out;
+        for (const QJsonValue r : answer.value(QStringLiteral("records")).toArray())
+            out.append(r.toObject().value(QStringLiteral("score")).toString() + u' ' + r.toObject().value(QStringLiteral("scorecontext")).toString());
+        return out;
+    }
+    QJsonObject challenge(const char* workId, const char* bankId, const QJsonObject& answers)
+    {
+        // Played just now: newer than every challenge of the seed.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        return ask(QStringLiteral("cloudWork/GenerateMagicRecord"),
+                   {{"unitId", "703"}, {"workId", workId}, {"bankId", bankId}, {"orderNum", "1"}, {"beginTime", QString::number(now - 600000)},
+                    {"endTime", QString::number(now)}, {"answerInfo", answers}});
+    }
+};
+
+const QJsonObject kTwoOfTwo{{"1", QJsonObject{{"isRight", true}}}, {"2", QJsonObject{{"isRight", true}}}};
+
+TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("school.sqlite"));
+    {
+        const auto first = zvtest::openServerOn(file);
+        ASSERT_TRUE(signIn(QStringLiteral("student")));
+        EXPECT_EQ(wordScore(ask(QStringLiteral("appCenter/getSpokenEnglishWords"), {{"ekCode", "E101"}}), QStringLiteral("80001")), QStringLiteral("0"));
+        EXPECT_EQ(ask(QStringLiteral("appCenter/addUserSpokenEnglishScore"), {{"eId", "80001"}, {"score", "85"}}).value("state").toString(), "1");
+        // A weaker take does not replace the best one.
+        EXPECT_EQ(ask(QStringLiteral("appCenter/addUserSpokenEnglishScore"), {{"eId", "80001"}, {"score", "60"}}).value("state").toString(), "1");
+        const QJsonObject made = challenge("9004", "6601", kTwoOfTwo);
+        ASSERT_EQ(made.value("state").toString(), "1");
+        EXPECT_EQ(made.value("recordInfo").toObject().value("scorecontext").toString(), QStringLiteral("名校水平"));
+        first->stop();
+    }
+    const auto second = zvtest::openServerOn(file);
+    // The sign-in token of the first server still counts: tokens are kept with the school.
+    const QJsonObject words = ask(QStringLiteral("appCenter/getSpokenEnglishWords"), {{"ekCode", "E101"}});
+    ASSERT_EQ(words.value("state").toString(), "1");
+    EXPECT_EQ(wordScore(words, QStringLiteral("80001")), QStringLiteral("85"));
+    EXPECT_EQ(wordScore(words, QStringLiteral("80002")), QStringLiteral("0"));
+    // One of the six animal words: the category and its parent show the share done.
+    EXPECT_EQ(percentOf(ask(QStringLiteral("appCenter/getSpokenEnglishType"), {{"ekCode", "E1"}}), QStringLiteral("E101")), QStringLiteral("16"));
+    // The new challenge, newest first, before the one of the seed.
+    EXPECT_EQ(scores(ask(QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"workId", "9004"}, {"bankId", ""}, {"type", "1"}})),
+              QStringList({QStringLiteral("10 名校水平"), QStringLiteral("6 三本水平")}));
+    second->stop();
+}
+
+TEST_F(LearningServer, TheParentReadsTheChildsChallengesAndATeacherCannotChallenge)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    ASSERT_EQ(challenge("", "6602", {{"1", true}, {"2", false}}).value("state").toString(), "1");
+    ASSERT_TRUE(signIn(QStringLiteral("parent")));
+    // By question bank: the seed's course challenge and the new one (1 of 2 right fails).
+    EXPECT_EQ(scores(ask(QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"workId", ""}, {"bankId", "6602"}, {"type", "2"}})),
+              QStringList({QStringLiteral("4 未及格"), QStringLiteral("9 重点水平")}));
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const auto before = zvtest::databaseSnapshot(server());
+    EXPECT_EQ(challenge("9004", "6601", kTwoOfTwo).value("message").toString(), QStringLiteral("只有学生可以挑战"));
+    EXPECT_EQ(zvtest::changedTables(before, zvtest::databaseSnapshot(server())), QStringList());
+    EXPECT_EQ(scores(ask(QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"workId", "9004"}, {"bankId", ""}, {"type", "1"}})), QStringList());
+}
+
+TEST_F(LearningServer, TheLearningAppsLinkToTheSchoolsStudentsClassesAndSubjects)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("parent")));
+    const QJsonArray students = ask(QStringLiteral("appCenter/getUserLearnApp"), {}).value("students").toArray();
+    ASSERT_EQ(students.size(), 1);
+    const QJsonObject child = students.first().toObject();
+    EXPECT_EQ(child.value("studentName").toString(), QStringLiteral("李小明"));
+    EXPECT_EQ(child.value("schoolId").toString(), QStringLiteral("5001"));
+    EXPECT_EQ(child.value("gradeNum").toString(), QStringLiteral("3"));
+    EXPECT_EQ(child.value("isHaveEliteSchool").toString(), QStringLiteral("1"));
+
+    const auto subjectNames = [&](const char* classId) {
+        QStringList out;
+        for (const QJsonValue v : ask(QStringLiteral("appCenter/findSubjectBySchoolAndClass"), {{"classId", classId}}).value("subjects").toArray())
+            out.append(v.toObject().value("subjectName").toString());
+        return out;
+    };
+    EXPECT_EQ(subjectNames("302"), QStringList({"语文", "数学", "英语"}));
+    EXPECT_EQ(subjectNames("9301"), QStringList({"英语"}));  // an elite class: its own subjects
+    EXPECT_EQ(subjectNames("9302"), QStringList({"数学"}));
+
+    // The class replay comes from the child's own class, published by the teacher who manages it.
+    const QJsonObject replay = ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", "0"}, {"studentId", "20001"}});
+    const QJsonObject heading = replay.value("schoolAndClass").toObject();
+    EXPECT_EQ(heading.value("classId").toString(), QStringLiteral("302"));
+    EXPECT_EQ(heading.value("chargeName").toString(), QStringLiteral("王老师"));
+    const QJsonArray tasks = replay.value("taskItems").toArray();
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks.first().toObject().value("taskId").toString(), QStringLiteral("e7201"));
+    // The next page, before the last task's time, is empty; a subject filters.
+    const QString last = tasks.last().toObject().value("publishTime").toString();
+    EXPECT_EQ(ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", last}, {"studentId", "20001"}}).value("taskItems").toArray().size(), 0);
+    EXPECT_EQ(ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", "0"}, {"subjectId", "2"}, {"studentId", "20001"}})
+                  .value("taskItems").toArray().size(),
+              1);
+}
+
+} // namespace DevLearningServerTest
