@@ -159,7 +159,9 @@ public:
     LocalServer()
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZARVO_DEVSERVER), {QStringLiteral("--port"), QStringLiteral("0")});
+        // A school of its own, made afresh: never the demo run's kept one.
+        m_process.start(QStringLiteral(ZARVO_DEVSERVER), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                                                          m_school.filePath(QStringLiteral("school.sqlite"))});
         QByteArray out;
         QElapsedTimer clock;
         clock.start();
@@ -167,7 +169,7 @@ public:
             out += m_process.readAllStandardOutput();
         const int at = out.indexOf("http://");
         if (at >= 0)
-            m_url = QString::fromLatin1(out.mid(at).trimmed());
+            m_url = QString::fromLatin1(out.mid(at).split('\n').first().trimmed());
     }
     ~LocalServer()
     {
@@ -179,6 +181,7 @@ public:
     QString url() const { return m_url; }
 
 private:
+    QTemporaryDir m_school;
     QProcess m_process;
     QString m_url;
 };

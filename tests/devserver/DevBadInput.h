@@ -10,6 +10,7 @@
 
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
+#include "ZVConfig.h"
 #include "ZVHttpTool.h"
 #include "ZVUserModel.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace zvtest {
 
@@ -73,6 +75,17 @@ inline QStringList changedTables(const DatabaseSnapshot& before, const DatabaseS
         if (!after.count(table))
             out.append(table);
     return out;
+}
+
+// A server of its own on a database file, which a later server opens again; the app's requests
+// go to it from now on.
+inline std::unique_ptr<dev::DevServer> openServerOn(const QString& file)
+{
+    ZVHttpTool::clearConnections();
+    auto s = std::make_unique<dev::DevServer>(dev::defaultDataDir(), dev::DevServerOptions{file, false});
+    EXPECT_TRUE(s->start(0));
+    ZVConfig::setAllURLs(s->baseURL());
+    return s;
 }
 
 // How a required key is spoilt.
@@ -151,8 +164,9 @@ protected:
     void expectRefusesBadInput(const BadInputPath& p)
     {
         SCOPED_TRACE(p.path.toStdString());
-        if (!p.account.isEmpty())
+        if (!p.account.isEmpty()) {
             ASSERT_TRUE(signIn(p.account));
+        }
         const QJsonObject good = p.account.isEmpty() ? p.good : withSignedInUser(p.good);
         const DatabaseSnapshot before = databaseSnapshot(server());
         for (const QString& key : p.required) {
@@ -178,8 +192,9 @@ protected:
         const QJsonObject answer = post(p.path, good);
         EXPECT_EQ(answer.value(QStringLiteral("state")).toVariant().toString(), QStringLiteral("1"))
             << "the good request: " << QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
-        if (p.writes)
+        if (p.writes) {
             EXPECT_NE(changedTables(before, databaseSnapshot(server())), QStringList()) << "the good request wrote nothing";
+        }
     }
 };
 

@@ -17,15 +17,6 @@ protected:
     {
         return post(path, withSignedInUser(keys));
     }
-    // A server of its own on a database file, which later servers open again.
-    std::unique_ptr<dev::DevServer> open(const QString& file)
-    {
-        ZVHttpTool::clearConnections();
-        auto s = std::make_unique<dev::DevServer>(dev::defaultDataDir(), dev::DevServerOptions{file, false});
-        EXPECT_TRUE(s->start(0));
-        ZVConfig::setAllURLs(s->baseURL());
-        return s;
-    }
     static QString wordScore(const QJsonObject& answer, const QString& wordId)
     {
         for (const QJsonValue w : answer.value(QStringLiteral("words")).toArray())
@@ -64,7 +55,7 @@ TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("school.sqlite"));
     {
-        const auto first = open(file);
+        const auto first = zvtest::openServerOn(file);
         ASSERT_TRUE(signIn(QStringLiteral("student")));
         EXPECT_EQ(wordScore(ask(QStringLiteral("appCenter/getSpokenEnglishWords"), {{"ekCode", "E101"}}), QStringLiteral("80001")), QStringLiteral("0"));
         EXPECT_EQ(ask(QStringLiteral("appCenter/addUserSpokenEnglishScore"), {{"eId", "80001"}, {"score", "85"}}).value("state").toString(), "1");
@@ -75,7 +66,7 @@ TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
         EXPECT_EQ(made.value("recordInfo").toObject().value("scorecontext").toString(), QStringLiteral("名校水平"));
         first->stop();
     }
-    const auto second = open(file);
+    const auto second = zvtest::openServerOn(file);
     // The sign-in token of the first server still counts: tokens are kept with the school.
     const QJsonObject words = ask(QStringLiteral("appCenter/getSpokenEnglishWords"), {{"ekCode", "E101"}});
     ASSERT_EQ(words.value("state").toString(), "1");

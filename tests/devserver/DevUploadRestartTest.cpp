@@ -60,14 +60,6 @@ protected:
         return send([&](XFUploadClient& c) { return c.postForm(ZVConfig::uploadURL() + QStringLiteral("/Upload/ExistFile"), {{"filekey", hash}}, 10000); })
             .json;
     }
-    std::unique_ptr<dev::DevServer> open(const QString& file)
-    {
-        ZVHttpTool::clearConnections();
-        auto s = std::make_unique<dev::DevServer>(dev::defaultDataDir(), dev::DevServerOptions{file, false});
-        EXPECT_TRUE(s->start(0));
-        ZVConfig::setAllURLs(s->baseURL());
-        return s;
-    }
 };
 
 TEST_F(UploadRestart, AFinishedUploadIsFoundAndServedAfterARestart)
@@ -78,13 +70,13 @@ TEST_F(UploadRestart, AFinishedUploadIsFoundAndServedAfterARestart)
     const QString hash = XFUploadClient::md5(bytes);
     QString key;
     {
-        const auto first = open(file);
+        const auto first = zvtest::openServerOn(file);
         EXPECT_EQ(exists(hash).value("status").toInt(), 0);
         key = upload(bytes, QStringLiteral("mp3"));
         ASSERT_EQ(key, hash + QStringLiteral(".mp3"));
         first->stop();
     }
-    const auto second = open(file);
+    const auto second = zvtest::openServerOn(file);
     const QJsonObject found = exists(hash);
     EXPECT_EQ(found.value("status").toInt(), 1);
     EXPECT_EQ(found.value("filekey").toString(), key);

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "zarvo-devserver: cannot listen on port " << parser.value(QStringLiteral("port")) << "\n";
         return 1;
     }
-    QTextStream(stdout) << "zarvo-devserver listening on " << server.baseURL() << ", school kept in " << server.databaseFile() << Qt::endl;
+    QTextStream(stdout) << "zarvo-devserver listening on " << server.baseURL() << Qt::endl;
+    QTextStream(stdout) << "zarvo-devserver: the school is kept in " << server.databaseFile() << Qt::endl;
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     const int rc = app.exec();

@@ -34,6 +34,18 @@ std::vector<SchemaEntry>& schemas()
     return list;
 }
 
+// The version a database of this build carries: the schema version with a fingerprint of the
+// stores registered, so that a file made by a build with other stores (other tables) is made
+// anew rather than read with tables missing.
+int layoutVersion()
+{
+    QStringList names;
+    for (const SchemaEntry& e : schemas())
+        names.append(QString::fromLatin1(e.name));
+    names.sort();
+    return kSchemaVersion * 100000 + int(qChecksum(names.join(u',').toUtf8()) % 100000);
+}
+
 QString describe(const QSqlError& e) { return e.text().isEmpty() ? QStringLiteral("unknown error") : e.text(); }
 
 } // namespace
@@ -68,7 +80,7 @@ DevDatabase::DevDatabase(const QString& file, DevState& state, bool reset)
     }
     state.db = this;
     const int version = Sql::scalar(state, QStringLiteral("PRAGMA user_version")).toInt();
-    if (version != kSchemaVersion) {
+    if (version != layoutVersion()) {
         if (version != 0)
             qWarning("zarvo-devserver: %s has another layout (version %d); it is made anew from the demo data", qUtf8Printable(file), version);
         createAndSeed(state);
@@ -78,23 +90,21 @@ DevDatabase::DevDatabase(const QString& file, DevState& state, bool reset)
 DevDatabase::~DevDatabase()
 {
     std::lock_guard lock(m_mutex);
-    for (const auto& [thread, name] : m_connections) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isValid())
-                db.close();
-        }
+    // Each connection belongs to the thread that opened it; removing it (which closes it) is the
+    // one thing another thread may do with it.
+    for (const QString& name : m_connections)
         QSqlDatabase::removeDatabase(name);
-    }
 }
 
 QSqlDatabase DevDatabase::connection() const
 {
-    std::lock_guard lock(m_mutex);
-    const Qt::HANDLE thread = QThread::currentThreadId();
-    if (auto it = m_connections.find(thread); it != m_connections.end())
+    // A thread's connections, by database. Kept with the thread rather than by its id: a thread
+    // that ended may hand its id to a new one, which must not reach the old one's connection.
+    thread_local std::map<QString, QString> mine;
+    if (auto it = mine.find(m_prefix); it != mine.end())
         return QSqlDatabase::database(it->second, false);
-    const QString name = m_prefix + QString::number(quintptr(thread), 16);
+    static std::atomic<int> serial{0};
+    const QString name = m_prefix + QString::number(++serial);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(m_file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -105,7 +115,9 @@ QSqlDatabase DevDatabase::connection() const
     // of the server (only a power cut may lose the last transactions).
     for (const char* p : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"})
         pragmas.exec(QLatin1String(p));
-    m_connections[thread] = name;
+    mine[m_prefix] = name;
+    std::lock_guard lock(m_mutex);
+    m_connections.push_back(name);
     return db;
 }
 
@@ -162,7 +174,7 @@ void DevDatabase::createAndSeed(DevState& state)
             e.create(state);
         for (const SchemaEntry& e : list)
             e.seed(state);
-        Sql::run(state, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        Sql::run(state, QStringLiteral("PRAGMA user_version=%1").arg(layoutVersion()));
         commit();
     } catch (...) {
         rollback();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 #include <mutex>
 #include <stdexcept>
 
@@ -48,7 +49,7 @@ private:
     QString m_file;
     QString m_prefix;
     mutable std::mutex m_mutex;
-    mutable std::map<Qt::HANDLE, QString> m_connections;
+    mutable std::vector<QString> m_connections;  // every thread's, to close with the database
     bool m_inTransaction = false;
 };
 

@@ -45,7 +45,8 @@ void createTables(DevState& s)
              " sort INTEGER NOT NULL, PRIMARY KEY(class_id, subject_id))",
              "CREATE TABLE learn_word_scores(user_id TEXT NOT NULL REFERENCES people(user_id), word_id TEXT NOT NULL, score INTEGER NOT NULL,"
              " PRIMARY KEY(user_id, word_id))",
-             "CREATE TABLE learn_challenges(challenge_id TEXT PRIMARY KEY, student_id TEXT NOT NULL REFERENCES people(user_id),"
+             // The seed's challenges name students of the homework seed, which a later store loads.
+             "CREATE TABLE learn_challenges(challenge_id TEXT PRIMARY KEY, student_id TEXT NOT NULL,"
              " work_id TEXT NOT NULL DEFAULT '', bank_id TEXT NOT NULL DEFAULT '', begin_time INTEGER NOT NULL, end_time INTEGER NOT NULL,"
              " total INTEGER NOT NULL, right_count INTEGER NOT NULL, score INTEGER NOT NULL, score_text TEXT NOT NULL)",
              "CREATE INDEX learn_challenges_work ON learn_challenges(student_id, work_id, end_time)",
@@ -212,8 +213,6 @@ bool DevLearningStore::hasWords(const QString& ekCode) const
 {
     return Sql::scalar(m_s, QStringLiteral("SELECT COUNT(*) FROM learn_catalog WHERE kind = ? AND owner_id = ?"), {kWord, ekCode}).toInt() > 0;
 }
-
-bool DevLearningStore::wordExists(const QString& wordId) const { return item(m_s, kWord, wordId).has_value(); }
 
 QList<QJsonObject> DevLearningStore::words(const QString& ekCode, const QString& userId) const
 {

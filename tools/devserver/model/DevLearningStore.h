@@ -41,7 +41,6 @@ public:
     // Spoken English: the categories under `parentCode` (the top ones for an empty code).
     QList<QJsonObject> wordTypes(const QString& parentCode) const;
     bool hasWords(const QString& ekCode) const;
-    bool wordExists(const QString& wordId) const;
     // The words of a category in order, each with the user's best score when the user has one.
     QList<QJsonObject> words(const QString& ekCode, const QString& userId) const;
     // Share in percent of the words of a category (or of its sub-categories) the user has a

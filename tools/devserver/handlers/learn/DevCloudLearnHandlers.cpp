@@ -112,10 +112,8 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
         const int score = scoreText ? scoreText->toInt(&ok) : 0;
         if (!wordId || !ok || score < 0 || score > 100)
             return DevResponse::refuse(kBadParameter);
-        const DevLearningStore learning(s);
-        if (!learning.wordExists(*wordId))
-            return DevResponse::refuse(QStringLiteral("单词不存在"));
-        learning.addWordScore(user, *wordId, score);
+        // A word the app keeps on its own (not in the catalogue) still keeps its score.
+        DevLearningStore(s).addWordScore(user, *wordId, score);
         return DevResponse::ok();
     });
 
