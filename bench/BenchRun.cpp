@@ -114,8 +114,11 @@ bool BenchRun::smoke() { return g_smoke; }
 benchmark::internal::Benchmark* BenchRun::add(const std::string& name, std::function<void(benchmark::State&)> fn)
 {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); });
+    // A smoke run times like a full one, the library choosing how many iterations, only for a
+    // shorter while: a benchmark that breaks after some steps (state kept across iterations)
+    // breaks in the smoke run too. An explicit Iterations() chained after takes precedence.
     if (g_smoke)
-        b->Iterations(1);
+        b->MinTime(0.02);
     return b;
 }
 
