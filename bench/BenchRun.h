@@ -28,8 +28,8 @@ public:
     // For benchmarks that set their iterations: one in a smoke run.
     static int64_t iterations(int64_t full) { return smoke() ? 1 : full; }
 
-    // Registers a benchmark; a smoke run gives it a short minimum time (an Iterations() chained
-    // after, with iterations(), overrides it in both runs).
+    // Registers a benchmark; a smoke run gives it a short minimum time, unless an Iterations()
+    // chained after (with iterations()) sets its count in both runs.
     static benchmark::internal::Benchmark* add(const std::string& name, std::function<void(benchmark::State&)> fn);
 
     // A goal printed after the run: `value` computes the measure from the results (by benchmark
