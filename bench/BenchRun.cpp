@@ -113,10 +113,7 @@ bool BenchRun::smoke() { return g_smoke; }
 
 benchmark::internal::Benchmark* BenchRun::add(const std::string& name, std::function<void(benchmark::State&)> fn)
 {
-    auto* b = benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); });
-    if (g_smoke)
-        b->Iterations(1);
-    return b;
+    return benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); });
 }
 
 void BenchRun::goal(const std::string& label, std::function<double(const Results&)> value, double most, double aim)
@@ -146,6 +143,16 @@ double BenchRun::counter(const Results& r, const std::string& benchmark, const s
 
 int BenchRun::run(int argc, char** argv)
 {
+    // A smoke run times like a full one, the library choosing how many iterations, only for a
+    // shorter while: a benchmark that breaks after some steps (state kept across iterations)
+    // breaks in the smoke run too. Benchmarks that set their iterations keep them.
+    std::vector<char*> args(argv, argv + argc);
+    static char shortTime[] = "--benchmark_min_time=0.02";
+    if (g_smoke)
+        args.insert(args.begin() + 1, shortTime);
+    args.push_back(nullptr);
+    argc = int(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

@@ -1,9 +1,10 @@
 #pragma once
 // What every benchmark program shares. A full run (scripts/bench) measures at full size and ends
 // with each goal: the measured value (most often a ratio to a reference measured beside it in
-// the same run) and the goal it is held to. A smoke run (--smoke, one of the tests) uses tiny
-// inputs and one iteration, and fails when a benchmark did not do its work: an error, no
-// iteration, no time, or a counter that stayed zero. A smoke run never judges speed.
+// the same run) and the goal it is held to. A smoke run (--smoke, one of the tests) takes the
+// same code path as the full run on tiny inputs and for a short time, and fails when a benchmark
+// did not do its work: an error, no iteration, no time, or a counter that stayed zero. A smoke
+// run never judges speed.
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
@@ -24,10 +25,11 @@ public:
     static bool smoke();
     template <class T>
     static T size(T full, T tiny) { return smoke() ? tiny : full; }
-    // One iteration in a smoke run.
+    // For benchmarks that set their iterations: one in a smoke run.
     static int64_t iterations(int64_t full) { return smoke() ? 1 : full; }
 
-    // Registers a benchmark; a smoke run gives it one iteration (chain no Iterations() after).
+    // Registers a benchmark; a smoke run gives it a short minimum time, unless an Iterations()
+    // chained after (with iterations()) sets its count in both runs.
     static benchmark::internal::Benchmark* add(const std::string& name, std::function<void(benchmark::State&)> fn);
 
     // A goal printed after the run: `value` computes the measure from the results (by benchmark

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 namespace {
 
@@ -67,12 +68,16 @@ void BM_MoveRows(benchmark::State& state)
     ui::View parent(ui::Rect{0, 0, 375, 667});
     for (int i = 0; i < 14; ++i)
         parent.addSubview(makeRow(i * 50.0));
+    const ui::View* first = parent.subviews().constFirst();
+    // Scroll steps of one point down to 99, then from the top again: the offset never comes back
+    // to zero, so however many steps the library times, the rows lie somewhere else than at rest.
     double offset = 0;
     for (auto _ : state) {
-        offset += 1;
-        parent.setBounds({0, std::fmod(offset, 100.0), 375, 667});   // a scroll step
+        offset = offset >= 99 ? 1 : offset + 1;
+        parent.setBounds({0, offset, 375, 667});
     }
-    if (parent.bounds().y() == 0)
+    // The first row's widget sits where the last step put it.
+    if (parent.bounds().y() != offset || first->QWidget::y() != -int(std::lround(offset)))
         state.SkipWithError("the rows never moved");
     state.counters["rows"] = double(parent.subviews().size());
 }

@@ -90,11 +90,9 @@ int main(int argc, char** argv)
     BenchRun::init(argc, argv);
     QCoreApplication app(argc, argv);
     ZVModules::install();
-    auto* prepare = BenchRun::add("BM_PrepareFromArchive", BM_PrepareFromArchive)->Unit(benchmark::kMillisecond);
+    BenchRun::add("BM_PrepareFromArchive", BM_PrepareFromArchive)->Unit(benchmark::kMillisecond)->Iterations(BenchRun::iterations(3));
     auto* score = BenchRun::add("BM_ScoreTake", BM_ScoreTake)->Unit(benchmark::kMillisecond)->Arg(1);
-    if (!BenchRun::smoke()) {
-        prepare->Iterations(3);
+    if (!BenchRun::smoke())   // longer takes only: the same scoring
         score->Arg(2)->Arg(4)->Arg(8)->Arg(16);
-    }
     return BenchRun::run(argc, argv);
 }

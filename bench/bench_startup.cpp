@@ -125,7 +125,7 @@ void BM_ColdStart(benchmark::State& state)
         appCpu.clear();
         windowCpu.clear();
         // Once each untimed: the files of both programs are then in the page cache alike.
-        for (int i = BenchRun::smoke() ? 1 : 0; i <= starts; ++i) {
+        for (int i = 0; i <= starts; ++i) {
             QTemporaryDir home;
             QProcessEnvironment env = baseEnvironment();
             env.insert(QStringLiteral("ZARVO_HOME"), home.path());
@@ -213,7 +213,7 @@ void BM_AutomaticSignIn(benchmark::State& state)
     for (auto _ : state) {
         times.clear();
         cpu.clear();
-        for (int i = BenchRun::smoke() ? 1 : 0; i <= starts; ++i) {
+        for (int i = 0; i <= starts; ++i) {
             QTemporaryDir home;
             for (const QString& name : QDir(kept.path()).entryList(QDir::Files))
                 QFile::copy(kept.filePath(name), home.filePath(name));
@@ -247,7 +247,7 @@ int main(int argc, char** argv)
     BenchRun::init(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
-    // One iteration holds all the starts (12 of each program in a full run, one in a smoke run).
+    // One iteration holds all the starts (one untimed and 11 timed of each program in a full run, one of each in a smoke run).
     BenchRun::add("BM_ColdStart", BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     BenchRun::add("BM_AutomaticSignIn", BM_AutomaticSignIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     BenchRun::goal("cold start / minimal window (medians)",
