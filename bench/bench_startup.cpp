@@ -159,7 +159,10 @@ public:
     LocalServer()
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZARVO_DEVSERVER), {QStringLiteral("--port"), QStringLiteral("0")});
+        // A school of its own, fresh from the demo data: the kept one belongs to whoever ran
+        // the server last, maybe of another layout.
+        m_process.start(QStringLiteral(ZARVO_DEVSERVER), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                                                          m_dir.filePath(QStringLiteral("school.sqlite"))});
         QByteArray out;
         QElapsedTimer clock;
         clock.start();
@@ -167,7 +170,7 @@ public:
             out += m_process.readAllStandardOutput();
         const int at = out.indexOf("http://");
         if (at >= 0)
-            m_url = QString::fromLatin1(out.mid(at).trimmed());
+            m_url = QString::fromLatin1(out.mid(at)).section(u'\n', 0, 0).section(u',', 0, 0).trimmed();
     }
     ~LocalServer()
     {
@@ -179,6 +182,7 @@ public:
     QString url() const { return m_url; }
 
 private:
+    QTemporaryDir m_dir;
     QProcess m_process;
     QString m_url;
 };
