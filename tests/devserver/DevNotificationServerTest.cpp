@@ -296,7 +296,7 @@ TEST_F(NotificationServerTest, BadKeysOfEachPathAreRefusedAndChangeNothing)
     const QJsonArray list{QJsonObject{{"rangeId", "302"}, {"rangeType", "110"}, {"receiverType", "100"}}};
     const QJsonObject send{{"content", "明天春游"}, {"type", "1"}, {"time", "1"}, {"receivers", list}};
     const QList<Case> cases{
-        {"teacher", "notify/GetReceiveNotification", "userid", {{"receiveTime", "0"}, {"state", "1"}}, "state", {missing, "", QJsonArray{}, "7"}},
+        {"teacher", "notify/GetReceiveNotification", "userid", {{"receiveTime", "0"}, {"state", "1"}}, "state", {QJsonArray{}, QJsonObject{}, "7"}},
         {"teacher", "notify/GetReceiveNotification", "userid", {{"receiveTime", "0"}, {"state", "1"}}, "receiveTime", {QJsonArray{}, "昨天", true}},
         {"teacher", "notify/GetReceiveNotification", "userid", {{"receiveTime", "0"}, {"state", "1"}}, "userid", {missing}},
         {"teacher", "notify/GetSendNotification", "userid", {{"sendTime", "0"}}, "sendTime", {QJsonObject{}, "-5", "x"}},

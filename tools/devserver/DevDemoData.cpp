@@ -43,9 +43,10 @@ QJsonObject school(DevState& s)
     QJsonObject classes;
     for (const QString& id : store.classIds())
         classes.insert(id, QJsonObject{{QStringLiteral("className"), className(s, id)}, {QStringLiteral("students"), classStudents(s, id)}});
-    QJsonObject parents, children;
+    QJsonObject parents, children, studentClass;
     for (const QString& id : store.classIds()) {
         for (const DevPerson& student : store.studentsOf(id)) {
+            studentClass.insert(student.userId, id);
             const QStringList mine = store.parentsOf(student.userId);
             if (!mine.isEmpty())
                 parents.insert(student.userId, personJSON(store.person(mine.first())));
@@ -65,6 +66,7 @@ QJsonObject school(DevState& s)
     return {{QStringLiteral("school"), QJsonObject{{QStringLiteral("schoolId"), store.schoolId()}, {QStringLiteral("schoolName"), store.schoolName()}}},
             {QStringLiteral("grades"), store.grades()},
             {QStringLiteral("classes"), classes},
+            {QStringLiteral("studentClass"), studentClass},
             {QStringLiteral("parents"), parents},
             {QStringLiteral("children"), children},
             {QStringLiteral("teachers"), teachers},

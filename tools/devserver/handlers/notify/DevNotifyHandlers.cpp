@@ -217,7 +217,8 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("notify/GetReceiveNotification"), {"userid"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const std::optional<QString> state = textKey(r.keys, "state");
         const std::optional<qint64> before = pageTime(r.keys, "receiveTime");
-        if (!state || (*state != u"0" && *state != u"1") || !before)
+        // No state asks for every notification, read or not.
+        if (!state || (!state->isEmpty() && *state != u"0" && *state != u"1") || !before)
             return DevResponse::refuse(kBadParameter);
         QJsonArray rows;
         for (const DevInboxEntry& e : DevNotificationStore(s).inbox(user, *state == u"0", *before))
