@@ -4,6 +4,7 @@
 // local files, the publish record, the replies, and the task reaching the students' list.
 #include "Button.h"
 #include "CloudTeachScreens.h"
+#include "model/DevDatabase.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
@@ -19,6 +20,7 @@
 #include "ZVSelectClassViewController.h"
 #include "ZVSendAccessoryViewController.h"
 #include "ZVSoundRecordView.h"
+#include "model/DevHomeworkStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -266,8 +268,9 @@ TEST_F(Composer, EachTypeSendsItsCodesAndIdLists)
         bool content;
     };
     const Case cases[] = {
-        {"1", "w1,w2", "", "1", "", "0", false}, {"3", "w1,w2", "", "1", "", "0", true}, {"4", "", "d1,d2", "1", "", "0", true},
-        {"5", "w1,w2", "", "0", "", "0", true},  {"6", "", "", "0", "", "1", true},      {"7", "", "", "1", "2", "0", true},
+        {"1", "w700051,w700052", "", "1", "", "0", false}, {"3", "w700051,w700052", "", "1", "", "0", true},
+        {"4", "", "700051,700052", "1", "", "0", true},    {"5", "w700051,w700052", "", "0", "", "0", true},
+        {"6", "", "", "0", "", "1", true},                  {"7", "", "", "1", "2", "0", true},
     };
     int sent = 0;
     for (const Case& c : cases) {
@@ -276,9 +279,9 @@ TEST_F(Composer, EachTypeSendsItsCodesAndIdLists)
         handOff.taskType = QLatin1String(c.type);
         handOff.unitIdStr = QStringLiteral("70005");
         if (QByteArray("135").contains(c.type))
-            handOff.requestResourceArray = {work("w1"), work("w2")};
+            handOff.requestResourceArray = {work("w700051"), work("w700052")};
         if (QByteArray(c.type) == "4")
-            handOff.requestResourceArray = {disk("d1"), disk("d2")};
+            handOff.requestResourceArray = {disk("700051"), disk("700052")};
         open(handOff);
         chooseClasses({0});
         if (composer->wordTextView()) {
@@ -663,12 +666,11 @@ TEST_F(Composer, APublishedTaskReachesTheStudentsHomeworkList)
     publishAndWait();
     EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
     h->advance(1.5);
-    bool held = false;
+    qint64 held = 0;
     server().withState([&](dev::DevState& s) {
-        for (const QJsonValue& v : s.store[QStringLiteral("homework.works")])
-            held = held || v.toObject().value("context").toString() == u"背诵《秋天的雨》第二段";
+        held = dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM homework WHERE content = ?"), {QStringLiteral("背诵《秋天的雨》第二段")}, 0).toLongLong();
     });
-    EXPECT_TRUE(held);
+    EXPECT_EQ(held, 1);
 
     h.reset();
     auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
@@ -684,6 +686,81 @@ TEST_F(Composer, APublishedTaskReachesTheStudentsHomeworkList)
     EXPECT_TRUE(contents.contains(QStringLiteral("背诵《秋天的雨》第二段"))) << contents.join(u'|').toStdString();
     EXPECT_TRUE(student->hasText(QStringLiteral("背诵《秋天的雨》第二段")));
     student->screenshot(QStringLiteral("cloudteach_published_in_student_list"));
+}
+
+// Chosen cloud works, chosen resources and a voice note reach the student: the list's card
+// carries the resources and the voice note; the homework behind the detail holds the works.
+TEST_F(Composer, ChosenWorksResourcesAndTheVoiceNoteReachTheStudentsListAndDetail)
+{
+    struct Case {
+        const char* type;
+        const char* content;
+        std::function<QList<std::shared_ptr<ZVModel>>()> chosen;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"3", "同步练习", [] { return QList<std::shared_ptr<ZVModel>>{work("w700051"), work("w700052")}; },
+         {QStringLiteral("4 古诗三首 课前预习"), QStringLiteral("4 古诗三首 课后练习")}},
+        {"4", "看课件再写感想", [] { return QList<std::shared_ptr<ZVModel>>{disk("700052")}; }, {QStringLiteral("资源")}},
+    };
+    registerCloudWorkScreens();
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QLatin1String(c.type);
+        handOff.unitIdStr = QStringLiteral("70005");
+        handOff.requestResourceArray = c.chosen();
+        open(handOff);
+        chooseClasses({1});
+        describe(QString::fromUtf8(c.content));
+        h->tap(composer->recordButton());
+        h->settle();
+        for (QObject* child : h->window()->findChildren<ZVSoundRecordView*>())
+            qobject_cast<ZVSoundRecordView*>(child)->removeFromSuperview();
+        composer->completeWithInfo(nullptr, local("voice.mp3", "7"));
+        h->settle();
+        publishAndWait(++sent);
+        EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
+        h->advance(1.5);
+        h.reset();
+    }
+
+    auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const shelltest::Home home = shelltest::openHome(*student);
+    auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return list->listOfTab(0).size() >= 2; }));
+    student->settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::shared_ptr<ZVWork> card;
+        QStringList contents;
+        for (const auto& w : list->listOfTab(0)) {
+            contents << w->content();
+            if (w->content() == QString::fromUtf8(c.content))
+                card = w;
+        }
+        ASSERT_TRUE(card) << contents.join(u'|').toStdString();
+        EXPECT_TRUE(card->hasAudio());
+        if (QByteArray(c.type) == "4") {
+            ASSERT_EQ(card->resources.size(), 1);
+            EXPECT_EQ(card->resources[0]->fileName, QStringLiteral("4 古诗三首 板书设计.png"));
+        }
+        // The homework the student's detail reads holds the works, or the resources.
+        QStringList items;
+        server().withState([&](dev::DevState& s) {
+            const QString workId = dev::Sql::scalar(s, QStringLiteral("SELECT work_id FROM homework WHERE content = ?"), {QString::fromUtf8(c.content)}).toString();
+            const dev::DevHomework w = dev::DevHomeworkStore(s).homework(workId);
+            for (const QJsonValue v : w.items)
+                items << v.toObject().value("itemContext").toString();
+            if (!w.files.isEmpty())
+                items << QStringLiteral("资源");
+        });
+        EXPECT_EQ(items, c.items);
+    }
+    student->screenshot(QStringLiteral("cloudteach_published_with_content_in_student_list"));
 }
 
 } // namespace ZVSendAccessoryViewControllerTest

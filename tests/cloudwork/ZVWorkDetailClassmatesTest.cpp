@@ -8,6 +8,7 @@
 #include "RefreshFooter.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "model/DevHomeworkStore.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
@@ -70,6 +71,17 @@ protected:
     // The classmates' tab, once the demo's two answers are listed.
     void showClassmates()
     {
+        // Classmates' answers are shown to a student who has handed in: the student's own answer
+        // goes in behind the screen, which still shows the homework as it was loaded.
+        server().withState([](dev::DevState& s) {
+            dev::DevSubmission a;
+            a.workId = QStringLiteral("9001");
+            a.studentId = QStringLiteral("20001");
+            a.classId = QStringLiteral("302");
+            a.subTime = s.now() - 3600 * 1000 * 6;
+            a.content = QStringLiteral("读了三遍");
+            dev::DevHomeworkStore(s).handIn(a);
+        });
         h->tap(vc->workExchangeButton());
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h->advance(0.5);

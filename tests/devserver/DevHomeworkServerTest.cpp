@@ -78,11 +78,12 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
         QStringList expected;
     } cases[] = {
         // Open homework, newest first.
-        {keys({{"workStatus", 1}, {"timeline", "0"}}), {"9001", "9007", "9002", "9008", "9003", "9004"}},
-        {keys({{"workStatus", 2}, {"timeline", "0"}}), {"9002"}},
-        {keys({{"workStatus", 3}, {"timeline", "0"}}), {"9001", "9007", "9008", "9003", "9004", "9005", "9006"}},
-        {keys({{"workStatus", 3}, {"timeline", "0"}, {"classId", "3001"}}), {"9001", "9007", "9004"}},
-        {keys({{"workStatus", 3}, {"timeline", "0"}, {"subjectId", "13"}}), {"9008", "9003"}},
+        // The teaching tasks of the cloud-teaching home (t50xx) are homework too.
+        {keys({{"workStatus", 1}, {"timeline", "0"}}), {"t5003", "9001", "9007", "9002", "9008", "9003", "9004"}},
+        {keys({{"workStatus", 2}, {"timeline", "0"}}), {"t5003", "9002"}},
+        {keys({{"workStatus", 3}, {"timeline", "0"}}), {"9001", "9007", "t5002", "9008", "9003", "t5001", "9004", "9005", "9006"}},
+        {keys({{"workStatus", 3}, {"timeline", "0"}, {"classId", "301"}}), {"9001", "9007", "t5002", "9004"}},
+        {keys({{"workStatus", 3}, {"timeline", "0"}, {"subjectId", "3"}}), {"9008", "9003"}},
     };
     for (const auto& c : cases) {
         auto result = send(&ZVWorkManageHTTPTool::workListWithParam, c.request);
@@ -95,7 +96,7 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
     EXPECT_EQ(w->taskType(), u"4");
     EXPECT_EQ(w->courseName(), u"语文");
     EXPECT_EQ(w->lessonName(), u"第三单元 秋天的雨");
-    EXPECT_EQ(w->studentCount(), u"8");
+    EXPECT_EQ(w->studentCount(), u"17");
     EXPECT_EQ(w->finishedCount(), u"3");
     EXPECT_EQ(w->classNames(), (QStringList{QStringLiteral("三年级一班"), QStringLiteral("三年级二班")}));
     EXPECT_EQ(w->expireStatus(), u"1");
@@ -105,13 +106,13 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
 
     // The next page starts after the given time.
     auto next = send(&ZVWorkManageHTTPTool::workListWithParam, keys({{"workStatus", 3}, {"timeline", first->works[2]->publishTime}}));
-    EXPECT_EQ(taskIds(next->works), (QStringList{"9003", "9004", "9005", "9006"}));
+    EXPECT_EQ(taskIds(next->works), (QStringList{"9008", "9003", "t5001", "9004", "9005", "9006"}));
 }
 
 TEST_F(DevHomeworkServer, PraiseScoreAndCommentsStayForLaterRequests)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    auto before = finishStatus("9001", "3002");
+    auto before = finishStatus("9001", "302");
     ASSERT_TRUE(before->isSuccess());
     auto answer = answerById(before->commitUsers, QStringLiteral("5002"));
     ASSERT_TRUE(answer);
@@ -119,8 +120,8 @@ TEST_F(DevHomeworkServer, PraiseScoreAndCommentsStayForLaterRequests)
     EXPECT_EQ(answer->praiseStatus, u"0");
     EXPECT_EQ(answer->studentName(), u"王小刚");
     EXPECT_EQ(before->commitUsers.size(), 2);
-    EXPECT_EQ(before->unCommitUsers.size(), 3);
-    EXPECT_EQ(before->dashboard->workStudentNum, 5);
+    EXPECT_EQ(before->unCommitUsers.size(), 9);
+    EXPECT_EQ(before->dashboard->workStudentNum, 11);
     EXPECT_EQ(before->dashboard->workSubStudentNum, 2);
 
     EXPECT_TRUE(send(&ZVWorkManageHTTPTool::encourageWithParam, keys({{"workType", "4"}, {"answerId", "5002"}}))->isSuccess());
@@ -129,7 +130,7 @@ TEST_F(DevHomeworkServer, PraiseScoreAndCommentsStayForLaterRequests)
     EXPECT_TRUE(send(&ZVCloudWorkHTTPTool::makeCloudCommentWithParam, keys({{"userType", 1}, {"answerId", "5002"}, {"workType", "4"}, {"context", "再工整一些"}}))->isSuccess());
     EXPECT_FALSE(send(&ZVCloudWorkHTTPTool::makeCloudCommentWithParam, keys({{"userType", 1}, {"answerId", "5002"}, {"workType", "4"}, {"context", "  "}}))->isSuccess());
 
-    auto after = answerById(finishStatus("9001", "3002")->commitUsers, QStringLiteral("5002"));
+    auto after = answerById(finishStatus("9001", "302")->commitUsers, QStringLiteral("5002"));
     EXPECT_EQ(after->praiseCount, u"1");
     EXPECT_EQ(after->praiseStatus, u"1");
     EXPECT_EQ(after->score, u"2");
@@ -141,11 +142,13 @@ TEST_F(DevHomeworkServer, PraiseScoreAndCommentsStayForLaterRequests)
     ASSERT_EQ(more->moreCommentList.size(), 1);
 
     EXPECT_TRUE(send(&ZVWorkManageHTTPTool::unencourageWithParam, keys({{"workType", "4"}, {"answerId", "5002"}}))->isSuccess());
-    EXPECT_EQ(answerById(finishStatus("9001", "3002")->commitUsers, QStringLiteral("5002"))->praiseCount, u"0");
+    EXPECT_EQ(answerById(finishStatus("9001", "302")->commitUsers, QStringLiteral("5002"))->praiseCount, u"0");
 
     // A classmate sees the teacher's praise and comment in the exchange tab.
     ASSERT_TRUE(signIn(QStringLiteral("student")));
     EXPECT_TRUE(send(&ZVCloudWorkHTTPTool::encourageWithParam, keys({{"answerId", "5001"}, {"workType", "4"}, {"userType", 1}}))->isSuccess());
+    // Classmates' answers are shown once the student has handed in.
+    EXPECT_TRUE(send(&ZVCloudHomeworkTool::studentCommitWorkWithParam, keys({{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"files", QJsonArray()}}))->isSuccess());
     QJsonObject exchange = detailKeys("9001");
     exchange.insert(QStringLiteral("timeline"), QStringLiteral("0"));
     auto theirs = send(&ZVCloudWorkHTTPTool::workExchangeWithParam, exchange);
@@ -168,7 +171,7 @@ TEST_F(DevHomeworkServer, StudentHandsInAndTheListsFollow)
     QStringList ids;
     for (const auto& one : pending->works)
         ids.append(one->work()->taskId());
-    EXPECT_EQ(ids, (QStringList{"9001", "9002", "9008", "9003", "9004"}));
+    EXPECT_EQ(ids, (QStringList{"t5003", "9001", "9002", "9008", "9003", "9004"}));
     auto card = pending->works.first()->work();
     EXPECT_EQ(card->userName, u"王老师");
     EXPECT_EQ(card->content(), pending->works.first()->context);
@@ -209,12 +212,12 @@ TEST_F(DevHomeworkServer, StudentHandsInAndTheListsFollow)
 
     // The teacher sees the answer and corrects it quickly.
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    auto status = finishStatus("9001", "3002");
+    auto status = finishStatus("9001", "302");
     bool found = false;
     for (const auto& a : status->commitUsers)
         found = found || a->userId == u"20001";
     EXPECT_TRUE(found);
-    EXPECT_EQ(status->unCommitUsers.size(), 2);
+    EXPECT_EQ(status->unCommitUsers.size(), 8);
     EXPECT_TRUE(send(&ZVWorkManageHTTPTool::quickCheckWorkWithParam, keys({{"workId", "9001"}, {"workType", "4"}, {"content", "很好"}, {"praiseStatus", "1"}, {"score", "1"}}))->isSuccess());
     ASSERT_TRUE(signIn(QStringLiteral("student")));
     auto corrected = send(&ZVCloudWorkHTTPTool::getWorkDetailWithParam, detailKeys("9001"));
@@ -236,8 +239,9 @@ TEST_F(DevHomeworkServer, ParentSeesOnlyTheirChildsHomework)
 
     auto works = send(&ZVCloudHomeworkTool::getCloudWorksWithParam, keys({{"workStatus", "2"}, {"timeline", "0"}, {"studentId", "20001"}}));
     ASSERT_TRUE(works->isSuccess());
-    ASSERT_EQ(works->works.size(), 1);
+    ASSERT_EQ(works->works.size(), 2);
     EXPECT_EQ(works->works[0]->workType, u"1");
+    EXPECT_EQ(works->works[1]->workType, u"1");
     EXPECT_FALSE(send(&ZVCloudHomeworkTool::getCloudWorksWithParam, keys({{"workStatus", "1"}, {"studentId", "20011"}}))->isSuccess());
 }
 
@@ -252,7 +256,7 @@ TEST_F(DevHomeworkServer, RequestsWithoutAValidTokenAreRefused)
     // A student may not delete or review the teacher's homework.
     ASSERT_TRUE(signIn(QStringLiteral("student")));
     EXPECT_FALSE(send(&ZVWorkManageHTTPTool::deleteWorkWithParam, keys({{"workId", "9001"}, {"workType", "4"}, {"userId", "10001"}}))->isSuccess());
-    EXPECT_FALSE(finishStatus("9001", "3002")->isSuccess());
+    EXPECT_FALSE(finishStatus("9001", "302")->isSuccess());
     EXPECT_FALSE(send(&ZVWorkManageHTTPTool::makeScoreWithParam, keys({{"answerId", "5002"}, {"score", "1"}}))->isSuccess());
 }
 
@@ -385,10 +389,10 @@ TEST_F(DevHomeworkServer, TeacherClassListFollowsTheClassSetUp)
     const Step steps[] = {
         {"student", "", "", {}, 0},
         {"newteacher", "", "", {}, 0},
-        {"teacher", "", "", {"3001 三年级一班 3 0", "3002 三年级二班 5 1"}, 2},
-        {"teacher", "401", "", {"3001 三年级一班 3 0", "3002 三年级二班 5 1", "401 四年级一班 5 0"}, 2},
-        {"teacher", "", "301", {"3002 三年级二班 5 1", "401 四年级一班 5 0"}, 2},
-        {"teacher", "", "302", {"3002 三年级二班 5 1", "401 四年级一班 5 0"}, 2}, // a managed class stays
+        {"teacher", "", "", {"301 三年级一班 6 0", "302 三年级二班 11 1"}, 2},
+        {"teacher", "401", "", {"301 三年级一班 6 0", "302 三年级二班 11 1", "401 四年级一班 5 0"}, 2},
+        {"teacher", "", "301", {"302 三年级二班 11 1", "401 四年级一班 5 0"}, 2},
+        {"teacher", "", "302", {"302 三年级二班 11 1", "401 四年级一班 5 0"}, 2}, // a managed class stays
         {"newteacher", "402", "", {"402 四年级二班 4 0"}, 0},
     };
     for (const Step& step : steps) {

@@ -59,7 +59,7 @@ TEST_F(CheckAll, TheFilterGivesTheIdsAndAllSendsThemEmpty)
         const char* subjectId;
         const char* classId;
     };
-    const Case cases[] = {{nullptr, nullptr}, {"", ""}, {"11", ""}, {"11", "3001"}};
+    const Case cases[] = {{nullptr, nullptr}, {"", ""}, {"1", ""}, {"1", "301"}};
     int sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(QLatin1String(c.subjectId), QLatin1String(c.classId)).toStdString());
@@ -131,7 +131,7 @@ TEST_F(CheckAll, ConfirmIsLiveWhileThereIsTextOrPraise)
 
 TEST_F(CheckAll, OneSendAtATimeThenTheListHearsAndReloads)
 {
-    open(QStringLiteral("11"), QStringLiteral("3001"));
+    open(QStringLiteral("1"), QStringLiteral("301"));
     h->typeText(vc->textView(), QStringLiteral("本周作业都完成得很好"));
     server().queueAnswer(kAll, {{"state", "1"}});
     const int loads = server().requestCount(kList);

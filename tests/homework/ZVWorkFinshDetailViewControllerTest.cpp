@@ -90,12 +90,12 @@ protected:
         QList<std::shared_ptr<ZVClassModel>> list;
         for (int i = 1; i <= classes; ++i) {
             auto c = std::make_shared<ZVClassModel>();
-            c->classId = QString::number(3000 + i);
+            c->classId = QString::number(300 + i);
             c->className = i == 1 ? QStringLiteral("三年级一班") : QStringLiteral("三年级二班");
             list.append(c);
         }
         vc->setClasses(list);
-        vc->setParam({{"workId", "9001"}, {"workType", workType}, {"classId", "3001"}, {"className", "三年级一班"}, {"userId", "10001"}});
+        vc->setParam({{"workId", "9001"}, {"workType", workType}, {"classId", "301"}, {"className", "三年级一班"}, {"userId", "10001"}});
         nav = new ZVNavigationController(new ui::ViewController());
         h->open(nav);
         nav->pushViewController(vc, false);
@@ -141,7 +141,7 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
     // The reminder goes out for the class shown.
     h->tap(vc->submitView()->warnButton());
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("workManager/warnSub")) == 1; }));
-    EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/warnSub")).keys.value("classId").toString(), QStringLiteral("3001"));
+    EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/warnSub")).keys.value("classId").toString(), QStringLiteral("301"));
 }
 
 // The fold button's arrow follows its text and is never drawn over it; neither is cut by the
@@ -256,7 +256,7 @@ TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
     EXPECT_FALSE(vc->isSelect());
     EXPECT_EQ(vc->navConButton()->currentTitle(), QStringLiteral("三年级二班"));
     const QJsonObject keys = server().lastRequest(kStatus).keys;
-    EXPECT_EQ(keys.value("classId").toString(), QStringLiteral("3002"));
+    EXPECT_EQ(keys.value("classId").toString(), QStringLiteral("302"));
     EXPECT_EQ(keys.value("className").toString(), QStringLiteral("三年级一班"));
     EXPECT_EQ(keys.value("workId").toString(), QStringLiteral("9001"));
     EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));

@@ -194,7 +194,7 @@ TEST_F(ManageList, AReplyForTheChoiceBeforeTheFilterIsDropped)
         h->settle();
         auto all = std::make_shared<ZVSubjectModel>();
         auto cls = std::make_shared<ZVClassModel>();
-        cls->classId = QStringLiteral("3002");
+        cls->classId = QStringLiteral("302");
         vc->workFiltrateDic(all, cls);
         h->settle();
     });

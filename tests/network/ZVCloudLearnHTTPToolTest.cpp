@@ -101,7 +101,7 @@ TEST_F(CloudLearnToolTest, AnEliteTaskAnswerCarriesItsClassHeading)
                                                    ZVBaseHTTPParam::paramWithDict({{"timeline", "0"}, {"type", "1"}, {"studentId", "20001"}}));
     ASSERT_TRUE(replay.result->schoolAndClass);
     EXPECT_EQ(replay.result->schoolAndClass->className, u"三年级二班");
-    EXPECT_EQ(replay.result->schoolAndClass->userCount, u"8");
+    EXPECT_EQ(replay.result->schoolAndClass->userCount, u"11");
     EXPECT_EQ(replay.result->taskItems.size(), 2);
 
     auto english = callTool<ZVSchoolWorkInfoResult>(

@@ -159,7 +159,7 @@ TEST_F(CloudTeachToolTest, APublishedTaskHeadsTheTaskListUntilDeleted)
     ASSERT_EQ(page.result->taskItems.size(), 4);
     ZVWork& first = *page.result->taskItems[0];
     EXPECT_EQ(first.content(), u"预习《去年的树》");
-    EXPECT_EQ(first.studentCount(), u"14");
+    EXPECT_EQ(first.studentCount(), u"17");
     EXPECT_EQ(first.classes.size(), 2);
 
     // The next page starts after the last task shown.

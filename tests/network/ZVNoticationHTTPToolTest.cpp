@@ -108,8 +108,8 @@ TEST_F(NotificationToolTest, ReceiverCodesReachStudentsParentsAndColleagues)
         const char* sendCount;
     };
     const Case cases[] = {
-        {"1", "302", "110", "100", "student", "三年级二班", "8"},
-        {"2", "302", "110", "300", "parent", "三年级二班", "8"},
+        {"1", "302", "110", "100", "student", "三年级二班", "11"},
+        {"2", "302", "110", "300", "parent", "三年级二班", "11"},
         {"3", "10001", "400", "400", "teacher", "王老师", "1"},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST_F(NotificationToolTest, DetailListsBecomeTheirRecordClasses)
     ASSERT_EQ(sentDetail.result->receiverList.size(), 1);
     const auto range = sentDetail.result->receiverList[0];
     EXPECT_EQ(range->rangName, u"三年级二班");
-    EXPECT_EQ(range->sendCount, u"8");
+    EXPECT_EQ(range->sendCount, u"11");
     EXPECT_EQ(range->readCount, u"4");
     EXPECT_EQ(sentDetail.result->userid, u"10001");
 

@@ -1,83 +1,31 @@
-// Publishing teaching tasks, and the teacher's list of published tasks.
+// Publishing teaching tasks, and the teacher's list of published tasks. A task is a homework of
+// the homework store: the students of its classes find it in their lists once its time has come,
+// and 作业管理 shows it beside the rest.
 #include "DevCloudTeach.h"
-#include "DevDemoData.h"
+#include "model/DevHomeworkStore.h"
+#include "model/DevResourceStore.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
 #include "../homework/DevHomeworkData.h"
 
 #include <QJsonArray>
-#include <algorithm>
 
 namespace dev {
 namespace {
 
-using namespace demo;
+using homework::kBadParameter;
+using homework::optionalTextOk;
 
-QJsonObject teach(DevState& s) { return dataFile(s, QStringLiteral("cloudteach.json")); }
+constexpr qint64 kDay = 24 * 3600 * 1000;
 
-QJsonObject& state(DevState& s) { return datedFeatureState(s, QStringLiteral("cloudteach")); }
-
-
-QJsonObject classRecord(DevState& s, const QString& classId)
-{
-    const QJsonObject c = school(s).value(QStringLiteral("classes")).toObject().value(classId).toObject();
-    return {{QStringLiteral("classId"), classId},
-            {QStringLiteral("className"), str(c, "className")},
-            {QStringLiteral("userCount"), QString::number(c.value(QStringLiteral("students")).toArray().size())}};
-}
-
-// A published task in the shape of the homework card.
-QJsonObject taskRecord(DevState& s, QJsonObject task, const QString& teacherId)
-{
-    const QJsonObject teacher = userOf(s, teacherId);
-    QJsonArray classes;
-    int students = 0;
-    for (const QJsonValue& c : task.value(QStringLiteral("classes")).toArray()) {
-        const QJsonObject record = classRecord(s, c.toString());
-        students += str(record, "userCount").toInt();
-        classes.append(record);
-    }
-    const qint64 epoch = qint64(state(s).value(QStringLiteral("epoch")).toDouble());
-    if (task.contains(QStringLiteral("minutesAgo"))) {
-        const qint64 published = epoch - qint64(task.value(QStringLiteral("minutesAgo")).toDouble() * 60000);
-        task.insert(QStringLiteral("publishTime"), QString::number(published));
-        task.insert(QStringLiteral("endTime"), QString::number(published + qint64(task.value(QStringLiteral("endHours")).toDouble() * 3600000)));
-        task.remove(QStringLiteral("minutesAgo"));
-        task.remove(QStringLiteral("endHours"));
-    }
-    task.insert(QStringLiteral("classes"), classes);
-    task.insert(QStringLiteral("studentCount"), QString::number(students));
-    task.insert(QStringLiteral("userId"), teacherId);
-    task.insert(QStringLiteral("userName"), str(teacher, "userName"));
-    task.insert(QStringLiteral("userIcon"), str(teacher, "userHead"));
-    task.insert(QStringLiteral("userPosition"), str(teacher, "positionName"));
-    task.insert(QStringLiteral("expireStatus"), str(task, "endTime").toLongLong() > s.now() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!task.contains(QStringLiteral("resources")))
-        task.insert(QStringLiteral("resources"), QJsonArray());
-    return task;
-}
-
-QList<QJsonObject> teacherTasks(DevState& s, const QString& teacherId)
-{
-    const QJsonObject deleted = state(s).value(QStringLiteral("deletedTasks")).toObject();
-    QList<QJsonObject> all;
-    if (teacherId == u"10001")
-        for (const QJsonValue& v : teach(s).value(QStringLiteral("tasks")).toArray())
-            all.append(taskRecord(s, v.toObject(), teacherId));
-    for (const QJsonValue& v : state(s).value(QStringLiteral("published")).toObject().value(teacherId).toArray())
-        all.append(taskRecord(s, v.toObject(), teacherId));
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const QJsonObject& t) { return deleted.contains(str(t, "taskId")); }), all.end());
-    std::stable_sort(all.begin(), all.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return str(a, "publishTime").toLongLong() > str(b, "publishTime").toLongLong();
-    });
-    return all;
-}
-
-// Class ids of a publish request: a comma-joined text, or an array of ids or class records.
-QStringList publishClasses(const QJsonValue& value)
+// Class ids of a publish request: a comma-joined text, or an array of ids or class records;
+// none when the value is of another kind.
+std::optional<QStringList> publishClasses(const QJsonValue& value)
 {
     if (value.isString())
         return idList(value.toString());
+    if (!value.isArray())
+        return std::nullopt;
     QStringList out;
     for (const QJsonValue& v : value.toArray())
         out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
@@ -86,7 +34,7 @@ QStringList publishClasses(const QJsonValue& value)
 }
 
 // A file record of a publish request (lower-case keys) in the shape the lists give files.
-QJsonObject publishedFile(const DevRequest& r, const QJsonObject& f)
+QJsonObject publishedFile(const QJsonObject& f)
 {
     const QString key = str(f, "filekey");
     QJsonObject out{{QStringLiteral("fileKey"), key},
@@ -98,138 +46,117 @@ QJsonObject publishedFile(const DevRequest& r, const QJsonObject& f)
                     {QStringLiteral("resourceType"), QStringLiteral("")},
                     {QStringLiteral("resolution"), QStringLiteral("")},
                     {QStringLiteral("diskId"), QStringLiteral("")},
-                    {QStringLiteral("url"), serverAddress(r) + QStringLiteral("/uploads/") + key}};
+                    {QStringLiteral("url"), QStringLiteral("{upload}") + key}};
     if (str(f, "filetype") == u"6")
-        out.insert(QStringLiteral("smallUrl"), serverAddress(r) + QStringLiteral("/uploads/") + key);
+        out.insert(QStringLiteral("smallUrl"), QStringLiteral("{upload}") + key);
     return out;
 }
 
-QJsonArray publishedFiles(const DevRequest& r)
+// The deadline of a task published at `published`: the codes are days ("2" stands for three);
+// courseware and blackboard tasks ("0") have none, so they stay open for a week.
+qint64 deadlineOf(const QString& code, qint64 published)
 {
-    QJsonArray out;
-    for (const QJsonValue& v : r.keys.value(QStringLiteral("resources")).toArray())
-        if (!str(v.toObject(), "filekey").isEmpty())
-            out.append(publishedFile(r, v.toObject()));
-    return out;
-}
-
-// A published task also reaches the students of its classes as homework: the homework data
-// names classes and subjects by its own ids, matched here by name.
-void addPublishedHomework(DevState& s, const DevRequest& r, const QJsonObject& task, const QString& teacher, const QString& subjectName)
-{
-    const QJsonObject homeworkData = dataFile(s, QStringLiteral("homework.json"));
-    const QJsonObject schoolClasses = school(s).value(QStringLiteral("classes")).toObject();
-    QJsonArray classIds;
-    for (const QJsonValue& c : task.value(QStringLiteral("classes")).toArray()) {
-        const QString name = str(schoolClasses.value(c.toString()).toObject(), "className");
-        QString id = c.toString();
-        for (const QJsonValue& h : homeworkData.value(QStringLiteral("classes")).toArray())
-            if (str(h.toObject(), "className") == name)
-                id = str(h.toObject(), "classId");
-        classIds.append(id);
-    }
-    QString subjectId;
-    for (const QJsonValue& v : homeworkData.value(QStringLiteral("subjects")).toArray())
-        if (str(v.toObject(), "subjectName") == subjectName)
-            subjectId = str(v.toObject(), "subjectId");
-    // Deadline codes are days ("2" stands for three); courseware and blackboard tasks ("0")
-    // have none, so they stay open for a week.
-    const QString code = str(r.keys, "requireCommitTime");
     const qint64 days = code == u"1" ? 1 : code == u"2" ? 3 : code == u"5" ? 5 : 7;
-    const qint64 published = str(task, "publishTime").toLongLong();
-    const QJsonObject audio = r.keys.value(QStringLiteral("audioContent")).toObject();
-    const QJsonObject work{{QStringLiteral("workId"), str(task, "taskId")},
-                           {QStringLiteral("workType"), str(task, "taskType")},
-                           {QStringLiteral("subjectId"), subjectId},
-                           {QStringLiteral("unitId"), str(r.keys, "unitId")},
-                           {QStringLiteral("unitName"), str(task, "lessonName")},
-                           {QStringLiteral("context"), str(r.keys, "content")},
-                           {QStringLiteral("englishWords"), str(r.keys, "englishWords")},
-                           {QStringLiteral("tapeFileUrl"), audio.isEmpty() ? QString() : QStringLiteral("uploads/") + str(audio, "filekey")},
-                           {QStringLiteral("requireCommitType"), str(r.keys, "requireCommitType")},
-                           {QStringLiteral("publishTime"), QString::number(published)},
-                           {QStringLiteral("requireCommitTime"), QString::number(published + days * 24 * 3600 * 1000)},
-                           {QStringLiteral("classIds"), classIds},
-                           {QStringLiteral("bankId"), QStringLiteral("")},
-                           {QStringLiteral("files"), publishedFiles(r)},
-                           {QStringLiteral("workItems"), QJsonArray()},
-                           {QStringLiteral("publisherId"), teacher}};
-    homework::works(s).insert(str(work, "workId"), work);
+    return published + days * kDay;
 }
 
 const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
     handleTeacher(server, QStringLiteral("cloudteach/PublishTask"), [](const DevRequest& r, DevState& s, const QString& teacher) {
-        const QStringList classes = publishClasses(r.keys.value(QStringLiteral("classes")));
+        for (const char* key : {"taskType", "content", "englishWords", "unitId", "publishTime", "requireCommitTime", "requireCommitType", "taskItemIds",
+                                "panfileIds", "workType", "needArchive"})
+            if (!optionalTextOk(r.keys, key))
+                return DevResponse::refuse(kBadParameter);
+        const QJsonValue audio = r.keys.value(QStringLiteral("audioContent")), sentFiles = r.keys.value(QStringLiteral("resources"));
+        if (!(audio.isUndefined() || audio.isNull() || audio.isObject()) || !(sentFiles.isUndefined() || sentFiles.isNull() || sentFiles.isArray()))
+            return DevResponse::refuse(kBadParameter);
+        const QJsonValue classesSent = r.keys.value(QStringLiteral("classes"));
+        const std::optional<QStringList> classes = publishClasses(classesSent);
+        if (!classesSent.isUndefined() && !classes)
+            return DevResponse::refuse(kBadParameter);
         const QString taskType = str(r.keys, "taskType");
-        if (classes.isEmpty())
+        if (!classes || classes->isEmpty())
             return DevResponse::refuse(QStringLiteral("请选择班级"));
         if (taskType.toInt() < 1 || taskType.toInt() > 7)
             return DevResponse::refuse(QStringLiteral("任务类型错误"));
-        const QJsonObject mine = teacherClasses(s, teacher);
-        for (const QString& c : classes)
+        const QJsonObject mine = DevSchoolStore(s).teacherClasses(teacher);
+        for (const QString& c : *classes)
             if (!mine.contains(c))
                 return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
-        QJsonObject& st = state(s);
-        const int next = st.value(QStringLiteral("nextTask")).toInt(6000) + 1;
-        st.insert(QStringLiteral("nextTask"), next);
-        const qint64 asked = str(r.keys, "publishTime").toLongLong();
-        const QString audioKey = str(r.keys.value(QStringLiteral("audioContent")).toObject(), "filekey");
-        QJsonArray classIds;
-        for (const QString& c : classes)
-            classIds.append(c);
-        QJsonObject task{{QStringLiteral("taskId"), QStringLiteral("t%1").arg(next)},
-                         {QStringLiteral("taskType"), taskType},
-                         {QStringLiteral("content"), str(r.keys, "content")},
-                         {QStringLiteral("englishWords"), str(r.keys, "englishWords")},
-                         {QStringLiteral("audio"), audioKey.isEmpty() ? QString() : serverAddress(r) + QStringLiteral("/uploads/") + audioKey},
-                         {QStringLiteral("publishTime"), QString::number(asked > 0 ? asked : s.now())},
-                         {QStringLiteral("endTime"), str(r.keys, "requireCommitTime")},
-                         {QStringLiteral("requireCommitType"), str(r.keys, "requireCommitType")},
-                         {QStringLiteral("finishedCount"), QStringLiteral("0")},
-                         {QStringLiteral("classes"), classIds}};
-        // The unit's textbook names the course and the lesson.
-        for (const QJsonValue& b : teach(s).value(QStringLiteral("books")).toArray())
-            for (const QJsonValue& u : b.toObject().value(QStringLiteral("units")).toArray())
-                if (str(u.toObject(), "unitId") == str(r.keys, "unitId")) {
-                    task.insert(QStringLiteral("courseName"), str(b.toObject(), "subjectName"));
-                    task.insert(QStringLiteral("lessonName"), str(u.toObject(), "unitName"));
-                }
-        // The lesson's own name, when the id names a lesson rather than a unit.
-        if (!task.contains(QStringLiteral("lessonName")))
-            for (const QJsonValue& b : teach(s).value(QStringLiteral("books")).toArray())
-                for (const QJsonValue& u : b.toObject().value(QStringLiteral("units")).toArray())
-                    for (const QJsonValue& l : u.toObject().value(QStringLiteral("lessons")).toArray())
-                        if (str(l.toObject(), "lessonId") == str(r.keys, "unitId")) {
-                            task.insert(QStringLiteral("courseName"), str(b.toObject(), "subjectName"));
-                            task.insert(QStringLiteral("lessonName"), str(l.toObject(), "lessonName"));
-                        }
-        task.insert(QStringLiteral("resources"), publishedFiles(r));
-        addPublishedHomework(s, r, task, teacher, str(task, "courseName"));
-        QJsonObject published = st.value(QStringLiteral("published")).toObject();
-        QJsonArray list = published.value(teacher).toArray();
-        list.append(task);
-        published.insert(teacher, list);
-        st.insert(QStringLiteral("published"), published);
+        bool timeOk = true;
+        const QString asked = str(r.keys, "publishTime");
+        const qint64 publishAt = asked.isEmpty() ? 0 : asked.toLongLong(&timeOk);
+        if (!timeOk || publishAt < 0)
+            return DevResponse::refuse(kBadParameter);
+
+        // The chosen content: the lesson's cloud works become the task's items, the chosen
+        // resources and the uploaded files its files.
+        const DevResourceStore lessonContent(s);
+        QJsonArray items, files;
+        for (const QString& id : idList(str(r.keys, "taskItemIds"))) {
+            const auto work = lessonContent.work(id);
+            if (!work)
+                return DevResponse::refuse(QStringLiteral("作业内容不存在"));
+            items.append(QJsonObject{{QStringLiteral("itemId"), id},
+                                     {QStringLiteral("itemContext"), str(*work, "workName")},
+                                     {QStringLiteral("workUrl"), str(*work, "workUrl")},
+                                     {QStringLiteral("files"), QJsonArray()}});
+        }
+        for (const QString& id : idList(str(r.keys, "panfileIds"))) {
+            const auto resource = lessonContent.resource(id);
+            if (!resource)
+                return DevResponse::refuse(QStringLiteral("资源不存在"));
+            files.append(*resource);
+        }
+        for (const QJsonValue& v : sentFiles.toArray())
+            if (!str(v.toObject(), "filekey").isEmpty())
+                files.append(publishedFile(v.toObject()));
+
+        const DevHomeworkStore store(s);
+        const DevLesson lesson = DevSetupStore(s).lesson(str(r.keys, "unitId"));
+        const QString audioKey = str(audio.toObject(), "filekey");
+        DevHomework w;
+        w.workId = store.newTaskId();
+        w.publisherId = teacher;
+        w.workType = taskType;
+        w.subjectId = lesson.subjectId;
+        w.unitId = str(r.keys, "unitId");
+        w.unitName = lesson.lessonName;
+        w.content = str(r.keys, "content");
+        w.englishWords = str(r.keys, "englishWords");
+        w.tapeUrl = audioKey.isEmpty() ? QString() : QStringLiteral("uploads/") + audioKey;
+        // No answer form ticked (and the types that send none) means text only, as the demo's
+        // own tasks: a task with an empty form could never be handed in.
+        w.requireCommitType = str(r.keys, "requireCommitType").trimmed().isEmpty() ? QStringLiteral("0") : str(r.keys, "requireCommitType");
+        w.items = items;
+        w.files = files;
+        w.classIds = *classes;
+        w.publishTime = publishAt > 0 ? publishAt : s.now();
+        w.deadline = deadlineOf(str(r.keys, "requireCommitTime"), w.publishTime);
+        w.isTask = true;
+        store.add(w);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发布成功")}});
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/GetMyTasks"), [](const DevRequest& r, DevState& s, const QString& teacher) {
-        return DevResponse::ok(
-            {{QStringLiteral("taskItems"), withFileHost(pageBefore(teacherTasks(s, teacher), "publishTime", str(r.keys, "timeline")), r)}});
+        const auto before = homework::timelineOf(r.keys);
+        if (!before)
+            return DevResponse::refuse(kBadParameter);
+        QJsonArray out;
+        for (const DevHomework& w : DevHomeworkStore(s).taskPage(teacher, *before))
+            out.append(homework::teacherCardJSON(s, r, w));
+        return DevResponse::ok({{QStringLiteral("taskItems"), out}});
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/DeleteTask"), [](const DevRequest& r, DevState& s, const QString& teacher) {
-        const QString taskId = str(r.keys, "taskId");
-        for (const QJsonObject& t : teacherTasks(s, teacher)) {
-            if (str(t, "taskId") != taskId)
-                continue;
-            QJsonObject& st = state(s);
-            QJsonObject deleted = st.value(QStringLiteral("deletedTasks")).toObject();
-            deleted.insert(taskId, true);
-            st.insert(QStringLiteral("deletedTasks"), deleted);
-            return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
-        }
-        return DevResponse::refuse(QStringLiteral("任务不存在"));
+        const auto taskId = homework::requiredText(r.keys, "taskId");
+        if (!taskId)
+            return DevResponse::refuse(kBadParameter);
+        const DevHomeworkStore store(s);
+        const DevHomework w = store.homework(*taskId);
+        if (!w.exists() || w.deleted || w.publisherId != teacher)
+            return DevResponse::refuse(QStringLiteral("任务不存在"));
+        store.markDeleted(w.workId);
+        return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("删除成功")}});
     });
 });
 

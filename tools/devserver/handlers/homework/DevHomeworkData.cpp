@@ -1,4 +1,6 @@
 #include "DevHomeworkData.h"
+#include "model/DevSchoolStore.h"
+#include "model/DevSetupStore.h"
 
 namespace dev::homework {
 
@@ -16,95 +18,51 @@ QJsonObject resource(const DevRequest& r, QJsonObject f)
         f.insert(QStringLiteral("url"), serverAddress(r) + u'/' + path);
     if (str(f, "smallUrl").isEmpty() && str(f, "fileType") == u"6")
         f.insert(QStringLiteral("smallUrl"), serverAddress(r) + u'/' + path + QStringLiteral("?small=1"));
-    return f;
+    return withFileHost(f, r).toObject();
 }
 
 // Whether the viewer may see this homework's answers: its publisher, or a student it reached
 // (or that student's parent).
-bool maySee(DevState& s, const Viewer& v, const QJsonObject& work)
+bool maySee(DevState& s, const Viewer& v, const DevHomework& work)
 {
-    if (work.isEmpty() || work.value(QStringLiteral("deleted")).toBool())
+    if (!work.exists() || work.deleted)
         return false;
     if (v.isTeacher())
-        return str(work, "publisherId") == v.userId;
+        return work.publisherId == v.userId;
     if (v.duty == u"STUDENT")
         return workReaches(s, work, v.userId);
-    for (const QJsonValue c : childrenOf(s, v.userId))
-        if (workReaches(s, work, str(c.toObject(), "studentId")))
+    for (const QString& child : DevSchoolStore(s).childrenOf(v.userId))
+        if (workReaches(s, work, child))
             return true;
     return false;
 }
 
-QJsonObject commentJSON(DevState& s, const QJsonObject& c)
-{
-    const Person p = personOf(s, str(c, "userId"));
-    return {{QStringLiteral("userHeadUrl"), p.head},       {QStringLiteral("userPosition"), p.position},
-            {QStringLiteral("commentContent"), str(c, "commentContent")}, {QStringLiteral("userId"), str(c, "userId")},
-            {QStringLiteral("commentTime"), str(c, "commentTime")},       {QStringLiteral("userName"), p.name}};
-}
-
-// The demo data with its relative times made absolute, once per server.
-void ensureLoaded(DevState& s)
-{
-    if (!meta(s).isEmpty())
-        return;
-    const QJsonObject d = s.loadData(QStringLiteral("homework.json"));
-    const qint64 now = s.now() / 60000 * 60000;
-    const auto at = [now](const QJsonObject& o, const char* hoursAgo) { return text(now - qint64(o.value(QLatin1String(hoursAgo)).toDouble() * kHour)); };
-    for (const QJsonValue v : arr(d, "works")) {
-        QJsonObject w = v.toObject();
-        w.insert(QStringLiteral("publisherId"), str(d, "teacherId"));
-        w.insert(QStringLiteral("publishTime"), at(w, "publishHoursAgo"));
-        w.insert(QStringLiteral("requireCommitTime"), text(now + qint64(w.value(QStringLiteral("deadlineHours")).toDouble() * kHour)));
-        works(s).insert(str(w, "workId"), w);
-    }
-    for (const QJsonValue v : arr(d, "answers")) {
-        QJsonObject a = v.toObject();
-        a.insert(QStringLiteral("subTime"), at(a, "subHoursAgo"));
-        QJsonArray comments;
-        for (const QJsonValue c : arr(a, "comments")) {
-            QJsonObject comment = c.toObject();
-            comment.insert(QStringLiteral("commentTime"), at(comment, "commentHoursAgo"));
-            comments.append(comment);
-        }
-        a.insert(QStringLiteral("comments"), comments);
-        answers(s).insert(str(a, "answerId"), a);
-    }
-    for (const QJsonValue v : arr(d, "challengeRecords")) {
-        QJsonObject c = v.toObject();
-        const qint64 begin = now - qint64(c.value(QStringLiteral("beginHoursAgo")).toDouble() * kHour);
-        c.insert(QStringLiteral("beginTime"), text(begin));
-        c.insert(QStringLiteral("endTime"), text(begin + qint64(c.value(QStringLiteral("minutes")).toDouble() * 60000)));
-        challenges(s).insert(str(c, "challengeId"), c);
-    }
-    meta(s) = {{QStringLiteral("data"), d}, {QStringLiteral("nextId"), 100000}};
-}
-
 } // namespace
 
-QJsonObject& works(DevState& s) { return s.store[QStringLiteral("homework.works")]; }
-
-QJsonObject& answers(DevState& s) { return s.store[QStringLiteral("homework.answers")]; }
-
-QJsonObject& challenges(DevState& s) { return s.store[QStringLiteral("homework.challenges")]; }
-
-QJsonObject& meta(DevState& s) { return s.store[QStringLiteral("homework.meta")]; }
-
-QJsonObject data(DevState& s) { return obj(meta(s), "data"); }
-
-QString nextId(DevState& s)
+QJsonObject& challenges(DevState& s)
 {
-    const qint64 id = meta(s).value(QStringLiteral("nextId")).toInteger();
-    meta(s).insert(QStringLiteral("nextId"), id + 1);
-    return text(id);
+    QJsonObject& records = s.store[QStringLiteral("homework.challenges")];
+    if (records.isEmpty() && !s.store.contains(QStringLiteral("homework.challengesLoaded"))) {
+        s.store[QStringLiteral("homework.challengesLoaded")] = QJsonObject{{QStringLiteral("at"), s.now()}};
+        const qint64 now = s.now() / 60000 * 60000;
+        for (const QJsonValue v : s.loadData(QStringLiteral("homework.json")).value(QStringLiteral("challengeRecords")).toArray()) {
+            QJsonObject c = v.toObject();
+            const qint64 begin = now - qint64(c.value(QStringLiteral("beginHoursAgo")).toDouble() * kHour);
+            c.insert(QStringLiteral("beginTime"), text(begin));
+            c.insert(QStringLiteral("endTime"), text(begin + qint64(c.value(QStringLiteral("minutes")).toDouble() * 60000)));
+            records.insert(str(c, "challengeId"), c);
+        }
+    }
+    return s.store[QStringLiteral("homework.challenges")];
 }
+
+QString nextId(DevState& s) { return DevHomeworkStore(s).newAnswerId(); }
 
 void handleSignedIn(DevServer& server, const QString& path, ViewerHandler handler) { handleSignedIn(server, path, {}, std::move(handler)); }
 
 void handleSignedIn(DevServer& server, const QString& path, const UserKeys& keys, ViewerHandler handler)
 {
     server.registerHandler(path, [keys, handler = std::move(handler)](const DevRequest& r, DevState& s) {
-        ensureLoaded(s);
         const SignedIn who = signedIn(r, s, keys);
         if (who.refusal)
             return *who.refusal;
@@ -112,46 +70,41 @@ void handleSignedIn(DevServer& server, const QString& path, const UserKeys& keys
     });
 }
 
-QJsonObject studentRecord(DevState& s, const QString& userId)
+std::optional<QString> requiredText(const QJsonObject& keys, const char* key)
 {
-    for (const QJsonValue v : arr(data(s), "students"))
-        if (str(v.toObject(), "userId") == userId)
-            return v.toObject();
-    return {};
+    const QJsonValue v = keys.value(QLatin1String(key));
+    if (!v.isString() && !v.isDouble())
+        return std::nullopt;
+    const QString t = str(keys, key);
+    if (t.trimmed().isEmpty())
+        return std::nullopt;
+    return t;
 }
 
-QJsonObject classRecord(DevState& s, const QString& classId)
+bool optionalTextOk(const QJsonObject& keys, const char* key)
 {
-    for (const QJsonValue v : arr(data(s), "classes"))
-        if (str(v.toObject(), "classId") == classId)
-            return v.toObject();
-    return {};
+    const QJsonValue v = keys.value(QLatin1String(key));
+    return v.isUndefined() || v.isNull() || v.isString() || v.isDouble();
 }
 
-QStringList studentsIn(DevState& s, const QString& classId)
+std::optional<qint64> timelineOf(const QJsonObject& keys)
 {
-    QStringList ids;
-    for (const QJsonValue v : arr(data(s), "students"))
-        if (str(v.toObject(), "classId") == classId)
-            ids.append(str(v.toObject(), "userId"));
-    return ids;
-}
-
-QStringList classIdsOf(const QJsonObject& work)
-{
-    QStringList ids;
-    for (const QJsonValue v : arr(work, "classIds"))
-        ids.append(v.toString());
-    return ids;
+    if (!optionalTextOk(keys, "timeline"))
+        return std::nullopt;
+    const QString t = str(keys, "timeline");
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < 0)
+        return std::nullopt;
+    return n;
 }
 
 Person personOf(DevState& s, const QString& userId)
 {
     const QJsonObject user = userOf(s, userId);
-    if (!user.isEmpty())
-        return {str(user, "userName"), str(user, "userHead"), str(user, "positionName")};
-    const QJsonObject student = studentRecord(s, userId);
-    return {str(student, "userName"), str(student, "icon"), str(classRecord(s, str(student, "classId")), "className")};
+    return {str(user, "userName"), str(user, "userHead"), str(user, "positionName")};
 }
 
 QJsonArray resources(const DevRequest& r, const QJsonArray& files)
@@ -162,137 +115,37 @@ QJsonArray resources(const DevRequest& r, const QJsonArray& files)
     return out;
 }
 
-QString address(const DevRequest& r, const QString& relative) { return relative.isEmpty() ? QString() : serverAddress(r) + u'/' + relative; }
-
-bool isExpired(const DevState& s, const QJsonObject& work) { return msOf(work, "requireCommitTime") < s.now(); }
-
-// Answers of a homework, newest first.
-QList<QJsonObject> answersOf(DevState& s, const QString& workId)
+QString address(const DevRequest& r, const QString& relative)
 {
-    QList<QJsonObject> list;
-    for (const QJsonValue v : answers(s))
-        if (str(v.toObject(), "workId") == workId)
-            list.append(v.toObject());
-    std::sort(list.begin(), list.end(), [](const QJsonObject& a, const QJsonObject& b) { return msOf(a, "subTime") > msOf(b, "subTime"); });
-    return list;
+    if (relative.isEmpty() || relative.startsWith(u"http"))
+        return relative;
+    if (relative.startsWith(u"{file}"))
+        return withFileHost(relative, r).toString();
+    return serverAddress(r) + u'/' + relative;
 }
 
-QJsonObject answerOf(DevState& s, const QString& workId, const QString& studentId)
-{
-    for (const QJsonValue v : answers(s))
-        if (str(v.toObject(), "workId") == workId && str(v.toObject(), "userId") == studentId)
-            return v.toObject();
-    return {};
-}
-
-bool isCorrected(const QJsonObject& answer) { return !obj(answer, "correct").isEmpty() || !str(answer, "score").isEmpty(); }
-
-int studentCount(DevState& s, const QJsonObject& work)
-{
-    int n = 0;
-    for (const QString& classId : classIdsOf(work))
-        n += int(studentsIn(s, classId).size());
-    return n;
-}
+bool isExpired(const DevState& s, const DevHomework& work) { return work.deadline < s.now(); }
 
 QJsonArray classList(DevState& s, const QStringList& classIds)
 {
+    const DevSchoolStore school(s);
     QJsonArray list;
     for (const QString& id : classIds) {
-        const QJsonObject c = classRecord(s, id);
+        const DevClass c = school.classRecord(id);
         list.append(QJsonObject{{QStringLiteral("classId"), id},
-                                {QStringLiteral("className"), str(c, "className")},
-                                {QStringLiteral("userCount"), text(studentsIn(s, id).size())},
-                                {QStringLiteral("isManager"), str(c, "isManager")}});
+                                {QStringLiteral("className"), c.className},
+                                {QStringLiteral("userCount"), text(school.studentCount(id))},
+                                {QStringLiteral("isManager"), QStringLiteral("0")}});
     }
     return list;
 }
 
-// The children of a parent: students whose guardian the parent is.
-QJsonArray childrenOf(DevState& s, const QString& parentId)
-{
-    QJsonArray list;
-    const QJsonObject school = obj(data(s), "school");
-    for (const QJsonValue v : obj(data(s), "children").value(parentId).toArray()) {
-        QJsonObject child = v.toObject();
-        const QJsonObject student = studentRecord(s, str(child, "studentId"));
-        const QJsonObject c = classRecord(s, str(student, "classId"));
-        child.insert(QStringLiteral("classId"), str(c, "classId"));
-        child.insert(QStringLiteral("className"), str(c, "className"));
-        child.insert(QStringLiteral("gradeName"), str(c, "gradeName"));
-        child.insert(QStringLiteral("gradeNum"), str(c, "gradeNum"));
-        child.insert(QStringLiteral("schoolId"), str(school, "schoolId"));
-        child.insert(QStringLiteral("schoolName"), str(school, "schoolName"));
-        list.append(child);
-    }
-    return list;
-}
+QString subjectName(DevState& s, const DevHomework& w) { return DevSetupStore(s).subjectName(w.subjectId); }
 
-// The student whose homework a student or parent asks about: the student themself, or one of
-// the parent's children (the first when none is named). Null when the viewer may not see it.
-QString studentFor(DevState& s, const Viewer& v, const QString& asked)
-{
-    if (v.duty == u"STUDENT")
-        return asked.isEmpty() || asked == v.userId ? v.userId : QString();
-    if (v.duty == u"PARENT") {
-        const QJsonArray children = childrenOf(s, v.userId);
-        for (const QJsonValue c : children)
-            if (str(c.toObject(), "studentId") == asked || (asked.isEmpty() && c == children.first()))
-                return str(c.toObject(), "studentId");
-    }
-    return {};
-}
-
-bool workReaches(DevState& s, const QJsonObject& work, const QString& studentId)
-{
-    return !work.value(QStringLiteral("deleted")).toBool() && classIdsOf(work).contains(str(studentRecord(s, studentId), "classId"));
-}
-
-QJsonArray commentsJSON(DevState& s, const QJsonObject& answer)
-{
-    QJsonArray list;
-    for (const QJsonValue c : arr(answer, "comments"))
-        list.append(commentJSON(s, c.toObject()));
-    return list;
-}
-
-// One answer as an answer list gives it. The completion detail names the student with
-// studentName/studentHeadIcon/content, the classmates' list with userName/userIcon/context.
-QJsonObject commituserJSON(DevState& s, const DevRequest& r, const QJsonObject& a, const QString& viewerId, bool teacherNames)
-{
-    const Person p = personOf(s, str(a, "userId"));
-    const QJsonObject work = works(s).value(str(a, "workId")).toObject();
-    const QJsonArray praisers = arr(a, "praisers");
-    QJsonObject o{{QStringLiteral("userId"), str(a, "userId")},
-                  {QStringLiteral("workType"), str(work, "workType")},
-                  {QStringLiteral("score"), str(a, "score")},
-                  {QStringLiteral("scorecontext"), str(a, "scorecontext")},
-                  {QStringLiteral("synClassScores"), arr(a, "synClassScores")},
-                  {QStringLiteral("comments"), commentsJSON(s, a)},
-                  {QStringLiteral("className"), p.position},
-                  {QStringLiteral("subTime"), str(a, "subTime")},
-                  {QStringLiteral("praiseCount"), text(praisers.size())},
-                  {QStringLiteral("praiseStatus"), praisers.contains(QJsonValue(viewerId)) ? QStringLiteral("1") : QStringLiteral("0")},
-                  {QStringLiteral("answerId"), str(a, "answerId")},
-                  {QStringLiteral("files"), resources(r, arr(a, "files"))}};
-    o.insert(teacherNames ? QStringLiteral("studentName") : QStringLiteral("userName"), p.name);
-    o.insert(teacherNames ? QStringLiteral("studentHeadIcon") : QStringLiteral("userIcon"), p.head);
-    o.insert(teacherNames ? QStringLiteral("content") : QStringLiteral("context"), str(a, "content"));
-    return o;
-}
-
-QString subjectName(DevState& s, const QJsonObject& w)
-{
-    for (const QJsonValue v : arr(data(s), "subjects"))
-        if (str(v.toObject(), "subjectId") == str(w, "subjectId"))
-            return str(v.toObject(), "subjectName");
-    return {};
-}
-
-QJsonArray workItemsJSON(const DevRequest& r, const QJsonObject& w)
+QJsonArray workItemsJSON(const DevRequest& r, const DevHomework& w)
 {
     QJsonArray items;
-    for (const QJsonValue v : arr(w, "workItems")) {
+    for (const QJsonValue v : w.items) {
         QJsonObject item = v.toObject();
         item.insert(QStringLiteral("files"), resources(r, arr(item, "files")));
         items.append(item);
@@ -300,50 +153,120 @@ QJsonArray workItemsJSON(const DevRequest& r, const QJsonObject& w)
     return items;
 }
 
-void saveAnswer(DevState& s, const QJsonObject& a) { answers(s).insert(str(a, "answerId"), a); }
-
-// The answer named by the request, when the viewer may see it.
-QJsonObject visibleAnswer(DevState& s, const DevRequest& r, const Viewer& v)
+QString studentFor(DevState& s, const Viewer& v, const QString& asked)
 {
-    const QJsonObject a = answers(s).value(str(r.keys, "answerId")).toObject();
-    if (a.isEmpty() || !maySee(s, v, works(s).value(str(a, "workId")).toObject()))
+    if (v.duty == u"STUDENT")
+        return asked.isEmpty() || asked == v.userId ? v.userId : QString();
+    if (v.duty == u"PARENT") {
+        const QStringList children = DevSchoolStore(s).childrenOf(v.userId);
+        if (asked.isEmpty() && !children.isEmpty())
+            return children.first();
+        if (children.contains(asked))
+            return asked;
+    }
+    return {};
+}
+
+bool workReaches(DevState& s, const DevHomework& work, const QString& studentId)
+{
+    return work.exists() && !work.deleted && work.publishTime <= s.now() && work.classIds.contains(DevSchoolStore(s).classOf(studentId));
+}
+
+QJsonArray commentsJSON(DevState& s, const QString& answerId)
+{
+    QJsonArray list;
+    for (const DevComment& c : DevHomeworkStore(s).comments(answerId)) {
+        const Person p = personOf(s, c.userId);
+        list.append(QJsonObject{{QStringLiteral("userHeadUrl"), p.head},     {QStringLiteral("userPosition"), p.position},
+                                {QStringLiteral("commentContent"), c.content}, {QStringLiteral("userId"), c.userId},
+                                {QStringLiteral("commentTime"), text(c.time)}, {QStringLiteral("userName"), p.name}});
+    }
+    return list;
+}
+
+QJsonObject commituserJSON(DevState& s, const DevRequest& r, const DevSubmission& a, const DevHomework& w, const QString& viewerId, bool teacherNames)
+{
+    const Person p = personOf(s, a.studentId);
+    const QStringList praisers = DevHomeworkStore(s).praisers(a.answerId);
+    QJsonObject o{{QStringLiteral("userId"), a.studentId},
+                  {QStringLiteral("workType"), w.workType},
+                  {QStringLiteral("score"), a.score},
+                  {QStringLiteral("scorecontext"), a.scoreText},
+                  {QStringLiteral("synClassScores"), a.synClassScores},
+                  {QStringLiteral("comments"), commentsJSON(s, a.answerId)},
+                  {QStringLiteral("className"), p.position},
+                  {QStringLiteral("subTime"), text(a.subTime)},
+                  {QStringLiteral("praiseCount"), text(praisers.size())},
+                  {QStringLiteral("praiseStatus"), praisers.contains(viewerId) ? QStringLiteral("1") : QStringLiteral("0")},
+                  {QStringLiteral("answerId"), a.answerId},
+                  {QStringLiteral("files"), resources(r, a.files)}};
+    o.insert(teacherNames ? QStringLiteral("studentName") : QStringLiteral("userName"), p.name);
+    o.insert(teacherNames ? QStringLiteral("studentHeadIcon") : QStringLiteral("userIcon"), p.head);
+    o.insert(teacherNames ? QStringLiteral("content") : QStringLiteral("context"), a.content);
+    return o;
+}
+
+// A homework in the first names, as the teacher's management list and the cloud-teaching home give it.
+QJsonObject teacherCardJSON(DevState& s, const DevRequest& r, const DevHomework& w)
+{
+    const DevHomeworkStore store(s);
+    const Person p = personOf(s, w.publisherId);
+    const int handedIn = store.handedInCount(w.workId);
+    const bool allCorrected = handedIn > 0 && store.uncorrectedCount(w.workId) == 0;
+    return {{QStringLiteral("userId"), w.publisherId},
+            {QStringLiteral("userName"), p.name},
+            {QStringLiteral("userIcon"), p.head},
+            {QStringLiteral("userPosition"), p.position},
+            {QStringLiteral("courseName"), subjectName(s, w)},
+            {QStringLiteral("studentCount"), text(store.studentCount(w))},
+            {QStringLiteral("classes"), classList(s, w.classIds)},
+            {QStringLiteral("finishedCount"), text(handedIn)},
+            {QStringLiteral("taskType"), w.workType},
+            {QStringLiteral("audio"), address(r, w.tapeUrl)},
+            {QStringLiteral("lessonName"), w.unitName},
+            {QStringLiteral("taskCount"), text(w.items.size())},
+            {QStringLiteral("endTime"), text(w.deadline)},
+            {QStringLiteral("expireStatus"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")},
+            {QStringLiteral("taskId"), w.workId},
+            {QStringLiteral("publishTime"), text(w.publishTime)},
+            {QStringLiteral("resources"), resources(r, w.files)},
+            {QStringLiteral("englishWords"), w.englishWords},
+            {QStringLiteral("content"), w.content},
+            {QStringLiteral("requireCommitType"), w.requireCommitType},
+            {QStringLiteral("correctStatus"), allCorrected ? QStringLiteral("2") : QStringLiteral("0")}};
+}
+
+DevSubmission visibleAnswer(DevState& s, const DevRequest& r, const Viewer& v)
+{
+    const DevHomeworkStore store(s);
+    const DevSubmission a = store.submission(str(r.keys, "answerId"));
+    if (!a.exists() || !maySee(s, v, store.homework(a.workId)))
         return {};
     return a;
 }
 
 DevResponse setPraise(DevState& s, const DevRequest& r, const Viewer& v, bool praise)
 {
-    QJsonObject a = visibleAnswer(s, r, v);
-    if (a.isEmpty())
+    if (!requiredText(r.keys, "answerId"))
+        return DevResponse::refuse(kBadParameter);
+    const DevSubmission a = visibleAnswer(s, r, v);
+    if (!a.exists())
         return DevResponse::refuse(kNoAnswer);
-    QJsonArray praisers = arr(a, "praisers");
-    const bool has = praisers.contains(QJsonValue(v.userId));
-    if (praise && !has)
-        praisers.append(v.userId);
-    if (!praise && has) {
-        for (qsizetype i = praisers.size() - 1; i >= 0; --i)
-            if (praisers.at(i).toString() == v.userId)
-                praisers.removeAt(i);
-    }
-    a.insert(QStringLiteral("praisers"), praisers);
-    saveAnswer(s, a);
+    DevHomeworkStore(s).setPraise(a.answerId, v.userId, praise);
     return DevResponse::ok();
 }
 
 DevResponse addComment(DevState& s, const DevRequest& r, const Viewer& v)
 {
-    QJsonObject a = visibleAnswer(s, r, v);
-    if (a.isEmpty())
+    if (!requiredText(r.keys, "answerId") || !optionalTextOk(r.keys, "context"))
+        return DevResponse::refuse(kBadParameter);
+    const DevSubmission a = visibleAnswer(s, r, v);
+    if (!a.exists())
         return DevResponse::refuse(kNoAnswer);
     const QString content = str(r.keys, "context");
     if (content.trimmed().isEmpty())
         return DevResponse::refuse(QStringLiteral("评论内容不能为空"));
-    QJsonArray comments = arr(a, "comments");
-    comments.append(QJsonObject{{QStringLiteral("userId"), v.userId},
-                                {QStringLiteral("commentContent"), content},
-                                {QStringLiteral("commentTime"), text(s.now())}});
-    a.insert(QStringLiteral("comments"), comments);
-    saveAnswer(s, a);
+    DevHomeworkStore(s).addComment(a.answerId, v.userId, content, s.now());
     return DevResponse::ok();
 }
 

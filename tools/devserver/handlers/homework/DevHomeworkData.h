@@ -1,26 +1,24 @@
 #pragma once
-// The homework every homework handler works on: the demo data (data/homework.json), read once
-// per server into DevState::store, where praise, comments, scores, corrections, deletions and
-// hand-ins are kept; and the shapes the answers give homework, answers and comments in.
+// What the homework handlers share: who asks, which homework and answers they may see, and the
+// shapes the answers give homework, answers and comments in. The records themselves live in
+// the homework store.
 #include "DevHandlerSupport.h"
+#include "model/DevHomeworkStore.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dev::homework {
 
-constexpr int kPageSize = 10;
-
 inline const QString kNoWork = QStringLiteral("作业不存在");
 inline const QString kNoAnswer = QStringLiteral("作业答案不存在");
+inline const QString kBadParameter = QStringLiteral("参数错误");
 
 inline QString text(qint64 n) { return QString::number(n); }
 inline qint64 msOf(const QJsonObject& o, const char* key) { return str(o, key).toLongLong(); }
 
-QJsonObject& works(DevState& s);       // work id → homework
-QJsonObject& answers(DevState& s);     // answer id → answer
-QJsonObject& challenges(DevState& s);  // challenge id → challenge record
-QJsonObject& meta(DevState& s);        // the demo data, the next id, reminders sent
-QJsonObject data(DevState& s);         // the demo data as read
+// Score-booster challenge records (until they have a store of their own): challenge id → record.
+QJsonObject& challenges(DevState& s);
 // A new id for an answer or a challenge record.
 QString nextId(DevState& s);
 
@@ -33,15 +31,15 @@ struct Viewer {
 
 using ViewerHandler = std::function<DevResponse(const DevRequest&, DevState&, const Viewer&)>;
 
-// A homework path: the demo data is loaded on the first request, then the path answers
-// signed-in users only (the token alone names the user unless `keys` say more).
+// A homework path for signed-in users only (the token alone names the user unless `keys` say
+// more).
 void handleSignedIn(DevServer& server, const QString& path, ViewerHandler handler);
 void handleSignedIn(DevServer& server, const QString& path, const UserKeys& keys, ViewerHandler handler);
 
-QJsonObject studentRecord(DevState& s, const QString& userId);
-QJsonObject classRecord(DevState& s, const QString& classId);
-QStringList studentsIn(DevState& s, const QString& classId);
-QStringList classIdsOf(const QJsonObject& work);
+// A required key that must be a non-empty text (or a number): its text, or none.
+std::optional<QString> requiredText(const QJsonObject& keys, const char* key);
+// An optional key that, when present, must be a text or a number.
+bool optionalTextOk(const QJsonObject& keys, const char* key);
 
 // Name, head image and position of a teacher or student, for cards, answers and comments.
 struct Person {
@@ -51,48 +49,36 @@ Person personOf(DevState& s, const QString& userId);
 
 // File records with the addresses where the local server serves them.
 QJsonArray resources(const DevRequest& r, const QJsonArray& files);
-// A path of the local server as a whole address; empty stays empty.
+// A path of the local server as a whole address; empty and whole addresses stay as they are.
 QString address(const DevRequest& r, const QString& relative);
 
-bool isExpired(const DevState& s, const QJsonObject& work);
-// Answers of a homework, newest first.
-QList<QJsonObject> answersOf(DevState& s, const QString& workId);
-QJsonObject answerOf(DevState& s, const QString& workId, const QString& studentId);
-bool isCorrected(const QJsonObject& answer);
-void saveAnswer(DevState& s, const QJsonObject& a);
-int studentCount(DevState& s, const QJsonObject& work);
+bool isExpired(const DevState& s, const DevHomework& work);
 // The class records of a homework card.
 QJsonArray classList(DevState& s, const QStringList& classIds);
-// The children of a parent: students whose guardian the parent is.
-QJsonArray childrenOf(DevState& s, const QString& parentId);
+QString subjectName(DevState& s, const DevHomework& w);
+QJsonArray workItemsJSON(const DevRequest& r, const DevHomework& w);
 
 // The student whose homework a student or parent asks about: the student themself, or one of
 // the parent's children (the first when none is named). Null when the viewer may not see it.
 QString studentFor(DevState& s, const Viewer& v, const QString& asked);
-bool workReaches(DevState& s, const QJsonObject& work, const QString& studentId);
+// Whether the homework has been published to the student's class and not deleted.
+bool workReaches(DevState& s, const DevHomework& work, const QString& studentId);
 
-QJsonArray commentsJSON(DevState& s, const QJsonObject& answer);
+QJsonArray commentsJSON(DevState& s, const QString& answerId);
 // One answer as an answer list gives it. The completion detail names the student with
 // studentName/studentHeadIcon/content, the classmates' list with userName/userIcon/context.
-QJsonObject commituserJSON(DevState& s, const DevRequest& r, const QJsonObject& a, const QString& viewerId, bool teacherNames);
-QString subjectName(DevState& s, const QJsonObject& w);
-QJsonArray workItemsJSON(const DevRequest& r, const QJsonObject& w);
+QJsonObject commituserJSON(DevState& s, const DevRequest& r, const DevSubmission& a, const DevHomework& w, const QString& viewerId, bool teacherNames);
+
+// A homework in the first names, as the teacher's management list and the cloud-teaching home give it.
+QJsonObject teacherCardJSON(DevState& s, const DevRequest& r, const DevHomework& w);
 
 // The answer named by the request, when the viewer may see it.
-QJsonObject visibleAnswer(DevState& s, const DevRequest& r, const Viewer& v);
+DevSubmission visibleAnswer(DevState& s, const DevRequest& r, const Viewer& v);
 // Praise and comments come alike from the teacher's and from the students' screens.
 DevResponse setPraise(DevState& s, const DevRequest& r, const Viewer& v, bool praise);
 DevResponse addComment(DevState& s, const DevRequest& r, const Viewer& v);
 
-// Newest first, then the page after `timeline` ("0" or absent: the first page).
-template <class Key>
-QList<QJsonObject> page(QList<QJsonObject> list, const QString& timeline, Key key)
-{
-    std::sort(list.begin(), list.end(), [&](const QJsonObject& a, const QJsonObject& b) { return key(a) > key(b); });
-    const qint64 before = timeline.toLongLong();
-    if (before > 0)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const QJsonObject& o) { return key(o) >= before; }), list.end());
-    return list.mid(0, kPageSize);
-}
+// The `timeline` of a page request: 0 for the first page; none when it is neither text nor number.
+std::optional<qint64> timelineOf(const QJsonObject& keys);
 
 } // namespace dev::homework

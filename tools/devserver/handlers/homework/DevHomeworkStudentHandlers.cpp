@@ -1,34 +1,48 @@
 // Homework for students and parents: the list, hand-in, detail, classmates' answers, praise,
 // comments and a parent's children.
 #include "DevHomeworkData.h"
+#include "model/DevSchoolStore.h"
 
 namespace dev::homework {
 namespace {
 
 // A homework in the second names, as the list of students and parents gives it.
-QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const QJsonObject& w, const QString& studentId)
+QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework& w, const QString& studentId)
 {
-    const Person p = personOf(s, str(w, "publisherId"));
+    const DevHomeworkStore store(s);
+    const Person p = personOf(s, w.publisherId);
     return {{QStringLiteral("userPosition"), p.position},
-            {QStringLiteral("englishWords"), str(w, "englishWords")},
-            {QStringLiteral("workStudentNum"), text(studentCount(s, w))},
-            {QStringLiteral("classes"), classList(s, classIdsOf(w))},
-            {QStringLiteral("workId"), str(w, "workId")},
-            {QStringLiteral("tapeFileUrl"), address(r, str(w, "tapeFileUrl"))},
-            {QStringLiteral("context"), str(w, "context")},
+            {QStringLiteral("englishWords"), w.englishWords},
+            {QStringLiteral("workStudentNum"), text(store.studentCount(w))},
+            {QStringLiteral("classes"), classList(s, w.classIds)},
+            {QStringLiteral("workId"), w.workId},
+            {QStringLiteral("tapeFileUrl"), address(r, w.tapeUrl)},
+            {QStringLiteral("context"), w.content},
             {QStringLiteral("userIcon"), p.head},
-            {QStringLiteral("files"), resources(r, arr(w, "files"))},
-            {QStringLiteral("userId"), str(w, "publisherId")},
+            {QStringLiteral("files"), resources(r, w.files)},
+            {QStringLiteral("userId"), w.publisherId},
             {QStringLiteral("userName"), p.name},
-            {QStringLiteral("workType"), str(w, "workType")},
+            {QStringLiteral("workType"), w.workType},
             {QStringLiteral("subjectName"), subjectName(s, w)},
-            {QStringLiteral("publishTime"), str(w, "publishTime")},
-            {QStringLiteral("requireCommitTime"), str(w, "requireCommitTime")},
-            {QStringLiteral("unitName"), str(w, "unitName")},
-            {QStringLiteral("workSubStudentNum"), text(answersOf(s, str(w, "workId")).size())},
-            {QStringLiteral("workItemNum"), text(arr(w, "workItems").size())},
-            {QStringLiteral("finishStatus"), answerOf(s, str(w, "workId"), studentId).isEmpty() ? QStringLiteral("0") : QStringLiteral("1")},
+            {QStringLiteral("publishTime"), text(w.publishTime)},
+            {QStringLiteral("requireCommitTime"), text(w.deadline)},
+            {QStringLiteral("unitName"), w.unitName},
+            {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
+            {QStringLiteral("workItemNum"), text(w.items.size())},
+            {QStringLiteral("finishStatus"), store.submissionOf(w.workId, studentId).exists() ? QStringLiteral("1") : QStringLiteral("0")},
             {QStringLiteral("expireStatus"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
+}
+
+// The items of the detail page. The page shows files only under items, so the resources
+// chosen for a teaching task come as one more item holding them.
+QJsonArray detailItems(const DevRequest& r, const DevHomework& w)
+{
+    QJsonArray items = workItemsJSON(r, w);
+    if (w.isTask && !w.files.isEmpty())
+        items.append(QJsonObject{{QStringLiteral("itemId"), w.workId + QStringLiteral("-files")},
+                                 {QStringLiteral("itemContext"), QStringLiteral("资源")},
+                                 {QStringLiteral("files"), resources(r, w.files)}});
+    return items;
 }
 
 // A handed-in file is one the upload endpoint keeps: it is fetched back from there.
@@ -41,42 +55,56 @@ QJsonObject handedInFile(const DevRequest& r, QJsonObject file)
     return file;
 }
 
+// The homework named by `workId` as seen by the student a student or parent asks about.
+struct StudentWork {
+    QString studentId;
+    DevHomework work;
+    std::optional<DevResponse> refusal;
+};
+
+StudentWork studentWork(DevState& s, const DevRequest& r, const Viewer& v, const QString& askedStudent)
+{
+    const auto workId = requiredText(r.keys, "workId");
+    if (!workId || !optionalTextOk(r.keys, "studentId"))
+        return {{}, {}, DevResponse::refuse(kBadParameter)};
+    StudentWork out{studentFor(s, v, askedStudent), DevHomeworkStore(s).homework(*workId), std::nullopt};
+    if (out.studentId.isNull() || !workReaches(s, out.work, out.studentId))
+        out.refusal = DevResponse::refuse(kNoWork);
+    return out;
+}
+
 const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("cloudWork/Praise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, true); });
     handleSignedIn(server, QStringLiteral("cloudWork/UnPraise"), [](const DevRequest& r, DevState& s, const Viewer& v) { return setPraise(s, r, v, false); });
     handleSignedIn(server, QStringLiteral("cloudWork/comment"), [](const DevRequest& r, DevState& s, const Viewer& v) { return addComment(s, r, v); });
 
     handleSignedIn(server, QStringLiteral("cloudWork/GetCloudWorks"), [](const DevRequest& r, DevState& s, const Viewer& v) {
+        const auto before = timelineOf(r.keys);
+        if (!optionalTextOk(r.keys, "workStatus") || !before || !optionalTextOk(r.keys, "studentId"))
+            return DevResponse::refuse(kBadParameter);
         const QString studentId = studentFor(s, v, str(r.keys, "studentId"));
         if (studentId.isNull())
             return DevResponse::refuse(QStringLiteral("无权查看该学生的作业"));
-        const qint64 tab = number(r.keys, "workStatus");
-        QList<QJsonObject> list;
-        for (const QJsonValue value : works(s)) {
-            const QJsonObject w = value.toObject();
-            if (!workReaches(s, w, studentId))
-                continue;
-            const bool pending = answerOf(s, str(w, "workId"), studentId).isEmpty() && !isExpired(s, w);
-            if ((tab == 1 && !pending) || (tab == 2 && str(w, "workType") != u"1") || (tab == 3 && str(w, "workType") == u"1"))
-                continue;
-            list.append(w);
-        }
         QJsonArray out;
-        for (const QJsonObject& w : page(list, str(r.keys, "timeline"), [](const QJsonObject& o) { return msOf(o, "publishTime"); }))
+        const QString classId = DevSchoolStore(s).classOf(studentId);
+        for (const DevHomework& w : DevHomeworkStore(s).studentPage(classId, studentId, int(number(r.keys, "workStatus")), *before, s.now()))
             out.append(studentWorkJSON(s, r, w, studentId));
         return DevResponse::ok({{QStringLiteral("works"), out}});
     });
 
     handleSignedIn(server, QStringLiteral("cloudWork/CommitCloudWork"), [](const DevRequest& r, DevState& s, const Viewer& v) {
+        const QJsonValue filesSent = r.keys.value(QStringLiteral("files"));
+        if (!optionalTextOk(r.keys, "content") || !optionalTextOk(r.keys, "challengeId") || !optionalTextOk(r.keys, "score")
+            || !(filesSent.isUndefined() || filesSent.isNull() || filesSent.isArray()))
+            return DevResponse::refuse(kBadParameter);
         // A parent hands in for the child.
-        const QString studentId = studentFor(s, v, QString());
-        const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
-        if (studentId.isNull() || !workReaches(s, w, studentId))
-            return DevResponse::refuse(kNoWork);
-        if (isExpired(s, w))
+        const StudentWork t = studentWork(s, r, v, QString());
+        if (t.refusal)
+            return *t.refusal;
+        if (isExpired(s, t.work))
             return DevResponse::refuse(QStringLiteral("作业已截止,不能再提交"));
         QJsonArray files;
-        for (const QJsonValue f : r.keys.value(QStringLiteral("files")).toArray()) {
+        for (const QJsonValue f : filesSent.toArray()) {
             const QJsonObject file = f.toObject();
             if (str(file, "fileKey").isEmpty())
                 return DevResponse::refuse(QStringLiteral("文件不完整"));
@@ -85,91 +113,113 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
         const QString content = str(r.keys, "content"), challengeId = str(r.keys, "challengeId");
         if (content.trimmed().isEmpty() && files.isEmpty() && challengeId.isEmpty())
             return DevResponse::refuse(QStringLiteral("请填写作业内容"));
-        QJsonObject a = answerOf(s, str(w, "workId"), studentId);
-        if (a.isEmpty())
-            a = {{QStringLiteral("answerId"), nextId(s)}, {QStringLiteral("workId"), str(w, "workId")}, {QStringLiteral("userId"), studentId},
-                 {QStringLiteral("praisers"), QJsonArray()}, {QStringLiteral("comments"), QJsonArray()}};
-        a.insert(QStringLiteral("content"), content);
-        a.insert(QStringLiteral("files"), files);
-        a.insert(QStringLiteral("subTime"), text(s.now()));
-        a.insert(QStringLiteral("score"), str(r.keys, "score"));
-        a.remove(QStringLiteral("correct"));
-        a.insert(QStringLiteral("challengeId"), challengeId);
+        DevSubmission a;
+        a.workId = t.work.workId;
+        a.studentId = t.studentId;
+        a.classId = DevSchoolStore(s).classOf(t.studentId);
+        a.content = content;
+        a.files = files;
+        a.subTime = s.now();
+        // The score a hand-in brings (spoken English, score booster) is the student's own: it
+        // does not make the answer corrected.
+        a.score = str(r.keys, "score");
+        a.challengeId = challengeId;
         if (!challengeId.isEmpty()) {
             const QJsonObject c = challenges(s).value(challengeId).toObject();
-            a.insert(QStringLiteral("score"), str(c, "score"));
-            a.insert(QStringLiteral("scorecontext"), str(c, "scorecontext"));
+            a.score = str(c, "score");
+            a.scoreText = str(c, "scorecontext");
         }
-        saveAnswer(s, a);
+        DevHomeworkStore(s).handIn(a);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("提交成功")}});
     });
 
     handleSignedIn(server, QStringLiteral("cloudWork/GetCloudWorkDetail"), [](const DevRequest& r, DevState& s, const Viewer& v) {
-        const QString studentId = studentFor(s, v, str(r.keys, "studentId"));
-        const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
-        if (studentId.isNull() || !workReaches(s, w, studentId))
-            return DevResponse::refuse(kNoWork);
-        const Person p = personOf(s, str(w, "publisherId"));
-        const QJsonObject a = answerOf(s, str(w, "workId"), studentId);
-        const QJsonObject pubInfo{{QStringLiteral("userId"), str(w, "publisherId")},
+        const StudentWork t = studentWork(s, r, v, str(r.keys, "studentId"));
+        if (t.refusal)
+            return *t.refusal;
+        const DevHomeworkStore store(s);
+        const DevHomework& w = t.work;
+        const Person p = personOf(s, w.publisherId);
+        const DevSubmission a = store.submissionOf(w.workId, t.studentId);
+        const QJsonObject pubInfo{{QStringLiteral("userId"), w.publisherId},
                                   {QStringLiteral("userName"), p.name},
                                   {QStringLiteral("userIcon"), p.head},
                                   {QStringLiteral("userPosition"), p.position},
-                                  {QStringLiteral("publishTime"), str(w, "publishTime")},
-                                  {QStringLiteral("requireCommitTime"), str(w, "requireCommitTime")},
-                                  {QStringLiteral("requireCommitType"), str(w, "requireCommitType")},
+                                  {QStringLiteral("publishTime"), text(w.publishTime)},
+                                  {QStringLiteral("requireCommitTime"), text(w.deadline)},
+                                  {QStringLiteral("requireCommitType"), w.requireCommitType},
                                   {QStringLiteral("subjectName"), subjectName(s, w)},
-                                  {QStringLiteral("unitName"), str(w, "unitName")},
-                                  {QStringLiteral("context"), str(w, "context")},
-                                  {QStringLiteral("englishWords"), str(w, "englishWords")},
-                                  {QStringLiteral("workItemNum"), text(arr(w, "workItems").size())},
-                                  {QStringLiteral("workStudentNum"), text(studentCount(s, w))},
-                                  {QStringLiteral("workSubStudentNum"), text(answersOf(s, str(w, "workId")).size())},
-                                  {QStringLiteral("tapeFileUrl"), address(r, str(w, "tapeFileUrl"))},
-                                  {QStringLiteral("finishStatus"), a.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")},
-                                  {QStringLiteral("correctStatus"), !a.isEmpty() && isCorrected(a) ? QStringLiteral("2") : QStringLiteral("0")},
-                                  {QStringLiteral("workItems"), workItemsJSON(r, w)},
-                                  {QStringLiteral("bankId"), str(w, "bankId")},
-                                  {QStringLiteral("taskType"), str(w, "workType")},
-                                  {QStringLiteral("unitId"), str(w, "unitId")},
+                                  {QStringLiteral("unitName"), w.unitName},
+                                  {QStringLiteral("context"), w.content},
+                                  {QStringLiteral("englishWords"), w.englishWords},
+                                  {QStringLiteral("workItemNum"), text(w.items.size())},
+                                  {QStringLiteral("workStudentNum"), text(store.studentCount(w))},
+                                  {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
+                                  {QStringLiteral("tapeFileUrl"), address(r, w.tapeUrl)},
+                                  {QStringLiteral("finishStatus"), a.exists() ? QStringLiteral("1") : QStringLiteral("0")},
+                                  {QStringLiteral("correctStatus"), a.corrected ? QStringLiteral("2") : QStringLiteral("0")},
+                                  {QStringLiteral("workItems"), detailItems(r, w)},
+                                  {QStringLiteral("bankId"), w.bankId},
+                                  {QStringLiteral("taskType"), w.workType},
+                                  {QStringLiteral("unitId"), w.unitId},
                                   {QStringLiteral("isExpire"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
         QJsonObject answer{{QStringLiteral("pubInfo"), pubInfo}};
-        if (!a.isEmpty()) {
-            answer.insert(QStringLiteral("finishInfo"), QJsonObject{{QStringLiteral("files"), resources(r, arr(a, "files"))},
-                                                                    {QStringLiteral("finishContent"), str(a, "content")},
-                                                                    {QStringLiteral("finishTime"), str(a, "subTime")},
-                                                                    {QStringLiteral("score"), str(a, "score")},
-                                                                    {QStringLiteral("scorecontext"), str(a, "scorecontext")}});
-            if (isCorrected(a)) {
-                const QJsonObject c = obj(a, "correct");
-                answer.insert(QStringLiteral("correctInfo"), QJsonObject{{QStringLiteral("context"), str(c, "context")},
-                                                                         {QStringLiteral("score"), str(a, "score")},
-                                                                         {QStringLiteral("praiseStatus"), str(c, "praiseStatus").isEmpty() ? QStringLiteral("0") : str(c, "praiseStatus")}});
-            }
+        if (a.exists()) {
+            answer.insert(QStringLiteral("finishInfo"), QJsonObject{{QStringLiteral("files"), resources(r, a.files)},
+                                                                    {QStringLiteral("finishContent"), a.content},
+                                                                    {QStringLiteral("finishTime"), text(a.subTime)},
+                                                                    {QStringLiteral("score"), a.score},
+                                                                    {QStringLiteral("scorecontext"), a.scoreText}});
+            if (a.corrected)
+                answer.insert(QStringLiteral("correctInfo"), QJsonObject{{QStringLiteral("context"), a.correction},
+                                                                         {QStringLiteral("score"), a.score},
+                                                                         {QStringLiteral("praiseStatus"), a.correctionPraise ? QStringLiteral("1") : QStringLiteral("0")}});
         }
         return DevResponse::ok(answer);
     });
 
     handleSignedIn(server, QStringLiteral("cloudWork/GetWorkCommunation"), [](const DevRequest& r, DevState& s, const Viewer& v) {
-        const QString studentId = studentFor(s, v, str(r.keys, "studentId"));
-        const QJsonObject w = works(s).value(str(r.keys, "workId")).toObject();
-        if (studentId.isNull() || !workReaches(s, w, studentId))
-            return DevResponse::refuse(kNoWork);
-        const QString classId = str(studentRecord(s, studentId), "classId");
-        QList<QJsonObject> list;
-        for (const QJsonObject& a : answersOf(s, str(w, "workId")))
-            if (str(a, "userId") != studentId && str(studentRecord(s, str(a, "userId")), "classId") == classId)
-                list.append(a);
+        const auto before = timelineOf(r.keys);
+        if (!before)
+            return DevResponse::refuse(kBadParameter);
+        const StudentWork t = studentWork(s, r, v, str(r.keys, "studentId"));
+        if (t.refusal)
+            return *t.refusal;
+        const DevHomeworkStore store(s);
+        // Classmates' answers are shown to those who handed in their own.
+        if (!store.submissionOf(t.work.workId, t.studentId).exists())
+            return DevResponse::refuse(QStringLiteral("请先提交作业"));
         QJsonArray out;
-        for (const QJsonObject& a : page(list, str(r.keys, "timeline"), [](const QJsonObject& o) { return msOf(o, "subTime"); }))
-            out.append(commituserJSON(s, r, a, v.userId, false));
+        for (const DevSubmission& a : store.classmatesPage(t.work.workId, DevSchoolStore(s).classOf(t.studentId), t.studentId, *before))
+            out.append(commituserJSON(s, r, a, t.work, v.userId, false));
         return DevResponse::ok({{QStringLiteral("theirWorks"), out}});
     });
 
     handleSignedIn(server, QStringLiteral("member/getChildByParentId"), [](const DevRequest& r, DevState& s, const Viewer& v) {
-        if (str(r.keys, "parentId") != v.userId)
+        const auto parentId = requiredText(r.keys, "parentId");
+        if (!parentId)
+            return DevResponse::refuse(kBadParameter);
+        if (*parentId != v.userId)
             return DevResponse::refuse(QStringLiteral("无权查看"));
-        return DevResponse::ok({{QStringLiteral("childs"), childrenOf(s, v.userId)}});
+        const DevSchoolStore school(s);
+        QJsonArray children;
+        for (const QString& studentId : school.childrenOf(v.userId)) {
+            const DevPerson child = school.person(studentId);
+            const DevClass c = school.classRecord(school.classOf(studentId));
+            const auto account = school.accountByUserId(studentId);
+            const QJsonObject info = account ? account->info : QJsonObject();
+            children.append(QJsonObject{{QStringLiteral("studentId"), studentId},
+                                        {QStringLiteral("studentName"), child.name},
+                                        {QStringLiteral("mobile"), str(info, "mobile")},
+                                        {QStringLiteral("email"), str(info, "email")},
+                                        {QStringLiteral("classId"), c.classId},
+                                        {QStringLiteral("className"), c.className},
+                                        {QStringLiteral("gradeName"), c.gradeName},
+                                        {QStringLiteral("gradeNum"), c.gradeId},
+                                        {QStringLiteral("schoolId"), school.schoolId()},
+                                        {QStringLiteral("schoolName"), school.schoolName()}});
+        }
+        return DevResponse::ok({{QStringLiteral("childs"), children}});
     });
 });
 

@@ -1,8 +1,9 @@
 // Homework for the teacher: the classes and subjects taught, the management list, completion
 // detail, scores, reminders, praise and comments, quick correction, deletion and the homework's
 // items.
-#include "DevDemoData.h"
 #include "DevHomeworkData.h"
+#include "model/DevSchoolStore.h"
+#include "model/DevSetupStore.h"
 
 namespace dev::homework {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // A teacher's request about one of their own homework (`workId`).
 struct TeacherWork {
     Viewer viewer;
-    QJsonObject work;
+    DevHomework work;
 };
 
 using TeacherWorkHandler = std::function<DevResponse(const DevRequest&, DevState&, const TeacherWork&)>;
@@ -19,155 +20,112 @@ using TeacherWorkHandler = std::function<DevResponse(const DevRequest&, DevState
 void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandler handler)
 {
     handleSignedIn(server, path, [handler = std::move(handler)](const DevRequest& r, DevState& s, const Viewer& v) {
+        const auto workId = requiredText(r.keys, "workId");
+        if (!workId)
+            return DevResponse::refuse(kBadParameter);
         if (!v.isTeacher())
             return DevResponse::refuse(QStringLiteral("只有老师可以查看"));
-        const QJsonObject work = works(s).value(str(r.keys, "workId")).toObject();
-        if (work.isEmpty() || work.value(QStringLiteral("deleted")).toBool() || str(work, "publisherId") != v.userId)
+        const DevHomework work = DevHomeworkStore(s).homework(*workId);
+        if (!work.exists() || work.deleted || work.publisherId != v.userId)
             return DevResponse::refuse(kNoWork);
         return handler(r, s, TeacherWork{v, work});
     });
 }
 
-// A homework in the first names, as the teacher's management list gives it.
-QJsonObject teacherCardJSON(DevState& s, const DevRequest& r, const QJsonObject& w)
+// The optional text filters of a list or correction request, when all are well formed.
+bool filtersOk(const QJsonObject& keys)
 {
-    const Person p = personOf(s, str(w, "publisherId"));
-    const QList<QJsonObject> handedIn = answersOf(s, str(w, "workId"));
-    const bool allCorrected = !handedIn.isEmpty() && std::all_of(handedIn.begin(), handedIn.end(), isCorrected);
-    const QJsonObject subject = [&] {
-        for (const QJsonValue v : arr(data(s), "subjects"))
-            if (str(v.toObject(), "subjectId") == str(w, "subjectId"))
-                return v.toObject();
-        return QJsonObject();
-    }();
-    return {{QStringLiteral("userId"), str(w, "publisherId")},
-            {QStringLiteral("userName"), p.name},
-            {QStringLiteral("userIcon"), p.head},
-            {QStringLiteral("userPosition"), p.position},
-            {QStringLiteral("courseName"), str(subject, "subjectName")},
-            {QStringLiteral("studentCount"), text(studentCount(s, w))},
-            {QStringLiteral("classes"), classList(s, classIdsOf(w))},
-            {QStringLiteral("finishedCount"), text(handedIn.size())},
-            {QStringLiteral("taskType"), str(w, "workType")},
-            {QStringLiteral("audio"), address(r, str(w, "tapeFileUrl"))},
-            {QStringLiteral("lessonName"), str(w, "unitName")},
-            {QStringLiteral("taskCount"), text(arr(w, "workItems").size())},
-            {QStringLiteral("endTime"), str(w, "requireCommitTime")},
-            {QStringLiteral("expireStatus"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")},
-            {QStringLiteral("taskId"), str(w, "workId")},
-            {QStringLiteral("publishTime"), str(w, "publishTime")},
-            {QStringLiteral("resources"), resources(r, arr(w, "files"))},
-            {QStringLiteral("englishWords"), str(w, "englishWords")},
-            {QStringLiteral("content"), str(w, "context")},
-            {QStringLiteral("correctStatus"), allCorrected ? QStringLiteral("2") : QStringLiteral("0")}};
-}
-
-// Marks an answer corrected with the teacher's remark; a praise adds the teacher's praise.
-void correct(QJsonObject& a, const QString& teacherId, const QString& remark, const QString& praise, const QString& score)
-{
-    a.insert(QStringLiteral("correct"), QJsonObject{{QStringLiteral("context"), remark}, {QStringLiteral("praiseStatus"), praise == u"1" ? QStringLiteral("1") : QStringLiteral("0")}});
-    if (!score.isEmpty())
-        a.insert(QStringLiteral("score"), score);
-    QJsonArray praisers = arr(a, "praisers");
-    if (praise == u"1" && !praisers.contains(QJsonValue(teacherId)))
-        praisers.append(teacherId);
-    a.insert(QStringLiteral("praisers"), praisers);
+    for (const char* key : {"subjectId", "classId", "content", "praiseStatus", "score"})
+        if (!optionalTextOk(keys, key))
+            return false;
+    return true;
 }
 
 const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("member/findTeacherClassAndSubject"), [](const DevRequest&, DevState& s, const Viewer& v) {
         if (!v.isTeacher())
             return DevResponse::ok({{QStringLiteral("classes"), QJsonArray()}, {QStringLiteral("subjects"), QJsonArray()}});
-        // The classes are the ones the class set-up adds and removes; a school class that has
-        // homework answers under its homework id, so the homework filter keeps finding its work.
-        const QJsonObject homeworkIds = obj(data(s), "schoolClassIds");
-        const QJsonObject taught = dev::demo::teacherClasses(s, v.userId);
+        // The classes are the ones the class set-up adds and removes, the subjects those of the
+        // teacher's textbooks.
+        const DevSchoolStore school(s);
+        const QJsonObject taught = school.teacherClasses(v.userId);
         QJsonArray classes;
         for (auto it = taught.begin(); it != taught.end(); ++it) {
-            const QString homeworkId = homeworkIds.value(it.key()).toString();
-            QJsonObject c = homeworkId.isEmpty()
-                                ? QJsonObject{{QStringLiteral("classId"), it.key()},
-                                              {QStringLiteral("className"), dev::demo::className(s, it.key())},
-                                              {QStringLiteral("userCount"), text(dev::demo::classStudents(s, it.key()).size())}}
-                                : classList(s, {homeworkId}).first().toObject();
+            QJsonObject c = classList(s, {it.key()}).first().toObject();
             c.insert(QStringLiteral("isManager"), it.value().toString(QStringLiteral("0")));
             classes.append(c);
         }
-        const bool homeworkTeacher = v.userId == str(data(s), "teacherId");
-        return DevResponse::ok({{QStringLiteral("classes"), classes}, {QStringLiteral("subjects"), homeworkTeacher ? arr(data(s), "subjects") : QJsonArray()}});
+        return DevResponse::ok({{QStringLiteral("classes"), classes}, {QStringLiteral("subjects"), DevSetupStore(s).teacherSubjects(v.userId)}});
     });
 
     handleSignedIn(server, QStringLiteral("workManager/getMyWorks"), [](const DevRequest& r, DevState& s, const Viewer& v) {
-        const qint64 tab = number(r.keys, "workStatus");
-        const QString subjectId = str(r.keys, "subjectId"), classId = str(r.keys, "classId");
-        QList<QJsonObject> list;
-        for (const QJsonValue value : works(s)) {
-            const QJsonObject w = value.toObject();
-            if (w.value(QStringLiteral("deleted")).toBool() || str(w, "publisherId") != v.userId)
-                continue;
-            if ((tab == 1 && isExpired(s, w)) || (tab == 2 && str(w, "workType") != u"1") || (tab == 3 && str(w, "workType") == u"1"))
-                continue;
-            if ((!subjectId.isEmpty() && str(w, "subjectId") != subjectId) || (!classId.isEmpty() && !classIdsOf(w).contains(classId)))
-                continue;
-            list.append(w);
-        }
+        const auto before = timelineOf(r.keys);
+        if (!optionalTextOk(r.keys, "workStatus") || !before || !filtersOk(r.keys))
+            return DevResponse::refuse(kBadParameter);
         QJsonArray out;
-        for (const QJsonObject& w : page(list, str(r.keys, "timeline"), [](const QJsonObject& o) { return msOf(o, "publishTime"); }))
+        for (const DevHomework& w : DevHomeworkStore(s).publisherPage(v.userId, int(number(r.keys, "workStatus")), str(r.keys, "subjectId"), str(r.keys, "classId"), *before, s.now()))
             out.append(teacherCardJSON(s, r, w));
         return DevResponse::ok({{QStringLiteral("works"), out}});
     });
 
     handleTeacherWork(server, QStringLiteral("workManager/getWorkFinishStatus"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
+        if (!optionalTextOk(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
+        const DevHomeworkStore store(s);
+        const DevSchoolStore school(s);
         const QString classId = str(r.keys, "classId");
-        const QStringList classIds = classId.isEmpty() ? classIdsOf(t.work) : QStringList{classId};
+        const QStringList classIds = classId.isEmpty() ? t.work.classIds : QStringList{classId};
+        const QList<DevSubmission> handedIn = store.submissions(t.work.workId, classId);
+        QSet<QString> handedInBy;
         QJsonArray committed, missing;
-        int students = 0, corrected = 0;
+        int corrected = 0;
+        for (const DevSubmission& a : handedIn) {
+            handedInBy.insert(a.studentId);
+            corrected += a.corrected ? 1 : 0;
+            committed.append(commituserJSON(s, r, a, t.work, t.viewer.userId, true));
+        }
+        int students = 0;
         for (const QString& id : classIds) {
-            for (const QString& studentId : studentsIn(s, id)) {
+            if (!t.work.classIds.contains(id))
+                continue;
+            for (const DevPerson& student : school.studentsOf(id)) {
                 ++students;
-                const QJsonObject a = answerOf(s, str(t.work, "workId"), studentId);
-                if (!a.isEmpty()) {
-                    corrected += isCorrected(a) ? 1 : 0;
+                if (handedInBy.contains(student.userId))
                     continue;
-                }
-                const Person p = personOf(s, studentId);
-                missing.append(QJsonObject{{QStringLiteral("workId"), str(t.work, "workId")},
+                const Person p = personOf(s, student.userId);
+                missing.append(QJsonObject{{QStringLiteral("workId"), t.work.workId},
                                            {QStringLiteral("icon"), p.head},
-                                           {QStringLiteral("userId"), studentId},
+                                           {QStringLiteral("userId"), student.userId},
                                            {QStringLiteral("classId"), id},
                                            {QStringLiteral("userName"), p.name}});
             }
         }
-        for (const QJsonObject& a : answersOf(s, str(t.work, "workId")))
-            if (classIds.contains(str(studentRecord(s, str(a, "userId")), "classId")))
-                committed.append(commituserJSON(s, r, a, t.viewer.userId, true));
-        const qint64 handedIn = committed.size();
-        const QJsonObject dashboard{{QStringLiteral("workId"), str(t.work, "workId")},
+        const qint64 handedInCount = committed.size();
+        const QJsonObject dashboard{{QStringLiteral("workId"), t.work.workId},
                                     {QStringLiteral("workCorrectStudentNum"), corrected},
                                     {QStringLiteral("workStudentNum"), students},
-                                    {QStringLiteral("workSubStudentPect"), students ? handedIn * 100 / students : 0},
-                                    {QStringLiteral("workSubStudentNum"), handedIn}};
+                                    {QStringLiteral("workSubStudentPect"), students ? handedInCount * 100 / students : 0},
+                                    {QStringLiteral("workSubStudentNum"), handedInCount}};
         return DevResponse::ok({{QStringLiteral("commitUsers"), committed}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), missing}});
     });
 
     handleSignedIn(server, QStringLiteral("workManager/score"), [](const DevRequest& r, DevState& s, const Viewer& v) {
-        QJsonObject a = visibleAnswer(s, r, v);
-        if (a.isEmpty() || !v.isTeacher())
+        if (!requiredText(r.keys, "answerId") || !requiredText(r.keys, "score"))
+            return DevResponse::refuse(kBadParameter);
+        const DevSubmission a = visibleAnswer(s, r, v);
+        if (!a.exists() || !v.isTeacher())
             return DevResponse::refuse(kNoAnswer);
         const QString score = str(r.keys, "score");
         if (score != u"1" && score != u"2" && score != u"3" && score != u"4")
             return DevResponse::refuse(QStringLiteral("评分不正确"));
-        a.insert(QStringLiteral("score"), score);
-        saveAnswer(s, a);
+        DevHomeworkStore(s).setScore(a.answerId, score);
         return DevResponse::ok();
     });
 
     handleTeacherWork(server, QStringLiteral("workManager/warnSub"), [](const DevRequest&, DevState& s, const TeacherWork& t) {
         if (isExpired(s, t.work))
             return DevResponse::refuse(QStringLiteral("作业已截止"));
-        QJsonObject reminders = obj(meta(s), "reminders");
-        reminders.insert(str(t.work, "workId"), reminders.value(str(t.work, "workId")).toInt() + 1);
-        meta(s).insert(QStringLiteral("reminders"), reminders);
+        DevHomeworkStore(s).addReminder(t.work.workId);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("已提醒未交作业的学生")}});
     });
 
@@ -176,12 +134,14 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleSignedIn(server, QStringLiteral("workManager/comment"), [](const DevRequest& r, DevState& s, const Viewer& v) { return addComment(s, r, v); });
 
     handleTeacherWork(server, QStringLiteral("workManager/quicklyCorrect"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
+        if (!filtersOk(r.keys))
+            return DevResponse::refuse(kBadParameter);
+        const DevHomeworkStore store(s);
         int changed = 0;
-        for (QJsonObject a : answersOf(s, str(t.work, "workId"))) {
-            if (isCorrected(a))
+        for (const DevSubmission& a : store.submissions(t.work.workId)) {
+            if (a.corrected)
                 continue;
-            correct(a, t.viewer.userId, str(r.keys, "content"), str(r.keys, "praiseStatus"), str(r.keys, "score"));
-            saveAnswer(s, a);
+            store.correct(a.answerId, t.viewer.userId, str(r.keys, "content"), str(r.keys, "praiseStatus") == u"1", str(r.keys, "score"));
             ++changed;
         }
         if (changed == 0)
@@ -190,62 +150,53 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     });
 
     handleSignedIn(server, QStringLiteral("workManager/quicklyAllCorrect"), [](const DevRequest& r, DevState& s, const Viewer& v) {
+        if (!filtersOk(r.keys))
+            return DevResponse::refuse(kBadParameter);
         if (!v.isTeacher())
             return DevResponse::refuse(QStringLiteral("只有老师可以批改"));
-        const QString subjectId = str(r.keys, "subjectId"), classId = str(r.keys, "classId");
-        int changed = 0;
-        for (const QJsonValue value : works(s)) {
-            const QJsonObject w = value.toObject();
-            if (w.value(QStringLiteral("deleted")).toBool() || str(w, "publisherId") != v.userId)
-                continue;
-            if ((!subjectId.isEmpty() && str(w, "subjectId") != subjectId) || (!classId.isEmpty() && !classIdsOf(w).contains(classId)))
-                continue;
-            for (QJsonObject a : answersOf(s, str(w, "workId"))) {
-                if (isCorrected(a) || (!classId.isEmpty() && str(studentRecord(s, str(a, "userId")), "classId") != classId))
-                    continue;
-                correct(a, v.userId, str(r.keys, "content"), str(r.keys, "praiseStatus"), QString());
-                saveAnswer(s, a);
-                ++changed;
-            }
-        }
-        if (changed == 0)
+        const DevHomeworkStore store(s);
+        const QList<DevSubmission> open = store.uncorrected(v.userId, str(r.keys, "subjectId"), str(r.keys, "classId"));
+        for (const DevSubmission& a : open)
+            store.correct(a.answerId, v.userId, str(r.keys, "content"), str(r.keys, "praiseStatus") == u"1", QString());
+        if (open.isEmpty())
             return DevResponse::refuse(QStringLiteral("没有需要批改的作业"));
         return DevResponse::ok();
     });
 
     handleTeacherWork(server, QStringLiteral("workManager/delWork"), [](const DevRequest&, DevState& s, const TeacherWork& t) {
-        QJsonObject work = t.work;
-        work.insert(QStringLiteral("deleted"), true);
-        works(s).insert(str(work, "workId"), work);
+        DevHomeworkStore(s).markDeleted(t.work.workId);
         return DevResponse::ok();
     });
 
     handleSignedIn(server, QStringLiteral("workManager/moreComment"), [](const DevRequest& r, DevState& s, const Viewer& v) {
-        const QJsonObject a = visibleAnswer(s, r, v);
-        if (a.isEmpty())
+        if (!requiredText(r.keys, "answerId"))
+            return DevResponse::refuse(kBadParameter);
+        const DevSubmission a = visibleAnswer(s, r, v);
+        if (!a.exists())
             return DevResponse::refuse(kNoAnswer);
-        return DevResponse::ok({{QStringLiteral("moreCommentList"), commentsJSON(s, a)}});
+        return DevResponse::ok({{QStringLiteral("moreCommentList"), commentsJSON(s, a.answerId)}});
     });
 
     handleTeacherWork(server, QStringLiteral("workManager/getWorkItems"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
-        const QJsonObject& w = t.work;
-        const Person p = personOf(s, str(w, "publisherId"));
-        return DevResponse::ok({{QStringLiteral("englishWords"), str(w, "englishWords")},
-                                {QStringLiteral("requireCommitType"), str(w, "requireCommitType")},
-                                {QStringLiteral("workStudentNum"), text(studentCount(s, w))},
-                                {QStringLiteral("tapeFileUrl"), address(r, str(w, "tapeFileUrl"))},
-                                {QStringLiteral("context"), str(w, "context")},
+        const DevHomework& w = t.work;
+        const DevHomeworkStore store(s);
+        const Person p = personOf(s, w.publisherId);
+        return DevResponse::ok({{QStringLiteral("englishWords"), w.englishWords},
+                                {QStringLiteral("requireCommitType"), w.requireCommitType},
+                                {QStringLiteral("workStudentNum"), text(store.studentCount(w))},
+                                {QStringLiteral("tapeFileUrl"), address(r, w.tapeUrl)},
+                                {QStringLiteral("context"), w.content},
                                 {QStringLiteral("workItems"), workItemsJSON(r, w)},
-                                {QStringLiteral("bankId"), str(w, "bankId")},
-                                {QStringLiteral("unitName"), str(w, "unitName")},
-                                {QStringLiteral("unitId"), str(w, "unitId")},
+                                {QStringLiteral("bankId"), w.bankId},
+                                {QStringLiteral("unitName"), w.unitName},
+                                {QStringLiteral("unitId"), w.unitId},
                                 {QStringLiteral("subjectName"), subjectName(s, w)},
-                                {QStringLiteral("publishTime"), str(w, "publishTime")},
-                                {QStringLiteral("requireCommitTime"), str(w, "requireCommitTime")},
-                                {QStringLiteral("workSubStudentNum"), text(answersOf(s, str(w, "workId")).size())},
-                                {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), p.head}, {QStringLiteral("userId"), str(w, "publisherId")}, {QStringLiteral("userName"), p.name}}},
-                                {QStringLiteral("workItemNum"), text(arr(w, "workItems").size())},
-                                {QStringLiteral("taskType"), str(w, "workType")}});
+                                {QStringLiteral("publishTime"), text(w.publishTime)},
+                                {QStringLiteral("requireCommitTime"), text(w.deadline)},
+                                {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
+                                {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), p.head}, {QStringLiteral("userId"), w.publisherId}, {QStringLiteral("userName"), p.name}}},
+                                {QStringLiteral("workItemNum"), text(w.items.size())},
+                                {QStringLiteral("taskType"), w.workType}});
     });
 });
 

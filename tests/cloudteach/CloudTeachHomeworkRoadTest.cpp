@@ -1,0 +1,161 @@
+// The cloud-teaching home against the local server's one model, with nothing queued: each task
+// card opens a completion detail that counts the card's class, a hand-in moves the card's
+// count as it moves 作业管理's, a task deleted on the home leaves the student's list, and a
+// task scheduled for later reaches the student's list only once the server's clock passes it.
+#include "CloudTeachScreens.h"
+#include "AlertController.h"
+#include "Button.h"
+#include "Label.h"
+#include "RefreshHeader.h"
+#include "ShellSupport.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVCloudTeachViewController.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVPreviewWorkContext.h"
+#include "ZVWorkFinshDetailViewController.h"
+#include "ZVWorkInfoView.h"
+#include "ZVWorkListTableViewCell.h"
+#include "model/DevDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace CloudTeachHomeworkRoadTest {
+
+using cloudteachtest::CloudTeachTest;
+
+constexpr qint64 kHour = 3600 * 1000;
+
+class HomeworkRoad : public CloudTeachTest {
+protected:
+    void openHome()
+    {
+        vc = new ZVCloudTeachViewController();
+        openScreen(vc);
+        waitFor([&] { return !vc->tableView()->refreshHeader()->isRefreshing() && !vc->lists().isEmpty(); });
+    }
+    ZVWorkListTableViewCell* card(int row)
+    {
+        vc->tableView()->scrollToRowAtIndexPath({row, 0}, ui::TableViewScrollPosition::Top, false);
+        h->settle();
+        return static_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({row, 0}));
+    }
+    // Opens the row's completion detail and waits for its numbers; the shown "已完成(x/y)".
+    QString openCompletionDetail(int row)
+    {
+        h->tap(card(row)->checkWork());
+        h->advance(1);
+        auto* detail = qobject_cast<ZVWorkFinshDetailViewController*>(nav->topViewController());
+        if (!detail)
+            return QStringLiteral("no detail");
+        EXPECT_TRUE(zvtest::waitUntil([&] { return detail->finishWork() && h->hudText().isEmpty(); }));
+        h->settle();
+        return detail->previewWork()->finishLabel()->text();
+    }
+    bool request(const QString& path, const QJsonObject& keys)
+    {
+        bool accepted = false, done = false;
+        ZVBaseHTTPTool::baseRequestURL(
+            path, ZVBaseHTTPParam::paramWithDict(keys), [&](std::shared_ptr<ZVBaseHTTPResult> r) { accepted = r->isSuccess(); done = true; },
+            [&](const ZVError&) { done = true; });
+        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
+        return accepted;
+    }
+    bool publish(const QString& content, const QString& publishTime = {})
+    {
+        return request(QStringLiteral("cloudteach/PublishTask"),
+                       {{"unitId", "70007"}, {"taskType", "4"}, {"taskItemIds", ""}, {"publishTime", publishTime}, {"workType", ""},
+                        {"requireCommitTime", "1"}, {"requireCommitType", "1"}, {"needArchive", "0"}, {"panfileIds", ""}, {"englishWords", ""},
+                        {"content", content}, {"classes", QJsonArray{"302"}}});
+    }
+    // The contents on the student's "云作业" list, as the student's home shows it.
+    QStringList studentsList()
+    {
+        registerCloudWorkScreens();
+        auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        EXPECT_TRUE(signIn(QStringLiteral("student")));
+        const shelltest::Home home = shelltest::openHome(*student);
+        auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+        if (!list)
+            return {QStringLiteral("no list")};
+        EXPECT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
+        student->settle();
+        QStringList contents;
+        for (const auto& w : list->listOfTab(0))
+            contents << w->content();
+        return contents;
+    }
+    ZVCloudTeachViewController* vc = nullptr;
+};
+
+TEST_F(HomeworkRoad, EveryDemoTaskOpensItsCompletionDetailCountingTheCardsClass)
+{
+    // t5003 (三年级二班: 3 of 11), t5002 (its first class, 三年级二班: 6 of 11), t5001 (8 of 11).
+    const QStringList expected{QStringLiteral("已完成(3/11)"), QStringLiteral("已完成(6/11)"), QStringLiteral("已完成(8/11)")};
+    int opened = 0;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        openHome();
+        ASSERT_EQ(vc->lists().size(), 3);
+        // A courseware card (t5001) offers no check button; the server's test opens its detail.
+        if (card(row)->checkWork()->isHidden()) {
+            h.reset();
+            continue;
+        }
+        ++opened;
+        EXPECT_EQ(openCompletionDetail(row), expected[row]);
+        if (row == 0)
+            h->screenshot(QStringLiteral("cloudteach_road_demo_task_detail"));
+        h.reset();
+    }
+    EXPECT_GE(opened, 2);
+}
+
+TEST_F(HomeworkRoad, AHandInMovesTheCardsCountAsItMovesTheCompletionDetail)
+{
+    signInTeacher();
+    ASSERT_TRUE(publish(QStringLiteral("朗读课文")));
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    QString taskId;
+    server().withState([&](dev::DevState& s) {
+        dev::Sql q(s, QStringLiteral("SELECT work_id FROM homework WHERE content = ?"));
+        q.bind(QStringLiteral("朗读课文"));
+        if (q.next())
+            taskId = q.text(0);
+    });
+    ASSERT_FALSE(taskId.isEmpty());
+    ASSERT_TRUE(request(QStringLiteral("cloudWork/CommitCloudWork"), {{"workId", taskId}, {"workType", "4"}, {"content", "读完了"}, {"files", QJsonArray()}}));
+    signInTeacher();
+    openHome();
+    ASSERT_EQ(vc->lists().first()->taskId(), taskId);
+    EXPECT_EQ(vc->lists().first()->finishedCount(), QStringLiteral("1"));
+    EXPECT_EQ(vc->lists().first()->studentCount(), QStringLiteral("11"));
+    EXPECT_EQ(openCompletionDetail(0), QStringLiteral("已完成(1/11)"));
+}
+
+TEST_F(HomeworkRoad, ATaskDeletedOnTheHomeLeavesTheStudentsList)
+{
+    ASSERT_TRUE(studentsList().contains(QStringLiteral("预习《秋天的雨》,圈出文中的生字,朗读课文三遍。")));
+    signInTeacher();
+    openHome();
+    ASSERT_EQ(vc->lists().first()->taskId(), QStringLiteral("t5003"));
+    h->tap(card(0)->workInfoView()->operateButton());
+    h->advance(1);
+    ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
+    waitFor([&] { return h->hudText() == QStringLiteral("操作成功!"); });
+    h.reset();
+    EXPECT_FALSE(studentsList().contains(QStringLiteral("预习《秋天的雨》,圈出文中的生字,朗读课文三遍。")));
+}
+
+TEST_F(HomeworkRoad, AScheduledTaskReachesTheStudentsListOnlyOnceTheClockPassesIt)
+{
+    const qint64 start = server().now();
+    server().setClock(start);
+    signInTeacher();
+    ASSERT_TRUE(publish(QStringLiteral("明天早上的预习"), QString::number(start + 12 * kHour)));
+    EXPECT_FALSE(studentsList().contains(QStringLiteral("明天早上的预习")));
+    server().advanceClock(12 * kHour);
+    EXPECT_TRUE(studentsList().contains(QStringLiteral("明天早上的预习")));
+}
+
+} // namespace CloudTeachHomeworkRoadTest

@@ -1,0 +1,166 @@
+// The student's homework screens against the local server's one model, with nothing queued:
+// a task published with no answer form is handed in with text alone, the classmates' tab asks
+// for the own answer first, and a teacher's grade reaches the student and the parent.
+#include "Button.h"
+#include "model/DevDatabase.h"
+#include "model/DevHomeworkStore.h"
+#include "RefreshHeader.h"
+#include "ScreenHarness.h"
+#include "TestSupport.h"
+#include "ZVBaseHTTPTool.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVMyWorkTableViewCell.h"
+#include "ZVNavigationController.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVWorkDetailViewController.h"
+#include "ZVWorkTextView.h"
+#include "Label.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace HomeworkRoadTest {
+
+class HomeworkRoad : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        zvtest::ServerTest::SetUp();
+        registerCloudWorkScreens();
+    }
+    // Sends the request as the signed-in user; true when the server accepted it.
+    bool request(const QString& path, const QJsonObject& keys)
+    {
+        bool accepted = false, done = false;
+        ZVBaseHTTPTool::baseRequestURL(
+            path, ZVBaseHTTPParam::paramWithDict(keys), [&](std::shared_ptr<ZVBaseHTTPResult> r) { accepted = r->isSuccess(); done = true; },
+            [&](const ZVError&) { done = true; });
+        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
+        return accepted;
+    }
+    QString newestWork()
+    {
+        QString id;
+        server().withState([&](dev::DevState& s) { id = dev::Sql::scalar(s, QStringLiteral("SELECT work_id FROM homework ORDER BY rowid DESC LIMIT 1")).toString(); });
+        return id;
+    }
+    // The homework detail of the account's student, as the list opens it.
+    void openDetail(const QString& account, const QString& workId, const QString& workType)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(account));
+        vc = new ZVWorkDetailViewController();
+        vc->setParam({{"workId", workId}, {"workType", workType}, {"pubUserId", "10001"}, {"studentId", "20001"}});
+        nav = new ZVNavigationController(vc);
+        h->open(nav);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+        h->settle();
+    }
+    void waitExchangeAnswered(int count)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return server().requestCount(QStringLiteral("cloudWork/GetWorkCommunation")) == count && !vc->mainTableView()->refreshHeader()->isRefreshing();
+        }));
+        h->settle();
+    }
+    // Types the answer on the hand-in screen the detail opened and hands it in.
+    void handInText(const QString& text)
+    {
+        auto* handIn = qobject_cast<ZVSubmitHomeWorkViewController*>(nav->topViewController());
+        ASSERT_NE(handIn, nullptr);
+        h->typeText(handIn->textView()->textView(), text);
+        h->tap(handIn->submitButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == vc; }));
+        h->settle();
+    }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVWorkDetailViewController* vc = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(HomeworkRoad, ATaskPublishedWithNoAnswerFormIsHandedInWithTextAlone)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ASSERT_TRUE(request(QStringLiteral("cloudteach/PublishTask"),
+                        {{"unitId", "70007"}, {"taskType", "4"}, {"taskItemIds", ""}, {"publishTime", ""}, {"workType", ""}, {"requireCommitTime", "1"},
+                         {"requireCommitType", ""}, {"needArchive", "0"}, {"panfileIds", ""}, {"englishWords", ""}, {"content", "写一段话"},
+                         {"classes", QJsonArray{"302"}}}));
+    const QString workId = newestWork();
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), workId, QStringLiteral("4")));
+    h->tap(vc->commitButton());
+    h->advance(1);
+    ASSERT_NO_FATAL_FAILURE(handInText(QStringLiteral("秋天的雨真美")));
+    QString content;
+    server().withState([&](dev::DevState& s) {
+        content = dev::Sql::scalar(s, QStringLiteral("SELECT content FROM submissions WHERE work_id = ? AND student_id = '20001'"), {workId}).toString();
+    });
+    EXPECT_EQ(content, QStringLiteral("秋天的雨真美"));
+}
+
+TEST_F(HomeworkRoad, TheClassmatesTabAsksForTheOwnAnswerFirstThenListsTheClassmates)
+{
+    // A text-only task, which a classmate has handed in already.
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ASSERT_TRUE(request(QStringLiteral("cloudteach/PublishTask"),
+                        {{"unitId", "70007"}, {"taskType", "4"}, {"requireCommitTime", "1"}, {"requireCommitType", "0"}, {"content", "说说秋天"},
+                         {"classes", QJsonArray{"302"}}}));
+    const QString workId = newestWork();
+    server().withState([&](dev::DevState& s) {
+        dev::DevSubmission a;
+        a.workId = workId;
+        a.studentId = QStringLiteral("20002");
+        a.classId = QStringLiteral("302");
+        a.subTime = s.now();
+        a.content = QStringLiteral("秋天是金色的");
+        dev::DevHomeworkStore(s).handIn(a);
+    });
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), workId, QStringLiteral("4")));
+    h->tap(vc->workExchangeButton());
+    ASSERT_NO_FATAL_FAILURE(waitExchangeAnswered(1));
+    EXPECT_TRUE(vc->mainTableView()->isHidden());
+    EXPECT_TRUE(h->hasText(QStringLiteral("开始交作业")));
+    h->screenshot(QStringLiteral("cloudwork_road_classmates_prompt"));
+
+    h->tap(vc->startButton());
+    h->advance(1);
+    ASSERT_NO_FATAL_FAILURE(handInText(QStringLiteral("我最喜欢第二段")));
+    h.reset();
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), workId, QStringLiteral("4")));
+    h->tap(vc->workExchangeButton());
+    ASSERT_NO_FATAL_FAILURE(waitExchangeAnswered(2));
+    EXPECT_FALSE(vc->mainTableView()->isHidden());
+    ASSERT_EQ(vc->commits().size(), 1);
+    EXPECT_TRUE(h->hasText(QStringLiteral("秋天是金色的")));
+}
+
+TEST_F(HomeworkRoad, ATeachersGradeShowsToTheStudentAndTheParent)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    ASSERT_TRUE(request(QStringLiteral("cloudWork/CommitCloudWork"), {{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"files", QJsonArray()}}));
+    QString answerId;
+    server().withState([&](dev::DevState& s) {
+        answerId = dev::Sql::scalar(s, QStringLiteral("SELECT answer_id FROM submissions WHERE work_id = '9001' AND student_id = '20001'")).toString();
+    });
+    // Not graded yet: no grade on the own answer.
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), QStringLiteral("9001"), QStringLiteral("4")));
+    auto* own = dynamic_cast<ZVMyWorkTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->scoreLabel()->text(), QString());
+    h.reset();
+
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ASSERT_TRUE(request(QStringLiteral("workManager/score"), {{"answerId", answerId}, {"score", "2"}}));
+    for (const char* account : {"student", "parent"}) {
+        SCOPED_TRACE(account);
+        ASSERT_NO_FATAL_FAILURE(openDetail(QLatin1String(account), QStringLiteral("9001"), QStringLiteral("4")));
+        own = dynamic_cast<ZVMyWorkTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->scoreLabel()->text(), QStringLiteral("B"));
+        h->screenshot(QStringLiteral("cloudwork_road_grade_") + QLatin1String(account));
+        h.reset();
+    }
+}
+
+} // namespace HomeworkRoadTest
