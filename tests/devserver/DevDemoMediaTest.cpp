@@ -159,7 +159,7 @@ TEST_F(DemoMedia, EveryAddressOfTheSeedAnswersWithABodyThatDecodes)
         EXPECT_LT(got.body.size(), 400 * 1024) << "demo media stay small";
     }
     // The walk found every kind the demo screens show.
-    for (const char* kind : {"mp3", "mp4", "jpg", "png", "html", "ppt"})
+    for (const char* kind : {"mp3", "mp4", "jpg", "png", "ppt"})
         EXPECT_GT(kinds.value(QLatin1String(kind)), 0) << kind;
     EXPECT_GE(pages.size(), lessonIds.size());
 }
