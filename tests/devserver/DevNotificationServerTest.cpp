@@ -120,8 +120,8 @@ TEST_F(NotificationServerTest, AClassNotificationReachesItsStudentsOrItsParentsA
     const QStringList students302 = studentsOf("302");
     const QStringList parents302 = parentsOfClass("302");
     const QStringList parents301 = parentsOfClass("301");
-    ASSERT_EQ(students302.size(), 8);
-    ASSERT_EQ(parents302.size(), 8) << "every student of the class has a parent in the school";
+    ASSERT_EQ(students302.size(), 11);
+    ASSERT_EQ(parents302.size(), 11) << "every student of the class has a parent in the school";
     ASSERT_TRUE(parents302.contains("30001"));
 
     ASSERT_TRUE(signIn("teacher"));
@@ -132,7 +132,7 @@ TEST_F(NotificationServerTest, AClassNotificationReachesItsStudentsOrItsParentsA
 
     EXPECT_EQ(holders(toStudents, students302 + parents302), students302);
     EXPECT_EQ(holders(toParents, parents301 + studentsOf("301") + parents302), parents301);
-    EXPECT_EQ(counts(toStudents), (std::pair<QString, QString>{"8", "0"}));
+    EXPECT_EQ(counts(toStudents), (std::pair<QString, QString>{"11", "0"}));
     EXPECT_EQ(counts(toParents), (std::pair<QString, QString>{QString::number(parents301.size()), "0"}));
 
     // Each signed in in turn: the student has the students' one, the parent neither (their
@@ -153,7 +153,7 @@ TEST_F(NotificationServerTest, AReceiverReadingItMovesTheSendersCounts)
 {
     ASSERT_TRUE(signIn("teacher"));
     const QString id = send("1", "302", "110", "100", "下周一升旗仪式穿校服");
-    EXPECT_EQ(counts(id), (std::pair<QString, QString>{"8", "0"}));
+    EXPECT_EQ(counts(id), (std::pair<QString, QString>{"11", "0"}));
 
     ASSERT_TRUE(signIn("student"));
     const QString box = inbox(true).value(id);
@@ -167,9 +167,9 @@ TEST_F(NotificationServerTest, AReceiverReadingItMovesTheSendersCounts)
     EXPECT_TRUE(inbox().contains(id)) << "still in the centre";
 
     ASSERT_TRUE(signIn("teacher"));
-    EXPECT_EQ(counts(id), (std::pair<QString, QString>{"8", "1"}));
+    EXPECT_EQ(counts(id), (std::pair<QString, QString>{"11", "1"}));
     const QJsonArray users = post("notify/GetNotificationSnapshotDetail", "userId", {{"notificationId", id}}).value("notifyUsers").toArray();
-    ASSERT_EQ(users.size(), 8);
+    ASSERT_EQ(users.size(), 11);
     QStringList read;
     for (const QJsonValue u : users) {
         EXPECT_FALSE(u.toObject().value("userName").toString().isEmpty());
@@ -225,7 +225,7 @@ TEST_F(NotificationServerTest, AReceiversDeleteTakesItFromTheirListOnly)
     others.removeAll("20001");
     EXPECT_EQ(holders(id, studentsOf("302")), others);
     ASSERT_TRUE(signIn("teacher"));
-    EXPECT_EQ(counts(id).first, u"8") << "a receiver's delete is not an unsend";
+    EXPECT_EQ(counts(id).first, u"11") << "a receiver's delete is not an unsend";
     EXPECT_EQ(post("notify/GetSendNotification", "userid", {{"sendTime", "0"}}).value("notifications").toArray().first().toObject().value("notificationId"),
               QJsonValue(id));
     // The sender's delete takes it from the sent list, not from the receivers.

@@ -165,7 +165,8 @@ void DevDatabase::createAndSeed(DevState& state)
     QStringList tables = db.tables();
     Sql::run(state, QStringLiteral("PRAGMA foreign_keys=OFF"));
     for (const QString& t : tables)
-        Sql::run(state, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(QString(t).replace(u'"', QStringLiteral("\"\""))));
+        if (!t.startsWith(QLatin1String("sqlite_")))  // SQLite's own go with the tables they serve
+            Sql::run(state, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(QString(t).replace(u'"', QStringLiteral("\"\""))));
     Sql::run(state, QStringLiteral("PRAGMA foreign_keys=ON"));
     begin();
     try {
