@@ -166,6 +166,50 @@ TEST_F(SchoolTransactions, ATeacherAndAStudentAtOnce)
     EXPECT_TRUE(classIdsOf(taughtClasses(port, teacher)).contains(QStringLiteral("402")));
 }
 
+// The verification mail's link, opened once, binds the address; a second opening does nothing.
+TEST_F(SchoolTransactions, TheVerificationLinkBindsTheAddressOnce)
+{
+    const int port = server().port();
+    const devwire::Session parent = devwire::signIn(port, QStringLiteral("parent"));
+    const auto emailStatus = [&] {
+        return call(port, QStringLiteral("member/getUserInfo"), parent.with({})).value(QStringLiteral("user")).toObject().value(QStringLiteral("emailStatus"));
+    };
+    ASSERT_EQ(call(port, QStringLiteral("system/sendBindEmailByEmail"), parent.with({{QStringLiteral("email"), QStringLiteral("dad@zarvo.test")}}))
+                  .value(QStringLiteral("state")),
+              QStringLiteral("1"));
+    EXPECT_EQ(emailStatus(), QStringLiteral("3"));
+    QString token;
+    server().withState([&](dev::DevState& s) {
+        token = dev::Sql::scalar(s, QStringLiteral("SELECT token FROM email_confirmations WHERE email = 'dad@zarvo.test'")).toString();
+    });
+    ASSERT_FALSE(token.isEmpty());
+    httplib::Client browser("127.0.0.1", port);
+    const auto opened = browser.Get(("/mail/confirm/" + token).toStdString());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 200);
+    EXPECT_EQ(emailStatus(), QStringLiteral("2"));
+    const auto again = browser.Get(("/mail/confirm/" + token).toStdString());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 404);
+    EXPECT_EQ(browser.Get("/mail/confirm/made-up")->status, 404);
+}
+
+// The signature editor takes 100 characters, and so does the account.
+TEST_F(SchoolTransactions, ASignatureOfAHundredCharactersIsKept)
+{
+    const int port = server().port();
+    const devwire::Session student = devwire::signIn(port, QStringLiteral("student"));
+    const auto save = [&](int length) {
+        return call(port, QStringLiteral("member/updateUserInfo"), student.with({{QStringLiteral("signature"), QString(length, u'学')}}))
+            .value(QStringLiteral("state"))
+            .toString();
+    };
+    EXPECT_EQ(save(100), QStringLiteral("1"));
+    EXPECT_EQ(save(101), QStringLiteral("0"));
+    EXPECT_EQ(call(port, QStringLiteral("member/getUserInfo"), student.with({})).value(QStringLiteral("user")).toObject().value(QStringLiteral("signature")),
+              QString(100, u'学'));
+}
+
 TEST_F(SchoolTransactions, TheServerKeepsAClockOfItsOwn)
 {
     server().setClock(1700000000000);

@@ -85,6 +85,9 @@ void createTables(DevState& s)
              " relation TEXT NOT NULL DEFAULT '', sort INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(parent_id, student_id))",
              "CREATE INDEX parent_children_student ON parent_children(student_id)",
              "CREATE TABLE teacher_groups(group_id TEXT PRIMARY KEY, group_name TEXT NOT NULL, sort INTEGER NOT NULL)",
+             // Verification mails not yet confirmed: the link's token, for the account and address.
+             "CREATE TABLE email_confirmations(token TEXT PRIMARY KEY, account TEXT NOT NULL REFERENCES accounts(name), email TEXT NOT NULL,"
+             " sent INTEGER NOT NULL)",
              "CREATE TABLE group_members(group_id TEXT NOT NULL REFERENCES teacher_groups(group_id), user_id TEXT NOT NULL,"
              " sort INTEGER NOT NULL, PRIMARY KEY(group_id, user_id))",
          })
@@ -272,6 +275,29 @@ QString DevSchoolStore::userForToken(const QString& token) const
         return {};
     const QVariant v = Sql::scalar(m_s, QStringLiteral("SELECT user_id FROM tokens WHERE token = ?"), {token});
     return v.isNull() ? QString() : v.toString();
+}
+
+QString DevSchoolStore::newEmailConfirmation(const QString& name, const QString& email) const
+{
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    Sql::run(m_s, QStringLiteral("INSERT INTO email_confirmations(token, account, email, sent) VALUES(?, ?, ?, ?)"), {token, name, email, m_s.now()});
+    return token;
+}
+
+bool DevSchoolStore::confirmEmail(const QString& token) const
+{
+    Sql q(m_s, QStringLiteral("SELECT account, email FROM email_confirmations WHERE token = ?"));
+    q.bind(token);
+    if (token.isEmpty() || !q.next())
+        return false;
+    const QString name = q.text(0), email = q.text(1);
+    Sql::run(m_s, QStringLiteral("DELETE FROM email_confirmations WHERE token = ?"), {token});
+    // A link for an address the account has since replaced confirms nothing.
+    const auto a = account(name);
+    if (!a || text(a->info, "email") != email)
+        return false;
+    setAccountValue(name, QStringLiteral("info"), QStringLiteral("emailStatus"), QStringLiteral("2"));
+    return true;
 }
 
 void DevSchoolStore::dropToken(const QString& token) const { Sql::run(m_s, QStringLiteral("DELETE FROM tokens WHERE token = ?"), {token}); }

@@ -58,6 +58,11 @@ public:
     // One value of the account's "user" or "info" part.
     void setAccountValue(const QString& name, const QString& part, const QString& key, const QString& value) const;
 
+    // The verification mail's link: a token for the account's new address, and the link opened,
+    // which makes the address the account's bound one ("2"). False for a used or unknown link.
+    QString newEmailConfirmation(const QString& name, const QString& email) const;
+    bool confirmEmail(const QString& token) const;
+
     // Sign-in tokens.
     QString issueToken(const QString& userId) const;
     QString userForToken(const QString& token) const;

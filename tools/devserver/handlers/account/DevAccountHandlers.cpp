@@ -169,7 +169,23 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         const QString name = accountNameByUserId(s, userId);
         setAccountValue(s, name, "info", "email", email);
         setAccountValue(s, name, "info", "emailStatus", QStringLiteral("3"));
+        // No mail leaves this server: the link the mail would carry is written to its log.
+        const QString token = DevSchoolStore(s).newEmailConfirmation(name, email);
+        qInfo("zarvo-devserver: verification mail to %s: %s/mail/confirm/%s", qUtf8Printable(email), qUtf8Printable(serverAddress(r)),
+              qUtf8Printable(token));
         return DevResponse::ok();
+    });
+
+    // The link of the verification mail, opened in a browser.
+    server.registerGetHandler(QStringLiteral("mail/confirm/"), [](const DevRequest& r, DevState& s) {
+        DevResponse page;
+        page.contentType = "text/html;charset=UTF-8";
+        const bool done = DevSchoolStore(s).confirmEmail(r.path.mid(int(qstrlen("mail/confirm/"))));
+        page.status = done ? 200 : 404;
+        page.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>邮箱验证</title></head><body><p>%1</p></body></html>")
+                        .arg(done ? QStringLiteral("邮箱验证成功，请回到应用中查看。") : QStringLiteral("链接无效或已使用。"))
+                        .toUtf8();
+        return page;
     });
 
     registerSignedIn(server, QStringLiteral("member/getRelationAndMobile"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
@@ -207,8 +223,9 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
             setAccountValue(s, account, "info", "birthday", str(r.keys, "birthday"));
         if (r.keys.contains(QStringLiteral("signature"))) {
             const QString signature = str(r.keys, "signature");
-            if (signature.size() > 30)
-                return DevResponse::refuse(QStringLiteral("个性签名不能超过30个字"));
+            // The signature editor takes up to 100 characters; so does the account.
+            if (signature.size() > 100)
+                return DevResponse::refuse(QStringLiteral("个性签名不能超过100个字"));
             setAccountValue(s, account, "info", "signature", signature);
         }
         const auto updated = DevSchoolStore(s).account(account);

@@ -1,0 +1,152 @@
+// The local server's school at size: 10,000 tasks, 500 students and 50,000 hand-ins beside the
+// demo school. A page of the student's list, of 作业管理 and of a completion detail should cost
+// about what the same page costs on the demo school: every page is an indexed query, never a
+// scan of whole tables.
+#include "BenchRun.h"
+
+#include "DevServer.h"
+#include "model/DevDatabase.h"
+#include "model/DevHomeworkStore.h"
+#include "model/DevSchoolStore.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+struct School {
+    std::unique_ptr<dev::DevServer> server;
+    QString studentId, classId, publisherId, workId;
+};
+
+School demoSchool()
+{
+    School s{std::make_unique<dev::DevServer>(), QStringLiteral("20001"), QStringLiteral("302"), QStringLiteral("10001"), QStringLiteral("9001")};
+    return s;
+}
+
+// The demo school with `classes` classes of `perClass` students more, `tasks` homework spread
+// over them and `perTask` hand-ins each, all published by the demo teacher.
+School bigSchool(int classes, int perClass, int tasks, int perTask)
+{
+    School school{std::make_unique<dev::DevServer>(), {}, QStringLiteral("b1"), QStringLiteral("10001"), {}};
+    school.server->withState([&](dev::DevState& s) {
+        const dev::DevHomeworkStore homework(s);
+        const qint64 now = s.now();
+        for (int c = 1; c <= classes; ++c) {
+            const QString classId = QStringLiteral("b%1").arg(c);
+            dev::Sql::run(s, QStringLiteral("INSERT INTO classes(class_id, class_name, grade_id, sort) VALUES(?, ?, '3', ?)"),
+                          {classId, QStringLiteral("三年级%1班").arg(c + 10), 100 + c});
+            for (int n = 1; n <= perClass; ++n) {
+                const QString id = QStringLiteral("9%1%2").arg(c, 3, 10, QLatin1Char('0')).arg(n, 3, 10, QLatin1Char('0'));
+                dev::Sql::run(s, QStringLiteral("INSERT INTO people(user_id, name, duty, sort) VALUES(?, ?, 'STUDENT', ?)"),
+                              {id, QStringLiteral("学生%1").arg(id), 1000 + n});
+                dev::Sql::run(s, QStringLiteral("INSERT INTO class_students(student_id, class_id, sort) VALUES(?, ?, ?)"), {id, classId, n});
+            }
+        }
+        school.studentId = QStringLiteral("9%1%2").arg(1, 3, 10, QLatin1Char('0')).arg(perClass, 3, 10, QLatin1Char('0'));
+        for (int t = 0; t < tasks; ++t) {
+            const int c = 1 + t % classes;
+            dev::DevHomework w;
+            w.workId = QStringLiteral("x%1").arg(t);
+            w.publisherId = QStringLiteral("10001");
+            w.workType = t % 5 ? QStringLiteral("4") : QStringLiteral("1");
+            w.subjectId = QStringLiteral("1");
+            w.content = QStringLiteral("第%1次作业").arg(t);
+            w.requireCommitType = QStringLiteral("0");
+            w.classIds = {QStringLiteral("b%1").arg(c)};
+            w.publishTime = now - qint64(tasks - t) * 60000;
+            w.deadline = w.publishTime + 3 * 24 * 3600 * 1000LL;
+            homework.add(w);
+            for (int n = 1; n <= perTask && n <= perClass; ++n) {
+                dev::DevSubmission a;
+                a.workId = w.workId;
+                a.studentId = QStringLiteral("9%1%2").arg(c, 3, 10, QLatin1Char('0')).arg(n, 3, 10, QLatin1Char('0'));
+                a.classId = w.classIds.first();
+                a.subTime = w.publishTime + n * 1000;
+                a.content = QStringLiteral("答案");
+                homework.handIn(a);
+            }
+            if (t == tasks - 1)
+                school.workId = w.workId;
+        }
+    });
+    return school;
+}
+
+// One page of each list, as the handlers read it: the page and, for each card, its counts.
+int studentPage(School& school)
+{
+    int cards = 0;
+    school.server->withState([&](dev::DevState& s) {
+        const dev::DevHomeworkStore homework(s);
+        for (const dev::DevHomework& w : homework.studentPage(school.classId, school.studentId, 0, 0, s.now())) {
+            benchmark::DoNotOptimize(homework.submissionOf(w.workId, school.studentId));
+            ++cards;
+        }
+    });
+    return cards;
+}
+
+int managePage(School& school)
+{
+    int cards = 0;
+    school.server->withState([&](dev::DevState& s) {
+        const dev::DevHomeworkStore homework(s);
+        for (const dev::DevHomework& w : homework.publisherPage(school.publisherId, 0, {}, {}, 0, s.now())) {
+            benchmark::DoNotOptimize(homework.studentCount(w) + homework.handedInCount(w.workId) + homework.uncorrectedCount(w.workId));
+            ++cards;
+        }
+    });
+    return cards;
+}
+
+int detailPage(School& school)
+{
+    int rows = 0;
+    school.server->withState([&](dev::DevState& s) {
+        const dev::DevHomeworkStore homework(s);
+        const dev::DevHomework w = homework.homework(school.workId);
+        for (const QString& classId : w.classIds)
+            rows += int(dev::DevSchoolStore(s).studentsOf(classId).size());
+        rows += int(homework.submissions(school.workId).size());
+    });
+    return rows;
+}
+
+void pages(benchmark::State& state, School& school, int (*page)(School&))
+{
+    int64_t items = 0;
+    for (auto _ : state)
+        items += page(school);
+    state.counters["items"] = double(items);
+    if (items == 0)
+        state.SkipWithError("the page was empty");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchRun::init(argc, argv);
+    QCoreApplication app(argc, argv);
+    static School demo = demoSchool();
+    // A smoke run takes the same road on a small school.
+    static School big = BenchRun::smoke() ? bigSchool(4, 10, 200, 5) : bigSchool(20, 25, 10000, 5);
+    const struct {
+        const char* name;
+        int (*page)(School&);
+    } kinds[] = {{"StudentPage", studentPage}, {"ManagePage", managePage}, {"DetailPage", detailPage}};
+    for (const auto& k : kinds) {
+        BenchRun::add(std::string("BM_") + k.name + "_Demo", [page = k.page](benchmark::State& st) { pages(st, demo, page); });
+        BenchRun::add(std::string("BM_") + k.name + "_Big", [page = k.page](benchmark::State& st) { pages(st, big, page); });
+        const std::string name = k.name;
+        BenchRun::goal(name + " at 10,000 tasks / on the demo school",
+                       [name](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_" + name + "_Big", "BM_" + name + "_Demo"); }, 1.5);
+    }
+    const int status = BenchRun::run(argc, argv);
+    big.server.reset();
+    demo.server.reset();
+    return status;
+}
