@@ -1,15 +1,12 @@
 #include "DevHandlerSupport.h"
+#include "model/DevDatabase.h"
 #include "model/DevSchoolStore.h"
 
 #include <QDateTime>
 
 namespace dev {
 
-QString str(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
+QString str(const QJsonObject& o, const char* key) { return jsonField(o, key); }
 
 std::optional<QString> requiredText(const QJsonObject& o, const char* key)
 {

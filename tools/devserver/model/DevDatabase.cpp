@@ -64,6 +64,12 @@ QString jsonText(const QJsonValue& value)
     return QString();
 }
 
+QString jsonField(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
+}
+
 QJsonObject jsonObject(const QString& text) { return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text.toUtf8()).object(); }
 
 QJsonArray jsonArray(const QString& text) { return text.isEmpty() ? QJsonArray() : QJsonDocument::fromJson(text.toUtf8()).array(); }

@@ -82,6 +82,8 @@ private:
 };
 
 QString jsonText(const QJsonValue& value);
+// A text value of a JSON record, or a number as its integer text; empty when absent.
+QString jsonField(const QJsonObject& o, const char* key);
 QJsonObject jsonObject(const QString& text);
 QJsonArray jsonArray(const QString& text);
 

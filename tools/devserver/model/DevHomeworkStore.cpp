@@ -11,12 +11,6 @@ namespace {
 
 constexpr qint64 kHour = 3600 * 1000;
 
-QString text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
-
 void createTables(DevState& s)
 {
     for (const char* ddl : {
@@ -68,17 +62,17 @@ void seed(DevState& s)
     for (const QJsonValue v : d.value(QStringLiteral("works")).toArray()) {
         const QJsonObject o = v.toObject();
         DevHomework w;
-        w.workId = text(o, "workId");
-        w.publisherId = text(d, "teacherId");
-        w.workType = text(o, "workType");
-        w.subjectId = text(o, "subjectId");
-        w.unitId = text(o, "unitId");
-        w.unitName = text(o, "unitName");
-        w.content = text(o, "context");
-        w.englishWords = text(o, "englishWords");
-        w.tapeUrl = text(o, "tapeFileUrl");
-        w.requireCommitType = text(o, "requireCommitType");
-        w.bankId = text(o, "bankId");
+        w.workId = jsonField(o, "workId");
+        w.publisherId = jsonField(d, "teacherId");
+        w.workType = jsonField(o, "workType");
+        w.subjectId = jsonField(o, "subjectId");
+        w.unitId = jsonField(o, "unitId");
+        w.unitName = jsonField(o, "unitName");
+        w.content = jsonField(o, "context");
+        w.englishWords = jsonField(o, "englishWords");
+        w.tapeUrl = jsonField(o, "tapeFileUrl");
+        w.requireCommitType = jsonField(o, "requireCommitType");
+        w.bankId = jsonField(o, "bankId");
         w.items = o.value(QStringLiteral("workItems")).toArray();
         w.files = o.value(QStringLiteral("files")).toArray();
         w.classIds = stringList(o.value(QStringLiteral("classIds")).toArray());
@@ -91,16 +85,16 @@ void seed(DevState& s)
     for (const QJsonValue v : teach.value(QStringLiteral("tasks")).toArray()) {
         const QJsonObject o = v.toObject();
         DevHomework w;
-        w.workId = text(o, "taskId");
-        w.publisherId = text(d, "teacherId");
-        w.workType = text(o, "taskType");
-        w.subjectId = text(o, "subjectId");
-        w.unitId = text(o, "lessonId");
-        w.unitName = text(o, "lessonName");
-        w.content = text(o, "content");
-        w.englishWords = text(o, "englishWords");
-        w.tapeUrl = text(o, "audio");
-        w.requireCommitType = text(o, "requireCommitType").isEmpty() ? QStringLiteral("0") : text(o, "requireCommitType");
+        w.workId = jsonField(o, "taskId");
+        w.publisherId = jsonField(d, "teacherId");
+        w.workType = jsonField(o, "taskType");
+        w.subjectId = jsonField(o, "subjectId");
+        w.unitId = jsonField(o, "lessonId");
+        w.unitName = jsonField(o, "lessonName");
+        w.content = jsonField(o, "content");
+        w.englishWords = jsonField(o, "englishWords");
+        w.tapeUrl = jsonField(o, "audio");
+        w.requireCommitType = jsonField(o, "requireCommitType").isEmpty() ? QStringLiteral("0") : jsonField(o, "requireCommitType");
         w.files = o.value(QStringLiteral("resources")).toArray();
         w.classIds = stringList(o.value(QStringLiteral("classes")).toArray());
         w.publishTime = now - qint64(o.value(QStringLiteral("minutesAgo")).toDouble() * 60000);
@@ -111,26 +105,26 @@ void seed(DevState& s)
     for (const QJsonValue v : d.value(QStringLiteral("answers")).toArray()) {
         const QJsonObject o = v.toObject();
         DevSubmission a;
-        a.answerId = text(o, "answerId");
-        a.workId = text(o, "workId");
-        a.studentId = text(o, "userId");
+        a.answerId = jsonField(o, "answerId");
+        a.workId = jsonField(o, "workId");
+        a.studentId = jsonField(o, "userId");
         a.classId = school.classOf(a.studentId);
         a.subTime = hoursAgo(o, "subHoursAgo");
-        a.content = text(o, "content");
+        a.content = jsonField(o, "content");
         a.files = o.value(QStringLiteral("files")).toArray();
-        a.score = text(o, "score");
-        a.scoreText = text(o, "scorecontext");
+        a.score = jsonField(o, "score");
+        a.scoreText = jsonField(o, "scorecontext");
         a.synClassScores = o.value(QStringLiteral("synClassScores")).toArray();
-        a.challengeId = text(o, "challengeId");
+        a.challengeId = jsonField(o, "challengeId");
         store.handIn(a);
         const QJsonObject correction = o.value(QStringLiteral("correct")).toObject();
         if (!correction.isEmpty())
             Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 1, correction = ?, correction_praise = ? WHERE answer_id = ?"),
-                     {text(correction, "context"), text(correction, "praiseStatus") == u"1" ? 1 : 0, a.answerId});
+                     {jsonField(correction, "context"), jsonField(correction, "praiseStatus") == u"1" ? 1 : 0, a.answerId});
         for (const QString& user : stringList(o.value(QStringLiteral("praisers")).toArray()))
             store.setPraise(a.answerId, user, true);
         for (const QJsonValue c : o.value(QStringLiteral("comments")).toArray())
-            store.addComment(a.answerId, text(c.toObject(), "userId"), text(c.toObject(), "commentContent"), hoursAgo(c.toObject(), "commentHoursAgo"));
+            store.addComment(a.answerId, jsonField(c.toObject(), "userId"), jsonField(c.toObject(), "commentContent"), hoursAgo(c.toObject(), "commentHoursAgo"));
     }
 }
 

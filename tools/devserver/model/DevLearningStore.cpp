@@ -10,12 +10,6 @@ namespace {
 constexpr qint64 kMinute = 60 * 1000;
 constexpr qint64 kHour = 60 * kMinute;
 
-QString text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
-
 // Catalogue kinds: one table holds every read-only list of the learning apps, each item whole
 // as the answers give it, found by its id or listed by its owner in the seed's order.
 const QString kType = QStringLiteral("type");           // owner: the parent category ('' at the top)
@@ -78,11 +72,11 @@ void seedTasks(DevState& s, const QString& kind, const QString& owner, const QJs
     for (const QJsonValue v : tasks) {
         QJsonObject t = v.toObject();
         const qint64 published = s.now() - qint64(t.value(QStringLiteral("minutesAgo")).toDouble() * kMinute);
-        const QString subjectId = text(t, "subjectId");
+        const QString subjectId = jsonField(t, "subjectId");
         t.remove(QStringLiteral("minutesAgo"));
         t.remove(QStringLiteral("subjectId"));
         t.insert(QStringLiteral("publishTime"), QString::number(published));
-        catalog(s, kind, text(t, "taskId"), owner, t, subjectId, published);
+        catalog(s, kind, jsonField(t, "taskId"), owner, t, subjectId, published);
     }
 }
 
@@ -104,19 +98,19 @@ void seed(DevState& s)
     const DevSchoolStore school(s);
 
     for (const QJsonValue v : l.value(QStringLiteral("types")).toArray())
-        catalog(s, kType, text(v.toObject(), "ekCode"), QString(), v.toObject());
+        catalog(s, kType, jsonField(v.toObject(), "ekCode"), QString(), v.toObject());
     const QJsonObject subTypes = l.value(QStringLiteral("subTypes")).toObject();
     for (auto it = subTypes.begin(); it != subTypes.end(); ++it)
         for (const QJsonValue v : it.value().toArray())
-            catalog(s, kType, text(v.toObject(), "ekCode"), it.key(), v.toObject());
+            catalog(s, kType, jsonField(v.toObject(), "ekCode"), it.key(), v.toObject());
     const QJsonObject words = l.value(QStringLiteral("words")).toObject();
     for (auto it = words.begin(); it != words.end(); ++it)
         for (const QJsonValue v : it.value().toArray())
-            catalog(s, kWord, text(v.toObject(), "enId"), it.key(), v.toObject());
+            catalog(s, kWord, jsonField(v.toObject(), "enId"), it.key(), v.toObject());
 
     for (const QJsonValue subject : l.value(QStringLiteral("magicWorkInfos")).toArray())
         for (const QJsonValue w : subject.toObject().value(QStringLiteral("workInfos")).toArray())
-            catalog(s, kMagicWork, text(w.toObject(), "bookId"), text(subject.toObject(), "subjectName"), w.toObject());
+            catalog(s, kMagicWork, jsonField(w.toObject(), "bookId"), jsonField(subject.toObject(), "subjectName"), w.toObject());
     const QJsonObject lessons = l.value(QStringLiteral("lessons")).toObject();
     for (auto it = lessons.begin(); it != lessons.end(); ++it) {
         int n = 0;
@@ -126,8 +120,8 @@ void seed(DevState& s)
 
     for (const QJsonValue v : l.value(QStringLiteral("elite")).toArray()) {
         const QJsonObject elite = v.toObject();
-        catalog(s, kElite, text(elite, "eliteId"), QString(), elite);
-        seedClassSubjects(s, text(elite, "classId"), elite.value(QStringLiteral("subjects")).toArray());
+        catalog(s, kElite, jsonField(elite, "eliteId"), QString(), elite);
+        seedClassSubjects(s, jsonField(elite, "classId"), elite.value(QStringLiteral("subjects")).toArray());
     }
     const QJsonObject eliteTasks = l.value(QStringLiteral("eliteTasks")).toObject();
     for (auto it = eliteTasks.begin(); it != eliteTasks.end(); ++it)
@@ -143,14 +137,14 @@ void seed(DevState& s)
         seedClassSubjects(s, it.key(), it.value().toArray());
     }
     for (const QJsonValue v : l.value(QStringLiteral("store")).toArray())
-        catalog(s, kStore, text(v.toObject(), "storeId"), QString(), v.toObject());
+        catalog(s, kStore, jsonField(v.toObject(), "storeId"), QString(), v.toObject());
 
     const QJsonObject apps = l.value(QStringLiteral("studentApps")).toObject();
     for (auto it = apps.begin(); it != apps.end(); ++it) {
         requireLink(school.dutyOf(it.key()) == u"STUDENT", QStringLiteral("unknown student ") + it.key());
         const QJsonObject a = it.value().toObject();
         Sql::run(s, QStringLiteral("INSERT INTO learn_apps(student_id, semester, magic_work, elite_school, spoken_english) VALUES(?, ?, ?, ?, ?)"),
-                 {it.key(), text(a, "semester"), text(a, "isHaveMagicWork"), text(a, "isHaveEliteSchool"), text(a, "isHaveSpokenEnglish")});
+                 {it.key(), jsonField(a, "semester"), jsonField(a, "isHaveMagicWork"), jsonField(a, "isHaveEliteSchool"), jsonField(a, "isHaveSpokenEnglish")});
     }
     const QJsonObject studentElite = l.value(QStringLiteral("studentElite")).toObject();
     for (auto it = studentElite.begin(); it != studentElite.end(); ++it) {
@@ -167,8 +161,8 @@ void seed(DevState& s)
         const qint64 end = begin + qint64(c.value(QStringLiteral("minutes")).toDouble() * kMinute);
         Sql::run(s, QStringLiteral("INSERT INTO learn_challenges(challenge_id, student_id, work_id, bank_id, begin_time, end_time, total, right_count,"
                                    " score, score_text) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {text(c, "challengeId"), text(c, "userId"), text(c, "workId"), text(c, "bankId"), begin, end, text(c, "totalQuenum").toInt(),
-                  text(c, "rightQuenum").toInt(), text(c, "score").toInt(), text(c, "scorecontext")});
+                 {jsonField(c, "challengeId"), jsonField(c, "userId"), jsonField(c, "workId"), jsonField(c, "bankId"), begin, end, jsonField(c, "totalQuenum").toInt(),
+                  jsonField(c, "rightQuenum").toInt(), jsonField(c, "score").toInt(), jsonField(c, "scorecontext")});
     }
 }
 

@@ -10,12 +10,6 @@ namespace dev {
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
-
 void createTables(DevState& s)
 {
     for (const char* ddl : {
@@ -123,22 +117,22 @@ void seed(DevState& s)
     for (const QJsonValue v : data.value(QStringLiteral("notifications")).toArray()) {
         const QJsonObject o = v.toObject();
         DevNotification n;
-        n.notificationId = text(o, "notificationId");
-        n.senderId = text(o, "senderId");
-        n.title = text(o, "title");
-        n.content = text(o, "content");
-        n.contentType = text(o, "contentType");
-        n.sendType = text(o, "sendType");
-        n.kind = text(o, "type");
+        n.notificationId = jsonField(o, "notificationId");
+        n.senderId = jsonField(o, "senderId");
+        n.title = jsonField(o, "title");
+        n.content = jsonField(o, "content");
+        n.contentType = jsonField(o, "contentType");
+        n.sendType = jsonField(o, "sendType");
+        n.kind = jsonField(o, "type");
         n.sentAt = now - qint64(o.value(QStringLiteral("minutesAgo")).toDouble() * 60000);
-        n.senderName = text(o, "userName");
-        n.senderPosition = text(o, "userPosition");
+        n.senderName = jsonField(o, "userName");
+        n.senderPosition = jsonField(o, "userPosition");
         n.resources = o.value(QStringLiteral("resources")).toArray();
         n.familyInfos = o.value(QStringLiteral("familyInfos")).toArray();
-        n.eventId = text(o, "eventId");
-        n.eventStatus = text(o, "eventStatus");
+        n.eventId = jsonField(o, "eventId");
+        n.eventStatus = jsonField(o, "eventStatus");
         for (const QJsonValue r : o.value(QStringLiteral("receivers")).toArray())
-            n.ranges.append({text(r.toObject(), "rangeId"), text(r.toObject(), "rangeType"), text(r.toObject(), "receiverType")});
+            n.ranges.append({jsonField(r.toObject(), "rangeId"), jsonField(r.toObject(), "rangeType"), jsonField(r.toObject(), "receiverType")});
         file(s, n);
         for (const QJsonValue reader : o.value(QStringLiteral("read")).toArray()) {
             if (Sql::run(s, QStringLiteral("UPDATE notification_receivers SET read_state = 1, read_at = ? WHERE notification_id = ? AND user_id = ?"),
@@ -153,7 +147,7 @@ void seed(DevState& s)
         int sort = 0;
         for (const QJsonValue a : it.value().toArray())
             Sql::run(s, QStringLiteral("INSERT INTO picker_areas(area_id, parent_id, name, sort) VALUES(?, ?, ?, ?)"),
-                     {text(a.toObject(), "groupId"), it.key(), text(a.toObject(), "groupName"), ++sort});
+                     {jsonField(a.toObject(), "groupId"), it.key(), jsonField(a.toObject(), "groupName"), ++sort});
     }
 }
 

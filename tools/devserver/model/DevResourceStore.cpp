@@ -8,12 +8,6 @@ namespace dev {
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
-
 void createTables(DevState& s)
 {
     for (const char* ddl : {
@@ -47,8 +41,8 @@ void seed(DevState& s)
                      QStringLiteral("INSERT INTO lesson_resources(disk_id, lesson_id, file_key, file_name, resource_type, file_type, file_extension,"
                                     " file_size, total_time, resolution, small_url, url, added, sort) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {QStringLiteral("%1%2").arg(lessonId).arg(n), lessonId, QStringLiteral("res%1x%2").arg(lessonId).arg(n),
-                      text(r, "fileName").replace(QStringLiteral("{lesson}"), lesson), text(r, "resourceType"), text(r, "fileType"),
-                      text(r, "fileExtension"), text(r, "fileSize"), text(r, "totalTime"), text(r, "resolution"), text(r, "smallUrl"), text(r, "url"),
+                      jsonField(r, "fileName").replace(QStringLiteral("{lesson}"), lesson), jsonField(r, "resourceType"), jsonField(r, "fileType"),
+                      jsonField(r, "fileExtension"), jsonField(r, "fileSize"), jsonField(r, "totalTime"), jsonField(r, "resolution"), jsonField(r, "smallUrl"), jsonField(r, "url"),
                       now, n});
         }
         n = 0;
@@ -56,7 +50,7 @@ void seed(DevState& s)
             ++n;
             const QString id = QStringLiteral("w%1%2").arg(lessonId).arg(n);
             Sql::run(s, QStringLiteral("INSERT INTO lesson_works(work_id, lesson_id, work_name, work_url, sort) VALUES(?, ?, ?, ?, ?)"),
-                     {id, lessonId, text(v.toObject(), "workName").replace(QStringLiteral("{lesson}"), lesson),
+                     {id, lessonId, jsonField(v.toObject(), "workName").replace(QStringLiteral("{lesson}"), lesson),
                       QStringLiteral("{file}/pages/work/%1.png").arg(id), n});
         }
     }
@@ -122,14 +116,14 @@ QString DevResourceStore::addUpload(const QString& teacherId, const QString& les
 {
     const QString diskId = QStringLiteral("d%1").arg(m_s.db->nextId(QStringLiteral("diskId"), 1));
     const qint64 sort = m_s.db->nextId(QStringLiteral("diskSort"), 1000);
-    const QString extension = text(file, "fileExtension");
-    const QString key = text(file, "fileKey");
+    const QString extension = jsonField(file, "fileExtension");
+    const QString key = jsonField(file, "fileKey");
     const bool picture = resourceTypeOf(extension) == u"2";
     Sql::run(m_s,
              QStringLiteral("INSERT INTO lesson_resources(disk_id, lesson_id, teacher_id, file_key, file_name, resource_type, file_type, file_extension,"
                             " file_size, total_time, small_url, url, added, sort) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {diskId, lessonId, teacherId, key, text(file, "fileName"), resourceTypeOf(extension), text(file, "fileType"), extension,
-              text(file, "fileSize"), text(file, "totalTime"), picture ? QStringLiteral("{upload}") + key : QString(), QStringLiteral("{upload}") + key,
+             {diskId, lessonId, teacherId, key, jsonField(file, "fileName"), resourceTypeOf(extension), jsonField(file, "fileType"), extension,
+              jsonField(file, "fileSize"), jsonField(file, "totalTime"), picture ? QStringLiteral("{upload}") + key : QString(), QStringLiteral("{upload}") + key,
               m_s.now(), sort});
     return diskId;
 }

@@ -13,12 +13,6 @@ namespace dev {
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
-
 // Passwords are kept only as a salted PBKDF2 digest, never as typed.
 QByteArray digest(const QString& password, const QByteArray& salt)
 {
@@ -109,28 +103,28 @@ void seed(DevState& s)
 {
     const QJsonObject school = s.loadData(QStringLiteral("school.json"));
     const QJsonObject info = school.value(QStringLiteral("school")).toObject();
-    Sql::run(s, QStringLiteral("INSERT INTO school(key, value) VALUES('schoolId', ?), ('schoolName', ?)"), {text(info, "schoolId"), text(info, "schoolName")});
+    Sql::run(s, QStringLiteral("INSERT INTO school(key, value) VALUES('schoolId', ?), ('schoolName', ?)"), {jsonField(info, "schoolId"), jsonField(info, "schoolName")});
     int sort = 0;
     for (const QJsonValue v : school.value(QStringLiteral("teachers")).toArray()) {
         const QJsonObject t = v.toObject();
-        addPerson(s, text(t, "userId"), text(t, "userName"), text(t, "userHead"), text(t, "positionName"), QStringLiteral("TEACHER"), ++sort);
+        addPerson(s, jsonField(t, "userId"), jsonField(t, "userName"), jsonField(t, "userHead"), jsonField(t, "positionName"), QStringLiteral("TEACHER"), ++sort);
     }
     const QJsonObject classes = school.value(QStringLiteral("classes")).toObject();
     int gradeSort = 0, classSort = 0;
     for (const QJsonValue g : school.value(QStringLiteral("grades")).toArray()) {
         const QJsonObject grade = g.toObject();
-        Sql::run(s, QStringLiteral("INSERT INTO grades(grade_id, grade_name, sort) VALUES(?, ?, ?)"), {text(grade, "gradeId"), text(grade, "gradeName"), ++gradeSort});
+        Sql::run(s, QStringLiteral("INSERT INTO grades(grade_id, grade_name, sort) VALUES(?, ?, ?)"), {jsonField(grade, "gradeId"), jsonField(grade, "gradeName"), ++gradeSort});
         for (const QJsonValue c : grade.value(QStringLiteral("classes")).toArray()) {
             const QString classId = c.toString();
             const QJsonObject cls = classes.value(classId).toObject();
             Sql::run(s, QStringLiteral("INSERT INTO classes(class_id, class_name, grade_id, sort) VALUES(?, ?, ?, ?)"),
-                     {classId, text(cls, "className"), text(grade, "gradeId"), ++classSort});
+                     {classId, jsonField(cls, "className"), jsonField(grade, "gradeId"), ++classSort});
             int seat = 0;
             for (const QJsonValue st : cls.value(QStringLiteral("students")).toArray()) {
                 const QJsonObject student = st.toObject();
-                addPerson(s, text(student, "userId"), text(student, "userName"), text(student, "userHead"), text(cls, "className"),
+                addPerson(s, jsonField(student, "userId"), jsonField(student, "userName"), jsonField(student, "userHead"), jsonField(cls, "className"),
                           QStringLiteral("STUDENT"), ++sort);
-                Sql::run(s, QStringLiteral("INSERT INTO class_students(student_id, class_id, sort) VALUES(?, ?, ?)"), {text(student, "userId"), classId, ++seat});
+                Sql::run(s, QStringLiteral("INSERT INTO class_students(student_id, class_id, sort) VALUES(?, ?, ?)"), {jsonField(student, "userId"), classId, ++seat});
             }
         }
     }
@@ -139,12 +133,12 @@ void seed(DevState& s)
         int n = 0;
         for (const QJsonValue v : it.value().toArray())
             Sql::run(s, QStringLiteral("INSERT INTO teacher_classes(teacher_id, class_id, is_manager, subject_id, sort) VALUES(?, ?, ?, ?, ?)"),
-                     {it.key(), text(v.toObject(), "classId"), text(v.toObject(), "isManager"), text(v.toObject(), "subjectId"), ++n});
+                     {it.key(), jsonField(v.toObject(), "classId"), jsonField(v.toObject(), "isManager"), jsonField(v.toObject(), "subjectId"), ++n});
     }
     const QJsonObject parents = school.value(QStringLiteral("parents")).toObject();
     for (auto it = parents.begin(); it != parents.end(); ++it) {
         const QJsonObject p = it.value().toObject();
-        addPerson(s, text(p, "userId"), text(p, "userName"), text(p, "userHead"), QStringLiteral("家长"), QStringLiteral("PARENT"), ++sort);
+        addPerson(s, jsonField(p, "userId"), jsonField(p, "userName"), jsonField(p, "userHead"), QStringLiteral("家长"), QStringLiteral("PARENT"), ++sort);
     }
     const QJsonObject children = school.value(QStringLiteral("children")).toObject();
     const QJsonObject relations = school.value(QStringLiteral("relations")).toObject();
@@ -157,10 +151,10 @@ void seed(DevState& s)
     int groupSort = 0;
     for (const QJsonValue g : school.value(QStringLiteral("groups")).toArray()) {
         const QJsonObject group = g.toObject();
-        Sql::run(s, QStringLiteral("INSERT INTO teacher_groups(group_id, group_name, sort) VALUES(?, ?, ?)"), {text(group, "groupId"), text(group, "groupName"), ++groupSort});
+        Sql::run(s, QStringLiteral("INSERT INTO teacher_groups(group_id, group_name, sort) VALUES(?, ?, ?)"), {jsonField(group, "groupId"), jsonField(group, "groupName"), ++groupSort});
         int n = 0;
         for (const QJsonValue m : group.value(QStringLiteral("members")).toArray())
-            Sql::run(s, QStringLiteral("INSERT INTO group_members(group_id, user_id, sort) VALUES(?, ?, ?)"), {text(group, "groupId"), m.toString(), ++n});
+            Sql::run(s, QStringLiteral("INSERT INTO group_members(group_id, user_id, sort) VALUES(?, ?, ?)"), {jsonField(group, "groupId"), m.toString(), ++n});
     }
 
     const QJsonObject accounts = s.loadData(QStringLiteral("accounts.json"));
@@ -168,13 +162,13 @@ void seed(DevState& s)
         const QJsonObject a = it.value().toObject();
         const QJsonObject user = a.value(QStringLiteral("user")).toObject();
         const QJsonObject accountInfo = a.value(QStringLiteral("info")).toObject();
-        addPerson(s, text(user, "userId"), text(user, "userName"), text(user, "userHead"), text(user, "positionName"), text(user, "dutyId"), ++sort);
+        addPerson(s, jsonField(user, "userId"), jsonField(user, "userName"), jsonField(user, "userHead"), jsonField(user, "positionName"), jsonField(user, "dutyId"), ++sort);
         const QByteArray salt = newSalt();
         Sql::run(s,
                  QStringLiteral("INSERT INTO accounts(name, user_id, salt, password, user_json, info_json, roles_json, mobile, email)"
                                 " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {it.key(), text(user, "userId"), salt, digest(text(a, "password"), salt), jsonText(user), jsonText(accountInfo),
-                  jsonText(a.value(QStringLiteral("roles")).toArray()), text(accountInfo, "mobile"), text(accountInfo, "email")});
+                 {it.key(), jsonField(user, "userId"), salt, digest(jsonField(a, "password"), salt), jsonText(user), jsonText(accountInfo),
+                  jsonText(a.value(QStringLiteral("roles")).toArray()), jsonField(accountInfo, "mobile"), jsonField(accountInfo, "email")});
     }
 }
 
@@ -199,7 +193,7 @@ std::optional<DevAccount> DevSchoolStore::accountByInfo(const QString& key, cons
         return oneAccount(m_s, QStringLiteral("WHERE email = ? ORDER BY name LIMIT 1"), value);
     for (const QString& name : accountNames()) {
         const auto a = account(name);
-        if (a && text(a->info, key.toLatin1().constData()) == value)
+        if (a && jsonField(a->info, key.toLatin1().constData()) == value)
             return a;
     }
     return std::nullopt;
@@ -258,7 +252,7 @@ void DevSchoolStore::setAccountValue(const QString& name, const QString& part, c
         QJsonObject info = a->info;
         info.insert(key, value);
         Sql::run(m_s, QStringLiteral("UPDATE accounts SET info_json = ?, mobile = ?, email = ? WHERE name = ?"),
-                 {jsonText(info), text(info, "mobile"), text(info, "email"), name});
+                 {jsonText(info), jsonField(info, "mobile"), jsonField(info, "email"), name});
     }
 }
 
@@ -294,7 +288,7 @@ bool DevSchoolStore::confirmEmail(const QString& token) const
     Sql::run(m_s, QStringLiteral("DELETE FROM email_confirmations WHERE token = ?"), {token});
     // A link for an address the account has since replaced confirms nothing.
     const auto a = account(name);
-    if (!a || text(a->info, "email") != email)
+    if (!a || jsonField(a->info, "email") != email)
         return false;
     setAccountValue(name, QStringLiteral("info"), QStringLiteral("emailStatus"), QStringLiteral("2"));
     return true;

@@ -6,12 +6,6 @@ namespace dev {
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
-}
-
 void createTables(DevState& s)
 {
     for (const char* ddl : {
@@ -34,18 +28,18 @@ void seed(DevState& s)
     int sort = 0;
     for (const QJsonValue v : teach.value(QStringLiteral("subjects")).toArray())
         Sql::run(s, QStringLiteral("INSERT INTO subjects(subject_id, subject_name, sort) VALUES(?, ?, ?)"),
-                 {text(v.toObject(), "subjectId"), text(v.toObject(), "subjectName"), ++sort});
+                 {jsonField(v.toObject(), "subjectId"), jsonField(v.toObject(), "subjectName"), ++sort});
     for (const QJsonValue v : teach.value(QStringLiteral("books")).toArray()) {
         const QJsonObject b = v.toObject();
         Sql::run(s, QStringLiteral("INSERT INTO books(book_id, subject_id, book_json, sort) VALUES(?, ?, ?, ?)"),
-                 {text(b, "bookId"), text(b, "subjectId"), jsonText(b), ++sort});
+                 {jsonField(b, "bookId"), jsonField(b, "subjectId"), jsonText(b), ++sort});
         for (const QJsonValue u : b.value(QStringLiteral("units")).toArray()) {
             const QJsonObject unit = u.toObject();
             Sql::run(s, QStringLiteral("INSERT OR IGNORE INTO lessons(lesson_id, lesson_name, unit_id, unit_name, book_id, is_unit) VALUES(?, ?, ?, ?, ?, 1)"),
-                     {text(unit, "unitId"), text(unit, "unitName"), text(unit, "unitId"), text(unit, "unitName"), text(b, "bookId")});
+                     {jsonField(unit, "unitId"), jsonField(unit, "unitName"), jsonField(unit, "unitId"), jsonField(unit, "unitName"), jsonField(b, "bookId")});
             for (const QJsonValue l : unit.value(QStringLiteral("lessons")).toArray())
                 Sql::run(s, QStringLiteral("INSERT OR IGNORE INTO lessons(lesson_id, lesson_name, unit_id, unit_name, book_id) VALUES(?, ?, ?, ?, ?)"),
-                         {text(l.toObject(), "lessonId"), text(l.toObject(), "lessonName"), text(unit, "unitId"), text(unit, "unitName"), text(b, "bookId")});
+                         {jsonField(l.toObject(), "lessonId"), jsonField(l.toObject(), "lessonName"), jsonField(unit, "unitId"), jsonField(unit, "unitName"), jsonField(b, "bookId")});
         }
     }
     const QJsonObject teacherBooks = teach.value(QStringLiteral("teacherBooks")).toObject();
@@ -53,7 +47,7 @@ void seed(DevState& s)
         int n = 0;
         for (const QJsonValue v : it.value().toArray())
             Sql::run(s, QStringLiteral("INSERT INTO teacher_books(teacher_id, book_id, is_main, sort) VALUES(?, ?, ?, ?)"),
-                     {it.key(), text(v.toObject(), "bookId"), text(v.toObject(), "isMain"), ++n});
+                     {it.key(), jsonField(v.toObject(), "bookId"), jsonField(v.toObject(), "isMain"), ++n});
     }
 }
 
@@ -124,7 +118,7 @@ void DevSetupStore::setTeacherBooks(const QString& teacherId, const QJsonArray& 
     int n = 0;
     for (const QJsonValue v : books)
         Sql::run(m_s, QStringLiteral("INSERT OR REPLACE INTO teacher_books(teacher_id, book_id, is_main, sort) VALUES(?, ?, ?, ?)"),
-                 {teacherId, text(v.toObject(), "bookId"), text(v.toObject(), "isMain"), ++n});
+                 {teacherId, jsonField(v.toObject(), "bookId"), jsonField(v.toObject(), "isMain"), ++n});
 }
 
 QJsonArray DevSetupStore::teacherSubjects(const QString& teacherId) const
