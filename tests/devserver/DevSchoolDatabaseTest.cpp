@@ -70,6 +70,52 @@ TEST_F(SchoolFile, WhatWasWrittenOutlivesTheServerAndAResetBringsBackTheDemoScho
     }
 }
 
+// The app's main road across a restart: a task published, handed in and graded before is there,
+// with its grade, after.
+TEST_F(SchoolFile, APublishedTaskItsHandInAndItsGradeOutliveTheServer)
+{
+    const auto task = [](const QJsonObject& myTasks) {
+        const QJsonArray items = myTasks.value(QStringLiteral("taskItems")).toArray();
+        for (const QJsonValue v : items)
+            if (v.toObject().value(QStringLiteral("content")).toString() == u"重启之前发布")
+                return v.toObject().value(QStringLiteral("taskId")).toString();
+        return QString();
+    };
+    QString taskId;
+    {
+        auto server = open();
+        const int port = server->port();
+        const devwire::Session teacher = devwire::signIn(port, QStringLiteral("teacher"));
+        const devwire::Session student = devwire::signIn(port, QStringLiteral("student"));
+        const QJsonObject publish{{"unitId", "70007"}, {"taskType", "4"}, {"taskItemIds", ""}, {"publishTime", ""}, {"workType", ""},
+                                  {"requireCommitTime", "1"}, {"requireCommitType", "1"}, {"needArchive", "0"}, {"panfileIds", ""},
+                                  {"englishWords", ""}, {"content", "重启之前发布"}, {"classes", QJsonArray{"302"}}};
+        ASSERT_EQ(call(port, QStringLiteral("cloudteach/PublishTask"), teacher.with(publish)).value(QStringLiteral("state")), QStringLiteral("1"));
+        taskId = task(call(port, QStringLiteral("cloudteach/GetMyTasks"), teacher.with({{"timeline", "0"}})));
+        ASSERT_FALSE(taskId.isEmpty());
+        ASSERT_EQ(call(port, QStringLiteral("cloudWork/CommitCloudWork"),
+                       student.with({{"workId", taskId}, {"workType", "4"}, {"content", "交了"}, {"score", ""}, {"files", QJsonArray()}, {"challengeId", ""}}))
+                      .value(QStringLiteral("state")),
+                  QStringLiteral("1"));
+        const QJsonArray handedIn = call(port, QStringLiteral("workManager/getWorkFinishStatus"),
+                                         teacher.with({{"workId", taskId}, {"classId", "302"}, {"className", ""}, {"workType", "4"}}))
+                                        .value(QStringLiteral("commitUsers"))
+                                        .toArray();
+        ASSERT_EQ(handedIn.size(), 1);
+        const QString answerId = handedIn.first().toObject().value(QStringLiteral("answerId")).toString();
+        ASSERT_EQ(call(port, QStringLiteral("workManager/score"), teacher.with({{"answerId", answerId}, {"score", "1"}})).value(QStringLiteral("state")),
+                  QStringLiteral("1"));
+    }
+    auto server = open();
+    const int port = server->port();
+    EXPECT_EQ(task(call(port, QStringLiteral("cloudteach/GetMyTasks"), devwire::signIn(port, QStringLiteral("teacher")).with({{"timeline", "0"}}))), taskId);
+    for (const char* account : {"student", "parent"}) {
+        const QJsonObject detail = call(port, QStringLiteral("cloudWork/GetCloudWorkDetail"),
+                                        devwire::signIn(port, QLatin1String(account)).with({{"workId", taskId}, {"workType", "4"}}));
+        EXPECT_EQ(detail.value(QStringLiteral("correctInfo")).toObject().value(QStringLiteral("score")).toString(), u"1") << account;
+    }
+}
+
 TEST_F(SchoolFile, ADatabaseOfAnotherLayoutIsMadeAnewFromTheDemoData)
 {
     {
