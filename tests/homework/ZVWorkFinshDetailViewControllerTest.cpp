@@ -19,6 +19,7 @@
 #include "ZVPreviewWorkContext.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSelectController.h"
+#include "ZVSyncClassController.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
@@ -115,6 +116,33 @@ protected:
     ZVWorkFinshDetailViewController* vc = nullptr;
     ZVNavigationController* nav = nullptr;
 };
+
+// The demo's synchronous-classroom homework: each hand-in shows its table of game scores.
+TEST_F(FinishDetail, TheDemoSynchronousClassroomShowsEachHandInsScoreTable)
+{
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    vc = new ZVWorkFinshDetailViewController();
+    auto c = std::make_shared<ZVClassModel>();
+    c->classId = QStringLiteral("302");
+    c->className = QStringLiteral("三年级二班");
+    vc->setClasses({c});
+    vc->setParam({{"workId", "9008"}, {"workType", "3"}, {"classId", "302"}, {"className", "三年级二班"}, {"userId", "10001"}});
+    nav = new ZVNavigationController(new ui::ViewController());
+    h->open(nav);
+    nav->pushViewController(vc, false);
+    h->settle();
+    waitStatus(1);
+    ZVWorkDetailTableViewCell* first = row(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->syncClassController(), nullptr);
+    EXPECT_FALSE(first->syncClassController()->view()->isHidden());
+    QStringList texts;
+    for (const QString& t : h->visibleTexts())
+        texts.append(t.trimmed());
+    for (const char16_t* shown : {u"同步课堂", u"动物单词连连看", u"95", u"听音选词", u"80"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf16(shown))) << texts.join(u'|').toStdString();
+}
 
 TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
 {
