@@ -172,6 +172,39 @@ TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
     EXPECT_EQ(vc->listOfTab(0)[0]->taskId(), QStringLiteral("9"));
 }
 
+// The demo parent has two children in two classes: each one chosen brings that child's homework.
+TEST_F(CloudHomework, TheDemoParentSwitchesBetweenTwoChildrenAndSeesEachOnesList)
+{
+    open(QStringLiteral("parent"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"20001"; }));
+    waitRequests(2);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->listOfTab(0).isEmpty(); }));
+    const auto ids = [&] {
+        QStringList out;
+        for (const auto& w : vc->listOfTab(0))
+            out.append(w->taskId());
+        return out;
+    };
+    EXPECT_TRUE(ids().contains(QStringLiteral("9001")));
+    EXPECT_FALSE(ids().contains(QStringLiteral("9009")));
+    EXPECT_EQ(vc->selectController()->datas(), QStringList({QStringLiteral("李小明"), QStringLiteral("李小雨")}));
+
+    h->tap(vc->navConButton());
+    h->advance(1);
+    h->tap(vc->selectController()->view()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return ids() == QStringList{QStringLiteral("9009")}; })) << ids().join(u',').toStdString();
+    h->advance(1);
+    EXPECT_EQ(server().lastRequest(kList).keys.value(QStringLiteral("studentId")).toString(), QStringLiteral("240106"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("李小雨")));
+    h->screenshot(QStringLiteral("cloudwork_list_parent_second_child"));
+
+    h->tap(vc->navConButton());
+    h->advance(1);
+    h->tap(vc->selectController()->view()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return ids().contains(QStringLiteral("9001")); }));
+    EXPECT_FALSE(ids().contains(QStringLiteral("9009")));
+}
+
 TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)
 {
     server().queueAnswer(kChildren, {{"state", "1"},

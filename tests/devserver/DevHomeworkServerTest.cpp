@@ -231,7 +231,8 @@ TEST_F(DevHomeworkServer, ParentSeesOnlyTheirChildsHomework)
 {
     ASSERT_TRUE(signIn(QStringLiteral("parent")));
     auto children = send(&ZVCloudWorkHTTPTool::childrenWithParam, keys({{"parentId", "30001"}}));
-    ASSERT_EQ(children->childs.size(), 1);
+    ASSERT_EQ(children->childs.size(), 2);
+    EXPECT_EQ(children->childs[1]->studentId, u"240106");
     EXPECT_EQ(children->childs[0]->studentId, u"20001");
     EXPECT_EQ(children->childs[0]->studentName, u"李小明");
     EXPECT_EQ(children->childs[0]->className, u"三年级二班");
@@ -390,9 +391,9 @@ TEST_F(DevHomeworkServer, TeacherClassListFollowsTheClassSetUp)
         {"student", "", "", {}, 0},
         {"newteacher", "", "", {}, 0},
         {"teacher", "", "", {"301 三年级一班 6 0", "302 三年级二班 11 1"}, 2},
-        {"teacher", "401", "", {"301 三年级一班 6 0", "302 三年级二班 11 1", "401 四年级一班 5 0"}, 2},
-        {"teacher", "", "301", {"302 三年级二班 11 1", "401 四年级一班 5 0"}, 2},
-        {"teacher", "", "302", {"302 三年级二班 11 1", "401 四年级一班 5 0"}, 2}, // a managed class stays
+        {"teacher", "401", "", {"301 三年级一班 6 0", "302 三年级二班 11 1", "401 四年级一班 6 0"}, 2},
+        {"teacher", "", "301", {"302 三年级二班 11 1", "401 四年级一班 6 0"}, 2},
+        {"teacher", "", "302", {"302 三年级二班 11 1", "401 四年级一班 6 0"}, 2}, // a managed class stays
         {"newteacher", "402", "", {"402 四年级二班 4 0"}, 0},
     };
     for (const Step& step : steps) {

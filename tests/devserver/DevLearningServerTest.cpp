@@ -99,7 +99,7 @@ TEST_F(LearningServer, TheLearningAppsLinkToTheSchoolsStudentsClassesAndSubjects
 {
     ASSERT_TRUE(signIn(QStringLiteral("parent")));
     const QJsonArray students = ask(QStringLiteral("appCenter/getUserLearnApp"), {}).value("students").toArray();
-    ASSERT_EQ(students.size(), 1);
+    ASSERT_EQ(students.size(), 2);
     const QJsonObject child = students.first().toObject();
     EXPECT_EQ(child.value("studentName").toString(), QStringLiteral("李小明"));
     EXPECT_EQ(child.value("schoolId").toString(), QStringLiteral("5001"));

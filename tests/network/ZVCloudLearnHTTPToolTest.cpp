@@ -53,13 +53,16 @@ TEST_F(CloudLearnToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
     }
 }
 
-TEST_F(CloudLearnToolTest, AParentSeesOnlyTheirOwnChild)
+TEST_F(CloudLearnToolTest, AParentSeesOnlyTheirOwnChildren)
 {
     ASSERT_TRUE(signIn("parent"));
     auto children = callTool<ZVChildrenInfoResult>(Tool::chidrenWithParam, ZVBaseHTTPParam::paramWithDict({}));
-    ASSERT_EQ(children.result->students.size(), 1);
+    ASSERT_EQ(children.result->students.size(), 2);
     EXPECT_EQ(children.result->students[0]->studentName, u"李小明");
     EXPECT_EQ(children.result->students[0]->isHaveMagicWork, u"1");
+    // The second child has other learning apps.
+    EXPECT_EQ(children.result->students[1]->studentName, u"李小雨");
+    EXPECT_EQ(children.result->students[1]->isHaveMagicWork, u"0");
     auto other = callTool<ZVStoreInfoResult>(Tool::storeListWithParam, ZVBaseHTTPParam::paramWithDict({{"studentId", "230202"}}));
     EXPECT_EQ(other.result->state, u"0");
 }

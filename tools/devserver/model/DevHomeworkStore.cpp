@@ -63,7 +63,8 @@ void seed(DevState& s)
         const QJsonObject o = v.toObject();
         DevHomework w;
         w.workId = jsonField(o, "workId");
-        w.publisherId = jsonField(d, "teacherId");
+        // The demo teacher's, unless the homework names another.
+        w.publisherId = o.contains(QStringLiteral("publisherId")) ? jsonField(o, "publisherId") : jsonField(d, "teacherId");
         w.workType = jsonField(o, "workType");
         w.subjectId = jsonField(o, "subjectId");
         w.unitId = jsonField(o, "unitId");
