@@ -1,6 +1,7 @@
 // Password recovery as a user walks it from the sign-in screen: the choice, the SMS code with
 // its countdown, the new password; the e-mail road with its picture code and resend countdown;
 // and the SMS screen's binding mode.
+#include "model/DevDatabase.h"
 #include "Button.h"
 #include "Label.h"
 #include "ScreenHarness.h"
@@ -52,7 +53,7 @@ protected:
     QString sentCode(const QString& mobile)
     {
         QString code;
-        server().withState([&](dev::DevState& s) { code = s.store[QStringLiteral("account.mobileCodes")].value(mobile).toString(); });
+        server().withState([&](dev::DevState& s) { code = dev::Sql::scalar(s, QStringLiteral("SELECT code FROM mobile_codes WHERE mobile = ?"), {mobile}).toString(); });
         return code;
     }
     ZVPhoneResetViewController* openPhoneScreen()

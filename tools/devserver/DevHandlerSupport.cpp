@@ -148,22 +148,4 @@ QJsonArray pageBefore(const QList<QJsonObject>& newestFirst, const char* timeKey
     return page;
 }
 
-QJsonObject& featureState(DevState& s, const QString& feature) { return s.store[feature]; }
-
-QJsonObject& datedFeatureState(DevState& s, const QString& feature)
-{
-    QJsonObject& st = featureState(s, feature);
-    if (!st.contains(QStringLiteral("epoch")))
-        st.insert(QStringLiteral("epoch"), double(s.now()));
-    return st;
-}
-
-QJsonObject dataFile(DevState& s, const QString& relativePath)
-{
-    QJsonObject& cache = s.store[QStringLiteral("demoData")];
-    if (!cache.contains(relativePath))
-        cache.insert(relativePath, s.loadData(relativePath));
-    return cache.value(relativePath).toObject();
-}
-
 } // namespace dev

@@ -79,13 +79,4 @@ QStringList idList(const QString& joined);
 // "0" `before` asks for the first page.
 QJsonArray pageBefore(const QList<QJsonObject>& newestFirst, const char* timeKey, const QString& before, int pageSize = 10);
 
-// The feature's state object in DevState::store, created on first use.
-QJsonObject& featureState(DevState& s, const QString& feature);
-// The same, holding under "epoch" the moment of its first use: the demo data's times
-// ("minutesAgo") count back from it, so they stay put while the server runs.
-QJsonObject& datedFeatureState(DevState& s, const QString& feature);
-
-// A JSON file of the data folder, read once per server and kept with its state.
-QJsonObject dataFile(DevState& s, const QString& relativePath);
-
 } // namespace dev

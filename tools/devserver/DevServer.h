@@ -66,7 +66,7 @@ class DevDatabase;
 QString defaultDataDir();
 
 // Per-server state shared by the handlers: the school's database, the server's clock, and what
-// the server keeps only while it runs (pushes waiting to be fetched, faults a test ordered).
+// the server keeps only while it runs (faults a test ordered for the upload server).
 // Handlers run one at a time under the server's lock.
 struct DevState {
     QString dataDir;

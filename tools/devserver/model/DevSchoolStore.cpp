@@ -79,6 +79,8 @@ void createTables(DevState& s)
              " relation TEXT NOT NULL DEFAULT '', sort INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(parent_id, student_id))",
              "CREATE INDEX parent_children_student ON parent_children(student_id)",
              "CREATE TABLE teacher_groups(group_id TEXT PRIMARY KEY, group_name TEXT NOT NULL, sort INTEGER NOT NULL)",
+             // The SMS codes sent and not yet used, by phone number.
+             "CREATE TABLE mobile_codes(mobile TEXT PRIMARY KEY, code TEXT NOT NULL, sent INTEGER NOT NULL)",
              // Verification mails not yet confirmed: the link's token, for the account and address.
              "CREATE TABLE email_confirmations(token TEXT PRIMARY KEY, account TEXT NOT NULL REFERENCES accounts(name), email TEXT NOT NULL,"
              " sent INTEGER NOT NULL)",
@@ -270,6 +272,19 @@ QString DevSchoolStore::userForToken(const QString& token) const
     const QVariant v = Sql::scalar(m_s, QStringLiteral("SELECT user_id FROM tokens WHERE token = ?"), {token});
     return v.isNull() ? QString() : v.toString();
 }
+
+void DevSchoolStore::sendMobileCode(const QString& mobile, const QString& code) const
+{
+    Sql::run(m_s, QStringLiteral("INSERT OR REPLACE INTO mobile_codes(mobile, code, sent) VALUES(?, ?, ?)"), {mobile, code, m_s.now()});
+}
+
+bool DevSchoolStore::mobileCodeMatches(const QString& mobile, const QString& code) const
+{
+    const QString sent = Sql::scalar(m_s, QStringLiteral("SELECT code FROM mobile_codes WHERE mobile = ?"), {mobile}, QString()).toString();
+    return !sent.isEmpty() && sent == code;
+}
+
+void DevSchoolStore::useMobileCode(const QString& mobile) const { Sql::run(m_s, QStringLiteral("DELETE FROM mobile_codes WHERE mobile = ?"), {mobile}); }
 
 QString DevSchoolStore::newEmailConfirmation(const QString& name, const QString& email) const
 {

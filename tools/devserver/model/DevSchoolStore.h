@@ -58,6 +58,11 @@ public:
     // One value of the account's "user" or "info" part.
     void setAccountValue(const QString& name, const QString& part, const QString& key, const QString& value) const;
 
+    // SMS codes: the one sent to a number, whether a typed one is it, and using it up.
+    void sendMobileCode(const QString& mobile, const QString& code) const;
+    bool mobileCodeMatches(const QString& mobile, const QString& code) const;
+    void useMobileCode(const QString& mobile) const;
+
     // The verification mail's link: a token for the account's new address, and the link opened,
     // which makes the address the account's bound one ("2"). False for a used or unknown link.
     QString newEmailConfirmation(const QString& name, const QString& email) const;

@@ -66,7 +66,10 @@ int compareVersions(const QString& a, const QString& b)
     return 0;
 }
 
-QJsonObject& codes(DevState& s) { return s.store[QStringLiteral("account.mobileCodes")]; }
+void sendCode(DevState& s, const QString& mobile)
+{
+    DevSchoolStore(s).sendMobileCode(mobile, str(s.loadData(QStringLiteral("account-extra.json")), "mobileCode"));
+}
 
 const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
@@ -92,7 +95,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         const QString mobile = str(r.keys, "mobile");
         if (accountNameByInfo(s, "mobile", mobile).isNull())
             return DevResponse::refuse(QStringLiteral("该手机号未绑定账号"));
-        codes(s).insert(mobile, str(s.loadData(QStringLiteral("account-extra.json")), "mobileCode"));
+        sendCode(s, mobile);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("验证码已发送")}});
     });
 
@@ -100,8 +103,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         if (!requiredText(r.keys, "mobile") || !requiredText(r.keys, "mobileCode") || !optionalText(r.keys, "newPassword"))
             return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
-        const QString sent = codes(s).value(mobile).toString();
-        if (sent.isEmpty() || sent != str(r.keys, "mobileCode"))
+        if (!DevSchoolStore(s).mobileCodeMatches(mobile, str(r.keys, "mobileCode")))
             return DevResponse::refuse(QStringLiteral("验证码错误"));
         if (!r.keys.contains(QStringLiteral("newPassword")))
             return DevResponse::ok();
@@ -110,7 +112,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
             return DevResponse::refuse(QStringLiteral("密码不能为空"));
         DevSchoolStore(s).setPassword(accountNameByInfo(s, "mobile", mobile), password);
         // A code is good for one reset.
-        codes(s).remove(mobile);
+        DevSchoolStore(s).useMobileCode(mobile);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("密码修改成功")}});
     });
 
@@ -132,7 +134,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         const QString holder = accountNameByInfo(s, "mobile", mobile);
         if (!holder.isNull() && holder != accountNameByUserId(s, userId))
             return DevResponse::refuse(QStringLiteral("该手机号已绑定其他账号"));
-        codes(s).insert(mobile, str(s.loadData(QStringLiteral("account-extra.json")), "mobileCode"));
+        sendCode(s, mobile);
         return DevResponse::ok();
     });
 
@@ -140,10 +142,9 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         if (!requiredText(r.keys, "mobile") || !requiredText(r.keys, "mobileCode"))
             return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
-        const QString sent = codes(s).value(mobile).toString();
-        if (sent.isEmpty() || sent != str(r.keys, "mobileCode"))
+        if (!DevSchoolStore(s).mobileCodeMatches(mobile, str(r.keys, "mobileCode")))
             return DevResponse::refuse(QStringLiteral("验证码错误"));
-        codes(s).remove(mobile);
+        DevSchoolStore(s).useMobileCode(mobile);
         setAccountValue(s, accountNameByUserId(s, userId), "info", "mobile", mobile);
         return DevResponse::ok();
     });

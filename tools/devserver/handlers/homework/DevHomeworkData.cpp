@@ -6,7 +6,6 @@ namespace dev::homework {
 
 namespace {
 
-constexpr qint64 kHour = 3600 * 1000;
 
 Viewer viewerFor(const DevState& s, const QString& userId) { return {userId, dutyOf(s, userId)}; }
 
@@ -38,23 +37,6 @@ bool maySee(DevState& s, const Viewer& v, const DevHomework& work)
 }
 
 } // namespace
-
-QJsonObject& challenges(DevState& s)
-{
-    QJsonObject& records = s.store[QStringLiteral("homework.challenges")];
-    if (records.isEmpty() && !s.store.contains(QStringLiteral("homework.challengesLoaded"))) {
-        s.store[QStringLiteral("homework.challengesLoaded")] = QJsonObject{{QStringLiteral("at"), s.now()}};
-        const qint64 now = s.now() / 60000 * 60000;
-        for (const QJsonValue v : s.loadData(QStringLiteral("homework.json")).value(QStringLiteral("challengeRecords")).toArray()) {
-            QJsonObject c = v.toObject();
-            const qint64 begin = now - qint64(c.value(QStringLiteral("beginHoursAgo")).toDouble() * kHour);
-            c.insert(QStringLiteral("beginTime"), text(begin));
-            c.insert(QStringLiteral("endTime"), text(begin + qint64(c.value(QStringLiteral("minutes")).toDouble() * 60000)));
-            records.insert(str(c, "challengeId"), c);
-        }
-    }
-    return s.store[QStringLiteral("homework.challenges")];
-}
 
 QString nextId(DevState& s) { return DevHomeworkStore(s).newAnswerId(); }
 

@@ -17,8 +17,6 @@ inline const QString kBadParameter = QStringLiteral("参数错误");
 inline QString text(qint64 n) { return QString::number(n); }
 inline qint64 msOf(const QJsonObject& o, const char* key) { return str(o, key).toLongLong(); }
 
-// Score-booster challenge records (until they have a store of their own): challenge id → record.
-QJsonObject& challenges(DevState& s);
 // A new id for an answer or a challenge record.
 QString nextId(DevState& s);
 

@@ -1,6 +1,7 @@
 // Homework for students and parents: the list, hand-in, detail, classmates' answers, praise,
 // comments and a parent's children.
 #include "DevHomeworkData.h"
+#include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 
 namespace dev::homework {
@@ -125,9 +126,12 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
         a.score = str(r.keys, "score");
         a.challengeId = challengeId;
         if (!challengeId.isEmpty()) {
-            const QJsonObject c = challenges(s).value(challengeId).toObject();
-            a.score = str(c, "score");
-            a.scoreText = str(c, "scorecontext");
+            // The challenge the student played for this homework, as the learning store filed it.
+            for (const DevChallenge& c : DevLearningStore(s).challengesOfWork(t.studentId, t.work.workId))
+                if (c.challengeId == challengeId) {
+                    a.score = QString::number(c.score);
+                    a.scoreText = c.scoreText;
+                }
         }
         DevHomeworkStore(s).handIn(a);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("提交成功")}});
