@@ -1,5 +1,6 @@
 // Word scores and challenges written through the wire are read back by the paths the learning
 // screens use, by the student's parent, and by a second server opened on the same database.
+#include "model/DevHomeworkStore.h"
 #include "DevBadInput.h"
 
 #include "ZVConfig.h"
@@ -78,6 +79,24 @@ TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
     EXPECT_EQ(scores(ask(QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"workId", "9004"}, {"bankId", ""}, {"type", "1"}})),
               QStringList({QStringLiteral("10 名校水平"), QStringLiteral("6 三本水平")}));
     second->stop();
+}
+
+// A hand-in that names the challenge played for the homework carries that challenge's score.
+TEST_F(LearningServer, AHandInTakesTheScoreOfTheChallengePlayedForIt)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const QJsonObject made = challenge("9004", "6601", kTwoOfTwo);
+    ASSERT_EQ(made.value("state").toString(), "1");
+    const QJsonObject record = made.value("recordInfo").toObject();
+    const QJsonObject handedIn = ask(QStringLiteral("cloudWork/CommitCloudWork"),
+                                     {{"workId", "9004"}, {"workType", "6"}, {"content", "挑战完成"}, {"score", ""}, {"files", QJsonArray()},
+                                      {"challengeId", record.value("challengeId").toString()}});
+    ASSERT_EQ(handedIn.value("state").toString(), "1") << handedIn.value("message").toString().toStdString();
+    dev::DevSubmission a;
+    server().withState([&](dev::DevState& s) { a = dev::DevHomeworkStore(s).submissionOf(QStringLiteral("9004"), QStringLiteral("20001")); });
+    EXPECT_EQ(a.score, record.value("score").toString());
+    EXPECT_EQ(a.scoreText, record.value("scorecontext").toString());
+    EXPECT_FALSE(a.corrected);
 }
 
 TEST_F(LearningServer, TheParentReadsTheChildsChallengesAndATeacherCannotChallenge)
