@@ -13,26 +13,34 @@ Label::Label(const Rect& frame, QWidget* parent) : View(frame, parent)
     setUserInteractionEnabled(false);
 }
 
+Label::~Label() = default;
+
+void Label::textChanged()
+{
+    m_laidOut.reset();
+    update();
+}
+
 void Label::setText(const QString& text)
 {
     if (!m_attributed && m_text.string() == text)
         return;
     m_text = AttributedString(text);
     m_attributed = false;
-    update();
+    textChanged();
 }
 
 void Label::setAttributedText(const AttributedString& text)
 {
     m_text = text;
     m_attributed = true;
-    update();
+    textChanged();
 }
 
 void Label::setFont(const QFont& font)
 {
     m_style.font = font;
-    update();
+    textChanged();
 }
 
 void Label::setTextColor(const QColor& color)
@@ -50,13 +58,13 @@ void Label::setTextAlignment(TextAlignment a)
 void Label::setNumberOfLines(int n)
 {
     m_style.numberOfLines = std::max(0, n);
-    update();
+    textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     m_style.lineBreak = mode;
-    update();
+    textChanged();
 }
 
 void Label::setShadowColor(const QColor& color)
@@ -90,7 +98,9 @@ void Label::draw(QPainter& painter, const Rect& rect)
     TextLayout::Style style = m_style;
     if (!m_enabled)
         style.color = QColor(0, 0, 0, 90);
-    TextLayout::draw(painter, m_text, style, rect, m_shadowColor, m_shadowOffset);
+    if (!m_laidOut)
+        m_laidOut = std::make_unique<TextLayout::Cache>();
+    TextLayout::draw(painter, m_text, style, rect, m_shadowColor, m_shadowOffset, m_laidOut.get());
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include "TextLayout.h"
 #include "View.h"
 
+#include <memory>
+
 namespace ui {
 
 // A text label: one font and colour, or attributed text; alignment, number of lines (0: as
@@ -12,6 +14,7 @@ class Label : public View {
     Q_OBJECT
 public:
     explicit Label(const Rect& frame = {}, QWidget* parent = nullptr);
+    ~Label() override;
 
     QString text() const { return m_text.string(); }
     void setText(const QString& text);
@@ -42,6 +45,8 @@ public:
     void draw(QPainter& painter, const Rect& rect) override;
 
 private:
+    // The text changed: laid out again at the next paint.
+    void textChanged();
     AttributedString m_text;
     TextLayout::Style m_style;
     QColor m_shadowColor;
@@ -49,6 +54,7 @@ private:
     double m_preferredMaxWidth = 0;
     bool m_attributed = false;
     bool m_enabled = true;
+    std::unique_ptr<TextLayout::Cache> m_laidOut;
 };
 
 } // namespace ui

@@ -142,7 +142,7 @@ void ScrollView::applyOffset(Point offset)
 {
     if (offset == contentOffset())
         return;
-    setBounds({offset, size()});
+    scrollBoundsOrigin(offset);
     placeControls();
     if (m_dragging || m_decelerating)
         flashIndicators();

@@ -101,10 +101,9 @@ Size TextLayout::measure(const AttributedString& text, const Style& style, doubl
 
 namespace {
 
-void drawOnce(QPainter& p, const AttributedString& text, const TextLayout::Style& style, const Rect& rect, Point offset)
+void drawLaid(QPainter& p, QTextLayout& layout, const Laid& l, const AttributedString& text, const TextLayout::Style& style,
+              const Rect& rect, Point offset)
 {
-    QTextLayout layout;
-    const Laid l = lay(layout, text, style, rect.width());
     const double top = rect.y() + std::floor((rect.height() - l.height) / 2) + offset.y;
     for (int i = 0; i < layout.lineCount() && i < l.lines; ++i) {
         QTextLine line = layout.lineAt(i);
@@ -146,10 +145,18 @@ void drawOnce(QPainter& p, const AttributedString& text, const TextLayout::Style
     }
 }
 
+void drawOnce(QPainter& p, const AttributedString& text, const TextLayout::Style& style, const Rect& rect, Point offset)
+{
+    QTextLayout layout;
+    const Laid l = lay(layout, text, style, rect.width());
+    drawLaid(p, layout, l, text, style, rect, offset);
+}
+
 } // namespace
 
+
 void TextLayout::draw(QPainter& p, const AttributedString& text, const Style& style, const Rect& rect,
-                      const QColor& shadowColor, Point shadowOffset)
+                      const QColor& shadowColor, Point shadowOffset, Cache* cache)
 {
     if (text.string().isEmpty() || rect.width() <= 0)
         return;
@@ -163,7 +170,21 @@ void TextLayout::draw(QPainter& p, const AttributedString& text, const Style& st
         s.color = shadowColor;
         drawOnce(p, shadow, s, rect, shadowOffset);
     }
-    drawOnce(p, text, style, rect, {});
+    if (cache) {
+        if (!cache->valid || cache->width != rect.width()) {
+            const Laid l = lay(cache->layout, text, style, rect.width());
+            cache->usedWidth = l.width;
+            cache->usedHeight = l.height;
+            cache->lines = l.lines;
+            cache->truncated = l.truncated;
+            cache->width = rect.width();
+            cache->valid = true;
+        }
+        const Laid l{cache->usedWidth, cache->usedHeight, cache->lines, cache->truncated};
+        drawLaid(p, cache->layout, l, text, style, rect, {});
+    } else {
+        drawOnce(p, text, style, rect, {});
+    }
     p.restore();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextLayout>
 
 class QPainter;
 
@@ -25,9 +26,23 @@ public:
     };
     // The size the text needs within maxWidth (≤ 0: unlimited).
     static Size measure(const AttributedString& text, const Style& style, double maxWidth);
-    // Draws the text in rect, vertically centred like a label.
+    // The text laid out for one width, kept by a label from one paint to the next: laying out
+    // and shaping cost as much as drawing. Whoever holds it drops it when the text or the style
+    // (font, lines, line break) changes; a new width lays the text out again by itself.
+    struct Cache {
+        QTextLayout layout;
+        double width = 0;   // the width laid out for
+        bool valid = false;
+        // The size used, lines kept and whether the text was cut, as laid out.
+        double usedWidth = 0;
+        double usedHeight = 0;
+        int lines = 0;
+        bool truncated = false;
+    };
+    // Draws the text in rect, vertically centred like a label. With a cache, the layout in it is
+    // used when it was made for this width, and made there otherwise.
     static void draw(QPainter& p, const AttributedString& text, const Style& style, const Rect& rect,
-                     const QColor& shadowColor = {}, Point shadowOffset = {});
+                     const QColor& shadowColor = {}, Point shadowOffset = {}, Cache* cache = nullptr);
 };
 
 } // namespace ui

@@ -107,6 +107,7 @@ void View::applyGeometry()
         return;
     }
     setGeometry(left, top, right - left, bottom - top);
+    updateOpaque();
 }
 
 void View::setFrame(const Rect& frame)
@@ -132,6 +133,28 @@ void View::setBounds(const Rect& b)
         setFrame({c.x - b.width() / 2, c.y - b.height() / 2, b.width(), b.height()});
     if (moved)
         childrenBoundsOriginChanged();
+}
+
+void View::scrollBoundsOrigin(Point origin)
+{
+    const double dx = m_boundsOrigin.x - origin.x, dy = m_boundsOrigin.y - origin.y;
+    if (dx == 0 && dy == 0)
+        return;
+    m_boundsOrigin = origin;
+    // A border stays where it is while the content moves: painted anew, as a move by a part of a
+    // pixel is. Qt itself paints the whole view again when it is not opaque.
+    const bool wholePixels = dx == std::trunc(dx) && dy == std::trunc(dy) && std::abs(dx) < 1e9 && std::abs(dy) < 1e9;
+    const bool border = m_borderWidth > 0 && m_borderColor.alpha() > 0;
+    if (!wholePixels || border) {
+        childrenBoundsOriginChanged();
+        return;
+    }
+    QWidget::scroll(int(dx), int(dy));
+    // Qt moved the subviews by the same pixels (unless the view is not shown); each one is put
+    // where its own frame says, which is the same place but at the odd rounding of a half point.
+    for (QObject* child : children())
+        if (View* v = asView(child))
+            v->applyGeometry();
 }
 
 void View::childrenBoundsOriginChanged()
@@ -313,6 +336,7 @@ void View::setBackgroundColor(const QColor& color)
     m_background = color;
     if (m_animating || ViewAnimator::inAnimationBlock())
         ViewAnimator::shared().backgroundChanged(this, old);
+    updateOpaque();
     update();
 }
 
@@ -398,6 +422,7 @@ void View::updateVisibility()
         setGraphicsEffect(nullptr);   // deletes the effect
         m_effect = nullptr;
     }
+    updateOpaque();
     const bool passThrough = !m_interaction || (visible && !modelVisible);
     if (testAttribute(Qt::WA_TransparentForMouseEvents) != passThrough)
         setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);
@@ -462,6 +487,7 @@ void View::setCornerRadius(double radius)
 {
     m_cornerRadius = std::max(0.0, radius);
     updateMask();
+    updateOpaque();
     update();
 }
 
@@ -494,6 +520,18 @@ void View::updateMask()
     } else if (!mask().isEmpty()) {
         clearMask();
     }
+}
+
+void View::updateOpaque()
+{
+    // A view that covers its whole rectangle with an opaque colour tells Qt so: nothing behind it
+    // is painted, and its pixels can be moved rather than painted again (scrolling). Not while
+    // anything makes it show through: a fade or move (the effect), an animated colour, round
+    // corners, or a hairline that paints only a part of its pixel.
+    const bool opaque = !m_isWindow && m_background.alpha() == 255 && m_cornerRadius <= 0 && !m_effect && !m_animating
+        && paintedRect(this) == QRectF(rect());
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 // ---- layout and drawing
@@ -555,11 +593,19 @@ void View::paintEvent(QPaintEvent*)
     QPainterPath shape;
     if (m_cornerRadius > 0)
         shape.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
-    else
-        shape.addRect(r);
     const QColor background = m_animating ? ViewAnimator::shared().presentedBackground(this) : m_background;
-    if (background.alpha() > 0)
-        p.fillPath(shape, background);
+    if (background.alpha() > 0) {
+        // A rectangle on whole pixels is filled as such (the same pixels, without a path).
+        if (m_cornerRadius > 0)
+            p.fillPath(shape, background);
+        else if (r == QRectF(r.toRect()))
+            p.fillRect(r.toRect(), background);
+        else {
+            QPainterPath rectangle;
+            rectangle.addRect(r);
+            p.fillPath(rectangle, background);
+        }
+    }
     p.save();
     if (m_clips && m_cornerRadius > 0)
         p.setClipPath(shape);

@@ -173,6 +173,10 @@ protected:
     virtual void didMoveToWindow() {}
     // Geometry applied to a child widget that is not a View (inner editors of text inputs).
     Point boundsOrigin() const { return m_boundsOrigin; }
+    // Moves the bounds origin as setBounds does (the size stays). A move by whole pixels keeps
+    // what is already painted: Qt shifts those pixels and the subviews, and paints only what comes
+    // into view. For views whose drawing all moves with their content, as a scroll view's does.
+    void scrollBoundsOrigin(Point origin);
     void applyGeometry();
     void updateVisibility();
 
@@ -185,6 +189,7 @@ private:
     void notifyTintChanged();
     void runLayout();
     void updateMask();
+    void updateOpaque();
     void notifyMovedToWindow();
 
     Rect m_frame;
