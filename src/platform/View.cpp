@@ -18,6 +18,15 @@ namespace ui {
 
 namespace {
 View* asView(QObject* o) { return qobject_cast<View*>(o); }
+
+template <class Visit>
+void forEachBelow(View* root, const Visit& visit)
+{
+    for (View* v : root->subviews()) {
+        visit(v);
+        forEachBelow(v, visit);
+    }
+}
 } // namespace
 
 View::View(const Rect& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
@@ -226,6 +235,7 @@ void View::addSubview(View* view)
     const bool hadWindow = view->window() != nullptr;
     view->setParent(this);
     view->applyGeometry();
+    forEachBelow(view, [](View* v) { v->updateOpaque(); });
     view->updateVisibility();
     view->setNeedsLayout();
     view->didMoveToSuperview();
@@ -402,6 +412,7 @@ void View::updateVisibility()
     }
     const bool visible = !m_hidden && (m_alpha > 0.01 || shownAlpha > 0.01);
     const bool moved = dx != 0 || dy != 0 || sx != 1 || sy != 1;
+    const bool hadEffect = m_effect != nullptr;
     if (visible && (shownAlpha < 0.999 || moved)) {
         if (!m_effect) {
             m_effect = new PresentationEffect(this);
@@ -423,6 +434,8 @@ void View::updateVisibility()
         m_effect = nullptr;
     }
     updateOpaque();
+    if (hadEffect != (m_effect != nullptr))
+        forEachBelow(this, [](View* v) { v->updateOpaque(); });
     const bool passThrough = !m_interaction || (visible && !modelVisible);
     if (testAttribute(Qt::WA_TransparentForMouseEvents) != passThrough)
         setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);
@@ -528,8 +541,13 @@ void View::updateOpaque()
     // is painted, and its pixels can be moved rather than painted again (scrolling). Not while
     // anything makes it show through: a fade or move (the effect), an animated colour, round
     // corners, or a hairline that paints only a part of its pixel.
-    const bool opaque = !m_isWindow && m_background.alpha() == 255 && m_cornerRadius <= 0 && !m_effect && !m_animating
+    bool opaque = !m_isWindow && m_background.alpha() == 255 && m_cornerRadius <= 0 && !m_effect && !m_animating
         && paintedRect(this) == QRectF(rect());
+    // Qt takes the opaque subviews of a view that shows through as covering what lies behind
+    // their own place, which then is never painted: under a fading or moving view none is.
+    for (const View* cur = superview(); opaque && cur; cur = cur->superview())
+        if (cur->m_effect)
+            opaque = false;
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }

@@ -147,6 +147,42 @@ TEST(ScrollPainting, WhatAScrolledListShowsIsWhatAFreshPaintGives)
     }
 }
 
+// An opaque view inside one that fades or slides: what lies behind still shows through.
+TEST(ScrollPainting, WhatLiesBehindAFadingOrMovingViewWithOpaqueSubviewsShowsThrough)
+{
+    zvtest::ScreenHarness h({320, 568});
+    auto* screen = new ViewController();
+    h.open(screen);
+    screen->view()->setBackgroundColor(QColor(255, 0, 0));
+    auto* panel = new View(Rect{0, 0, 320, 568});
+    auto* white = new View(Rect{0, 0, 320, 300});
+    white->setBackgroundColor(Qt::white);
+    panel->addSubview(white);
+    screen->view()->addSubview(panel);
+    h.settle();
+
+    const auto expectPixel = [&](int x, int y, QColor want) {
+        for (const QImage& img : {h.shownImage(), h.window()->grab().toImage()}) {
+            const QColor got = img.pixelColor(x, y);
+            EXPECT_NEAR(got.red(), want.red(), 2) << x << "," << y;
+            EXPECT_NEAR(got.green(), want.green(), 2) << x << "," << y;
+            EXPECT_NEAR(got.blue(), want.blue(), 2) << x << "," << y;
+        }
+    };
+    panel->setAlpha(0.5);
+    h.settle();
+    expectPixel(10, 10, QColor(255, 128, 128));
+    panel->setAlpha(1);
+    h.settle();
+    expectPixel(10, 10, QColor(255, 255, 255));
+    // Halfway through a slide to the right, the left part shows the red screen behind.
+    View::animate(1.0, [&] { panel->setX(320); });
+    h.advance(0.5);
+    expectPixel(10, 10, QColor(255, 0, 0));
+    h.advance(0.6);
+    expectPixel(10, 10, QColor(255, 0, 0));
+}
+
 namespace {
 
 struct LabelChange {
