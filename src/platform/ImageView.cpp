@@ -16,7 +16,9 @@ void drawInBands(QPainter& painter, const QRectF& target, const QImage& image)
 {
     constexpr int kBandRows = 64;
     const QTransform device = painter.deviceTransform();
-    const QRect area = device.mapRect(target).toAlignedRect();
+    QRect area = device.mapRect(target).toAlignedRect();
+    if (painter.hasClipping())
+        area &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
     QPaintEngine* engine = painter.paintEngine();
     if (area.height() <= kBandRows + 31 || device.type() > QTransform::TxScale || !engine
         || engine->type() != QPaintEngine::Raster) {
