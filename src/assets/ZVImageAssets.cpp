@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +49,34 @@ QImage transparentImage(int w, int h)
         delete m;
     }, new Mapping{base, length});
 }
+
+// Qt's raster engine hands every fill of more than 95 spans (rows, or runs of an antialiased
+// edge) to the global thread pool in segments and waits for them, unless it already runs on one
+// of the pool's threads. Drawing the sign-in screen's background that way started seven threads
+// before the first frame and left the screen waiting for them on a busy machine. A picture of
+// that many rows is drawn whole on one pool thread instead, where every fill stays on that
+// thread; when no pool thread is free, here as before.
+constexpr int kPoolRows = 96;
+
+void drawSvg(QSvgRenderer& svg, QImage& img)
+{
+    const auto draw = [&svg, &img] {
+        QPainter p(&img);
+        svg.render(&p, QRectF(0, 0, img.width(), img.height()));
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (img.height() >= kPoolRows && !pool->contains(QThread::currentThread())) {
+        QSemaphore done;
+        if (pool->tryStart([&draw, &done] {
+                draw();
+                done.release();
+            })) {
+            done.acquire();
+            return;
+        }
+    }
+    draw();
+}
 } // namespace
 
 void ZVImageAssets::install() { ui::Image::setProvider(&ZVImageAssets::image); }
@@ -64,9 +95,7 @@ QImage ZVImageAssets::image(const QString& name)
     QImage img = transparentImage(w, h);
     if (img.isNull())
         return {};
-    QPainter p(&img);
-    svg.render(&p, QRectF(0, 0, img.width(), img.height()));
-    p.end();
+    drawSvg(svg, img);
     return img;
 }
 

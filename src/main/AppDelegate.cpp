@@ -11,6 +11,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
 #include "ZVCoreData.h"
+#include "ZVFirstFrameWatch.h"
 #include "ZVHUD.h"
 #include "ZVHome.h"
 #include "ZVLeftMenuViewController.h"
@@ -28,6 +29,7 @@
 #include "ZVWarnViewController.h"
 
 #include <QJsonArray>
+#include <utility>
 
 namespace {
 AppDelegate*& current()
@@ -110,9 +112,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     if (!app.delegate())
         app.setDelegate(this);
 
-    // 1. The local database need not be ready for the first screen.
-    platform::dispatch::global([] {
-        ZVCoreData::instance().setupEnvModel(QStringLiteral("Zarvo"), QStringLiteral("Zarvo.xcdatamodeld"));
+    // 1. The local database need not be ready for the first screen, nor compete with it: it is
+    // opened in the background once the first frame is on screen (see afterFirstFrame).
+    afterFirstFrame([] {
+        platform::dispatch::global([] {
+            ZVCoreData::instance().setupEnvModel(QStringLiteral("Zarvo"), QStringLiteral("Zarvo.xcdatamodeld"));
+        });
     });
 
     // 2. Pushes.
@@ -123,24 +128,28 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     push.setupWithOption(launchOptions);
     push.setServerURL(pushServerURL());
 
-    // 3. Settings.
+    // 3. Settings, and the mark of the first start, written together: one synchronous write.
     auto& defaults = platform::UserDefaults::standard();
+    const QString firstStartKey = QLatin1String(ZVLoginCredentials::kFirstStart);
+    const bool firstStart = !defaults.boolForKey(firstStartKey);
+    bool changed = false;
     if (!defaults.contains(kSetting)) {
         defaults.setObject(defaultSettings(), kSetting);
-        defaults.synchronize();
+        changed = true;
     }
+    if (firstStart) {
+        defaults.setObject(true, firstStartKey);
+        changed = true;
+    }
+    if (changed)
+        defaults.synchronize();
 
     // 4.–5. The window.
     m_window = new ui::Window(ui::Screen::mainScreen().bounds());
     app.setStatusBarStyle(platform::Application::StatusBarStyle::LightContent);
 
     // 6.–8. Sign-in screen, or the automatic sign-in behind the launch image.
-    const QString firstStart = QLatin1String(ZVLoginCredentials::kFirstStart);
-    if (!defaults.boolForKey(firstStart)) {
-        defaults.setObject(true, firstStart);
-        defaults.synchronize();
-        startupWithoutSignIn();
-    } else if (defaults.stringForKey(QLatin1String(ZVLoginCredentials::kAutoLogin)) == u"0") {
+    if (firstStart || defaults.stringForKey(QLatin1String(ZVLoginCredentials::kAutoLogin)) == u"0") {
         startupWithoutSignIn();
     } else {
         post();
@@ -161,7 +170,35 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 void AppDelegate::startupWithoutSignIn()
 {
     setRootViewControllerWithType(ZVRootTypeLogin);
-    checkVersion();
+    // Its request, cipher and network thread are no part of the sign-in screen's first frame.
+    afterFirstFrame([this] { checkVersion(); });
+}
+
+void AppDelegate::afterFirstFrame(std::function<void()> job)
+{
+    if (m_firstFrameShown) {
+        job();
+        return;
+    }
+    m_afterFirstFrame.push_back(std::move(job));
+    if (m_firstFrameWatch)
+        return;
+    // Any paint of a widget of the window is part of its first frame, which is on screen once
+    // that repaint has returned to the main loop. A window that is never painted (never shown)
+    // runs the jobs after a while all the same.
+    m_firstFrameWatch = new ZVFirstFrameWatch([this] { return static_cast<QWidget*>(m_window.get()); },
+                                              [this] { runAfterFirstFrame(); }, this);
+}
+
+void AppDelegate::runAfterFirstFrame()
+{
+    m_firstFrameShown = true;
+    if (m_firstFrameWatch)
+        m_firstFrameWatch->deleteLater();
+    m_firstFrameWatch = nullptr;
+    const auto jobs = std::exchange(m_afterFirstFrame, {});
+    for (const auto& job : jobs)
+        job();
 }
 
 void AppDelegate::removeLaunchView()

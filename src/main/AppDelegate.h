@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AlertManager;
+class ZVFirstFrameWatch;
 class ZVPushHandler;
 class ZVVersionChecker;
 
@@ -79,6 +81,10 @@ public:
 
 private:
     void startupWithoutSignIn();
+    // Runs job once the window's first frame is on screen (at once when it already is): start-up
+    // work the first screen does not show.
+    void afterFirstFrame(std::function<void()> job);
+    void runAfterFirstFrame();
     // Where a sign-in at start-up ends: the root, the launch image gone, the version check.
     ZVSignIn::Handlers signInHandlers();
     void removeLaunchView();
@@ -93,5 +99,8 @@ private:
     QPointer<ui::ImageView> m_launchView;
     std::unique_ptr<ZVPushHandler> m_pushHandler;
     std::unique_ptr<ZVVersionChecker> m_versionChecker;
+    std::vector<std::function<void()>> m_afterFirstFrame;
+    QPointer<ZVFirstFrameWatch> m_firstFrameWatch;
+    bool m_firstFrameShown = false;
     platform::Application::BackgroundTaskIdentifier m_backgroundTask = platform::Application::InvalidBackgroundTask;
 };

@@ -82,10 +82,8 @@ void ZVLoginViewController::viewDidLoad()
     m_codeField->setHidden(true);
     m_allView->addSubview(m_codeField);
 
-    m_codeLabel = new ZVCheckCodeLabel({W - 140, 4, 100, 42});
-    m_codeLabel->setTag(kCodeLabelTag);
-    m_codeLabel->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#ff823e")));
-    m_codeField->addSubview(m_codeLabel);
+    // The picture code (its labels, fonts and random drawing) is made with its row, from the
+    // third failure on: the first screen does not show it.
 
     m_lineCodeView = new ui::View();
     m_lineCodeView->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#dbdbdb")));
@@ -150,7 +148,7 @@ void ZVLoginViewController::userLogin()
         ZVHUD::showError(QStringLiteral("请输入用户名或密码"));
         return;
     }
-    if (m_loginCount >= kCodeRowFrom && m_codeLabel->code().toLower() != m_codeField->text().toLower()) {
+    if (m_loginCount >= kCodeRowFrom && (!m_codeLabel || m_codeLabel->code().toLower() != m_codeField->text().toLower())) {
         ZVHUD::showError(QStringLiteral("请输入正确验证码"));
         return;
     }
@@ -219,6 +217,12 @@ void ZVLoginViewController::showCodeRow()
     m_fogetButton->setFrame({W - 100, m_loginButton->frame().maxY() + 22, 80, 20});
     m_lineCodeView->setFrame({0, 2 * kRow, W - 40, 0.5});
     m_lineCodeView->setHidden(false);
+    if (!m_codeLabel) {
+        m_codeLabel = new ZVCheckCodeLabel({W - 140, 4, 100, 42});
+        m_codeLabel->setTag(kCodeLabelTag);
+        m_codeLabel->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#ff823e")));
+        m_codeField->addSubview(m_codeLabel);
+    }
     m_codeField->setHidden(false);
     m_codeField->setUserInteractionEnabled(true);
 }

@@ -34,6 +34,7 @@ public:
     ZVTextField* NameTextField() const { return m_nameField; }
     ZVTextField* PasswordTextField() const { return m_passwordField; }
     ZVTextField* codeTextField() const { return m_codeField; }
+    // Null until the code row is first shown.
     ZVCheckCodeLabel* codeLabel() const { return m_codeLabel; }
     ui::View* lineNameView() const { return m_lineNameView; }
     ui::View* lineCodeView() const { return m_lineCodeView; }

@@ -2,9 +2,38 @@
 
 #include "Scheduler.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace ui {
+
+namespace {
+// Qt's raster engine hands a scaled picture of more than 95 device rows to the global thread
+// pool in segments and waits for them (starting the threads the first time): each full-screen
+// picture did, on every paint. Drawn in bands of 64 rows, each band stays on this thread. The
+// pixels are the same: every band is the same transformed picture, only clipped.
+void drawInBands(QPainter& painter, const QRectF& target, const QImage& image)
+{
+    constexpr int kBandRows = 64;
+    const QTransform device = painter.deviceTransform();
+    QRect area = device.mapRect(target).toAlignedRect();
+    if (painter.hasClipping())
+        area &= device.mapRect(painter.clipBoundingRect()).toAlignedRect();
+    QPaintEngine* engine = painter.paintEngine();
+    if (area.height() <= kBandRows + 31 || device.type() > QTransform::TxScale || !engine
+        || engine->type() != QPaintEngine::Raster) {
+        painter.drawImage(target, image);
+        return;
+    }
+    const QTransform back = device.inverted();
+    for (int y = area.top(); y <= area.bottom(); y += kBandRows) {
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(area.left(), y, area.width(), kBandRows)), Qt::IntersectClip);
+        painter.drawImage(target, image);
+        painter.restore();
+    }
+}
+} // namespace
 
 ImageView::ImageView(const Rect& frame, QWidget* parent) : View(frame, parent)
 {
@@ -134,7 +163,7 @@ void ImageView::drawImage(QPainter& painter, const Image& image, const Rect& rec
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect.toQt(), Qt::IntersectClip);
-    painter.drawImage(target.toQt(), shown.qimage());
+    drawInBands(painter, target.toQt(), shown.qimage());
     painter.restore();
 }
 

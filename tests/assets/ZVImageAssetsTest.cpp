@@ -8,6 +8,9 @@
 #include "ViewController.h"
 #include "ZVImageAssets.h"
 
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -211,6 +214,28 @@ TEST(ZVImageAssets, ContactSheetOfEveryDrawing)
     vc->view()->addSubview(launch);
     h.screenshot(QStringLiteral("assets_images_launch"));
     EXPECT_GE(page, 4);
+}
+
+// The full-screen pictures are drawn on a thread of the pool, the small ones here: both give
+// exactly what drawing the file straight onto a transparent picture gives.
+TEST(ZVImageAssets, LargeAndSmallPicturesGiveTheirFilesDrawing)
+{
+    for (const char* n : {"login_image_background", "LaunchImage-800-667h", "login_image_background_backImage", "success.png"}) {
+        SCOPED_TRACE(n);
+        const QString name = QString::fromUtf8(n);
+        QSvgRenderer svg(QStringLiteral(":/zarvo/images/") + ZVImageAssets::fileName(name));
+        ASSERT_TRUE(svg.isValid());
+        const QSize size = (svg.viewBoxF().size() * Image::namedScale).toSize();
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            svg.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        const QImage drawn = ZVImageAssets::image(name);
+        ASSERT_EQ(drawn.size(), size);
+        EXPECT_TRUE(drawn == expected);
+    }
 }
 
 } // namespace

@@ -126,6 +126,25 @@ TEST_F(ZVLoginViewControllerTest, TheThirdFailureAddsTheCodeRowAndEveryTryThenNe
     EXPECT_EQ(roots, QList<int>{ZVRootTypeHome});
 }
 
+// The picture code is no part of the first screen: it is made with its row.
+TEST_F(ZVLoginViewControllerTest, ThePictureCodeIsMadeOnlyWithItsRow)
+{
+    EXPECT_EQ(login->codeLabel(), nullptr);
+    EXPECT_EQ(login->view()->viewWithTag(ZVLoginViewController::kCodeLabelTag), nullptr);
+    fill(QStringLiteral("teacher"), QStringLiteral("wrong"));
+    for (int i = 0; i < 2; ++i) {
+        tapLogin();
+        h.advance(2);
+    }
+    EXPECT_EQ(login->codeLabel(), nullptr);
+    tapLogin();
+    ASSERT_NE(login->codeLabel(), nullptr);
+    EXPECT_EQ(login->view()->viewWithTag(ZVLoginViewController::kCodeLabelTag), login->codeLabel());
+    EXPECT_EQ(login->codeLabel()->code().size(), 6);
+    EXPECT_EQ(login->codeLabel()->subviews().size(), 6);
+    EXPECT_FALSE(login->codeLabel()->isHidden());
+}
+
 TEST_F(ZVLoginViewControllerTest, TheCodeIsSixCharactersOfTheReadableSet)
 {
     for (int i = 0; i < 200; ++i) {
