@@ -1,7 +1,10 @@
 #include "ZVModel.h"
 
+#include <QCborMap>
+#include <QCborValue>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace zv {
 
@@ -170,23 +173,143 @@ bool Convert<QStringList>::read(QStringList& out, const QJsonValue& v)
 
 } // namespace zv
 
+#define ZV_INSTANTIATE_FIELD(T)                                                                    \
+    template class zv::Field<T>;                                                                   \
+    template void zv::addField<T>(zv::Meta&, const char*, T ZVModel::*);
+ZV_COMMON_FIELD_TYPES(ZV_INSTANTIATE_FIELD)
+#undef ZV_INSTANTIATE_FIELD
+
 zv::Meta& ZVModel::zvMeta()
 {
     static zv::Meta meta("ZVModel", nullptr);
     return meta;
 }
 
+namespace {
+
+// What the mapper remembers, on this thread, of the last object it read into each class: the keys
+// in the order the object held them (a parsed object keeps its keys sorted, and the objects of a
+// list nearly always have the same keys), each with the field it fills and the last text read into
+// that field. A key is checked against the one at the same place last time where both lie, with
+// no text made of it; only a key that differs is made into a text and looked up by name. A text
+// equal to the last one read into the same field shares it instead of being copied out of the
+// document again: lists repeat their states, codes and names record after record. A field whose
+// texts keep changing (ids, titles, times) stops being compared and is copied straight away.
+struct KeyOrder {
+    struct Entry {
+        QCborValue key;           // our own copy, never a reference into a document
+        const zv::FieldBase* field = nullptr;
+        QCborValue lastValue;     // a reference into the document being read
+        QString lastText;
+        int misses = 0;           // texts in a row that differed from the last one
+    };
+    std::vector<Entry> entries;
+    bool holdsTexts = false;
+};
+
+// A field whose last few texts all differed is unlikely to repeat the next one.
+constexpr int kMissesBeforeCopying = 3;
+
+struct MapperState {
+    std::unordered_map<const zv::Meta*, KeyOrder> orders;  // node-based: an order stays put
+    const zv::Meta* lastMeta = nullptr;
+    KeyOrder* last = nullptr;
+    std::vector<KeyOrder*> holding;
+    int depth = 0;
+
+    KeyOrder& orderFor(const zv::Meta* meta)
+    {
+        if (meta != lastMeta) {
+            last = &orders[meta];
+            lastMeta = meta;
+        }
+        return *last;
+    }
+    // The remembered texts refer to the document: they are let go when the outermost record is
+    // filled, so that no document outlives its reading.
+    void release()
+    {
+        for (KeyOrder* order : holding) {
+            for (KeyOrder::Entry& e : order->entries) {
+                e.lastValue = QCborValue();
+                e.lastText = QString();
+                e.misses = 0;
+            }
+            order->holdsTexts = false;
+        }
+        holding.clear();
+    }
+};
+
+thread_local MapperState mapperState;
+
+struct Reading {
+    MapperState& state;
+    explicit Reading(MapperState& s) : state(s) { ++state.depth; }
+    ~Reading()
+    {
+        if (--state.depth == 0)
+            state.release();
+    }
+};
+
+} // namespace
+
 void ZVModel::setKeyValues(const QJsonObject& object)
 {
     if (object.isEmpty())
         return;
-    // One pass over the object's keys, each looked up in the class's table, rather than a
-    // search of the object for every field the class has.
     const zv::Meta& m = meta();
-    m.fields();
-    for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it) {
-        if (const zv::FieldBase* f = m.fieldForKey(it.key()))
-            f->read(*this, it.value());
+    MapperState& state = mapperState;
+    const Reading reading(state);
+    KeyOrder& order = state.orderFor(&m);
+    // The same object seen as a CBOR map (the two share their data): its keys and texts are
+    // compared where they lie, while the JSON side hands the values to their fields.
+    const QCborMap cbor = QCborMap::fromJsonObject(object);
+    std::size_t i = 0;
+    auto jt = object.constBegin();
+    for (auto kt = cbor.constBegin(), end = cbor.constEnd(); kt != end; ++kt, ++jt, ++i) {
+        // A record field may fill a record of this same class and so change the entries: none
+        // is held across a field's reading.
+        if (i == order.entries.size())
+            order.entries.emplace_back();
+        const zv::FieldBase* f;
+        {
+            KeyOrder::Entry& e = order.entries[i];
+            if (kt.key() == e.key) {
+                f = e.field;
+            } else {
+                const QString key = jt.key();
+                f = m.fieldForKey(key);
+                e = KeyOrder::Entry{QCborValue(key), f, {}, {}, 0};
+            }
+        }
+        if (!f)
+            continue;
+        QString ZVModel::*const text = f->text();
+        if (text && jt.value().type() == QJsonValue::String) {
+            KeyOrder::Entry& e = order.entries[i];
+            if (e.misses >= kMissesBeforeCopying) {
+                this->*text = jt.value().toString();
+                continue;
+            }
+            QCborValue value = kt.value();
+            if (value == e.lastValue) {
+                e.misses = 0;
+                this->*text = e.lastText;
+                continue;
+            }
+            ++e.misses;
+            e.lastText = value.toString();
+            e.lastValue = std::move(value);
+            this->*text = e.lastText;
+            if (!order.holdsTexts) {
+                order.holdsTexts = true;
+                state.holding.push_back(&order);
+            }
+            continue;
+        }
+        f->read(*this, jt.value());
     }
 }
 

@@ -42,10 +42,16 @@ public:
     virtual void read(ZVModel& model, QJsonValueConstRef value) const = 0;
     // An undefined value means "leave the key out".
     virtual QJsonValue write(const ZVModel& model) const = 0;
+    // The member of a text field (null for other types), which the mapper fills itself.
+    QString ZVModel::*text() const { return m_text; }
+
+protected:
+    void setText(QString ZVModel::*member) { m_text = member; }
 
 private:
     QLatin1StringView m_name;
     QString m_key;
+    QString ZVModel::*m_text = nullptr;
 };
 
 class Meta {
@@ -201,41 +207,39 @@ struct RecordField<QList<std::shared_ptr<R>>> : std::is_base_of<ZVModel, R> {};
 template <class T>
 inline constexpr bool isRecord = RecordField<T>::value;
 
-template <class C, class T>
+// A field of type T of any record class, reached as a member of ZVModel (a member of a record
+// class is one of its base's for the objects of that class, the only ones its class's table is
+// applied to): one descriptor class per field type rather than one per record class and field, so
+// that a header of records costs its includers little. The common types are compiled once, in
+// ZVModel.cpp; a field holding records, once per record class it holds.
+template <class T>
 class Field final : public FieldBase {
 public:
-    Field(const char* name, T C::*member) : FieldBase(name), m_member(member) {}
-    void read(ZVModel& model, QJsonValueConstRef value) const override
+    Field(const char* name, T ZVModel::*member) : FieldBase(name), m_member(member)
     {
-        T& field = static_cast<C&>(model).*m_member;
-        if constexpr (std::is_same_v<T, QString>) {
-            // Most fields are texts given as texts: taken from the document as they are.
-            if (value.type() == QJsonValue::String) {
-                field = value.toString();
-                return;
-            }
-            Convert<T>::read(field, QJsonValue(value));
-        } else if constexpr (isRecord<T>) {
-            Convert<T>::read(field, value);
-        } else {
-            Convert<T>::read(field, QJsonValue(value));
-        }
+        if constexpr (std::is_same_v<T, QString>)
+            setText(member);
     }
-    QJsonValue write(const ZVModel& model) const override
-    {
-        return Convert<T>::write(static_cast<const C&>(model).*m_member);
-    }
+    void read(ZVModel& model, QJsonValueConstRef value) const override;
+    QJsonValue write(const ZVModel& model) const override;
 
 private:
-    T C::*m_member;
+    T ZVModel::*m_member;
 };
 
-template <class C, class T>
+template <class T>
+void addField(Meta& meta, const char* name, T ZVModel::*member)
+{
+    static_assert(sizeof(Convert<T>) > 0, "no JSON conversion for this field type");
+    meta.add(std::make_unique<Field<T>>(name, member));
+}
+
 struct FieldRegistrar {
+    // Compiled where the record class is complete: only then is its member one of ZVModel's.
+    template <class C, class T>
     FieldRegistrar(const char* name, T C::*member)
     {
-        static_assert(sizeof(Convert<T>) > 0, "no JSON conversion for this field type");
-        C::zvMeta().add(std::make_unique<Field<C, T>>(name, member));
+        addField<T>(C::zvMeta(), name, static_cast<T ZVModel::*>(member));
     }
 };
 
@@ -261,6 +265,38 @@ public:
     }
 };
 
+template <class T>
+void zv::Field<T>::read(ZVModel& model, QJsonValueConstRef value) const
+{
+    T& field = model.*m_member;
+    if constexpr (std::is_same_v<T, QString>) {
+        // Most fields are texts given as texts: taken from the document as they are.
+        if (value.type() == QJsonValue::String) {
+            field = value.toString();
+            return;
+        }
+        Convert<T>::read(field, QJsonValue(value));
+    } else if constexpr (isRecord<T>) {
+        Convert<T>::read(field, value);
+    } else {
+        Convert<T>::read(field, QJsonValue(value));
+    }
+}
+
+template <class T>
+QJsonValue zv::Field<T>::write(const ZVModel& model) const
+{
+    return Convert<T>::write(model.*m_member);
+}
+
+// Compiled once, in ZVModel.cpp.
+#define ZV_COMMON_FIELD_TYPES(X) X(QString) X(bool) X(int) X(qint64) X(double) X(QStringList) X(QJsonValue) X(QJsonObject) X(QJsonArray)
+#define ZV_EXTERN_FIELD(T)                                                                         \
+    extern template class zv::Field<T>;                                                            \
+    extern template void zv::addField<T>(zv::Meta&, const char*, T ZVModel::*);
+ZV_COMMON_FIELD_TYPES(ZV_EXTERN_FIELD)
+#undef ZV_EXTERN_FIELD
+
 #define ZV_MODEL(Class, Base)                                                                      \
 public:                                                                                            \
     using zvSelf = Class;                                                                          \
@@ -273,15 +309,7 @@ public:                                                                         
                                                                                                    \
 private:
 
-#define ZV_FIELD(Type, fieldName)                                                                  \
-public:                                                                                            \
-    Type fieldName{};                                                                              \
-                                                                                                   \
-private:                                                                                           \
-    static inline const ::zv::FieldRegistrar<zvSelf, Type> zvField_##fieldName{#fieldName, &zvSelf::fieldName}; \
-                                                                                                   \
-public:                                                                                            \
-    static_assert(true, "")
+#define ZV_FIELD(Type, fieldName) ZV_FIELD_AS(Type, fieldName, #fieldName)
 
 // A field stored under a member name other than its JSON key, for records that read the stored
 // value through an accessor named like the key (a fallback to a second key, a default for an
@@ -291,7 +319,7 @@ public:                                                                         
     Type member{};                                                                                 \
                                                                                                    \
 private:                                                                                           \
-    static inline const ::zv::FieldRegistrar<zvSelf, Type> zvField_##member{key, &zvSelf::member}; \
+    static inline const ::zv::FieldRegistrar zvField_##member{key, &zvSelf::member};               \
                                                                                                    \
 public:                                                                                            \
     static_assert(true, "")
