@@ -22,7 +22,7 @@ ZVTouchArea* ZVTouchArea::extend(ui::Control* control, double side)
     return new ZVTouchArea(control, side);
 }
 
-ZVTouchArea::ZVTouchArea(ui::Control* control, double side) : m_control(control), m_side(side)
+ZVTouchArea::ZVTouchArea(ui::Control* control, double side) : m_control(control), m_watched(control), m_side(side)
 {
     setBackgroundColor(Qt::transparent);
     control->setProperty(kAreaProperty, QVariant::fromValue<QObject*>(this));
@@ -65,7 +65,8 @@ void ZVTouchArea::follow()
 
 bool ZVTouchArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_control) {
+    // While the control is being destroyed its events still come here; it is then a bare QWidget.
+    if (watched == m_watched && qobject_cast<ui::Control*>(watched)) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:

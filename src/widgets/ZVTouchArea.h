@@ -30,5 +30,8 @@ private:
     bool reaches() const;
 
     QPointer<ui::Control> m_control;
+    // The same control, only ever compared: Qt still sends it events from ~QWidget, when it is no
+    // Control any more and m_control may not be read as one.
+    const QObject* m_watched;
     double m_side;
 };
