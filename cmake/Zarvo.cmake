@@ -23,6 +23,14 @@ function(zarvo_autogen_follows_sources target sources)
   endif()
 endfunction()
 
+# Test code (the test executables, their support libraries and the fuzz targets' regression
+# drivers) is optimised less than the program: -O2 doubles the compile time of GoogleTest's
+# expanded assertions and buys nothing there, while the code under test is the libraries', still
+# built as the build type says. The benchmarks keep the full optimisation (they time our code).
+function(zarvo_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # Unity build: a target's .cpp files are compiled a batch at a time, through generated files
 # that include them by relative path. CMake's own unity build writes absolute paths, so a clone in
 # another folder would miss the compiler cache on every batch. The original files stay in the
@@ -108,6 +116,7 @@ function(zarvo_pch_provider name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
   zarvo_warnings(${name})
   if(ARGN)
+    zarvo_test_code(${name})
     target_precompile_headers(${name} PRIVATE <zarvo_pch.h> <gtest/gtest.h>)
   else()
     target_precompile_headers(${name} PRIVATE <zarvo_pch.h>)
@@ -164,6 +173,7 @@ function(zarvo_add_test name)
   zarvo_autogen_follows_sources(${name} "${_sources}")
   target_link_libraries(${name} PRIVATE zarvo_testsupport ${ARG_DEPS})
   zarvo_pch(${name} TESTS)
+  zarvo_test_code(${name})
   zarvo_unity(${name})
   zarvo_warnings(${name})
   gtest_discover_tests(${name}
