@@ -23,6 +23,14 @@ function(zarvo_autogen_follows_sources target sources)
   endif()
 endfunction()
 
+# Test code (the test executables, their support libraries and the fuzz targets' regression
+# drivers) is optimised less than the program: -O2 doubles the compile time of GoogleTest's
+# expanded assertions and buys nothing there, while the code under test is the libraries', still
+# built as the build type says. The benchmarks keep the full optimisation (they time our code).
+function(zarvo_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # Unity build: a target's .cpp files are compiled a batch at a time, through generated files
 # that include them by relative path. CMake's own unity build writes absolute paths, so a clone in
 # another folder would miss the compiler cache on every batch. The original files stay in the
@@ -42,12 +50,26 @@ function(zarvo_unity target)
       endif()
     endif()
   endforeach()
-  list(LENGTH _cpp _count)
-  if(_count LESS 2)
-    return()
-  endif()
   list(SORT _cpp)
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  # The target's moc output is compiled with its last batch rather than as a file of its own:
+  # most headers moc's code includes are parsed there already, and a target without a Q_OBJECT
+  # class does not pay for an empty file that loads the precompiled header. (A multi-config
+  # generator names that file per configuration; it keeps the file of its own there.)
+  get_target_property(_automoc ${target} AUTOMOC)
+  get_property(_multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  set(_mocs "")
+  if(_automoc AND NOT _multi)
+    set(_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+  endif()
+  # One file is worth a batch only when it takes the moc output with it.
+  list(LENGTH _cpp _count)
+  if(_count EQUAL 0 OR (_count EQUAL 1 AND NOT _mocs))
+    return()
+  endif()
+  if(_mocs)
+    set_source_files_properties(${_mocs} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
   set(_batch "")
   set(_index 0)
   set(_made "")
@@ -62,6 +84,10 @@ function(zarvo_unity target)
         file(RELATIVE_PATH _rel ${_dir} ${_b})
         string(APPEND _text "#include \"${_rel}\"\n")
       endforeach()
+      if(_i EQUAL _last AND _mocs)
+        file(RELATIVE_PATH _rel ${_dir} ${_mocs})
+        string(APPEND _text "#include \"${_rel}\"\n")
+      endif()
       set(_out ${_dir}/${target}_${_index}.cpp)
       file(CONFIGURE OUTPUT ${_out} CONTENT "${_text}")
       list(APPEND _made ${_out})
@@ -84,10 +110,13 @@ function(zarvo_pch_provider name)
   set(_src ${CMAKE_BINARY_DIR}/${name}.cpp)
   file(CONFIGURE OUTPUT ${_src} CONTENT "// The precompiled header's own translation unit.\n")
   add_library(${name} OBJECT ${_src})
+  # Nothing here for moc, and an empty moc file would load the precompiled header once more.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE Qt6::Widgets ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
   zarvo_warnings(${name})
   if(ARGN)
+    zarvo_test_code(${name})
     target_precompile_headers(${name} PRIVATE <zarvo_pch.h> <gtest/gtest.h>)
   else()
     target_precompile_headers(${name} PRIVATE <zarvo_pch.h>)
@@ -144,6 +173,7 @@ function(zarvo_add_test name)
   zarvo_autogen_follows_sources(${name} "${_sources}")
   target_link_libraries(${name} PRIVATE zarvo_testsupport ${ARG_DEPS})
   zarvo_pch(${name} TESTS)
+  zarvo_test_code(${name})
   zarvo_unity(${name})
   zarvo_warnings(${name})
   gtest_discover_tests(${name}

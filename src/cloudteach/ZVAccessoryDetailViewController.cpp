@@ -17,10 +17,14 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCloudTeachRoad.h"
+#include "ZVCloudWorkModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
 #include "ZVFileLocalPath.h"
+#include "ZVGetCloudResourceModel.h"
+#include "ZVGetCloudWorkModel.h"
 #include "ZVHUD.h"
+#include "ZVResourceModel.h"
 #include "ZVSiftViewController.h"
 
 #include <QUrl>

@@ -1,6 +1,8 @@
 #include "ZVCloudTeachViewController.h"
 
 #include "ZVAudioPlayController.h"
+#include "ZVWork.h"
+#include "ZVWorkListResult.h"
 
 #include "ActionSheetManager.h"
 #include "Button.h"

@@ -9,13 +9,17 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "Screen.h"
+#include "ZVClassModel.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVGetClass.h"
 #include "ZVGetTextbookModel.h"
+#include "ZVGradeModel.h"
+#include "ZVGradeModel2.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSelectCourseTableViewCell.h"
 #include "ZVSetUpSupport.h"
+#include "ZVTextbookModel.h"
 
 #include <QPointer>
 

@@ -18,6 +18,7 @@
 #include "Window.h"
 #include "XFUploadRequestView.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVClassModel.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCloudWorkModel.h"
 #include "ZVCommonFunctions.h"

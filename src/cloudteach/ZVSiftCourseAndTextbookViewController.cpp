@@ -14,6 +14,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVGetSetTextbookModel.h"
 #include "ZVSetClassViewController.h"
+#include "ZVSetTextbookModel.h"
 #include "ZVSetUpSupport.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
 

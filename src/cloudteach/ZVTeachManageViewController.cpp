@@ -8,6 +8,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVMyInfoClassSubjectResult.h"
 #include "ZVMyInfoHTTPTool.h"
 #include "ZVSetClassViewController.h"
 

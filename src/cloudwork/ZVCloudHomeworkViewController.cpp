@@ -12,7 +12,9 @@
 #include "Screen.h"
 #include "ZVAudioPlayController.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVChildHttpResult.h"
 #include "ZVCloudHomeworkTool.h"
+#include "ZVCloudWork.h"
 #include "ZVCloudWorkHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
@@ -20,11 +22,13 @@
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
 #include "ZVTabbedTable.h"
+#include "ZVWork.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
+#include "ZVWorkOne.h"
 
 #include <QPointer>
 #include <QUrl>

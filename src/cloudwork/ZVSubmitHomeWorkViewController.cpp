@@ -24,6 +24,7 @@
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
 #include "ZVHandInFiles.h"
+#include "ZVSubmitWorkModel.h"
 #include "ZVUpdateVoiceView.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkFormat.h"

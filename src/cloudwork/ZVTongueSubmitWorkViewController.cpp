@@ -21,6 +21,7 @@
 #include "ZVHUD.h"
 #include "ZVHandInFiles.h"
 #include "ZVSpeechEngineHolder.h"
+#include "ZVSubmitWorkModel.h"
 #include "ZVTextView.h"
 #include "ZVWorkFormat.h"
 

@@ -8,6 +8,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "Screen.h"
+#include "ZVCheckAllWork.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
 #include "ZVWorkManageHTTPTool.h"

@@ -10,6 +10,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVMoreCommetResult.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkManageHTTPTool.h"

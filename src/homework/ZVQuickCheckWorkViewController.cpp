@@ -11,6 +11,7 @@
 #include "Screen.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
+#include "ZVQuickCheckWorkModel.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkManageHTTPTool.h"
 

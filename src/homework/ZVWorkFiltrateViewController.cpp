@@ -11,10 +11,13 @@
 #include "Screen.h"
 #include "UIViewZV.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVClassModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVMyInfoClassSubjectResult.h"
 #include "ZVMyInfoHTTPTool.h"
+#include "ZVSubjectModel.h"
 
 #include <cmath>
 

@@ -12,6 +12,7 @@
 #include "Screen.h"
 #include "ZVAudioPlayController.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVClassModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
@@ -20,11 +21,13 @@
 #include "ZVRowAudio.h"
 #include "ZVTabbedTable.h"
 #include "ZVSentClassesOverlay.h"
+#include "ZVWork.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageHTTPTool.h"
+#include "ZVWorkResult.h"
 
 #include <QPointer>
 

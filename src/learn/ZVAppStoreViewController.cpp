@@ -6,11 +6,13 @@
 #include "ZVAppStoreDetailViewController.h"
 #include "ZVAppStoreListTableViewCell.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVChildrenInfo.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
 #include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
+#include "ZVStoreInfoResult.h"
 
 #include <QPointer>
 

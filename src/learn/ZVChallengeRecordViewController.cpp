@@ -4,6 +4,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVChallengeRecordModel.h"
 #include "ZVChallengeRecorgTableViewCell.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"

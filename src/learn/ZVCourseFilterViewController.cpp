@@ -6,6 +6,7 @@
 #include "ZVHUD.h"
 #include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
+#include "ZVSchoolSubjectResult.h"
 
 ZVCourseFilterViewController::ZVCourseFilterViewController() = default;
 ZVCourseFilterViewController::~ZVCourseFilterViewController() = default;

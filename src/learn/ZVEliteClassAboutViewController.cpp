@@ -19,6 +19,8 @@
 #include "ZVHUD.h"
 #include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
+#include "ZVSchoolClassAboutInfoResult.h"
+#include "ZVSchoolClassInfo.h"
 
 #include <QPointer>
 

@@ -9,6 +9,7 @@
 #include "ZVHUD.h"
 #include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
+#include "ZVSchoolClassListInfoResult.h"
 
 #include <QPointer>
 

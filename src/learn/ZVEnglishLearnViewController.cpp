@@ -6,6 +6,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVEnglishLearnTableViewCell.h"
+#include "ZVEnglishLearnTypeResult.h"
 #include "ZVEnglishTypeListViewController.h"
 #include "ZVHUD.h"
 #include "ZVLearnReply.h"

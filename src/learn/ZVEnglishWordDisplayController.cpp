@@ -14,6 +14,7 @@
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
+#include "ZVEnglishLearnWord.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"

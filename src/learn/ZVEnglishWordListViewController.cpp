@@ -5,6 +5,8 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
+#include "ZVEnglishLearnWord.h"
+#include "ZVEnglishLearnWordResult.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVEnglishWordDisplayInput.h"
 #include "ZVEnglishWordTableViewCell.h"

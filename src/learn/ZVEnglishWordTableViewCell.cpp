@@ -6,6 +6,7 @@
 #include "ZVAudioPlayer.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
+#include "ZVEnglishLearnWord.h"
 #include "ZVWorkFormat.h"
 
 #include <QFileInfo>

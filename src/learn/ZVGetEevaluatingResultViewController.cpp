@@ -19,6 +19,8 @@
 #include "ZVImproveItemViewController.h"
 #include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
+#include "ZVMAgicRecordModel.h"
+#include "ZVMAgicRecordModelRecArr.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVWorkDetailViewController.h"

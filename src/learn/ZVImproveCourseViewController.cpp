@@ -1,5 +1,6 @@
 #include "ZVImproveCourseViewController.h"
 
+#include "Button.h"
 #include "Color.h"
 #include "Label.h"
 #include "NavigationController.h"
@@ -14,7 +15,9 @@
 #include "ZVImproveCourseTableViewCell.h"
 #include "ZVImproveCourseTopView.h"
 #include "ZVImproveItemViewController.h"
+#include "ZVImproveLessonInfoResult.h"
 #include "ZVLearnReply.h"
+#include "ZVLessonWorkInfo.h"
 #include "ZVWorkFormat.h"
 
 #include <QPointer>

@@ -10,8 +10,11 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVImproveCourseViewController.h"
+#include "ZVImproveScoreInfo.h"
+#include "ZVImproveScoreInfoResult.h"
 #include "ZVImproveScoreTableViewCell.h"
 #include "ZVLearnReply.h"
+#include "ZVLessonWorkInfo.h"
 
 #include <QPointer>
 

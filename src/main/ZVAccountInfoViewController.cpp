@@ -24,6 +24,7 @@
 #include "ZVMyInfoHTTPTool.h"
 #include "ZVSampleUploadProgressView.h"
 #include "ZVTextViewViewController.h"
+#include "ZVUserInfoChangeResult.h"
 #include "ZVWorkFormat.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "ZVGroupedTable.h"
 #include "ZVEmailModifyViewController.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
 #include "ZVPhoneResetViewController.h"
 #include "ZVResetPasswordViewController.h"
 #include "ZVSignIn.h"

@@ -10,6 +10,7 @@
 #include "ZVCodeCountdown.h"
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
+#include "ZVSendMailModel.h"
 #include "ZVUserHTTPTool.h"
 
 void ZVMaiilSenderViewController::viewDidLoad()

@@ -21,6 +21,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
 #include "ZVMyAboutViewController.h"
 #include "ZVMyInfoTopView.h"
 #include "ZVScreenRegistry.h"

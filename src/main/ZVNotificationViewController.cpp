@@ -12,8 +12,10 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVNoticationListModel.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNoticationHTTPTool.h"
+#include "ZVSignReadNotModel.h"
 
 namespace {
 // The drawer's requests name the user "userid" (lower case) where the mark of one notification

@@ -13,6 +13,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVParentInit.h"
+#include "ZVSetParentInitModel.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVWorkFormat.h"

@@ -7,6 +7,7 @@
 #include "Label.h"
 #include "Screen.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVCodePhoneCodeModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
 #include "ZVLoginViewController.h"

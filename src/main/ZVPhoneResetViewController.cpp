@@ -9,11 +9,13 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVCodeCountdown.h"
+#include "ZVCodePhoneCodeModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVPasswordResetViewController.h"
+#include "ZVPhoneFindPassword.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
 

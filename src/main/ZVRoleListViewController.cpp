@@ -8,6 +8,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
+#include "ZVRoleListModel.h"
 #include "ZVRoleListTableViewCell.h"
 #include "ZVSignIn.h"
 #include "ZVUserHTTPTool.h"

@@ -5,7 +5,9 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
 #include "ZVLoginCredentials.h"
+#include "ZVLoginResult.h"
 #include "ZVUserHTTPTool.h"
+#include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Screen.h"
 #include "UserDefaults.h"
 #include "Window.h"
+#include "ZVAppCheckResult.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVUserHTTPTool.h"
 

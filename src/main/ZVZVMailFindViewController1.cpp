@@ -10,6 +10,7 @@
 #include "ZVHUD.h"
 #include "ZVMaiilSenderViewController.h"
 #include "ZVPhoneResetViewController.h"
+#include "ZVSendMailModel.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
 

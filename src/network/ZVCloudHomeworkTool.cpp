@@ -1,4 +1,6 @@
 #include "ZVCloudHomeworkTool.h"
+#include "ZVCloudWork.h"
+#include "ZVSubmitWorkModel.h"
 
 void ZVCloudHomeworkTool::getCloudWorksWithParam(const ZVBaseHTTPParam& p, Success<ZVCloudWork> s, Failure f)
 { request<ZVCloudWork>(QStringLiteral("cloudWork/GetCloudWorks"), p, std::move(s), std::move(f)); }

@@ -1,7 +1,8 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVCloudWork.h"
-#include "ZVSubmitWorkModel.h"
+
+class ZVCloudWork;
+class ZVSubmitWorkModel;
 
 // The homework list of a student and the hand-in of an answer.
 class ZVCloudHomeworkTool : public ZVBaseHTTPTool {

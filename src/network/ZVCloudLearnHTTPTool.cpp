@@ -2,6 +2,16 @@
 
 #include "NSStringPassword.h"
 #include "Sandbox.h"
+#include "ZVChildrenInfoResult.h"
+#include "ZVEnglishLearnTypeResult.h"
+#include "ZVEnglishLearnWordResult.h"
+#include "ZVImproveLessonInfoResult.h"
+#include "ZVImproveScoreInfoResult.h"
+#include "ZVSchoolClassAboutInfoResult.h"
+#include "ZVSchoolClassListInfoResult.h"
+#include "ZVSchoolSubjectResult.h"
+#include "ZVSchoolWorkInfoResult.h"
+#include "ZVStoreInfoResult.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,19 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVChildrenInfoResult.h"
-#include "ZVEnglishLearnTypeResult.h"
-#include "ZVEnglishLearnWordResult.h"
-#include "ZVImproveLessonInfoResult.h"
-#include "ZVImproveScoreInfoResult.h"
-#include "ZVSchoolClassAboutInfoResult.h"
-#include "ZVSchoolClassListInfoResult.h"
-#include "ZVSchoolSubjectResult.h"
-#include "ZVSchoolWorkInfoResult.h"
-#include "ZVStoreInfoResult.h"
 
 #include <QStringList>
 #include <functional>
+
+class ZVChildrenInfoResult;
+class ZVEnglishLearnTypeResult;
+class ZVEnglishLearnWordResult;
+class ZVImproveLessonInfoResult;
+class ZVImproveScoreInfoResult;
+class ZVSchoolClassAboutInfoResult;
+class ZVSchoolClassListInfoResult;
+class ZVSchoolSubjectResult;
+class ZVSchoolWorkInfoResult;
+class ZVStoreInfoResult;
 
 // The learning apps of students and parents, and the batch download of English word audio into
 // the file store.

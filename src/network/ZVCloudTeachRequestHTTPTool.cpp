@@ -1,4 +1,12 @@
 #include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVGetClass.h"
+#include "ZVGetCloudLessonModel.h"
+#include "ZVGetCloudResourceModel.h"
+#include "ZVGetCloudWorkModel.h"
+#include "ZVGetCourseModel.h"
+#include "ZVGetSetTextbookModel.h"
+#include "ZVGetTextbookModel.h"
+#include "ZVWorkListResult.h"
 
 void ZVCloudTeachRequestHTTPTool::getCourseWithParam(const ZVBaseHTTPParam& p, Success<ZVGetCourseModel> s, Failure f)
 { request<ZVGetCourseModel>(QStringLiteral("member/GetCourses"), p, std::move(s), std::move(f)); }

@@ -1,14 +1,15 @@
 #pragma once
 #include "ZVBaseHTTPResult.h"
 #include "ZVBaseHTTPTool.h"
-#include "ZVGetClass.h"
-#include "ZVGetCloudLessonModel.h"
-#include "ZVGetCloudResourceModel.h"
-#include "ZVGetCloudWorkModel.h"
-#include "ZVGetCourseModel.h"
-#include "ZVGetSetTextbookModel.h"
-#include "ZVGetTextbookModel.h"
-#include "ZVWorkListResult.h"
+
+class ZVGetClass;
+class ZVGetCloudLessonModel;
+class ZVGetCloudResourceModel;
+class ZVGetCloudWorkModel;
+class ZVGetCourseModel;
+class ZVGetSetTextbookModel;
+class ZVGetTextbookModel;
+class ZVWorkListResult;
 
 // The teacher's cloud teaching: subjects, textbooks and classes, the lesson tree, lesson works and
 // resources, publishing a task, and the teacher's published tasks.

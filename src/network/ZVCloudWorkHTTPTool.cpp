@@ -1,4 +1,7 @@
 #include "ZVCloudWorkHTTPTool.h"
+#include "ZVChildHttpResult.h"
+#include "ZVWorkDetailModel.h"
+#include "ZVWorkExchangeResult.h"
 
 void ZVCloudWorkHTTPTool::getWorkDetailWithParam(const ZVBaseHTTPParam& p, Success<ZVWorkDetailModel> s, Failure f)
 { request<ZVWorkDetailModel>(QStringLiteral("cloudWork/GetCloudWorkDetail"), p, std::move(s), std::move(f)); }

@@ -1,8 +1,9 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVChildHttpResult.h"
-#include "ZVWorkDetailModel.h"
-#include "ZVWorkExchangeResult.h"
+
+class ZVChildHttpResult;
+class ZVWorkDetailModel;
+class ZVWorkExchangeResult;
 
 // The detail of one homework for students and parents, classmates' answers, praise, comments
 // and the children of a parent.

@@ -1,4 +1,6 @@
 #include "ZVImproveScoreTool.h"
+#include "ZVChallengeRecordModel.h"
+#include "ZVMAgicRecordModel.h"
 
 void ZVImproveScoreTool::challengeRecordWithParam(const ZVBaseHTTPParam& p, Success<ZVChallengeRecordModel> s, Failure f)
 { request<ZVChallengeRecordModel>(QStringLiteral("cloudWork/GetMyChallengeRecord"), p, std::move(s), std::move(f)); }

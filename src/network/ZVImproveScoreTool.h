@@ -1,7 +1,8 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVChallengeRecordModel.h"
-#include "ZVMAgicRecordModel.h"
+
+class ZVChallengeRecordModel;
+class ZVMAgicRecordModel;
 
 // Challenge records of score-booster homework.
 class ZVImproveScoreTool : public ZVBaseHTTPTool {

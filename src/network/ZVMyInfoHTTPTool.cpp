@@ -1,4 +1,6 @@
 #include "ZVMyInfoHTTPTool.h"
+#include "ZVMyInfoClassSubjectResult.h"
+#include "ZVUserInfoChangeResult.h"
 
 void ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam(const ZVBaseHTTPParam& p, Success<ZVMyInfoClassSubjectResult> s, Failure f)
 { request<ZVMyInfoClassSubjectResult>(QStringLiteral("member/findTeacherClassAndSubject"), p, std::move(s), std::move(f)); }

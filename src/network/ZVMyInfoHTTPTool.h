@@ -1,7 +1,8 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVMyInfoClassSubjectResult.h"
-#include "ZVUserInfoChangeResult.h"
+
+class ZVMyInfoClassSubjectResult;
+class ZVUserInfoChangeResult;
 
 // A teacher's classes and subjects, and changes to the user's own information.
 class ZVMyInfoHTTPTool : public ZVBaseHTTPTool {

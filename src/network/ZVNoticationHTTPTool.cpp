@@ -1,4 +1,19 @@
 #include "ZVNoticationHTTPTool.h"
+#include "ZVAddFamilyModel.h"
+#include "ZVCanelSendModel.h"
+#include "ZVClassUnReadAndReadModel.h"
+#include "ZVDeleteNot.h"
+#include "ZVDeleteSendNot.h"
+#include "ZVGetClass.h"
+#include "ZVGetGraderModel.h"
+#include "ZVGetStudentModel.h"
+#include "ZVGetUserByClassModel.h"
+#include "ZVNotDeliteModel.h"
+#include "ZVNoticationListModel.h"
+#include "ZVSearchUserModel.h"
+#include "ZVSendNotModel.h"
+#include "ZVSendNotTificationModel.h"
+#include "ZVSignReadNotModel.h"
 
 void ZVNoticationHTTPTool::noticationWithParam(const ZVBaseHTTPParam& p, Success<ZVNoticationListModel> s, Failure f)
 { request<ZVNoticationListModel>(QStringLiteral("notify/GetReceiveNotification"), p, std::move(s), std::move(f)); }

@@ -1,20 +1,21 @@
 #pragma once
-#include "ZVAddFamilyModel.h"
 #include "ZVBaseHTTPTool.h"
-#include "ZVCanelSendModel.h"
-#include "ZVClassUnReadAndReadModel.h"
-#include "ZVDeleteNot.h"
-#include "ZVDeleteSendNot.h"
-#include "ZVGetClass.h"
-#include "ZVGetGraderModel.h"
-#include "ZVGetStudentModel.h"
-#include "ZVGetUserByClassModel.h"
-#include "ZVNotDeliteModel.h"
-#include "ZVNoticationListModel.h"
-#include "ZVSearchUserModel.h"
-#include "ZVSendNotModel.h"
-#include "ZVSendNotTificationModel.h"
-#include "ZVSignReadNotModel.h"
+
+class ZVAddFamilyModel;
+class ZVCanelSendModel;
+class ZVClassUnReadAndReadModel;
+class ZVDeleteNot;
+class ZVDeleteSendNot;
+class ZVGetClass;
+class ZVGetGraderModel;
+class ZVGetStudentModel;
+class ZVGetUserByClassModel;
+class ZVNotDeliteModel;
+class ZVNoticationListModel;
+class ZVSearchUserModel;
+class ZVSendNotModel;
+class ZVSendNotTificationModel;
+class ZVSignReadNotModel;
 
 // Notifications, and the member look-ups the notification composer and the set-up screens need.
 class ZVNoticationHTTPTool : public ZVBaseHTTPTool {

@@ -1,4 +1,12 @@
 #include "ZVUserHTTPTool.h"
+#include "ZVAppCheckResult.h"
+#include "ZVCodePhoneCodeModel.h"
+#include "ZVLoginResult.h"
+#include "ZVParentInit.h"
+#include "ZVPhoneFindPassword.h"
+#include "ZVRoleListModel.h"
+#include "ZVSendMailModel.h"
+#include "ZVSetParentInitModel.h"
 
 void ZVUserHTTPTool::userLoginWithParam(const ZVBaseHTTPParam& p, Success<ZVLoginResult> s, Failure f)
 { request<ZVLoginResult>(QStringLiteral("system/login"), p, std::move(s), std::move(f)); }

@@ -1,13 +1,14 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVAppCheckResult.h"
-#include "ZVCodePhoneCodeModel.h"
-#include "ZVLoginResult.h"
-#include "ZVParentInit.h"
-#include "ZVPhoneFindPassword.h"
-#include "ZVRoleListModel.h"
-#include "ZVSendMailModel.h"
-#include "ZVSetParentInitModel.h"
+
+class ZVAppCheckResult;
+class ZVCodePhoneCodeModel;
+class ZVLoginResult;
+class ZVParentInit;
+class ZVPhoneFindPassword;
+class ZVRoleListModel;
+class ZVSendMailModel;
+class ZVSetParentInitModel;
 
 // Sign-in and sign-out, user information, roles, password recovery, parent set-up and the
 // version check.

@@ -1,4 +1,10 @@
 #include "ZVWorkManageHTTPTool.h"
+#include "ZVCheckAllWork.h"
+#include "ZVFinishWork.h"
+#include "ZVMoreCommetResult.h"
+#include "ZVQuickCheckWorkModel.h"
+#include "ZVWorkItems.h"
+#include "ZVWorkResult.h"
 
 void ZVWorkManageHTTPTool::workListWithParam(const ZVBaseHTTPParam& p, Success<ZVWorkResult> s, Failure f)
 { request<ZVWorkResult>(QStringLiteral("workManager/getMyWorks"), p, std::move(s), std::move(f)); }

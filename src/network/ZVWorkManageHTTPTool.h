@@ -1,11 +1,12 @@
 #pragma once
 #include "ZVBaseHTTPTool.h"
-#include "ZVCheckAllWork.h"
-#include "ZVFinishWork.h"
-#include "ZVMoreCommetResult.h"
-#include "ZVQuickCheckWorkModel.h"
-#include "ZVWorkItems.h"
-#include "ZVWorkResult.h"
+
+class ZVCheckAllWork;
+class ZVFinishWork;
+class ZVMoreCommetResult;
+class ZVQuickCheckWorkModel;
+class ZVWorkItems;
+class ZVWorkResult;
 
 // The teacher's review of homework: lists, completion detail, scoring, praise, reminders,
 // quick correction, deletion, items and comments.

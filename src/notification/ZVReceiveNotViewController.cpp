@@ -15,7 +15,11 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVDeleteNot.h"
+#include "ZVDeleteSendNot.h"
 #include "ZVHUD.h"
+#include "ZVNoticationListModel.h"
+#include "ZVNoticationModel.h"
 #include "ZVNotificaOutbox.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVPendingViewController.h"
@@ -24,6 +28,8 @@
 #include "ZVSendNot1TableViewCell.h"
 #include "ZVSendNot2TableViewCell.h"
 #include "ZVSendNotificationDetailInput.h"
+#include "ZVSendNotListModel.h"
+#include "ZVSendNotModel.h"
 
 #include <QPointer>
 

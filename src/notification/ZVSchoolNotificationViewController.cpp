@@ -16,6 +16,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVNotDeliteModel.h"
+#include "ZVNotDeliteResourceModel.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVReceivedDetailSupport.h"
 #include "ZVWorkFormat.h"

@@ -14,6 +14,7 @@
 #include "ZVHUD.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSearchResultTableViewCell.h"
+#include "ZVSearchUserModel.h"
 
 #include <QPointer>
 

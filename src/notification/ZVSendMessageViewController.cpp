@@ -2,6 +2,8 @@
 
 #include "AlertController.h"
 #include "BarButtonItem.h"
+#include "ZVGetGraderGroupArrModel.h"
+#include "ZVGradeModel.h"
 #include "ZVNotBarButton.h"
 #include "Button.h"
 #include "Dispatch.h"
@@ -25,6 +27,7 @@
 #include "ZVNoticationHTTPTool.h"
 #include "ZVReceiveNotViewController.h"
 #include "ZVSendNotParentsViewController.h"
+#include "ZVSendNotTificationModel.h"
 #include "ZVSendTeacherViewController.h"
 
 namespace {

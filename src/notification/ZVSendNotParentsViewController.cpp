@@ -1,6 +1,10 @@
 #include "ZVSendNotParentsViewController.h"
 
 #include "BarButtonItem.h"
+#include "ZVClassModel.h"
+#include "ZVGetClass.h"
+#include "ZVGetStudentModel.h"
+#include "ZVGradeModel.h"
 #include "ZVNotBarButton.h"
 #include "Button.h"
 #include "Font.h"

@@ -10,6 +10,7 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVChooseAreaTableViewCell.h"
 #include "ZVCommonFunctions.h"
+#include "ZVGetGraderModel.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVReceivedDetailSupport.h"
 #include "ZVScreenRegistry.h"

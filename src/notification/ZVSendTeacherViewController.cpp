@@ -1,6 +1,9 @@
 #include "ZVSendTeacherViewController.h"
 
 #include "BarButtonItem.h"
+#include "ZVGetGraderGroupArrModel.h"
+#include "ZVGetGraderModel.h"
+#include "ZVGetGraderModelUserArrModel.h"
 #include "ZVNotBarButton.h"
 #include "Button.h"
 #include "Font.h"

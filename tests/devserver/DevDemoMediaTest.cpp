@@ -6,6 +6,7 @@
 #include "MediaDecoder.h"
 #include "SpeechEngine.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVGetCloudWorkModel.h"
 #include "ZVSpeechEngineHolder.h"
 
 #include <QDir>

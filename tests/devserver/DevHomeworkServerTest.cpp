@@ -2,15 +2,38 @@
 // the teacher, the student and the parent, and changes (praise, comments, hand-ins,
 // corrections, deletions, role switches, recovered passwords) that stay for the next request.
 #include "TestSupport.h"
+#include "ZVAppCheckResult.h"
+#include "ZVChallengeRecordModel.h"
+#include "ZVChildHttpResult.h"
+#include "ZVCloudWork.h"
+#include "ZVCodePhoneCodeModel.h"
+#include "ZVLoginResult.h"
+#include "ZVMAgicRecordModel.h"
+#include "ZVMyInfoClassSubjectResult.h"
+#include "ZVParentInit.h"
+#include "ZVPhoneFindPassword.h"
+#include "ZVQuickCheckWorkModel.h"
+#include "ZVRoleListModel.h"
+#include "ZVSendMailModel.h"
+#include "ZVUserInfoChangeResult.h"
+#include "ZVWorkDetailModel.h"
+#include "ZVWorkExchangeResult.h"
+#include "ZVWorkItems.h"
 
 #include "ZVCloudHomeworkTool.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCloudWorkHTTPTool.h"
+#include "ZVCommituser.h"
 #include "ZVCommonVariable.h"
+#include "ZVFinishWork.h"
 #include "ZVImproveScoreTool.h"
+#include "ZVMoreCommetResult.h"
 #include "ZVMyInfoHTTPTool.h"
+#include "ZVSubmitWorkModel.h"
 #include "ZVUserHTTPTool.h"
+#include "ZVWork.h"
 #include "ZVWorkManageHTTPTool.h"
+#include "ZVWorkResult.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -3,6 +3,8 @@
 // store, and the engine failure alert.
 #include "AlertController.h"
 #include "AudioRecorder.h"
+#include "ZVEnglishLearnType.h"
+#include "ZVEnglishLearnWord.h"
 #include "ZVFileLocalPath.h"
 #include "LearnTest.h"
 #include "Reachability.h"

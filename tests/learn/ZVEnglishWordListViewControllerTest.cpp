@@ -7,6 +7,8 @@
 #include "LearnTest.h"
 #include "ZVAudioPlayer.h"
 #include "ZVCloudLearnHTTPTool.h"
+#include "ZVEnglishLearnType.h"
+#include "ZVEnglishLearnWord.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVEnglishWordListViewController.h"
 #include "ZVEnglishWordTableViewCell.h"

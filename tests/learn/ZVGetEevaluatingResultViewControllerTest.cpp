@@ -12,6 +12,7 @@
 #include "ZVImproveItemViewController.h"
 #include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
+#include "ZVMAgicRecordModel.h"
 #include "ZVWorkDetailViewController.h"
 
 #include <QDateTime>

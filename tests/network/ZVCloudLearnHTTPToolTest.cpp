@@ -2,7 +2,19 @@
 #include "NSStringPassword.h"
 #include "Sandbox.h"
 #include "ToolCallTest.h"
+#include "ZVChildrenInfoResult.h"
 #include "ZVCloudLearnHTTPTool.h"
+#include "ZVEnglishLearnTypeResult.h"
+#include "ZVEnglishLearnWordResult.h"
+#include "ZVImproveLessonInfoResult.h"
+#include "ZVImproveScoreInfoResult.h"
+#include "ZVSchoolClassAboutInfoResult.h"
+#include "ZVSchoolClassListInfoResult.h"
+#include "ZVSchoolSubjectResult.h"
+#include "ZVSchoolWorkInfoResult.h"
+#include "ZVStoreInfo.h"
+#include "ZVStoreInfoResult.h"
+#include "ZVWork.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,18 @@
 #include "ToolCallTest.h"
+#include "ZVBookModel.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVGetClass.h"
+#include "ZVGetCloudLessonModel.h"
+#include "ZVGetCloudResourceModel.h"
+#include "ZVGetCloudWorkModel.h"
+#include "ZVGetCourseModel.h"
+#include "ZVGetSetTextbookModel.h"
+#include "ZVGetTextbookModel.h"
+#include "ZVGradeModel2.h"
 #include "ZVNoticationHTTPTool.h"
+#include "ZVResourceModel.h"
+#include "ZVWork.h"
+#include "ZVWorkListResult.h"
 
 #include <type_traits>
 

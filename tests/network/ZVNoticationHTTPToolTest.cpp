@@ -1,6 +1,21 @@
 #include "ToolCallTest.h"
+#include "ZVAddFamilyModel.h"
+#include "ZVCanelSendModel.h"
+#include "ZVClassUnReadAndReadModel.h"
+#include "ZVDeleteNot.h"
+#include "ZVDeleteSendNot.h"
+#include "ZVGetClass.h"
+#include "ZVGetGraderModel.h"
+#include "ZVGetStudentModel.h"
+#include "ZVGetUserByClassModel.h"
+#include "ZVNotDeliteModel.h"
 #include "ZVNoticationHTTPTool.h"
+#include "ZVNoticationListModel.h"
+#include "ZVSearchUserModel.h"
 #include "ZVSendNotListModel.h"
+#include "ZVSendNotModel.h"
+#include "ZVSendNotTificationModel.h"
+#include "ZVSignReadNotModel.h"
 
 #include <QJsonArray>
 

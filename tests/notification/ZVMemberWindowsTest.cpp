@@ -12,6 +12,7 @@
 #include "Screen.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVChooseSendNotCollectionViewCell.h"
+#include "ZVClassUnReadAndReadModel.h"
 #include "ZVCommonVariable.h"
 #include "ZVNotMemberPopup.h"
 #include "ZVNotStudentCollectionViewCell.h"
