@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <algorithm>
+
 #include "AudioRecorder.h"
 #include "AudioSession.h"
 #include "Device.h"
@@ -77,10 +79,14 @@ void processEvents()
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
+    // Under the sanitizers every step is several times slower: scripts/test stretches the limit
+    // (ZARVO_TEST_TIME_SCALE) rather than let a slow machine fail a test that would pass.
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("ZARVO_TEST_TIME_SCALE"));
+    const qint64 limitMs = qint64(timeoutMs) * scale;
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > limitMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         if (platform::Scheduler::shared().isVirtual())
