@@ -11,13 +11,11 @@ void TableLayout::rebuild(double tableHeaderHeight, const std::vector<Section>& 
     m_sections.clear();
     m_rowY.clear();
     m_rowHeight.clear();
-    m_rowSection.clear();
     size_t total = 0;
     for (const Section& s : sections)
         total += s.rowHeights.size();
     m_rowY.reserve(total);
     m_rowHeight.reserve(total);
-    m_rowSection.reserve(total);
 
     double y = m_tableHeaderHeight;
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -32,7 +30,6 @@ void TableLayout::rebuild(double tableHeaderHeight, const std::vector<Section>& 
         for (double h : s.rowHeights) {
             m_rowY.push_back(y);
             m_rowHeight.push_back(std::max(0.0, h));
-            m_rowSection.push_back(int(i));
             y += std::max(0.0, h);
         }
         info.footerY = y;
@@ -79,7 +76,12 @@ double TableLayout::footerHeight(int section) const
 
 IndexPath TableLayout::pathOfFlat(int flat) const
 {
-    const int s = m_rowSection[flat];
+    // The last section that starts at or before the row holds it: an empty section shares its
+    // first index with the section after it. A search rather than a section per row keeps a table
+    // of many rows smaller.
+    auto it = std::upper_bound(m_sections.begin(), m_sections.end(), flat,
+                               [](int f, const SectionInfo& s) { return f < s.firstFlat; });
+    const int s = int(it - m_sections.begin()) - 1;
     return {flat - m_sections[s].firstFlat, s};
 }
 

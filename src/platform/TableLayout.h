@@ -61,7 +61,6 @@ private:
     std::vector<SectionInfo> m_sections;
     std::vector<double> m_rowY;       // top of each row, all sections in order
     std::vector<double> m_rowHeight;
-    std::vector<int> m_rowSection;
     double m_tableHeaderHeight = 0;
     double m_tableFooterHeight = 0;
     double m_contentHeight = 0;

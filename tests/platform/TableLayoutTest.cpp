@@ -45,3 +45,17 @@ TEST(TableLayout, ZeroHeightRowsAreNeverVisible)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].row, 2);
 }
+
+TEST(TableLayout, RowsAreFoundInTheirSectionAcrossEmptySections)
+{
+    TableLayout layout;
+    // Empty sections first, between and last: each shares its first row index with a neighbour.
+    layout.rebuild(0, {{10, 0, {}}, {10, 0, {30, 30}}, {10, 0, {}}, {10, 0, {}}, {10, 0, {30}}, {10, 0, {}}}, 0);
+    const auto rows = layout.rowsInRange(0, layout.contentHeight());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (IndexPath{0, 1}));
+    EXPECT_EQ(rows[1], (IndexPath{1, 1}));
+    EXPECT_EQ(rows[2], (IndexPath{0, 4}));
+    EXPECT_EQ(layout.rowAt(layout.rowY({0, 4}) + 1), (IndexPath{0, 4}));
+    EXPECT_EQ(layout.rowAt(layout.rowY({1, 1}) + 1), (IndexPath{1, 1}));
+}
