@@ -2,6 +2,7 @@
 // message, the photo and video limits, picking and deleting, the recording and its deletion,
 // the upload order and file records, a failed upload, the request's keys, one hand-in per
 // tap, and the files fetched back from the server as they were handed in.
+#include "model/DevUploadStore.h"
 #include "AudioRecorder.h"
 #include "Button.h"
 #include "HandInTest.h"
@@ -396,7 +397,7 @@ TEST_F(SubmitWork, AFailedUploadHandsNothingIn)
     type(QStringLiteral("答"));
     // The recording's first block is refused every time it is tried.
     server().withState([](dev::DevState& s) {
-        s.store[QStringLiteral("upload")] = QJsonObject{{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}};
+        dev::DevUploadStore(s).orderFaults(QJsonObject{{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}});
     });
     submit();
     ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->isSubmitting(); }, 60000));

@@ -1,6 +1,7 @@
 // The spoken-English hand-in against the local server and the speech engine: the take's
 // request, the engine's readiness, takes and their scores, the best score, the MP3 of the last
 // take handed in with its score and fetched back as it was sent, and the failures on the way.
+#include "model/DevUploadStore.h"
 #include "AlertController.h"
 #include "AudioRecorder.h"
 #include "Dispatch.h"
@@ -331,7 +332,7 @@ TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
         {"upload refused",
          [&] {
              server().withState([](dev::DevState& s) {
-                 s.store[QStringLiteral("upload")] = QJsonObject{{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}};
+                 dev::DevUploadStore(s).orderFaults(QJsonObject{{QStringLiteral("refuseBlock"), 0}, {QStringLiteral("refuseTimes"), 6}});
              });
          },
          QStringLiteral("上传文件失败"), 0},

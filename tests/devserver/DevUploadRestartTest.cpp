@@ -37,23 +37,38 @@ protected:
             fields.insert(k, v);
         return send([&](XFUploadClient& c) { return c.postForm(ZVConfig::uploadURL() + u'/' + path, fields, 10000); }).json;
     }
+    // The steps of the block protocol: the save token, a block sent, the merged file's key.
+    QString init(const QByteArray& bytes, const QString& type, int blocks)
+    {
+        return form(QStringLiteral("block/init"), {{"Expiration", XFUploadClient::nowTime()},
+                                                   {"FileSize", QString::number(bytes.size())},
+                                                   {"FileBlocks", QString::number(blocks)},
+                                                   {"FileType", type},
+                                                   {"FileHash", XFUploadClient::md5(bytes)}})
+            .value("SaveToken")
+            .toString();
+    }
+    bool put(const QString& token, int index, const QByteArray& block)
+    {
+        const QJsonObject put{{"Expiration", XFUploadClient::nowTime()}, {"SaveToken", token}, {"BlockIndex", QString::number(index)},
+                              {"BlockHash", XFUploadClient::md5(block)}};
+        return send([&](XFUploadClient& c) {
+                   return c.postMultipart(ZVConfig::uploadURL() + QStringLiteral("/block/bput"), XFUploadClient::signedFields(put),
+                                          QStringLiteral("FileData"), QStringLiteral("1"), block, 10000);
+               })
+            .json.value("Status")
+            .toBool();
+    }
+    QString mkfile(const QString& token)
+    {
+        return form(QStringLiteral("block/mkfile"), {{"Expiration", XFUploadClient::nowTime()}, {"SaveToken", token}}).value("FileKey").toString();
+    }
     // The whole block protocol for a file of one block; the file's key.
     QString upload(const QByteArray& bytes, const QString& type)
     {
-        const QString hash = XFUploadClient::md5(bytes);
-        const QString token = form(QStringLiteral("block/init"), {{"Expiration", XFUploadClient::nowTime()},
-                                                                   {"FileSize", QString::number(bytes.size())},
-                                                                   {"FileBlocks", QStringLiteral("1")},
-                                                                   {"FileType", type},
-                                                                   {"FileHash", hash}})
-                                  .value("SaveToken")
-                                  .toString();
-        const QJsonObject put{{"Expiration", XFUploadClient::nowTime()}, {"SaveToken", token}, {"BlockIndex", "0"}, {"BlockHash", hash}};
-        EXPECT_TRUE(send([&](XFUploadClient& c) {
-                        return c.postMultipart(ZVConfig::uploadURL() + QStringLiteral("/block/bput"), XFUploadClient::signedFields(put),
-                                               QStringLiteral("FileData"), QStringLiteral("1"), bytes, 10000);
-                    }).json.value("Status").toBool());
-        return form(QStringLiteral("block/mkfile"), {{"Expiration", XFUploadClient::nowTime()}, {"SaveToken", token}}).value("FileKey").toString();
+        const QString token = init(bytes, type, 1);
+        EXPECT_TRUE(put(token, 0, bytes));
+        return mkfile(token);
     }
     QJsonObject exists(const QString& hash)
     {
@@ -85,6 +100,45 @@ TEST_F(UploadRestart, AFinishedUploadIsFoundAndServedAfterARestart)
     // A blank key finds nothing, whatever was stored.
     EXPECT_EQ(exists(QString()).value("status").toInt(), 0);
     second->stop();
+}
+
+TEST_F(UploadRestart, AnUploadInProgressGoesOnAfterARestart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("school.sqlite"));
+    constexpr qint64 kBlock = 1024;
+    const QByteArray bytes = randomBytes(kBlock + 300, 11);
+    QString token;
+    {
+        const auto first = zvtest::openServerOn(file);
+        first->withState([](dev::DevState& s) { s.uploadBlockSize = kBlock; });
+        token = init(bytes, QStringLiteral("jpg"), 2);
+        ASSERT_FALSE(token.isEmpty());
+        ASSERT_TRUE(put(token, 0, bytes.left(kBlock)));
+        first->stop();
+    }
+    const auto second = zvtest::openServerOn(file);
+    second->withState([](dev::DevState& s) { s.uploadBlockSize = kBlock; });
+    // The first block was kept: the merge waits only for the second.
+    EXPECT_TRUE(mkfile(token).isEmpty());
+    ASSERT_TRUE(put(token, 1, bytes.mid(kBlock)));
+    const QString key = mkfile(token);
+    EXPECT_EQ(key, XFUploadClient::md5(bytes) + QStringLiteral(".jpg"));
+    EXPECT_EQ(fetch(key), bytes);
+    // A merged upload's token is spent.
+    EXPECT_TRUE(mkfile(token).isEmpty());
+    second->stop();
+}
+
+TEST_F(UploadRestart, AnOrderedRefusalCountsDownThoughTheRefusalWritesNothingElse)
+{
+    const QByteArray bytes = randomBytes(500, 5);
+    const QString token = init(bytes, QStringLiteral("mp3"), 1);
+    order(server(), {{"refuseBlock", 0}, {"refuseTimes", 2}});
+    EXPECT_FALSE(put(token, 0, bytes));
+    EXPECT_FALSE(put(token, 0, bytes));
+    EXPECT_TRUE(put(token, 0, bytes));
+    EXPECT_EQ(mkfile(token), XFUploadClient::md5(bytes) + QStringLiteral(".mp3"));
 }
 
 TEST_F(UploadRestart, AFileOnALessonsCloudDiskIsListedForThatTeachersLessonOnly)

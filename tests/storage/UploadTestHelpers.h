@@ -1,4 +1,5 @@
 #pragma once
+#include "model/DevUploadStore.h"
 #include "TestSupport.h"
 #include "ZVConfig.h"
 
@@ -39,7 +40,7 @@ inline QJsonObject policyOf(const dev::DevRequest& r)
 // Steers the server's upload endpoints (see tools/devserver/handlers/upload/DevUploadHandlers.cpp).
 inline void order(dev::DevServer& server, const QJsonObject& orders)
 {
-    server.withState([&](dev::DevState& s) { s.store[QStringLiteral("upload")] = orders; });
+    server.withState([&](dev::DevState& s) { dev::DevUploadStore(s).orderFaults(orders); });
 }
 
 } // namespace uploadtest

@@ -424,7 +424,7 @@ DevResponse DevServer::transact(const Handler& handler, const DevRequest& reques
         return response;
     }
     try {
-        if (response.isRefusal())
+        if (response.isRefusal() && !response.keepWrites)
             m_db->rollback();
         else
             m_db->commit();

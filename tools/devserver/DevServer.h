@@ -49,6 +49,8 @@ struct DevResponse {
     QByteArray body;
     QByteArray contentType = "application/json;charset=UTF-8";
     bool drop = false;  // close the connection part-way through the answer
+    // A refusal normally writes nothing; this one keeps its writes (a test-ordered fault counting down).
+    bool keepWrites = false;
     static DevResponse json(const QJsonObject& object);
     static DevResponse ok(const QJsonObject& extra = {});
     static DevResponse refuse(const QString& message);
@@ -72,7 +74,6 @@ struct DevState {
     QString dataDir;
     QString filesDir;                      // stored uploads, beside the database
     DevDatabase* db = nullptr;
-    std::map<QString, QJsonObject> store;  // what lives only as long as the server: never school data
     qint64 uploadBlockSize = 10485760;     // the upload protocol's block; tests make it smaller
     // The server's clock in milliseconds since the epoch: the real time, unless a test set it.
     std::optional<qint64> clockFixed;

@@ -1,9 +1,13 @@
 #pragma once
 // The files that reached the upload server whole: each kept in the server's files folder (beside
 // the database) under its key, the MD5 of its bytes and its type, so that the existence check
-// and the file address answer after a restart. Uploads still in progress are not kept here.
+// and the file address answer after a restart. Uploads in progress are kept too (their blocks in
+// files beside the finished ones), so a block upload goes on after a restart as it would against
+// the real server, and so are the faults a test ordered for the next uploads.
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +23,14 @@ struct DevStoredFile {
     QString path;  // the file on disk
 };
 
+struct DevUploadSession {
+    QString token;
+    qint64 size = 0;
+    qint64 blocks = 0;
+    QString hash;
+    QString type;
+};
+
 class DevUploadStore {
 public:
     explicit DevUploadStore(const DevState& s) : m_s(s) {}
@@ -29,6 +41,23 @@ public:
     // The latest stored file of this MD5, or none.
     std::optional<DevStoredFile> fileWithHash(const QString& hash) const;
     std::optional<DevStoredFile> file(const QString& key) const;
+
+    // A block upload begun: its save token.
+    QString beginSession(qint64 size, qint64 blocks, const QString& hash, const QString& type) const;
+    std::optional<DevUploadSession> session(const QString& token) const;
+    // Keeps one block of the session (a block sent again replaces the first); false when it could
+    // not be written.
+    bool putBlock(const QString& token, qint64 index, const QByteArray& bytes) const;
+    // The files of the blocks received so far, in block order.
+    QStringList blockFiles(const QString& token) const;
+    // Forgets the session and its blocks.
+    void endSession(const QString& token) const;
+
+    // A test's order for the next uploads, replacing the last (keys as the upload handlers read
+    // them), and taking one turn of it: true when the fault `kind` ("refuseBlock", "dropBlock",
+    // "refuseAvatar") applies now to this block (-1 for an avatar).
+    void orderFaults(const QJsonObject& orders) const;
+    bool takeFault(const QString& kind, qint64 index) const;
 
 private:
     std::optional<DevStoredFile> one(const QString& where, const QString& value) const;

@@ -1,7 +1,7 @@
 // The upload server (existence check, block init, block put, merge), the avatar server, and
 // the files they stored, served back over GET. Every policy signature and every block hash is
-// checked. Finished files are kept with the school (model/DevUploadStore), so they outlive the
-// server; an upload in progress lives only as long as the server. Tests steer it through DevState::store["upload"]:
+// checked. Finished files and uploads in progress are kept with the school (model/DevUploadStore),
+// so they outlive the server. Tests steer it through DevUploadStore::orderFaults:
 //   {"refuseBlock": i, "refuseTimes": n}  the next n puts of block i are refused
 //   {"dropBlock": i, "dropTimes": n}      the next n puts of block i lose their connection
 //   {"refuseAvatar": n}                   the next n avatar uploads are refused
@@ -23,22 +23,6 @@
 namespace dev {
 namespace {
 
-
-struct Session {
-    qint64 size = 0;
-    qint64 blocks = 0;
-    QString hash;
-    QString type;
-    std::map<qint64, QString> blockFiles;  // index → stored block
-};
-
-// The uploads in progress of one server instance, with their blocks in a folder of its own,
-// removed with the server.
-struct UploadStore {
-    QTemporaryDir dir;
-    std::map<QString, Session> sessions;  // save token → session
-    QString path(const QString& relative) const { return dir.path() + u'/' + relative; }
-};
 
 const DevFile* filePart(const DevRequest& r, const char* name)
 {
@@ -87,11 +71,11 @@ QJsonObject signedPolicy(const DevRequest& r, const QByteArray& secret, QString*
 // refusal when the signature, the policy or the token is bad.
 struct SignedSession {
     QJsonObject policy;
-    std::map<QString, Session>::iterator it;
+    DevUploadSession session;
     std::optional<DevResponse> refusal;
 };
 
-SignedSession signedSession(const DevRequest& r, const QByteArray& secret, UploadStore& store)
+SignedSession signedSession(const DevRequest& r, const QByteArray& secret, const DevState& s)
 {
     SignedSession out;
     QString why;
@@ -100,24 +84,18 @@ SignedSession signedSession(const DevRequest& r, const QByteArray& secret, Uploa
         out.refusal = status(false, why);
         return out;
     }
-    out.it = store.sessions.find(str(out.policy, "SaveToken"));
-    if (out.it == store.sessions.end())
+    if (auto session = DevUploadStore(s).session(str(out.policy, "SaveToken")))
+        out.session = *session;
+    else
         out.refusal = status(false, QStringLiteral("上传令牌无效"));
     return out;
 }
 
-// Counts down a test's "refuse/drop this block n times" order; true when it applies now.
-bool takeOrder(DevState& s, const char* indexKey, const char* timesKey, qint64 index)
+// A refusal a test ordered: its countdown is kept though the request is refused.
+DevResponse ordered(DevResponse r)
 {
-    QJsonObject orders = s.store[QStringLiteral("upload")];
-    if (!orders.contains(QLatin1String(indexKey)) || orders.value(QLatin1String(indexKey)).toInteger() != index)
-        return false;
-    const qint64 times = orders.value(QLatin1String(timesKey)).toInteger();
-    if (times <= 0)
-        return false;
-    orders.insert(QLatin1String(timesKey), times - 1);
-    s.store[QStringLiteral("upload")] = orders;
-    return true;
+    r.keepWrites = true;
+    return r;
 }
 
 bool safeType(const QString& type)
@@ -129,7 +107,6 @@ bool safeType(const QString& type)
 }
 
 const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
-    auto store = std::make_shared<UploadStore>();
     const QByteArray secret = server.uploadSecret();
 
     server.registerRawHandler(QStringLiteral("Upload/ExistFile"), [](const DevRequest& r, DevState& s) {
@@ -140,7 +117,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         return DevResponse::json({{QStringLiteral("status"), 1}, {QStringLiteral("filekey"), stored->key}});
     });
 
-    server.registerRawHandler(QStringLiteral("block/init"), [store, secret](const DevRequest& r, DevState& s) {
+    server.registerRawHandler(QStringLiteral("block/init"), [secret](const DevRequest& r, DevState& s) {
         QString why;
         const QJsonObject p = signedPolicy(r, secret, &why);
         if (p.isEmpty())
@@ -154,54 +131,48 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         const qint64 wanted = sizeOk && size >= 0 ? size / s.uploadBlockSize + (size % s.uploadBlockSize != 0) : -1;
         if (!sizeOk || !blocksOk || size < 0 || blocks != wanted || hash.size() != 32 || !safeType(type))
             return status(false, QStringLiteral("文件信息错误"));
-        const QString token = QUuid::createUuid().toString(QUuid::Id128);
-        store->sessions[token] = Session{size, blocks, hash.toLower(), type, {}};
-        QDir().mkpath(store->path(QStringLiteral("blocks/") + token));
+        const QString token = DevUploadStore(s).beginSession(size, blocks, hash.toLower(), type);
         return status(true, QStringLiteral("ok"),
                       {{QStringLiteral("SaveToken"), token}, {QStringLiteral("Host"), QStringLiteral("http://") + r.headers.value(QStringLiteral("host"))}});
     });
 
-    server.registerRawHandler(QStringLiteral("block/bput"), [store, secret](const DevRequest& r, DevState& s) {
-        const SignedSession signedIn = signedSession(r, secret, *store);
+    server.registerRawHandler(QStringLiteral("block/bput"), [secret](const DevRequest& r, DevState& s) {
+        const SignedSession signedIn = signedSession(r, secret, s);
         if (signedIn.refusal)
             return *signedIn.refusal;
         const QJsonObject& p = signedIn.policy;
-        const auto it = signedIn.it;
-        Session& session = it->second;
+        const DevUploadSession& session = signedIn.session;
         bool indexOk = false;
         const qint64 index = str(p, "BlockIndex").toLongLong(&indexOk);
         const DevFile* data = filePart(r, "FileData");
         if (!indexOk || index < 0 || index >= session.blocks || !data)
             return status(false, QStringLiteral("分块信息错误"));
-        if (takeOrder(s, "dropBlock", "dropTimes", index)) {
+        if (DevUploadStore(s).takeFault(QStringLiteral("dropBlock"), index)) {
             DevResponse dropped;
             dropped.drop = true;
-            return dropped;
+            return ordered(dropped);
         }
-        if (takeOrder(s, "refuseBlock", "refuseTimes", index))
-            return status(false, QStringLiteral("分块被拒绝"));
+        if (DevUploadStore(s).takeFault(QStringLiteral("refuseBlock"), index))
+            return ordered(status(false, QStringLiteral("分块被拒绝")));
         const qint64 expected = qMin(s.uploadBlockSize, session.size - index * s.uploadBlockSize);
         if (data->content.size() != expected || md5Hex(data->content) != str(p, "BlockHash").toLatin1())
             return status(false, QStringLiteral("分块校验失败"));
-        const QString path = store->path(QStringLiteral("blocks/%1/%2").arg(it->first).arg(index));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(data->content) != data->content.size())
+        if (!DevUploadStore(s).putBlock(session.token, index, data->content))
             return status(false, QStringLiteral("保存失败"));
-        session.blockFiles[index] = path;
         return status(true, QStringLiteral("ok"));
     });
 
-    server.registerRawHandler(QStringLiteral("block/mkfile"), [store, secret](const DevRequest& r, DevState& s) {
-        const SignedSession signedIn = signedSession(r, secret, *store);
+    server.registerRawHandler(QStringLiteral("block/mkfile"), [secret](const DevRequest& r, DevState& s) {
+        const SignedSession signedIn = signedSession(r, secret, s);
         if (signedIn.refusal)
             return *signedIn.refusal;
-        const auto it = signedIn.it;
-        const Session& session = it->second;
-        if (qint64(session.blockFiles.size()) != session.blocks)
+        const DevUploadSession& session = signedIn.session;
+        const QStringList blockFiles = DevUploadStore(s).blockFiles(session.token);
+        if (qint64(blockFiles.size()) != session.blocks)
             return status(false, QStringLiteral("分块不全"));
         QByteArray whole;
         whole.reserve(session.size);
-        for (const auto& [index, path] : session.blockFiles) {
+        for (const QString& path : blockFiles) {
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly))
                 return status(false, QStringLiteral("分块丢失"));
@@ -212,8 +183,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         const QString key = DevUploadStore(s).store(session.hash, session.type, whole);
         if (key.isEmpty())
             return status(false, QStringLiteral("保存失败"));
-        QDir(store->path(QStringLiteral("blocks/") + it->first)).removeRecursively();
-        store->sessions.erase(it);
+        DevUploadStore(s).endSession(session.token);
         return status(true, QStringLiteral("ok"), {{QStringLiteral("FileKey"), key}});
     });
 
@@ -228,12 +198,8 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         const QJsonObject p = signedPolicy(r, secret, &why);
         if (p.isEmpty())
             return answer(0, why);
-        QJsonObject orders = s.store[QStringLiteral("upload")];
-        if (const qint64 refuse = orders.value(QStringLiteral("refuseAvatar")).toInteger(); refuse > 0) {
-            orders.insert(QStringLiteral("refuseAvatar"), refuse - 1);
-            s.store[QStringLiteral("upload")] = orders;
-            return answer(0, QStringLiteral("上传被拒绝"));
-        }
+        if (DevUploadStore(s).takeFault(QStringLiteral("refuseAvatar"), -1))
+            return ordered(answer(0, QStringLiteral("上传被拒绝")));
         const DevFile* data = filePart(r, "FileData");
         const QString type = str(p, "FileType");
         if (!data || str(p, "FileSize") != QString::number(data->content.size()) || md5Hex(data->content) != str(p, "FileHash").toLatin1()
