@@ -2,6 +2,7 @@
 // card opens a completion detail that counts the card's class, a hand-in moves the card's
 // count as it moves 作业管理's, a task deleted on the home leaves the student's list, and a
 // task scheduled for later reaches the student's list only once the server's clock passes it.
+#include "ToolCallTest.h"
 #include "CloudTeachScreens.h"
 #include "AlertController.h"
 #include "Button.h"
@@ -54,12 +55,7 @@ protected:
     }
     bool request(const QString& path, const QJsonObject& keys)
     {
-        bool accepted = false, done = false;
-        ZVBaseHTTPTool::baseRequestURL(
-            path, ZVBaseHTTPParam::paramWithDict(keys), [&](std::shared_ptr<ZVBaseHTTPResult> r) { accepted = r->isSuccess(); done = true; },
-            [&](const ZVError&) { done = true; });
-        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
-        return accepted;
+        return zvtest::requestAccepted(path, keys);
     }
     bool publish(const QString& content, const QString& publishTime = {})
     {

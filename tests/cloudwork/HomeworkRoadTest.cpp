@@ -1,6 +1,7 @@
 // The student's homework screens against the local server's one model, with nothing queued:
 // a task published with no answer form is handed in with text alone, the classmates' tab asks
 // for the own answer first, and a teacher's grade reaches the student and the parent.
+#include "ToolCallTest.h"
 #include "Button.h"
 #include "model/DevDatabase.h"
 #include "model/DevHomeworkStore.h"
@@ -31,12 +32,7 @@ protected:
     // Sends the request as the signed-in user; true when the server accepted it.
     bool request(const QString& path, const QJsonObject& keys)
     {
-        bool accepted = false, done = false;
-        ZVBaseHTTPTool::baseRequestURL(
-            path, ZVBaseHTTPParam::paramWithDict(keys), [&](std::shared_ptr<ZVBaseHTTPResult> r) { accepted = r->isSuccess(); done = true; },
-            [&](const ZVError&) { done = true; });
-        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
-        return accepted;
+        return zvtest::requestAccepted(path, keys);
     }
     QString newestWork()
     {

@@ -80,4 +80,13 @@ protected:
     }
 };
 
+// Sends `keys` to `path` as the screens do; true when the server accepted it.
+inline bool requestAccepted(const QString& path, const QJsonObject& keys)
+{
+    const auto answer = callTool<ZVBaseHTTPResult>(
+        [&](const ZVBaseHTTPParam& p, auto success, auto failure) { ZVBaseHTTPTool::baseRequestURL(path, p, success, failure); },
+        ZVBaseHTTPParam::paramWithDict(keys));
+    return answer.result && answer.result->isSuccess();
+}
+
 } // namespace zvtest
