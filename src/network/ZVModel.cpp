@@ -1,7 +1,15 @@
 #include "ZVModel.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+// The mapper reads keys and texts where the parsed document keeps them, which Qt offers only
+// through its private headers (qt6-base-private-dev, the same Qt version as the rest).
+#include <QtCore/private/qcborvalue_p.h>
+#include <QtCore/private/qjson_p.h>
+#include <QtCore/private/qstringconverter_p.h>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -171,6 +179,73 @@ bool Convert<QStringList>::read(QStringList& out, const QJsonValue& v)
     return true;
 }
 
+namespace {
+const QCborContainerPrivate* storage(const QCborValue& v) { return QJsonPrivate::Value::container(v); }
+} // namespace
+
+Lookahead::Lookahead(const QJsonArray& array)
+    : m_storage(storage(QCborValue(QCborArray::fromJsonArray(array)))), m_size(array.size())
+{
+    // The array's storage outlives the temporary it was reached through: the caller holds the array.
+}
+
+namespace {
+
+void prefetchLines(const void* start, qsizetype bytes)
+{
+    const char* p = static_cast<const char*>(start);
+    for (const char* end = p + bytes; p < end; p += 64)
+        __builtin_prefetch(p);
+}
+
+constexpr int kWarmChildren = 16;
+
+// Level 0 is a stored object's header; level 1 its keys and values; level 2 the headers of the
+// objects and lists it holds; level 3 their keys and values, and so on down. Each level needs the
+// one above it in the cache already, which the steps before have brought in.
+void warm(const QCborContainerPrivate* d, int level)
+{
+    if (level == 0) {
+        __builtin_prefetch(d);
+        return;
+    }
+    if (level == 1) {
+        prefetchLines(d->elements.constData(), d->elements.size() * qsizetype(sizeof(QtCbor::Element)));
+        prefetchLines(d->data.constData(), d->data.size());
+        return;
+    }
+    // A record holding a long list warms only the head of it: the list's own reading warms the rest.
+    int children = 0;
+    for (const QtCbor::Element& e : d->elements) {
+        if (e.flags & QtCbor::Element::IsContainer && e.container) {
+            warm(e.container, level - 2);
+            if (++children == kWarmChildren)
+                return;
+        }
+    }
+}
+
+// Records two levels down (a list of records inside a record) are as deep as lists usually go.
+constexpr int kWarmLevels = 6;
+
+} // namespace
+
+void Lookahead::at(qsizetype index) const
+{
+    const auto* d = static_cast<const QCborContainerPrivate*>(m_storage);
+    if (!d)
+        return;
+    // The record a step ahead gets its deepest level, the one kWarmLevels steps ahead its header.
+    for (int level = 0; level < kWarmLevels; ++level) {
+        const qsizetype i = index + kWarmLevels - level;
+        if (i >= m_size)
+            continue;
+        const QtCbor::Element& e = d->elements.at(i);
+        if (e.flags & QtCbor::Element::IsContainer && e.container)
+            warm(e.container, level);
+    }
+}
+
 } // namespace zv
 
 #define ZV_INSTANTIATE_FIELD(T)                                                                    \
@@ -187,21 +262,104 @@ zv::Meta& ZVModel::zvMeta()
 
 namespace {
 
+using QtCbor::ByteData;
+using QtCbor::Element;
+
+// How a text is stored: UTF-16, Latin-1 or (with neither flag) UTF-8.
+constexpr Element::ValueFlags kTextForm = Element::StringIsUtf16 | Element::StringIsAscii;
+
+// The texts of the records are copied out of the document into shared blocks rather than into one
+// allocation each: a list of records holds tens of thousands of short texts, and making and freeing
+// each on its own cost more than the parse itself. A text in a block is an ordinary QString that
+// holds the block; a block is freed with the last text in it, so a text kept after its record is
+// gone keeps at most one block alive. A text changed in place while others share its block is
+// copied first, as any shared QString is; once it is the block's only holder it may grow over the
+// texts that were there before it.
+class TextBlocks {
+public:
+    QString make(const ByteData& bytes, Element::ValueFlags form)
+    {
+        // UTF-16 takes two bytes a character; Latin-1 one; UTF-8 at least one.
+        const bool utf16 = form & Element::StringIsUtf16;
+        const qsizetype most = utf16 ? bytes.len / 2 : bytes.len;
+        if (most > kLongText)
+            return utf16 ? bytes.toString() : form & Element::StringIsAscii ? QString(bytes.asLatin1()) : bytes.toUtf8String();
+        if (m_block.size - m_used < most + 1)
+            newBlock();
+        char16_t* text = m_block.ptr + m_used;
+        qsizetype n = most;
+        if (utf16) {
+            memcpy(text, bytes.byte(), size_t(n) * sizeof(char16_t));
+        } else if (form & Element::StringIsAscii) {
+            const auto* latin1 = reinterpret_cast<const uchar*>(bytes.byte());
+            for (qsizetype i = 0; i < n; ++i)
+                text[i] = latin1[i];
+        } else {
+            // The decoder QString::fromUtf8 uses, so that a text reads the same either way.
+            QChar* start = reinterpret_cast<QChar*>(text);
+            n = QUtf8::convertToUnicode(start, bytes.asUtf8StringView()) - start;
+        }
+        return take(text, n);
+    }
+
+    // Digits written for a number read into a text field.
+    QString make(qint64 number)
+    {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        const qsizetype n = end - digits;
+        if (m_block.size - m_used < n + 1)
+            newBlock();
+        char16_t* text = m_block.ptr + m_used;
+        for (qsizetype i = 0; i < n; ++i)
+            text[i] = char16_t(digits[i]);
+        return take(text, n);
+    }
+
+private:
+    static constexpr qsizetype kBlockChars = 1024;
+    static constexpr qsizetype kLongText = 128;
+
+    QString take(char16_t* text, qsizetype n)
+    {
+        text[n] = 0;  // QString hands its data out as a terminated string
+        m_used += n + 1;
+        m_block.d->ref();
+        return QString(QString::DataPointer(m_block.d, text, n));
+    }
+
+    void newBlock()
+    {
+        // The block's own pointer marks its capacity in `size` and never shows as a text.
+        QString::DataPointer block(QTypedArrayData<char16_t>::allocate(kBlockChars));
+        block.size = block.d ? block.d->constAllocatedCapacity() : 0;
+        m_block = std::move(block);
+        m_used = 0;
+    }
+
+    // The block being filled stays with the thread from one reading to the next.
+    QString::DataPointer m_block;
+    qsizetype m_used = 0;
+};
+
 // What the mapper remembers, on this thread, of the last object it read into each class: the keys
 // in the order the object held them (a parsed object keeps its keys sorted, and the objects of a
 // list nearly always have the same keys), each with the field it fills and the last text read into
-// that field. A key is checked against the one at the same place last time where both lie, with
-// no text made of it; only a key that differs is made into a text and looked up by name. A text
-// equal to the last one read into the same field shares it instead of being copied out of the
-// document again: lists repeat their states, codes and names record after record. A field whose
-// texts keep changing (ids, titles, times) stops being compared and is copied straight away.
+// that field. A key is compared with the one at the same place last time in the document's own
+// bytes; only a key that differs is made into a text and looked up by name. A text equal to the
+// last one read into the same field shares it instead of being copied out of the document again:
+// lists repeat their states, codes and names record after record. A field whose texts keep
+// changing (ids, titles, times) stops being compared and is copied straight away.
 struct KeyOrder {
     struct Entry {
-        QCborValue key;           // our own copy, never a reference into a document
+        QByteArray key;             // the key's bytes as the document stores them
+        Element::ValueFlags keyForm;
+        bool known = false;         // key holds a key; its field may be none (a key no field reads)
         const zv::FieldBase* field = nullptr;
-        QCborValue lastValue;     // a reference into the document being read
+        const ByteData* lastBytes = nullptr;  // in the document being read
+        Element::ValueFlags lastForm;
         QString lastText;
-        int misses = 0;           // texts in a row that differed from the last one
+        int misses = 0;             // texts in a row that differed from the last one
     };
     std::vector<Entry> entries;
     bool holdsTexts = false;
@@ -210,11 +368,27 @@ struct KeyOrder {
 // A field whose last few texts all differed is unlikely to repeat the next one.
 constexpr int kMissesBeforeCopying = 3;
 
+// Keys and the texts compared are short: a plain loop beats a call to memcmp.
+bool sameBytes(const char* a, const char* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+bool sameBytes(const ByteData& a, Element::ValueFlags aForm, const ByteData& b, Element::ValueFlags bForm)
+{
+    return (aForm & kTextForm) == (bForm & kTextForm) && a.len == b.len && sameBytes(a.byte(), b.byte(), a.len);
+}
+
 struct MapperState {
     std::unordered_map<const zv::Meta*, KeyOrder> orders;  // node-based: an order stays put
     const zv::Meta* lastMeta = nullptr;
     KeyOrder* last = nullptr;
     std::vector<KeyOrder*> holding;
+    TextBlocks blocks;
     int depth = 0;
 
     KeyOrder& orderFor(const zv::Meta* meta)
@@ -225,13 +399,13 @@ struct MapperState {
         }
         return *last;
     }
-    // The remembered texts refer to the document: they are let go when the outermost record is
+    // The remembered texts point into the document: they are let go when the outermost record is
     // filled, so that no document outlives its reading.
     void release()
     {
         for (KeyOrder* order : holding) {
             for (KeyOrder::Entry& e : order->entries) {
-                e.lastValue = QCborValue();
+                e.lastBytes = nullptr;
                 e.lastText = QString();
                 e.misses = 0;
             }
@@ -263,12 +437,13 @@ void ZVModel::setKeyValues(const QJsonObject& object)
     MapperState& state = mapperState;
     const Reading reading(state);
     KeyOrder& order = state.orderFor(&m);
-    // The same object seen as a CBOR map (the two share their data): its keys and texts are
-    // compared where they lie, while the JSON side hands the values to their fields.
-    const QCborMap cbor = QCborMap::fromJsonObject(object);
+    // The object's own storage (a JSON object is a CBOR map inside): its keys and texts are read
+    // where they lie, while the JSON side hands other values to their fields.
+    const QCborValue asCbor(QCborMap::fromJsonObject(object));
+    const QCborContainerPrivate* d = QJsonPrivate::Value::container(asCbor);
     std::size_t i = 0;
     auto jt = object.constBegin();
-    for (auto kt = cbor.constBegin(), end = cbor.constEnd(); kt != end; ++kt, ++jt, ++i) {
+    for (qsizetype k = 0, end = d->elements.size(); k + 1 < end; k += 2, ++jt, ++i) {
         // A record field may fill a record of this same class and so change the entries: none
         // is held across a field's reading.
         if (i == order.entries.size())
@@ -276,32 +451,51 @@ void ZVModel::setKeyValues(const QJsonObject& object)
         const zv::FieldBase* f;
         {
             KeyOrder::Entry& e = order.entries[i];
-            if (kt.key() == e.key) {
+            const Element& keyElement = d->elements.at(k);
+            const ByteData* key = d->byteData(keyElement);
+            if (key && e.known && e.key.size() == key->len && (e.keyForm & kTextForm) == (keyElement.flags & kTextForm) &&
+                sameBytes(e.key.constData(), key->byte(), key->len)) {
                 f = e.field;
             } else {
-                const QString key = jt.key();
-                f = m.fieldForKey(key);
-                e = KeyOrder::Entry{QCborValue(key), f, {}, {}, 0};
+                f = m.fieldForKey(jt.key());
+                e = KeyOrder::Entry{};
+                e.field = f;
+                if (key) {
+                    e.key = QByteArray(key->byte(), key->len);
+                    e.keyForm = keyElement.flags;
+                    e.known = true;
+                }
             }
         }
         if (!f)
             continue;
         QString ZVModel::*const text = f->text();
-        if (text && jt.value().type() == QJsonValue::String) {
-            KeyOrder::Entry& e = order.entries[i];
-            if (e.misses >= kMissesBeforeCopying) {
-                this->*text = jt.value().toString();
+        const Element& valueElement = d->elements.at(k + 1);
+        if (text && valueElement.type == QCborValue::Integer) {
+            this->*text = state.blocks.make(valueElement.value);
+            continue;
+        }
+        if (text && valueElement.type == QCborValue::String) {
+            const ByteData* bytes = d->byteData(valueElement);
+            const Element::ValueFlags form = valueElement.flags;
+            if (!bytes || bytes->len == 0) {
+                this->*text = d->stringAt(k + 1);
                 continue;
             }
-            QCborValue value = kt.value();
-            if (value == e.lastValue) {
+            KeyOrder::Entry& e = order.entries[i];
+            if (e.misses >= kMissesBeforeCopying) {
+                this->*text = state.blocks.make(*bytes, form);
+                continue;
+            }
+            if (e.lastBytes && sameBytes(*e.lastBytes, e.lastForm, *bytes, form)) {
                 e.misses = 0;
                 this->*text = e.lastText;
                 continue;
             }
             ++e.misses;
-            e.lastText = value.toString();
-            e.lastValue = std::move(value);
+            e.lastText = state.blocks.make(*bytes, form);
+            e.lastBytes = bytes;
+            e.lastForm = form;
             this->*text = e.lastText;
             if (!order.holdsTexts) {
                 order.holdsTexts = true;

@@ -148,6 +148,18 @@ struct Convert<QStringList> {
     static QJsonValue write(const QStringList& l) { return QJsonArray::fromStringList(l); }
 };
 
+// Warms the storage of the records just ahead while one is read: a list is parsed whole before it
+// is mapped, so each record's storage would otherwise be met cold.
+class Lookahead {
+public:
+    explicit Lookahead(const QJsonArray& array);
+    void at(qsizetype index) const;
+
+private:
+    const void* m_storage;
+    qsizetype m_size;
+};
+
 // Records and lists of records read from a value or straight from a reference into the
 // document (V is QJsonValue or QJsonValueConstRef).
 template <class R>
@@ -178,7 +190,10 @@ struct Convert<QList<std::shared_ptr<R>>, std::enable_if_t<std::is_base_of_v<ZVM
         const QJsonArray array = v.toArray();
         QList<std::shared_ptr<R>> list;
         list.reserve(array.size());
+        const Lookahead lookahead(array);
+        qsizetype i = 0;
         for (const QJsonValueConstRef element : array) {
+            lookahead.at(i++);
             // Elements that are not objects cannot become records; they are skipped.
             if (!element.isObject())
                 continue;

@@ -152,3 +152,52 @@ TEST(MapperList, ListsReadOnTwoThreadsAtOnceKeepTheirOwnValues)
         }
     }
 }
+
+TEST(MapperList, TextsReadTheSameFromEveryFormAndOutliveTheirList)
+{
+    // Texts of every width, some past what a record's texts usually hold, enough of them to
+    // fill several of the mapper's shared blocks; ids given as numbers.
+    QStringList titles;
+    for (int i = 0; i < 120; ++i) {
+        QString t = QStringLiteral("第%1题 Übung 😀 ").arg(i).repeated(1 + i % 4);
+        if (i % 17 == 0)
+            t = t.repeated(12);
+        titles.append(t);
+    }
+    QJsonArray array;
+    for (int i = 0; i < titles.size(); ++i)
+        array.append(QJsonObject{{"cardId", i % 2 ? QJsonValue(-1760000000000LL - i) : QJsonValue(QString::number(i))},
+                                 {"state", i % 3 ? "open" : "已关闭"}, {"title", titles[i]}});
+    const QJsonObject built{{"cards", array}};
+    // A parsed document and one built in code keep their texts in different forms.
+    const QJsonObject parsed = QJsonDocument::fromJson(QJsonDocument(built).toJson()).object();
+
+    for (const QJsonObject& source : {built, parsed}) {
+        QStringList kept;
+        std::thread reader([&] {
+            // On a thread of its own, so that nothing of the mapper's outlives the reading.
+            const auto deck = ZVModel::objectWithKeyValues<Deck>(source);
+            ASSERT_EQ(deck->cards.size(), titles.size());
+            for (int i = 0; i < titles.size(); ++i) {
+                const Card& c = *deck->cards[i];
+                EXPECT_EQ(c.title, titles[i]) << i;
+                EXPECT_EQ(c.cardId, i % 2 ? QString::number(-1760000000000LL - i) : QString::number(i)) << i;
+                EXPECT_EQ(c.state, i % 3 ? QStringLiteral("open") : QStringLiteral("已关闭")) << i;
+                EXPECT_EQ(c.title.utf16()[c.title.size()], 0) << i;
+            }
+            kept = {deck->cards[3]->title, deck->cards[4]->title, deck->cards[5]->cardId};
+        });
+        reader.join();
+        // The list is gone; what was kept still reads, and changing one text leaves the others.
+        kept[0].append(QStringLiteral("——补充"));
+        kept[1].replace(0, 1, u'X');
+        EXPECT_EQ(kept[0], titles[3] + QStringLiteral("——补充"));
+        EXPECT_EQ(kept[1], u'X' + titles[4].mid(1));
+        EXPECT_EQ(kept[2], QString::number(-1760000000005LL));
+        // Alone in what it was read into, a text may grow where it lies.
+        kept = {kept[2]};
+        for (int i = 0; i < 50; ++i)
+            kept[0].append(QStringLiteral("续"));
+        EXPECT_EQ(kept[0], QString::number(-1760000000005LL) + QString(50, u'续'));
+    }
+}
