@@ -264,10 +264,8 @@ public:
     {
         QThreadPool::globalInstance()->start([this, job = std::move(job)] {
             const QString error = job();
-            if (!error.isEmpty()) {
-                QMutexLocker lock(&m_mutex);
-                m_errors.append(error);
-            }
+            if (!error.isEmpty())
+                fail(error);
         });
     }
     QStringList wait()
@@ -275,7 +273,12 @@ public:
         QThreadPool::globalInstance()->waitForDone();
         return m_errors;
     }
-    void fail(const QString& error) { m_errors.append(error); }
+    // Called from the pool's threads as well as the caller's.
+    void fail(const QString& error)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_errors.append(error);
+    }
 
 private:
     QMutex m_mutex;
