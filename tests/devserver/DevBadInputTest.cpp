@@ -1,7 +1,8 @@
 // Bad input on the learning, challenge, account, user and cloud-teaching set-up paths: each
 // required key missing, blank or of a wrong type is refused and writes nothing; the good
-// request is then accepted.
+// request is then accepted. Well-formed requests beyond the sender's rights are refused too.
 #include "DevBadInput.h"
+#include "model/DevResourceStore.h"
 
 #include <QJsonArray>
 
@@ -25,6 +26,14 @@ QStringList signedInAnd(std::initializer_list<const char*> more)
     for (const char* k : more)
         out.append(QLatin1String(k));
     return out;
+}
+
+// The keys of `base` with those of `more` put over them.
+QJsonObject merged(QJsonObject base, const QJsonObject& more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
 }
 
 class BadInput : public zvtest::BadInputTest {
@@ -114,6 +123,40 @@ TEST_F(BadInput, CloudTeachingSetUpPaths)
         {"cloudteach/GetResources", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
         {"cloudteach/getWork", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
     });
+}
+
+// Requests whose keys are all well formed, refused for who sends them or for what they ask;
+// the last ones, from those who may send them, are taken.
+TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
+{
+    // A file on the teacher's own cloud disk, which the teacher's colleague does not see.
+    QString ownFile;
+    qint64 now = 0;
+    server().withState([&](dev::DevState& s) {
+        ownFile = dev::DevResourceStore(s).addUpload(
+            "10001", "70001", keys({{"fileKey", "k1"}, {"fileName", "a.jpg"}, {"fileType", "6"}, {"fileExtension", "jpg"}, {"fileSize", "10"}}));
+        now = s.now();
+    });
+    constexpr qint64 kYear = 365LL * 24 * 3600 * 1000;
+    // A teacher of classes 302 and 401 without an account of their own.
+    const QJsonObject colleague = signedInAs("10002");
+
+    const QJsonObject publish = keys({{"unitId", "70001"}, {"taskType", "4"}, {"classes", "302"}, {"requireCommitTime", "1"}, {"requireCommitType", "1"},
+                                      {"content", "读课文"}});
+    const QString kBadParameter = QStringLiteral("参数错误");
+
+    const QList<zvtest::RightsCase> cases{
+        // Another teacher's private file is as unknown as a file that is not there.
+        {"cloudteach/PublishTask", "", merged(colleague, merged(publish, keys({{"panfileIds", ownFile}}))), "资源不存在"},
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", "d999999"}})), "资源不存在"},
+        // A publish time more than ten years ahead is a wrong time.
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"publishTime", "9223372036854775807"}})), kBadParameter},
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"publishTime", QString::number(now + 11 * kYear)}})), kBadParameter},
+        // From those who may send them, the same requests are taken.
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", ownFile}, {"publishTime", QString::number(now + 9 * kYear)}})), {}},
+    };
+    for (const zvtest::RightsCase& c : cases)
+        expectAnswersByRights(c);
 }
 
 } // namespace DevBadInputTest
