@@ -129,6 +129,11 @@ TEST_F(BadInput, CloudTeachingSetUpPaths)
 // the last ones, from those who may send them, are taken.
 TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
 {
+    // Codes already sent: a password recovery to the student's number, and a binding code the
+    // teacher asked for a number nobody holds.
+    ASSERT_EQ(post("system/sendFindPasswordMobileCode", keys({{"mobile", "13800000002"}})).value("state").toString(), QStringLiteral("1"));
+    ASSERT_TRUE(signIn("teacher"));
+    ASSERT_EQ(post("system/sendBindMobileMessage", withSignedInUser(keys({{"mobile", "13900000000"}}))).value("state").toString(), QStringLiteral("1"));
     // A file on the teacher's own cloud disk, which the teacher's colleague does not see.
     QString ownFile;
     qint64 now = 0;
@@ -144,6 +149,7 @@ TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
     const QJsonObject publish = keys({{"unitId", "70001"}, {"taskType", "4"}, {"classes", "302"}, {"requireCommitTime", "1"}, {"requireCommitType", "1"},
                                       {"content", "读课文"}});
     const QString kBadParameter = QStringLiteral("参数错误");
+    const QString kNotParent = QStringLiteral("只有家长可以设置信息");
 
     const QList<zvtest::RightsCase> cases{
         // Another teacher's private file is as unknown as a file that is not there.
@@ -152,8 +158,18 @@ TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
         // A publish time more than ten years ahead is a wrong time.
         {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"publishTime", "9223372036854775807"}})), kBadParameter},
         {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"publishTime", QString::number(now + 11 * kYear)}})), kBadParameter},
+        // The recovery code of the student's number does not bind it to the teacher.
+        {"system/userBindMobile", "teacher", keys({{"mobile", "13800000002"}, {"mobileCode", "888888"}}), "该手机号已绑定其他账号"},
+        // A number no account holds recovers nothing, whatever code it got.
+        {"system/checkMobileCode", "", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}, {"newPassword", "654321"}}), "该手机号未绑定账号"},
+        {"system/checkMobileCode", "", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), "该手机号未绑定账号"},
+        // The first-time set-up of a parent is for parents.
+        {"member/parentInit", "teacher", keys({{"userName", "王明"}}), kNotParent},
+        {"member/parentInit", "student", keys({{"userName", "李小明"}}), kNotParent},
         // From those who may send them, the same requests are taken.
         {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", ownFile}, {"publishTime", QString::number(now + 9 * kYear)}})), {}},
+        {"member/parentInit", "parent", keys({{"userName", "李大明"}}), {}},
+        {"system/userBindMobile", "teacher", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), {}},
     };
     for (const zvtest::RightsCase& c : cases)
         expectAnswersByRights(c);

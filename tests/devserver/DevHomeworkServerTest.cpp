@@ -361,6 +361,13 @@ TEST_F(DevHomeworkServer, RolesSwitchBetweenLinkedAccountsOnly)
     auto relation = send(&ZVUserHTTPTool::parentInitWithParam, keys({{"userId", "30001"}, {"token", changed->token}}), true);
     EXPECT_EQ(relation->relationName, u"父亲");
     EXPECT_EQ(relation->mobile, u"13800000003");
+
+    // A teacher of the school signed in without an account of their own has no roles to list.
+    QString colleagueToken;
+    server().withState([&](dev::DevState& s) { colleagueToken = s.issueToken(QStringLiteral("10002")); });
+    auto none = send(&ZVUserHTTPTool::userRoleWithParam, keys({{"userId", "10002"}, {"token", colleagueToken}}), true);
+    EXPECT_TRUE(none->isSuccess()) << none->message.toStdString();
+    EXPECT_TRUE(none->users.isEmpty());
 }
 
 TEST_F(DevHomeworkServer, PasswordRecoveryAndOwnInformation)
