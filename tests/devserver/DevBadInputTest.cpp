@@ -148,7 +148,15 @@ TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
 
     const QJsonObject publish = keys({{"unitId", "70001"}, {"taskType", "4"}, {"classes", "302"}, {"requireCommitTime", "1"}, {"requireCommitType", "1"},
                                       {"content", "读课文"}});
+    const auto notice = [](const char* type, std::initializer_list<std::pair<const char*, const char*>> ranges) {
+        QJsonArray receivers;
+        for (const auto& [id, receiverType] : ranges)
+            receivers.append(keys({{"rangeId", id}, {"rangeType", QLatin1String(receiverType) == QLatin1String("400") ? "400" : "110"},
+                                   {"receiverType", receiverType}, {"userList", ""}}));
+        return keys({{"content", "明天春游"}, {"type", type}, {"time", "1"}, {"receivers", receivers}});
+    };
     const QString kBadParameter = QStringLiteral("参数错误");
+    const QString kNotTeacher = QStringLiteral("只有老师可以发通知"), kNotTheirClass = QStringLiteral("您不是该班级的任课老师");
     const QString kNotParent = QStringLiteral("只有家长可以设置信息");
 
     const QList<zvtest::RightsCase> cases{
@@ -163,11 +171,18 @@ TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
         // A number no account holds recovers nothing, whatever code it got.
         {"system/checkMobileCode", "", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}, {"newPassword", "654321"}}), "该手机号未绑定账号"},
         {"system/checkMobileCode", "", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), "该手机号未绑定账号"},
+        // Notifications come from teachers, to the classes they teach.
+        {"notify/SendNotification", "student", notice("1", {{"302", "100"}}), kNotTeacher},
+        {"notify/SendNotification", "parent", notice("2", {{"302", "300"}}), kNotTeacher},
+        {"notify/SendNotification", "parent", notice("3", {{"10001", "400"}}), kNotTeacher},
+        {"notify/SendNotification", "teacher", notice("1", {{"401", "100"}}), kNotTheirClass},
+        {"notify/SendNotification", "teacher", notice("2", {{"302", "300"}, {"401", "300"}}), kNotTheirClass},
         // The first-time set-up of a parent is for parents.
         {"member/parentInit", "teacher", keys({{"userName", "王明"}}), kNotParent},
         {"member/parentInit", "student", keys({{"userName", "李小明"}}), kNotParent},
         // From those who may send them, the same requests are taken.
         {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", ownFile}, {"publishTime", QString::number(now + 9 * kYear)}})), {}},
+        {"notify/SendNotification", "", merged(colleague, notice("1", {{"401", "100"}})), {}},
         {"member/parentInit", "parent", keys({{"userName", "李大明"}}), {}},
         {"system/userBindMobile", "teacher", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), {}},
     };
