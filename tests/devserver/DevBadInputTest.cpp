@@ -155,8 +155,11 @@ TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
                                    {"receiverType", receiverType}, {"userList", ""}}));
         return keys({{"content", "明天春游"}, {"type", type}, {"time", "1"}, {"receivers", receivers}});
     };
+    const QJsonObject correct = keys({{"workId", "9001"}, {"workType", "4"}, {"content", "很好"}, {"praiseStatus", "1"}});
+    const QJsonObject handIn = keys({{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"score", ""}, {"files", QJsonArray()}});
     const QString kBadParameter = QStringLiteral("参数错误");
     const QString kNotTeacher = QStringLiteral("只有老师可以发通知"), kNotTheirClass = QStringLiteral("您不是该班级的任课老师");
+    const QString kNotStudent = QStringLiteral("只有学生可以提交作业");
     const QString kNotParent = QStringLiteral("只有家长可以设置信息");
 
     const QList<zvtest::RightsCase> cases{
@@ -177,12 +180,21 @@ TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
         {"notify/SendNotification", "parent", notice("3", {{"10001", "400"}}), kNotTeacher},
         {"notify/SendNotification", "teacher", notice("1", {{"401", "100"}}), kNotTheirClass},
         {"notify/SendNotification", "teacher", notice("2", {{"302", "300"}, {"401", "300"}}), kNotTheirClass},
+        // A quick correction grades "1" to "4", or not at all.
+        {"workManager/quicklyCorrect", "teacher", merged(correct, keys({{"score", "9"}})), "评分不正确"},
+        {"workManager/quicklyCorrect", "teacher", merged(correct, keys({{"score", "A"}})), "评分不正确"},
+        // The answer is the student's own to hand in.
+        {"cloudWork/CommitCloudWork", "parent", handIn, kNotStudent},
+        {"cloudWork/CommitCloudWork", "parent", merged(handIn, keys({{"studentId", "20001"}})), kNotStudent},
+        {"cloudWork/CommitCloudWork", "teacher", handIn, kNotStudent},
         // The first-time set-up of a parent is for parents.
         {"member/parentInit", "teacher", keys({{"userName", "王明"}}), kNotParent},
         {"member/parentInit", "student", keys({{"userName", "李小明"}}), kNotParent},
         // From those who may send them, the same requests are taken.
         {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", ownFile}, {"publishTime", QString::number(now + 9 * kYear)}})), {}},
         {"notify/SendNotification", "", merged(colleague, notice("1", {{"401", "100"}})), {}},
+        {"workManager/quicklyCorrect", "teacher", merged(correct, keys({{"score", ""}})), {}},
+        {"cloudWork/CommitCloudWork", "student", handIn, {}},
         {"member/parentInit", "parent", keys({{"userName", "李大明"}}), {}},
         {"system/userBindMobile", "teacher", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), {}},
     };
