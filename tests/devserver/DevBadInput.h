@@ -4,7 +4,8 @@
 // missing, blank and of a wrong JSON type; each must be refused (state "0", or the path's own
 // refusal) and leave every table of the school's database as it was. Then the good request is
 // sent and must be accepted (and, for a writing path, must change the database), which shows
-// that the refusals came from the bad key and not from a broken request.
+// that the refusals came from the bad key and not from a broken request. A second table sends
+// well-formed requests that only the sender's rights decide (`RightsCase`).
 #include "TestSupport.h"
 #include "model/DevDatabase.h"
 
@@ -124,6 +125,15 @@ struct BadInputPath {
     bool writes = false;     // whether the good request changes the database
 };
 
+// A well-formed request that the server answers by who sends it: refused with its message (and
+// nothing written), or, with a null message, accepted.
+struct RightsCase {
+    QString path;
+    QString account;   // the demo account to sign in as; empty: the keys name their own user and token
+    QJsonObject keys;  // userId and token of the account are added unless given
+    QString message;   // the refusal's message; null: the request is accepted
+};
+
 // Whether an answer refuses: the open API's state "0", or the upload server's "Status" false.
 inline bool isRefusal(const QJsonObject& answer)
 {
@@ -159,6 +169,35 @@ protected:
         for (auto it = keys.begin(); it != keys.end(); ++it)
             out.insert(it.key(), it.value());
         return out;
+    }
+
+    // The user id and a token of someone of the school, with or without an account of their own.
+    QJsonObject signedInAs(const QString& userId)
+    {
+        QString token;
+        server().withState([&](dev::DevState& s) { token = s.issueToken(userId); });
+        return {{QStringLiteral("userId"), userId}, {QStringLiteral("token"), token}};
+    }
+
+    void expectAnswersByRights(const RightsCase& c)
+    {
+        const QString sender = c.account.isEmpty() ? c.keys.value(QStringLiteral("userId")).toString() : c.account;
+        SCOPED_TRACE(c.path.toStdString() + " from " + (sender.isEmpty() ? std::string("nobody") : sender.toStdString()) + " "
+                     + QJsonDocument(c.keys).toJson(QJsonDocument::Compact).toStdString());
+        if (!c.account.isEmpty()) {
+            ASSERT_TRUE(signIn(c.account));
+        }
+        const DatabaseSnapshot before = databaseSnapshot(server());
+        const QJsonObject answer = post(c.path, c.account.isEmpty() ? c.keys : withSignedInUser(c.keys));
+        const std::string state = answer.value(QStringLiteral("state")).toVariant().toString().toStdString();
+        const std::string message = answer.value(QStringLiteral("message")).toString().toStdString();
+        if (c.message.isNull()) {
+            EXPECT_EQ(state, "1") << message;
+            return;
+        }
+        EXPECT_EQ(state, "0");
+        EXPECT_EQ(message, c.message.toStdString());
+        EXPECT_EQ(changedTables(before, databaseSnapshot(server())), QStringList());
     }
 
     void expectRefusesBadInput(const BadInputPath& p)

@@ -1,7 +1,8 @@
 // Bad input on the learning, challenge, account, user and cloud-teaching set-up paths: each
 // required key missing, blank or of a wrong type is refused and writes nothing; the good
-// request is then accepted.
+// request is then accepted. Well-formed requests beyond the sender's rights are refused too.
 #include "DevBadInput.h"
+#include "model/DevResourceStore.h"
 
 #include <QJsonArray>
 
@@ -25,6 +26,14 @@ QStringList signedInAnd(std::initializer_list<const char*> more)
     for (const char* k : more)
         out.append(QLatin1String(k));
     return out;
+}
+
+// The keys of `base` with those of `more` put over them.
+QJsonObject merged(QJsonObject base, const QJsonObject& more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
 }
 
 class BadInput : public zvtest::BadInputTest {
@@ -114,6 +123,83 @@ TEST_F(BadInput, CloudTeachingSetUpPaths)
         {"cloudteach/GetResources", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
         {"cloudteach/getWork", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
     });
+}
+
+// Requests whose keys are all well formed, refused for who sends them or for what they ask;
+// the last ones, from those who may send them, are taken.
+TEST_F(BadInput, RequestsBeyondTheSendersRightsAreRefusedAndWriteNothing)
+{
+    // Codes already sent: a password recovery to the student's number, and a binding code the
+    // teacher asked for a number nobody holds.
+    ASSERT_EQ(post("system/sendFindPasswordMobileCode", keys({{"mobile", "13800000002"}})).value("state").toString(), QStringLiteral("1"));
+    ASSERT_TRUE(signIn("teacher"));
+    ASSERT_EQ(post("system/sendBindMobileMessage", withSignedInUser(keys({{"mobile", "13900000000"}}))).value("state").toString(), QStringLiteral("1"));
+    // A file on the teacher's own cloud disk, which the teacher's colleague does not see.
+    QString ownFile;
+    qint64 now = 0;
+    server().withState([&](dev::DevState& s) {
+        ownFile = dev::DevResourceStore(s).addUpload(
+            "10001", "70001", keys({{"fileKey", "k1"}, {"fileName", "a.jpg"}, {"fileType", "6"}, {"fileExtension", "jpg"}, {"fileSize", "10"}}));
+        now = s.now();
+    });
+    constexpr qint64 kYear = 365LL * 24 * 3600 * 1000;
+    // A teacher of classes 302 and 401 without an account of their own.
+    const QJsonObject colleague = signedInAs("10002");
+
+    const QJsonObject publish = keys({{"unitId", "70001"}, {"taskType", "4"}, {"classes", "302"}, {"requireCommitTime", "1"}, {"requireCommitType", "1"},
+                                      {"content", "读课文"}});
+    const auto notice = [](const char* type, std::initializer_list<std::pair<const char*, const char*>> ranges) {
+        QJsonArray receivers;
+        for (const auto& [id, receiverType] : ranges)
+            receivers.append(keys({{"rangeId", id}, {"rangeType", QLatin1String(receiverType) == QLatin1String("400") ? "400" : "110"},
+                                   {"receiverType", receiverType}, {"userList", ""}}));
+        return keys({{"content", "明天春游"}, {"type", type}, {"time", "1"}, {"receivers", receivers}});
+    };
+    const QJsonObject correct = keys({{"workId", "9001"}, {"workType", "4"}, {"content", "很好"}, {"praiseStatus", "1"}});
+    const QJsonObject handIn = keys({{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"score", ""}, {"files", QJsonArray()}});
+    const QString kBadParameter = QStringLiteral("参数错误");
+    const QString kNotTeacher = QStringLiteral("只有老师可以发通知"), kNotTheirClass = QStringLiteral("您不是该班级的任课老师");
+    const QString kNotStudent = QStringLiteral("只有学生可以提交作业");
+    const QString kNotParent = QStringLiteral("只有家长可以设置信息");
+
+    const QList<zvtest::RightsCase> cases{
+        // Another teacher's private file is as unknown as a file that is not there.
+        {"cloudteach/PublishTask", "", merged(colleague, merged(publish, keys({{"panfileIds", ownFile}}))), "资源不存在"},
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", "d999999"}})), "资源不存在"},
+        // A publish time more than ten years ahead is a wrong time.
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"publishTime", "9223372036854775807"}})), kBadParameter},
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"publishTime", QString::number(now + 11 * kYear)}})), kBadParameter},
+        // The recovery code of the student's number does not bind it to the teacher.
+        {"system/userBindMobile", "teacher", keys({{"mobile", "13800000002"}, {"mobileCode", "888888"}}), "该手机号已绑定其他账号"},
+        // A number no account holds recovers nothing, whatever code it got.
+        {"system/checkMobileCode", "", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}, {"newPassword", "654321"}}), "该手机号未绑定账号"},
+        {"system/checkMobileCode", "", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), "该手机号未绑定账号"},
+        // Notifications come from teachers, to the classes they teach.
+        {"notify/SendNotification", "student", notice("1", {{"302", "100"}}), kNotTeacher},
+        {"notify/SendNotification", "parent", notice("2", {{"302", "300"}}), kNotTeacher},
+        {"notify/SendNotification", "parent", notice("3", {{"10001", "400"}}), kNotTeacher},
+        {"notify/SendNotification", "teacher", notice("1", {{"401", "100"}}), kNotTheirClass},
+        {"notify/SendNotification", "teacher", notice("2", {{"302", "300"}, {"401", "300"}}), kNotTheirClass},
+        // A quick correction grades "1" to "4", or not at all.
+        {"workManager/quicklyCorrect", "teacher", merged(correct, keys({{"score", "9"}})), "评分不正确"},
+        {"workManager/quicklyCorrect", "teacher", merged(correct, keys({{"score", "A"}})), "评分不正确"},
+        // The answer is the student's own to hand in.
+        {"cloudWork/CommitCloudWork", "parent", handIn, kNotStudent},
+        {"cloudWork/CommitCloudWork", "parent", merged(handIn, keys({{"studentId", "20001"}})), kNotStudent},
+        {"cloudWork/CommitCloudWork", "teacher", handIn, kNotStudent},
+        // The first-time set-up of a parent is for parents.
+        {"member/parentInit", "teacher", keys({{"userName", "王明"}}), kNotParent},
+        {"member/parentInit", "student", keys({{"userName", "李小明"}}), kNotParent},
+        // From those who may send them, the same requests are taken.
+        {"cloudteach/PublishTask", "teacher", merged(publish, keys({{"panfileIds", ownFile}, {"publishTime", QString::number(now + 9 * kYear)}})), {}},
+        {"notify/SendNotification", "", merged(colleague, notice("1", {{"401", "100"}})), {}},
+        {"workManager/quicklyCorrect", "teacher", merged(correct, keys({{"score", ""}})), {}},
+        {"cloudWork/CommitCloudWork", "student", handIn, {}},
+        {"member/parentInit", "parent", keys({{"userName", "李大明"}}), {}},
+        {"system/userBindMobile", "teacher", keys({{"mobile", "13900000000"}, {"mobileCode", "888888"}}), {}},
+    };
+    for (const zvtest::RightsCase& c : cases)
+        expectAnswersByRights(c);
 }
 
 } // namespace DevBadInputTest

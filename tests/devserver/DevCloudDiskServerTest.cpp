@@ -1,7 +1,8 @@
 // The local server's cloud disk of a lesson: it takes only files that reached the upload
-// server, for a lesson that exists, from a teacher; and a first-time teacher counts as set up
-// once the set-up is finished.
+// server, for a lesson that exists, from a teacher; a first-time teacher counts as set up
+// once the set-up is finished; and a task published to a class named twice reaches it once.
 #include "model/DevSchoolStore.h"
+#include "DevWire.h"
 #include "TestSupport.h"
 
 #include "ZVBaseHTTPTool.h"
@@ -64,6 +65,24 @@ TEST_F(CloudDiskServerTest, TheFirstTimeTeacherStartsEmptyAndIsSetUpAfterFinishi
     EXPECT_EQ(send(QStringLiteral("member/userInitFinished"), {})->state, QStringLiteral("1"));
     server().withState([&](dev::DevState& s) { status = dev::DevSchoolStore(s).account("newteacher")->user.value("status").toString(); });
     EXPECT_EQ(status, QStringLiteral("1"));
+}
+
+// However the class list names a class again, the task counts its students once.
+TEST_F(CloudDiskServerTest, APublishedTaskCountsEachClassOnce)
+{
+    const int port = server().port();
+    const devwire::Session teacher = devwire::signIn(port, QStringLiteral("teacher"));
+    const QList<QJsonValue> classLists{"302,302", " 302 ,302,", QJsonArray{"302", QJsonObject{{"classId", "302"}}}, QJsonArray{302, "302"}};
+    for (const QJsonValue& classes : classLists) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{classes}).toJson(QJsonDocument::Compact).toStdString());
+        const QJsonObject publish{{"unitId", "70001"}, {"taskType", "4"}, {"classes", classes}, {"requireCommitTime", "1"}, {"content", "读课文"}};
+        ASSERT_EQ(devwire::call(port, QStringLiteral("cloudteach/PublishTask"), teacher.with(publish)).value("state").toString(), QStringLiteral("1"));
+        const QJsonObject newest =
+            devwire::call(port, QStringLiteral("cloudteach/GetMyTasks"), teacher.with({{"timeline", "0"}})).value("taskItems").toArray().first().toObject();
+        EXPECT_EQ(newest.value("classes").toArray().size(), 1);
+        EXPECT_EQ(newest.value("studentCount").toString(), QStringLiteral("11"));
+        server().advanceClock(1000);
+    }
 }
 
 } // namespace DevCloudDiskServerTest

@@ -33,6 +33,7 @@
 #include "ZVUserHTTPTool.h"
 #include "ZVWork.h"
 #include "ZVWorkManageHTTPTool.h"
+#include "ZVWorkOne.h"
 #include "ZVWorkResult.h"
 
 #include <QDateTime>
@@ -250,6 +251,42 @@ TEST_F(DevHomeworkServer, StudentHandsInAndTheListsFollow)
     EXPECT_EQ(corrected->correctInfo->praiseStatus, u"1");
 }
 
+// Past the deadline, the student's list closes a homework left undone; one handed in on time
+// stays open, for the student and the parent alike.
+TEST_F(DevHomeworkServer, AHomeworkHandedInIsNeverOverdue)
+{
+    const auto list = [] {
+        const auto works = send(&ZVCloudHomeworkTool::getCloudWorksWithParam, keys({{"workStatus", "3"}, {"timeline", "0"}, {"studentId", "20001"}}));
+        QMap<QString, std::shared_ptr<ZVWorkOne>> byId;
+        for (const auto& one : works->works)
+            byId.insert(one->workId, one);
+        return byId;
+    };
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const auto before = list();
+    ASSERT_TRUE(before.contains("9001") && before.contains("9004"));
+    for (const char* id : {"9001", "9004"}) {
+        EXPECT_EQ(before[id]->finishStatus, u"0") << id;
+        EXPECT_EQ(before[id]->expireStatus, u"1") << id;
+    }
+    ASSERT_TRUE(send(&ZVCloudHomeworkTool::studentCommitWorkWithParam, keys({{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"files", QJsonArray()}}))
+                    ->isSuccess());
+    const qint64 lastDeadline = std::max(before["9001"]->requireCommitTime.toLongLong(), before["9004"]->requireCommitTime.toLongLong());
+    qint64 now = 0;
+    server().withState([&](dev::DevState& s) { now = s.now(); });
+    server().advanceClock(lastDeadline - now + 1000);
+
+    for (const char* account : {"student", "parent"}) {
+        ASSERT_TRUE(signIn(QLatin1String(account)));
+        const auto after = list();
+        ASSERT_TRUE(after.contains("9001") && after.contains("9004")) << account;
+        EXPECT_EQ(after["9001"]->finishStatus, u"1") << account;
+        EXPECT_EQ(after["9001"]->expireStatus, u"1") << account;
+        EXPECT_EQ(after["9004"]->finishStatus, u"0") << account;
+        EXPECT_EQ(after["9004"]->expireStatus, u"0") << account;
+    }
+}
+
 TEST_F(DevHomeworkServer, ParentSeesOnlyTheirChildsHomework)
 {
     ASSERT_TRUE(signIn(QStringLiteral("parent")));
@@ -361,6 +398,13 @@ TEST_F(DevHomeworkServer, RolesSwitchBetweenLinkedAccountsOnly)
     auto relation = send(&ZVUserHTTPTool::parentInitWithParam, keys({{"userId", "30001"}, {"token", changed->token}}), true);
     EXPECT_EQ(relation->relationName, u"父亲");
     EXPECT_EQ(relation->mobile, u"13800000003");
+
+    // A teacher of the school signed in without an account of their own has no roles to list.
+    QString colleagueToken;
+    server().withState([&](dev::DevState& s) { colleagueToken = s.issueToken(QStringLiteral("10002")); });
+    auto none = send(&ZVUserHTTPTool::userRoleWithParam, keys({{"userId", "10002"}, {"token", colleagueToken}}), true);
+    EXPECT_TRUE(none->isSuccess()) << none->message.toStdString();
+    EXPECT_TRUE(none->users.isEmpty());
 }
 
 TEST_F(DevHomeworkServer, PasswordRecoveryAndOwnInformation)

@@ -103,10 +103,10 @@ QList<QJsonObject> DevResourceStore::lessonResources(const QString& lessonId, co
     return out;
 }
 
-std::optional<QJsonObject> DevResourceStore::resource(const QString& diskId) const
+std::optional<QJsonObject> DevResourceStore::resource(const QString& diskId, const QString& teacherId) const
 {
-    Sql q(m_s, kResourceColumns + QStringLiteral("WHERE disk_id = ?"));
-    q.bind(diskId);
+    Sql q(m_s, kResourceColumns + QStringLiteral("WHERE disk_id = ? AND (teacher_id = '' OR teacher_id = ?)"));
+    q.bind(diskId).bind(teacherId);
     if (!q.next())
         return std::nullopt;
     return resourceFrom(q);

@@ -22,7 +22,8 @@ public:
     // (diskId, fileKey, fileName, resourceType, fileType, fileExtension, fileSize, totalTime,
     // resolution, smallUrl, url); an upload's url is "{upload}<key>".
     QList<QJsonObject> lessonResources(const QString& lessonId, const QString& teacherId, const QString& resourceType) const;
-    std::optional<QJsonObject> resource(const QString& diskId) const;
+    // A resource the teacher sees: the school's, or one of the teacher's own uploads.
+    std::optional<QJsonObject> resource(const QString& diskId, const QString& teacherId) const;
     // Puts an uploaded file (fileKey, fileName, fileType, fileExtension, fileSize) on the
     // teacher's cloud disk of the lesson; the new disk id.
     QString addUpload(const QString& teacherId, const QString& lessonId, const QJsonObject& file) const;

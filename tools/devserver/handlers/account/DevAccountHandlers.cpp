@@ -74,8 +74,10 @@ void sendCode(DevState& s, const QString& mobile)
 const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
         QJsonArray users;
+        // Someone signed in without an account of their own has no roles to list.
         for (const QString& name : linkedAccounts(s, accountNameByUserId(s, userId)))
-            users.append(fullUser(*DevSchoolStore(s).account(name)));
+            if (const auto account = DevSchoolStore(s).account(name))
+                users.append(fullUser(*account));
         return DevResponse::ok({{QStringLiteral("users"), users}});
     });
 
@@ -103,6 +105,10 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         if (!requiredText(r.keys, "mobile") || !requiredText(r.keys, "mobileCode") || !optionalText(r.keys, "newPassword"))
             return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
+        // A code sent to bind a number nobody holds yet recovers no account.
+        const QString holder = accountNameByInfo(s, "mobile", mobile);
+        if (holder.isNull())
+            return DevResponse::refuse(QStringLiteral("该手机号未绑定账号"));
         if (!DevSchoolStore(s).mobileCodeMatches(mobile, str(r.keys, "mobileCode")))
             return DevResponse::refuse(QStringLiteral("验证码错误"));
         if (!r.keys.contains(QStringLiteral("newPassword")))
@@ -110,7 +116,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         const QString password = str(r.keys, "newPassword");
         if (password.trimmed().isEmpty())
             return DevResponse::refuse(QStringLiteral("密码不能为空"));
-        DevSchoolStore(s).setPassword(accountNameByInfo(s, "mobile", mobile), password);
+        DevSchoolStore(s).setPassword(holder, password);
         // A code is good for one reset.
         DevSchoolStore(s).useMobileCode(mobile);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("密码修改成功")}});
@@ -142,10 +148,16 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         if (!requiredText(r.keys, "mobile") || !requiredText(r.keys, "mobileCode"))
             return DevResponse::refuse(kBadParameter);
         const QString mobile = str(r.keys, "mobile");
+        // Another account may have taken the number since the code was sent, or the code came
+        // from another errand (a password recovery of the number's holder).
+        const QString name = accountNameByUserId(s, userId);
+        const QString holder = accountNameByInfo(s, "mobile", mobile);
+        if (!holder.isNull() && holder != name)
+            return DevResponse::refuse(QStringLiteral("该手机号已绑定其他账号"));
         if (!DevSchoolStore(s).mobileCodeMatches(mobile, str(r.keys, "mobileCode")))
             return DevResponse::refuse(QStringLiteral("验证码错误"));
         DevSchoolStore(s).useMobileCode(mobile);
-        setAccountValue(s, accountNameByUserId(s, userId), "info", "mobile", mobile);
+        setAccountValue(s, name, "info", "mobile", mobile);
         return DevResponse::ok();
     });
 
@@ -199,6 +211,8 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/parentInit"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         if (!optionalText(r.keys, "userName"))
             return DevResponse::refuse(kBadParameter);
+        if (dutyOf(s, userId) != u"PARENT")
+            return DevResponse::refuse(QStringLiteral("只有家长可以设置信息"));
         const QString name = str(r.keys, "userName").trimmed();
         if (name.isEmpty())
             return DevResponse::refuse(QStringLiteral("请输入姓名"));

@@ -17,19 +17,25 @@ using homework::kBadParameter;
 using homework::optionalTextOk;
 
 constexpr qint64 kDay = 24 * 3600 * 1000;
+// How far ahead a task may be timed (ten years, leap days included): further is a wrong time,
+// not a plan, and would overrun the deadline's arithmetic.
+constexpr qint64 kLatestPublish = (10 * 365 + 3) * kDay;
 
 // Class ids of a publish request: a comma-joined text, or an array of ids or class records;
-// none when the value is of another kind.
+// none when the value is of another kind. A class named twice is one class.
 std::optional<QStringList> publishClasses(const QJsonValue& value)
 {
-    if (value.isString())
-        return idList(value.toString());
-    if (!value.isArray())
-        return std::nullopt;
     QStringList out;
-    for (const QJsonValue& v : value.toArray())
-        out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
-    out.removeAll(QString());
+    if (value.isString()) {
+        out = idList(value.toString());
+    } else if (value.isArray()) {
+        for (const QJsonValue& v : value.toArray())
+            out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
+        out.removeAll(QString());
+    } else {
+        return std::nullopt;
+    }
+    out.removeDuplicates();
     return out;
 }
 
@@ -85,7 +91,7 @@ const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
         bool timeOk = true;
         const QString asked = str(r.keys, "publishTime");
         const qint64 publishAt = asked.isEmpty() ? 0 : asked.toLongLong(&timeOk);
-        if (!timeOk || publishAt < 0)
+        if (!timeOk || publishAt < 0 || publishAt > s.now() + kLatestPublish)
             return DevResponse::refuse(kBadParameter);
 
         // The chosen content: the lesson's cloud works become the task's items, the chosen
@@ -102,7 +108,7 @@ const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
                                      {QStringLiteral("files"), QJsonArray()}});
         }
         for (const QString& id : idList(str(r.keys, "panfileIds"))) {
-            const auto resource = lessonContent.resource(id);
+            const auto resource = lessonContent.resource(id, teacher);
             if (!resource)
                 return DevResponse::refuse(QStringLiteral("资源不存在"));
             files.append(*resource);

@@ -12,6 +12,7 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework&
 {
     const DevHomeworkStore store(s);
     const Person p = personOf(s, w.publisherId);
+    const bool handedIn = store.submissionOf(w.workId, studentId).exists();
     return {{QStringLiteral("userPosition"), p.position},
             {QStringLiteral("englishWords"), w.englishWords},
             {QStringLiteral("workStudentNum"), text(store.studentCount(w))},
@@ -30,8 +31,9 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework&
             {QStringLiteral("unitName"), w.unitName},
             {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
             {QStringLiteral("workItemNum"), text(w.items.size())},
-            {QStringLiteral("finishStatus"), store.submissionOf(w.workId, studentId).exists() ? QStringLiteral("1") : QStringLiteral("0")},
-            {QStringLiteral("expireStatus"), isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
+            {QStringLiteral("finishStatus"), handedIn ? QStringLiteral("1") : QStringLiteral("0")},
+            // A homework handed in is never overdue, whatever its deadline.
+            {QStringLiteral("expireStatus"), !handedIn && isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
 }
 
 // The items of the detail page. The page shows files only under items, so the resources
@@ -98,7 +100,9 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
         if (!optionalTextOk(r.keys, "content") || !optionalTextOk(r.keys, "challengeId") || !optionalTextOk(r.keys, "score")
             || !(filesSent.isUndefined() || filesSent.isNull() || filesSent.isArray()))
             return DevResponse::refuse(kBadParameter);
-        // A parent hands in for the child.
+        // The answer is the student's own: a parent sees it, but does not hand it in.
+        if (v.duty != u"STUDENT")
+            return DevResponse::refuse(QStringLiteral("只有学生可以提交作业"));
         const StudentWork t = studentWork(s, r, v, QString());
         if (t.refusal)
             return *t.refusal;

@@ -32,6 +32,11 @@ void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandle
     });
 }
 
+const QString kBadGrade = QStringLiteral("评分不正确");
+
+// The grades a teacher gives: "1" (A) to "4" (D).
+bool isGrade(const QString& score) { return score == u"1" || score == u"2" || score == u"3" || score == u"4"; }
+
 // The optional text filters of a list or correction request, when all are well formed.
 bool filtersOk(const QJsonObject& keys)
 {
@@ -116,8 +121,8 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
         if (!a.exists() || !v.isTeacher())
             return DevResponse::refuse(kNoAnswer);
         const QString score = str(r.keys, "score");
-        if (score != u"1" && score != u"2" && score != u"3" && score != u"4")
-            return DevResponse::refuse(QStringLiteral("评分不正确"));
+        if (!isGrade(score))
+            return DevResponse::refuse(kBadGrade);
         DevHomeworkStore(s).setScore(a.answerId, score);
         return DevResponse::ok();
     });
@@ -136,12 +141,16 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleTeacherWork(server, QStringLiteral("workManager/quicklyCorrect"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
         if (!filtersOk(r.keys))
             return DevResponse::refuse(kBadParameter);
+        // An empty score corrects without a grade.
+        const QString score = str(r.keys, "score");
+        if (!score.isEmpty() && !isGrade(score))
+            return DevResponse::refuse(kBadGrade);
         const DevHomeworkStore store(s);
         int changed = 0;
         for (const DevSubmission& a : store.submissions(t.work.workId)) {
             if (a.corrected)
                 continue;
-            store.correct(a.answerId, t.viewer.userId, str(r.keys, "content"), str(r.keys, "praiseStatus") == u"1", str(r.keys, "score"));
+            store.correct(a.answerId, t.viewer.userId, str(r.keys, "content"), str(r.keys, "praiseStatus") == u"1", score);
             ++changed;
         }
         if (changed == 0)

@@ -18,6 +18,7 @@ constexpr int kMaxContentLength = 500;
 
 const QString kBadParameter = QStringLiteral("参数错误");
 const QString kGone = QStringLiteral("通知不存在或已被撤回");
+const QString kNotTheirTeacher = QStringLiteral("您不是该班级的任课老师");
 
 // A key that must hold a text (or a number, sent as one): nullopt when it holds anything else.
 std::optional<QString> textKey(const QJsonObject& keys, const char* key)
@@ -186,9 +187,13 @@ DevResponse sendNotification(const DevRequest& r, DevState& s, const QString& us
         return DevResponse::refuse(QStringLiteral("请选择接收人"));
     if (*type != u"1" && *type != u"2" && *type != u"3")
         return DevResponse::refuse(kBadParameter);
+    const DevSchoolStore school(s);
+    // Notifications come from teachers, and a class hears only from those who teach it.
+    if (school.dutyOf(user) != u"TEACHER")
+        return DevResponse::refuse(QStringLiteral("只有老师可以发通知"));
+    const QJsonObject taught = school.teacherClasses(user);
     DevNotification n;
     const DevNotificationStore store(s);
-    const DevSchoolStore school(s);
     for (const QJsonValue& v : receivers.toArray()) {
         const QJsonObject o = v.toObject();
         const auto rangeId = textKey(o, "rangeId"), rangeType = textKey(o, "rangeType"), receiverType = textKey(o, "receiverType");
@@ -200,6 +205,8 @@ DevResponse sendNotification(const DevRequest& r, DevState& s, const QString& us
         const bool known = range.isClass() ? school.classRecord(range.rangeId).exists() : school.dutyOf(range.rangeId) == u"TEACHER";
         if (!known)
             return DevResponse::refuse(QStringLiteral("接收人不存在"));
+        if (range.isClass() && !taught.contains(range.rangeId))
+            return DevResponse::refuse(kNotTheirTeacher);
         n.ranges.append(range);
     }
     n.senderId = user;
@@ -326,7 +333,7 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
     registerSignedIn(server, QStringLiteral("member/GetUsersByClass"), {"userId"}, [](const DevRequest& r, DevState& s, const QString& user) {
         const QString classId = str(r.keys, "classId");
         if (!DevSchoolStore(s).teacherClasses(user).contains(classId))
-            return DevResponse::refuse(QStringLiteral("您不是该班级的任课老师"));
+            return DevResponse::refuse(kNotTheirTeacher);
         return DevResponse::ok({{QStringLiteral("users"), withFileHost(classStudents(s, classId), r)}});
     });
 
