@@ -1,6 +1,7 @@
 // The local server's school lives in one database file: what a request wrote is there after a
 // restart, a reset brings back the demo school, a request is all or nothing, and a teacher's and
 // a student's windows can talk to it at the same time.
+#include "DevBadInput.h"
 #include "DevWire.h"
 #include "model/DevDatabase.h"
 #include "model/DevSchoolStore.h"
@@ -254,6 +255,36 @@ TEST_F(SchoolTransactions, ASignatureOfAHundredCharactersIsKept)
     EXPECT_EQ(save(101), QStringLiteral("0"));
     EXPECT_EQ(call(port, QStringLiteral("member/getUserInfo"), student.with({})).value(QStringLiteral("user")).toObject().value(QStringLiteral("signature")),
               QString(100, u'学'));
+}
+
+// An id sent as a number too large for one reads as no id at all, never as whatever the cast
+// happened to give; the request is refused like one without the key.
+TEST_F(SchoolTransactions, ANumberBeyondAnyIdCountsAsNoIdAndWritesNothing)
+{
+    const struct {
+        double value;
+        const char* read;
+    } cases[] = {
+        {1e300, ""},
+        {-1e300, ""},
+        {9223372036854775808.0, ""},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {9007199254740992.0, "9007199254740992"},
+        {10001, "10001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dev::jsonField(QJsonObject{{QStringLiteral("id"), c.value}}, "id"), QLatin1String(c.read));
+        EXPECT_EQ(dev::jsonInteger(c.value).has_value(), *c.read != 0);
+    }
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    ASSERT_FALSE(teacher.token.isEmpty());
+    QJsonObject keys = teacher.with({{QStringLiteral("classId"), QStringLiteral("401")}});
+    keys.insert(QStringLiteral("userId"), 1e300);
+    const zvtest::DatabaseSnapshot before = zvtest::databaseSnapshot(server());
+    EXPECT_EQ(call(server().port(), QStringLiteral("member/teacherAddClass"), keys).value(QStringLiteral("state")), QStringLiteral("0"));
+    EXPECT_EQ(zvtest::databaseSnapshot(server()), before);
+    EXPECT_FALSE(classIdsOf(taughtClasses(server().port(), teacher)).contains(QStringLiteral("401")));
 }
 
 TEST_F(SchoolTransactions, TheServerKeepsAClockOfItsOwn)

@@ -64,10 +64,24 @@ QString jsonText(const QJsonValue& value)
     return QString();
 }
 
+std::optional<qint64> jsonInteger(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    // 2^63 itself is one past the largest qint64; NaN fails both tests.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(d);
+}
+
 QString jsonField(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
+    if (!v.isDouble())
+        return v.toString();
+    const std::optional<qint64> n = jsonInteger(v);
+    return n ? QString::number(*n) : QString();
 }
 
 QJsonObject jsonObject(const QString& text) { return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text.toUtf8()).object(); }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 #include <mutex>
 #include <stdexcept>
@@ -85,6 +86,9 @@ QString jsonText(const QJsonValue& value);
 // A text value of a JSON record, or a number as its integer text; empty when absent.
 QString jsonField(const QJsonObject& o, const char* key);
 QJsonObject jsonObject(const QString& text);
+// A JSON number as a whole qint64: none for a non-number, a fraction, or a value that does not
+// fit (1e300 would make the cast undefined).
+std::optional<qint64> jsonInteger(const QJsonValue& value);
 QJsonArray jsonArray(const QString& text);
 
 // Each store registers its tables and its seed at static-initialisation time; lower `order`

@@ -47,8 +47,10 @@ void createTables(DevState& s)
 QStringList stringList(const QJsonArray& a)
 {
     QStringList out;
-    for (const QJsonValue v : a)
-        out.append(v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
+    for (const QJsonValue v : a) {
+        const std::optional<qint64> n = jsonInteger(v);
+        out.append(n ? QString::number(*n) : v.toString());
+    }
     return out;
 }
 
