@@ -151,33 +151,49 @@ TEST_F(SchoolFile, PasswordsAreNeverKeptAsTyped)
 class SchoolTransactions : public zvtest::ServerTest {};
 
 // A handler that writes and then fails half-way leaves nothing behind; one that writes and
-// then refuses does not either.
+// then refuses, in any of the ways the servers say no, does not either.
 TEST_F(SchoolTransactions, ARequestThatFailsOrIsRefusedWritesNothing)
 {
-    const auto write = [](dev::DevState& s) { dev::DevSchoolStore(s).addTeacherClass(QStringLiteral("10001"), QStringLiteral("501")); };
-    server().registerHandler(QStringLiteral("test/writeThenFail"), [&](const dev::DevRequest&, dev::DevState& s) -> dev::DevResponse {
-        write(s);
-        throw dev::DevDbError("the disk is full");
+    const auto addClass = [](dev::DevState& s, const QString& classId) { dev::DevSchoolStore(s).addTeacherClass(QStringLiteral("10001"), classId); };
+    using Ending = std::function<dev::DevResponse()>;
+    const struct {
+        const char* what;
+        Ending end;
+        int httpStatus;
+    } endings[] = {
+        {"a failed statement", [] () -> dev::DevResponse { throw dev::DevDbError("the disk is full"); }, 500},
+        {"a refusal", [] { return dev::DevResponse::refuse(QStringLiteral("不行")); }, 200},
+        {"the upload server's no", [] { return dev::DevResponse::json({{QStringLiteral("Status"), false}}); }, 200},
+        {"the avatar path's no", [] { return dev::DevResponse::json({{QStringLiteral("Status"), 0}}); }, 200},
+    };
+    const Ending* ending = nullptr;
+    server().registerHandler(QStringLiteral("test/writeThenEnd"), [&](const dev::DevRequest&, dev::DevState& s) {
+        addClass(s, QStringLiteral("501"));
+        return (*ending)();
     });
-    server().registerHandler(QStringLiteral("test/writeThenRefuse"), [&](const dev::DevRequest&, dev::DevState& s) {
-        write(s);
-        return dev::DevResponse::refuse(QStringLiteral("不行"));
-    });
-    server().registerHandler(QStringLiteral("test/write"), [&](const dev::DevRequest&, dev::DevState& s) {
-        write(s);
+    server().registerHandler(QStringLiteral("test/write"), [&](const dev::DevRequest& r, dev::DevState& s) {
+        addClass(s, r.keys.value(QStringLiteral("classId")).toString());
         return dev::DevResponse::ok();
     });
-    const auto taught = [&] {
+    const auto taught = [&](const char* classId) {
         QJsonObject classes;
         server().withState([&](dev::DevState& s) { classes = dev::DevSchoolStore(s).teacherClasses(QStringLiteral("10001")); });
-        return classes.contains(QStringLiteral("501"));
+        return classes.contains(QLatin1String(classId));
     };
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/writeThenFail"), {}).value(QStringLiteral("httpStatus")).toInt(), 500);
-    EXPECT_FALSE(taught());
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/writeThenRefuse"), {}).value(QStringLiteral("state")), QStringLiteral("0"));
-    EXPECT_FALSE(taught());
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {}).value(QStringLiteral("state")), QStringLiteral("1"));
-    EXPECT_TRUE(taught());
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.what);
+        ending = &e.end;
+        const QJsonObject answer = call(server().port(), QStringLiteral("test/writeThenEnd"), {});
+        // A refusal reaches the client as the handler gave it; a failure as a server error.
+        if (e.httpStatus == 200)
+            EXPECT_EQ(answer, QJsonDocument::fromJson(e.end().body).object());
+        else
+            EXPECT_EQ(answer.value(QStringLiteral("httpStatus")).toInt(), e.httpStatus);
+        EXPECT_FALSE(taught("501"));
+    }
+    EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {{QStringLiteral("classId"), QStringLiteral("401")}}).value(QStringLiteral("state")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(taught("401"));
 }
 
 // A teacher adding and removing a class while a student and a parent read theirs, each on a

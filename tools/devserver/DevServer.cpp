@@ -98,8 +98,9 @@ bool DevResponse::isRefusal() const
         return false;
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     const QJsonValue state = answer.value(QStringLiteral("state"));
-    // The upload server says no with "Status": false.
-    return state == QJsonValue(QStringLiteral("0")) || state == QJsonValue(0) || answer.value(QStringLiteral("Status")) == QJsonValue(false);
+    // The upload server says no with "Status": false; its avatar path with "Status": 0.
+    const QJsonValue status = answer.value(QStringLiteral("Status"));
+    return state == QJsonValue(QStringLiteral("0")) || state == QJsonValue(0) || status == QJsonValue(false) || status == QJsonValue(0);
 }
 
 DevResponse DevResponse::refuse(const QString& message)
