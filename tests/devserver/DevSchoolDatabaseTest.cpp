@@ -150,8 +150,9 @@ TEST_F(SchoolFile, PasswordsAreNeverKeptAsTyped)
 
 class SchoolTransactions : public zvtest::ServerTest {};
 
-// A handler that writes and then fails half-way leaves nothing behind; one that writes and
-// then refuses, in any of the ways the servers say no, does not either.
+// A handler that writes and then fails half-way, in whatever way, leaves nothing behind; one
+// that writes and then refuses, in any of the ways the servers say no, does not either. Either
+// way the transaction is over: the next request writes at once.
 TEST_F(SchoolTransactions, ARequestThatFailsOrIsRefusedWritesNothing)
 {
     const auto addClass = [](dev::DevState& s, const QString& classId) { dev::DevSchoolStore(s).addTeacherClass(QStringLiteral("10001"), classId); };
@@ -162,6 +163,7 @@ TEST_F(SchoolTransactions, ARequestThatFailsOrIsRefusedWritesNothing)
         int httpStatus;
     } endings[] = {
         {"a failed statement", [] () -> dev::DevResponse { throw dev::DevDbError("the disk is full"); }, 500},
+        {"any other exception", [] () -> dev::DevResponse { throw std::runtime_error("a fault of the handler"); }, 500},
         {"a refusal", [] { return dev::DevResponse::refuse(QStringLiteral("不行")); }, 200},
         {"the upload server's no", [] { return dev::DevResponse::json({{QStringLiteral("Status"), false}}); }, 200},
         {"the avatar path's no", [] { return dev::DevResponse::json({{QStringLiteral("Status"), 0}}); }, 200},
@@ -191,9 +193,12 @@ TEST_F(SchoolTransactions, ARequestThatFailsOrIsRefusedWritesNothing)
             EXPECT_EQ(answer.value(QStringLiteral("httpStatus")).toInt(), e.httpStatus);
         EXPECT_FALSE(taught("501"));
     }
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {{QStringLiteral("classId"), QStringLiteral("401")}}).value(QStringLiteral("state")),
-              QStringLiteral("1"));
-    EXPECT_TRUE(taught("401"));
+    // Every request after those wrote at once, whichever of the server's threads it ran on.
+    for (const char* classId : {"401", "402"}) {
+        EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {{QStringLiteral("classId"), QLatin1String(classId)}}).value(QStringLiteral("state")),
+                  QStringLiteral("1"));
+        EXPECT_TRUE(taught(classId));
+    }
 }
 
 // A teacher adding and removing a class while a student and a parent read theirs, each on a

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <vector>
 
 namespace dev {
@@ -141,16 +142,30 @@ QSqlDatabase DevDatabase::connection() const
     return db;
 }
 
+namespace {
+
+// The databases whose connection on this thread is inside a transaction, by connection prefix:
+// each thread has its own connection, so one thread's open transaction says nothing of another's.
+std::set<QString>& openTransactions()
+{
+    thread_local std::set<QString> open;
+    return open;
+}
+
+} // namespace
+
+bool DevDatabase::inTransaction() const { return openTransactions().count(m_prefix) > 0; }
+
 void DevDatabase::begin()
 {
     if (!connection().transaction())
         throw DevDbError("cannot begin a transaction: " + describe(connection().lastError()).toStdString());
-    m_inTransaction = true;
+    openTransactions().insert(m_prefix);
 }
 
 void DevDatabase::commit()
 {
-    m_inTransaction = false;
+    openTransactions().erase(m_prefix);
     QSqlDatabase db = connection();
     if (!db.commit()) {
         const std::string why = describe(db.lastError()).toStdString();
@@ -161,7 +176,7 @@ void DevDatabase::commit()
 
 void DevDatabase::rollback()
 {
-    m_inTransaction = false;
+    openTransactions().erase(m_prefix);
     connection().rollback();
 }
 

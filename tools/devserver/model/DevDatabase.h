@@ -39,7 +39,8 @@ public:
     void begin();
     void commit();
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    // Whether the calling thread's connection is inside begin().
+    bool inTransaction() const;
 
     // A counter kept in the database (ids of new records): the next value, starting at `first`.
     qint64 nextId(const QString& counter, qint64 first);
@@ -51,7 +52,6 @@ private:
     QString m_prefix;
     mutable std::mutex m_mutex;
     mutable std::vector<QString> m_connections;  // every thread's, to close with the database
-    bool m_inTransaction = false;
 };
 
 // One statement on the calling thread's connection: bind the '?' values in order, run it, read
