@@ -85,6 +85,14 @@ QString jsonField(const QJsonObject& o, const char* key)
     return n ? QString::number(*n) : QString();
 }
 
+qint64 unusedTime(const DevState& s, const QString& statement, QVariantList values, qint64 wanted, int step)
+{
+    values.append(wanted);
+    while (Sql::scalar(s, statement, values).isValid())
+        values.last() = (wanted += step);
+    return wanted;
+}
+
 QJsonObject jsonObject(const QString& text) { return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text.toUtf8()).object(); }
 
 QJsonArray jsonArray(const QString& text) { return text.isEmpty() ? QJsonArray() : QJsonDocument::fromJson(text.toUtf8()).array(); }

@@ -89,6 +89,9 @@ QJsonObject jsonObject(const QString& text);
 // A JSON number as a whole qint64: none for a non-number, a fraction, or a value that does not
 // fit (1e300 would make the cast undefined).
 std::optional<qint64> jsonInteger(const QJsonValue& value);
+// The first time from `wanted` on, a millisecond at a time by `step`, that `statement` (taking
+// `values` and then the time) finds no row at: lists page by time, so records must not share one.
+qint64 unusedTime(const DevState& s, const QString& statement, QVariantList values, qint64 wanted, int step = 1);
 QJsonArray jsonArray(const QString& text);
 
 // Each store registers its tables and its seed at static-initialisation time; lower `order`
