@@ -7,6 +7,9 @@
 
 #include "DevCrypto.h"
 #include "model/DevDatabase.h"
+#include "model/DevHomeworkStore.h"
+#include "model/DevSchoolStore.h"
+#include "ZVUserModel.h"
 #include "ZVCommonVariable.h"
 #include "ZVEncrypt.h"
 
@@ -295,6 +298,75 @@ TEST_F(HomeworkModel, TeachingManagementListsTheSubjectsOfTheSetUp)
     for (const QJsonValue v : managed({{"subjectId", "3"}}))
         english.append(v.toObject().value("taskId").toString());
     EXPECT_EQ(english, (QStringList{"9008", "9003"}));
+}
+
+// The lists page by time, the client sending the last time it was given: records made at one
+// moment (more than a page of them) must still come each once, across the pages.
+TEST_F(HomeworkModel, RecordsOfOneMomentPageWholeWithoutRepeats)
+{
+    server().setClock(server().now());
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    constexpr int kMany = 12;
+    for (int i = 0; i < kMany; ++i)
+        ASSERT_TRUE(accepted(publish({{"content", QStringLiteral("同一刻%1").arg(i)}})));
+    QStringList tasks;
+    server().withState([&](dev::DevState& s) {
+        dev::Sql q(s, QStringLiteral("SELECT work_id FROM homework WHERE content LIKE '同一刻%'"));
+        while (q.next())
+            tasks.append(q.text(0));
+    });
+    ASSERT_EQ(tasks.size(), kMany);
+    // The student hands in to one of them, and so do classmates, all at that moment.
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const QString studentId = ZVCommonVariable::sharedZVCommonVariable().user()->userId;
+    ASSERT_TRUE(accepted(handIn(tasks.first(), QStringLiteral("我的"))));
+    QStringList answers;
+    server().withState([&](dev::DevState& s) {
+        const QString classId = dev::DevSchoolStore(s).classOf(studentId);
+        for (int i = 0; i < kMany; ++i) {
+            dev::DevSubmission a;
+            a.workId = tasks.first();
+            a.studentId = QStringLiteral("同学%1").arg(i);
+            a.classId = classId;
+            a.subTime = s.now();
+            answers.append(dev::DevHomeworkStore(s).handIn(a));
+        }
+    });
+    const struct {
+        const char* account;
+        const char* path;
+        QJsonObject keys;
+        const char* list;
+        const char* id;
+        const char* time;
+        QStringList expected;
+    } cases[] = {
+        {"teacher", "cloudteach/GetMyTasks", {}, "taskItems", "taskId", "publishTime", tasks},
+        {"teacher", "workManager/getMyWorks", {{"workStatus", 0}}, "works", "taskId", "publishTime", tasks},
+        {"student", "cloudWork/GetCloudWorks", {{"workStatus", "0"}}, "works", "workId", "publishTime", tasks},
+        {"student", "cloudWork/GetWorkCommunation", {{"workId", tasks.first()}, {"workType", "4"}}, "theirWorks", "answerId", "subTime", answers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(signIn(QLatin1String(c.account)));
+        QStringList seen;
+        int pages = 0;
+        QString timeline = QStringLiteral("0");
+        for (; pages < 10; ++pages) {
+            QJsonObject keys = c.keys;
+            keys.insert("timeline", timeline);
+            const QJsonArray rows = send(QLatin1String(c.path), keys).value(QLatin1String(c.list)).toArray();
+            if (rows.isEmpty())
+                break;
+            for (const QJsonValue row : rows)
+                seen.append(row.toObject().value(QLatin1String(c.id)).toString());
+            timeline = rows.last().toObject().value(QLatin1String(c.time)).toString();
+        }
+        EXPECT_GE(pages, 2);
+        for (const QString& id : c.expected)
+            EXPECT_EQ(seen.count(id), 1) << id.toStdString();
+        EXPECT_EQ(seen.removeDuplicates(), 0);
+    }
 }
 
 // For each path, requests with a required key missing, empty or of the wrong kind: each is

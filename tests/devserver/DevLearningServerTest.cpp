@@ -2,10 +2,13 @@
 // screens use, by the student's parent, and by a second server opened on the same database.
 #include "model/DevHomeworkStore.h"
 #include "DevBadInput.h"
+#include "DevWire.h"
 
 #include "ZVConfig.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -149,6 +152,69 @@ TEST_F(LearningServer, TheLearningAppsLinkToTheSchoolsStudentsClassesAndSubjects
     EXPECT_EQ(ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", "0"}, {"subjectId", "2"}, {"studentId", "20001"}})
                   .value("taskItems").toArray().size(),
               1);
+}
+
+// Tasks are dated from minutes before the seed, and the client pages with the last date it was
+// given: a seed whose tasks share a minute still gives each of them once, across the pages.
+TEST(LearningSeed, TasksOfOneMinutePageWholeWithoutRepeats)
+{
+    QTemporaryDir data;
+    for (const QFileInfo& f : QDir(dev::defaultDataDir()).entryInfoList({QStringLiteral("*.json")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.filePath(), data.filePath(f.fileName())));
+    QFile learnFile(data.filePath(QStringLiteral("learn.json")));
+    ASSERT_TRUE(learnFile.open(QIODevice::ReadOnly));
+    QJsonObject learn = QJsonDocument::fromJson(learnFile.readAll()).object();
+    learnFile.close();
+    constexpr int kMany = 12;
+    const auto oneMinute = [](const QString& prefix) {
+        QJsonArray tasks;
+        for (int i = 0; i < kMany; ++i)
+            tasks.append(QJsonObject{{"taskId", prefix + QString::number(i)}, {"taskType", "3"}, {"subjectId", "1"}, {"content", "同一分钟"}, {"minutesAgo", 30}});
+        return tasks;
+    };
+    for (const char* list : {"classTasks", "eliteTasks"}) {
+        QJsonObject owners = learn.value(QLatin1String(list)).toObject();
+        const QString owner = QLatin1String(list) == u"classTasks" ? QStringLiteral("302") : QStringLiteral("3001");
+        owners.insert(owner, oneMinute(owner + u'-'));
+        learn.insert(QLatin1String(list), owners);
+    }
+    ASSERT_TRUE(learnFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    learnFile.write(QJsonDocument(learn).toJson());
+    learnFile.close();
+
+    dev::DevServer server(data.path());
+    ASSERT_TRUE(server.start(0));
+    const devwire::Session student = devwire::signIn(server.port(), QStringLiteral("student"));
+    ASSERT_FALSE(student.token.isEmpty());
+    const struct {
+        QJsonObject keys;
+        const char* prefix;
+    } cases[] = {
+        {{{"type", "1"}}, "302-"},
+        {{{"type", "2"}, {"eliteId", "3001"}}, "3001-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        QStringList seen;
+        QString timeline = QStringLiteral("0");
+        int pages = 0;
+        for (; pages < 10; ++pages) {
+            QJsonObject keys = student.with(c.keys);
+            keys.insert("studentId", student.userId);
+            keys.insert("timeline", timeline);
+            const QJsonArray rows = devwire::call(server.port(), QStringLiteral("appCenter/getEliteSchoolClassTask"), keys).value("taskItems").toArray();
+            if (rows.isEmpty())
+                break;
+            for (const QJsonValue row : rows)
+                seen.append(row.toObject().value("taskId").toString());
+            timeline = rows.last().toObject().value("publishTime").toString();
+        }
+        EXPECT_GE(pages, 2);
+        for (int i = 0; i < kMany; ++i)
+            EXPECT_EQ(seen.count(QLatin1String(c.prefix) + QString::number(i)), 1) << i;
+        EXPECT_EQ(seen.removeDuplicates(), 0);
+    }
+    server.stop();
 }
 
 } // namespace DevLearningServerTest

@@ -33,16 +33,18 @@ protected:
         EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
         return answer;
     }
-    // Sends as the signed-in teacher; returns the new notification's id (the newest sent).
-    QString send(const char* type, const QString& rangeId, const char* rangeType, const char* receiverType, const QString& content)
+    // Sends as the signed-in teacher; returns the new notification's id (the newest sent). The
+    // clock then moves on `apart` ms.
+    QString send(const char* type, const QString& rangeId, const char* rangeType, const char* receiverType, const QString& content, qint64 apart = 1000)
     {
         const QJsonObject answer = post("notify/SendNotification", "userId",
                                         {{"content", content}, {"type", type}, {"time", "1765500000000"},
                                          {"receivers", QJsonArray{QJsonObject{{"rangeId", rangeId}, {"rangeType", rangeType},
                                                                               {"receiverType", receiverType}, {"userList", ""}}}}});
         EXPECT_EQ(answer.value("state").toString(), u"1") << answer.value("message").toString().toStdString();
-        // The next one is sent a second later, so that the lists' order is the sending order.
-        server().advanceClock(1000);
+        // By default the next one is sent a second later, so that the lists' order is the
+        // sending order.
+        server().advanceClock(apart);
         const QJsonArray sent = post("notify/GetSendNotification", "userid", {{"sendTime", "0"}}).value("notifications").toArray();
         return sent.isEmpty() ? QString() : sent.first().toObject().value("notificationId").toString();
     }
@@ -235,27 +237,53 @@ TEST_F(NotificationServerTest, AReceiversDeleteTakesItFromTheirListOnly)
     EXPECT_EQ(holders(id, studentsOf("302")), others);
 }
 
+// The client pages with the time of the last row it got. Sent a second apart or all at one
+// moment, each notification comes once, newest first, in the inbox and in the sent list.
 TEST_F(NotificationServerTest, ListsPageByTimeWithoutRepeatsOrGaps)
 {
-    ASSERT_TRUE(signIn("teacher"));
+    const struct {
+        const char* account;
+        const char* path;
+        const char* timeKey;
+        QJsonObject keys;
+    } lists[] = {
+        {"student", "notify/GetReceiveNotification", "receiveTime", {{"state", "1"}}},
+        {"teacher", "notify/GetSendNotification", "sendTime", {}},
+    };
+    const auto pageAll = [&](const auto& list) {
+        EXPECT_TRUE(signIn(QLatin1String(list.account)));
+        QStringList seen;
+        QString before = "0";
+        for (int page = 0; page < 20; ++page) {
+            QJsonObject keys = list.keys;
+            keys.insert(QLatin1String(list.timeKey), before);
+            const QJsonArray rows = post(QLatin1String(list.path), "userid", keys).value("notifications").toArray();
+            if (rows.isEmpty())
+                break;
+            EXPECT_LE(rows.size(), dev::DevNotificationStore::kPageSize);
+            for (const QJsonValue r : rows)
+                seen.append(r.toObject().value("notificationId").toString());
+            before = rows.last().toObject().value("time").toString();
+        }
+        return seen;
+    };
+    QList<QStringList> demo;
+    for (const auto& list : lists)
+        demo.append(pageAll(list));
+    EXPECT_EQ(demo.first().size(), 3) << "the demo notifications the student had";
     QStringList sent;
-    for (int i = 0; i < 23; ++i)
-        sent.prepend(send("1", "302", "110", "100", QStringLiteral("第%1条").arg(i)));
-    ASSERT_TRUE(signIn("student"));
-    QStringList seen;
-    QString before = "0";
-    for (int page = 0; page < 10; ++page) {
-        const QJsonArray rows = post("notify/GetReceiveNotification", "userid", {{"receiveTime", before}, {"state", "1"}}).value("notifications").toArray();
-        if (rows.isEmpty())
-            break;
-        EXPECT_LE(rows.size(), dev::DevNotificationStore::kPageSize);
-        for (const QJsonValue r : rows)
-            seen.append(r.toObject().value("notificationId").toString());
-        before = rows.last().toObject().value("time").toString();
+    for (const qint64 apart : {qint64(1000), qint64(0)}) {
+        ASSERT_TRUE(signIn("teacher"));
+        for (int i = 0; i < 23; ++i)
+            sent.prepend(send("1", "302", "110", "100", QStringLiteral("第%1条").arg(i), apart));
+        for (int l = 0; l < 2; ++l) {
+            SCOPED_TRACE(std::string(lists[l].path) + " sent " + std::to_string(apart) + " ms apart");
+            QStringList seen = pageAll(lists[l]);
+            EXPECT_EQ(seen.mid(0, sent.size()), sent);
+            EXPECT_EQ(seen.mid(sent.size()), demo[l]);
+            EXPECT_EQ(seen.removeDuplicates(), 0);
+        }
     }
-    EXPECT_EQ(seen.mid(0, sent.size()), sent);
-    EXPECT_EQ(seen.size(), sent.size() + 3) << "and the three demo ones the student had";
-    EXPECT_EQ(seen.removeDuplicates(), 0);
 }
 
 TEST_F(NotificationServerTest, TheDemoNotificationsReachThePeopleOfTheSchool)

@@ -1,6 +1,7 @@
 // The local server's school lives in one database file: what a request wrote is there after a
 // restart, a reset brings back the demo school, a request is all or nothing, and a teacher's and
 // a student's windows can talk to it at the same time.
+#include "DevBadInput.h"
 #include "DevWire.h"
 #include "model/DevDatabase.h"
 #include "model/DevSchoolStore.h"
@@ -149,34 +150,55 @@ TEST_F(SchoolFile, PasswordsAreNeverKeptAsTyped)
 
 class SchoolTransactions : public zvtest::ServerTest {};
 
-// A handler that writes and then fails half-way leaves nothing behind; one that writes and
-// then refuses does not either.
+// A handler that writes and then fails half-way, in whatever way, leaves nothing behind; one
+// that writes and then refuses, in any of the ways the servers say no, does not either. Either
+// way the transaction is over: the next request writes at once.
 TEST_F(SchoolTransactions, ARequestThatFailsOrIsRefusedWritesNothing)
 {
-    const auto write = [](dev::DevState& s) { dev::DevSchoolStore(s).addTeacherClass(QStringLiteral("10001"), QStringLiteral("501")); };
-    server().registerHandler(QStringLiteral("test/writeThenFail"), [&](const dev::DevRequest&, dev::DevState& s) -> dev::DevResponse {
-        write(s);
-        throw dev::DevDbError("the disk is full");
+    const auto addClass = [](dev::DevState& s, const QString& classId) { dev::DevSchoolStore(s).addTeacherClass(QStringLiteral("10001"), classId); };
+    using Ending = std::function<dev::DevResponse()>;
+    const struct {
+        const char* what;
+        Ending end;
+        int httpStatus;
+    } endings[] = {
+        {"a failed statement", [] () -> dev::DevResponse { throw dev::DevDbError("the disk is full"); }, 500},
+        {"any other exception", [] () -> dev::DevResponse { throw std::runtime_error("a fault of the handler"); }, 500},
+        {"a refusal", [] { return dev::DevResponse::refuse(QStringLiteral("不行")); }, 200},
+        {"the upload server's no", [] { return dev::DevResponse::json({{QStringLiteral("Status"), false}}); }, 200},
+        {"the avatar path's no", [] { return dev::DevResponse::json({{QStringLiteral("Status"), 0}}); }, 200},
+    };
+    const Ending* ending = nullptr;
+    server().registerHandler(QStringLiteral("test/writeThenEnd"), [&](const dev::DevRequest&, dev::DevState& s) {
+        addClass(s, QStringLiteral("501"));
+        return (*ending)();
     });
-    server().registerHandler(QStringLiteral("test/writeThenRefuse"), [&](const dev::DevRequest&, dev::DevState& s) {
-        write(s);
-        return dev::DevResponse::refuse(QStringLiteral("不行"));
-    });
-    server().registerHandler(QStringLiteral("test/write"), [&](const dev::DevRequest&, dev::DevState& s) {
-        write(s);
+    server().registerHandler(QStringLiteral("test/write"), [&](const dev::DevRequest& r, dev::DevState& s) {
+        addClass(s, r.keys.value(QStringLiteral("classId")).toString());
         return dev::DevResponse::ok();
     });
-    const auto taught = [&] {
+    const auto taught = [&](const char* classId) {
         QJsonObject classes;
         server().withState([&](dev::DevState& s) { classes = dev::DevSchoolStore(s).teacherClasses(QStringLiteral("10001")); });
-        return classes.contains(QStringLiteral("501"));
+        return classes.contains(QLatin1String(classId));
     };
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/writeThenFail"), {}).value(QStringLiteral("httpStatus")).toInt(), 500);
-    EXPECT_FALSE(taught());
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/writeThenRefuse"), {}).value(QStringLiteral("state")), QStringLiteral("0"));
-    EXPECT_FALSE(taught());
-    EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {}).value(QStringLiteral("state")), QStringLiteral("1"));
-    EXPECT_TRUE(taught());
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.what);
+        ending = &e.end;
+        const QJsonObject answer = call(server().port(), QStringLiteral("test/writeThenEnd"), {});
+        // A refusal reaches the client as the handler gave it; a failure as a server error.
+        if (e.httpStatus == 200)
+            EXPECT_EQ(answer, QJsonDocument::fromJson(e.end().body).object());
+        else
+            EXPECT_EQ(answer.value(QStringLiteral("httpStatus")).toInt(), e.httpStatus);
+        EXPECT_FALSE(taught("501"));
+    }
+    // Every request after those wrote at once, whichever of the server's threads it ran on.
+    for (const char* classId : {"401", "402"}) {
+        EXPECT_EQ(call(server().port(), QStringLiteral("test/write"), {{QStringLiteral("classId"), QLatin1String(classId)}}).value(QStringLiteral("state")),
+                  QStringLiteral("1"));
+        EXPECT_TRUE(taught(classId));
+    }
 }
 
 // A teacher adding and removing a class while a student and a parent read theirs, each on a
@@ -254,6 +276,36 @@ TEST_F(SchoolTransactions, ASignatureOfAHundredCharactersIsKept)
     EXPECT_EQ(save(101), QStringLiteral("0"));
     EXPECT_EQ(call(port, QStringLiteral("member/getUserInfo"), student.with({})).value(QStringLiteral("user")).toObject().value(QStringLiteral("signature")),
               QString(100, u'学'));
+}
+
+// An id sent as a number too large for one reads as no id at all, never as whatever the cast
+// happened to give; the request is refused like one without the key.
+TEST_F(SchoolTransactions, ANumberBeyondAnyIdCountsAsNoIdAndWritesNothing)
+{
+    const struct {
+        double value;
+        const char* read;
+    } cases[] = {
+        {1e300, ""},
+        {-1e300, ""},
+        {9223372036854775808.0, ""},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {9007199254740992.0, "9007199254740992"},
+        {10001, "10001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dev::jsonField(QJsonObject{{QStringLiteral("id"), c.value}}, "id"), QLatin1String(c.read));
+        EXPECT_EQ(dev::jsonInteger(c.value).has_value(), *c.read != 0);
+    }
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    ASSERT_FALSE(teacher.token.isEmpty());
+    QJsonObject keys = teacher.with({{QStringLiteral("classId"), QStringLiteral("401")}});
+    keys.insert(QStringLiteral("userId"), 1e300);
+    const zvtest::DatabaseSnapshot before = zvtest::databaseSnapshot(server());
+    EXPECT_EQ(call(server().port(), QStringLiteral("member/teacherAddClass"), keys).value(QStringLiteral("state")), QStringLiteral("0"));
+    EXPECT_EQ(zvtest::databaseSnapshot(server()), before);
+    EXPECT_FALSE(classIdsOf(taughtClasses(server().port(), teacher)).contains(QStringLiteral("401")));
 }
 
 TEST_F(SchoolTransactions, TheServerKeepsAClockOfItsOwn)

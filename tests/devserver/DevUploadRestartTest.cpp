@@ -3,10 +3,12 @@
 // listed for that teacher's lesson only.
 #include "../storage/UploadTestHelpers.h"
 #include "DevBadInput.h"
+#include "model/DevUploadStore.h"
 #include "XFUploadClient.h"
 
 #include "Dispatch.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -139,6 +141,32 @@ TEST_F(UploadRestart, AnOrderedRefusalCountsDownThoughTheRefusalWritesNothingEls
     EXPECT_FALSE(put(token, 0, bytes));
     EXPECT_TRUE(put(token, 0, bytes));
     EXPECT_EQ(mkfile(token), XFUploadClient::md5(bytes) + QStringLiteral(".mp3"));
+}
+
+// An upload nobody finished is given up a day after it began: the next upload to begin removes
+// its session and its blocks' files. One a day old to the millisecond is kept and can be merged.
+TEST_F(UploadRestart, AnUploadBegunMoreThanADayAgoGoesWithItsBlocks)
+{
+    constexpr qint64 kDay = dev::DevUploadStore::kAbandonedAfterMs;
+    server().setClock(server().now());
+    const struct {
+        qint64 age;
+        bool kept;
+    } cases[] = {{kDay, true}, {kDay + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age);
+        const QByteArray bytes = randomBytes(600, int(c.age % 97));
+        const QString token = init(bytes, QStringLiteral("mp3"), 1);
+        ASSERT_FALSE(token.isEmpty());
+        ASSERT_TRUE(put(token, 0, bytes));
+        QString blocks;
+        server().withState([&](dev::DevState& s) { blocks = s.filesDir + QStringLiteral("/uploads/blocks/") + token; });
+        ASSERT_TRUE(QDir(blocks).exists());
+        server().advanceClock(c.age);
+        ASSERT_FALSE(init(randomBytes(10, 1), QStringLiteral("mp3"), 1).isEmpty());
+        EXPECT_EQ(QDir(blocks).exists(), c.kept);
+        EXPECT_EQ(mkfile(token), c.kept ? XFUploadClient::md5(bytes) + QStringLiteral(".mp3") : QString());
+    }
 }
 
 TEST_F(UploadRestart, AFileOnALessonsCloudDiskIsListedForThatTeachersLessonOnly)

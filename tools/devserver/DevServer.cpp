@@ -98,8 +98,9 @@ bool DevResponse::isRefusal() const
         return false;
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     const QJsonValue state = answer.value(QStringLiteral("state"));
-    // The upload server says no with "Status": false.
-    return state == QJsonValue(QStringLiteral("0")) || state == QJsonValue(0) || answer.value(QStringLiteral("Status")) == QJsonValue(false);
+    // The upload server says no with "Status": false; its avatar path with "Status": 0.
+    const QJsonValue status = answer.value(QStringLiteral("Status"));
+    return state == QJsonValue(QStringLiteral("0")) || state == QJsonValue(0) || status == QJsonValue(false) || status == QJsonValue(0);
 }
 
 DevResponse DevResponse::refuse(const QString& message)
@@ -410,29 +411,29 @@ void DevServer::withState(const std::function<void(DevState&)>& f)
 
 DevResponse DevServer::transact(const Handler& handler, const DevRequest& request)
 {
+    // Whatever went wrong, the transaction ends here: left open, it would hold the write lock
+    // and keep every later request from writing.
+    const auto failed = [&](const char* why) {
+        if (m_db->inTransaction())
+            m_db->rollback();
+        qWarning("zarvo-devserver: %s failed: %s", qUtf8Printable(request.path), why);
+        DevResponse error;
+        error.status = 500;
+        error.body = "{\"state\":\"0\",\"message\":\"服务器内部错误\"}";
+        return error;
+    };
     DevResponse response;
     try {
         m_db->begin();
         response = handler(request, m_state);
-    } catch (const DevDbError& e) {
-        if (m_db->inTransaction())
-            m_db->rollback();
-        qWarning("zarvo-devserver: %s failed: %s", qUtf8Printable(request.path), e.what());
-        response = DevResponse();
-        response.status = 500;
-        response.body = "{\"state\":\"0\",\"message\":\"服务器内部错误\"}";
-        return response;
-    }
-    try {
         if (response.isRefusal() && !response.keepWrites)
             m_db->rollback();
         else
             m_db->commit();
-    } catch (const DevDbError& e) {
-        qWarning("zarvo-devserver: %s failed: %s", qUtf8Printable(request.path), e.what());
-        response = DevResponse();
-        response.status = 500;
-        response.body = "{\"state\":\"0\",\"message\":\"服务器内部错误\"}";
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    } catch (...) {
+        return failed("an exception of no known kind");
     }
     return response;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <vector>
 
 namespace dev {
@@ -64,10 +65,32 @@ QString jsonText(const QJsonValue& value)
     return QString();
 }
 
+std::optional<qint64> jsonInteger(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    // 2^63 itself is one past the largest qint64; NaN fails both tests.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(d);
+}
+
 QString jsonField(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
+    if (!v.isDouble())
+        return v.toString();
+    const std::optional<qint64> n = jsonInteger(v);
+    return n ? QString::number(*n) : QString();
+}
+
+qint64 unusedTime(const DevState& s, const QString& statement, QVariantList values, qint64 wanted, int step)
+{
+    values.append(wanted);
+    while (Sql::scalar(s, statement, values).isValid())
+        values.last() = (wanted += step);
+    return wanted;
 }
 
 QJsonObject jsonObject(const QString& text) { return text.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(text.toUtf8()).object(); }
@@ -127,16 +150,30 @@ QSqlDatabase DevDatabase::connection() const
     return db;
 }
 
+namespace {
+
+// The databases whose connection on this thread is inside a transaction, by connection prefix:
+// each thread has its own connection, so one thread's open transaction says nothing of another's.
+std::set<QString>& openTransactions()
+{
+    thread_local std::set<QString> open;
+    return open;
+}
+
+} // namespace
+
+bool DevDatabase::inTransaction() const { return openTransactions().count(m_prefix) > 0; }
+
 void DevDatabase::begin()
 {
     if (!connection().transaction())
         throw DevDbError("cannot begin a transaction: " + describe(connection().lastError()).toStdString());
-    m_inTransaction = true;
+    openTransactions().insert(m_prefix);
 }
 
 void DevDatabase::commit()
 {
-    m_inTransaction = false;
+    openTransactions().erase(m_prefix);
     QSqlDatabase db = connection();
     if (!db.commit()) {
         const std::string why = describe(db.lastError()).toStdString();
@@ -147,7 +184,7 @@ void DevDatabase::commit()
 
 void DevDatabase::rollback()
 {
-    m_inTransaction = false;
+    openTransactions().erase(m_prefix);
     connection().rollback();
 }
 

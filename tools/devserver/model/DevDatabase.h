@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 #include <mutex>
 #include <stdexcept>
@@ -38,7 +39,8 @@ public:
     void begin();
     void commit();
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    // Whether the calling thread's connection is inside begin().
+    bool inTransaction() const;
 
     // A counter kept in the database (ids of new records): the next value, starting at `first`.
     qint64 nextId(const QString& counter, qint64 first);
@@ -50,7 +52,6 @@ private:
     QString m_prefix;
     mutable std::mutex m_mutex;
     mutable std::vector<QString> m_connections;  // every thread's, to close with the database
-    bool m_inTransaction = false;
 };
 
 // One statement on the calling thread's connection: bind the '?' values in order, run it, read
@@ -85,6 +86,12 @@ QString jsonText(const QJsonValue& value);
 // A text value of a JSON record, or a number as its integer text; empty when absent.
 QString jsonField(const QJsonObject& o, const char* key);
 QJsonObject jsonObject(const QString& text);
+// A JSON number as a whole qint64: none for a non-number, a fraction, or a value that does not
+// fit (1e300 would make the cast undefined).
+std::optional<qint64> jsonInteger(const QJsonValue& value);
+// The first time from `wanted` on, a millisecond at a time by `step`, that `statement` (taking
+// `values` and then the time) finds no row at: lists page by time, so records must not share one.
+qint64 unusedTime(const DevState& s, const QString& statement, QVariantList values, qint64 wanted, int step = 1);
 QJsonArray jsonArray(const QString& text);
 
 // Each store registers its tables and its seed at static-initialisation time; lower `order`

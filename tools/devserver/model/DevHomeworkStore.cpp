@@ -47,8 +47,10 @@ void createTables(DevState& s)
 QStringList stringList(const QJsonArray& a)
 {
     QStringList out;
-    for (const QJsonValue v : a)
-        out.append(v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
+    for (const QJsonValue v : a) {
+        const std::optional<qint64> n = jsonInteger(v);
+        out.append(n ? QString::number(*n) : v.toString());
+    }
     return out;
 }
 
@@ -222,7 +224,7 @@ QList<DevHomework> DevHomeworkStore::studentPage(const QString& classId, const Q
                   + tabCondition(tab);
     if (tab == 1)
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM submissions a WHERE a.work_id = h.work_id AND a.student_id = ?)");
-    sql += QStringLiteral(" ORDER BY c.publish_time DESC LIMIT %1").arg(kPageSize);
+    sql += QStringLiteral(" ORDER BY c.publish_time DESC, h.work_id DESC LIMIT %1").arg(kPageSize);
     Sql q(m_s, sql);
     q.bind(classId).bind(now).bind(pageEnd(before));
     if (tab == 1)
@@ -238,7 +240,7 @@ QList<DevHomework> DevHomeworkStore::publisherPage(const QString& publisherId, i
         sql += QStringLiteral(" AND h.subject_id = ?");
     if (!classId.isEmpty())
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM homework_classes c WHERE c.work_id = h.work_id AND c.class_id = ?)");
-    sql += QStringLiteral(" ORDER BY h.publish_time DESC LIMIT %1").arg(kPageSize);
+    sql += QStringLiteral(" ORDER BY h.publish_time DESC, h.work_id DESC LIMIT %1").arg(kPageSize);
     Sql q(m_s, sql);
     q.bind(publisherId).bind(pageEnd(before));
     if (tab == 1)
@@ -254,7 +256,7 @@ QList<DevHomework> DevHomeworkStore::taskPage(const QString& publisherId, qint64
 {
     Sql q(m_s, kHomeworkColumns
                    + QStringLiteral("FROM homework h WHERE h.publisher_id = ? AND h.is_task = 1 AND h.publish_time < ? AND h.deleted = 0"
-                                    " ORDER BY h.publish_time DESC LIMIT %1")
+                                    " ORDER BY h.publish_time DESC, h.work_id DESC LIMIT %1")
                          .arg(kPageSize));
     q.bind(publisherId).bind(pageEnd(before));
     return homeworkList(q);
@@ -267,8 +269,15 @@ DevHomework DevHomeworkStore::homework(const QString& workId) const
     return q.next() ? homeworkFrom(q) : DevHomework();
 }
 
-void DevHomeworkStore::add(const DevHomework& w) const
+void DevHomeworkStore::add(DevHomework w) const
 {
+    // Lists page by publish time, so no two homework share one: a later one moves on a
+    // millisecond, or back where moving on would keep one already due from its students.
+    const QString taken = QStringLiteral("SELECT 1 FROM homework WHERE publish_time = ?");
+    const qint64 wanted = w.publishTime;
+    w.publishTime = unusedTime(m_s, taken, {}, wanted);
+    if (wanted <= m_s.now() && w.publishTime > m_s.now())
+        w.publishTime = unusedTime(m_s, taken, {}, wanted, -1);
     Sql::run(m_s,
              QStringLiteral("INSERT INTO homework(work_id, publisher_id, work_type, subject_id, unit_id, unit_name, content, english_words, tape_url,"
                             " require_commit_type, bank_id, items, files, class_ids, publish_time, deadline, is_task, deleted)"
@@ -322,11 +331,11 @@ int DevHomeworkStore::uncorrectedCount(const QString& workId) const
 QList<DevSubmission> DevHomeworkStore::submissions(const QString& workId, const QString& classId) const
 {
     if (classId.isEmpty()) {
-        Sql q(m_s, kSubmissionColumns + QStringLiteral("WHERE a.work_id = ? ORDER BY a.sub_time DESC"));
+        Sql q(m_s, kSubmissionColumns + QStringLiteral("WHERE a.work_id = ? ORDER BY a.sub_time DESC, a.answer_id DESC"));
         q.bind(workId);
         return submissionList(q);
     }
-    Sql q(m_s, kSubmissionColumns + QStringLiteral("WHERE a.work_id = ? AND a.class_id = ? ORDER BY a.sub_time DESC"));
+    Sql q(m_s, kSubmissionColumns + QStringLiteral("WHERE a.work_id = ? AND a.class_id = ? ORDER BY a.sub_time DESC, a.answer_id DESC"));
     q.bind(workId).bind(classId);
     return submissionList(q);
 }
@@ -334,7 +343,7 @@ QList<DevSubmission> DevHomeworkStore::submissions(const QString& workId, const 
 QList<DevSubmission> DevHomeworkStore::classmatesPage(const QString& workId, const QString& classId, const QString& studentId, qint64 before) const
 {
     Sql q(m_s, kSubmissionColumns
-                   + QStringLiteral("WHERE a.work_id = ? AND a.class_id = ? AND a.sub_time < ? AND a.student_id <> ? ORDER BY a.sub_time DESC LIMIT %1")
+                   + QStringLiteral("WHERE a.work_id = ? AND a.class_id = ? AND a.sub_time < ? AND a.student_id <> ? ORDER BY a.sub_time DESC, a.answer_id DESC LIMIT %1")
                          .arg(kPageSize));
     q.bind(workId).bind(classId).bind(pageEnd(before)).bind(studentId);
     return submissionList(q);
@@ -358,7 +367,7 @@ QList<DevSubmission> DevHomeworkStore::uncorrected(const QString& publisherId, c
 {
     Sql q(m_s, kSubmissionColumns
                    + QStringLiteral("JOIN homework h ON h.work_id = a.work_id WHERE h.publisher_id = ? AND h.deleted = 0 AND a.corrected = 0"
-                                    " AND (? = '' OR h.subject_id = ?) AND (? = '' OR a.class_id = ?) ORDER BY a.sub_time DESC"));
+                                    " AND (? = '' OR h.subject_id = ?) AND (? = '' OR a.class_id = ?) ORDER BY a.sub_time DESC, a.answer_id DESC"));
     q.bind(publisherId).bind(subjectId).bind(subjectId).bind(classId).bind(classId);
     return submissionList(q);
 }
@@ -370,6 +379,9 @@ QString DevHomeworkStore::handIn(DevSubmission a) const
         a.answerId = before.answerId;
     else if (a.answerId.isEmpty())
         a.answerId = newAnswerId();
+    // Classmates' answers page by hand-in time: no two of one homework share one.
+    a.subTime = unusedTime(m_s, QStringLiteral("SELECT 1 FROM submissions WHERE work_id = ? AND answer_id <> ? AND sub_time = ?"), {a.workId, a.answerId},
+                           a.subTime);
     Sql::run(m_s,
              QStringLiteral("INSERT INTO submissions(answer_id, work_id, student_id, class_id, sub_time, content, files, score, score_text, syn_scores,"
                             " challenge_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(answer_id) DO UPDATE SET class_id = excluded.class_id,"

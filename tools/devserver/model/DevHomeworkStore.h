@@ -79,8 +79,9 @@ public:
     QList<DevHomework> taskPage(const QString& publisherId, qint64 before) const;
 
     DevHomework homework(const QString& workId) const;
-    // Stores a new homework (and its class links); `workId` must be new.
-    void add(const DevHomework& w) const;
+    // Stores a new homework (and its class links); `workId` must be new. A publish time another
+    // homework has is moved by a millisecond until it is the homework's own.
+    void add(DevHomework w) const;
     void markDeleted(const QString& workId) const;
     void addReminder(const QString& workId) const;
     int reminders(const QString& workId) const;
@@ -101,7 +102,8 @@ public:
     // subject and class).
     QList<DevSubmission> uncorrected(const QString& publisherId, const QString& subjectId, const QString& classId) const;
     // Stores a hand-in (a new one gets its id); handing in again replaces the answer and clears
-    // any correction. The id.
+    // any correction; a time another answer to the homework has is moved on by a millisecond.
+    // The id.
     QString handIn(DevSubmission a) const;
     void setScore(const QString& answerId, const QString& score) const;
     // A teacher's correction: the remark, the praise flag, and a grade when one is given.

@@ -66,12 +66,14 @@ void requireLink(bool ok, const QString& what)
         throw DevDbError(("learn.json: " + what).toStdString());
 }
 
-// Tasks carry their age in minutes; they are dated once, from the clock at the seed.
+// Tasks carry their age in minutes; they are dated once, from the clock at the seed. Their list
+// pages by that date, so a date another task of the list has moves on by a millisecond.
 void seedTasks(DevState& s, const QString& kind, const QString& owner, const QJsonArray& tasks)
 {
     for (const QJsonValue v : tasks) {
         QJsonObject t = v.toObject();
-        const qint64 published = s.now() - qint64(t.value(QStringLiteral("minutesAgo")).toDouble() * kMinute);
+        const qint64 published = unusedTime(s, QStringLiteral("SELECT 1 FROM learn_catalog WHERE kind = ? AND owner_id = ? AND at_ms = ?"), {kind, owner},
+                                            s.now() - qint64(t.value(QStringLiteral("minutesAgo")).toDouble() * kMinute));
         const QString subjectId = jsonField(t, "subjectId");
         t.remove(QStringLiteral("minutesAgo"));
         t.remove(QStringLiteral("subjectId"));
@@ -295,7 +297,7 @@ QList<QJsonObject> DevLearningStore::tasks(const QString& kind, const QString& o
 {
     QList<QJsonObject> out;
     Sql q(m_s, QStringLiteral("SELECT item_json FROM learn_catalog WHERE kind = ? AND owner_id = ? AND (? = '' OR subject_id = ?)"
-                              " AND (? <= 0 OR at_ms < ?) ORDER BY at_ms DESC LIMIT ?"));
+                              " AND (? <= 0 OR at_ms < ?) ORDER BY at_ms DESC, item_id DESC LIMIT ?"));
     q.bind(kind).bind(ownerId).bind(subjectId).bind(subjectId).bind(before).bind(before).bind(pageSize);
     while (q.next())
         out.append(q.object(0));

@@ -80,9 +80,11 @@ QList<DevNotificationRange> rangesOf(const DevState& s, const QString& notificat
 }
 
 // Files the notification under its own id, with its ranges and a row for everyone they reach.
-void file(const DevState& s, const DevNotification& n)
+// Lists page by send time, so a time another notification has moves on by a millisecond.
+void file(const DevState& s, DevNotification n)
 {
     const qint64 id = n.notificationId.toLongLong();
+    n.sentAt = unusedTime(s, QStringLiteral("SELECT 1 FROM notifications WHERE sent_at = ?"), {}, n.sentAt);
     Sql::run(s,
              QStringLiteral("INSERT INTO notifications(notification_id, sender_id, title, content, content_type, send_type, kind, sent_at,"
                             " sender_name, sender_position, resources_json, family_json, event_id, event_status)"

@@ -66,6 +66,15 @@ std::optional<DevStoredFile> DevUploadStore::file(const QString& key) const { re
 
 QString DevUploadStore::beginSession(qint64 size, qint64 blocks, const QString& hash, const QString& type) const
 {
+    // An upload begun more than a day ago was given up: its blocks would otherwise stay on disk
+    // for good, since only the merge removes them.
+    QStringList abandoned;
+    Sql old(m_s, QStringLiteral("SELECT token FROM upload_sessions WHERE started_at < ?"));
+    old.bind(m_s.now() - kAbandonedAfterMs);
+    while (old.next())
+        abandoned.append(old.text(0));
+    for (const QString& stale : abandoned)
+        endSession(stale);
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
     Sql::run(m_s, QStringLiteral("INSERT INTO upload_sessions(token, size, blocks, md5, file_type, started_at) VALUES(?, ?, ?, ?, ?, ?)"),
              {token, size, blocks, hash, type, m_s.now()});

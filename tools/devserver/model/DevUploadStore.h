@@ -42,7 +42,10 @@ public:
     std::optional<DevStoredFile> fileWithHash(const QString& hash) const;
     std::optional<DevStoredFile> file(const QString& key) const;
 
-    // A block upload begun: its save token.
+    // An upload begun this long before the server's clock and not merged is given up.
+    static constexpr qint64 kAbandonedAfterMs = 24 * 3600 * 1000;
+
+    // A block upload begun: its save token. Sessions given up go, blocks and all.
     QString beginSession(qint64 size, qint64 blocks, const QString& hash, const QString& type) const;
     std::optional<DevUploadSession> session(const QString& token) const;
     // Keeps one block of the session (a block sent again replaces the first); false when it could

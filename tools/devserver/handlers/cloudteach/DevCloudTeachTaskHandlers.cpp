@@ -2,6 +2,7 @@
 // the homework store: the students of its classes find it in their lists once its time has come,
 // and 作业管理 shows it beside the rest.
 #include "DevCloudTeach.h"
+#include "model/DevDatabase.h"
 #include "model/DevHomeworkStore.h"
 #include "model/DevResourceStore.h"
 #include "model/DevSchoolStore.h"
@@ -30,7 +31,7 @@ std::optional<QStringList> publishClasses(const QJsonValue& value)
         out = idList(value.toString());
     } else if (value.isArray()) {
         for (const QJsonValue& v : value.toArray())
-            out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
+            out.append(v.isObject() ? str(v.toObject(), "classId") : jsonInteger(v) ? QString::number(*jsonInteger(v)) : v.toString());
         out.removeAll(QString());
     } else {
         return std::nullopt;
