@@ -64,13 +64,14 @@ ui::View* QtMoviePlayer::view()
     m_view->addSubview(m_done);
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->installEventFilter(this);
+    m_watchedView = m_view.data();
     layoutView();
     return m_view;
 }
 
 bool QtMoviePlayer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view) {
+    if (watched == m_watchedView && qobject_cast<ui::View*>(watched)) {
         if (event->type() == QEvent::Resize)
             layoutView();
         else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)

@@ -43,6 +43,9 @@ private:
     std::unique_ptr<QMediaPlayer> m_player;
     QAudioOutput* m_audio = nullptr;
     QPointer<ui::View> m_view;
+    // The view's address, compared without a cast: its events still come while it is destroyed,
+    // when it is no View any more.
+    const QObject* m_watchedView = nullptr;
     QVideoWidget* m_video = nullptr;
     ui::Button* m_done = nullptr;
     bool m_prepared = false;
