@@ -4,6 +4,38 @@
 
 namespace ui {
 
+void TableLayout::Column::clear()
+{
+    // A column that needed doubles starts again as floats; its doubles' room goes.
+    m_floats.clear();
+    m_doubles = std::vector<double>();
+    m_wide = false;
+}
+
+void TableLayout::Column::reserve(size_t n)
+{
+    if (m_wide)
+        m_doubles.reserve(n);
+    else
+        m_floats.reserve(n);
+}
+
+void TableLayout::Column::push_back(double v)
+{
+    if (!m_wide) {
+        const float f = float(v);
+        if (double(f) == v) {
+            m_floats.push_back(f);
+            return;
+        }
+        m_doubles.reserve(std::max(m_floats.capacity(), m_floats.size() + 1));
+        m_doubles.assign(m_floats.begin(), m_floats.end());
+        m_floats = std::vector<float>();
+        m_wide = true;
+    }
+    m_doubles.push_back(v);
+}
+
 void TableLayout::rebuild(double tableHeaderHeight, const std::vector<Section>& sections, double tableFooterHeight)
 {
     m_tableHeaderHeight = std::max(0.0, tableHeaderHeight);
@@ -90,9 +122,16 @@ std::vector<IndexPath> TableLayout::rowsInRange(double top, double bottom) const
     std::vector<IndexPath> out;
     if (m_rowY.empty() || bottom <= top)
         return out;
-    // First row whose bottom lies below `top`.
-    auto it = std::upper_bound(m_rowY.begin(), m_rowY.end(), top);
-    int flat = int(it - m_rowY.begin()) - 1;
+    // The last row that starts at or above `top` (tops never decrease): the first that can reach it.
+    size_t lo = 0, hi = m_rowY.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (m_rowY[mid] <= top)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int flat = int(lo) - 1;
     if (flat < 0)
         flat = 0;
     for (; flat < int(m_rowY.size()) && m_rowY[flat] < bottom; ++flat) {

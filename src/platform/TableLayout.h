@@ -47,6 +47,25 @@ public:
     IndexPath rowAt(double y) const;
 
 private:
+    // Numbers kept as floats while every one of them is exactly a float (whole and half points,
+    // up to millions: the heights and tops of nearly every table), as doubles from the first
+    // that is not. A long table's per-row lists are most of its memory; reading gives back
+    // exactly what was stored either way.
+    class Column {
+    public:
+        void clear();
+        void reserve(size_t n);
+        void push_back(double v);
+        double operator[](size_t i) const { return m_wide ? m_doubles[i] : double(m_floats[i]); }
+        size_t size() const { return m_wide ? m_doubles.size() : m_floats.size(); }
+        bool empty() const { return size() == 0; }
+
+    private:
+        std::vector<float> m_floats;
+        std::vector<double> m_doubles;
+        bool m_wide = false;
+    };
+
     struct SectionInfo {
         double y = 0;           // header top
         double headerHeight = 0;
@@ -59,8 +78,8 @@ private:
     IndexPath pathOfFlat(int flat) const;
 
     std::vector<SectionInfo> m_sections;
-    std::vector<double> m_rowY;       // top of each row, all sections in order
-    std::vector<double> m_rowHeight;
+    Column m_rowY;       // top of each row, all sections in order
+    Column m_rowHeight;
     double m_tableHeaderHeight = 0;
     double m_tableFooterHeight = 0;
     double m_contentHeight = 0;

@@ -1,5 +1,6 @@
 #include "TableLayout.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using ui::IndexPath;
@@ -58,4 +59,31 @@ TEST(TableLayout, RowsAreFoundInTheirSectionAcrossEmptySections)
     EXPECT_EQ(rows[2], (IndexPath{0, 4}));
     EXPECT_EQ(layout.rowAt(layout.rowY({0, 4}) + 1), (IndexPath{0, 4}));
     EXPECT_EQ(layout.rowAt(layout.rowY({1, 1}) + 1), (IndexPath{1, 1}));
+}
+
+// Heights that are no float, before and after heights that are, keep every digit: the layout
+// gives back exactly the sums and heights the delegate's numbers make.
+TEST(TableLayout, HeightsThatAreNoFloatKeepEveryDigit)
+{
+    const std::vector<double> heights{44, 43.5, 1.0 / 3, 44, 0.1, 60};
+    for (const bool thinFirst : {true, false}) {
+        std::vector<double> rows = heights;
+        if (!thinFirst)
+            std::rotate(rows.begin(), rows.begin() + 2, rows.end());
+        TableLayout layout;
+        layout.rebuild(0.25, {{0, 0, rows}}, 0);
+        double y = 0.25;
+        for (int r = 0; r < int(rows.size()); ++r) {
+            EXPECT_EQ(layout.rowY({r, 0}), y) << r;
+            EXPECT_EQ(layout.rowHeight({r, 0}), rows[size_t(r)]) << r;
+            EXPECT_EQ(layout.rowAt(y + rows[size_t(r)] / 2), (IndexPath{r, 0})) << r;
+            y += rows[size_t(r)];
+        }
+        EXPECT_EQ(layout.contentHeight(), y);
+        // Laid out again with whole heights, then with thin ones again.
+        layout.rebuild(0, {{0, 0, {44, 44}}}, 0);
+        EXPECT_EQ(layout.rowY({1, 0}), 44);
+        layout.rebuild(0, {{0, 0, rows}}, 0);
+        EXPECT_EQ(layout.rowHeight({2, 0}), rows[2]);
+    }
 }
