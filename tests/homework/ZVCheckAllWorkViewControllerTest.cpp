@@ -3,8 +3,10 @@
 #include "Button.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "RefreshHeader.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "TableView.h"
 #include "TextView.h"
 #include "ZVCheckAllWorkViewController.h"
 #include "ZVClassModel.h"
@@ -23,23 +25,30 @@ const QString kList = QStringLiteral("workManager/getMyWorks");
 
 class CheckAll : public zvtest::ServerTest {
 protected:
-    // The management list, filtered when ids are given, with check all opened from its button.
+    // The management list, filtered when ids are given, with check all opened from its button
+    // once the list has its page (a tap while the page is still on its way depends on when the
+    // answer lands).
     void open(const QString& subjectId = {}, const QString& classId = {})
     {
+        const auto waitLoaded = [&] {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return !list->tableView()->refreshHeader()->isRefreshing(); }));
+            h->settle();
+        };
         h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
         list = new ZVWorkManageViewController();
         nav = new ZVNavigationController(list);
         h->open(nav);
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) >= 1; }));
+        waitLoaded();
         if (!subjectId.isNull() || !classId.isNull()) {
             auto subject = std::make_shared<ZVSubjectModel>();
             subject->subjectId = subjectId;
             auto cls = std::make_shared<ZVClassModel>();
             cls->classId = classId;
             list->workFiltrateDic(subject, cls);
+            waitLoaded();
         }
-        h->settle();
         h->tap(list->checkAllButton());
         h->advance(1);
         vc = qobject_cast<ZVCheckAllWorkViewController*>(nav->topViewController());
@@ -64,6 +73,7 @@ TEST_F(CheckAll, TheFilterGivesTheIdsAndAllSendsThemEmpty)
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(QLatin1String(c.subjectId), QLatin1String(c.classId)).toStdString());
         open(c.subjectId ? QString::fromLatin1(c.subjectId) : QString(), c.classId ? QString::fromLatin1(c.classId) : QString());
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(h->hasText(QStringLiteral("批改全部")));
         EXPECT_EQ(vc->delegate(), static_cast<ZVCheckAllWorkViewControllerDelegate*>(list));
         server().queueAnswer(kAll, {{"state", "0"}});
@@ -84,6 +94,7 @@ TEST_F(CheckAll, TheFilterGivesTheIdsAndAllSendsThemEmpty)
 TEST_F(CheckAll, ConfirmIsLiveWhileThereIsTextOrPraise)
 {
     open();
+    ASSERT_FALSE(HasFatalFailure());
     const QColor pale(0xff, 0xba, 0x99), white(255, 255, 255);
     EXPECT_EQ(vc->rightButton()->currentTitle(), QStringLiteral("确定"));
     EXPECT_FALSE(vc->isLive());
@@ -132,6 +143,7 @@ TEST_F(CheckAll, ConfirmIsLiveWhileThereIsTextOrPraise)
 TEST_F(CheckAll, OneSendAtATimeThenTheListHearsAndReloads)
 {
     open(QStringLiteral("1"), QStringLiteral("301"));
+    ASSERT_FALSE(HasFatalFailure());
     h->typeText(vc->textView(), QStringLiteral("本周作业都完成得很好"));
     server().queueAnswer(kAll, {{"state", "1"}});
     const int loads = server().requestCount(kList);
@@ -148,6 +160,7 @@ TEST_F(CheckAll, OneSendAtATimeThenTheListHearsAndReloads)
 TEST_F(CheckAll, TheStateMustBeTheTextOneAndTheServersMessageIsNotShown)
 {
     open();
+    ASSERT_FALSE(HasFatalFailure());
     h->typeText(vc->textView(), QStringLiteral("好"));
     for (const QJsonValue& state : {QJsonValue(QStringLiteral("01")), QJsonValue(QStringLiteral("2"))}) {
         server().queueAnswer(kAll, {{"state", state}, {"message", "没有需要批改的作业"}});
