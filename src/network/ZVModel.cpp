@@ -284,9 +284,7 @@ public:
         const qsizetype most = utf16 ? bytes.len / 2 : bytes.len;
         if (most > kLongText)
             return utf16 ? bytes.toString() : form & Element::StringIsAscii ? QString(bytes.asLatin1()) : bytes.toUtf8String();
-        if (m_block.size - m_used < most + 1)
-            newBlock();
-        char16_t* text = m_block.ptr + m_used;
+        char16_t* text = room(most);
         qsizetype n = most;
         if (utf16) {
             memcpy(text, bytes.byte(), size_t(n) * sizeof(char16_t));
@@ -306,11 +304,9 @@ public:
     QString make(qint64 number)
     {
         char digits[24];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-        const qsizetype n = end - digits;
-        if (m_block.size - m_used < n + 1)
-            newBlock();
-        char16_t* text = m_block.ptr + m_used;
+        // Twenty digits and a sign fit: to_chars cannot run out of room.
+        const qsizetype n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+        char16_t* text = room(n);
         for (qsizetype i = 0; i < n; ++i)
             text[i] = char16_t(digits[i]);
         return take(text, n);
@@ -319,6 +315,14 @@ public:
 private:
     static constexpr qsizetype kBlockChars = 1024;
     static constexpr qsizetype kLongText = 128;
+
+    // Where a text of at most `most` characters and its terminating zero go.
+    char16_t* room(qsizetype most)
+    {
+        if (m_block.size - m_used < most + 1)
+            newBlock();
+        return m_block.ptr + m_used;
+    }
 
     QString take(char16_t* text, qsizetype n)
     {

@@ -38,7 +38,7 @@ public:
     virtual ~FieldBase() = default;
     QLatin1StringView name() const { return m_name; }
     const QString& key() const { return m_key; }
-    // A reference into the document: the common values are read from it without a copy.
+    // A reference into the document: records are read from it without a copy.
     virtual void read(ZVModel& model, QJsonValueConstRef value) const = 0;
     // An undefined value means "leave the key out".
     virtual QJsonValue write(const ZVModel& model) const = 0;
@@ -283,19 +283,12 @@ public:
 template <class T>
 void zv::Field<T>::read(ZVModel& model, QJsonValueConstRef value) const
 {
+    // Texts given as texts and as whole numbers never come here: the mapper copies them itself.
     T& field = model.*m_member;
-    if constexpr (std::is_same_v<T, QString>) {
-        // Most fields are texts given as texts: taken from the document as they are.
-        if (value.type() == QJsonValue::String) {
-            field = value.toString();
-            return;
-        }
-        Convert<T>::read(field, QJsonValue(value));
-    } else if constexpr (isRecord<T>) {
+    if constexpr (isRecord<T>)
         Convert<T>::read(field, value);
-    } else {
+    else
         Convert<T>::read(field, QJsonValue(value));
-    }
 }
 
 template <class T>
