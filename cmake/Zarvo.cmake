@@ -163,8 +163,14 @@ endfunction()
 
 # One test executable per test folder, each case registered with CTest on its own,
 # so that every case starts with a fresh data folder and a fresh process.
+# ENV: one variable of the tests' environment (default: the offscreen platform; gtest_discover_tests
+# would split a list of them into properties, and the test main sets the time zone and the rest);
+# LABELS: CTest labels of every test.
 function(zarvo_add_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;ENV;LABELS" "DEPS" ${ARGN})
+  if(NOT ARG_ENV)
+    set(ARG_ENV "QT_QPA_PLATFORM=offscreen")
+  endif()
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   if(NOT _sources)
     return()
@@ -176,9 +182,12 @@ function(zarvo_add_test name)
   zarvo_test_code(${name})
   zarvo_unity(${name})
   zarvo_warnings(${name})
+  set(_properties ENVIRONMENT "${ARG_ENV}" TIMEOUT 120)
+  if(ARG_LABELS)
+    list(APPEND _properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"
-               TIMEOUT 120)
+    PROPERTIES ${_properties})
 endfunction()

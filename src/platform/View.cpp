@@ -27,6 +27,28 @@ void forEachBelow(View* root, const Visit& visit)
         forEachBelow(v, visit);
     }
 }
+
+// When a widget is repainted, Qt leaves out what its opaque descendants cover: it takes their
+// pixels in the backing store as still right. A view painted away from its own widget (a
+// presentation that slides) has drawn over such pixels, where no widget of its own lies, and
+// they are painted again only when those widgets themselves are told to. `r` is in `root`'s
+// coordinates; `except` (the sliding view) is passed over with all that lies inside it.
+void repaintOpaqueBeneath(QWidget* root, const QRect& r, const QWidget* except)
+{
+    for (QObject* o : root->children()) {
+        if (!o->isWidgetType())
+            continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w == except || w->isWindow() || !w->isVisible())
+            continue;
+        const QRect inChild = r.translated(-w->pos()) & w->rect();
+        if (inChild.isEmpty())
+            continue;
+        if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground())
+            w->update(inChild);
+        repaintOpaqueBeneath(w, inChild, except);
+    }
+}
 } // namespace
 
 View::View(const Rect& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
@@ -413,26 +435,34 @@ void View::updateVisibility()
     const bool visible = !m_hidden && (m_alpha > 0.01 || shownAlpha > 0.01);
     const bool moved = dx != 0 || dy != 0 || sx != 1 || sy != 1;
     const bool hadEffect = m_effect != nullptr;
+    // Where a moved presentation was painted, in the parent's coordinates, with a pixel around
+    // it for the smoothing of a stretched one.
+    const auto paintedInParent = [this] {
+        return m_effect->boundingRectFor(QRectF(rect())).translated(pos()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    };
+    QRect stale;
+    if (m_effect && m_effect->isMoved())
+        stale = paintedInParent();
     if (visible && (shownAlpha < 0.999 || moved)) {
         if (!m_effect) {
             m_effect = new PresentationEffect(this);
             setGraphicsEffect(m_effect);
         }
         m_effect->setPresentation(shownAlpha, dx, dy, sx, sy);
+        if (m_effect->isMoved())
+            stale |= paintedInParent();
     } else if (m_effect) {
         // Qt repaints only the widget's own rectangle when its effect goes, clipped to what is
         // on screen. A moved presentation last painted elsewhere: a panel that slid out ends
         // beside its frame, with its last step's edge still on screen. That place is
         // repainted too.
-        if (m_effect->isMoved()) {
-            if (QWidget* parent = parentWidget()) {
-                const QRectF painted = m_effect->boundingRectFor(QRectF(rect())).translated(pos());
-                parent->update(painted.toAlignedRect().adjusted(-1, -1, 1, 1));
-            }
-        }
+        if (QWidget* parent = parentWidget(); parent && !stale.isEmpty())
+            parent->update(stale);
         setGraphicsEffect(nullptr);   // deletes the effect
         m_effect = nullptr;
     }
+    if (QWidget* parent = parentWidget(); parent && !stale.isEmpty())
+        repaintOpaqueBeneath(parent, stale, this);
     updateOpaque();
     if (hadEffect != (m_effect != nullptr))
         forEachBelow(this, [](View* v) { v->updateOpaque(); });

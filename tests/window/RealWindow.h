@@ -1,0 +1,232 @@
+#pragma once
+// The application in a real window on an X server of the test's own (Xvfb, Qt's xcb platform),
+// against the in-process local server. After each step the pixels the X server shows are read
+// back and compared with what a fresh paint of the whole window draws: whatever a transition
+// left behind on screen shows up there, where a grab() of the widgets repaints everything and
+// cannot see it.
+#include "AppDelegate.h"
+#include "Application.h"
+#include "Dispatch.h"
+#include "ImageLoader.h"
+#include "Keyboard.h"
+#include "NavigationController.h"
+#include "PushService.h"
+#include "ReleasePool.h"
+#include "ScreenHarness.h"
+#include "Scheduler.h"
+#include "Screen.h"
+#include "SideMenuContainer.h"
+#include "SystemSound.h"
+#include "TestSupport.h"
+#include "TextField.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QNetworkReply>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+namespace windowtest {
+
+class RealWindow : public zvtest::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the real-window tests run on an X server";
+        // A blinking caret would differ between two reads of the same picture.
+        QApplication::setCursorFlashTime(0);
+        ui::Screen::mainScreen().setSize({375, 667});
+        platform::PushService::shared().resetForTesting();
+        platform::Application::shared().resetForTesting();
+        platform::SystemSound::resetForTesting();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        platform::PushService::shared().resetForTesting();
+        platform::dispatch::waitForGlobal();
+        settle();
+        ServerTest::TearDown();
+    }
+
+    void launch()
+    {
+        app = std::make_unique<AppDelegate>();
+        app->didFinishLaunchingWithOptions({});
+        QApplication::setActiveWindow(window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window(), 5000));
+        settle();
+    }
+    ui::Window* window() const { return app->window(); }
+    ui::ViewController* root() const { return window()->rootViewController(); }
+    ui::SideMenuContainer* home() const { return qobject_cast<ui::SideMenuContainer*>(root()); }
+    ui::NavigationController* contentStack() const
+    {
+        return home() ? qobject_cast<ui::NavigationController*>(home()->contentViewController()) : nullptr;
+    }
+    ui::ViewController* shownScreen() const
+    {
+        ui::NavigationController* nav = contentStack();
+        return nav ? nav->topViewController() : nullptr;
+    }
+
+    // Lets queued work, layout and painting run; what is painted is sent to the X server.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            zvtest::processEvents();
+            platform::Scheduler::shared().runDue();
+            if (app && app->window())
+                app->window()->layoutIfNeeded();
+        }
+        zvtest::processEvents();
+        ui::ReleasePool::shared().drain();
+    }
+    // Moves the virtual clock a frame at a time, painting each frame as the screen would.
+    void frames(double seconds)
+    {
+        constexpr double frame = 1.0 / 60;
+        for (double t = 0; t < seconds; t += frame) {
+            zvtest::advance(std::min(frame, seconds - t));
+            settle();
+        }
+        settle();
+    }
+    // Waits for server answers, painting frames meanwhile.
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        const bool ok = zvtest::waitUntil(done, 15000);
+        settle();
+        return ok;
+    }
+
+    void tapAt(ui::Point p)
+    {
+        settle();
+        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, QPoint(int(p.x), int(p.y)));
+        settle();
+    }
+    void tap(const ui::View* view)
+    {
+        ASSERT_NE(view, nullptr);
+        tapAt(view->frameInWindow().center());
+    }
+    // A finger put down, moved in steps, and (unless held) lifted.
+    void drag(ui::Point from, ui::Point to, int steps, bool release = true)
+    {
+        QWindow* w = window()->windowHandle();
+        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(int(from.x), int(from.y)));
+        for (int i = 1; i <= steps; ++i) {
+            const double f = double(i) / steps;
+            QMouseEvent move(QEvent::MouseMove, QPointF(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f),
+                             w->mapToGlobal(QPointF(from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f)),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QGuiApplication::sendEvent(w, &move);
+            frames(1.0 / 60);
+        }
+        if (release)
+            lift(to);
+    }
+    void lift(ui::Point at)
+    {
+        QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, QPoint(int(at.x), int(at.y)));
+        settle();
+    }
+    void typeInto(ui::TextField* field, const QString& text)
+    {
+        tap(field);
+        frames(platform::Keyboard::animationDuration);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, text);
+        settle();
+    }
+
+    // No answer of the server or picture still on its way: what the window shows stays put
+    // until the test's next step (the clock does not move meanwhile).
+    void quiesce()
+    {
+        const auto busy = [] {
+            QList<QNetworkReply*> replies = qApp->findChildren<QNetworkReply*>();
+            replies += platform::ImageLoader::shared().findChildren<QNetworkReply*>();
+            replies += platform::PushService::shared().findChildren<QNetworkReply*>();
+            for (QNetworkReply* r : replies)
+                if (!r->isFinished())
+                    return true;
+            return false;
+        };
+        for (int quiet = 0; quiet < 3;) {
+            platform::dispatch::waitForGlobal();
+            settle();
+            quiet = busy() ? 0 : quiet + 1;
+            if (quiet == 0)
+                zvtest::waitUntil([&] { return !busy(); }, 15000);
+        }
+    }
+
+    // The pixels the X server shows for the window now.
+    QImage shown()
+    {
+        settle();
+        return window()->windowHandle()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The whole window painted anew and sent to the screen. Every widget is told on its own:
+    // Qt leaves out the opaque children of a widget it repaints (the top-level one included),
+    // taking their pixels as right, which is the very thing checked here.
+    void repaintEverything()
+    {
+        window()->update();
+        for (QWidget* w : window()->findChildren<QWidget*>())
+            w->update();
+        settle();
+    }
+
+    // What the window shows after the step matches a fresh paint of all of it, within the
+    // smoothing of an edge (2 levels a channel). Both pictures are kept when they differ.
+    void expectFresh(const QString& step)
+    {
+        SCOPED_TRACE(step.toStdString());
+        quiesce();
+        const QImage before = shown();
+        repaintEverything();
+        const QImage after = shown();
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_FALSE(before.isNull());
+        qint64 differing = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+            for (int x = 0; x < before.width(); ++x) {
+                if (std::abs(qRed(a[x]) - qRed(b[x])) > 2 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 2
+                    || std::abs(qBlue(a[x]) - qBlue(b[x])) > 2)
+                    ++differing;
+            }
+        }
+        ++m_steps;
+        if (differing == 0 && qEnvironmentVariableIsEmpty("KEEPALL"))
+            return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString dir = zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window");
+        QDir().mkpath(dir);
+        const QString stem = dir + QStringLiteral("/%1.%2-%3-%4")
+                                       .arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()))
+                                       .arg(m_steps, 2, 10, QLatin1Char('0'))
+                                       .arg(QString(step).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
+        before.save(stem + QStringLiteral("-shown.png"));
+        after.save(stem + QStringLiteral("-fresh.png"));
+        ADD_FAILURE() << differing << " pixels on screen differ from a fresh paint; see " << stem.toStdString()
+                      << "-shown.png and -fresh.png";
+    }
+
+    std::unique_ptr<AppDelegate> app;
+
+private:
+    int m_steps = 0;
+};
+
+} // namespace windowtest

@@ -1,0 +1,341 @@
+// Every transition a user meets, in a real window: after each one the screen shows exactly what a
+// fresh paint of the window draws.
+#include "RealWindow.h"
+
+#include "AlertController.h"
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "ColumnTab.h"
+#include "DevPush.h"
+#include "HUDView.h"
+#include "Label.h"
+#include "NavigationBar.h"
+#include "NavigationItem.h"
+#include "NotificationBanner.h"
+#include "RefreshHeader.h"
+#include "TableView.h"
+#include "TextView.h"
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVCloudTeachScreens.h"
+#include "ZVCloudTeachViewController.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVContentViewController.h"
+#include "ZVHomeworkScreens.h"
+#include "ZVLearnScreens.h"
+#include "ZVLeftMenuViewController.h"
+#include "ZVLoginViewController.h"
+#include "ZVNotificationScreens.h"
+#include "ZVNotificationViewController.h"
+#include "ZVSelectClassViewController.h"
+#include "ZVSendAccessoryViewController.h"
+#include "ZVTextField.h"
+#include "ZVWorkInfoView.h"
+#include "ZVWorkListTableViewCell.h"
+#include "ZVWorkManageViewController.h"
+
+namespace {
+
+using windowtest::RealWindow;
+
+class Transitions : public RealWindow {
+protected:
+    void SetUp() override
+    {
+        RealWindow::SetUp();
+        registerHomeworkScreens();
+        registerCloudTeachScreens();
+        registerCloudWorkScreens();
+        registerNotificationScreens();
+        registerLearnScreens();
+    }
+
+    // From the sign-in screen to the role's home, typing as the user does.
+    void signInAs(const QString& account)
+    {
+        launch();
+        auto* stack = qobject_cast<ui::NavigationController*>(root());
+        ASSERT_NE(stack, nullptr);
+        auto* login = qobject_cast<ZVLoginViewController*>(stack->topViewController());
+        ASSERT_NE(login, nullptr);
+        expectFresh(QStringLiteral("sign-in screen"));
+        typeInto(login->NameTextField(), account);
+        expectFresh(QStringLiteral("keyboard shown for the name"));
+        typeInto(login->PasswordTextField(), QStringLiteral("123456"));
+        tap(login->loginButton());
+        ASSERT_TRUE(waitUntil([&] { return home() != nullptr && shownScreen() != nullptr; }));
+        frames(1);
+        ASSERT_TRUE(waitUntil([&] { return HUDVisible() == false; }));
+        frames(platform::Keyboard::animationDuration + 0.1);
+        expectFresh(QStringLiteral("home of ") + account);
+    }
+    bool HUDVisible() const { return !ui::HUDView::visibleHUDs(window()).isEmpty(); }
+
+    ZVLeftMenuViewController* menu() const { return qobject_cast<ZVLeftMenuViewController*>(home()->menuViewController()); }
+    // The title bar's menu button of the screen shown.
+    void openMenu()
+    {
+        const auto lefts = contentStack()->navigationBar()->leftItemViews();
+        ASSERT_FALSE(lefts.isEmpty());
+        tap(lefts.first());
+        frames(ui::SideMenuContainer::animationDuration + 0.1);
+    }
+    // Every row of the side menu, one after the other, as the user taps them.
+    void goThroughTheMenu()
+    {
+        const auto sections = menu()->dataArray();
+        for (int s = 0; s < sections.size(); ++s) {
+            for (int r = 0; r < sections.at(s).size(); ++r) {
+                openMenu();
+                expectFresh(QStringLiteral("menu open"));
+                ui::TableViewCell* cell = menu()->tableView()->cellForRowAtIndexPath({r, s});
+                ASSERT_NE(cell, nullptr);
+                tap(cell);
+                frames(ui::SideMenuContainer::animationDuration + 0.1);
+                ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+                frames(0.5);
+                expectFresh(QStringLiteral("menu row ") + sections.at(s).at(r)->title);
+            }
+        }
+    }
+    // Opens the screen of that menu row.
+    void choose(const QString& title)
+    {
+        const auto sections = menu()->dataArray();
+        for (int s = 0; s < sections.size(); ++s)
+            for (int r = 0; r < sections.at(s).size(); ++r)
+                if (sections.at(s).at(r)->title == title) {
+                    openMenu();
+                    tap(menu()->tableView()->cellForRowAtIndexPath({r, s}));
+                    frames(ui::SideMenuContainer::animationDuration + 0.1);
+                    ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+                    frames(0.5);
+                    return;
+                }
+        FAIL() << "no menu row " << title.toStdString();
+    }
+    void tapBarItem(ui::BarButtonItem* item)
+    {
+        for (ui::NavigationBar* bar : window()->findChildren<ui::NavigationBar*>())
+            if (bar->isVisibleOnScreen())
+                if (ui::View* v = bar->viewForItem(item)) {
+                    tap(v);
+                    return;
+                }
+        FAIL() << "no such bar item on screen";
+    }
+    void tapBack()
+    {
+        ui::Button* back = contentStack()->navigationBar()->backButton();
+        if (back && back->isVisibleOnScreen())
+            return tap(back);
+        // A left item standing in for the back button.
+        const auto lefts = contentStack()->navigationBar()->leftItemViews();
+        ASSERT_FALSE(lefts.isEmpty());
+        tap(lefts.first());
+    }
+    ui::AlertController* visibleAlert() const
+    {
+        ui::AlertController* found = nullptr;
+        for (ui::ViewController* vc = root(); vc; vc = vc->presentedViewController())
+            if (auto* a = qobject_cast<ui::AlertController*>(vc))
+                found = a;
+        return found;
+    }
+    void tapAlertAction(const QString& title)
+    {
+        ui::AlertController* alert = visibleAlert();
+        ASSERT_NE(alert, nullptr);
+        tap(alert->buttonForAction(title));
+    }
+};
+
+TEST_F(Transitions, TheTeacherSignsInAndTakesEveryMenuRow)
+{
+    signInAs(QStringLiteral("teacher"));
+    goThroughTheMenu();
+}
+
+TEST_F(Transitions, TheStudentSignsInTakesEveryMenuRowAndSwitchesTabs)
+{
+    signInAs(QStringLiteral("student"));
+    goThroughTheMenu();
+    choose(QStringLiteral("云作业"));
+    auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shownScreen());
+    ASSERT_NE(list, nullptr);
+    for (int tab : {1, 2, 0}) {
+        tap(list->columnTab()->buttons()[tab]);
+        ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+        frames(0.5);
+        expectFresh(QStringLiteral("云作业 tab %1").arg(tab));
+    }
+}
+
+TEST_F(Transitions, TheParentSignsInAndTakesEveryMenuRow)
+{
+    signInAs(QStringLiteral("parent"));
+    goThroughTheMenu();
+}
+
+TEST_F(Transitions, TheNotificationDrawerOpensAndCloses)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto* screen = qobject_cast<ZVContentViewController*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    tapBarItem(screen->navigationItem()->rightBarButtonItem());
+    ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+    frames(ZVContentViewController::kSlideDuration + 0.1);
+    expectFresh(QStringLiteral("drawer open"));
+    tap(screen->smallerView());
+    frames(ZVContentViewController::kSlideDuration + 0.1);
+    expectFresh(QStringLiteral("drawer closed"));
+}
+
+TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
+{
+    signInAs(QStringLiteral("teacher"));
+    choose(QStringLiteral("作业管理"));
+    auto* manage = qobject_cast<ZVWorkManageViewController*>(shownScreen());
+    ASSERT_NE(manage, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !manage->listOfTab(0).isEmpty(); }));
+    frames(0.5);
+
+    for (int tab : {1, 2, 0}) {
+        tap(manage->columnTab()->buttons()[tab]);
+        ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+        frames(0.5);
+        expectFresh(QStringLiteral("作业管理 tab %1").arg(tab));
+    }
+
+    // A push and a pop, animated: a card's completion detail, and back.
+    auto* card = dynamic_cast<ZVWorkListTableViewCell*>(manage->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    tap(card->checkWork());
+    frames(0.2);
+    expectFresh(QStringLiteral("push, half way"));
+    ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+    frames(0.6);
+    ASSERT_NE(shownScreen(), manage);
+    expectFresh(QStringLiteral("pushed"));
+    tapBack();
+    frames(0.6);
+    ASSERT_EQ(shownScreen(), manage);
+    expectFresh(QStringLiteral("popped"));
+
+    // An action sheet (the card's operations), shown and dismissed.
+    card = dynamic_cast<ZVWorkListTableViewCell*>(manage->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    tap(card->workInfoView()->operateButton());
+    frames(0.5);
+    ASSERT_NE(visibleAlert(), nullptr);
+    expectFresh(QStringLiteral("sheet shown"));
+    tapAlertAction(QStringLiteral("取消"));
+    frames(0.5);
+    ASSERT_EQ(visibleAlert(), nullptr);
+    expectFresh(QStringLiteral("sheet dismissed"));
+
+    // An alert, shown and dismissed.
+    auto* alert = ui::AlertController::alertControllerWithTitle(QStringLiteral("提示"), QStringLiteral("确定要退出吗?"),
+                                                                ui::AlertController::Style::Alert);
+    alert->addAction(ui::AlertAction::action(QStringLiteral("取消"), ui::AlertAction::Style::Cancel));
+    manage->presentViewController(alert, true);
+    frames(0.5);
+    expectFresh(QStringLiteral("alert shown"));
+    tapAlertAction(QStringLiteral("取消"));
+    frames(0.5);
+    ASSERT_EQ(visibleAlert(), nullptr);
+    expectFresh(QStringLiteral("alert dismissed"));
+
+    // Pull to refresh: while the finger is down, and after the list came back.
+    ui::TableView* table = manage->tableView();
+    const ui::Rect t = table->frameInWindow();
+    const ui::Point from{t.midX(), t.y() + 40};
+    drag(from, {from.x, from.y + 120}, 12, false);
+    expectFresh(QStringLiteral("pulling"));
+    lift({from.x, from.y + 120});
+    frames(0.3);
+    ASSERT_TRUE(waitUntil([&] { return !table->refreshHeader()->isRefreshing(); }));
+    frames(0.6);
+    expectFresh(QStringLiteral("after the pull"));
+
+    // Scrolls by whole points and by parts of a point.
+    for (double dy : {1.0, 7.0, 40.0, 0.5, 0.25, 13.75, -3.5, -20.0}) {
+        table->setContentOffset({0, std::max(0.0, table->contentOffset().y + dy)});
+        settle();
+        expectFresh(QStringLiteral("scrolled by %1").arg(dy));
+    }
+    drag({t.midX(), t.maxY() - 40}, {t.midX(), t.y() + 80}, 10);
+    frames(1);
+    expectFresh(QStringLiteral("dragged and let go"));
+}
+
+TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("3");
+    handOff.unitIdStr = QStringLiteral("70005");
+    auto* composer = new ZVSendAccessoryViewController(handOff);
+    contentStack()->pushViewController(composer, true);
+    frames(0.6);
+    expectFresh(QStringLiteral("composer pushed"));
+
+    tap(composer->classView());
+    frames(0.6);
+    auto* picker = qobject_cast<ZVSelectClassViewController*>(shownScreen());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+    frames(0.3);
+    tap(picker->mainTableView()->cellForRowAtIndexPath({1, 0}));
+    tapBarItem(picker->navigationItem()->rightBarButtonItem());
+    frames(0.6);
+    ASSERT_EQ(shownScreen(), composer);
+    expectFresh(QStringLiteral("class picker popped"));
+
+    tap(composer->placeholderView());
+    frames(platform::Keyboard::animationDuration + 0.1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("read"));
+    settle();
+    expectFresh(QStringLiteral("describing, keyboard up"));
+    tapBarItem(composer->navigationItem()->rightBarButtonItem());
+    ASSERT_TRUE(waitUntil([&] {
+        zvtest::advance(0.05);
+        return server().requestCount(QStringLiteral("cloudteach/PublishTask")) > 0;
+    }));
+    for (int i = 0; i < 60 && shownScreen() != teach; ++i)
+        frames(0.1);
+    ASSERT_EQ(shownScreen(), teach);
+    ASSERT_TRUE(waitUntil([&] { return !HUDVisible() && !teach->tableView()->refreshHeader()->isRefreshing(); }));
+    frames(1);
+    expectFresh(QStringLiteral("home after publishing"));
+}
+
+TEST_F(Transitions, APushBannerSlidesInAndOut)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto& push = platform::PushService::shared();
+    dev::DevPush::queuePush(server(), QStringLiteral("10001"),
+                            {{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), QStringLiteral("三年级二班有新作业提交")}}},
+                             {QStringLiteral("userId"), QStringLiteral("10001")},
+                             {QStringLiteral("notificationId"), QStringLiteral("77")},
+                             {QStringLiteral("notificationType"), QStringLiteral("3")}});
+    frames(platform::PushService::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return push.handledRemoteNotifications().size() == 1; }));
+    for (int i = 0; i < 300 && ui::NotificationBanner::bannersInWindow(window()).isEmpty(); ++i)
+        frames(1.0 / 60);
+    ASSERT_EQ(ui::NotificationBanner::bannersInWindow(window()).size(), 1);
+    frames(0.1);
+    expectFresh(QStringLiteral("banner sliding in"));
+    frames(1);
+    ASSERT_EQ(ui::NotificationBanner::bannersInWindow(window()).size(), 1);
+    expectFresh(QStringLiteral("banner in"));
+    frames(ui::NotificationBanner::showDuration + 1);
+    ASSERT_TRUE(ui::NotificationBanner::bannersInWindow(window()).isEmpty());
+    expectFresh(QStringLiteral("banner gone"));
+}
+
+} // namespace
