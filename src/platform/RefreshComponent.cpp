@@ -50,10 +50,15 @@ void RefreshComponent::stateChanged()
 void RefreshComponent::layoutSubviews()
 {
     m_stateLabel->setFrame({0, 0, width(), height()});
+    m_spinner->setFrame(spinnerFrame());
+}
+
+Rect RefreshComponent::spinnerFrame() const
+{
     const double side = 20;
     // Beside the text, or alone in the middle when the screen hides the text.
     const double x = m_stateLabel->isHidden() ? (width() - side) / 2 : width() / 2 - 100 - side;
-    m_spinner->setFrame({x, (height() - side) / 2, side, side});
+    return {x, (height() - side) / 2, side, side};
 }
 
 } // namespace ui

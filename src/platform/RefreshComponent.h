@@ -43,6 +43,8 @@ public:
 
 protected:
     void executeRefreshingCallback();
+    // The spinner's place in the component's bounds.
+    Rect spinnerFrame() const;
     virtual void attached() {}
     virtual void stateChanged();
     virtual QString textForState(RefreshState state) const = 0;

@@ -1,10 +1,42 @@
 #include "RefreshHeader.h"
 
 #include "Font.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "ScrollView.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 namespace ui {
+
+namespace {
+constexpr double kArrowSide = 20;
+
+// A grey arrow (shaft and head) pointing down or up, drawn at twice the points for sharp edges.
+Image arrowImage(bool up)
+{
+    static const QImage down = [] {
+        QImage image(int(kArrowSide * 2), int(kArrowSide * 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(2, 2);
+        const QColor grey(150, 150, 150);
+        p.setPen(QPen(grey, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 2), QPointF(10, 14));
+        QPainterPath head;
+        head.moveTo(4, 11);
+        head.lineTo(10, 18);
+        head.lineTo(16, 11);
+        p.setPen(QPen(grey, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(head);
+        return image;
+    }();
+    static const QImage upward = down.mirrored(false, true);
+    return Image(up ? upward : down, 2.0);
+}
+} // namespace
 
 RefreshHeader::RefreshHeader(Block block)
     : RefreshComponent(kHeight)
@@ -15,6 +47,8 @@ RefreshHeader::RefreshHeader(Block block)
     m_timeLabel->setTextColor(QColor(90, 90, 90));
     m_timeLabel->setTextAlignment(TextAlignment::Center);
     addSubview(m_timeLabel);
+    m_arrow = new ImageView(Rect{});
+    addSubview(m_arrow);
     stateChanged();
 }
 
@@ -31,6 +65,9 @@ QString RefreshHeader::textForState(RefreshState state) const
 void RefreshHeader::stateChanged()
 {
     RefreshComponent::stateChanged();
+    const RefreshState s = state();
+    m_arrow->setHidden(s == RefreshState::Refreshing || s == RefreshState::WillRefresh);
+    m_arrow->setImage(arrowImage(s == RefreshState::Pulling));
     if (!m_lastUpdated.isValid()) {
         m_timeLabel->setText(QStringLiteral("最后更新：无记录"));
     } else {
@@ -46,6 +83,8 @@ void RefreshHeader::layoutSubviews()
     const bool timeShown = !m_timeLabel->isHidden();
     stateLabel()->setFrame({0, 0, width(), timeShown ? height() / 2 : height()});
     m_timeLabel->setFrame({0, height() / 2, width(), height() / 2});
+    // Where the spinner goes: beside the texts, or alone in the middle.
+    m_arrow->setFrame(spinnerFrame());
 }
 
 void RefreshHeader::scrollViewContentOffsetDidChange()

@@ -5,8 +5,12 @@
 
 namespace ui {
 
+class ImageView;
+
 // The pull-down refresh header. Pulled down by its own height (44 points) or more and let go,
-// it refreshes; while refreshing the list stays pulled down so that its spinner shows.
+// it refreshes; while refreshing the list stays pulled down so that its spinner shows. While it
+// is pulled an arrow shows which way to go: down, and up once letting go would refresh, so the
+// pull is never a blank gap, also where a screen hides the texts.
 class RefreshHeader : public RefreshComponent {
     Q_OBJECT
 public:
@@ -34,6 +38,7 @@ private:
     void startRefreshing();
     RefreshHeaderLogic m_logic{kHeight};
     Label* m_timeLabel = nullptr;
+    ImageView* m_arrow = nullptr;
     QDateTime m_lastUpdated;
 };
 
