@@ -3,6 +3,10 @@
 // process of its own (this program, started again with --list), so that no list profits from
 // the font and glyph caches another one filled, and its peak memory is its own. The table
 // scrolls 10,000 and 100,000 rows: its peak memory should not grow with the rows.
+// Where an X server is at hand (DISPLAY), the time per frame is also measured in a real window
+// (Qt's xcb platform): each frame is what Qt paints of it, sent to the server and waited for, as
+// the screen shows it; the run then checks that the window shows what a fresh paint draws, so a
+// figure bought with stale pixels fails.
 #include "BenchRun.h"
 #include "Font.h"
 #include "Label.h"
@@ -13,6 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +42,8 @@ int g_rows = 10000;
 // memory of a long list, which still paints every row once, in a tenth of the frames.
 constexpr double kFingerStep = 23;
 double g_step = kFingerStep;
+// In a real window: frames are painted by Qt's own repaint of what changed, not rendered whole.
+bool g_window = false;
 
 long procStatusKb(const char* key)
 {
@@ -110,6 +118,40 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Pixels of the window on the X server that differ (beyond the smoothing of an edge) from a
+// fresh paint of every widget in it.
+qint64 stalePixels(QWidget* w)
+{
+    QCoreApplication::processEvents();
+    const auto shown = [w] {
+        QGuiApplication::sync();
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    w->update();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->update();
+    QCoreApplication::processEvents();
+    const QImage after = shown();
+    qint64 differing = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+            differing += std::abs(qRed(a[x]) - qRed(b[x])) > 2 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 2
+                || std::abs(qBlue(a[x]) - qBlue(b[x])) > 2;
+    }
+    return differing;
+}
+
+// One frame in the real window: Qt paints what changed into the window and sends it to the X
+// server, and the frame counts once the server has it.
+void paintOnScreen()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QGuiApplication::sync();
+}
+
 // Scrolls from the top to the bottom once, painting every frame as the screen would show it.
 // `scrollTo` sets the offset and `paint` renders the frame.
 template <class ScrollTo, class Paint>
@@ -142,9 +184,15 @@ QJsonObject scrollTable()
     table->reloadData();
     table->show();
     QCoreApplication::processEvents();
-    QJsonObject r = scrollDown(
-        table->maximumContentOffset().y, [&](double y) { table->setContentOffset({0, y}); },
-        [&](QPixmap& frame) { table->render(&frame); });
+    QJsonObject r;
+    if (g_window) {
+        r = scrollDown(table->maximumContentOffset().y, [&](double y) { table->setContentOffset({0, y}); }, [&](QPixmap&) { paintOnScreen(); });
+        r.insert("stale_pixels", double(stalePixels(table.get())));
+    } else {
+        r = scrollDown(
+            table->maximumContentOffset().y, [&](double y) { table->setContentOffset({0, y}); },
+            [&](QPixmap& frame) { table->render(&frame); });
+    }
     r.insert("cells", table->numberOfCellsCreated());
     return r;
 }
@@ -169,6 +217,11 @@ QJsonObject scrollListView()
     list.show();
     QCoreApplication::processEvents();
     QScrollBar* bar = list.verticalScrollBar();
+    if (g_window) {
+        QJsonObject r = scrollDown(bar->maximum(), [&](double y) { bar->setValue(int(y)); }, [&](QPixmap&) { paintOnScreen(); });
+        r.insert("stale_pixels", double(stalePixels(&list)));
+        return r;
+    }
     return scrollDown(
         bar->maximum(), [&](double y) { bar->setValue(int(y)); }, [&](QPixmap& frame) { list.render(&frame); });
 }
@@ -183,18 +236,27 @@ int runList(const QString& which)
 }
 
 // The parent: starts the child and reports what it measured.
-void scrollInOwnProcess(benchmark::State& state, const QString& which, int rows, double step)
+void scrollInOwnProcess(benchmark::State& state, const QString& which, int rows, double step, bool window = false)
 {
     QJsonObject r;
     for (auto _ : state) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--list"), which, QStringLiteral("--rows"), QString::number(rows),
-                                                              QStringLiteral("--step"), QString::number(step)});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), window ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        QStringList args{QStringLiteral("--list"), which, QStringLiteral("--rows"), QString::number(rows), QStringLiteral("--step"), QString::number(step)};
+        if (window)
+            args << QStringLiteral("--window");
+        child.start(QCoreApplication::applicationFilePath(), args);
         child.waitForFinished(-1);
         r = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
         if (child.exitCode() != 0 || r.value("frames").toInt() < 1) {
             state.SkipWithError("the list did not scroll");
+            return;
+        }
+        if (r.value("stale_pixels").toDouble() > 0) {
+            state.SkipWithError("the window shows stale pixels after the scroll");
             return;
         }
         state.SetIterationTime(r.value("frame_us").toDouble() / 1e6);
@@ -216,6 +278,7 @@ int main(int argc, char** argv)
     if (const qsizetype at = args.indexOf(QStringLiteral("--list")); at > 0) {
         g_rows = args.value(args.indexOf(QStringLiteral("--rows")) + 1).toInt();
         g_step = args.value(args.indexOf(QStringLiteral("--step")) + 1).toDouble();
+        g_window = args.contains(QStringLiteral("--window"));
         return runList(args.value(at + 1));
     }
 
@@ -236,9 +299,21 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
     }
     // Processor time per frame: the painting runs on one thread.
-    BenchRun::goal("table / QListView, time per frame", [=](const BenchRun::Results& r) {
+    BenchRun::goal("table / QListView, time per frame (offscreen)", [=](const BenchRun::Results& r) {
         return BenchRun::counter(r, table, "frame_cpu_us") / BenchRun::counter(r, listView, "frame_cpu_us");
     }, 1.2);
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        const std::string windowTable = "BM_TableViewScroll/xcb/" + std::to_string(few);
+        const std::string windowList = "BM_QListViewScroll/xcb/" + std::to_string(few);
+        for (const Scroll& s : {Scroll{windowTable, QStringLiteral("table"), few, kFingerStep},
+                                Scroll{windowList, QStringLiteral("qlistview"), few, kFingerStep}}) {
+            BenchRun::add(s.name, [s](benchmark::State& state) { scrollInOwnProcess(state, s.which, s.rows, s.step, true); })
+                ->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+        }
+        BenchRun::goal("table / QListView, time per frame (real window, xcb)", [=](const BenchRun::Results& r) {
+            return BenchRun::counter(r, windowTable, "frame_cpu_us") / BenchRun::counter(r, windowList, "frame_cpu_us");
+        }, 1.2);
+    }
     BenchRun::goal("table peak memory, 10x the rows / 1x", [=](const BenchRun::Results& r) {
         return BenchRun::counter(r, manyPages, "peak_rss_kb") / BenchRun::counter(r, pages, "peak_rss_kb");
     }, 1.05);
