@@ -208,7 +208,7 @@ protected:
             }
         }
         ++m_steps;
-        if (differing == 0 && qEnvironmentVariableIsEmpty("KEEPALL"))
+        if (differing == 0)
             return;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString dir = zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window");
