@@ -61,7 +61,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window(), 5000));
         settle();
     }
-    ui::Window* window() const { return app->window(); }
+    // The app's window, or one a test made itself.
+    ui::Window* window() const { return m_own ? m_own : app->window(); }
+    void useWindow(ui::Window* w) { m_own = w; }
     ui::ViewController* root() const { return window()->rootViewController(); }
     ui::SideMenuContainer* home() const { return qobject_cast<ui::SideMenuContainer*>(root()); }
     ui::NavigationController* contentStack() const
@@ -80,8 +82,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             zvtest::processEvents();
             platform::Scheduler::shared().runDue();
-            if (app && app->window())
-                app->window()->layoutIfNeeded();
+            if (m_own || (app && app->window()))
+                window()->layoutIfNeeded();
         }
         zvtest::processEvents();
         ui::ReleasePool::shared().drain();
@@ -227,6 +229,7 @@ protected:
 
 private:
     int m_steps = 0;
+    ui::Window* m_own = nullptr;
 };
 
 } // namespace windowtest

@@ -1,0 +1,63 @@
+// The platform alone, in a real window: a panel that slides over opaque views (the side menu's,
+// a push's or a banner's way of moving) leaves nothing of itself behind, in any frame.
+#include "RealWindow.h"
+
+#include "ScreenHarness.h"
+#include "View.h"
+
+namespace {
+
+using windowtest::RealWindow;
+
+class SlidingView : public RealWindow {
+protected:
+    void SetUp() override
+    {
+        RealWindow::SetUp();
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{200, 160});
+        useWindow(h->window());
+        auto* root = new ui::ViewController();
+        h->open(root);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window(), 5000));
+        // Opaque rows inside an opaque holder, as a list's cells lie in a screen.
+        auto* holder = new ui::View(ui::Rect{0, 0, 200, 160});
+        holder->setBackgroundColor(Qt::white);
+        for (int i = 0; i < 4; ++i) {
+            auto* row = new ui::View(ui::Rect{0, 40.0 * i, 200, 39});
+            row->setBackgroundColor(QColor::fromHsv(i * 60, 120, 230));
+            holder->addSubview(row);
+        }
+        root->view()->addSubview(holder);
+        panel = new ui::View(ui::Rect{-120, 0, 120, 160});
+        panel->setBackgroundColor(QColor(30, 30, 30));
+        root->view()->addSubview(panel);
+        settle();
+    }
+    void TearDown() override
+    {
+        useWindow(nullptr);
+        h.reset();
+        RealWindow::TearDown();
+    }
+    // Moves the panel in an animation, checking every frame on the way.
+    void slide(double x, const QString& name)
+    {
+        ui::View::animate(0.2, [&] { panel->setX(x); });
+        for (int frame = 1; frame <= 13; ++frame) {
+            frames(1.0 / 60);
+            expectFresh(QStringLiteral("%1, frame %2").arg(name).arg(frame));
+        }
+    }
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ui::View* panel = nullptr;
+};
+
+TEST_F(SlidingView, APanelSlidingInAndOutOverOpaqueViewsLeavesNoStrip)
+{
+    expectFresh(QStringLiteral("still"));
+    slide(0, QStringLiteral("in"));
+    slide(-120, QStringLiteral("out"));
+    slide(80, QStringLiteral("across"));
+}
+
+} // namespace
