@@ -301,6 +301,13 @@ TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("read"));
     settle();
     expectFresh(QStringLiteral("describing, keyboard up"));
+    // The field gives up the focus (as a tap beside it does): the keyboard goes down.
+    QApplication::focusWidget()->clearFocus();
+    frames(platform::Keyboard::animationDuration + 0.1);
+    ASSERT_FALSE(platform::Keyboard::shared().isVisible());
+    expectFresh(QStringLiteral("keyboard down"));
+    tap(composer->placeholderView());
+    frames(platform::Keyboard::animationDuration + 0.1);
     tapBarItem(composer->navigationItem()->rightBarButtonItem());
     ASSERT_TRUE(waitUntil([&] {
         zvtest::advance(0.05);
