@@ -86,14 +86,14 @@ protected:
 
 TEST_F(HomeworkRoad, EveryDemoTaskOpensItsCompletionDetailCountingTheCardsClass)
 {
-    // t5003 (三年级二班: 3 of 11), t5002 (its first class, 三年级二班: 6 of 11), t5001 (8 of 11).
+    // 5003 (三年级二班: 3 of 11), 5002 (its first class, 三年级二班: 6 of 11), 5001 (8 of 11).
     const QStringList expected{QStringLiteral("已完成(3/11)"), QStringLiteral("已完成(6/11)"), QStringLiteral("已完成(8/11)")};
     int opened = 0;
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         openHome();
         ASSERT_EQ(vc->lists().size(), 3);
-        // A courseware card (t5001) offers no check button; the server's test opens its detail.
+        // A courseware card (5001) offers no check button; the server's test opens its detail.
         if (card(row)->checkWork()->isHidden()) {
             h.reset();
             continue;
@@ -134,7 +134,7 @@ TEST_F(HomeworkRoad, ATaskDeletedOnTheHomeLeavesTheStudentsList)
     ASSERT_TRUE(studentsList().contains(QStringLiteral("预习《秋天的雨》,圈出文中的生字,朗读课文三遍。")));
     signInTeacher();
     openHome();
-    ASSERT_EQ(vc->lists().first()->taskId(), QStringLiteral("t5003"));
+    ASSERT_EQ(vc->lists().first()->taskId(), QStringLiteral("5003"));
     h->tap(card(0)->workInfoView()->operateButton());
     h->advance(1);
     ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
