@@ -13,12 +13,17 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachViewController.h"
 #include "ZVCloudWorkScreens.h"
+#include "ZVHomeworkScreens.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVScreenRegistry.h"
+#include "TextView.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "model/DevDatabase.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace CloudTeachHomeworkRoadTest {
@@ -127,6 +132,31 @@ TEST_F(HomeworkRoad, AHandInMovesTheCardsCountAsItMovesTheCompletionDetail)
     EXPECT_EQ(vc->lists().first()->finishedCount(), QStringLiteral("1"));
     EXPECT_EQ(vc->lists().first()->studentCount(), QStringLiteral("11"));
     EXPECT_EQ(openCompletionDetail(0), QStringLiteral("已完成(1/11)"));
+}
+
+// The home finds the card a quick correction reports by its id read as an integer: the demo
+// tasks' ids tell their cards apart that way.
+TEST_F(HomeworkRoad, AQuickCorrectionOfADemoTaskMarksItsOwnCard)
+{
+    registerHomeworkScreens();
+    const auto forget = qScopeGuard([] {
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVQuickCheckWorkViewController"));
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
+    });
+    openHome();
+    ASSERT_GE(vc->lists().size(), 2);
+    const QString firstBefore = vc->lists()[0]->correctStatus;
+    ASSERT_FALSE(card(1)->fastCheck()->isHidden());
+    h->tap(card(1)->fastCheck());
+    h->advance(1);
+    auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->workId(), vc->lists()[1]->taskId());
+    h->typeText(quick->textView(), QStringLiteral("读得很流利"));
+    h->tap(quick->rightButton());
+    waitFor([&] { return nav->topViewController() == vc; });
+    EXPECT_EQ(vc->lists()[1]->correctStatus, QStringLiteral("1"));
+    EXPECT_EQ(vc->lists()[0]->correctStatus, firstBefore);
 }
 
 TEST_F(HomeworkRoad, ATaskDeletedOnTheHomeLeavesTheStudentsList)

@@ -147,6 +147,19 @@ TEST_F(CloudTeachServer, EveryTaskHasADistinctWholeNumberId)
     EXPECT_EQ(ids.size(), rows);
 }
 
+// Quick correction sends score "0" when no grade is chosen, and always for spoken English.
+TEST_F(CloudTeachServer, AQuickCorrectionWithoutAGradeCorrectsAndGradesNothing)
+{
+    const devwire::Session teacher = as(QStringLiteral("teacher"));
+    const QJsonObject answer = call(teacher, QStringLiteral("workManager/quicklyCorrect"),
+                                    {{"workId", "5002"}, {"workType", "7"}, {"content", "读得很流利"}, {"praiseStatus", "0"}, {"score", "0"}});
+    ASSERT_TRUE(accepted(answer)) << text(answer, "message").toStdString();
+    server().withState([&](dev::DevState& s) {
+        EXPECT_EQ(dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '5002' AND corrected = 0")).toInt(), 0);
+        EXPECT_EQ(dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '5002' AND score = '0'")).toInt(), 0);
+    });
+}
+
 TEST_F(CloudTeachServer, ALessonOffersItsWorksByTheKindOfTaskAsked)
 {
     const devwire::Session teacher = as(QStringLiteral("teacher"));
