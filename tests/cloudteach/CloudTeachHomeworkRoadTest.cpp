@@ -72,15 +72,10 @@ protected:
     // The contents on the student's "云作业" list, as the student's home shows it.
     QStringList studentsList()
     {
-        registerCloudWorkScreens();
         auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        EXPECT_TRUE(signIn(QStringLiteral("student")));
-        const shelltest::Home home = shelltest::openHome(*student);
-        auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+        ZVCloudHomeworkViewController* list = openStudentsList(*student);
         if (!list)
             return {QStringLiteral("no list")};
-        EXPECT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
-        student->settle();
         QStringList contents;
         for (const auto& w : list->listOfTab(0))
             contents << w->content();

@@ -8,14 +8,11 @@
 #include "Label.h"
 #include "NavigationItem.h"
 #include "RefreshHeader.h"
-#include "ShellSupport.h"
 #include "TextView.h"
 #include "ToolCallTest.h"
 #include "ZVAccessoryDetailViewController.h"
 #include "ZVAccessoryViewController.h"
-#include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachViewController.h"
-#include "ZVCloudWorkScreens.h"
 #include "ZVCompareResultViewController.h"
 #include "ZVGetEevaluatingResultViewController.h"
 #include "ZVImproveItemViewController.h"
@@ -118,15 +115,10 @@ TEST_F(ScoreBoosterRoad, PublishedFromTheComposerPlayedAndHandedInByTheStudent)
     ASSERT_NO_FATAL_FAILURE(publishFromTheComposer());
     h.reset();
 
-    registerCloudWorkScreens();
     registerLearnScreens();
     auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    ASSERT_TRUE(signIn(QStringLiteral("student")));
-    const shelltest::Home home = shelltest::openHome(*student);
-    auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+    ZVCloudHomeworkViewController* list = openStudentsList(*student);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
-    student->settle();
     int row = -1;
     for (int i = 0; i < list->listOfTab(0).size(); ++i)
         if (list->listOfTab(0)[i]->content() == kContent)
