@@ -13,12 +13,17 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachViewController.h"
 #include "ZVCloudWorkScreens.h"
+#include "ZVHomeworkScreens.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVScreenRegistry.h"
+#include "TextView.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "model/DevDatabase.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace CloudTeachHomeworkRoadTest {
@@ -67,15 +72,10 @@ protected:
     // The contents on the student's "云作业" list, as the student's home shows it.
     QStringList studentsList()
     {
-        registerCloudWorkScreens();
         auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        EXPECT_TRUE(signIn(QStringLiteral("student")));
-        const shelltest::Home home = shelltest::openHome(*student);
-        auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+        ZVCloudHomeworkViewController* list = openStudentsList(*student);
         if (!list)
             return {QStringLiteral("no list")};
-        EXPECT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
-        student->settle();
         QStringList contents;
         for (const auto& w : list->listOfTab(0))
             contents << w->content();
@@ -86,14 +86,14 @@ protected:
 
 TEST_F(HomeworkRoad, EveryDemoTaskOpensItsCompletionDetailCountingTheCardsClass)
 {
-    // t5003 (三年级二班: 3 of 11), t5002 (its first class, 三年级二班: 6 of 11), t5001 (8 of 11).
+    // 5003 (三年级二班: 3 of 11), 5002 (its first class, 三年级二班: 6 of 11), 5001 (8 of 11).
     const QStringList expected{QStringLiteral("已完成(3/11)"), QStringLiteral("已完成(6/11)"), QStringLiteral("已完成(8/11)")};
     int opened = 0;
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         openHome();
         ASSERT_EQ(vc->lists().size(), 3);
-        // A courseware card (t5001) offers no check button; the server's test opens its detail.
+        // A courseware card (5001) offers no check button; the server's test opens its detail.
         if (card(row)->checkWork()->isHidden()) {
             h.reset();
             continue;
@@ -129,12 +129,37 @@ TEST_F(HomeworkRoad, AHandInMovesTheCardsCountAsItMovesTheCompletionDetail)
     EXPECT_EQ(openCompletionDetail(0), QStringLiteral("已完成(1/11)"));
 }
 
+// The home finds the card a quick correction reports by its id read as an integer: the demo
+// tasks' ids tell their cards apart that way.
+TEST_F(HomeworkRoad, AQuickCorrectionOfADemoTaskMarksItsOwnCard)
+{
+    registerHomeworkScreens();
+    const auto forget = qScopeGuard([] {
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVQuickCheckWorkViewController"));
+        ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
+    });
+    openHome();
+    ASSERT_GE(vc->lists().size(), 2);
+    const QString firstBefore = vc->lists()[0]->correctStatus;
+    ASSERT_FALSE(card(1)->fastCheck()->isHidden());
+    h->tap(card(1)->fastCheck());
+    h->advance(1);
+    auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->workId(), vc->lists()[1]->taskId());
+    h->typeText(quick->textView(), QStringLiteral("读得很流利"));
+    h->tap(quick->rightButton());
+    waitFor([&] { return nav->topViewController() == vc; });
+    EXPECT_EQ(vc->lists()[1]->correctStatus, QStringLiteral("1"));
+    EXPECT_EQ(vc->lists()[0]->correctStatus, firstBefore);
+}
+
 TEST_F(HomeworkRoad, ATaskDeletedOnTheHomeLeavesTheStudentsList)
 {
     ASSERT_TRUE(studentsList().contains(QStringLiteral("预习《秋天的雨》,圈出文中的生字,朗读课文三遍。")));
     signInTeacher();
     openHome();
-    ASSERT_EQ(vc->lists().first()->taskId(), QStringLiteral("t5003"));
+    ASSERT_EQ(vc->lists().first()->taskId(), QStringLiteral("5003"));
     h->tap(card(0)->workInfoView()->operateButton());
     h->advance(1);
     ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));

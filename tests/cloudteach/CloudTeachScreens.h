@@ -4,8 +4,11 @@
 // the answers it asked for.
 #include "NavigationController.h"
 #include "ScreenHarness.h"
+#include "ShellSupport.h"
 #include "TestSupport.h"
+#include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachScreens.h"
+#include "ZVCloudWorkScreens.h"
 #include "ZVNavigationController.h"
 
 #include <QImage>
@@ -58,6 +61,21 @@ protected:
     {
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
         m_signedIn = true;
+    }
+
+    // The demo student signed in and the home's "云作业" list in the student's window, once it
+    // shows at least `count` homework; null when the home shows another screen.
+    ZVCloudHomeworkViewController* openStudentsList(zvtest::ScreenHarness& student, int count = 1)
+    {
+        registerCloudWorkScreens();
+        EXPECT_TRUE(signIn(QStringLiteral("student")));
+        m_signedIn = false;
+        auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(shelltest::openHome(student)));
+        if (list) {
+            EXPECT_TRUE(zvtest::waitUntil([&] { return list->listOfTab(0).size() >= count; }));
+            student.settle();
+        }
+        return list;
     }
 
     std::unique_ptr<zvtest::ScreenHarness> h;

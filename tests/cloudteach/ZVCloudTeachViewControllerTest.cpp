@@ -86,7 +86,7 @@ TEST_F(Home, TheTeachersFirstMenuRowOpensTheHomeWithThePublishedTasks)
     waitLoaded();
     EXPECT_EQ(vc->title(), QStringLiteral("云教学"));
     ASSERT_EQ(vc->lists().size(), 3);
-    EXPECT_EQ(vc->lists().first()->taskId(), QStringLiteral("t5003"));
+    EXPECT_EQ(vc->lists().first()->taskId(), QStringLiteral("5003"));
     EXPECT_EQ(vc->lists().first()->role, 1);
     EXPECT_EQ(vc->lists().first()->scene, ZVWorkSceneList);
     EXPECT_EQ(server().lastRequest(kTasks).keys.value("timeline").toString(), QStringLiteral("0"));

@@ -674,12 +674,8 @@ TEST_F(Composer, APublishedTaskReachesTheStudentsHomeworkList)
 
     h.reset();
     auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    ASSERT_TRUE(signIn(QStringLiteral("student")));
-    const shelltest::Home home = shelltest::openHome(*student);
-    auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+    ZVCloudHomeworkViewController* list = openStudentsList(*student);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
-    student->settle();
     QStringList contents;
     for (const auto& w : list->listOfTab(0))
         contents << w->content();
@@ -727,12 +723,8 @@ TEST_F(Composer, ChosenWorksResourcesAndTheVoiceNoteReachTheStudentsListAndDetai
     }
 
     auto student = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    ASSERT_TRUE(signIn(QStringLiteral("student")));
-    const shelltest::Home home = shelltest::openHome(*student);
-    auto* list = qobject_cast<ZVCloudHomeworkViewController*>(shelltest::shownScreen(home));
+    ZVCloudHomeworkViewController* list = openStudentsList(*student, 2);
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return list->listOfTab(0).size() >= 2; }));
-    student->settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         std::shared_ptr<ZVWork> card;

@@ -121,7 +121,7 @@ TEST_F(BadInput, CloudTeachingSetUpPaths)
         {"cloudteach/uploadFileToCloudDisk", "teacher", keys({{"lessonId", "70001"}, {"resources", files}}), signedInAnd({"lessonId", "resources"}), {}, true},
         {"cloudteach/getPublishWorkClass", "teacher", {}, kSignedIn},
         {"cloudteach/GetResources", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
-        {"cloudteach/getWork", "teacher", keys({{"lessonId", "70001"}}), signedInAnd({"lessonId"})},
+        {"cloudteach/getWork", "teacher", keys({{"lessonId", "70001"}, {"resourceType", "1"}}), signedInAnd({"lessonId", "resourceType"})},
     });
 }
 

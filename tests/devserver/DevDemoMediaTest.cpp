@@ -85,22 +85,25 @@ protected:
         f.write(body);
         return file;
     }
-    // The works' page addresses the cloud-teaching handler hands out for these lessons.
+    // The works' page addresses the cloud-teaching handler hands out for these lessons, for
+    // every kind of task that is made of works.
     QStringList workPages(const QStringList& lessonIds)
     {
         QStringList pages;
         const QString base = server().baseURL() + u'/';
         for (const QString& lessonId : lessonIds) {
-            bool done = false;
-            ZVCloudTeachRequestHTTPTool::getCloudTeachWorkWithParam(
-                ZVBaseHTTPParam::paramWithDict({{"lessonId", lessonId}, {"bookId", ""}, {"resourceType", "3"}}),
-                [&](std::shared_ptr<ZVGetCloudWorkModel> r) {
-                    for (const auto& w : r->works)
-                        pages.append(w->workUrl.startsWith(base) ? w->workUrl.mid(base.size()) : w->workUrl);
-                    done = true;
-                },
-                [&](const ZVError&) { done = true; });
-            EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
+            for (const char* kind : {"1", "2", "3", "5"}) {
+                bool done = false;
+                ZVCloudTeachRequestHTTPTool::getCloudTeachWorkWithParam(
+                    ZVBaseHTTPParam::paramWithDict({{"lessonId", lessonId}, {"bookId", ""}, {"resourceType", kind}}),
+                    [&](std::shared_ptr<ZVGetCloudWorkModel> r) {
+                        for (const auto& w : r->works)
+                            pages.append(w->workUrl.startsWith(base) ? w->workUrl.mid(base.size()) : w->workUrl);
+                        done = true;
+                    },
+                    [&](const ZVError&) { done = true; });
+                EXPECT_TRUE(zvtest::waitUntil([&] { return done; }));
+            }
         }
         return pages;
     }

@@ -131,7 +131,7 @@ TEST_F(HomeworkModel, EveryDemoTaskOfTheHomeOpensItsCompletionDetailWithTheCards
         EXPECT_EQ(managedCard.value("finishedCount"), card.value("finishedCount"));
         EXPECT_EQ(managedCard.value("studentCount"), card.value("studentCount"));
     }
-    EXPECT_EQ(ids, (QStringList{"t5003", "t5002", "t5001"}));
+    EXPECT_EQ(ids, (QStringList{"5003", "5002", "5001"}));
     EXPECT_EQ(tasks.at(0).toObject().value("finishedCount").toString(), u"3");
     EXPECT_EQ(tasks.at(0).toObject().value("studentCount").toString(), u"11");
 }
@@ -185,14 +185,14 @@ TEST_F(HomeworkModel, APublishedTaskReachesTheStudentWithItsContentAndIsCountedA
 TEST_F(HomeworkModel, ATaskDeletedOnTheHomeLeavesTheStudentsListAndManagement)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    ASSERT_TRUE(accepted(send(QStringLiteral("cloudteach/DeleteTask"), {{"taskId", "t5003"}})));
-    EXPECT_TRUE(byId(myTasks(), "taskId", "t5003").isEmpty());
-    EXPECT_TRUE(byId(managed(), "taskId", "t5003").isEmpty());
-    EXPECT_FALSE(accepted(finishStatus(QStringLiteral("t5003"), QStringLiteral("302"))));
-    EXPECT_FALSE(accepted(send(QStringLiteral("cloudteach/DeleteTask"), {{"taskId", "t5003"}})));
+    ASSERT_TRUE(accepted(send(QStringLiteral("cloudteach/DeleteTask"), {{"taskId", "5003"}})));
+    EXPECT_TRUE(byId(myTasks(), "taskId", "5003").isEmpty());
+    EXPECT_TRUE(byId(managed(), "taskId", "5003").isEmpty());
+    EXPECT_FALSE(accepted(finishStatus(QStringLiteral("5003"), QStringLiteral("302"))));
+    EXPECT_FALSE(accepted(send(QStringLiteral("cloudteach/DeleteTask"), {{"taskId", "5003"}})));
     ASSERT_TRUE(signIn(QStringLiteral("student")));
-    EXPECT_TRUE(byId(studentList("0"), "workId", "t5003").isEmpty());
-    EXPECT_FALSE(accepted(detail(QStringLiteral("t5003"))));
+    EXPECT_TRUE(byId(studentList("0"), "workId", "5003").isEmpty());
+    EXPECT_FALSE(accepted(detail(QStringLiteral("5003"))));
 }
 
 TEST_F(HomeworkModel, AScheduledTaskReachesStudentsAndParentsOnlyWhenTheClockPassesItsTime)

@@ -103,10 +103,10 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
     } cases[] = {
         // Open homework, newest first.
         // The teaching tasks of the cloud-teaching home (t50xx) are homework too.
-        {keys({{"workStatus", 1}, {"timeline", "0"}}), {"t5003", "9001", "9007", "9002", "9008", "9003", "9004"}},
-        {keys({{"workStatus", 2}, {"timeline", "0"}}), {"t5003", "9002"}},
-        {keys({{"workStatus", 3}, {"timeline", "0"}}), {"9001", "9007", "t5002", "9008", "9003", "t5001", "9004", "9005", "9006"}},
-        {keys({{"workStatus", 3}, {"timeline", "0"}, {"classId", "301"}}), {"9001", "9007", "t5002", "9004"}},
+        {keys({{"workStatus", 1}, {"timeline", "0"}}), {"5003", "9001", "9007", "9002", "9008", "9003", "9004"}},
+        {keys({{"workStatus", 2}, {"timeline", "0"}}), {"5003", "9002"}},
+        {keys({{"workStatus", 3}, {"timeline", "0"}}), {"9001", "9007", "5002", "9008", "9003", "5001", "9004", "9005", "9006"}},
+        {keys({{"workStatus", 3}, {"timeline", "0"}, {"classId", "301"}}), {"9001", "9007", "5002", "9004"}},
         {keys({{"workStatus", 3}, {"timeline", "0"}, {"subjectId", "3"}}), {"9008", "9003"}},
     };
     for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
     auto w = first->works.first();
     EXPECT_EQ(w->taskType(), u"4");
     EXPECT_EQ(w->courseName(), u"语文");
-    EXPECT_EQ(w->lessonName(), u"第三单元 秋天的雨");
+    EXPECT_EQ(w->lessonName(), u"第二单元 秋天的雨");
     EXPECT_EQ(w->studentCount(), u"17");
     EXPECT_EQ(w->finishedCount(), u"3");
     EXPECT_EQ(w->classNames(), (QStringList{QStringLiteral("三年级一班"), QStringLiteral("三年级二班")}));
@@ -130,7 +130,7 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
 
     // The next page starts after the given time.
     auto next = send(&ZVWorkManageHTTPTool::workListWithParam, keys({{"workStatus", 3}, {"timeline", first->works[2]->publishTime}}));
-    EXPECT_EQ(taskIds(next->works), (QStringList{"9008", "9003", "t5001", "9004", "9005", "9006"}));
+    EXPECT_EQ(taskIds(next->works), (QStringList{"9008", "9003", "5001", "9004", "9005", "9006"}));
 }
 
 TEST_F(DevHomeworkServer, PraiseScoreAndCommentsStayForLaterRequests)
@@ -195,7 +195,7 @@ TEST_F(DevHomeworkServer, StudentHandsInAndTheListsFollow)
     QStringList ids;
     for (const auto& one : pending->works)
         ids.append(one->work()->taskId());
-    EXPECT_EQ(ids, (QStringList{"t5003", "9001", "9002", "9008", "9003", "9004"}));
+    EXPECT_EQ(ids, (QStringList{"5003", "9001", "9002", "9008", "9003", "9004"}));
     auto card = pending->works.first()->work();
     EXPECT_EQ(card->userName, u"王老师");
     EXPECT_EQ(card->content(), pending->works.first()->context);

@@ -137,6 +137,29 @@ TEST_F(SchoolFile, ADatabaseOfAnotherLayoutIsMadeAnewFromTheDemoData)
     EXPECT_FALSE(devwire::signIn(server->port(), QStringLiteral("student")).token.isEmpty());
 }
 
+// The layout before whole-number task ids kept "t…" ids, which the app reads as 0: a database
+// of it is made anew.
+TEST_F(SchoolFile, ADatabaseKeptFromTheLayoutOfLetteredTaskIdsIsMadeAnew)
+{
+    int layout = 0;
+    {
+        auto server = open();
+        server->stop();
+        server->withState([&](dev::DevState& s) {
+            layout = dev::Sql::scalar(s, QStringLiteral("PRAGMA user_version")).toInt();
+            dev::Sql::run(s, QStringLiteral("INSERT INTO homework(work_id, publisher_id, work_type, publish_time, deadline, is_task)"
+                                            " VALUES('t5003', '10001', '1', 1, 2, 1)"));
+            // The same stores, at layout 4.
+            dev::Sql::run(s, QStringLiteral("PRAGMA user_version=%1").arg(400000 + layout % 100000));
+        });
+    }
+    auto server = open();
+    server->withState([&](dev::DevState& s) {
+        EXPECT_EQ(dev::Sql::scalar(s, QStringLiteral("PRAGMA user_version")).toInt(), layout);
+        EXPECT_EQ(dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM homework WHERE work_id LIKE 't%'")).toInt(), 0);
+    });
+}
+
 TEST_F(SchoolFile, PasswordsAreNeverKeptAsTyped)
 {
     auto server = open();

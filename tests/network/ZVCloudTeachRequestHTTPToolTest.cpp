@@ -72,7 +72,7 @@ TEST_F(CloudTeachToolTest, EveryOperationPostsItsPathWithExactlyTheCallersKeys)
           {"requireCommitTime", "1766000000000"}, {"requireCommitType", "1"}, {"needArchive", "0"}, {"panfileIds", ""},
           {"englishWords", ""}, {"content", "同步课堂:秋天的雨"}, {"classes", "302"}}},
         {"published tasks", Tool::getCloudTeachWithParam, "cloudteach/GetMyTasks", {{"timeline", "0"}}},
-        {"delete a task", Tool::deleteCloudTeachWithParam, "cloudteach/DeleteTask", {{"taskId", "t5001"}, {"taskType", "5"}}},
+        {"delete a task", Tool::deleteCloudTeachWithParam, "cloudteach/DeleteTask", {{"taskId", "5001"}, {"taskType", "5"}}},
         {"set-up finished", Tool::teacherInitFinishedWithParam, "member/userInitFinished", {}},
     };
     for (const Case& c : cases) {

@@ -202,12 +202,14 @@ DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
         walk(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
 
         // The lessons' ready-made works: the cloud-teaching handler numbers the file's "works"
-        // for each lesson and hands out "{file}/pages/work/w<lessonId><n>.html" for them.
+        // for each lesson (a work with "lessonIds" only for those lessons) and hands out
+        // "{file}/pages/work/w<lessonId><n>.html" for them.
         const QJsonArray works = doc.object().value(QStringLiteral("works")).toArray();
         for (const QJsonObject& lesson : lessons) {
             for (int n = 1; n <= works.size(); ++n) {
                 const QString workName = text(works[n - 1].toObject(), "workName");
-                if (workName.isEmpty())
+                const QJsonValue only = works[n - 1].toObject().value(QStringLiteral("lessonIds"));
+                if (workName.isEmpty() || (only.isArray() && !only.toArray().contains(text(lesson, "lessonId"))))
                     continue;
                 const QString base = QStringLiteral("pages/work/w%1%2").arg(text(lesson, "lessonId")).arg(n);
                 DemoMediaItem page;

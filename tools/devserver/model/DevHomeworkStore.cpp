@@ -443,6 +443,15 @@ void DevHomeworkStore::addComment(const QString& answerId, const QString& userId
 
 QString DevHomeworkStore::newAnswerId() const { return QString::number(m_s.db->nextId(QStringLiteral("answerId"), 100000)); }
 
-QString DevHomeworkStore::newTaskId() const { return QStringLiteral("t%1").arg(m_s.db->nextId(QStringLiteral("taskId"), 6001)); }
+QString DevHomeworkStore::newTaskId() const
+{
+    // The app matches tasks by their ids read as integers: every id is a whole number, and none
+    // is a homework's already (the seed's ids lie among the counter's).
+    QString id;
+    do
+        id = QString::number(m_s.db->nextId(QStringLiteral("taskId"), 6001));
+    while (homework(id).exists());
+    return id;
+}
 
 } // namespace dev

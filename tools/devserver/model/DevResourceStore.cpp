@@ -16,14 +16,17 @@ void createTables(DevState& s)
              " file_extension TEXT NOT NULL, file_size TEXT NOT NULL, total_time TEXT NOT NULL DEFAULT '', resolution TEXT NOT NULL DEFAULT '',"
              " small_url TEXT NOT NULL DEFAULT '', url TEXT NOT NULL, added INTEGER NOT NULL, sort INTEGER NOT NULL)",
              "CREATE INDEX lesson_resources_lesson ON lesson_resources(lesson_id, teacher_id, sort)",
-             "CREATE TABLE lesson_works(work_id TEXT PRIMARY KEY, lesson_id TEXT NOT NULL, work_name TEXT NOT NULL, work_url TEXT NOT NULL,"
-             " sort INTEGER NOT NULL)",
-             "CREATE INDEX lesson_works_lesson ON lesson_works(lesson_id, sort)",
+             // kind: the task type the work is offered for; a score-booster work is a question bank.
+             "CREATE TABLE lesson_works(work_id TEXT PRIMARY KEY, lesson_id TEXT NOT NULL, kind TEXT NOT NULL, work_name TEXT NOT NULL,"
+             " work_url TEXT NOT NULL, bank_id TEXT NOT NULL DEFAULT '', sort INTEGER NOT NULL)",
+             "CREATE INDEX lesson_works_lesson ON lesson_works(lesson_id, kind, sort)",
          })
         Sql::run(s, QString::fromLatin1(ddl));
 }
 
-// Every lesson of every textbook gets the demo's resources and works, named after the lesson.
+// Every lesson of every textbook gets the demo's resources, and the works of each kind that are
+// not kept to some lessons, named after the lesson. A work's number is its place in the file, so
+// the same work of the file has the same id (and page) in every lesson.
 void seed(DevState& s)
 {
     const QJsonObject teach = s.loadData(QStringLiteral("cloudteach.json"));
@@ -48,10 +51,15 @@ void seed(DevState& s)
         n = 0;
         for (const QJsonValue v : works) {
             ++n;
+            const QJsonObject w = v.toObject();
+            const QJsonValue only = w.value(QStringLiteral("lessonIds"));
+            if (only.isArray() && !only.toArray().contains(lessonId))
+                continue;
             const QString id = QStringLiteral("w%1%2").arg(lessonId).arg(n);
-            Sql::run(s, QStringLiteral("INSERT INTO lesson_works(work_id, lesson_id, work_name, work_url, sort) VALUES(?, ?, ?, ?, ?)"),
-                     {id, lessonId, jsonField(v.toObject(), "workName").replace(QStringLiteral("{lesson}"), lesson),
-                      QStringLiteral("{file}/pages/work/%1.png").arg(id), n});
+            const QString kind = jsonField(w, "taskType");
+            Sql::run(s, QStringLiteral("INSERT INTO lesson_works(work_id, lesson_id, kind, work_name, work_url, bank_id, sort) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+                     {id, lessonId, kind, jsonField(w, "workName").replace(QStringLiteral("{lesson}"), lesson),
+                      QStringLiteral("{file}/pages/work/%1.png").arg(id), kind == u"2" ? QStringLiteral("q%1%2").arg(lessonId).arg(n) : QString(), n});
         }
     }
 }
@@ -128,14 +136,20 @@ QString DevResourceStore::addUpload(const QString& teacherId, const QString& les
     return diskId;
 }
 
-QList<QJsonObject> DevResourceStore::lessonWorks(const QString& lessonId) const
+QList<QJsonObject> DevResourceStore::lessonWorks(const QString& lessonId, const QString& kind) const
 {
-    Sql q(m_s, QStringLiteral("SELECT work_id, work_name, work_url FROM lesson_works WHERE lesson_id = ? ORDER BY sort"));
-    q.bind(lessonId);
+    Sql q(m_s, QStringLiteral("SELECT work_id, work_name, work_url FROM lesson_works WHERE lesson_id = ? AND kind = ? ORDER BY sort"));
+    q.bind(lessonId).bind(kind);
     QList<QJsonObject> out;
     while (q.next())
         out.append(workFrom(q));
     return out;
+}
+
+QString DevResourceStore::lessonBank(const QString& lessonId) const
+{
+    return Sql::scalar(m_s, QStringLiteral("SELECT bank_id FROM lesson_works WHERE lesson_id = ? AND bank_id <> '' ORDER BY sort LIMIT 1"), {lessonId})
+        .toString();
 }
 
 std::optional<QJsonObject> DevResourceStore::work(const QString& workId) const

@@ -28,8 +28,10 @@ public:
     // teacher's cloud disk of the lesson; the new disk id.
     QString addUpload(const QString& teacherId, const QString& lessonId, const QJsonObject& file) const;
 
-    // The cloud works of a lesson: {workId, workName, workUrl}.
-    QList<QJsonObject> lessonWorks(const QString& lessonId) const;
+    // The cloud works a lesson offers for a kind of task (its task type): {workId, workName, workUrl}.
+    QList<QJsonObject> lessonWorks(const QString& lessonId, const QString& kind) const;
+    // The lesson's question bank (that of its score-booster work), or an empty text.
+    QString lessonBank(const QString& lessonId) const;
     std::optional<QJsonObject> work(const QString& workId) const;
 
 private:

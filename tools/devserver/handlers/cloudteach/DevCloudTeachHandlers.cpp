@@ -29,6 +29,18 @@ QJsonObject bookSummary(const QJsonObject& book, std::initializer_list<const cha
     return out;
 }
 
+const QString kWrongTaskKind = QStringLiteral("任务类型错误");
+
+// A task type, "1" to "7"; the empty text too where `emptyMeansAny`.
+bool isTaskKind(const QString& type, bool emptyMeansAny)
+{
+    if (type.isEmpty())
+        return emptyMeansAny;
+    bool ok = false;
+    const int n = type.toInt(&ok);
+    return ok && n >= 1 && n <= 7 && type == QString::number(n);
+}
+
 QString lessonName(DevState& s, const QString& lessonId)
 {
     const DevLesson l = DevSetupStore(s).lesson(lessonId);
@@ -187,14 +199,20 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
     });
 
     handleTeacher(server, QStringLiteral("cloudteach/GetYunLesson"), [](const DevRequest& r, DevState& s, const QString& teacher) {
-        if (!optionalText(r.keys, "bookId"))
+        if (!optionalText(r.keys, "bookId") || !optionalText(r.keys, "type"))
             return DevResponse::refuse(kBadParameter);
+        if (!isTaskKind(str(r.keys, "type"), true))
+            return DevResponse::refuse(kWrongTaskKind);
         QString bookId = str(r.keys, "bookId");
         if (bookId.isEmpty()) {
-            // Without a textbook the teacher's main one is meant.
-            for (const QJsonValue& v : teacherBooks(s, teacher))
-                if (str(v.toObject(), "isMain") == u"1")
+            // Without a textbook the teacher's current one is meant: the main one, else the first
+            // the teacher has (a teacher may have none marked main, after deleting the main pair).
+            const QJsonArray mine = teacherBooks(s, teacher);
+            for (const QJsonValue& v : mine)
+                if (bookId.isEmpty() && str(v.toObject(), "isMain") == u"1")
                     bookId = str(v.toObject(), "bookId");
+            if (bookId.isEmpty() && !mine.isEmpty())
+                bookId = str(mine.first().toObject(), "bookId");
         }
         const auto book = findBook(s, bookId);
         if (!book)
@@ -239,14 +257,17 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok({{QStringLiteral("resources"), withFileHost(out, r)}});
     });
 
+    // The works of the lesson for the asked kind of task only.
     handleTeacher(server, QStringLiteral("cloudteach/getWork"), [](const DevRequest& r, DevState& s, const QString&) {
-        if (!requiredText(r.keys, "lessonId"))
+        if (!requiredText(r.keys, "lessonId") || !requiredText(r.keys, "resourceType"))
             return DevResponse::refuse(kBadParameter);
         const QString lessonId = str(r.keys, "lessonId");
+        if (!isTaskKind(str(r.keys, "resourceType"), false))
+            return DevResponse::refuse(kWrongTaskKind);
         if (lessonName(s, lessonId).isEmpty())
             return DevResponse::refuse(QStringLiteral("课时不存在"));
         QJsonArray out;
-        for (const QJsonObject& w : DevResourceStore(s).lessonWorks(lessonId))
+        for (const QJsonObject& w : DevResourceStore(s).lessonWorks(lessonId, str(r.keys, "resourceType")))
             out.append(w);
         return DevResponse::ok({{QStringLiteral("works"), withFileHost(out, r)}});
     });

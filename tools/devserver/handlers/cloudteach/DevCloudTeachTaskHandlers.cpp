@@ -120,6 +120,11 @@ const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
 
         const DevHomeworkStore store(s);
         const DevLesson lesson = DevSetupStore(s).lesson(str(r.keys, "unitId"));
+        // A score booster is played on the question bank of its lesson: without one the students
+        // could never record a challenge, nor hand the task in.
+        const QString bankId = taskType == u"2" ? lessonContent.lessonBank(lesson.lessonId) : QString();
+        if (taskType == u"2" && bankId.isEmpty())
+            return DevResponse::refuse(QStringLiteral("暂无Quilmo题目"));
         const QString audioKey = str(audio.toObject(), "filekey");
         DevHomework w;
         w.workId = store.newTaskId();
@@ -134,6 +139,7 @@ const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
         // No answer form ticked (and the types that send none) means text only, as the demo's
         // own tasks: a task with an empty form could never be handed in.
         w.requireCommitType = str(r.keys, "requireCommitType").trimmed().isEmpty() ? QStringLiteral("0") : str(r.keys, "requireCommitType");
+        w.bankId = bankId;
         w.items = items;
         w.files = files;
         w.classIds = *classes;

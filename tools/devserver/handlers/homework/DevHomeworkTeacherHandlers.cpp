@@ -141,8 +141,9 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleTeacherWork(server, QStringLiteral("workManager/quicklyCorrect"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
         if (!filtersOk(r.keys))
             return DevResponse::refuse(kBadParameter);
-        // An empty score corrects without a grade.
-        const QString score = str(r.keys, "score");
+        // An empty score, or "0" (what the screen sends when no grade is chosen, and always for
+        // the kinds it offers no grade), corrects without a grade.
+        const QString score = str(r.keys, "score") == u"0" ? QString() : str(r.keys, "score");
         if (!score.isEmpty() && !isGrade(score))
             return DevResponse::refuse(kBadGrade);
         const DevHomeworkStore store(s);
