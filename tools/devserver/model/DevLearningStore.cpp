@@ -18,7 +18,6 @@ const QString kMagicWork = QStringLiteral("magicWork"); // id: book id, owner: s
 const QString kLesson = QStringLiteral("lesson");       // owner: book id
 const QString kElite = QStringLiteral("elite");
 const QString kEliteTask = QStringLiteral("eliteTask"); // owner: elite id
-const QString kClassTask = QStringLiteral("classTask"); // owner: school class id
 const QString kStore = QStringLiteral("store");
 
 void createTables(DevState& s)
@@ -128,11 +127,6 @@ void seed(DevState& s)
     const QJsonObject eliteTasks = l.value(QStringLiteral("eliteTasks")).toObject();
     for (auto it = eliteTasks.begin(); it != eliteTasks.end(); ++it)
         seedTasks(s, kEliteTask, it.key(), it.value().toArray());
-    const QJsonObject classTasks = l.value(QStringLiteral("classTasks")).toObject();
-    for (auto it = classTasks.begin(); it != classTasks.end(); ++it) {
-        requireLink(school.classRecord(it.key()).exists(), QStringLiteral("unknown class ") + it.key());
-        seedTasks(s, kClassTask, it.key(), it.value().toArray());
-    }
     const QJsonObject classSubjects = l.value(QStringLiteral("classSubjects")).toObject();
     for (auto it = classSubjects.begin(); it != classSubjects.end(); ++it) {
         requireLink(school.classRecord(it.key()).exists(), QStringLiteral("unknown class ") + it.key());
@@ -309,9 +303,13 @@ QList<QJsonObject> DevLearningStore::eliteTasks(const QString& eliteId, const QS
     return tasks(kEliteTask, eliteId, subjectId, before, pageSize);
 }
 
-QList<QJsonObject> DevLearningStore::classTasks(const QString& classId, const QString& subjectId, qint64 before, int pageSize) const
+std::optional<DevLearningStore::EliteTask> DevLearningStore::eliteTask(const QString& taskId) const
 {
-    return tasks(kClassTask, classId, subjectId, before, pageSize);
+    Sql q(m_s, QStringLiteral("SELECT owner_id, item_json FROM learn_catalog WHERE kind = ? AND item_id = ? ORDER BY sort LIMIT 1"));
+    q.bind(kEliteTask).bind(taskId);
+    if (!q.next())
+        return std::nullopt;
+    return EliteTask{q.text(0), q.object(1)};
 }
 
 QString DevLearningStore::classTeacher(const QString& classId) const

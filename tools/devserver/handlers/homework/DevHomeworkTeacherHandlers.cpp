@@ -2,6 +2,7 @@
 // detail, scores, reminders, praise and comments, quick correction, deletion and the homework's
 // items.
 #include "DevHomeworkData.h"
+#include "handlers/learn/DevEliteWork.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
 
@@ -15,16 +16,23 @@ struct TeacherWork {
 };
 
 using TeacherWorkHandler = std::function<DevResponse(const DevRequest&, DevState&, const TeacherWork&)>;
+// What a path answers a student or parent about a task of an elite class the child follows.
+using FollowerHandler = std::function<DevResponse(const DevRequest&, DevState&, const elite::FollowedTask&)>;
 
-// A path about one of the signed-in teacher's own homework: anyone else is refused.
-void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandler handler)
+// A path about one of the signed-in teacher's own homework: anyone else is refused, but for
+// those who follow an elite class when the path has an answer for them.
+void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandler handler, FollowerHandler follower = {})
 {
-    handleSignedIn(server, path, [handler = std::move(handler)](const DevRequest& r, DevState& s, const Viewer& v) {
+    handleSignedIn(server, path, [handler = std::move(handler), follower = std::move(follower)](const DevRequest& r, DevState& s, const Viewer& v) {
         const auto workId = requiredText(r.keys, "workId");
         if (!workId)
             return DevResponse::refuse(kBadParameter);
-        if (!v.isTeacher())
+        if (!v.isTeacher()) {
+            if (follower)
+                if (const auto task = elite::followedTask(s, v.userId, *workId))
+                    return follower(r, s, *task);
             return DevResponse::refuse(QStringLiteral("只有老师可以查看"));
+        }
         const DevHomework work = DevHomeworkStore(s).homework(*workId);
         if (!work.exists() || work.deleted || work.publisherId != v.userId)
             return DevResponse::refuse(kNoWork);
@@ -112,6 +120,14 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
                                     {QStringLiteral("workSubStudentPect"), students ? handedInCount * 100 / students : 0},
                                     {QStringLiteral("workSubStudentNum"), handedInCount}};
         return DevResponse::ok({{QStringLiteral("commitUsers"), committed}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), missing}});
+    }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) {
+        // The completion detail names the class it shows: only the task's own class has it.
+        if (!optionalTextOk(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
+        const QString classId = str(r.keys, "classId");
+        if (!classId.isEmpty() && classId != str(t.elite, "classId"))
+            return DevResponse::refuse(kNoWork);
+        return DevResponse::ok(elite::finishStatus(t));
     });
 
     handleSignedIn(server, QStringLiteral("workManager/score"), [](const DevRequest& r, DevState& s, const Viewer& v) {
@@ -206,7 +222,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
                                 {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), p.head}, {QStringLiteral("userId"), w.publisherId}, {QStringLiteral("userName"), p.name}}},
                                 {QStringLiteral("workItemNum"), text(w.items.size())},
                                 {QStringLiteral("taskType"), w.workType}});
-    });
+    }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) { return DevResponse::ok(elite::workItems(r, t)); });
 });
 
 } // namespace
