@@ -52,10 +52,13 @@ public:
     // The user's best score for the word, 0 when none.
     int wordScore(const QString& userId, const QString& wordId) const;
 
-    // The score booster: courses by subject ([{subjectName, workInfos}]), and a course's lessons.
-    QJsonArray magicWorkInfos() const;
-    std::optional<QJsonArray> lessons(const QString& bookId) const;
-    QJsonObject magicWorkInfo(const QString& bookId) const;
+    // The score booster as one student has played it: the courses by subject ([{subjectName,
+    // workInfos}]), each with its lessons' count, how many the student has played, the share
+    // done and, per badge, the challenges that earned it; and a course's lessons, each with the
+    // student's best score and its grade.
+    QJsonArray magicWorkInfos(const QString& studentId) const;
+    std::optional<QJsonArray> lessons(const QString& bookId, const QString& studentId) const;
+    QJsonObject magicWorkInfo(const QString& bookId, const QString& studentId) const;
 
     // Elite classes: an entry as the seed writes it (with "subjects" and "userCount"), and the
     // ones a student follows, in order.
@@ -84,6 +87,7 @@ public:
     DevChallenge addChallenge(DevChallenge challenge) const;
 
 private:
+    QJsonObject withProgress(QJsonObject course, const QString& studentId) const;
     QList<QJsonObject> tasks(const QString& kind, const QString& ownerId, const QString& subjectId, qint64 before, int pageSize) const;
     QList<DevChallenge> challenges(const QString& where, const QString& studentId, const QString& value) const;
     const DevState& m_s;

@@ -117,21 +117,21 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    const StudentHandler magicInfos = [](const DevRequest&, DevState& s, const QString&, const QString&) {
-        return DevResponse::ok({{QStringLiteral("magicWorkInfos"), DevLearningStore(s).magicWorkInfos()}});
+    const StudentHandler magicInfos = [](const DevRequest&, DevState& s, const QString&, const QString& studentId) {
+        return DevResponse::ok({{QStringLiteral("magicWorkInfos"), DevLearningStore(s).magicWorkInfos(studentId)}});
     };
     handleStudent(server, QStringLiteral("appCenter/userMagicWorkInfo"), magicInfos);
     handleStudent(server, QStringLiteral("appCenter/findUserMagicWorkLogs"), magicInfos);
 
-    handleStudent(server, QStringLiteral("appCenter/userMagicWorkLessonInfo"), [](const DevRequest& r, DevState& s, const QString&, const QString&) {
+    handleStudent(server, QStringLiteral("appCenter/userMagicWorkLessonInfo"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
         const auto bookId = requiredText(r.keys, "bookId");
         if (!bookId)
             return DevResponse::refuse(kBadParameter);
         const DevLearningStore learning(s);
-        const auto lessons = learning.lessons(*bookId);
+        const auto lessons = learning.lessons(*bookId, studentId);
         if (!lessons)
             return DevResponse::refuse(QStringLiteral("课程不存在"));
-        return DevResponse::ok({{QStringLiteral("magicWorkLessonInfos"), *lessons}, {QStringLiteral("workInfo"), learning.magicWorkInfo(*bookId)}});
+        return DevResponse::ok({{QStringLiteral("magicWorkLessonInfos"), *lessons}, {QStringLiteral("workInfo"), learning.magicWorkInfo(*bookId, studentId)}});
     });
 
     handleStudent(server, QStringLiteral("appCenter/getEliteSchoolInfos"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
