@@ -2,6 +2,7 @@
 // detail, scores, reminders, praise and comments, quick correction, deletion and the homework's
 // items.
 #include "DevHomeworkData.h"
+#include "DevPush.h"
 #include "handlers/learn/DevEliteWork.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
@@ -41,6 +42,30 @@ void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandle
 }
 
 const QString kBadGrade = QStringLiteral("评分不正确");
+
+// A student of the homework's classes who has not handed it in, with the class.
+struct Missing {
+    QString classId;
+    DevPerson student;
+};
+
+// Who has not handed in: of one of the homework's classes, or of all of them (no class named).
+QList<Missing> missingStudents(DevState& s, const DevHomework& work, const QString& classId)
+{
+    const DevHomeworkStore store(s);
+    QSet<QString> handedInBy;
+    for (const DevSubmission& a : store.submissions(work.workId, classId))
+        handedInBy.insert(a.studentId);
+    QList<Missing> out;
+    for (const QString& id : classId.isEmpty() ? work.classIds : QStringList{classId}) {
+        if (!work.classIds.contains(id))
+            continue;
+        for (const DevPerson& student : DevSchoolStore(s).studentsOf(id))
+            if (!handedInBy.contains(student.userId))
+                out.append({id, student});
+    }
+    return out;
+}
 
 // The grades a teacher gives: "1" (A) to "4" (D).
 bool isGrade(const QString& score) { return score == u"1" || score == u"2" || score == u"3" || score == u"4"; }
@@ -84,36 +109,23 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleTeacherWork(server, QStringLiteral("workManager/getWorkFinishStatus"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
         if (!optionalTextOk(r.keys, "classId"))
             return DevResponse::refuse(kBadParameter);
-        const DevHomeworkStore store(s);
-        const DevSchoolStore school(s);
         const QString classId = str(r.keys, "classId");
-        const QStringList classIds = classId.isEmpty() ? t.work.classIds : QStringList{classId};
-        const QList<DevSubmission> handedIn = store.submissions(t.work.workId, classId);
-        QSet<QString> handedInBy;
         QJsonArray committed, missing;
         int corrected = 0;
-        for (const DevSubmission& a : handedIn) {
-            handedInBy.insert(a.studentId);
+        for (const DevSubmission& a : DevHomeworkStore(s).submissions(t.work.workId, classId)) {
             corrected += a.corrected ? 1 : 0;
             committed.append(commituserJSON(s, r, a, t.work, t.viewer.userId, true));
         }
-        int students = 0;
-        for (const QString& id : classIds) {
-            if (!t.work.classIds.contains(id))
-                continue;
-            for (const DevPerson& student : school.studentsOf(id)) {
-                ++students;
-                if (handedInBy.contains(student.userId))
-                    continue;
-                const Person p = personOf(s, student.userId);
-                missing.append(QJsonObject{{QStringLiteral("workId"), t.work.workId},
-                                           {QStringLiteral("icon"), p.head},
-                                           {QStringLiteral("userId"), student.userId},
-                                           {QStringLiteral("classId"), id},
-                                           {QStringLiteral("userName"), p.name}});
-            }
+        for (const Missing& m : missingStudents(s, t.work, classId)) {
+            const Person p = personOf(s, m.student.userId);
+            missing.append(QJsonObject{{QStringLiteral("workId"), t.work.workId},
+                                       {QStringLiteral("icon"), p.head},
+                                       {QStringLiteral("userId"), m.student.userId},
+                                       {QStringLiteral("classId"), m.classId},
+                                       {QStringLiteral("userName"), p.name}});
         }
         const qint64 handedInCount = committed.size();
+        const qint64 students = DevHomeworkStore(s).studentCount(t.work, classId);
         const QJsonObject dashboard{{QStringLiteral("workId"), t.work.workId},
                                     {QStringLiteral("workCorrectStudentNum"), corrected},
                                     {QStringLiteral("workStudentNum"), students},
@@ -143,10 +155,21 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    handleTeacherWork(server, QStringLiteral("workManager/warnSub"), [](const DevRequest&, DevState& s, const TeacherWork& t) {
+    handleTeacherWork(server, QStringLiteral("workManager/warnSub"), [&server](const DevRequest& r, DevState& s, const TeacherWork& t) {
+        if (!optionalTextOk(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
         if (isExpired(s, t.work))
             return DevResponse::refuse(QStringLiteral("作业已截止"));
         DevHomeworkStore(s).addReminder(t.work.workId);
+        // Each student of the class shown who has not handed in gets a push about the homework.
+        const DevHomework& w = t.work;
+        const QString what = w.unitName.isEmpty() ? subjectName(s, w) : subjectName(s, w) + u' ' + w.unitName;
+        const QString alert = personOf(s, w.publisherId).name + QStringLiteral("提醒你按时提交作业：") + what;
+        const QJsonObject about{{QStringLiteral("work"), QJsonObject{{QStringLiteral("workId"), w.workId},
+                                                                     {QStringLiteral("workType"), w.workType},
+                                                                     {QStringLiteral("publishUserId"), w.publisherId}}}};
+        for (const Missing& m : missingStudents(s, w, str(r.keys, "classId")))
+            DevPush::sendTo(server, m.student.userId, alert, about);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("已提醒未交作业的学生")}});
     });
 
