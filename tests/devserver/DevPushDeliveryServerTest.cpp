@@ -3,7 +3,6 @@
 // app's push handling reads.
 #include "DevBadInput.h"
 #include "DevPush.h"
-#include "model/DevSchoolStore.h"
 
 #include "ZVPushNotication.h"
 
@@ -18,24 +17,8 @@ class PushDelivery : public zvtest::BadInputTest {
 protected:
     QJsonObject ask(const QString& path, const QJsonObject& keys) { return post(path, withSignedInUser(keys)); }
     int pending(const QString& userId) { return dev::DevPush::pendingForAlias(server(), userId); }
-    QStringList studentsOf(const QString& classId)
-    {
-        QStringList out;
-        server().withState([&](dev::DevState& s) {
-            for (const dev::DevPerson& p : dev::DevSchoolStore(s).studentsOf(classId))
-                out.append(p.userId);
-        });
-        return out;
-    }
-    QStringList parentsOf(const QStringList& students)
-    {
-        QStringList out;
-        server().withState([&](dev::DevState& s) {
-            for (const QString& id : students)
-                out.append(dev::DevSchoolStore(s).parentsOf(id));
-        });
-        return out;
-    }
+    QStringList studentsOf(const QString& classId) { return zvtest::studentsOf(server(), classId); }
+    QStringList parentsOf(const QStringList& students) { return zvtest::parentsOf(server(), students); }
     // The pushes the app of a device signed in as the user fetches, read as the app reads them.
     QList<std::shared_ptr<ZVPushNotication>> poll(const QString& userId)
     {
