@@ -27,28 +27,29 @@ namespace {
 // again frees what its first run kept there.
 constexpr int kInputsPerSchool = 500;
 
-std::unique_ptr<dev::DevServer>& school()
+dev::DevServer* newSchool()
 {
-    static std::unique_ptr<dev::DevServer> s;
+    auto* s = new dev::DevServer();
+    s->setRequestLogLimit(1);
     return s;
 }
 
-// The school for the next input: made anew when it is due.
-void nextInput()
+// The school for the next input: made anew when it is due. The first one is made before the
+// holder is, so the holder goes at exit before the Qt globals the school uses.
+dev::DevServer& server(bool nextInput = false)
 {
     static int argc = 1;
     static char name[] = "fuzz_devserver";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+    static std::unique_ptr<dev::DevServer> school(newSchool());
     static int inputs = 0;
-    if (inputs++ % kInputsPerSchool != 0)
-        return;
-    school().reset();
-    school() = std::make_unique<dev::DevServer>();
-    school()->setRequestLogLimit(1);
+    if (nextInput && inputs++ % kInputsPerSchool == kInputsPerSchool - 1) {
+        school.reset();
+        school.reset(newSchool());
+    }
+    return *school;
 }
-
-dev::DevServer& server() { return *school(); }
 
 QByteArray encrypt(const QByteArray& plain, const QByteArray& key, const QByteArray& iv)
 {
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 64 * 1024)
         return 0;
-    nextInput();
+    server(true);
     const int mode = data[0] % 4;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const qsizetype cut = rest.indexOf('\n');
