@@ -10,6 +10,10 @@
 #include "ZVRoleListViewController.h"
 #include "ZVLoginViewController.h"
 #include "ZVTextField.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVHttpTool.h"
+#include "model/DevHomeworkStore.h"
+#include "model/DevSchoolStore.h"
 
 #include <QDir>
 
@@ -97,6 +101,63 @@ TEST_F(AppEndToEndTest, ThePushAliasFollowsARoleSwitch)
     ASSERT_TRUE(zvtest::waitUntil([&] {
         return dev::DevPush::aliasOfDevice(server(), QString::fromLatin1(push.deviceToken())) == u"30001";
     }));
+}
+
+// A teacher reminds the class from the completion detail: the student signed in on this device
+// hears of it through the local push service, as a banner.
+TEST_F(AppEndToEndTest, ATeachersReminderReachesTheStudentsAppAsABanner)
+{
+    keepCredentials(QStringLiteral("student"));
+    launch();
+    ASSERT_TRUE(waitForRoot());
+    auto& push = platform::PushService::shared();
+    const QString studentId = ZVCommonVariable::sharedZVCommonVariable().user()->userId;
+    EXPECT_EQ(push.alias(), studentId);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return push.isPolling(); }));
+
+    // An open homework of the student's class that the student has not handed in, and a
+    // sign-in of the teacher who published it.
+    dev::DevHomework work;
+    QString classId, teacherToken, teacherName;
+    server().withState([&](dev::DevState& s) {
+        classId = dev::DevSchoolStore(s).classOf(studentId);
+        const auto open = dev::DevHomeworkStore(s).studentPage(classId, studentId, 1, 0, s.now());
+        if (open.isEmpty())
+            return;
+        work = open.first();
+        teacherToken = s.issueToken(work.publisherId);
+        teacherName = dev::DevSchoolStore(s).person(work.publisherId).name;
+    });
+    ASSERT_TRUE(work.exists());
+
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("workId"), work.workId},
+                         {QStringLiteral("workType"), work.workType},
+                         {QStringLiteral("classId"), classId},
+                         {QStringLiteral("className"), QString()},
+                         {QStringLiteral("userId"), work.publisherId},
+                         {QStringLiteral("token"), teacherToken}});
+    QJsonObject answer;
+    bool done = false;
+    ZVHttpTool::postWithURL(
+        QStringLiteral("workManager/warnSub"), param.fields(),
+        [&](const QJsonValue& json) {
+            answer = json.toObject();
+            done = true;
+        },
+        [&](const ZVError&) { done = true; });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return done; }));
+    ASSERT_EQ(answer.value(QStringLiteral("state")).toString(), QStringLiteral("1")) << answer.value(QStringLiteral("message")).toString().toStdString();
+
+    advance(platform::PushService::pollInterval);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return push.handledRemoteNotifications().size() == 1; }));
+    EXPECT_EQ(push.handledRemoteNotifications().first().value(QStringLiteral("userId")).toString(), studentId);
+    advance(2.5);
+    const auto banners = ui::NotificationBanner::bannersInWindow(app->window());
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_TRUE(banners.first()->body().startsWith(teacherName + QStringLiteral("提醒你按时提交作业："))) << banners.first()->body().toStdString();
+    EXPECT_TRUE(banners.first()->body().endsWith(work.unitName)) << banners.first()->body().toStdString();
+    advance(ui::NotificationBanner::showDuration + 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // well-formed requests that only the sender's rights decide (`RightsCase`).
 #include "TestSupport.h"
 #include "model/DevDatabase.h"
+#include "model/DevSchoolStore.h"
 
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
@@ -87,6 +88,27 @@ inline std::unique_ptr<dev::DevServer> openServerOn(const QString& file)
     EXPECT_TRUE(s->start(0));
     ZVConfig::setAllURLs(s->baseURL());
     return s;
+}
+
+// The students of a class, and the parents of students, as the school has them.
+inline QStringList studentsOf(dev::DevServer& server, const QString& classId)
+{
+    QStringList out;
+    server.withState([&](dev::DevState& s) {
+        for (const dev::DevPerson& p : dev::DevSchoolStore(s).studentsOf(classId))
+            out.append(p.userId);
+    });
+    return out;
+}
+
+inline QStringList parentsOf(dev::DevServer& server, const QStringList& students)
+{
+    QStringList out;
+    server.withState([&](dev::DevState& s) {
+        for (const QString& student : students)
+            out.append(dev::DevSchoolStore(s).parentsOf(student));
+    });
+    return out;
 }
 
 // How a required key is spoilt.

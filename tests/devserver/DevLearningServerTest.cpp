@@ -138,20 +138,12 @@ TEST_F(LearningServer, TheLearningAppsLinkToTheSchoolsStudentsClassesAndSubjects
     EXPECT_EQ(subjectNames("9301"), QStringList({"英语"}));  // an elite class: its own subjects
     EXPECT_EQ(subjectNames("9302"), QStringList({"数学"}));
 
-    // The class replay comes from the child's own class, published by the teacher who manages it.
+    // The class replay's heading is the child's own class and the teacher who manages it.
     const QJsonObject replay = ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", "0"}, {"studentId", "20001"}});
     const QJsonObject heading = replay.value("schoolAndClass").toObject();
     EXPECT_EQ(heading.value("classId").toString(), QStringLiteral("302"));
     EXPECT_EQ(heading.value("chargeName").toString(), QStringLiteral("王老师"));
-    const QJsonArray tasks = replay.value("taskItems").toArray();
-    ASSERT_EQ(tasks.size(), 2);
-    EXPECT_EQ(tasks.first().toObject().value("taskId").toString(), QStringLiteral("e7201"));
-    // The next page, before the last task's time, is empty; a subject filters.
-    const QString last = tasks.last().toObject().value("publishTime").toString();
-    EXPECT_EQ(ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", last}, {"studentId", "20001"}}).value("taskItems").toArray().size(), 0);
-    EXPECT_EQ(ask(QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"timeline", "0"}, {"subjectId", "2"}, {"studentId", "20001"}})
-                  .value("taskItems").toArray().size(),
-              1);
+    // Its tasks are the class's homework (DevClassTimelineServerTest).
 }
 
 // Tasks are dated from minutes before the seed, and the client pages with the last date it was
@@ -161,26 +153,33 @@ TEST(LearningSeed, TasksOfOneMinutePageWholeWithoutRepeats)
     QTemporaryDir data;
     for (const QFileInfo& f : QDir(dev::defaultDataDir()).entryInfoList({QStringLiteral("*.json")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(f.filePath(), data.filePath(f.fileName())));
-    QFile learnFile(data.filePath(QStringLiteral("learn.json")));
-    ASSERT_TRUE(learnFile.open(QIODevice::ReadOnly));
-    QJsonObject learn = QJsonDocument::fromJson(learnFile.readAll()).object();
-    learnFile.close();
+    // The seed file, changed by `edit`.
+    const auto rewrite = [&](const char* name, const std::function<void(QJsonObject&)>& edit) {
+        QFile file(data.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject seed = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        edit(seed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(seed).toJson());
+    };
     constexpr int kMany = 12;
-    const auto oneMinute = [](const QString& prefix) {
+    // The class replay lists the homework of the class; the elite classes have tasks of their own.
+    rewrite("homework.json", [&](QJsonObject& seed) {
+        QJsonArray works = seed.value("works").toArray();
+        for (int i = 0; i < kMany; ++i)
+            works.append(QJsonObject{{"workId", "88000" + QString::number(i)}, {"workType", "4"}, {"subjectId", "1"}, {"context", "同一分钟"},
+                                     {"classIds", QJsonArray{302}}, {"publishHoursAgo", 0.5}, {"deadlineHours", 48}});
+        seed.insert("works", works);
+    });
+    rewrite("learn.json", [&](QJsonObject& seed) {
+        QJsonObject owners = seed.value("eliteTasks").toObject();
         QJsonArray tasks;
         for (int i = 0; i < kMany; ++i)
-            tasks.append(QJsonObject{{"taskId", prefix + QString::number(i)}, {"taskType", "3"}, {"subjectId", "1"}, {"content", "同一分钟"}, {"minutesAgo", 30}});
-        return tasks;
-    };
-    for (const char* list : {"classTasks", "eliteTasks"}) {
-        QJsonObject owners = learn.value(QLatin1String(list)).toObject();
-        const QString owner = QLatin1String(list) == u"classTasks" ? QStringLiteral("302") : QStringLiteral("3001");
-        owners.insert(owner, oneMinute(owner + u'-'));
-        learn.insert(QLatin1String(list), owners);
-    }
-    ASSERT_TRUE(learnFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    learnFile.write(QJsonDocument(learn).toJson());
-    learnFile.close();
+            tasks.append(QJsonObject{{"taskId", "77000" + QString::number(i)}, {"taskType", "3"}, {"subjectId", "3"}, {"content", "同一分钟"}, {"minutesAgo", 30}});
+        owners.insert("3001", tasks);
+        seed.insert("eliteTasks", owners);
+    });
 
     dev::DevServer server(data.path());
     ASSERT_TRUE(server.start(0));
@@ -190,8 +189,8 @@ TEST(LearningSeed, TasksOfOneMinutePageWholeWithoutRepeats)
         QJsonObject keys;
         const char* prefix;
     } cases[] = {
-        {{{"type", "1"}}, "302-"},
-        {{{"type", "2"}, {"eliteId", "3001"}}, "3001-"},
+        {{{"type", "1"}}, "88000"},
+        {{{"type", "2"}, {"eliteId", "3001"}}, "77000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);

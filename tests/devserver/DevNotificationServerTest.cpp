@@ -1,6 +1,7 @@
 // The local server's notifications on the school's people: a notification sent to a class
 // reaches each student or each parent of it, read marks move the sender's counts, a revoke takes
 // it from every inbox, a receiver's delete from theirs only, and bad keys change nothing.
+#include "DevBadInput.h"
 #include "model/DevDatabase.h"
 #include "model/DevNotificationStore.h"
 #include "model/DevSchoolStore.h"
@@ -71,25 +72,8 @@ protected:
         });
         return out;
     }
-    QStringList studentsOf(const QString& classId)
-    {
-        QStringList out;
-        server().withState([&](dev::DevState& s) {
-            for (const dev::DevPerson& p : dev::DevSchoolStore(s).studentsOf(classId))
-                out.append(p.userId);
-        });
-        return out;
-    }
-    QStringList parentsOfClass(const QString& classId)
-    {
-        const QStringList students = studentsOf(classId);
-        QStringList out;
-        server().withState([&](dev::DevState& s) {
-            for (const QString& student : students)
-                out.append(dev::DevSchoolStore(s).parentsOf(student));
-        });
-        return out;
-    }
+    QStringList studentsOf(const QString& classId) { return zvtest::studentsOf(server(), classId); }
+    QStringList parentsOfClass(const QString& classId) { return zvtest::parentsOf(server(), studentsOf(classId)); }
     // The sender's view of one range: {sendCount, readCount}.
     std::pair<QString, QString> counts(const QString& notificationId)
     {

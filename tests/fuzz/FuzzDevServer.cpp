@@ -12,20 +12,43 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <memory>
+
 #include <httplib.h>
 
 #include <openssl/evp.h>
 
 namespace {
 
-dev::DevServer& server()
+// A fresh school every kInputsPerSchool inputs. A school keeps what its requests write (rows,
+// tokens, uploads, pushes), so one school for the whole run grows without end, and libFuzzer,
+// seeing input after input keep more than it frees, turns its leak check off. The request log,
+// which a test reads and the fuzzer does not, keeps only the latest request, so an input run
+// again frees what its first run kept there.
+constexpr int kInputsPerSchool = 500;
+
+dev::DevServer* newSchool()
+{
+    auto* s = new dev::DevServer();
+    s->setRequestLogLimit(1);
+    return s;
+}
+
+// The school for the next input: made anew when it is due. The first one is made before the
+// holder is, so the holder goes at exit before the Qt globals the school uses.
+dev::DevServer& server(bool nextInput = false)
 {
     static int argc = 1;
     static char name[] = "fuzz_devserver";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static dev::DevServer s;
-    return s;
+    static std::unique_ptr<dev::DevServer> school(newSchool());
+    static int inputs = 0;
+    if (nextInput && inputs++ % kInputsPerSchool == kInputsPerSchool - 1) {
+        school.reset();
+        school.reset(newSchool());
+    }
+    return *school;
 }
 
 QByteArray encrypt(const QByteArray& plain, const QByteArray& key, const QByteArray& iv)
@@ -90,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 64 * 1024)
         return 0;
+    server(true);
     const int mode = data[0] % 4;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const qsizetype cut = rest.indexOf('\n');

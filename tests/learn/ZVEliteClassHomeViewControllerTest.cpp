@@ -429,6 +429,57 @@ TEST_F(Timeline, TheDetailButtonOpensTheCompletionDetailOfAnEliteClassAndTheChil
     EXPECT_EQ(detail->param(), QJsonObject({{"workId", "r1"}, {"workType", "1"}, {"pubUserId", "11001"}, {"studentId", "20001"}}));
 }
 
+// On the school's own data, as the student: a card of an elite class the student follows opens the
+// class's completion detail, whose two tabs load; a card of the class replay opens the homework.
+TEST_F(Timeline, AsTheStudentTheCardsOfTheSchoolsTimelinesOpenDetailsThatLoad)
+{
+    // The first card of the list that offers its detail.
+    const auto tapFirstDetail = [&](ZVEliteClassHomeViewController* screen) {
+        for (int row = 0; row < int(screen->dataSource().size()); ++row)
+            if (auto* card = qobject_cast<ZVWorkListTableViewCell*>(showRow(screen, row)); card && card->checkDetail() && !card->checkDetail()->isHidden()) {
+                EXPECT_TRUE(h.tap(card->checkDetail()));
+                h.advance(0.5);
+                return row;
+            }
+        ADD_FAILURE() << "no card offers its detail";
+        return -1;
+    };
+    const auto waitForAnswer = [&](const char* path) {
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QLatin1String(path)) > 0 && h.hudText() != u"加载中..."; }));
+        h.settle();
+    };
+
+    ZVEliteClassHomeViewController* screen = openElite();
+    const int row = tapFirstDetail(screen);
+    ASSERT_GE(row, 0);
+    auto* finish = top<ZVWorkFinshDetailViewController>();
+    ASSERT_NE(finish, nullptr);
+    waitForAnswer("workManager/getWorkFinishStatus");
+    EXPECT_NE(finish->finishWork(), nullptr) << h.hudText().toStdString();
+    EXPECT_FALSE(finish->tableView()->isHidden());
+    finish->columnTab()->selectTabAtIndex(1);
+    waitForAnswer("workManager/getWorkItems");
+    ASSERT_NE(finish->workItems(), nullptr) << h.hudText().toStdString();
+    EXPECT_EQ(finish->workItems()->context, screen->dataSource()[row]->content());
+    EXPECT_EQ(finish->tableView()->numberOfRowsInSection(0), 2);
+    nav->popViewControllerAnimated(false);
+    h.advance(0.5);
+
+    auto* replay = new ZVRecurrenceViewController();
+    replay->setChildrenInfo(child());
+    const int before = server().requestCount(kTaskPath);
+    nav->pushViewController(replay, false);
+    waitForPages(replay, before + 1);
+    const int replayRow = tapFirstDetail(replay);
+    ASSERT_GE(replayRow, 0);
+    auto* detail = top<ZVWorkDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    waitForAnswer("cloudWork/GetCloudWorkDetail");
+    ASSERT_NE(detail->workDetail(), nullptr) << h.hudText().toStdString();
+    ASSERT_NE(detail->workDetail()->pubInfo, nullptr);
+    EXPECT_EQ(detail->workDetail()->pubInfo->taskType, replay->dataSource()[replayRow]->taskType());
+}
+
 TEST_F(Timeline, LaterPagesFollowTheLastTaskUntilAnEmptyPageEndsTheList)
 {
     QJsonArray tasks;

@@ -88,7 +88,8 @@ TEST_F(CloudLearnToolTest, ALessonInfoAnswerFillsLessonsAndTheCourseWithItsTiers
     EXPECT_EQ(answer.result->magicWorkLessonInfos[1]->lessonName, u"两位数加两位数");
     EXPECT_EQ(answer.result->magicWorkLessonInfos[1]->bankId, u"q3201b");
     ASSERT_TRUE(answer.result->workInfo);
-    EXPECT_EQ(answer.result->workInfo->percent, u"41");
+    // The demo student has played five of the six lessons.
+    EXPECT_EQ(answer.result->workInfo->percent, u"83");
     ASSERT_EQ(answer.result->workInfo->records.size(), 4);
     EXPECT_EQ(answer.result->workInfo->records[0]->score, u"10");
     EXPECT_EQ(answer.result->workInfo->records[0]->recordCount, u"1");
@@ -117,7 +118,8 @@ TEST_F(CloudLearnToolTest, AnEliteTaskAnswerCarriesItsClassHeading)
     ASSERT_TRUE(replay.result->schoolAndClass);
     EXPECT_EQ(replay.result->schoolAndClass->className, u"三年级二班");
     EXPECT_EQ(replay.result->schoolAndClass->userCount, u"11");
-    EXPECT_EQ(replay.result->taskItems.size(), 2);
+    // The replay is the class's homework: a full first page.
+    EXPECT_EQ(replay.result->taskItems.size(), 10);
 
     auto english = callTool<ZVSchoolWorkInfoResult>(
         Tool::schoolClassTaskWithParam,

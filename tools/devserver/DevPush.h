@@ -15,6 +15,11 @@ class DevServer;
 class DevPush {
 public:
     static void queuePush(DevServer& server, const QString& alias, const QJsonObject& payload);
+    // A push as the app reads it, for the user it is addressed to: the text shown, with a badge
+    // and the default sound, and what it is about ("notificationId" and "notificationType" for
+    // a notification, "work" for a homework). Queued for the receiver's alias, which the app
+    // sets to the user id after sign-in.
+    static void sendTo(DevServer& server, const QString& userId, const QString& alert, QJsonObject about);
     static void queuePushForDevice(DevServer& server, const QString& deviceToken, const QJsonObject& payload);
     // The alias the device named in its last fetch (null when it never fetched).
     static QString aliasOfDevice(DevServer& server, const QString& deviceToken);

@@ -232,6 +232,17 @@ QList<DevHomework> DevHomeworkStore::studentPage(const QString& classId, const Q
     return homeworkList(q);
 }
 
+QList<DevHomework> DevHomeworkStore::classPage(const QString& classId, const QString& subjectId, qint64 before, qint64 now) const
+{
+    Sql q(m_s, kHomeworkColumns
+                   + QStringLiteral("FROM homework_classes c JOIN homework h ON h.work_id = c.work_id"
+                                    " WHERE c.class_id = ? AND c.publish_time <= ? AND c.publish_time < ? AND h.deleted = 0 AND (? = '' OR h.subject_id = ?)"
+                                    " ORDER BY c.publish_time DESC, h.work_id DESC LIMIT %1")
+                         .arg(kPageSize));
+    q.bind(classId).bind(now).bind(pageEnd(before)).bind(subjectId).bind(subjectId);
+    return homeworkList(q);
+}
+
 QList<DevHomework> DevHomeworkStore::publisherPage(const QString& publisherId, int tab, const QString& subjectId, const QString& classId,
                                                    qint64 before, qint64 now) const
 {

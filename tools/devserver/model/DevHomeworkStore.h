@@ -71,6 +71,9 @@ public:
     // open and not handed in by the student; 2: previews (type "1"); 3: all but previews; any
     // other: all.
     QList<DevHomework> studentPage(const QString& classId, const QString& studentId, int tab, qint64 before, qint64 now) const;
+    // The class replay: homework and teaching tasks published to the class by `now` and not
+    // deleted, of one subject unless `subjectId` is empty, newest first, older than `before`.
+    QList<DevHomework> classPage(const QString& classId, const QString& subjectId, qint64 before, qint64 now) const;
     // 作业管理: the publisher's homework, newest first; `tab` 1 open, 2 previews, 3 all but
     // previews, any other all; optional subject and class filters.
     QList<DevHomework> publisherPage(const QString& publisherId, int tab, const QString& subjectId, const QString& classId, qint64 before,

@@ -3,6 +3,8 @@
 #include "DevSchoolStore.h"
 #include "DevServer.h"
 
+#include <map>
+
 namespace dev {
 
 namespace {
@@ -18,7 +20,6 @@ const QString kMagicWork = QStringLiteral("magicWork"); // id: book id, owner: s
 const QString kLesson = QStringLiteral("lesson");       // owner: book id
 const QString kElite = QStringLiteral("elite");
 const QString kEliteTask = QStringLiteral("eliteTask"); // owner: elite id
-const QString kClassTask = QStringLiteral("classTask"); // owner: school class id
 const QString kStore = QStringLiteral("store");
 
 void createTables(DevState& s)
@@ -128,11 +129,6 @@ void seed(DevState& s)
     const QJsonObject eliteTasks = l.value(QStringLiteral("eliteTasks")).toObject();
     for (auto it = eliteTasks.begin(); it != eliteTasks.end(); ++it)
         seedTasks(s, kEliteTask, it.key(), it.value().toArray());
-    const QJsonObject classTasks = l.value(QStringLiteral("classTasks")).toObject();
-    for (auto it = classTasks.begin(); it != classTasks.end(); ++it) {
-        requireLink(school.classRecord(it.key()).exists(), QStringLiteral("unknown class ") + it.key());
-        seedTasks(s, kClassTask, it.key(), it.value().toArray());
-    }
     const QJsonObject classSubjects = l.value(QStringLiteral("classSubjects")).toObject();
     for (auto it = classSubjects.begin(); it != classSubjects.end(); ++it) {
         requireLink(school.classRecord(it.key()).exists(), QStringLiteral("unknown class ") + it.key());
@@ -249,7 +245,7 @@ int DevLearningStore::wordScore(const QString& userId, const QString& wordId) co
     return Sql::scalar(m_s, QStringLiteral("SELECT score FROM learn_word_scores WHERE user_id = ? AND word_id = ?"), {userId, wordId}, 0).toInt();
 }
 
-QJsonArray DevLearningStore::magicWorkInfos() const
+QJsonArray DevLearningStore::magicWorkInfos(const QString& studentId) const
 {
     QJsonArray out;
     Sql q(m_s, QStringLiteral("SELECT owner_id, item_json FROM learn_catalog WHERE kind = ? ORDER BY sort"));
@@ -260,25 +256,59 @@ QJsonArray DevLearningStore::magicWorkInfos() const
             out.append(QJsonObject{{QStringLiteral("subjectName"), subject}, {QStringLiteral("workInfos"), QJsonArray()}});
         QJsonObject group = out.last().toObject();
         QJsonArray works = group.value(QStringLiteral("workInfos")).toArray();
-        works.append(q.object(1));
+        works.append(withProgress(q.object(1), studentId));
         group.insert(QStringLiteral("workInfos"), works);
         out.replace(out.size() - 1, group);
     }
     return out;
 }
 
-std::optional<QJsonArray> DevLearningStore::lessons(const QString& bookId) const
+std::optional<QJsonArray> DevLearningStore::lessons(const QString& bookId, const QString& studentId) const
 {
     const QList<QJsonObject> list = items(m_s, kLesson, bookId);
     if (list.isEmpty())
         return std::nullopt;
     QJsonArray out;
-    for (const QJsonObject& o : list)
-        out.append(o);
+    for (QJsonObject lesson : list) {
+        // The best challenge of the lesson's bank; of equal ones the latest.
+        std::optional<DevChallenge> best;
+        for (const DevChallenge& c : challengesOfBank(studentId, jsonField(lesson, "bankId")))
+            if (!best || c.score > best->score)
+                best = c;
+        lesson.insert(QStringLiteral("score"), QString::number(best ? best->score : 0));
+        lesson.insert(QStringLiteral("scoreDesc"), best ? best->scoreText : QString());
+        out.append(lesson);
+    }
     return out;
 }
 
-QJsonObject DevLearningStore::magicWorkInfo(const QString& bookId) const { return item(m_s, kMagicWork, bookId).value_or(QJsonObject()); }
+QJsonObject DevLearningStore::magicWorkInfo(const QString& bookId, const QString& studentId) const
+{
+    const auto course = item(m_s, kMagicWork, bookId);
+    return course ? withProgress(*course, studentId) : QJsonObject();
+}
+
+QJsonObject DevLearningStore::withProgress(QJsonObject course, const QString& studentId) const
+{
+    const QList<QJsonObject> lessonList = items(m_s, kLesson, jsonField(course, "bookId"));
+    int played = 0;
+    std::map<int, int> badges;  // badge (the score) → challenges that earned it
+    for (const QJsonObject& lesson : lessonList) {
+        const QList<DevChallenge> challenges = challengesOfBank(studentId, jsonField(lesson, "bankId"));
+        played += challenges.isEmpty() ? 0 : 1;
+        for (const DevChallenge& c : challenges)
+            ++badges[c.score];
+    }
+    QJsonArray records;
+    for (auto it = badges.rbegin(); it != badges.rend(); ++it)
+        records.append(QJsonObject{{QStringLiteral("score"), QString::number(it->first)}, {QStringLiteral("recordCount"), QString::number(it->second)}});
+    const qsizetype total = lessonList.size();
+    course.insert(QStringLiteral("workAmount"), QString::number(total));
+    course.insert(QStringLiteral("userWorkAmount"), QString::number(played));
+    course.insert(QStringLiteral("percent"), QString::number(total ? played * 100 / total : 0));
+    course.insert(QStringLiteral("records"), records);
+    return course;
+}
 
 std::optional<QJsonObject> DevLearningStore::elite(const QString& eliteId) const { return item(m_s, kElite, eliteId); }
 
@@ -309,9 +339,13 @@ QList<QJsonObject> DevLearningStore::eliteTasks(const QString& eliteId, const QS
     return tasks(kEliteTask, eliteId, subjectId, before, pageSize);
 }
 
-QList<QJsonObject> DevLearningStore::classTasks(const QString& classId, const QString& subjectId, qint64 before, int pageSize) const
+std::optional<DevLearningStore::EliteTask> DevLearningStore::eliteTask(const QString& taskId) const
 {
-    return tasks(kClassTask, classId, subjectId, before, pageSize);
+    Sql q(m_s, QStringLiteral("SELECT owner_id, item_json FROM learn_catalog WHERE kind = ? AND item_id = ? ORDER BY sort LIMIT 1"));
+    q.bind(kEliteTask).bind(taskId);
+    if (!q.next())
+        return std::nullopt;
+    return EliteTask{q.text(0), q.object(1)};
 }
 
 QString DevLearningStore::classTeacher(const QString& classId) const

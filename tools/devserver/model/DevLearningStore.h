@@ -3,7 +3,8 @@
 // categories and words) with every user's best score per word, the score booster's courses and
 // the challenges played, the elite classes a student follows with their tasks, the class-replay
 // tasks and subjects of the school's classes, and the app store. The catalogues are read-only
-// after the seed; scores and challenges are written by the requests.
+// after the seed; scores and challenges are written by the requests. A student's score-booster
+// progress and badges are counted from the challenges that student played.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -51,20 +52,27 @@ public:
     // The user's best score for the word, 0 when none.
     int wordScore(const QString& userId, const QString& wordId) const;
 
-    // The score booster: courses by subject ([{subjectName, workInfos}]), and a course's lessons.
-    QJsonArray magicWorkInfos() const;
-    std::optional<QJsonArray> lessons(const QString& bookId) const;
-    QJsonObject magicWorkInfo(const QString& bookId) const;
+    // The score booster as one student has played it: the courses by subject ([{subjectName,
+    // workInfos}]), each with its lessons' count, how many the student has played, the share
+    // done and, per badge, the challenges that earned it; and a course's lessons, each with the
+    // student's best score and its grade.
+    QJsonArray magicWorkInfos(const QString& studentId) const;
+    std::optional<QJsonArray> lessons(const QString& bookId, const QString& studentId) const;
+    QJsonObject magicWorkInfo(const QString& bookId, const QString& studentId) const;
 
     // Elite classes: an entry as the seed writes it (with "subjects" and "userCount"), and the
     // ones a student follows, in order.
     std::optional<QJsonObject> elite(const QString& eliteId) const;
     QList<QJsonObject> studentElites(const QString& studentId) const;
-    // A page of tasks of an elite class (by elite id) or of a school class (by class id), newest
-    // first, published before `before` (0: the first page), of one subject unless empty. Each
-    // task holds "publishTime" (ms).
+    // A page of tasks of an elite class, newest first, published before `before` (0: the first
+    // page), of one subject unless empty. Each task holds "publishTime" (ms).
     QList<QJsonObject> eliteTasks(const QString& eliteId, const QString& subjectId, qint64 before, int pageSize) const;
-    QList<QJsonObject> classTasks(const QString& classId, const QString& subjectId, qint64 before, int pageSize) const;
+    // A task of an elite class with the id of its class; none when no elite class has it.
+    struct EliteTask {
+        QString eliteId;
+        QJsonObject task;
+    };
+    std::optional<EliteTask> eliteTask(const QString& taskId) const;
     // The teacher who manages a school class (else any of its teachers), or an empty text.
     QString classTeacher(const QString& classId) const;
     // [{subjectId, subjectName}] taught in a school class or an elite class.
@@ -79,6 +87,7 @@ public:
     DevChallenge addChallenge(DevChallenge challenge) const;
 
 private:
+    QJsonObject withProgress(QJsonObject course, const QString& studentId) const;
     QList<QJsonObject> tasks(const QString& kind, const QString& ownerId, const QString& subjectId, qint64 before, int pageSize) const;
     QList<DevChallenge> challenges(const QString& where, const QString& studentId, const QString& value) const;
     const DevState& m_s;

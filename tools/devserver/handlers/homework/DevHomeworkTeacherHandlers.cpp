@@ -2,6 +2,8 @@
 // detail, scores, reminders, praise and comments, quick correction, deletion and the homework's
 // items.
 #include "DevHomeworkData.h"
+#include "DevPush.h"
+#include "handlers/learn/DevEliteWork.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
 
@@ -15,16 +17,23 @@ struct TeacherWork {
 };
 
 using TeacherWorkHandler = std::function<DevResponse(const DevRequest&, DevState&, const TeacherWork&)>;
+// What a path answers a student or parent about a task of an elite class the child follows.
+using FollowerHandler = std::function<DevResponse(const DevRequest&, DevState&, const elite::FollowedTask&)>;
 
-// A path about one of the signed-in teacher's own homework: anyone else is refused.
-void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandler handler)
+// A path about one of the signed-in teacher's own homework: anyone else is refused, but for
+// those who follow an elite class when the path has an answer for them.
+void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandler handler, FollowerHandler follower = {})
 {
-    handleSignedIn(server, path, [handler = std::move(handler)](const DevRequest& r, DevState& s, const Viewer& v) {
+    handleSignedIn(server, path, [handler = std::move(handler), follower = std::move(follower)](const DevRequest& r, DevState& s, const Viewer& v) {
         const auto workId = requiredText(r.keys, "workId");
         if (!workId)
             return DevResponse::refuse(kBadParameter);
-        if (!v.isTeacher())
+        if (!v.isTeacher()) {
+            if (follower)
+                if (const auto task = elite::followedTask(s, v.userId, *workId))
+                    return follower(r, s, *task);
             return DevResponse::refuse(QStringLiteral("只有老师可以查看"));
+        }
         const DevHomework work = DevHomeworkStore(s).homework(*workId);
         if (!work.exists() || work.deleted || work.publisherId != v.userId)
             return DevResponse::refuse(kNoWork);
@@ -33,6 +42,30 @@ void handleTeacherWork(DevServer& server, const QString& path, TeacherWorkHandle
 }
 
 const QString kBadGrade = QStringLiteral("评分不正确");
+
+// A student of the homework's classes who has not handed it in, with the class.
+struct Missing {
+    QString classId;
+    DevPerson student;
+};
+
+// Who has not handed in: of one of the homework's classes, or of all of them (no class named).
+QList<Missing> missingStudents(DevState& s, const DevHomework& work, const QString& classId)
+{
+    const DevHomeworkStore store(s);
+    QSet<QString> handedInBy;
+    for (const DevSubmission& a : store.submissions(work.workId, classId))
+        handedInBy.insert(a.studentId);
+    QList<Missing> out;
+    for (const QString& id : classId.isEmpty() ? work.classIds : QStringList{classId}) {
+        if (!work.classIds.contains(id))
+            continue;
+        for (const DevPerson& student : DevSchoolStore(s).studentsOf(id))
+            if (!handedInBy.contains(student.userId))
+                out.append({id, student});
+    }
+    return out;
+}
 
 // The grades a teacher gives: "1" (A) to "4" (D).
 bool isGrade(const QString& score) { return score == u"1" || score == u"2" || score == u"3" || score == u"4"; }
@@ -76,42 +109,37 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
     handleTeacherWork(server, QStringLiteral("workManager/getWorkFinishStatus"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
         if (!optionalTextOk(r.keys, "classId"))
             return DevResponse::refuse(kBadParameter);
-        const DevHomeworkStore store(s);
-        const DevSchoolStore school(s);
         const QString classId = str(r.keys, "classId");
-        const QStringList classIds = classId.isEmpty() ? t.work.classIds : QStringList{classId};
-        const QList<DevSubmission> handedIn = store.submissions(t.work.workId, classId);
-        QSet<QString> handedInBy;
         QJsonArray committed, missing;
         int corrected = 0;
-        for (const DevSubmission& a : handedIn) {
-            handedInBy.insert(a.studentId);
+        for (const DevSubmission& a : DevHomeworkStore(s).submissions(t.work.workId, classId)) {
             corrected += a.corrected ? 1 : 0;
             committed.append(commituserJSON(s, r, a, t.work, t.viewer.userId, true));
         }
-        int students = 0;
-        for (const QString& id : classIds) {
-            if (!t.work.classIds.contains(id))
-                continue;
-            for (const DevPerson& student : school.studentsOf(id)) {
-                ++students;
-                if (handedInBy.contains(student.userId))
-                    continue;
-                const Person p = personOf(s, student.userId);
-                missing.append(QJsonObject{{QStringLiteral("workId"), t.work.workId},
-                                           {QStringLiteral("icon"), p.head},
-                                           {QStringLiteral("userId"), student.userId},
-                                           {QStringLiteral("classId"), id},
-                                           {QStringLiteral("userName"), p.name}});
-            }
+        for (const Missing& m : missingStudents(s, t.work, classId)) {
+            const Person p = personOf(s, m.student.userId);
+            missing.append(QJsonObject{{QStringLiteral("workId"), t.work.workId},
+                                       {QStringLiteral("icon"), p.head},
+                                       {QStringLiteral("userId"), m.student.userId},
+                                       {QStringLiteral("classId"), m.classId},
+                                       {QStringLiteral("userName"), p.name}});
         }
         const qint64 handedInCount = committed.size();
+        const qint64 students = DevHomeworkStore(s).studentCount(t.work, classId);
         const QJsonObject dashboard{{QStringLiteral("workId"), t.work.workId},
                                     {QStringLiteral("workCorrectStudentNum"), corrected},
                                     {QStringLiteral("workStudentNum"), students},
                                     {QStringLiteral("workSubStudentPect"), students ? handedInCount * 100 / students : 0},
                                     {QStringLiteral("workSubStudentNum"), handedInCount}};
         return DevResponse::ok({{QStringLiteral("commitUsers"), committed}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), missing}});
+    }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) {
+        // The completion detail names the class it shows: only the task's own class has it.
+        if (!optionalTextOk(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
+        const QString classId = str(r.keys, "classId");
+        if (!classId.isEmpty() && classId != str(t.elite, "classId"))
+            return DevResponse::refuse(kNoWork);
+        return DevResponse::ok(elite::finishStatus(t));
     });
 
     handleSignedIn(server, QStringLiteral("workManager/score"), [](const DevRequest& r, DevState& s, const Viewer& v) {
@@ -127,10 +155,21 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    handleTeacherWork(server, QStringLiteral("workManager/warnSub"), [](const DevRequest&, DevState& s, const TeacherWork& t) {
+    handleTeacherWork(server, QStringLiteral("workManager/warnSub"), [&server](const DevRequest& r, DevState& s, const TeacherWork& t) {
+        if (!optionalTextOk(r.keys, "classId"))
+            return DevResponse::refuse(kBadParameter);
         if (isExpired(s, t.work))
             return DevResponse::refuse(QStringLiteral("作业已截止"));
         DevHomeworkStore(s).addReminder(t.work.workId);
+        // Each student of the class shown who has not handed in gets a push about the homework.
+        const DevHomework& w = t.work;
+        const QString what = w.unitName.isEmpty() ? subjectName(s, w) : subjectName(s, w) + u' ' + w.unitName;
+        const QString alert = personOf(s, w.publisherId).name + QStringLiteral("提醒你按时提交作业：") + what;
+        const QJsonObject about{{QStringLiteral("work"), QJsonObject{{QStringLiteral("workId"), w.workId},
+                                                                     {QStringLiteral("workType"), w.workType},
+                                                                     {QStringLiteral("publishUserId"), w.publisherId}}}};
+        for (const Missing& m : missingStudents(s, w, str(r.keys, "classId")))
+            DevPush::sendTo(server, m.student.userId, alert, about);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("已提醒未交作业的学生")}});
     });
 
@@ -207,7 +246,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
                                 {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), p.head}, {QStringLiteral("userId"), w.publisherId}, {QStringLiteral("userName"), p.name}}},
                                 {QStringLiteral("workItemNum"), text(w.items.size())},
                                 {QStringLiteral("taskType"), w.workType}});
-    });
+    }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) { return DevResponse::ok(elite::workItems(r, t)); });
 });
 
 } // namespace

@@ -2,7 +2,9 @@
 // scores, score-improvement courses, elite classes with their tasks, and the app centre, all
 // read from the school's learning store. The word audio itself is served as static files
 // (data/static/files/english).
+#include "DevEliteWork.h"
 #include "DevHandlerSupport.h"
+#include "handlers/homework/DevHomeworkData.h"
 #include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 
@@ -11,7 +13,6 @@
 namespace dev {
 namespace {
 
-constexpr qint64 kWeek = 7LL * 24 * 3600 * 1000;
 constexpr int kPageSize = 10;
 
 QJsonArray array(const QList<QJsonObject>& list)
@@ -30,15 +31,14 @@ QJsonObject eliteInfo(QJsonObject elite)
     return elite;
 }
 
-// A page of tasks as the class pages list them: published a week before their deadline, by the
-// class's teacher, to the class.
+// A page of an elite class's tasks as its timeline lists them: by the class's teacher, to the class.
 QJsonArray taskPage(const DevState& s, const QList<QJsonObject>& tasks, const QJsonObject& publisher, const QJsonObject& classRecord)
 {
     QJsonArray out;
     for (QJsonObject t : tasks) {
-        const qint64 published = str(t, "publishTime").toLongLong();
-        t.insert(QStringLiteral("endTime"), QString::number(published + kWeek));
-        t.insert(QStringLiteral("expireStatus"), published + kWeek > s.now() ? QStringLiteral("1") : QStringLiteral("0"));
+        const qint64 deadline = elite::deadlineOf(t);
+        t.insert(QStringLiteral("endTime"), QString::number(deadline));
+        t.insert(QStringLiteral("expireStatus"), deadline > s.now() ? QStringLiteral("1") : QStringLiteral("0"));
         t.insert(QStringLiteral("finishStatus"), QStringLiteral("0"));
         t.insert(QStringLiteral("classes"), QJsonArray{classRecord});
         for (auto it = publisher.begin(); it != publisher.end(); ++it)
@@ -117,21 +117,21 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    const StudentHandler magicInfos = [](const DevRequest&, DevState& s, const QString&, const QString&) {
-        return DevResponse::ok({{QStringLiteral("magicWorkInfos"), DevLearningStore(s).magicWorkInfos()}});
+    const StudentHandler magicInfos = [](const DevRequest&, DevState& s, const QString&, const QString& studentId) {
+        return DevResponse::ok({{QStringLiteral("magicWorkInfos"), DevLearningStore(s).magicWorkInfos(studentId)}});
     };
     handleStudent(server, QStringLiteral("appCenter/userMagicWorkInfo"), magicInfos);
     handleStudent(server, QStringLiteral("appCenter/findUserMagicWorkLogs"), magicInfos);
 
-    handleStudent(server, QStringLiteral("appCenter/userMagicWorkLessonInfo"), [](const DevRequest& r, DevState& s, const QString&, const QString&) {
+    handleStudent(server, QStringLiteral("appCenter/userMagicWorkLessonInfo"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
         const auto bookId = requiredText(r.keys, "bookId");
         if (!bookId)
             return DevResponse::refuse(kBadParameter);
         const DevLearningStore learning(s);
-        const auto lessons = learning.lessons(*bookId);
+        const auto lessons = learning.lessons(*bookId, studentId);
         if (!lessons)
             return DevResponse::refuse(QStringLiteral("课程不存在"));
-        return DevResponse::ok({{QStringLiteral("magicWorkLessonInfos"), *lessons}, {QStringLiteral("workInfo"), learning.magicWorkInfo(*bookId)}});
+        return DevResponse::ok({{QStringLiteral("magicWorkLessonInfos"), *lessons}, {QStringLiteral("workInfo"), learning.magicWorkInfo(*bookId, studentId)}});
     });
 
     handleStudent(server, QStringLiteral("appCenter/getEliteSchoolInfos"), [](const DevRequest& r, DevState& s, const QString&, const QString& studentId) {
@@ -158,8 +158,8 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
         const DevLearningStore learning(s);
         const QString subjectId = str(r.keys, "subjectId");
         const qint64 before = str(r.keys, "timeline").toLongLong();
-        QList<QJsonObject> tasks;
-        QJsonObject heading, publisher;
+        QJsonObject heading;
+        QJsonArray page;
         if (*type == u"2") {
             const auto eliteId = requiredText(r.keys, "eliteId");
             if (!eliteId)
@@ -169,13 +169,17 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
                 return DevResponse::refuse(QStringLiteral("班级不存在"));
             for (const char* k : {"schoolId", "schoolName", "classId", "className", "chargeName", "schoolImg", "years", "userCount"})
                 heading.insert(QLatin1String(k), elite->value(QLatin1String(k)));
-            publisher = {{QStringLiteral("userId"), str(*elite, "chargeId")},
-                         {QStringLiteral("userName"), str(*elite, "chargeName")},
-                         {QStringLiteral("userIcon"), str(*elite, "chargeImg")},
-                         {QStringLiteral("userPosition"), QStringLiteral("班主任")}};
-            tasks = learning.eliteTasks(*eliteId, subjectId, before, kPageSize);
+            const QJsonObject publisher{{QStringLiteral("userId"), str(*elite, "chargeId")},
+                                        {QStringLiteral("userName"), str(*elite, "chargeName")},
+                                        {QStringLiteral("userIcon"), str(*elite, "chargeImg")},
+                                        {QStringLiteral("userPosition"), QStringLiteral("班主任")}};
+            const QJsonObject classRecord{{QStringLiteral("classId"), str(heading, "classId")},
+                                          {QStringLiteral("className"), str(heading, "className")},
+                                          {QStringLiteral("userCount"), str(heading, "userCount")}};
+            page = taskPage(s, learning.eliteTasks(*eliteId, subjectId, before, kPageSize), publisher, classRecord);
         } else if (*type == u"1") {
-            // Class replay: the tasks of the student's own class, by the teacher who manages it.
+            // Class replay: the homework and teaching tasks the teachers published to the
+            // student's own class; each card opens as the student's own homework.
             const DevSchoolStore school(s);
             const DevClass cls = school.classRecord(school.classOf(studentId));
             const DevPerson teacher = school.person(learning.classTeacher(cls.classId));
@@ -187,19 +191,12 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
                        {QStringLiteral("schoolImg"), QStringLiteral("{file}/files/images/elite_school.png")},
                        {QStringLiteral("years"), QStringLiteral("2030")},
                        {QStringLiteral("userCount"), QString::number(school.studentCount(cls.classId))}};
-            publisher = {{QStringLiteral("userId"), teacher.userId},
-                         {QStringLiteral("userName"), teacher.name},
-                         {QStringLiteral("userIcon"), teacher.head},
-                         {QStringLiteral("userPosition"), teacher.position}};
             if (cls.exists())
-                tasks = learning.classTasks(cls.classId, subjectId, before, kPageSize);
+                for (const DevHomework& w : DevHomeworkStore(s).classPage(cls.classId, subjectId, before, s.now()))
+                    page.append(homework::teacherCardJSON(s, r, w));
         } else {
             return DevResponse::refuse(kBadParameter);
         }
-        const QJsonObject classRecord{{QStringLiteral("classId"), str(heading, "classId")},
-                                      {QStringLiteral("className"), str(heading, "className")},
-                                      {QStringLiteral("userCount"), str(heading, "userCount")}};
-        const QJsonArray page = taskPage(s, tasks, publisher, classRecord);
         return DevResponse::ok({{QStringLiteral("taskItems"), withFileHost(page, r)}, {QStringLiteral("schoolAndClass"), withFileHost(heading, r)}});
     });
 

@@ -3,6 +3,7 @@
 // colleague groups and colleagues by name. The records live in the notification store
 // (model/DevNotificationStore.h); these handlers only translate keys.
 #include "DevDemoData.h"
+#include "DevPush.h"
 #include "model/DevNotificationStore.h"
 #include "model/DevSchoolStore.h"
 
@@ -172,7 +173,7 @@ void registerWithIds(DevServer& server, const QString& path, const UserKeys& key
     });
 }
 
-DevResponse sendNotification(const DevRequest& r, DevState& s, const QString& user)
+DevResponse sendNotification(DevServer& server, const DevRequest& r, DevState& s, const QString& user)
 {
     const std::optional<QString> content = textKey(r.keys, "content");
     const std::optional<QString> type = textKey(r.keys, "type");
@@ -216,7 +217,11 @@ DevResponse sendNotification(const DevRequest& r, DevState& s, const QString& us
     n.kind = *type;
     n.content = *content;
     // The server stamps its own time: a client clock may be off.
-    store.send(n);
+    const QString id = store.send(n);
+    // Each receiver's device hears of it, as the push service would tell it.
+    const QString alert = person(s, user).name + QStringLiteral("：") + n.content;
+    for (const DevNotificationReceiver& m : store.receivers(id))
+        DevPush::sendTo(server, m.userId, alert, {{QStringLiteral("notificationId"), id}, {QStringLiteral("notificationType"), n.contentType}});
     return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("发送成功")}});
 }
 
@@ -283,7 +288,8 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    registerSignedIn(server, QStringLiteral("notify/SendNotification"), {"userId", "userid"}, sendNotification);
+    registerSignedIn(server, QStringLiteral("notify/SendNotification"), {"userId", "userid"},
+                     [&server](const DevRequest& r, DevState& s, const QString& user) { return sendNotification(server, r, s, user); });
 
     registerWithIds(server, QStringLiteral("notify/CancelSendNotification"), {"userId"}, [](const DevRequest&, DevState& s, const QString& user, const QStringList& ids) {
         const DevNotificationStore store(s);

@@ -88,6 +88,13 @@ void DevPush::queuePush(DevServer& server, const QString& alias, const QJsonObje
     withTable(server, [&](DevPushTable& t) { t.enqueue(aliasKey(alias), payload); });
 }
 
+void DevPush::sendTo(DevServer& server, const QString& userId, const QString& alert, QJsonObject about)
+{
+    about.insert(QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}, {QStringLiteral("badge"), 1}, {QStringLiteral("sound"), QStringLiteral("default")}});
+    about.insert(QStringLiteral("userId"), userId);
+    queuePush(server, userId, about);
+}
+
 void DevPush::queuePushForDevice(DevServer& server, const QString& deviceToken, const QJsonObject& payload)
 {
     withTable(server, [&](DevPushTable& t) { t.enqueue(deviceKey(deviceToken), payload); });

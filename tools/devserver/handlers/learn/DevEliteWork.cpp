@@ -1,0 +1,66 @@
+#include "DevEliteWork.h"
+#include "model/DevLearningStore.h"
+#include "model/DevSchoolStore.h"
+
+namespace dev::elite {
+
+namespace {
+constexpr qint64 kWeek = 7LL * 24 * 3600 * 1000;
+}
+
+std::optional<FollowedTask> followedTask(const DevState& s, const QString& userId, const QString& taskId)
+{
+    const DevLearningStore learning(s);
+    const auto found = learning.eliteTask(taskId);
+    if (!found)
+        return std::nullopt;
+    for (const QString& studentId : DevSchoolStore(s).visibleStudents(userId))
+        for (const QJsonObject& elite : learning.studentElites(studentId))
+            if (str(elite, "eliteId") == found->eliteId)
+                return FollowedTask{elite, found->task};
+    return std::nullopt;
+}
+
+qint64 deadlineOf(const QJsonObject& task) { return str(task, "publishTime").toLongLong() + kWeek; }
+
+QJsonObject finishStatus(const FollowedTask& t)
+{
+    const QJsonObject dashboard{{QStringLiteral("workId"), str(t.task, "taskId")},
+                                {QStringLiteral("workCorrectStudentNum"), 0},
+                                {QStringLiteral("workStudentNum"), str(t.elite, "userCount").toInt()},
+                                {QStringLiteral("workSubStudentPect"), 0},
+                                {QStringLiteral("workSubStudentNum"), 0}};
+    return {{QStringLiteral("commitUsers"), QJsonArray()}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), QJsonArray()}};
+}
+
+QJsonObject workItems(const DevRequest& r, const FollowedTask& t)
+{
+    // The page shows files only under items: the task's resources come as one item holding them.
+    const QJsonArray files = arr(t.task, "resources");
+    QJsonArray items;
+    if (!files.isEmpty())
+        items.append(QJsonObject{{QStringLiteral("itemId"), str(t.task, "taskId") + QStringLiteral("-files")},
+                                 {QStringLiteral("itemContext"), QStringLiteral("资源")},
+                                 {QStringLiteral("files"), files}});
+    const QJsonObject answer{{QStringLiteral("englishWords"), str(t.task, "englishWords")},
+                             {QStringLiteral("requireCommitType"), QStringLiteral("0")},
+                             {QStringLiteral("workStudentNum"), str(t.elite, "userCount")},
+                             {QStringLiteral("tapeFileUrl"), str(t.task, "audio")},
+                             {QStringLiteral("context"), str(t.task, "content")},
+                             {QStringLiteral("workItems"), items},
+                             {QStringLiteral("bankId"), QString()},
+                             {QStringLiteral("unitName"), str(t.task, "lessonName")},
+                             {QStringLiteral("unitId"), QString()},
+                             {QStringLiteral("subjectName"), str(t.task, "courseName")},
+                             {QStringLiteral("publishTime"), str(t.task, "publishTime")},
+                             {QStringLiteral("requireCommitTime"), QString::number(deadlineOf(t.task))},
+                             {QStringLiteral("workSubStudentNum"), QStringLiteral("0")},
+                             {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), str(t.elite, "chargeImg")},
+                                                                  {QStringLiteral("userId"), str(t.elite, "chargeId")},
+                                                                  {QStringLiteral("userName"), str(t.elite, "chargeName")}}},
+                             {QStringLiteral("workItemNum"), QString::number(items.size())},
+                             {QStringLiteral("taskType"), str(t.task, "taskType")}};
+    return withFileHost(answer, r).toObject();
+}
+
+} // namespace dev::elite

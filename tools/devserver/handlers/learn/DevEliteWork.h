@@ -1,0 +1,27 @@
+#pragma once
+// The tasks of an elite class as those who follow the class read them: the class timeline's
+// cards open the class's completion detail and its items tab. The class's own pupils belong to
+// another school, so a follower gets the task and the class's size, never the pupils' names.
+#include "DevHandlerSupport.h"
+
+#include <optional>
+
+namespace dev::elite {
+
+// A task of an elite class, and the class as the seed writes it.
+struct FollowedTask {
+    QJsonObject elite;
+    QJsonObject task;
+};
+
+// The task when the user is a student who follows its class, or a parent of one; else none.
+std::optional<FollowedTask> followedTask(const DevState& s, const QString& userId, const QString& taskId);
+
+// An elite task is open for a week after it was published.
+qint64 deadlineOf(const QJsonObject& task);
+
+// The answers of the completion detail's two requests about the task.
+QJsonObject finishStatus(const FollowedTask& t);
+QJsonObject workItems(const DevRequest& r, const FollowedTask& t);
+
+} // namespace dev::elite
