@@ -141,10 +141,21 @@ TEST_F(CloudTeachServer, EveryTaskHasADistinctWholeNumberId)
         }
     });
     EXPECT_GE(tasks, 5);
+    // The elite classes' tasks open on the same screens by the same ids.
+    int elite = 0;
+    server().withState([&](dev::DevState& s) {
+        dev::Sql q(s, QStringLiteral("SELECT item_id FROM learn_catalog WHERE kind = 'eliteTask'"));
+        while (q.next()) {
+            EXPECT_TRUE(wholeNumber.match(q.text(0)).hasMatch()) << q.text(0).toStdString();
+            ids.insert(QString::number(q.text(0).toLongLong()));
+            ++elite;
+        }
+    });
+    EXPECT_GE(elite, 3);
     // Distinct also as the app reads them, as integers.
     qint64 rows = 0;
     server().withState([&](dev::DevState& s) { rows = dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM homework")).toLongLong(); });
-    EXPECT_EQ(ids.size(), rows);
+    EXPECT_EQ(ids.size(), rows + elite);
 }
 
 // Quick correction sends score "0" when no grade is chosen, and always for spoken English.

@@ -128,7 +128,7 @@ TEST_F(CloudLearnToolTest, AnEliteTaskAnswerCarriesItsClassHeading)
     ASSERT_EQ(english.result->taskItems.size(), 3);
     ZVWork& newest = *english.result->taskItems[0];
     EXPECT_EQ(newest.userName, u"林晓");
-    EXPECT_EQ(newest.taskId(), u"e7003");
+    EXPECT_EQ(newest.taskId(), u"7303");
     EXPECT_EQ(newest.taskType(), u"3");
     EXPECT_TRUE(newest.audio().startsWith(server().baseURL()));
     ASSERT_EQ(newest.classes.size(), 1);

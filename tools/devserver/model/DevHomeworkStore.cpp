@@ -1,5 +1,6 @@
 #include "DevHomeworkStore.h"
 #include "DevDatabase.h"
+#include "DevLearningStore.h"
 #include "DevSchoolStore.h"
 #include "DevServer.h"
 
@@ -457,11 +458,12 @@ QString DevHomeworkStore::newAnswerId() const { return QString::number(m_s.db->n
 QString DevHomeworkStore::newTaskId() const
 {
     // The app matches tasks by their ids read as integers: every id is a whole number, and none
-    // is a homework's already (the seed's ids lie among the counter's).
+    // is a homework's or an elite class's task's already (the seed's ids lie among the counter's).
+    const DevLearningStore learning(m_s);
     QString id;
     do
         id = QString::number(m_s.db->nextId(QStringLiteral("taskId"), 6001));
-    while (homework(id).exists());
+    while (homework(id).exists() || learning.eliteTask(id));
     return id;
 }
 
