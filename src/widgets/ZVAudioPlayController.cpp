@@ -45,7 +45,7 @@ void ZVAudioPlayController::setView(ZVAuidoPlayView* view)
         return;
     view->playButton()->setSelected(true);
     if (isPlaying())
-        view->setProgressHidden(false);
+        showTimes();
 }
 
 bool ZVAudioPlayController::isPlaying() const
@@ -102,8 +102,7 @@ void ZVAudioPlayController::playerStateChanged(bool playbackChanged)
 
 void ZVAudioPlayController::beginProgress()
 {
-    if (m_view)
-        m_view->setProgressHidden(false);
+    showTimes();
     if (m_timer || m_timerStart)
         return;
     m_timerStart = platform::Scheduler::shared().after(kTick, [this] {
@@ -143,8 +142,29 @@ void ZVAudioPlayController::tick()
     const qint64 total = qint64(d);
     // A clip shorter than a second has no whole second to divide by: its fraction is exact.
     m_view->progress()->setProgress(total > 0 ? double(whole) / double(total) : (d > 0 ? c / d : 0));
-    m_view->currentTime()->setText(audioPlayClock(whole));
+    writeTimes(c, d);
+}
+
+void ZVAudioPlayController::writeTimes(double c, double d)
+{
+    m_view->currentTime()->setText(audioPlayClock(qint64(c)));
     m_view->duration()->setText(audioPlayClock(qint64(d - c)));
+}
+
+// The times come into sight in the play's own format: a stopped strip's "00:00" never shows
+// beside the ticks' "0:03".
+void ZVAudioPlayController::showTimes()
+{
+    if (!m_view)
+        return;
+    const double c = m_player ? m_player->currentPlaybackTime() : 0;
+    const double d = m_player ? m_player->duration() : 0;
+    // A position past the length is not a time to show: the ticks leave such labels as they are.
+    if (c > d)
+        writeTimes(0, 0);
+    else
+        writeTimes(c, d);
+    m_view->setProgressHidden(false);
 }
 
 void ZVAudioPlayController::stop()
