@@ -194,6 +194,20 @@ TEST_F(ResourceTest, TheNameLineSurvivesShortBookNames)
     EXPECT_EQ(server().lastRequest(kLessons).keys.value("bookId").toString(), QStringLiteral("b1"));
 }
 
+TEST(ResourceFileTile, AVideoTileShowsTheLengthInWholeSeconds)
+{
+    // An imported video's length keeps the photo library's fraction.
+    const struct {
+        const char* totaltime;
+        const char* shown;
+    } cases[] = {{"75", "1:15"}, {"74.6", "1:15"}, {"5.04", "0:05"}, {"4.96", "0:05"}, {"", "0:00"}};
+    for (const auto& c : cases) {
+        ZVResourceFileCollectionViewCell cell(ui::Rect(0, 0, 100, 100));
+        cell.setTime(QString::fromLatin1(c.totaltime));
+        EXPECT_EQ(cell.timeLabel()->text(), QString::fromLatin1(c.shown)) << c.totaltime;
+    }
+}
+
 TEST_F(ResourceTest, ThePanelCountsUpToNineAndDeletesByTag)
 {
     open();
