@@ -5,6 +5,7 @@
 #include "MoviePlayer.h"
 #include "ProgressView.h"
 #include "Scheduler.h"
+#include "ZVSoundDevice.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ ZVAuidoPlayView* ZVAudioPlayController::view()
 void ZVAudioPlayController::setView(ZVAuidoPlayView* view)
 {
     m_view = view;
-    if (!view)
+    // No play to attach to (none began, or the last could not start): the strip stays idle.
+    if (!view || !m_player)
         return;
     view->playButton()->setSelected(true);
     if (isPlaying())
@@ -74,6 +76,17 @@ void ZVAudioPlayController::playWithURL(const QString& url, ZVAuidoPlayView* pla
     stop();
     m_url = url;
     m_view = playView;
+    // Without a sound device the strip would sit at its first second: the play ends before it
+    // starts, and the strip stays idle.
+    if (!ZVSoundDevice::canPlay()) {
+        if (m_player) {
+            m_player->deleteLater();
+            m_player = nullptr;
+        }
+        if (ZVAuidoPlayView* strip = m_view)
+            strip->reset();
+        return;
+    }
     view()->playButton()->setSelected(true);
     if (m_player) {
         disconnect(m_player, nullptr, this, nullptr);

@@ -1,4 +1,5 @@
 // One voice note at a time for a list of cards, driving the strip of the row that plays.
+#include "AudioSession.h"
 #include "Button.h"
 #include "FakeMoviePlayer.h"
 #include "Label.h"
@@ -155,6 +156,23 @@ TEST_F(ListAudio, TickDividesByWholeSecondsAndSurvivesAClipUnderASecond)
         EXPECT_EQ(strips[0]->duration()->text(), QString::fromLatin1(c.remaining));
         controller.stop();
     }
+}
+
+TEST_F(ListAudio, WithoutASoundDeviceTheNoteSaysSoAndTheStripStaysIdle)
+{
+    platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
+    h.tap(strips[0]->playButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("没有可用的声音设备，无法播放"));
+    EXPECT_TRUE(FakeMoviePlayer::all().isEmpty()) << "nothing to play on";
+    h.advance(2);
+    EXPECT_TRUE(showsCaption(strips[0]));
+    // The list rebuilds the row it asked to play: no stop icon comes back.
+    auto* rebuilt = new ZVAuidoPlayView(ui::Rect(10, 300, 300, 60));
+    screenView()->addSubview(rebuilt);
+    controller.setView(rebuilt);
+    h.settle();
+    EXPECT_TRUE(showsCaption(rebuilt));
+    platform::AudioSession::sharedInstance().resetForTesting();
 }
 
 TEST_F(ListAudio, ASingleNoteUsesTheControllersOwnStrip)
