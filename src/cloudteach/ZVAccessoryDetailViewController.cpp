@@ -504,7 +504,7 @@ void ZVAccessoryDetailViewController::configLocalCell(ZVAccessoryTwoCollectionVi
         cell->bgView()->setHidden(false);
         cell->videoImageView()->setHidden(false);
         cell->fileNameLabel()->setHidden(false);
-        const qint64 seconds = file->totaltime.toLongLong();
+        const qint64 seconds = ZVFileModel::wholeSeconds(file->totaltime);
         cell->fileNameLabel()->setText(QString::asprintf("%lld:%02lld", seconds / 60, seconds % 60));
         cell->fileNameLabel()->setTextAlignment(ui::TextAlignment::Right);
         cell->fileNameLabel()->setFont(ui::Font::systemFont(10));

@@ -6,6 +6,7 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "ZVFileModel.h"
 
 ZVResourceFileCollectionViewCell::ZVResourceFileCollectionViewCell(const ui::Rect& frame) : ui::CollectionViewCell(frame)
 {
@@ -33,7 +34,7 @@ ZVResourceFileCollectionViewCell::ZVResourceFileCollectionViewCell(const ui::Rec
 void ZVResourceFileCollectionViewCell::setTime(const QString& seconds)
 {
     m_time = seconds;
-    const qint64 total = seconds.toLongLong();
+    const qint64 total = ZVFileModel::wholeSeconds(seconds);
     m_timeLabel->setText(QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0')));
     m_bottomView->setHidden(false);
 }

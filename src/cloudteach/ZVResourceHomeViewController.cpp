@@ -207,12 +207,14 @@ void ZVResourceHomeViewController::loadData()
 
 QString ZVResourceHomeViewController::nameLineMiddle(const ZVBookModel& book)
 {
-    const qsizetype tail = (book.gradeName + book.semesterDesc).size();
-    const qsizetype head = book.subjectName.size();
-    // A name shorter than its subject, grade and term leaves nothing in the middle.
-    if (book.bookName.size() <= tail + head)
-        return QString();
-    return book.bookName.mid(head, book.bookName.size() - tail - head);
+    // The subject and the grade and term are shown already, so a name made of subject, edition,
+    // grade and term shows its edition. Any other name (the edition first, as in
+    // "人教版语文三年级上册") is shown whole: cutting it by counts would take off its start.
+    const QString tail = book.gradeName + book.semesterDesc;
+    const QString& name = book.bookName;
+    if (!name.startsWith(book.subjectName) || !name.endsWith(tail) || name.size() < book.subjectName.size() + tail.size())
+        return name;
+    return name.mid(book.subjectName.size(), name.size() - tail.size() - book.subjectName.size());
 }
 
 void ZVResourceHomeViewController::reloadTopViewData()

@@ -43,8 +43,8 @@ public:
 
     // The cloud-disk record of each file, in list order.
     static QJsonArray arrayFromFileEntitys(const QList<std::shared_ptr<XFFileEntity>>& files);
-    // The header's name line: the subject, then the book name without the grade and term at
-    // its end and the subject at its start (an empty middle when the name is too short).
+    // The header's name line after the subject: the book name without the subject at its start
+    // and the grade and term at its end when it has both, otherwise the whole name.
     static QString nameLineMiddle(const ZVBookModel& book);
 
     // Panel delegate.

@@ -19,6 +19,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
+#include "ZVSoundDevice.h"
 #include "ZVHandInFiles.h"
 #include "ZVSpeechEngineHolder.h"
 #include "ZVSubmitWorkModel.h"
@@ -247,7 +248,7 @@ void ZVTongueSubmitWorkViewController::startRecord()
     m_label01->setText(QStringLiteral("点击录音"));
     if (holder().engineStatus() == ZVSpeechEngineHolder::kStatusFailed)
         initEngineError();
-    else
+    else if (ZVSoundDevice::canRecord(view()))
         ZVHUD::showError(QStringLiteral("录音引擎正在准备，请稍后再试"), view());
 }
 

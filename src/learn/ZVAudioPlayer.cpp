@@ -5,6 +5,8 @@
 #include "Device.h"
 #include "NotificationCenter.h"
 #include "ZVAudioPlayerDelegate.h"
+#include "ZVHUD.h"
+#include "ZVSoundDevice.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -55,8 +57,15 @@ bool ZVAudioPlayer::startPlay(const QString& fileURL)
         old->deleteLater();
     }
     auto* player = new platform::AudioPlayer(localPathOf(fileURL), this);
-    if (!player->prepareToPlay()) {
+    QString why;
+    if (!player->prepareToPlay(&why)) {
         player->deleteLater();
+        // Without a sound device the user hears of it, and the caller's end action brings its
+        // button back: the playback is over before it began. A missing file stays silent.
+        if (why == QLatin1String(platform::AudioPlayer::kNoOutputError)) {
+            ZVHUD::showError(ZVSoundDevice::noOutputText());
+            runPlayOver();
+        }
         return false;
     }
     m_player = player;

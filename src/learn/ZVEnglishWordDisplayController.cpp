@@ -18,6 +18,7 @@
 #include "ZVEnglishWordDBTool.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
+#include "ZVSoundDevice.h"
 #include "ZVSpeechEngineHolder.h"
 #include "ZVWorkFormat.h"
 
@@ -395,6 +396,8 @@ void ZVEnglishWordDisplayController::startRecord()
         ZVHUD::showError(status == ZVSpeechEngineHolder::kStatusFailed ? recordHint(status) : QStringLiteral("语音引擎准备中，请稍候"), view());
         return;
     }
+    if (!ZVSoundDevice::canRecord(view()))
+        return;
     topPlayerVerify();
     platform::SpeechEngine* engine = holder().engine();
     if (engine->isReplaying())

@@ -239,13 +239,10 @@ ui::View* ZVMySettingViewController::viewForFooterInSection(ui::TableView* table
     if (section != 0)
         return nullptr;
     const double w = tableView->frame().width();
+    // The phone's hint sends the user to its own notification settings; this desktop has no
+    // such place (the app registers itself at start), so the footer keeps its room, without it.
     auto* footer = new ui::View({0, 0, w, 20});
     footer->setBackgroundColor(tableView->backgroundColor());
-    auto* label = new ui::Label({10, 0, w, 20});
-    label->setFont(ui::Font::systemFont(12));
-    label->setTextColor(kSettingGrey);
-    label->setText(QStringLiteral("请在iPhone的\u201c设置\u201d - \u201c通知\u201d中进行修改"));
-    footer->addSubview(label);
     return footer;
 }
 

@@ -39,11 +39,11 @@ void ZVRoleListTableViewCell::setRoleModel(const std::shared_ptr<ZVRoleModel>& m
         return;
     ZVShellImage::setImageWithURL(m_photoView, model->userHead, QStringLiteral("menu_role_header_default"));
 
-    const QString name = model->userName;
-    const QString position = model->positionName.isNull() ? QString(QLatin1String("")) : model->positionName;
     ui::AttributedString text;
-    text.append(name, ui::Font::systemFont(16), ZVColorFromHexString(QStringLiteral("#3D6193")));
-    text.append(QStringLiteral(" | ") + position, ui::Font::systemFont(14), ZVColorFromHexString(QStringLiteral("#666666")));
+    text.append(model->userName, ui::Font::systemFont(16), ZVColorFromHexString(QStringLiteral("#3D6193")));
+    // A bar with nothing after it reads as a cut text: a role without a position shows its name.
+    if (!model->positionName.isEmpty())
+        text.append(QStringLiteral(" | ") + model->positionName, ui::Font::systemFont(14), ZVColorFromHexString(QStringLiteral("#666666")));
     m_nameLabel->setAttributedText(text);
 
     m_detailLabel->setText(model->relativeName);

@@ -48,6 +48,13 @@ bool AudioPlayer::prepareToPlay(QString* error)
 {
     if (m_prepared)
         return m_load != Failed;
+    if (!AudioSession::sharedInstance().canPlaySound()) {
+        m_prepared = true;
+        m_load = Failed;
+        if (error)
+            *error = QString::fromLatin1(kNoOutputError);
+        return false;
+    }
     if (!isRemote(m_source)) {
         double seconds = 0;
         if (!MediaDecoder::hasSound(m_source, &seconds)) {

@@ -32,7 +32,9 @@ public:
     // A local file: false (with a reason) when it cannot be opened or holds no sound; its
     // duration is known on return. A remote address: starts loading and returns true; the load
     // state becomes Playable (with the duration, when the stream tells it) or Failed later.
+    // Either: false, with kNoOutputError, where no sound can be played (AudioSession).
     bool prepareToPlay(QString* error = nullptr);
+    static constexpr const char* kNoOutputError = "no sound output device";
     // Prepares when needed; a remote sound that is not playable yet starts when it is.
     void play();
     void pause();

@@ -60,6 +60,8 @@ QString AudioRecorder::inputSetting()
 
 void AudioRecorder::setInputForTesting(const QString& input) { recorderInputOverride() = input; }
 
+bool AudioRecorder::canRecord() { return !inputSetting().isEmpty() || AudioSession::sharedInstance().canRecordSound(); }
+
 bool AudioRecorder::prepareToRecord(QString* error)
 {
     if (m_prepared)
@@ -84,9 +86,16 @@ bool AudioRecorder::openInput(QString* error)
     m_loopAt = 0;
     m_silence = false;
     const QString input = inputSetting();
-    const bool microphone = input.isEmpty() && AudioSession::sharedInstance().hasAudioInput();
+    const AudioSession& session = AudioSession::sharedInstance();
+    const bool microphone = input.isEmpty() && session.hasAudioInput();
     if (input.isEmpty() && !microphone) {
-        m_silence = true;  // no microphone on this machine
+        // No microphone: a take of silence would look like a recording that heard nothing.
+        if (!session.canRecordSound()) {
+            if (error)
+                *error = QString::fromLatin1(kNoInputError);
+            return false;
+        }
+        m_silence = true;  // the virtual clock's stand-in for a microphone
         return true;
     }
     if (input == u"silence") {

@@ -17,8 +17,9 @@ class Timer;
 
 // Records linear PCM into a RIFF/WAVE file (whatever the file's extension: readers go by the
 // header). The sound comes from the microphone, or, with the setting ZARVO_AUDIO_INPUT, from a
-// sound file played into it in a loop ("silence" records silence; so does a machine without a
-// microphone). A file input is read at the pace of the Scheduler's clock, so under the virtual
+// sound file played into it in a loop ("silence" records silence). A machine without a
+// microphone cannot record (AudioSession::canRecordSound); the virtual clock records silence
+// there. A file input is read at the pace of the Scheduler's clock, so under the virtual
 // clock a test that advances 3.2 s records exactly 3.2 s.
 class AudioRecorder : public QObject {
     Q_OBJECT
@@ -28,8 +29,10 @@ public:
     AudioRecorder(const QString& path, const AudioFormat& format, QObject* parent = nullptr);
     ~AudioRecorder() override;
 
-    // Creates the file (a header without samples) and opens the input. False with a reason.
+    // Creates the file (a header without samples) and opens the input. False with a reason:
+    // kNoInputError when there is no microphone.
     bool prepareToRecord(QString* error = nullptr);
+    static constexpr const char* kNoInputError = "no sound input device";
     // Starts, or resumes after pause(); prepares first when needed. A new start after stop()
     // overwrites the file.
     bool record();
@@ -56,6 +59,8 @@ public:
     // instead of the environment; an empty text goes back to the environment.
     static QString inputSetting();
     static void setInputForTesting(const QString& input);
+    // Whether a take can start: there is an input setting, or a microphone.
+    static bool canRecord();
 
     static constexpr double kSilence = -160;
     static constexpr double kTick = 0.05;

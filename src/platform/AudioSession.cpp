@@ -49,11 +49,29 @@ bool AudioSession::hasAudioInput() const
     return !Scheduler::shared().isVirtual() && MediaBackend::shared().hasAudioInput();
 }
 
+bool AudioSession::canPlaySound() const
+{
+    return Scheduler::shared().isVirtual() ? m_testOutput : MediaBackend::shared().hasAudioOutput();
+}
+
+bool AudioSession::canRecordSound() const
+{
+    return Scheduler::shared().isVirtual() ? m_testInput : MediaBackend::shared().hasAudioInput();
+}
+
+void AudioSession::setDevicesForTesting(bool output, bool input)
+{
+    m_testOutput = output;
+    m_testInput = input;
+}
+
 void AudioSession::resetForTesting()
 {
     m_category = SoloAmbient;
     m_active = false;
     m_speaker = false;
+    m_testOutput = true;
+    m_testInput = true;
 }
 
 } // namespace platform

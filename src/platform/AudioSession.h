@@ -29,6 +29,13 @@ public:
     bool hasAudioOutput() const;
     bool hasAudioInput() const;
 
+    // Whether sound can be played and recorded at all. A machine without a device cannot: its
+    // players and recorders fail at once rather than run a clock nobody hears. Under the virtual
+    // clock sound plays and records without a device, unless a test took the devices away.
+    bool canPlaySound() const;
+    bool canRecordSound() const;
+    void setDevicesForTesting(bool output, bool input);
+
     // Qt Multimedia's FFmpeg backend, unless the environment chose one: Debian's GStreamer
     // has no MPEG-4 decoder without extra plug-ins. Called before the first media object.
     static void chooseMediaBackend();
@@ -44,6 +51,8 @@ private:
     Category m_category = SoloAmbient;
     bool m_active = false;
     bool m_speaker = false;
+    bool m_testOutput = true;
+    bool m_testInput = true;
 };
 
 } // namespace platform

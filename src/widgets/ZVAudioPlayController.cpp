@@ -5,6 +5,7 @@
 #include "MoviePlayer.h"
 #include "ProgressView.h"
 #include "Scheduler.h"
+#include "ZVSoundDevice.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ ZVAuidoPlayView* ZVAudioPlayController::view()
 void ZVAudioPlayController::setView(ZVAuidoPlayView* view)
 {
     m_view = view;
-    if (!view)
+    // No play to attach to (none began, or the last could not start): the strip stays idle.
+    if (!view || !m_player)
         return;
     view->playButton()->setSelected(true);
     if (isPlaying())
-        view->setProgressHidden(false);
+        showTimes();
 }
 
 bool ZVAudioPlayController::isPlaying() const
@@ -74,6 +76,17 @@ void ZVAudioPlayController::playWithURL(const QString& url, ZVAuidoPlayView* pla
     stop();
     m_url = url;
     m_view = playView;
+    // Without a sound device the strip would sit at its first second: the play ends before it
+    // starts, and the strip stays idle.
+    if (!ZVSoundDevice::canPlay()) {
+        if (m_player) {
+            m_player->deleteLater();
+            m_player = nullptr;
+        }
+        if (ZVAuidoPlayView* strip = m_view)
+            strip->reset();
+        return;
+    }
     view()->playButton()->setSelected(true);
     if (m_player) {
         disconnect(m_player, nullptr, this, nullptr);
@@ -102,8 +115,7 @@ void ZVAudioPlayController::playerStateChanged(bool playbackChanged)
 
 void ZVAudioPlayController::beginProgress()
 {
-    if (m_view)
-        m_view->setProgressHidden(false);
+    showTimes();
     if (m_timer || m_timerStart)
         return;
     m_timerStart = platform::Scheduler::shared().after(kTick, [this] {
@@ -143,8 +155,29 @@ void ZVAudioPlayController::tick()
     const qint64 total = qint64(d);
     // A clip shorter than a second has no whole second to divide by: its fraction is exact.
     m_view->progress()->setProgress(total > 0 ? double(whole) / double(total) : (d > 0 ? c / d : 0));
-    m_view->currentTime()->setText(audioPlayClock(whole));
+    writeTimes(c, d);
+}
+
+void ZVAudioPlayController::writeTimes(double c, double d)
+{
+    m_view->currentTime()->setText(audioPlayClock(qint64(c)));
     m_view->duration()->setText(audioPlayClock(qint64(d - c)));
+}
+
+// The times come into sight in the play's own format: a stopped strip's "00:00" never shows
+// beside the ticks' "0:03".
+void ZVAudioPlayController::showTimes()
+{
+    if (!m_view)
+        return;
+    const double c = m_player ? m_player->currentPlaybackTime() : 0;
+    const double d = m_player ? m_player->duration() : 0;
+    // A position past the length is not a time to show: the ticks leave such labels as they are.
+    if (c > d)
+        writeTimes(0, 0);
+    else
+        writeTimes(c, d);
+    m_view->setProgressHidden(false);
 }
 
 void ZVAudioPlayController::stop()

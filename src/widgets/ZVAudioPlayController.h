@@ -60,6 +60,8 @@ private:
     void playerStateChanged(bool playbackChanged);
     void beginProgress();
     void tick();
+    void writeTimes(double current, double duration);
+    void showTimes();
     bool isPlaying() const;
 
     QString m_url;

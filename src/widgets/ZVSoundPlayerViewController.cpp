@@ -13,6 +13,7 @@
 #include "NotificationCenter.h"
 #include "Scheduler.h"
 #include "ZVCommonFunctions.h"
+#include "ZVSoundDevice.h"
 
 #include <cmath>
 
@@ -128,6 +129,10 @@ void ZVSoundPlayerViewController::timerRun()
 void ZVSoundPlayerViewController::buttonClick()
 {
     if (!m_playButton->isSelected()) {
+        // Without a sound device the page says so and stays ready, rather than count down a
+        // sound nobody hears.
+        if (!ZVSoundDevice::canPlay(view()))
+            return;
         m_playButton->setSelected(true);
         if (m_local) {
             if (platform::AudioPlayer* player = audioPlayer()) {

@@ -14,6 +14,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
+#include "ZVSoundDevice.h"
 
 #include <QPointer>
 #include <cmath>
@@ -230,6 +231,13 @@ void ZVSoundRecordView::timerRun()
 void ZVSoundRecordView::startRecord()
 {
     dropPlayer();
+    // Without a microphone no take starts: the panel says so and stays ready to record.
+    if (!ZVSoundDevice::canRecord(this)) {
+        m_tipButton->setHidden(false);
+        m_recordButton->setSelected(false);
+        m_recordButton->setImage(ui::Image::named(QStringLiteral("audio_record_start")));
+        return;
+    }
     platform::AudioRecorder* recorder = audioRecorder();
     if (recorder && !recorder->isRecording() && recorder->record())
         timer()->resume();
@@ -244,6 +252,12 @@ void ZVSoundRecordView::stopRecord()
 
 void ZVSoundRecordView::startPlay()
 {
+    // Without a sound device the replay ends before it starts: back to the recorded state.
+    if (!ZVSoundDevice::canPlay(this)) {
+        m_playerButton->setSelected(false);
+        m_playerButton->setImage(ui::Image::named(QStringLiteral("audio_record_complete")));
+        return;
+    }
     platform::AudioPlayer* player = audioPlayer();
     if (player && !player->isPlaying()) {
         player->play();

@@ -394,6 +394,13 @@ TEST_F(Picker, AVideoGoesFirstAndElectronicHomeworkLimitsItsLocalFiles)
     EXPECT_FALSE(video->videoImageView()->isHidden());
     EXPECT_EQ(video->fileNameLabel()->text(), QStringLiteral("0:01"));
     h->screenshot(QStringLiteral("cloudteach_homework_local"));
+    // An imported video keeps the library's length with its fraction; the tile shows it whole,
+    // as the picker does.
+    detail->arrayForLocalData().first()->totaltime = QStringLiteral("4.96");
+    detail->mainCollectionView()->reloadData();
+    EXPECT_EQ(detail->gridCell(2)->fileNameLabel()->text(), QStringLiteral("0:05"));
+    detail->arrayForLocalData().first()->totaltime = QStringLiteral("1");
+    detail->mainCollectionView()->reloadData();
 
     tapItem(1);
     EXPECT_EQ(alertMessage(), QStringLiteral("温馨提示/视频只能上传一个！"));

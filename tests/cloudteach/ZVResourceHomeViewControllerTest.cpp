@@ -144,7 +144,7 @@ TEST_F(ResourceTest, TheFirstRequestSendsTheTypeOnlyAndTheSwitchSendsTheChosenBo
     EXPECT_EQ(vc->title(), QStringLiteral("上传资源"));
     EXPECT_EQ(vc->bookId(), QStringLiteral("b3101"));
     EXPECT_EQ(vc->classLabel()->text(), vc->bookModel()->gradeName + vc->bookModel()->semesterDesc);
-    EXPECT_EQ(vc->nameLabel()->text(), QStringLiteral("语文 | ") + ZVResourceHomeViewController::nameLineMiddle(*vc->bookModel()));
+    EXPECT_EQ(vc->nameLabel()->text(), QStringLiteral("语文 | 人教版语文三年级上册"));
     h->advance(0.5);
     h->screenshot(QStringLiteral("cloudteach_resource_home"));
 
@@ -169,7 +169,10 @@ TEST_F(ResourceTest, TheNameLineSurvivesShortBookNames)
         const char16_t* bookName;
         const char16_t* middle;
     };
-    for (const Case& c : {Case{u"语文人教版三年级上册", u"人教版"}, Case{u"语文三年级上册", u""}, Case{u"语文", u""}, Case{u"", u""}}) {
+    // Only a name made of subject, edition, grade and term loses its ends; any other is whole,
+    // never cut at its start.
+    for (const Case& c : {Case{u"语文人教版三年级上册", u"人教版"}, Case{u"语文三年级上册", u""}, Case{u"人教版语文三年级上册", u"人教版语文三年级上册"},
+                          Case{u"语文读本", u"语文读本"}, Case{u"语文", u"语文"}, Case{u"", u""}}) {
         ZVBookModel book;
         book.bookName = QString::fromUtf16(c.bookName);
         book.subjectName = QStringLiteral("语文");
@@ -186,12 +189,26 @@ TEST_F(ResourceTest, TheNameLineSurvivesShortBookNames)
     openScreen(new ui::ViewController());
     nav->pushViewController(vc, false);
     waitFor([&] { return vc->bookId() == u"b1"; });
-    EXPECT_EQ(vc->nameLabel()->text(), QStringLiteral("语文 | "));
+    EXPECT_EQ(vc->nameLabel()->text(), QStringLiteral("语文 | 语"));
     EXPECT_EQ(vc->tableView()->numberOfSections(), 0);
     server().queueAnswer(kLessons, {{"state", "0"}, {"message", ""}});
     vc->loadData();
     waitFor([&] { return h->hudText() == QStringLiteral("获取数据失败"); });
     EXPECT_EQ(server().lastRequest(kLessons).keys.value("bookId").toString(), QStringLiteral("b1"));
+}
+
+TEST(ResourceFileTile, AVideoTileShowsTheLengthInWholeSeconds)
+{
+    // An imported video's length keeps the photo library's fraction.
+    const struct {
+        const char* totaltime;
+        const char* shown;
+    } cases[] = {{"75", "1:15"}, {"74.6", "1:15"}, {"5.04", "0:05"}, {"4.96", "0:05"}, {"", "0:00"}};
+    for (const auto& c : cases) {
+        ZVResourceFileCollectionViewCell cell(ui::Rect(0, 0, 100, 100));
+        cell.setTime(QString::fromLatin1(c.totaltime));
+        EXPECT_EQ(cell.timeLabel()->text(), QString::fromLatin1(c.shown)) << c.totaltime;
+    }
 }
 
 TEST_F(ResourceTest, ThePanelCountsUpToNineAndDeletesByTag)

@@ -4,6 +4,7 @@
 #include "model/DevUploadStore.h"
 #include "AlertController.h"
 #include "AudioRecorder.h"
+#include "AudioSession.h"
 #include "Dispatch.h"
 #include "HandInTest.h"
 #include "Keyboard.h"
@@ -193,6 +194,20 @@ TEST_F(TongueWork, AnEngineThatFailedOrFailsShowsTheAlertAndOneThatIsReadyListen
         nav->setViewControllers({root}, false);
         h->settle();
     }
+}
+
+TEST_F(TongueWork, WithoutAMicrophoneATapSaysSoAndStartsNoTake)
+{
+    readyEngine();
+    open();
+    platform::AudioSession::sharedInstance().setDevicesForTesting(true, false);
+    h->tap(vc->recordButton());
+    EXPECT_EQ(h->hudText(), QStringLiteral("没有可用的麦克风，无法录音")) << "not that the engine is getting ready";
+    EXPECT_TRUE(vc->lastRecordId().isEmpty());
+    h->advance(2);
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
+    platform::AudioSession::sharedInstance().resetForTesting();
 }
 
 TEST_F(TongueWork, WithoutAScoreNothingIsConvertedOrSent)

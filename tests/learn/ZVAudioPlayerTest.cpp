@@ -3,7 +3,9 @@
 #include "AudioPlayer.h"
 #include "AudioSession.h"
 #include "Device.h"
+#include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "ViewController.h"
 #include "WaveFileWriter.h"
 #include "ZVAudioPlayer.h"
 #include "ZVAudioPlayerDelegate.h"
@@ -125,6 +127,21 @@ TEST_F(WordPlayer, AFileThatDoesNotOpenPlaysNothingAndKeepsItsEndActionUnrun)
     ASSERT_TRUE(player->startPlay(take("next", 0.2), nullptr, nullptr));
     zvtest::advance(0.5);
     EXPECT_EQ(ends, 0);
+}
+
+TEST_F(WordPlayer, WithoutASoundDeviceItSaysSoAndTheEndActionBringsTheCallerBack)
+{
+    zvtest::ScreenHarness h({375, 667});
+    h.open(new ui::ViewController());
+    AudioSession::sharedInstance().setDevicesForTesting(false, true);
+    int ends = 0;
+    EXPECT_FALSE(player->startPlay(take("word", 1.0), nullptr, [&] { ++ends; }));
+    EXPECT_EQ(h.hudText(), QStringLiteral("没有可用的声音设备，无法播放"));
+    EXPECT_EQ(ends, 1) << "a replay button is unselected again";
+    EXPECT_FALSE(player->isPlay());
+    zvtest::advance(2);
+    EXPECT_EQ(ends, 1);
+    AudioSession::sharedInstance().resetForTesting();
 }
 
 class DurationDelegate : public ZVAudioPlayerDelegate {

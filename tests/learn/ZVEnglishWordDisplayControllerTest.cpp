@@ -3,6 +3,7 @@
 // store, and the engine failure alert.
 #include "AlertController.h"
 #include "AudioRecorder.h"
+#include "AudioSession.h"
 #include "ZVEnglishLearnType.h"
 #include "ZVEnglishLearnWord.h"
 #include "ZVFileLocalPath.h"
@@ -226,6 +227,23 @@ TEST_F(WordDisplay, ATakeOfSilenceIsReportedAndNotUploaded)
     EXPECT_EQ(server().requestCount("appCenter/addUserSpokenEnglishScore"), 0);
     EXPECT_EQ(storedScore("71"), u"0");
     platform::AudioRecorder::setInputForTesting({});
+}
+
+TEST_F(WordDisplay, WithoutAMicrophoneATapSaysSoAndStartsNoTake)
+{
+    prepareRealEngine();
+    auto list = words(1);
+    auto* vc = open(list, 1);
+    platform::AudioRecorder::setInputForTesting({});
+    platform::AudioSession::sharedInstance().setDevicesForTesting(true, false);
+    ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_EQ(h.hudText(), u"没有可用的麦克风，无法录音");
+    EXPECT_FALSE(holder->engine()->isRecording());
+    h.advance(2.0);
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    EXPECT_TRUE(vc->pauseButton()->isHidden());
+    EXPECT_TRUE(list[0]->recordId.isEmpty());
+    platform::AudioSession::sharedInstance().resetForTesting();
 }
 
 TEST_F(WordDisplay, ATapBeforeTheEngineIsReadySaysSoAndRecordsNothing)

@@ -113,6 +113,19 @@ TEST_F(ZVMySettingTest, WithoutPushPermissionTheAnnouncementsAreHidden)
     EXPECT_EQ(vc->tableView()->numberOfRowsInSection(1), 0);
 }
 
+TEST_F(ZVMySettingTest, NoHintSendsTheUserToAPhonesSettings)
+{
+    // This system has no notification settings of its own to point at.
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        open(allowed);
+        EXPECT_TRUE(h.hasText(allowed ? QStringLiteral("已开启") : QStringLiteral("未开启")));
+        for (const QString& text : h.visibleTexts())
+            EXPECT_FALSE(text.contains(u"iPhone") || text.contains(u"中进行修改")) << text.toStdString();
+        platform::PushService::shared().resetForTesting();
+    }
+}
+
 TEST_F(ZVMySettingTest, ClearingTheCacheEmptiesFilesPicturesAndWords)
 {
     ASSERT_TRUE(signIn(QStringLiteral("student")));

@@ -91,7 +91,7 @@ TEST_F(RoleSwitch, SwitchToTheLinkedParentRebuildsTheMenuAndDropsEveryStack)
     EXPECT_FALSE(teacherCell->checkView()->isHidden());
     EXPECT_EQ(teacherCell->nameLabel()->text(), QStringLiteral("王老师 | 语文老师"));
     auto* parentCell = static_cast<ZVRoleListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({parentRow, 0}));
-    EXPECT_EQ(parentCell->nameLabel()->text(), QStringLiteral("李爸爸 | ")) << "no position: nothing after the bar";
+    EXPECT_EQ(parentCell->nameLabel()->text(), QStringLiteral("李爸爸")) << "no position: no bar";
     EXPECT_EQ(parentCell->detailLabel()->text(), QStringLiteral("李小明"));
 
     tapRow(list, parentRow);

@@ -195,6 +195,35 @@ TEST_F(Audio, AnUnreadableInputOrFileFailsWithAReason)
     EXPECT_FALSE(missing.isPlaying());
 }
 
+TEST_F(Audio, WithoutSoundDevicesPlayersAndRecordersFailAtOnce)
+{
+    auto& session = platform::AudioSession::sharedInstance();
+    session.setDevicesForTesting(false, false);
+    AudioRecorder::setInputForTesting({});  // the microphone, which this machine lacks
+    EXPECT_FALSE(AudioRecorder::canRecord());
+    AudioRecorder recorder(dir.filePath(QStringLiteral("take.wav")), {44100, 2, 16});
+    QStringList failures;
+    QObject::connect(&recorder, &AudioRecorder::failed, [&](const QString& why) { failures << why; });
+    EXPECT_FALSE(recorder.record()) << "no take of silence";
+    EXPECT_EQ(failures, QStringList{QString::fromLatin1(AudioRecorder::kNoInputError)});
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(QFile::exists(recorder.url()));
+
+    AudioPlayer player(input);
+    QString why;
+    EXPECT_FALSE(player.prepareToPlay(&why)) << "no clock running that nobody hears";
+    EXPECT_EQ(why, QString::fromLatin1(AudioPlayer::kNoOutputError));
+    player.play();
+    zvtest::advance(1);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.currentTime(), 0);
+
+    // A sound file given as the input still records without a microphone.
+    AudioRecorder::setInputForTesting(input);
+    EXPECT_TRUE(AudioRecorder::canRecord());
+    session.resetForTesting();
+}
+
 TEST_F(Audio, StopAndPauseDoNotReportAnEnd)
 {
     AudioPlayer player(input);

@@ -1,4 +1,5 @@
 // One voice note at a time for a list of cards, driving the strip of the row that plays.
+#include "AudioSession.h"
 #include "Button.h"
 #include "FakeMoviePlayer.h"
 #include "Label.h"
@@ -64,8 +65,12 @@ TEST_F(ListAudio, BarMovesASecondAfterPlayingAndASecondRowStopsTheFirst)
     first->simulateLoaded();
     h.settle();
     EXPECT_TRUE(strips[0]->progress()->isVisibleOnScreen());
+    // The times show in the ticks' format from the start ("0:03", never "00:00"); the bar first
+    // moves with the first tick.
     h.advance(0.9);
-    EXPECT_EQ(strips[0]->currentTime()->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(strips[0]->currentTime()->text(), QStringLiteral("0:03"));
+    EXPECT_EQ(strips[0]->duration()->text(), QStringLiteral("1:09"));
+    EXPECT_DOUBLE_EQ(strips[0]->progress()->progress(), 0);
     h.advance(0.2);
     EXPECT_EQ(strips[0]->currentTime()->text(), QStringLiteral("0:03"));
     EXPECT_EQ(strips[0]->duration()->text(), QStringLiteral("1:09"));
@@ -112,6 +117,7 @@ TEST_F(ListAudio, TheEndClearsTheRowAndAReattachedStripShowsThePlay)
     h.settle();
     EXPECT_TRUE(rebuilt->playButton()->isSelected());
     EXPECT_TRUE(rebuilt->progress()->isVisibleOnScreen());
+    EXPECT_EQ(rebuilt->currentTime()->text(), QStringLiteral("0:00")) << "the play's format, not a stopped strip's";
 
     player->simulateEnd();
     h.settle();
@@ -146,11 +152,27 @@ TEST_F(ListAudio, TickDividesByWholeSecondsAndSurvivesAClipUnderASecond)
         player->simulateLoaded();
         h.advance(1.0);
         EXPECT_DOUBLE_EQ(strips[0]->progress()->progress(), c.progress);
-        const bool past = c.position > c.duration;
-        EXPECT_EQ(strips[0]->currentTime()->text(), past ? QStringLiteral("00:00") : QString::fromLatin1(c.elapsed));
-        EXPECT_EQ(strips[0]->duration()->text(), past ? QStringLiteral("00:00") : QString::fromLatin1(c.remaining));
+        EXPECT_EQ(strips[0]->currentTime()->text(), QString::fromLatin1(c.elapsed));
+        EXPECT_EQ(strips[0]->duration()->text(), QString::fromLatin1(c.remaining));
         controller.stop();
     }
+}
+
+TEST_F(ListAudio, WithoutASoundDeviceTheNoteSaysSoAndTheStripStaysIdle)
+{
+    platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
+    h.tap(strips[0]->playButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("没有可用的声音设备，无法播放"));
+    EXPECT_TRUE(FakeMoviePlayer::all().isEmpty()) << "nothing to play on";
+    h.advance(2);
+    EXPECT_TRUE(showsCaption(strips[0]));
+    // The list rebuilds the row it asked to play: no stop icon comes back.
+    auto* rebuilt = new ZVAuidoPlayView(ui::Rect(10, 300, 300, 60));
+    screenView()->addSubview(rebuilt);
+    controller.setView(rebuilt);
+    h.settle();
+    EXPECT_TRUE(showsCaption(rebuilt));
+    platform::AudioSession::sharedInstance().resetForTesting();
 }
 
 TEST_F(ListAudio, ASingleNoteUsesTheControllersOwnStrip)

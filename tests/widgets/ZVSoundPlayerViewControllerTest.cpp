@@ -1,5 +1,6 @@
 // The "试听" page: a count-down of the time left, local files through the audio player and
 // remote ones through the movie player.
+#include "AudioSession.h"
 #include "Button.h"
 #include "FakeMoviePlayer.h"
 #include "Label.h"
@@ -96,6 +97,29 @@ TEST_F(SoundPreview, AFileThatDoesNotOpenShowsNothingToPlay)
     h.tap(page->playButton());
     h.advance(2);
     EXPECT_EQ(label(page), QStringLiteral("00:00:00"));
+}
+
+TEST_F(SoundPreview, WithoutASoundDeviceItSaysSoAndStaysReady)
+{
+    platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
+    for (const QString& url : {silence(), QStringLiteral("http://files.local/answer.mp3")}) {
+        SCOPED_TRACE(url.toStdString());
+        ZVSoundPlayerViewController* page = present(url);
+        if (FakeMoviePlayer* remote = url.startsWith(u"http") ? FakeMoviePlayer::last() : nullptr)
+            remote->simulateLoaded();
+        h.settle();
+        const QString before = label(page);
+        h.tap(page->playButton());
+        EXPECT_EQ(h.hudText(), QStringLiteral("没有可用的声音设备，无法播放"));
+        h.advance(2);
+        EXPECT_FALSE(page->playButton()->isSelected());
+        EXPECT_EQ(label(page), before) << "no count-down";
+        if (FakeMoviePlayer* remote = FakeMoviePlayer::last())
+            EXPECT_EQ(remote->playbackState(), platform::MoviePlayer::Stopped);
+        page->navigationController()->dismissViewControllerAnimated(false);
+        h.settle();
+    }
+    platform::AudioSession::sharedInstance().resetForTesting();
 }
 
 TEST_F(SoundPreview, RemoteWaitsForTheLoadAndRestartsTheCountAfterAPause)

@@ -2,6 +2,7 @@
 // records again, and hands the confirmed take over as an MP3.
 #include "AudioPlayer.h"
 #include "AudioRecorder.h"
+#include "AudioSession.h"
 #include "Button.h"
 #include "Label.h"
 #include "WaveFileWriter.h"
@@ -127,6 +128,36 @@ TEST_F(RecordPanel, ReplayCountsDownAndShowsTheLengthAgainAtTheEnd)
     h.advance(1.0);
     h.tap(panel->playerButton());
     EXPECT_EQ(time(), QStringLiteral("00:00:04"));
+}
+
+TEST_F(RecordPanel, WithoutAMicrophoneItSaysSoAndStartsNoTake)
+{
+    platform::AudioRecorder::setInputForTesting({});
+    platform::AudioSession::sharedInstance().setDevicesForTesting(true, false);
+    h.tap(panel->recordButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("没有可用的麦克风，无法录音"));
+    h.advance(2);
+    EXPECT_EQ(time(), QStringLiteral("00:00:00"));
+    EXPECT_TRUE(h.hasText(QStringLiteral("点击录音")));
+    EXPECT_FALSE(panel->recordButton()->isSelected());
+    EXPECT_EQ(panel->recordButton()->currentImage().name(), QStringLiteral("audio_record_start"));
+    EXPECT_FALSE(bottomBarShown());
+    EXPECT_FALSE(QFile::exists(panel->audioURL()));
+    platform::AudioSession::sharedInstance().resetForTesting();
+}
+
+TEST_F(RecordPanel, WithoutASoundOutputTheReplaySaysSoAndStaysRecorded)
+{
+    recordFor(3.2);
+    platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
+    h.tap(panel->playerButton());
+    EXPECT_EQ(h.hudText(), QStringLiteral("没有可用的声音设备，无法播放"));
+    h.advance(2);
+    EXPECT_EQ(time(), QStringLiteral("00:00:04"));
+    EXPECT_FALSE(panel->playerButton()->isSelected());
+    EXPECT_EQ(panel->playerButton()->currentImage().name(), QStringLiteral("audio_record_complete"));
+    EXPECT_TRUE(bottomBarShown());
+    platform::AudioSession::sharedInstance().resetForTesting();
 }
 
 TEST_F(RecordPanel, RerecordStartsAgainOnTheSameFileAndReplaysTheNewTake)
