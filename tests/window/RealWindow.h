@@ -4,7 +4,7 @@
 // back and compared with what a fresh paint of the whole window draws: whatever a transition
 // left behind on screen shows up there, where a grab() of the widgets repaints everything and
 // cannot see it.
-#include "AppDelegate.h"
+#include "AppTestSupport.h"
 #include "Application.h"
 #include "Dispatch.h"
 #include "ImageLoader.h"
@@ -31,32 +31,20 @@
 
 namespace windowtest {
 
-class RealWindow : public zvtest::ServerTest {
+class RealWindow : public apptest::AppTest {
 protected:
     void SetUp() override
     {
-        ServerTest::SetUp();
+        AppTest::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the real-window tests run on an X server";
         // A blinking caret would differ between two reads of the same picture.
         QApplication::setCursorFlashTime(0);
         ui::Screen::mainScreen().setSize({375, 667});
-        platform::PushService::shared().resetForTesting();
-        platform::Application::shared().resetForTesting();
-        platform::SystemSound::resetForTesting();
-    }
-    void TearDown() override
-    {
-        app.reset();
-        platform::PushService::shared().resetForTesting();
-        platform::dispatch::waitForGlobal();
-        settle();
-        ServerTest::TearDown();
     }
 
     void launch()
     {
-        app = std::make_unique<AppDelegate>();
-        app->didFinishLaunchingWithOptions({});
+        AppTest::launch(false);
         QApplication::setActiveWindow(window());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window(), 5000));
         settle();
@@ -64,7 +52,6 @@ protected:
     // The app's window, or one a test made itself.
     ui::Window* window() const { return m_own ? m_own : app->window(); }
     void useWindow(ui::Window* w) { m_own = w; }
-    ui::ViewController* root() const { return window()->rootViewController(); }
     ui::SideMenuContainer* home() const { return qobject_cast<ui::SideMenuContainer*>(root()); }
     ui::NavigationController* contentStack() const
     {
@@ -224,8 +211,6 @@ protected:
         ADD_FAILURE() << differing << " pixels on screen differ from a fresh paint; see " << stem.toStdString()
                       << "-shown.png and -fresh.png";
     }
-
-    std::unique_ptr<AppDelegate> app;
 
 private:
     int m_steps = 0;

@@ -133,20 +133,6 @@ protected:
         ASSERT_FALSE(lefts.isEmpty());
         tap(lefts.first());
     }
-    ui::AlertController* visibleAlert() const
-    {
-        ui::AlertController* found = nullptr;
-        for (ui::ViewController* vc = root(); vc; vc = vc->presentedViewController())
-            if (auto* a = qobject_cast<ui::AlertController*>(vc))
-                found = a;
-        return found;
-    }
-    void tapAlertAction(const QString& title)
-    {
-        ui::AlertController* alert = visibleAlert();
-        ASSERT_NE(alert, nullptr);
-        tap(alert->buttonForAction(title));
-    }
 };
 
 TEST_F(Transitions, TheTeacherSignsInAndTakesEveryMenuRow)
@@ -228,7 +214,7 @@ TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
     frames(0.5);
     ASSERT_NE(visibleAlert(), nullptr);
     expectFresh(QStringLiteral("sheet shown"));
-    tapAlertAction(QStringLiteral("取消"));
+    ASSERT_TRUE(tapAlertAction(QStringLiteral("取消")));
     frames(0.5);
     ASSERT_EQ(visibleAlert(), nullptr);
     expectFresh(QStringLiteral("sheet dismissed"));
@@ -240,7 +226,7 @@ TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
     manage->presentViewController(alert, true);
     frames(0.5);
     expectFresh(QStringLiteral("alert shown"));
-    tapAlertAction(QStringLiteral("取消"));
+    ASSERT_TRUE(tapAlertAction(QStringLiteral("取消")));
     frames(0.5);
     ASSERT_EQ(visibleAlert(), nullptr);
     expectFresh(QStringLiteral("alert dismissed"));
