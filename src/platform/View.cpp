@@ -172,6 +172,10 @@ void View::scrollBoundsOrigin(Point origin)
     if (dx == 0 && dy == 0)
         return;
     m_boundsOrigin = origin;
+    if (!m_scrollsContent) {
+        m_scrollsContent = true;
+        forEachBelow(this, [](View* v) { v->updateOpaque(); });
+    }
     // A border stays where it is while the content moves: painted anew, as a move by a part of a
     // pixel is. Qt itself paints the whole view again when it is not opaque.
     const bool wholePixels = dx == std::trunc(dx) && dy == std::trunc(dy) && std::abs(dx) < 1e9 && std::abs(dy) < 1e9;
@@ -181,11 +185,20 @@ void View::scrollBoundsOrigin(Point origin)
         return;
     }
     QWidget::scroll(int(dx), int(dy));
-    // Qt moved the subviews by the same pixels (unless the view is not shown); each one is put
-    // where its own frame says, which is the same place but at the odd rounding of a half point.
-    for (QObject* child : children())
-        if (View* v = asView(child))
+    // Qt moved the subviews by the same pixels (unless the view is not shown). Each one is put
+    // where its own frame says: the same place, but at the odd rounding of a part of a point,
+    // which only a frame off whole points can have.
+    const bool moved = isVisible();
+    for (QObject* child : children()) {
+        View* v = asView(child);
+        if (!v)
+            continue;
+        const Rect& f = v->m_frame;
+        const bool whole = f.x() == std::trunc(f.x()) && f.y() == std::trunc(f.y()) && f.width() == std::trunc(f.width())
+            && f.height() == std::trunc(f.height());
+        if (!moved || !whole)
             v->applyGeometry();
+    }
 }
 
 void View::childrenBoundsOriginChanged()
@@ -575,8 +588,10 @@ void View::updateOpaque()
         && paintedRect(this) == QRectF(rect());
     // Qt takes the opaque subviews of a view that shows through as covering what lies behind
     // their own place, which then is never painted: under a fading or moving view none is.
+    // Nor inside the content of a scroll view: Qt works out again, at every step of a scroll, the
+    // region its opaque descendants cover, which costs more than the little background it saves.
     for (const View* cur = superview(); opaque && cur; cur = cur->superview())
-        if (cur->m_effect)
+        if (cur->m_effect || cur->m_scrollsContent)
             opaque = false;
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);

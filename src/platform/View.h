@@ -209,6 +209,7 @@ private:
     bool m_layoutPosted = false;
     bool m_isWindow = false;
     bool m_animating = false;   // the animator has tracks for this view
+    bool m_scrollsContent = false;   // its bounds origin has moved its content by scrolling
     ViewController* m_controller = nullptr;
     PresentationEffect* m_effect = nullptr;
     std::unique_ptr<QList<Strong<GestureRecognizer>>> m_gestures;
