@@ -23,6 +23,7 @@ public:
     void endRefreshing() override;
 
     Label* lastUpdatedTimeLabel() const { return m_timeLabel; }
+    ImageView* arrowView() const { return m_arrow; }
     QDateTime lastUpdatedTime() const { return m_lastUpdated; }
 
     void scrollViewContentOffsetDidChange() override;

@@ -1,6 +1,7 @@
 #include "Label.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "ImageView.h"
 #include "TableView.h"
 #include "TestSupport.h"
 
@@ -297,6 +298,48 @@ TEST_F(RefreshingTable, PullingFiftyPointsPastTheTopRefreshesThirtyDoesNot)
     drag(80);
     EXPECT_EQ(refreshes, 2);
     EXPECT_EQ(loads, 0);
+}
+
+// The rows of an image whose ink lies lower: a pointing-down arrow has its head at the bottom.
+double inkCentreY(const QImage& image)
+{
+    double sum = 0, weight = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const double a = qAlpha(image.pixel(x, y));
+            sum += a * y;
+            weight += a;
+        }
+    return weight > 0 ? sum / weight / image.height() : 0.5;
+}
+
+TEST_F(RefreshingTable, WhilePulledAnArrowShowsWhichWayToGoAlsoWithTheTextsHidden)
+{
+    header->stateLabel()->setHidden(true);
+    header->lastUpdatedTimeLabel()->setHidden(true);
+    auto* pan = table->panGestureRecognizer();
+    pan->touchBegan({100, 200}, 0);
+    pan->touchMoved({100, 230}, 0);
+    zvtest::processEvents();
+    ImageView* arrow = header->arrowView();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->isHidden());
+    EXPECT_GT(arrow->width(), 0);
+    const QImage down = arrow->image().qimage();
+    EXPECT_GT(inkCentreY(down), 0.55) << "points down while a pull would not refresh";
+
+    pan->touchMoved({100, 260}, 0);
+    zvtest::processEvents();
+    EXPECT_EQ(header->state(), RefreshState::Pulling);
+    EXPECT_LT(inkCentreY(arrow->image().qimage()), 0.45) << "points up once letting go refreshes";
+
+    pan->touchEnded({100, 260}, 0);
+    zvtest::processEvents();
+    EXPECT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_TRUE(arrow->isHidden()) << "the spinner takes its place";
+    header->endRefreshing();
+    EXPECT_FALSE(arrow->isHidden());
+    EXPECT_GT(inkCentreY(arrow->image().qimage()), 0.55);
 }
 
 TEST_F(RefreshingTable, BeginRefreshingRunsTheBlockLaterAndOffScreenWhenFirstShown)
