@@ -187,16 +187,15 @@ void View::scrollBoundsOrigin(Point origin)
     QWidget::scroll(int(dx), int(dy));
     // Qt moved the subviews by the same pixels (unless the view is not shown). Each one is put
     // where its own frame says: the same place, but at the odd rounding of a part of a point,
-    // which only a frame off whole points can have.
-    const bool moved = isVisible();
+    // which only a frame or a bounds origin off whole points can have.
+    const auto whole = [](double v) { return v == std::trunc(v); };
+    const bool moved = isVisible() && whole(origin.x) && whole(origin.y);
     for (QObject* child : children()) {
         View* v = asView(child);
         if (!v)
             continue;
         const Rect& f = v->m_frame;
-        const bool whole = f.x() == std::trunc(f.x()) && f.y() == std::trunc(f.y()) && f.width() == std::trunc(f.width())
-            && f.height() == std::trunc(f.height());
-        if (!moved || !whole)
+        if (!moved || !whole(f.x()) || !whole(f.y()) || !whole(f.width()) || !whole(f.height()))
             v->applyGeometry();
     }
 }

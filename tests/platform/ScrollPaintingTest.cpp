@@ -6,6 +6,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "ScreenHarness.h"
+#include "ScrollView.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ViewController.h"
@@ -201,6 +202,29 @@ void dressLabel(Label& l)
 QImage paintOf(View& holder) { return holder.grab().toImage(); }
 
 } // namespace
+
+// A whole-pixel scroll from a bounds origin at a half point: the pixels move by one, but a
+// subview's own rounding can move it by two (a half point below zero rounds down, above it up).
+// Each subview ends where its frame puts it, whatever Qt moved it by.
+TEST(ScrollPainting, SubviewsEndWhereTheirFramesSayAfterAScrollFromAHalfPoint)
+{
+    zvtest::ScreenHarness h({320, 200});
+    auto* root = new ViewController();
+    h.open(root);
+    auto* scroll = new ScrollView(Rect{0, 0, 320, 200});
+    scroll->setBackgroundColor(Qt::white);
+    scroll->setContentSize({320, 2000});
+    auto* row = new View(Rect{0, 10, 320, 40});
+    row->setBackgroundColor(Qt::blue);
+    scroll->addSubview(row);
+    root->view()->addSubview(scroll);
+    h.settle();
+    for (const double y : {10.5, 9.5, 11.5, 9.5}) {
+        scroll->setContentOffset({0, y});
+        h.settle();
+        EXPECT_EQ(row->QWidget::y(), int(std::lround(10 - y))) << "offset " << y;
+    }
+}
 
 TEST(LabelPainting, ALabelPaintedBeforeDrawsWhatItHoldsNow)
 {
