@@ -610,10 +610,21 @@ void ZVSendAccessoryViewController::addKeyboardTap()
     if (!view()->gestureRecognizers().isEmpty())
         return;
     QPointer<ZVSendAccessoryViewController> self(this);
-    view()->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
-        if (self)
+    view()->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer* g) {
+        // The screen sees every tap, those on a box's cover too: one there gives that box the
+        // keyboard, which this tap must not take away again.
+        if (self && !self->isInABox(g->locationInView(nullptr)))
             self->closeKeyboard();
     }));
+}
+
+bool ZVSendAccessoryViewController::isInABox(ui::Point windowPoint) const
+{
+    for (const ui::View* v : {static_cast<const ui::View*>(m_describeTextView), static_cast<const ui::View*>(m_placeholderView),
+                              static_cast<const ui::View*>(m_wordTextView), static_cast<const ui::View*>(m_wordPlaceholderView)})
+        if (v && v->isVisibleOnScreen() && v->bounds().contains(v->convertPointFrom(windowPoint, nullptr)))
+            return true;
+    return false;
 }
 
 void ZVSendAccessoryViewController::closeKeyboard()
@@ -627,11 +638,11 @@ void ZVSendAccessoryViewController::closeKeyboard()
 
 void ZVSendAccessoryViewController::focusBox(ui::TextView* box, ui::View* cover)
 {
-    if (!box)
+    // The cover keeps its tap: it is shown again when the box is emptied, and a box left for
+    // the other one or for the form must take the keyboard again on the next tap.
+    if (!box || !cover)
         return;
     box->becomeFirstResponder();
-    for (ui::GestureRecognizer* g : cover->gestureRecognizers())
-        cover->removeGestureRecognizer(g);
 }
 
 void ZVSendAccessoryViewController::didClickButtonForSendHomeworkType(int tag)
@@ -753,16 +764,28 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
         m_englishWords = m_wordTextView->text();
     m_resourceArray = QJsonArray();
     const bool worksType = type == u"1" || type == u"2" || type == u"3" || type == u"5";
-    if (type != u"1" && type != u"7" && NSStringZV::isEmpty(m_contentStr, true))
+    // The teacher is told what is missing; the form stays as it is.
+    const auto missing = [this](const QString& text) { ZVHUD::showError(text, view()); };
+    if (type == u"7" && NSStringZV::isEmpty(m_englishWords, true)) {
+        missing(QStringLiteral("请输入英语单词"));
         return;
-    if (type == u"7" && (NSStringZV::isEmpty(m_contentStr, true) || NSStringZV::isEmpty(m_englishWords, true)))
+    }
+    if (type != u"1" && NSStringZV::isEmpty(m_contentStr, true)) {
+        missing(type == u"5"   ? QStringLiteral("请输入课件描述")
+                : type == u"6" ? QStringLiteral("请输入板书描述")
+                               : QStringLiteral("请输入作业描述"));
         return;
-    if (m_classArray.isEmpty())
+    }
+    if (m_classArray.isEmpty()) {
+        missing(QStringLiteral("请选择班级"));
         return;
+    }
     if (type == u"5" || type == u"6")
         m_requireCommitTimeStr = QStringLiteral("0");
-    if (NSStringZV::isEmpty(m_requireCommitTimeStr, true))
+    if (NSStringZV::isEmpty(m_requireCommitTimeStr, true)) {
+        missing(QStringLiteral("请选择截止时间"));
         return;
+    }
     m_publishing = true;
     if (worksType) {
         QStringList ids;

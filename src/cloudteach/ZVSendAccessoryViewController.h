@@ -142,6 +142,7 @@ private:
     void closeKeyboard();
     void addKeyboardTap();
     void focusBox(ui::TextView* box, ui::View* cover);
+    bool isInABox(ui::Point windowPoint) const;
     void getFileKey();
     void uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities);
     void _requestForsendCloudTeachResource();

@@ -144,15 +144,15 @@ protected:
         waitForAnswer();
         return server().lastRequest(kPublish).keys;
     }
-    // Lets a silent stop show itself: nothing sent, nothing said.
-    void expectSilentStop()
+    // A form that is not complete: nothing sent, and the teacher told what is missing.
+    void expectStopSaying(const QString& missing)
     {
         const int before = server().requestCount(kPublish);
         publish();
-        h->advance(0.5);
         zvtest::processEvents();
+        EXPECT_EQ(h->hudTexts(), QStringList{missing});
+        h->advance(1.0);
         EXPECT_EQ(server().requestCount(kPublish), before);
-        EXPECT_TRUE(h->hudTexts().isEmpty()) << h->hudTexts().join(u',').toStdString();
         EXPECT_FALSE(composer->isPublishing());
     }
 
@@ -305,7 +305,7 @@ TEST_F(Composer, EachTypeSendsItsCodesAndIdLists)
     }
 }
 
-TEST_F(Composer, TheDescriptionIsCutAfterItsLimitAndABlankOneStopsSilently)
+TEST_F(Composer, TheDescriptionIsCutAfterItsLimitAndABlankOneIsAskedFor)
 {
     struct Case {
         QString text;
@@ -323,7 +323,7 @@ TEST_F(Composer, TheDescriptionIsCutAfterItsLimitAndABlankOneStopsSilently)
         chooseClasses({0});
         composer->describeTextView()->setText(c.text);
         if (!c.sent) {
-            expectSilentStop();
+            expectStopSaying(QStringLiteral("请输入作业描述"));
             continue;
         }
         const QJsonObject keys = publishAndWait(++sent);
@@ -332,17 +332,100 @@ TEST_F(Composer, TheDescriptionIsCutAfterItsLimitAndABlankOneStopsSilently)
     EXPECT_EQ(server().requestCount(kPublish), sent);
 }
 
-TEST_F(Composer, MissingClassesWordsOrDescriptionStopSilently)
+TEST_F(Composer, WhatIsMissingIsNamedAndNothingIsSent)
 {
-    open("2");
-    describe(QStringLiteral("读课文"));
-    expectSilentStop();  // no class
+    struct Case {
+        const char* type;
+        bool words, description, classes;
+        const char16_t* said;
+    };
+    const Case cases[] = {
+        {"2", false, true, false, u"请选择班级"},
+        {"4", false, false, true, u"请输入作业描述"},
+        {"5", false, false, true, u"请输入课件描述"},
+        {"6", false, false, true, u"请输入板书描述"},
+        {"1", false, false, false, u"请选择班级"},
+        {"7", false, true, true, u"请输入英语单词"},
+        {"7", true, false, true, u"请输入作业描述"},
+        {"7", true, true, false, u"请选择班级"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + QString::fromUtf16(c.said).toStdString());
+        open(c.type);
+        if (c.classes)
+            chooseClasses({0});
+        if (c.words) {
+            h->tap(composer->wordPlaceholderView());
+            h->typeText(composer->wordTextView(), QStringLiteral("apple"));
+        }
+        if (c.description)
+            describe(QStringLiteral("翻译"));
+        expectStopSaying(QString::fromUtf16(c.said));
+        if (c.description) {
+            EXPECT_EQ(composer->contentStr(), QStringLiteral("翻译"));
+        }
+    }
+}
 
-    open("7");
-    chooseClasses({0});
-    describe(QStringLiteral("翻译"));
-    expectSilentStop();  // no words
-    EXPECT_EQ(composer->contentStr(), QStringLiteral("翻译"));
+// Where typed text lands after each tap: a box or its cover gives that box the keyboard, any
+// other spot of the form takes it away; in every order, on every kind of form.
+TEST_F(Composer, EveryTapOrderGivesTheKeyboardToTheBoxTapped)
+{
+    struct Case {
+        const char* type;
+        const char* taps; // D description, W words, O an empty spot of the form
+    };
+    const Case cases[] = {
+        {"1", "OO"},
+        {"2", "DODOD"},
+        {"3", "ODDOD"},
+        {"4", "DOOD"},
+        {"5", "DODD"},
+        {"6", "DOD"},
+        {"7", "WD"},
+        {"7", "DW"},
+        {"7", "WDWODOWW"},
+        {"7", "DODWOW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.taps);
+        open(c.type);
+        ui::View* form = composer->view();
+        const ui::Rect formArea = form->frameInWindow();
+        ui::TextView* describeBox = composer->describeTextView();
+        ui::TextView* wordsBox = composer->wordTextView();
+        QString described, worded;
+        int step = 0;
+        for (const char* tap = c.taps; *tap; ++tap, ++step) {
+            SCOPED_TRACE(step);
+            ui::TextView* box = *tap == 'D' ? describeBox : *tap == 'W' ? wordsBox : nullptr;
+            if (box)
+                h->tap(box);
+            else // right of the voice-note button, under every box
+                h->tapAt({formArea.maxX() - 30, describeBox ? describeBox->frameInWindow().maxY() + 30 : formArea.minY() + 300});
+            // A letter typed now goes where the keyboard is, or nowhere.
+            const QString letter(QChar(u'a' + step));
+            if (QWidget* focus = QApplication::focusWidget()) {
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(t, Qt::Key_A + step, Qt::NoModifier, letter);
+                    QApplication::sendEvent(focus, &key);
+                }
+            }
+            h->settle();
+            if (box == describeBox && box)
+                described += letter;
+            if (box == wordsBox && box)
+                worded += letter;
+            if (describeBox) {
+                EXPECT_EQ(describeBox->text(), described);
+                EXPECT_EQ(describeBox->isFirstResponder(), box == describeBox);
+            }
+            if (wordsBox) {
+                EXPECT_EQ(wordsBox->text(), worded);
+                EXPECT_EQ(wordsBox->isFirstResponder(), box == wordsBox);
+            }
+        }
+    }
 }
 
 TEST_F(Composer, TheVoiceNoteUploadsFirstAndTheFileRecordsAreSent)
