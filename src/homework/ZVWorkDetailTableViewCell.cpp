@@ -168,7 +168,8 @@ void ZVWorkDetailTableViewCell::configWithWork(const std::shared_ptr<ZVCommituse
     answer->setText(r.content());
 
     if (r.scene == 3) {
-        if (f.answerHeight <= 40) {
+        // Only an answer that two lines really cut is offered whole.
+        if (!m_workInfoView->descriptionNeedsMoreThanTwoLines(std::max(0.0, f.workInfoViewFrame.width() - 15))) {
             fold->setHidden(true);
             answer->setNumberOfLines(2);
         } else {

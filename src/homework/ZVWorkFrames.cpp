@@ -3,6 +3,7 @@
 #include "Font.h"
 #include "NSStringZV.h"
 #include "Screen.h"
+#include "TextLayout.h"
 #include "ZVCommonMethod.h"
 #include "ZVWork.h"
 #include "ZVWorkFormat.h"
@@ -12,6 +13,16 @@ namespace {
 double workFramesTextHeight(const QString& text, double screenWidth)
 {
     return NSStringZV::sizeWIthFontWidth(text, ui::Font::systemFont(14), screenWidth - 15).height();
+}
+
+// The description as the card folds it: its first two lines, laid out as the card's label
+// lays them out (two lines of 14-point text are taller than the 35 points once reckoned).
+double workFramesFoldedHeight(const QString& text, double screenWidth)
+{
+    ui::TextLayout::Style style;
+    style.font = ui::Font::systemFont(14);
+    style.numberOfLines = 2;
+    return ui::TextLayout::measure(ui::AttributedString(text), style, screenWidth - 15).height;
 }
 
 } // namespace
@@ -39,14 +50,16 @@ std::shared_ptr<ZVWorkFrames> ZVWorkFrames::framesFromWork(ZVWork& work)
     double h = 0;
     const QString content = work.content();
     if (NSStringZV::isEmpty(content, true)) {
-        h = english + 100 - foldRoom;
+        // The head keeps the description's place whether it holds text or not (the card
+        // places what follows under it), so an empty one is measured as no lines of text.
+        h = english + 130 - foldRoom;
     } else {
         const double o = workFramesTextHeight(content, W);
         frames->workContentHeight = o;
         if (work.contentExpand)
             h = english + 150 - foldRoom + o;
         else
-            h = english + 130 - foldRoom + (o <= 40 ? o : 35);
+            h = english + 130 - foldRoom + (o <= 40 ? o : workFramesFoldedHeight(content, W));
     }
     frames->workInfoViewFrame = {0, 20, W, h};
 

@@ -10,6 +10,8 @@
 #include "ZVTouchArea.h"
 #include "ZVWMLogic.h"
 
+#include <algorithm>
+
 namespace {
 // Fixed places inside the head, left to right and top to bottom.
 constexpr double kInfoLeft = 10;
@@ -116,10 +118,50 @@ void ZVWorkInfoView::setDescripteConstraint(double constant)
     setNeedsLayout();
 }
 
+bool ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(double width) const
+{
+    if (m_descripte->text().isEmpty())
+        return false;
+    const int lines = m_descripte->numberOfLines();
+    m_descripte->setNumberOfLines(0);
+    const double whole = m_descripte->sizeThatFits({width, 0}).height;
+    m_descripte->setNumberOfLines(2);
+    const double two = m_descripte->sizeThatFits({width, 0}).height;
+    m_descripte->setNumberOfLines(lines);
+    return whole > two + 0.5;
+}
+
+void ZVWorkInfoView::placeScores()
+{
+    // The grades open to the left of the operate button, level with it. Where they would reach
+    // over the time (a date and hour are wider than the room a narrow phone leaves there), they
+    // move up beside the name, a little smaller and closer, so the time stays readable.
+    constexpr double kStep = 46, kSize = 36, kRaisedSize = 24, kRaisedStep = 38, kClear = 8, kNameClear = 4;
+    const double end = m_operateButton->frame().x() - 10;
+    const double last = double(m_scores.size() - 1);
+    const bool shown = std::any_of(m_scores.begin(), m_scores.end(), [](const ui::Button* b) { return !b->isHidden(); });
+    const double timeRight = kInfoTextLeft + std::min(m_time->sizeThatFits({0, 0}).width, m_time->frame().width());
+    const bool raised = shown && !m_time->text().isEmpty() && end - last * kStep - kSize < timeRight + kClear;
+    const double size = raised ? kRaisedSize : kSize;
+    const double step = raised ? kRaisedStep : kStep;
+    const double midY = raised ? m_time->frame().y() - 2 - size / 2 : m_operateButton->frame().midY();
+    for (int i = 0; i < m_scores.size(); ++i) {
+        const double right = end - step * i;
+        m_scores[i]->setFrame({right - size, midY - size / 2, size, size});
+    }
+    if (raised) {
+        // A name too long for what is left beside the grades is cut, not covered.
+        const double left = end - last * step - size - kNameClear;
+        if (m_name->frame().maxX() > left)
+            m_name->setFrame({m_name->frame().x(), m_name->frame().y(), std::max(0.0, left - m_name->frame().x()), m_name->frame().height()});
+    }
+}
+
 void ZVWorkInfoView::setScoresHidden(bool hidden)
 {
     for (ui::Button* grade : std::as_const(m_scores))
         grade->setHidden(hidden);
+    setNeedsLayout();
 }
 
 void ZVWorkInfoView::configScore(const QString& score)
@@ -164,10 +206,7 @@ void ZVWorkInfoView::layoutSubviews()
     m_time->setFrame({kInfoTextLeft, 37, 200, 16});
     m_line->setFrame({kInfoLeft, 64, std::max(0.0, w - 2 * kInfoLeft), 0.5});
     m_operateButton->setFrame({w - 60, 17, 50, 36});
-    for (int i = 0; i < m_scores.size(); ++i) {
-        const double right = m_operateButton->frame().x() - (10 + 46 * i);
-        m_scores[i]->setFrame({right - 36, m_operateButton->frame().midY() - 18, 36, 36});
-    }
+    placeScores();
     m_englishScore->setFrame({w - 5 - 50, 10, 50, 30});
 
     const double textWidth = std::max(0.0, w - 15);

@@ -43,6 +43,10 @@ public:
     double descripteConstraint() const { return m_descripteConstraint; }
     void setDescripteConstraint(double constant);
 
+    // Whether the description, laid out at that width, needs more than two lines: only then
+    // has the fold button anything to show or hide.
+    bool descriptionNeedsMoreThanTwoLines(double width) const;
+
     void setScoresHidden(bool hidden);
     // A grade index as text: "" or "-1" clears the grade and the operate button reads "评分";
     // "0" to "3" select that grade, whose letter the operate button then shows.
@@ -53,6 +57,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void placeScores();
+
     ZVWorkInfoViewDelegate* m_delegate = nullptr;
     ui::ImageView* m_head = nullptr;
     ui::Label* m_name = nullptr;

@@ -37,6 +37,16 @@ ui::Image cardIcon(const QString& name, double points)
 constexpr double kCardActionIconSize = 20;
 constexpr double kCardChipIconSize = 14;
 
+constexpr const char* kCardChipIcons[] = {"workDetail_1", "workDetail_2", "workDetail_2", "workDetail_4", "workDetail_2", "workDetail_3"};
+
+// The class icon is drawn white (for dark buttons); on the white card it takes the grey of the
+// chips' other icons.
+ui::Image cardChipIcon(const QString& name)
+{
+    const ui::Image icon = cardIcon(name, kCardChipIconSize);
+    return name == u"cloudTeach_button_class" ? icon.tinted(ZVColorFromHexString(QStringLiteral("#999999"))) : icon;
+}
+
 } // namespace
 
 ZVWorkListTableViewCell* ZVWorkListTableViewCell::createInstance() { return new ZVWorkListTableViewCell(); }
@@ -92,14 +102,12 @@ ZVWorkListTableViewCell::ZVWorkListTableViewCell()
 
     m_buttonsBack = new ui::View();
     content->addSubview(m_buttonsBack);
-    static const char* const kChipIcons[] = {"workDetail_1", "workDetail_2", "workDetail_2",
-                                             "workDetail_4", "workDetail_2", "workDetail_3"};
     for (int i = 0; i < 6; ++i) {
         auto* chip = new ui::Button(ui::Button::Type::Custom);
         chip->titleLabel()->setFont(ui::Font::systemFont(12));
         chip->setTitleColor(ZVColorFromHexString(QStringLiteral("#798B9A")));
-        chip->setImage(cardIcon(QString::fromLatin1(kChipIcons[i]), kCardChipIconSize));
-        chip->setImageEdgeInsets({0, -5, 0, 0});
+        chip->setImage(cardChipIcon(QString::fromLatin1(kCardChipIcons[i])));
+        // The icon starts at the chip's own edge: a chip clips what lies outside it.
         chip->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
         chip->setTitleEdgeInsets({0, 3, 0, 0});
         m_buttonsBack->addSubview(chip);
@@ -185,18 +193,18 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
         m_workInfoView->setDescripteConstraint(-23);
     }
 
-    // 5. Folding (the button keeps its own selected state between configurations).
-    const bool longText = frames.workContentHeight > 40;
+    // 5.–7. Description, head and folding (the button keeps its own selected state between
+    // configurations). Only a text that two lines really cut is offered whole.
+    descripte->setText(work.content());
+    m_workInfoView->setFrame(frames.workInfoViewFrame);
+    const bool longText = scene == ZVWorkSceneDetailHeader
+        && m_workInfoView->descriptionNeedsMoreThanTwoLines(std::max(0.0, frames.workInfoViewFrame.width() - 15));
     foldButton->setHidden(scene == ZVWorkSceneList || scene == ZVWorkSceneEliteList);
     descripte->setNumberOfLines(2);
     if (scene == ZVWorkSceneDetailHeader) {
         foldButton->setHidden(!longText);
         descripte->setNumberOfLines(longText && work.contentExpand ? 0 : 2);
     }
-
-    // 6.–7. Description and head.
-    descripte->setText(work.content());
-    m_workInfoView->setFrame(frames.workInfoViewFrame);
 
     // 8.–9. Voice note and the chip area under it.
     m_audioGap = scene == ZVWorkSceneDetailHeader && longText ? 35 : 17;
@@ -205,11 +213,13 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
 
     // 10. Chips.
     m_chipY = kCardChipRows;
-    for (ui::Button* chip : m_chips)
-        chip->setHidden(false);
+    for (int i = 0; i < 6; ++i) {
+        m_chips[i]->setHidden(false);
+        m_chips[i]->setImage(cardChipIcon(QString::fromLatin1(kCardChipIcons[i])));
+    }
     m_stuNum->setHidden(false);
     const auto timeChip = [&] {
-        m_chips[3]->setImage(cardIcon(QStringLiteral("childHomework_image_time"), kCardChipIconSize));
+        m_chips[3]->setImage(cardChipIcon(QStringLiteral("childHomework_image_time")));
         m_chips[3]->setTitle(work.formatEndTime());
     };
     if (scene == ZVWorkSceneDetailHeader) {
@@ -242,7 +252,7 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
         m_stuNum->setHidden(true);
         m_chips[5]->setHidden(true);
     } else if (scene != ZVWorkSceneDetailHeader && !shortType) {
-        m_chips[3]->setImage(cardIcon(QStringLiteral("cloudTeach_button_class"), kCardChipIconSize));
+        m_chips[3]->setImage(cardChipIcon(QStringLiteral("cloudTeach_button_class")));
         m_chips[3]->setTitle(QStringLiteral("已参与学生"));
         m_stuNum->setHidden(false);
     }
@@ -266,6 +276,10 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
     const auto& classes = work.classes;
     const QString firstClass = classes.isEmpty() || !classes.first() ? QString() : classes.first()->className;
     m_chips[5]->setTitle(classes.size() >= 2 ? QStringLiteral("%1···>>").arg(firstClass) : firstClass);
+    // An icon says what its title is about: a chip with no title shows none.
+    for (ui::Button* chip : m_chips)
+        if (ZVWorkFormat::isBlank(chip->titleForState(ui::ControlState::Normal)))
+            chip->setImage(ui::Image());
     m_stuNum->setAttributedText(ZVWMLogic::stringFromDoneStu(int(ZVWorkFormat::integerValue(work.finishedCount())),
                                                              int(ZVWorkFormat::integerValue(work.studentCount()))));
 

@@ -32,6 +32,7 @@ class ZVWorkItems : public ZVBaseHTTPResult {
 public:
     std::shared_ptr<ZVWorkItemFrames> workItemFrames; // set by the screen
 
-    // A new card record for the head of the items tab, published by the signed-in user.
+    // A new card record for the head of the items tab, naming the homework's publisher (the
+    // signed-in user when the reply names none).
     std::shared_ptr<ZVWork> work() const;
 };

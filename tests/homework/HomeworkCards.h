@@ -1,5 +1,8 @@
 #pragma once
+#include "Button.h"
 #include "Color.h"
+#include "ImageView.h"
+#include "Label.h"
 #include "ScreenHarness.h"
 #include "View.h"
 #include "ViewController.h"
@@ -59,6 +62,33 @@ inline std::shared_ptr<ZVWork> work(const QJsonObject& keys, qint64 scene, qint6
     w->role = role;
     w->frames = ZVWorkFrames::framesFromWork(*w);
     return w;
+}
+
+// What a view draws, itself and inside: texts, titled or pictured buttons, pictures and
+// coloured areas that are on screen.
+inline void collectDrawn(ui::View* v, QList<ui::View*>& out)
+{
+    if (v->isHidden() || v->alpha() <= 0.01 || v->frame().isEmpty())
+        return;
+    bool drawn = v->backgroundColor().alpha() > 0;
+    if (auto* label = qobject_cast<ui::Label*>(v))
+        drawn = !label->text().trimmed().isEmpty();
+    else if (auto* button = qobject_cast<ui::Button*>(v))
+        drawn = drawn || !button->currentTitle().isEmpty() || !button->currentImage().isNull();
+    else if (auto* image = qobject_cast<ui::ImageView*>(v))
+        drawn = drawn || !image->image().isNull();
+    if (drawn)
+        out.append(v);
+    if (qobject_cast<ui::Button*>(v))
+        return;
+    for (ui::View* child : v->subviews())
+        collectDrawn(child, out);
+}
+inline QList<ui::View*> drawnViews(ui::View* v)
+{
+    QList<ui::View*> out;
+    collectDrawn(v, out);
+    return out;
 }
 
 // The signed-in user's duty decides the role number the layouts read.

@@ -1,6 +1,7 @@
 // The submission row and its layout record: heights by answer, parts shown by work type and
 // role, and the events the controls send.
 #include "Button.h"
+#include "Font.h"
 #include "HomeworkCards.h"
 #include "Label.h"
 #include "ScreenHarness.h"
@@ -13,8 +14,10 @@
 #include "ZVRaiseScoreView.h"
 #include "ZVSyncClassController.h"
 #include "ZVWorkDetailTableViewCell.h"
+#include "ZVTouchArea.h"
 #include "ZVWorkInfoView.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -148,6 +151,29 @@ TEST_F(DetailCell, GradeButtonShowsTheGradeAndOpensThePanel)
 
 // A finger reaches the grade, praise and comment buttons within about 44 × 44 points around them,
 // though they are drawn smaller; what is drawn keeps its size.
+// On the one-answer screen "全文" is offered only for an answer that two lines really cut.
+TEST_F(DetailCell, TheWholeAnswerIsOfferedOnlyWhenTwoLinesCutIt)
+{
+    const QFontMetricsF metrics(ui::Font::systemFont(14));
+    const int perLine = int((320 - 15) / metrics.horizontalAdvance(u'字'));
+    const struct {
+        int chars;
+        bool fold;
+    } cases[] = {{perLine / 2, false}, {2 * perLine - 1, false}, {2 * perLine + 2, true}, {4 * perLine, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chars);
+        ZVWorkDetailTableViewCell* cell = show(answer({{"content", QString(c.chars, u'字')}}, 1, 3));
+        ZVWorkInfoView* info = cell->workInfoView();
+        EXPECT_EQ(info->allButton()->isVisibleOnScreen(), c.fold);
+        ui::Label* text = info->descripte();
+        text->setNumberOfLines(0);
+        const double whole = text->sizeThatFits({text->frame().width(), 0}).height;
+        text->setNumberOfLines(2);
+        EXPECT_EQ(text->frame().height() < whole, c.fold) << "what is shown is the whole answer unless the rest is offered";
+        cell->removeFromSuperview();
+    }
+}
+
 TEST_F(DetailCell, ATouchBesideTheSmallButtonsReachesThem)
 {
     ZVWorkDetailTableViewCell* cell = show(answer({{"score", "3"}, {"praiseCount", "2"}}));
@@ -161,9 +187,11 @@ TEST_F(DetailCell, ATouchBesideTheSmallButtonsReachesThem)
     ASSERT_TRUE(h.tapAt(beside(info->operateButton(), 0, 18 + 3)));
     h.settle();
     ASSERT_TRUE(info->scores()[1]->isVisibleOnScreen()) << "the grades open";
-    // Three points left of grade B's 36 × 36 oval, in the gap between two grades.
-    EXPECT_EQ(info->scores()[1]->size(), ui::Size(36, 36));
-    ASSERT_TRUE(h.tapAt(beside(info->scores()[1], -18 - 3, 0)));
+    // Three points left of grade B's oval (smaller than a finger; on this narrow phone it sits
+    // beside the name, clear of the time), in the gap between two grades.
+    EXPECT_EQ(info->scores()[1]->size().width, info->scores()[1]->size().height);
+    EXPECT_LT(info->scores()[1]->size().width, ZVTouchArea::kMinimumSide);
+    ASSERT_TRUE(h.tapAt(beside(info->scores()[1], -info->scores()[1]->size().width / 2 - 3, 0)));
     h.settle();
     EXPECT_EQ(scores, (QList<QPair<qint64, qint64>>{{2, 1}}));
     // Ten points above and below the 20-point-high praise and comment buttons.

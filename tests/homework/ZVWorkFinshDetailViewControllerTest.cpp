@@ -2,6 +2,7 @@
 // header as the list folds and unfolds, grading, the class switch, media addresses and the
 // items tab.
 #include "Button.h"
+#include "HomeworkCards.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationController.h"
@@ -23,6 +24,7 @@
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
+#include "ZVWorkListTableViewCell.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -356,6 +358,55 @@ TEST_F(FinishDetail, ItemsTabShowsTheHomeworkAndKeepsItsAnswer)
     h->settle();
     EXPECT_EQ(server().requestCount(items), 1);
     EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+}
+
+// The demo's preview of 《秋天的雨》 has no items: its card shows the homework's own text, and
+// every row of the card lies inside the row the tab gives it.
+TEST_F(FinishDetail, AHomeworkWithoutItemsShowsItsTextWholeInItsCard)
+{
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    vc = new ZVWorkFinshDetailViewController();
+    auto c = std::make_shared<ZVClassModel>();
+    c->classId = QStringLiteral("302");
+    c->className = QStringLiteral("三年级二班");
+    vc->setClasses({c});
+    vc->setParam({{"workId", "5003"}, {"workType", "1"}, {"classId", "302"}, {"className", "三年级二班"}, {"userId", "10001"}});
+    nav = new ZVNavigationController(new ui::ViewController());
+    h->open(nav);
+    nav->pushViewController(vc, false);
+    h->settle();
+    waitStatus(1);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+    h->settle();
+    auto* card = dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->workInfoView()->descripte()->text(), QStringLiteral("预习《秋天的雨》,圈出文中的生字,朗读课文三遍。"));
+    EXPECT_TRUE(card->workInfoView()->descripte()->isVisibleOnScreen());
+    EXPECT_TRUE(h->hasText(QStringLiteral("6 秋天的雨")));
+    const ui::Rect row = card->frameInWindow();
+    for (ui::View* v : HomeworkCards::drawnViews(card->contentView()))
+        EXPECT_LE(v->frameInWindow().maxY(), row.maxY() + 0.5) << v->metaObject()->className() << " " << v->frameInWindow().minY() - row.minY();
+    h->screenshot(QStringLiteral("homework_finish_detail_items_without_items"));
+}
+
+// The card names who published the homework, not who is looking at it.
+TEST_F(FinishDetail, TheItemsCardNamesTheHomeworksOwnPublisher)
+{
+    server().queueAnswer(kStatus, status(1, 1));
+    open();
+    waitStatus(1);
+    QJsonObject items{{"state", "1"}, {"context", "读一读"}, {"taskType", "4"}, {"publishTime", "1457056800000"},
+                      {"user", QJsonObject{{"userId", "10077"}, {"userName", "李校长"}, {"userIcon", ""}}}};
+    server().queueAnswer(QStringLiteral("workManager/getWorkItems"), items);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+    h->settle();
+    auto* card = dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->workInfoView()->name()->text(), QStringLiteral("李校长"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("李校长")));
 }
 
 TEST_F(FinishDetail, TheCommentButtonOpensTheAnswerItselfWhichComesBackChanged)

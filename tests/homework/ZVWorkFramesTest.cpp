@@ -3,6 +3,7 @@
 #include "HomeworkCards.h"
 #include "NSStringZV.h"
 #include "Screen.h"
+#include "TextLayout.h"
 #include "ZVCommonFunctions.h"
 #include "ZVWMLogic.h"
 
@@ -27,8 +28,18 @@ protected:
     void TearDown() override { ui::Screen::mainScreen().reset(); }
 };
 
-// What grows with measured text: nothing, the description or the English words.
-enum class Measured { None, Content, English };
+// What grows with measured text: nothing, the description, the English words, or the
+// description folded to its first two lines.
+enum class Measured { None, Content, English, Folded };
+
+// Two lines of the description as the card's label lays them out.
+double foldedHeight(const QString& text)
+{
+    ui::TextLayout::Style style;
+    style.font = ui::Font::systemFont(14);
+    style.numberOfLines = 2;
+    return ui::TextLayout::measure(ui::AttributedString(text), style, W - 15).height;
+}
 
 struct Case {
     const char* name;
@@ -50,28 +61,28 @@ TEST_F(WorkFrames, HeightsOfEveryKindOfCard)
     const QString words = QStringLiteral("Spring is coming. The birds are singing in the trees.");
     const QString oneLine = QStringLiteral("今天读课文。");
     const Case cases[] = {
-        // Scene 1, teacher, type 4, long folded text, voice note: 130 − 30 + 35.
+        // Scene 1, teacher, type 4, long folded text, voice note: 130 − 30 + two lines.
         {"teacher list card", {{"taskType", "4"}, {"content", HomeworkCards::longText()}, {"audio", kAudio}},
-         1, 1, "TEACHER", 135, Measured::None, 225, 80, 396, 0},
-        {"empty description", {{"taskType", "4"}, {"audio", kAudio}}, 1, 1, "TEACHER", 70, Measured::None, 160, 80, 331, 0},
+         1, 1, "TEACHER", 100, Measured::Folded, 190, 80, 361, 0},
+        {"empty description", {{"taskType", "4"}, {"audio", kAudio}}, 1, 1, "TEACHER", 100, Measured::None, 190, 80, 361, 0},
         {"one line of description", {{"taskType", "4"}, {"content", oneLine}}, 1, 1, "TEACHER", 100, Measured::Content, 105, 80, 276, 0},
         {"student signed in adds 20", {{"taskType", "4"}, {"content", HomeworkCards::longText()}, {"audio", kAudio}},
-         1, 2, "STUDENT", 135, Measured::None, 225, 80, 396, 0},
+         1, 2, "STUDENT", 100, Measured::Folded, 190, 80, 361, 0},
         {"elite list: header 30 taller, row 30 lower", {{"taskType", "4"}, {"content", HomeworkCards::longText()}, {"audio", kAudio}},
-         4, 2, "STUDENT", 165, Measured::None, 255, 80, 396, 0},
-        {"parent signed in", {{"taskType", "1"}}, 1, 3, "PARENT", 70, Measured::None, 75, 80, 246, 0},
-        {"synchronous classroom with course and lesson", {{"taskType", "3"}}, 1, 1, "TEACHER", 70, Measured::None, 75, 80, 246, 0},
-        {"synchronous classroom without lesson", {{"taskType", "3"}, {"lessonName", " "}}, 1, 1, "TEACHER", 70, Measured::None, 85, 60, 225, 0},
+         4, 2, "STUDENT", 130, Measured::Folded, 220, 80, 361, 0},
+        {"parent signed in", {{"taskType", "1"}}, 1, 3, "PARENT", 100, Measured::None, 105, 80, 276, 0},
+        {"synchronous classroom with course and lesson", {{"taskType", "3"}}, 1, 1, "TEACHER", 100, Measured::None, 105, 80, 276, 0},
+        {"synchronous classroom without lesson", {{"taskType", "3"}, {"lessonName", " "}}, 1, 1, "TEACHER", 100, Measured::None, 115, 60, 255, 0},
         // Two courseware tiles: one row of 87.
         {"courseware for the teacher", {{"taskType", "5"}, {"resources", HomeworkCards::resources(2, "2")}},
-         1, 1, "TEACHER", 70, Measured::None, 75, 50, 242, 87},
+         1, 1, "TEACHER", 100, Measured::None, 105, 50, 272, 87},
         // Four pictures two by two in 375 − 115: side 128, height 260; role 2 adds 25, the
         // student signed in 20, the short type takes 10 off.
         {"blackboard pictures for a student", {{"taskType", "6"}, {"resources", HomeworkCards::resources(4, "6")}},
-         1, 2, "STUDENT", 70, Measured::None, 75, 50, 460, 260},
-        {"blackboard with a voice note", {{"taskType", "6"}, {"audio", kAudio}}, 1, 1, "TEACHER", 70, Measured::None, 170, 50, 250, 0},
-        {"spoken English", {{"taskType", "7"}, {"englishWords", words}}, 1, 1, "TEACHER", 115, Measured::English, 120, 80, 291, 0},
-        {"spoken English without words", {{"taskType", "7"}, {"englishWords", "  "}}, 1, 1, "TEACHER", 70, Measured::None, 75, 80, 246, 0},
+         1, 2, "STUDENT", 100, Measured::None, 105, 50, 490, 260},
+        {"blackboard with a voice note", {{"taskType", "6"}, {"audio", kAudio}}, 1, 1, "TEACHER", 100, Measured::None, 200, 50, 280, 0},
+        {"spoken English", {{"taskType", "7"}, {"englishWords", words}}, 1, 1, "TEACHER", 145, Measured::English, 150, 80, 321, 0},
+        {"spoken English without words", {{"taskType", "7"}, {"englishWords", "  "}}, 1, 1, "TEACHER", 100, Measured::None, 105, 80, 276, 0},
         // Detail header: no fold room taken off, no buttons (t − 80).
         {"detail header", {{"taskType", "4"}, {"content", oneLine}}, 2, 1, "TEACHER", 130, Measured::Content, 135, 80, 226, 0},
     };
@@ -85,6 +96,8 @@ TEST_F(WorkFrames, HeightsOfEveryKindOfCard)
             extra = textHeight(c.keys.value("content").toString());
         if (c.measured == Measured::English)
             extra = textHeight(words);
+        if (c.measured == Measured::Folded)
+            extra = foldedHeight(c.keys.value("content").toString());
         EXPECT_EQ(f.seperateFrame, Rect(0, 0, W, 20));
         EXPECT_DOUBLE_EQ(f.workInfoViewFrame.height(), c.h + extra);
         EXPECT_EQ(f.workInfoViewFrame.origin, ui::Point(0, 20));
@@ -101,7 +114,9 @@ TEST_F(WorkFrames, ALongDescriptionIsMeasuredWholeButFoldedTo35)
     const double o = textHeight(HomeworkCards::longText());
     ASSERT_GT(o, 40);
     EXPECT_DOUBLE_EQ(w->frames->workContentHeight, o);
-    EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 165);
+    // Folded: the two lines the card shows, however tall the font draws them.
+    EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 130 + foldedHeight(HomeworkCards::longText()));
+    EXPECT_GE(foldedHeight(HomeworkCards::longText()), 35);
 
     // Unfolding: 150 and the whole text.
     w->contentExpand = true;
@@ -110,12 +125,14 @@ TEST_F(WorkFrames, ALongDescriptionIsMeasuredWholeButFoldedTo35)
     EXPECT_DOUBLE_EQ(w->frames->contentHeight, 150 + o + 5 + 121 - 80 + 50);
 }
 
-TEST_F(WorkFrames, EmptyDescriptionGivesA70PointHeaderAndNoContentHeight)
+// An empty description keeps its place in the head (the card draws what follows under it):
+// the head is as high as for a description of no lines.
+TEST_F(WorkFrames, EmptyDescriptionGivesA100PointHeaderAndNoContentHeight)
 {
     HomeworkCards::signInAs(QStringLiteral("TEACHER"));
     for (const char* blank : {"", "  \t "}) {
         auto w = HomeworkCards::work({{"taskType", "4"}, {"content", blank}, {"audio", kAudio}}, 1, 1);
-        EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 70);
+        EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 100);
         EXPECT_DOUBLE_EQ(w->frames->workContentHeight, 0);
     }
 }
@@ -141,8 +158,9 @@ TEST_F(WorkFrames, TheOldNamesOfTheServerFillTheSameLayout)
     auto w = HomeworkCards::work({{"workType", "6"}, {"context", HomeworkCards::longText()}, {"tapeFileUrl", kAudio},
                                   {"resources", HomeworkCards::resources(2, "6")}},
                                  1, 1);
-    EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 135);
-    EXPECT_DOUBLE_EQ(w->frames->buttonsBackFrame.y(), 235);
+    const double folded = foldedHeight(HomeworkCards::longText());
+    EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 100 + folded);
+    EXPECT_DOUBLE_EQ(w->frames->buttonsBackFrame.y(), 200 + folded);
     ASSERT_TRUE(w->frames->imageShowFrame);
     EXPECT_EQ(w->frames->imageShowFrame->imageFrames.size(), 2);
 }

@@ -50,6 +50,38 @@ TEST_F(InfoView, GradeButtonsSitLeftOfTheOperateButtonAndAreHiddenAtFirst)
     EXPECT_EQ(header->currentSelectIndex(), -1);
 }
 
+// Open grades leave the name and the hand-in time readable, on every phone width.
+TEST_F(InfoView, OpenGradesCoverNeitherTheNameNorTheTime)
+{
+    for (double width : {320.0, 375.0, 414.0}) {
+        SCOPED_TRACE(width);
+        ZVWorkInfoView* header = addHeader();
+        header->setFrame({0, 20, width, 120});
+        header->name()->setText(QStringLiteral("张小红"));
+        header->time()->setText(QStringLiteral("2016-03-04 10:00"));
+        header->setScoresHidden(false);
+        h.settle();
+        const auto textRect = [](ui::Label* label) {
+            const ui::Rect f = label->frameInWindow();
+            const ui::Size text = label->sizeThatFits({0, 0});
+            EXPECT_GE(f.width(), text.width) << label->text().toStdString() << " is cut";
+            return ui::Rect(f.x(), f.y(), std::min(f.width(), text.width), f.height());
+        };
+        const ui::Rect name = textRect(header->name());
+        const ui::Rect time = textRect(header->time());
+        for (ui::Button* grade : header->scores()) {
+            ASSERT_TRUE(grade->isVisibleOnScreen());
+            const ui::Rect g = grade->frameInWindow();
+            EXPECT_FALSE(g.intersects(time)) << grade->currentTitle().toStdString();
+            EXPECT_FALSE(g.intersects(name)) << grade->currentTitle().toStdString();
+            EXPECT_LT(g.maxX(), header->operateButton()->frameInWindow().minX());
+            EXPECT_GE(g.width(), 24);
+        }
+        h.screenshot(QStringLiteral("homework_info_open_grades_%1").arg(int(width)));
+        header->removeFromSuperview();
+    }
+}
+
 TEST_F(InfoView, TappingAGradeSelectsItAloneAndTellsTheDelegate)
 {
     ZVWorkInfoView* header = addHeader();

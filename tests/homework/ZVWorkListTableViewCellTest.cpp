@@ -1,16 +1,21 @@
 // The homework card: what each role sees in each scene, and the events its taps send.
 #include "Button.h"
 #include "Color.h"
+#include "Font.h"
 #include "HomeworkCards.h"
+#include "ZVCommonFunctions.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "ScreenHarness.h"
 #include "ViewController.h"
+#include "Window.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVImageShowView.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using ui::Rect;
@@ -70,7 +75,9 @@ TEST_F(Card, TeacherListCardOfElectronicHomework)
     for (ui::Button* chip : cell->workDetails())
         EXPECT_TRUE(chip->isVisibleOnScreen());
     EXPECT_EQ(cell->stuPartedIn()->currentTitle(), QStringLiteral("已参与学生"));
-    EXPECT_TRUE(showsIcon(cell->stuPartedIn(), "cloudTeach_button_class"));
+    // The class icon, in the chips' grey: drawn white, it would not show on the white card.
+    EXPECT_EQ(cell->stuPartedIn()->currentImage().qimage(),
+              ui::Image::named(QStringLiteral("cloudTeach_button_class")).tinted(ZVColorFromHexString(QStringLiteral("#999999"))).qimage());
     EXPECT_EQ(cell->stuPartedIn()->currentImage().size(), ui::Size(14, 14));
     EXPECT_EQ(cell->subject()->currentTitle(), QStringLiteral("语文"));
     EXPECT_EQ(cell->section()->currentTitle(), QStringLiteral("第三单元 春晓"));
@@ -228,25 +235,41 @@ TEST_F(Card, ParentSeesDetailsOnlyInLists)
     EXPECT_FALSE(cell->checkDetail()->isVisibleOnScreen());
 }
 
-TEST_F(Card, DetailHeaderFoldsOnlyTextTallerThanFortyPoints)
+// A text of that many lines when laid out as the card lays out its description.
+QString textOfLines(int lines)
+{
+    const QFontMetricsF metrics(ui::Font::systemFont(14));
+    const int perLine = int((320 - 15) / metrics.horizontalAdvance(u'字'));
+    return QString(lines == 1 ? perLine / 2 : (lines - 1) * perLine + perLine / 2, u'字');
+}
+
+TEST_F(Card, DetailHeaderOffersTheWholeTextOnlyWhenTwoLinesCutIt)
 {
     HomeworkCards::signInAs(QStringLiteral("TEACHER"));
     const struct {
-        double height;
+        int lines;
         bool expand;
         bool fold;
-        int lines;
+        int shownLines;
         double audioGap;
-    } cases[] = {{40, false, false, 2, 17}, {41, false, true, 2, 35}, {41, true, true, 0, 35}, {40, true, false, 2, 17}};
+    } cases[] = {{1, false, false, 2, 17}, {2, false, false, 2, 17}, {2, true, false, 2, 17}, {3, false, true, 2, 35}, {3, true, true, 0, 35}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        auto w = HomeworkCards::work({{"taskType", "4"}, {"content", HomeworkCards::longText()}, {"audio", "http://f/a.mp3"}}, 2, 1);
+        SCOPED_TRACE(std::to_string(c.lines) + (c.expand ? " expanded" : " folded"));
+        auto w = HomeworkCards::work({{"taskType", "4"}, {"content", textOfLines(c.lines)}, {"audio", "http://f/a.mp3"}}, 2, 1);
         w->contentExpand = c.expand;
-        w->frames->workContentHeight = c.height;
+        w->frames = ZVWorkFrames::framesFromWork(*w);
         show(w);
         ZVWorkInfoView* header = cell->workInfoView();
         EXPECT_EQ(header->allButton()->isVisibleOnScreen(), c.fold);
-        EXPECT_EQ(header->descripte()->numberOfLines(), c.lines);
+        EXPECT_EQ(header->descripte()->numberOfLines(), c.shownLines);
+        // The text shown is the whole text unless the card offers the rest.
+        if (!c.fold) {
+            ui::Label* text = header->descripte();
+            text->setNumberOfLines(0);
+            const double whole = text->sizeThatFits({text->frame().width(), 0}).height;
+            text->setNumberOfLines(c.shownLines);
+            EXPECT_GE(text->frame().height(), whole);
+        }
         const double descBottom = header->frame().y() + header->descripte()->frame().maxY();
         EXPECT_EQ(cell->audioView()->frame().y(), descBottom + c.audioGap);
         EXPECT_EQ(cell->buttonsBack()->frame().y(), cell->audioView()->frame().maxY() + 35);
@@ -326,6 +349,118 @@ TEST_F(Card, EliteListHidesTheClassChip)
     show(HomeworkCards::work({{"taskType", "4"}, {"classes", HomeworkCards::classes(1)}}, 4, 2));
     EXPECT_FALSE(cell->grade()->isVisibleOnScreen());
     EXPECT_TRUE(shown(cell->startLearn()));
+}
+
+// Every chip with a title draws its icon whole and visible on the white card; a chip without
+// a title draws nothing at all.
+TEST_F(Card, ChipIconsAreWholeVisibleAndOnlyBesideATitle)
+{
+    const struct {
+        const char* duty;
+        const char* type;
+        qint64 scene, role;
+    } cases[] = {{"TEACHER", "4", 1, 1}, {"TEACHER", "5", 1, 1}, {"TEACHER", "4", 2, 1}, {"STUDENT", "4", 1, 2}, {"PARENT", "1", 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.duty) + " type " + c.type + " scene " + std::to_string(c.scene));
+        HomeworkCards::signInAs(QString::fromLatin1(c.duty));
+        show(HomeworkCards::work({{"taskType", c.type}, {"content", "读课文"}, {"classes", HomeworkCards::classes(1)},
+                                  {"resources", HomeworkCards::resources(1, "2")}},
+                                 c.scene, c.role));
+        const QImage shot = h.shownImage();
+        const double scale = shot.width() / h.window()->bounds().width();
+        // Pixels of the area darker than the white card.
+        const auto ink = [&](const ui::Rect& r) {
+            int n = 0;
+            for (int y = int(r.minY() * scale); y < int(r.maxY() * scale); ++y)
+                for (int x = int(r.minX() * scale); x < int(r.maxX() * scale); ++x)
+                    if (x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && qGray(shot.pixel(x, y)) < 220)
+                        ++n;
+            return n;
+        };
+        int titled = 0;
+        for (int i = 0; i < 6; ++i) {
+            ui::Button* chip = cell->workDetails()[i];
+            if (!chip->isVisibleOnScreen())
+                continue;
+            SCOPED_TRACE(i);
+            const ui::Rect area = chip->frameInWindow();
+            if (chip->currentTitle().trimmed().isEmpty()) {
+                EXPECT_EQ(ink(area), 0) << "a chip without a title";
+                continue;
+            }
+            ++titled;
+            ui::ImageView* icon = chip->imageView();
+            ASSERT_TRUE(icon->isVisibleOnScreen());
+            EXPECT_GE(icon->frame().minX(), 0) << "cut on the left";
+            EXPECT_LE(icon->frame().maxX(), chip->bounds().width());
+            EXPECT_GE(ink(icon->frameInWindow()), 10) << "the icon cannot be seen";
+        }
+        EXPECT_GE(titled, 2);
+    }
+    h.screenshot(QStringLiteral("homework_card_chip_icons"));
+}
+
+// The row a card gets: its height, but the completion detail's "作业题目" tab gives its header
+// 45 less once it is over 100 (not to a synchronous classroom).
+double rowHeight(const ZVWork& w, const QString& type)
+{
+    const double c = w.frames->contentHeight;
+    return w.scene == ZVWorkSceneDetailHeader && c > 100 && type != u"3" ? c - 45 : c;
+}
+
+TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
+{
+    const struct {
+        qint64 scene, role;
+        const char* duty;
+    } viewers[] = {{1, 1, "TEACHER"}, {1, 2, "STUDENT"}, {1, 3, "PARENT"}, {4, 2, "STUDENT"}, {2, 1, "TEACHER"}, {2, 2, "STUDENT"}};
+    const QString texts[] = {QString(), QStringLiteral("今天读课文。"), HomeworkCards::longText()};
+    int checked = 0;
+    for (const auto& viewer : viewers) {
+        HomeworkCards::signInAs(QString::fromLatin1(viewer.duty));
+        for (int type = 1; type <= 7; ++type) {
+            // A synchronous classroom is a bare row of its own for students and parents; a
+            // courseware or blackboard task opens no detail.
+            if ((type == 3 && viewer.role != 1) || ((type == 5 || type == 6) && viewer.scene == ZVWorkSceneDetailHeader))
+                continue;
+            for (const QString& text : texts) {
+                for (bool audio : {false, true}) {
+                    QJsonObject keys{{"taskType", QString::number(type)}, {"classes", HomeworkCards::classes(2)}};
+                    if (!text.isEmpty())
+                        keys.insert("content", text);
+                    if (audio)
+                        keys.insert("audio", "http://files.local/a.mp3");
+                    if (type == 7)
+                        keys.insert("englishWords", "Good morning, Miss Li!");
+                    if (type == 5 || type == 6)
+                        keys.insert("resources", HomeworkCards::resources(3, type == 5 ? "2" : "6"));
+                    auto w = HomeworkCards::work(keys, viewer.scene, viewer.role);
+                    const double height = rowHeight(*w, QString::number(type));
+                    show(w);
+                    cell->setFrame({0, 0, 320, height});
+                    h.settle();
+                    SCOPED_TRACE(QStringLiteral("type %1 scene %2 role %3 text %4 audio %5 row %6")
+                                     .arg(type)
+                                     .arg(viewer.scene)
+                                     .arg(viewer.role)
+                                     .arg(text.size())
+                                     .arg(audio)
+                                     .arg(height)
+                                     .toStdString());
+                    const QList<ui::View*> drawn = HomeworkCards::drawnViews(cell->contentView());
+                    const ui::Rect row = cell->frameInWindow();
+                    for (ui::View* v : drawn) {
+                        const ui::Rect r = v->frameInWindow();
+                        EXPECT_LE(r.maxY(), row.maxY() + 0.5) << v->metaObject()->className() << " " << v->objectName().toStdString()
+                                                              << " at " << r.minY() - row.minY();
+                        EXPECT_GE(r.minY(), row.minY() - 0.5) << v->metaObject()->className();
+                    }
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 200);
 }
 
 TEST(CardTypeNames, EveryCodeOfTheTable)
