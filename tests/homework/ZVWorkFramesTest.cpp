@@ -107,7 +107,7 @@ TEST_F(WorkFrames, HeightsOfEveryKindOfCard)
     }
 }
 
-TEST_F(WorkFrames, ALongDescriptionIsMeasuredWholeButFoldedTo35)
+TEST_F(WorkFrames, ALongDescriptionIsMeasuredWholeButFoldedToTwoLines)
 {
     HomeworkCards::signInAs(QStringLiteral("TEACHER"));
     auto w = HomeworkCards::work({{"taskType", "4"}, {"content", HomeworkCards::longText()}}, 2, 1);
