@@ -1,6 +1,6 @@
 // The task composer against the local server: its form by task type, the answer forms,
 // deadline and schedule, the words box, the saved form that goes to the accessory picker and
-// back, and publishing: the checks that stop it silently, the upload of the voice note and the
+// back, and publishing: the checks that stop it and name what is missing, the upload of the voice note and the
 // local files, the publish record, the replies, and the task reaching the students' list.
 #include "Button.h"
 #include "CloudTeachScreens.h"
