@@ -210,14 +210,15 @@ TEST_F(WorkDetail, APreviewsCardShowsItsItemTextOrElseTheHomeworksText)
     }
 }
 
-// "提交方式：" heads the forms the answer takes; a homework that names none shows no such label.
-TEST_F(WorkDetail, TheFormsLabelShowsOnlyWithFormsAfterIt)
+// "提交方式：" heads the forms the answer takes, "老师评分：" the teacher's grade: a homework that
+// names no form, or an answer not graded yet, shows no such label with nothing after it.
+TEST_F(WorkDetail, LabelsShowOnlyWithAValueAfterThem)
 {
     const struct {
         const char* mask;
-        bool shown;
-    } cases[] = {{"", false}, {"0", false}, {"1", true}};
-    for (const auto& c : cases) {
+        bool formsShown;
+    } forms[] = {{"", false}, {"0", false}, {"1", true}};
+    for (const auto& c : forms) {
         SCOPED_TRACE(c.mask);
         for (const char* account : {"student", "parent"}) {
             QJsonObject reply = detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("4"));
@@ -226,9 +227,27 @@ TEST_F(WorkDetail, TheFormsLabelShowsOnlyWithFormsAfterIt)
             reply.insert("pubInfo", pub);
             server().queueAnswer(kDetail, reply);
             open(QLatin1String(account), QStringLiteral("4"));
-            EXPECT_EQ(h->hasText(QStringLiteral("提交方式：")), c.shown) << account;
+            EXPECT_EQ(h->hasText(QStringLiteral("提交方式：")), c.formsShown) << account;
             h.reset();
         }
+    }
+    const struct {
+        const char* grade; // null: no correction at all
+        const char* letter;
+    } grades[] = {{nullptr, nullptr}, {"", nullptr}, {"2", "B"}};
+    for (const auto& c : grades) {
+        SCOPED_TRACE(c.grade ? c.grade : "uncorrected");
+        QJsonObject reply = detail(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4"));
+        if (c.grade)
+            reply.insert("correctInfo", QJsonObject{{"score", QLatin1String(c.grade)}});
+        server().queueAnswer(kDetail, reply);
+        open(QStringLiteral("student"), QStringLiteral("4"));
+        EXPECT_TRUE(h->hasText(QStringLiteral("写完了")));
+        EXPECT_EQ(h->hasText(QStringLiteral("老师评分：")), c.letter != nullptr);
+        if (c.letter) {
+            EXPECT_TRUE(h->hasText(QLatin1String(c.letter)));
+        }
+        h.reset();
     }
 }
 
