@@ -175,10 +175,11 @@ void ZVWorkDetailViewController::viewDidDisappear(bool animated)
 void ZVWorkDetailViewController::handedIn()
 {
     requestData();
-    // The answer handed in opens the classmates' answers: the prompt to hand in first, and
-    // whatever that tab showed before, are out of date.
+    // The answer handed in opens the classmates' answers: the prompt to hand in first, or the
+    // page that said there were none, is out of date. Answers already listed stay.
+    if (!m_commits.isEmpty())
+        return;
     ++m_exchangeSeq;
-    m_commits.clear();
     removePageView();
     m_tableView->setHidden(false);
     if (m_detail != 1)
