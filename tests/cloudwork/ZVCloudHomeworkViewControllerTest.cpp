@@ -316,9 +316,11 @@ TEST_F(CloudHomework, AHandInShowsInTheDetailsTabsAndInTheListItReturnsTo)
         h->advance(0.5);
         return nav->topViewController() == detail && detail->isFinish();
     }));
+    // The toasts ("提交成功", "加载中...") are gone before the tabs are tapped.
     ASSERT_TRUE(zvtest::waitUntil([&] {
         h->advance(0.5);
-        return !detail->mainTableView()->refreshHeader() || !detail->mainTableView()->refreshHeader()->isRefreshing();
+        return (!detail->mainTableView()->refreshHeader() || !detail->mainTableView()->refreshHeader()->isRefreshing())
+               && h->hudText().isEmpty();
     }));
     h->settle();
     // The classmates' tab no longer asks for the hand-in (its prompt lies behind the list): nobody
@@ -326,7 +328,7 @@ TEST_F(CloudHomework, AHandInShowsInTheDetailsTabsAndInTheListItReturnsTo)
     EXPECT_FALSE(detail->mainTableView()->isHidden());
     EXPECT_TRUE(h->hasText(QStringLiteral("没有同学交作业")));
     h->screenshot(QStringLiteral("cloudwork_detail_classmates_after_hand_in"));
-    h->tap(detail->writeWorkButton());
+    ASSERT_TRUE(h->tap(detail->writeWorkButton()));
     h->settle();
     EXPECT_TRUE(h->hasText(QStringLiteral("【我提交的作业】")));
     EXPECT_TRUE(h->hasText(QStringLiteral("秋天的雨是一把钥匙")));
