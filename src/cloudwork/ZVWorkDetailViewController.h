@@ -110,7 +110,7 @@ private:
     void toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex);
 
     void requestData();
-    // An answer was accepted: the homework reloads and the classmates' tab starts anew.
+    // An answer was accepted: the homework reloads, and the classmates' tab too while it lists nobody.
     void handedIn();
     void initWriteWork();
     void setCommitFooter();
