@@ -7,6 +7,7 @@
 #include "Label.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
+#include "NotificationCenter.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "Screen.h"
@@ -110,6 +111,15 @@ void ZVCloudHomeworkViewController::viewDidLoad()
     m_selectController->view()->setFrame(ui::Rect(0, 0, W, 300));
     m_selectController->view()->setHidden(true);
     view()->addSubview(m_selectController->view());
+
+    // A hand-in accepted from a detail opened here moves that homework out of "待完成" and
+    // marks it handed in: the lists are out of date by the time the user comes back.
+    platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("RequestCloudWorkDetailData"),
+                                                              [this](const platform::Notification&) {
+                                                                  forgetLists();
+                                                                  m_tableView->reloadData();
+                                                                  loadNewData();
+                                                              });
 
     if (ZVCommonMethod::currentRole() == kCloudHomeworkParent) {
         m_navConButton = new ui::Button(ui::Rect(0, 0, 180, 30), ui::Button::Type::Custom);
@@ -347,10 +357,20 @@ void ZVCloudHomeworkViewController::chooseChild(qint64 index)
     m_navConButton->setTitle(child->studentName);
     navConClick();
     m_currentStudentId = child->studentId;
-    // Pages still out for the other tabs were asked for the previous child.
-    for (int tab = 0; tab < 3; ++tab)
-        m_seq[size_t(tab)] = ++m_lastSeq;
+    m_player->stop();
+    // Every list held, and every page still out, belongs to the previous child: under the new
+    // name they would open as homework that is not this child's. A tab loads again when shown.
+    forgetLists();
+    m_tableView->reloadData();
     loadNewData();
+}
+
+void ZVCloudHomeworkViewController::forgetLists()
+{
+    for (int tab = 0; tab < 3; ++tab) {
+        m_lists[size_t(tab)].clear();
+        m_seq[size_t(tab)] = ++m_lastSeq;
+    }
 }
 
 // ---- Rows ----------------------------------------------------------------------------------

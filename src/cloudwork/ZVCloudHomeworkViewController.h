@@ -70,6 +70,8 @@ private:
     void loadMoreData();
     void requestChildren();
     void chooseChild(qint64 index);
+    // Empties every tab and drops the pages still out, so each tab loads anew when shown.
+    void forgetLists();
     void navConClick();
     void openDetail(qint64 row);
     void toggleAudio(ZVWorkListTableViewCell* cell, qint64 row);

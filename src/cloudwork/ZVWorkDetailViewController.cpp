@@ -95,6 +95,9 @@ bool workDetailTruth(const QString& text)
 QString workDetailParamText(const QJsonObject& param, const char* key) { return param.value(QLatin1String(key)).toString(); }
 
 constexpr double kWorkDetailTabBarHeight = 41;
+// Empty pages of the classmates' tab: nobody else has handed in; the time is up.
+constexpr unsigned kWorkDetailNoClassmatesPage = 11;
+constexpr unsigned kWorkDetailOverduePage = 13;
 constexpr double kWorkDetailLineWidth = 70;
 
 // Where the underline sits under the tab of that tag.
@@ -146,7 +149,7 @@ void ZVWorkDetailViewController::viewDidLoad()
     m_player = new ZVAudioPlayController(QString(), this);
     requestData();
     platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("RequestCloudWorkDetailData"),
-                                                    [this](const platform::Notification&) { requestData(); });
+                                                              [this](const platform::Notification&) { handedIn(); });
     makeDefaultView();
 
     if (workDetailParamText(m_param, "workType").toInt() == 2) {
@@ -167,6 +170,23 @@ void ZVWorkDetailViewController::viewDidDisappear(bool animated)
 {
     ui::ViewController::viewDidDisappear(animated);
     m_player->stop();
+}
+
+void ZVWorkDetailViewController::handedIn()
+{
+    requestData();
+    // The answer handed in opens the classmates' answers: the prompt to hand in first, or the
+    // page that said there were none, is out of date. Answers already listed stay.
+    if (!m_commits.isEmpty())
+        return;
+    ++m_exchangeSeq;
+    removePageView();
+    m_tableView->setHidden(false);
+    if (m_detail != 1)
+        return;
+    m_tableView->reloadData();
+    if (ui::RefreshHeader* header = m_tableView->refreshHeader())
+        header->beginRefreshing();
 }
 
 void ZVWorkDetailViewController::requestData()
@@ -664,14 +684,18 @@ void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& t
             if (seq != self->m_exchangeSeq)
                 return;
             if (ZVWorkFormat::integerValue(result->state) != 1) {
-                // Refused while the homework is open: the prompt to hand in first shows.
+                // Refused while the homework is open: the prompt to hand in first shows. Once
+                // its time is up there is nothing left to hand in, and the page says so.
                 if (!firstPage || self->isExpireOpen())
                     self->m_tableView->setHidden(true);
+                else
+                    self->showPageView(kWorkDetailOverduePage);
                 return;
             }
             if (firstPage && result->theirWorks.isEmpty()) {
-                if (!self->isExpireOpen())
-                    self->showPageView();
+                // Open homework answered by nobody else yet says so too, rather than a blank.
+                if (!self->isExpireOpen() || self->m_commits.isEmpty())
+                    self->showPageView(kWorkDetailNoClassmatesPage);
                 return;
             }
             prepareCommits(result->theirWorks);
@@ -691,11 +715,11 @@ void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& t
         });
 }
 
-void ZVWorkDetailViewController::showPageView()
+void ZVWorkDetailViewController::showPageView(unsigned pageType)
 {
     removePageView();
     m_pageView = new ZVDefaultPageView(ui::Rect(0, 0, view()->width(), 200));
-    m_pageView->setPageType(11);
+    m_pageView->setPageType(pageType);
     m_tableView->addSubview(m_pageView);
 }
 

@@ -104,12 +104,14 @@ private:
     // Only the second answer carries the heading of the list.
     void markSectionHeads();
     bool isExpireOpen() const;
-    void showPageView();
+    void showPageView(unsigned pageType);
     void removePageView();
     void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
     void toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex);
 
     void requestData();
+    // An answer was accepted: the homework reloads, and the classmates' tab too while it lists nobody.
+    void handedIn();
     void initWriteWork();
     void setCommitFooter();
     bool isStudent() const { return m_dutyId == u"STUDENT"; }

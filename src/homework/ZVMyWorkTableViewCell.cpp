@@ -176,8 +176,9 @@ void ZVMyWorkTableViewCell::configWithWork(const ZVWorkDetailModel& work)
     }
 
     const bool graded = type == 1 || type == 4;
-    m_scoreView->setHidden(!graded);
     m_scoreLabel->setText(graded && work.correctInfo ? myWorkGradeLetter(work.correctInfo->score) : QString());
+    // "老师评分：" waits for the teacher's grade: with none yet it would say nothing.
+    m_scoreView->setHidden(m_scoreLabel->text().isEmpty());
     setNeedsLayout();
 }
 

@@ -333,6 +333,10 @@ void ZVWorkFinshDetailViewController::showPageView()
         m_pageView = new ZVDefaultPageView(
             ui::Rect(0, ZVCommonMethod::currentRole() == 3 ? 120 : 310, view()->width(), 200));
         m_pageView->setPageType(14);
+        // The invitation to send a reminder is a teacher's to act on; a family reading an
+        // elite class's homework has nobody to remind.
+        if (ZVCommonMethod::currentRole() != 1)
+            m_pageView->detailLabel()->setText(QString());
     }
     m_pageView->setHidden(false);
     if (m_pageView->superview() != m_tableView)

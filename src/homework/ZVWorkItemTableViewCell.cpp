@@ -8,6 +8,9 @@
 #include "ZVWorkFormat.h"
 #include "ZVWorkItemFrames.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 constexpr double kItemFirstPartHeight = 63;
 constexpr double kItemGridTop = 14;
@@ -114,9 +117,11 @@ void ZVWorkItemTableViewCell::configWithWorkItems(const QList<std::shared_ptr<ZV
         m_workItemView->setHidden(false);
         m_secondPartView->setHidden(true);
     } else {
-        m_workCommitType->setHidden(false);
         m_workItemView->setHidden(true);
         setCommitForms(ZVWorkFormat::isBlank(requireCommitType) ? 0 : ZVWorkFormat::integerValue(requireCommitType));
+        // "提交方式：" with no form after it tells the reader nothing.
+        m_workCommitType->setHidden(std::all_of(std::begin(m_formButtons), std::end(m_formButtons),
+                                                [](const ui::Button* form) { return form->isHidden(); }));
         if (!workItems.isEmpty()) {
             const auto& first = workItems.first();
             m_imageShowView->displayFiles(first ? first->files : QList<std::shared_ptr<ZVResourceModel>>(), tileFrames);

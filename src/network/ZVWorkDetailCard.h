@@ -13,13 +13,13 @@ std::shared_ptr<ZVWork> zvWorkDetailCard(const Detail& detail)
     w->setTaskType(detail.taskType);
     w->publishTime = detail.publishTime;
     w->endTime = detail.requireCommitTime;
-    // A preview homework's text is its first item's.
-    if (ZVWorkFormat::integerValue(detail.taskType) == 1) {
-        if (!detail.workItems.isEmpty() && detail.workItems.first())
-            w->setContent(detail.workItems.first()->itemContext);
-    } else {
+    // A preview homework's text is its first item's; one whose item has no text of its own
+    // shows the homework's, as the lists do, rather than a blank.
+    const auto& first = detail.workItems.isEmpty() ? nullptr : detail.workItems.first();
+    if (ZVWorkFormat::integerValue(detail.taskType) == 1 && first && !ZVWorkFormat::isBlank(first->itemContext))
+        w->setContent(first->itemContext);
+    else
         w->setContent(detail.context);
-    }
     w->englishWords = detail.englishWords;
     w->setAudio(detail.tapeFileUrl);
     w->taskCount = detail.workItemNum;

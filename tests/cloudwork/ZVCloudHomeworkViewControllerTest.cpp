@@ -10,6 +10,9 @@
 #include "ZVCloudWorkScreens.h"
 #include "ZVDefaultPageView.h"
 #include "ZVSelectController.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVWorkTextView.h"
+#include "model/DevHomeworkStore.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkListTableViewCell.h"
 
@@ -203,6 +206,150 @@ TEST_F(CloudHomework, TheDemoParentSwitchesBetweenTwoChildrenAndSeesEachOnesList
     h->tap(vc->selectController()->view()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(zvtest::waitUntil([&] { return ids().contains(QStringLiteral("9001")); }));
     EXPECT_FALSE(ids().contains(QStringLiteral("9009")));
+}
+
+// The demo parent's two children are in different classes: 9009 is 李小雨's alone. However the
+// parent moves between tabs and children, each tab lists only the homework of the child named in
+// the title, and its first card opens that child's homework.
+TEST_F(CloudHomework, EveryTabListsOnlyTheNamedChildsHomeworkWhichOpens)
+{
+    const QString xiaoming = QStringLiteral("李小明"), xiaoyu = QStringLiteral("李小雨");
+    struct Step {
+        const char* what;
+        int tab;             // the tab tapped, or −1
+        const QString* child; // the child chosen from the title, or null
+    };
+    const Step steps[] = {
+        {"李小雨 on 待完成", -1, &xiaoyu},      {"her 作业", 2, nullptr},           {"her 预习", 1, nullptr},
+        {"李小明 on 预习", -1, &xiaoming},     {"his 作业", 2, nullptr},           {"his 待完成", 0, nullptr},
+        {"李小雨 on 待完成", -1, &xiaoyu},      {"her 作业 again", 2, nullptr},     {"李小明 on 作业", -1, &xiaoming},
+        {"his 预习", 1, nullptr},
+    };
+    open(QStringLiteral("parent"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"20001"; }));
+    waitRequests(2);
+    const auto shownTab = [&] { return vc->columnTab()->selectedIndex(); };
+    // Loaded: the tab holds records or says it has none.
+    const auto loaded = [&] {
+        return !vc->tableView()->refreshHeader()->isRefreshing()
+               && (!vc->listOfTab(int(shownTab())).isEmpty() || (vc->pageView() && vc->pageView()->superview()));
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.child) {
+            h->tap(vc->navConButton());
+            h->advance(1);
+            h->tap(vc->selectController()->view()->cellForRowAtIndexPath({*step.child == xiaoming ? 0 : 1, 0}));
+        } else {
+            h->tap(vc->columnTab()->buttons()[step.tab]);
+        }
+        h->advance(1);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return loaded(); }));
+        h->settle();
+        const bool her = vc->navConButton()->currentTitle() == xiaoyu;
+        EXPECT_EQ(vc->currentStudentId(), her ? QStringLiteral("240106") : QStringLiteral("20001"));
+        const auto& list = vc->listOfTab(int(shownTab()));
+        for (const auto& w : list)
+            EXPECT_EQ(w->taskId() == u"9009", her) << w->taskId().toStdString();
+        if (list.isEmpty() || list[0]->taskType() == u"3")
+            continue;
+        // The first card opens its homework for the child named.
+        auto* card = dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(h->tap(card->checkDetail()->isHidden() ? card->startLearn() : card->checkDetail()));
+        h->advance(1);
+        auto* detail = qobject_cast<ZVWorkDetailViewController*>(vc->navigationController()->topViewController());
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return detail->hasData() || (!h->hudText().isEmpty() && h->hudText() != u"加载中..."); }));
+        EXPECT_TRUE(detail->hasData()) << h->hudText().toStdString();
+        EXPECT_EQ(detail->param().value(QStringLiteral("studentId")).toString(), vc->currentStudentId());
+        vc->navigationController()->popViewControllerAnimated(false);
+        h->advance(1);
+    }
+}
+
+// A student hands in from the detail, by way of its classmates' tab: coming back, both tabs of
+// the detail and the list show the homework handed in, without a pull.
+TEST_F(CloudHomework, AHandInShowsInTheDetailsTabsAndInTheListItReturnsTo)
+{
+    // A text-only homework of the student's class, the newest of all.
+    server().withState([](dev::DevState& s) {
+        dev::DevHomework w;
+        w.workId = QStringLiteral("7701");
+        w.publisherId = QStringLiteral("10001");
+        w.workType = QStringLiteral("4");
+        w.subjectId = QStringLiteral("1");
+        w.content = QStringLiteral("写一句秋天的话");
+        w.requireCommitType = QStringLiteral("0");
+        w.classIds = {QStringLiteral("302")};
+        w.publishTime = s.now() - 60 * 1000;
+        w.deadline = s.now() + 24 * 3600 * 1000;
+        dev::DevHomeworkStore(s).add(w);
+    });
+    open(QStringLiteral("student"));
+    waitRequests(1);
+    ASSERT_FALSE(vc->listOfTab(0).isEmpty());
+    ASSERT_EQ(vc->listOfTab(0)[0]->taskId(), QStringLiteral("7701"));
+    auto* card = dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(h->tap(card->startLearn()));
+    h->advance(1);
+    auto* nav = vc->navigationController();
+    auto* detail = qobject_cast<ZVWorkDetailViewController*>(nav->topViewController());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return detail->hasData(); }));
+    h->settle();
+
+    // Classmates' answers wait for one's own: the prompt leads to the hand-in.
+    h->tap(detail->workExchangeButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return detail->mainTableView()->isHidden();
+    }));
+    ASSERT_TRUE(h->tap(detail->startButton()));
+    h->advance(1);
+    auto* handIn = qobject_cast<ZVSubmitHomeWorkViewController*>(nav->topViewController());
+    ASSERT_NE(handIn, nullptr);
+    h->typeText(handIn->textView()->textView(), QStringLiteral("秋天的雨是一把钥匙"));
+    h->tap(handIn->submitButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return nav->topViewController() == detail && detail->isFinish();
+    }));
+    // The toasts ("提交成功", "加载中...") are gone before the tabs are tapped.
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return (!detail->mainTableView()->refreshHeader() || !detail->mainTableView()->refreshHeader()->isRefreshing())
+               && h->hudText().isEmpty();
+    }));
+    h->settle();
+    // The classmates' tab no longer asks for the hand-in (its prompt lies behind the list): nobody
+    // else has answered yet.
+    EXPECT_FALSE(detail->mainTableView()->isHidden());
+    EXPECT_TRUE(h->hasText(QStringLiteral("没有同学交作业")));
+    h->screenshot(QStringLiteral("cloudwork_detail_classmates_after_hand_in"));
+    ASSERT_TRUE(h->tap(detail->writeWorkButton()));
+    h->settle();
+    EXPECT_TRUE(h->hasText(QStringLiteral("【我提交的作业】")));
+    EXPECT_TRUE(h->hasText(QStringLiteral("秋天的雨是一把钥匙")));
+    EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+
+    // Back on the list: it is no longer to be done, and "作业" offers its detail.
+    nav->popViewControllerAnimated(false);
+    h->advance(1);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->tableView()->refreshHeader()->isRefreshing() && !vc->listOfTab(0).isEmpty(); }));
+    h->settle();
+    for (const auto& w : vc->listOfTab(0))
+        EXPECT_NE(w->taskId(), QStringLiteral("7701"));
+    h->tap(vc->columnTab()->buttons()[2]);
+    waitRequests(server().requestCount(kList));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->listOfTab(2).isEmpty(); }));
+    h->settle();
+    ASSERT_EQ(vc->listOfTab(2)[0]->taskId(), QStringLiteral("7701"));
+    card = dynamic_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->checkDetail()->isVisibleOnScreen());
+    EXPECT_FALSE(card->startLearn()->isVisibleOnScreen());
 }
 
 TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)

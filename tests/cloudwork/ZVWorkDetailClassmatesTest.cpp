@@ -170,15 +170,15 @@ TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPag
         const char* isExpire;
         bool refused;
         bool listHidden;
-        bool emptyPage;
+        const char16_t* page; // the empty page's text, or null for none
         bool transportFails = false;
     };
     const Case cases[] = {
-        {"1", true, true, false},   // still open: hand in first
-        {"0", true, false, false},  // time is up: nothing changes
-        {"0", false, false, true},  // time is up and nobody answered
-        {"1", false, false, false}, // open and nobody answered yet
-        {"1", false, false, false, true},
+        {"1", true, true, nullptr},            // still open: hand in first
+        {"0", true, false, u"此项作业已过期"},  // time is up, never handed in: says why nothing shows
+        {"0", false, false, u"没有同学交作业"}, // time is up and nobody answered
+        {"1", false, false, u"没有同学交作业"}, // open and nobody answered yet
+        {"1", false, false, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.isExpire) + (c.refused ? " refused" : " empty"));
@@ -198,7 +198,12 @@ TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPag
         h->settle();
         // The prompt lies behind the list: seen only once the list is hidden.
         EXPECT_EQ(vc->mainTableView()->isHidden(), c.listHidden);
-        EXPECT_EQ(h->hasText(QStringLiteral("没有同学交作业")), c.emptyPage);
+        const bool paged = vc->pageView() && vc->pageView()->isVisibleOnScreen();
+        EXPECT_EQ(paged, c.page != nullptr);
+        if (c.page) {
+            EXPECT_TRUE(h->hasText(QString::fromUtf16(c.page)));
+        }
+        EXPECT_EQ(h->hasText(QStringLiteral("没有同学交作业")), c.page && QStringView(c.page) == u"没有同学交作业");
         if (c.listHidden) {
             EXPECT_TRUE(h->hasText(QStringLiteral("开始交作业")));
             h->advance(1);

@@ -182,6 +182,75 @@ TEST_F(WorkDetail, TheOpenersTypeWinsAndChoosesTheHandInScreen)
     registerCloudWorkScreens();
 }
 
+// A preview's card reads its first item's text; an item without a text of its own leaves the
+// homework's text, as the list shows it, rather than a blank.
+TEST_F(WorkDetail, APreviewsCardShowsItsItemTextOrElseTheHomeworksText)
+{
+    const QString context = QStringLiteral("预习《秋天的雨》,圈出文中的生字,朗读课文三遍。");
+    const struct {
+        const char* name;
+        QJsonArray items;
+        QString shown;
+    } cases[] = {
+        {"item with a text", {QJsonObject{{"itemId", "1"}, {"itemContext", "圈出文中的生字"}}}, QStringLiteral("圈出文中的生字")},
+        {"item without a text", {QJsonObject{{"itemId", "1"}, {"itemContext", ""}}}, context},
+        {"no item", {}, context},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject reply = detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"));
+        QJsonObject pub = reply.value("pubInfo").toObject();
+        pub.insert("context", context);
+        pub.insert("workItems", c.items);
+        reply.insert("pubInfo", pub);
+        server().queueAnswer(kDetail, reply);
+        open(QStringLiteral("student"));
+        EXPECT_TRUE(h->hasText(c.shown)) << h->visibleTexts().join(u'|').toStdString();
+        h.reset();
+    }
+}
+
+// "提交方式：" heads the forms the answer takes, "老师评分：" the teacher's grade: a homework that
+// names no form, or an answer not graded yet, shows no such label with nothing after it.
+TEST_F(WorkDetail, LabelsShowOnlyWithAValueAfterThem)
+{
+    const struct {
+        const char* mask;
+        bool formsShown;
+    } forms[] = {{"", false}, {"0", false}, {"1", true}};
+    for (const auto& c : forms) {
+        SCOPED_TRACE(c.mask);
+        for (const char* account : {"student", "parent"}) {
+            QJsonObject reply = detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("4"));
+            QJsonObject pub = reply.value("pubInfo").toObject();
+            pub.insert("requireCommitType", QLatin1String(c.mask));
+            reply.insert("pubInfo", pub);
+            server().queueAnswer(kDetail, reply);
+            open(QLatin1String(account), QStringLiteral("4"));
+            EXPECT_EQ(h->hasText(QStringLiteral("提交方式：")), c.formsShown) << account;
+            h.reset();
+        }
+    }
+    const struct {
+        const char* grade; // null: no correction at all
+        const char* letter;
+    } grades[] = {{nullptr, nullptr}, {"", nullptr}, {"2", "B"}};
+    for (const auto& c : grades) {
+        SCOPED_TRACE(c.grade ? c.grade : "uncorrected");
+        QJsonObject reply = detail(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4"));
+        if (c.grade)
+            reply.insert("correctInfo", QJsonObject{{"score", QLatin1String(c.grade)}});
+        server().queueAnswer(kDetail, reply);
+        open(QStringLiteral("student"), QStringLiteral("4"));
+        EXPECT_TRUE(h->hasText(QStringLiteral("写完了")));
+        EXPECT_EQ(h->hasText(QStringLiteral("老师评分：")), c.letter != nullptr);
+        if (c.letter) {
+            EXPECT_TRUE(h->hasText(QLatin1String(c.letter)));
+        }
+        h.reset();
+    }
+}
+
 TEST_F(WorkDetail, AnAcceptedAnswerElsewhereReloadsTheDetailInPlace)
 {
     server().queueAnswer(kDetail, detail(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")));

@@ -173,7 +173,8 @@ TEST_F(MyWork, GradeLettersForPreviewAndElectronicHomework)
         bool shown;
         const char* letter;
     } cases[] = {{"4", "1", true, "A"}, {"4", "2", true, "B"}, {"1", "3", true, "C"}, {"1", "4", true, "D"},
-                 {"4", "0", true, ""},  {"4", "", true, ""},   {"4", "7", true, ""},  {"3", "2", false, ""}};
+                 // No grade given yet: no "老师评分：" with nothing after it.
+                 {"4", "0", false, ""}, {"4", "", false, ""},  {"4", "7", false, ""}, {"3", "2", false, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "/" + c.grade);
         show(detail(QString::fromLatin1(c.type), {}, QString::fromLatin1(c.grade)));

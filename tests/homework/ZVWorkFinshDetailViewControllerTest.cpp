@@ -85,10 +85,11 @@ TEST(MissingNames, FewNamesThenTheCount)
 
 class FinishDetail : public zvtest::ServerTest {
 protected:
-    void open(ui::Size size = {375, 667}, int classes = 2, const QString& workType = QStringLiteral("4"))
+    void open(ui::Size size = {375, 667}, int classes = 2, const QString& workType = QStringLiteral("4"),
+              const QString& account = QStringLiteral("teacher"))
     {
         h = std::make_unique<zvtest::ScreenHarness>(size);
-        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        ASSERT_TRUE(signIn(account));
         vc = new ZVWorkFinshDetailViewController();
         QList<std::shared_ptr<ZVClassModel>> list;
         for (int i = 1; i <= classes; ++i) {
@@ -407,6 +408,39 @@ TEST_F(FinishDetail, TheItemsCardNamesTheHomeworksOwnPublisher)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->workInfoView()->name()->text(), QStringLiteral("李校长"));
     EXPECT_TRUE(h->hasText(QStringLiteral("李校长")));
+}
+
+// An elite class's homework opens here for its students and their parents too: the invitation
+// to remind those who have not handed in is for a teacher alone, and "提交方式：" with no form
+// after it is shown to nobody.
+TEST_F(FinishDetail, OnlyATeacherIsInvitedToRemindAndAnEmptyFormsLabelIsNotShown)
+{
+    const QString items = QStringLiteral("workManager/getWorkItems");
+    const QString invitation = QStringLiteral("您可以发送一个交作业的提醒，让他们别太贪玩啦");
+    const struct {
+        const char* account;
+        bool invited;
+    } cases[] = {{"teacher", true}, {"student", false}, {"parent", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        server().queueAnswer(kStatus, status(0, 0));
+        server().queueAnswer(items, {{"state", "1"},
+                                     {"taskType", "4"},
+                                     {"context", "读一读课文"},
+                                     {"requireCommitType", ""},
+                                     {"workItems", QJsonArray{QJsonObject{{"itemId", "1"}, {"itemContext", "读一读课文"}}}}});
+        open({375, 667}, 1, QStringLiteral("4"), QLatin1String(c.account));
+        waitStatus(1);
+        EXPECT_TRUE(h->hasText(QStringLiteral("暂时还没有学生交作业")));
+        EXPECT_EQ(h->hasText(invitation), c.invited);
+        h->tap(vc->columnTab()->buttons()[1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr; }));
+        h->settle();
+        EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+        EXPECT_FALSE(h->hasText(QStringLiteral("提交方式："))) << h->visibleTexts().join(u'|').toStdString();
+        h.reset();
+        server().clearRequests();
+    }
 }
 
 TEST_F(FinishDetail, TheCommentButtonOpensTheAnswerItselfWhichComesBackChanged)

@@ -104,7 +104,8 @@ TEST_F(ItemRow, AnswerFormsFollowTheMask)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
         show(items({1}), QStringLiteral("4"), QString::fromLatin1(c.mask));
-        EXPECT_TRUE(cell->workCommitType()->isVisibleOnScreen());
+        // No form named: no "提交方式：" label with nothing after it.
+        EXPECT_EQ(cell->workCommitType()->isVisibleOnScreen(), !c.forms.isEmpty());
         EXPECT_FALSE(cell->workItemView()->isVisibleOnScreen());
         EXPECT_EQ(forms(), c.forms);
     }

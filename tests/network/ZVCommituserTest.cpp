@@ -163,8 +163,11 @@ TEST_F(ZVWorkItemsTest, CardTakesTheSignedInPublisherAndThePreviewItemText)
         const char* content; // nullptr: absent
     } cases[] = {
         {R"({"taskType": "1", "context": "任务说明", "workItems": [{"itemContext": "第一题"}, {"itemContext": "第二题"}]})", "第一题"},
-        {R"({"taskType": "1", "context": "任务说明", "workItems": []})", nullptr},
-        {R"({"taskType": "1", "context": "任务说明"})", nullptr},
+        // A preview without an item text of its own shows the homework's, as the lists do.
+        {R"({"taskType": "1", "context": "任务说明", "workItems": []})", "任务说明"},
+        {R"({"taskType": "1", "context": "任务说明"})", "任务说明"},
+        {R"({"taskType": "1", "context": "任务说明", "workItems": [{"itemContext": " "}, {"itemContext": "第二题"}]})", "任务说明"},
+        {R"({"taskType": "1", "workItems": [{"itemId": "1"}]})", nullptr},
         {R"({"taskType": "4", "context": "任务说明", "workItems": [{"itemContext": "第一题"}]})", "任务说明"},
     };
     for (const auto& c : cases) {
