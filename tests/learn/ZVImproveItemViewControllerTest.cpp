@@ -117,8 +117,13 @@ TEST_F(Exercise, TenQuestionsCountDownAMinuteFromTheLoadAndASecondLoadRunsASecon
     EXPECT_TRUE(item->isReady());
     EXPECT_EQ(item->rightButton()->currentTitleColor(), ui::colors::white());
     EXPECT_EQ(item->label()->text(), QStringLiteral("00:30"));
-    h.advance(30);
+    h.advance(29);
     EXPECT_EQ(item->label()->text(), QStringLiteral("00:01"));
+    // The second countdown ends: the title shows no time left, and keeps showing it.
+    h.advance(1);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:00"));
+    h.advance(5);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:00"));
     EXPECT_TRUE(item->isReady());
     waitForAttempt(item);
     h.tapBarItem(item->navigationItem()->rightBarButtonItem());
