@@ -12,6 +12,8 @@
 #include "ZVImprovePage.h"
 #include "ZVImproveVideoViewController.h"
 #include "ZVMoviePlayerViewController.h"
+#include "WebView.h"
+#include "ZVCommonFunctions.h"
 #include "ZVVideView.h"
 
 #include <QDateTime>
@@ -286,6 +288,55 @@ TEST_F(Exercise, TheAnswerCheckHandsTheLastAnswersAndAttemptToTheResult)
     EXPECT_EQ(keys.value("orderNum").toString(), QStringLiteral("9"));
     EXPECT_EQ(keys.value("beginTime").toString(), QStringLiteral("1000"));
     EXPECT_EQ(keys.value("endTime").toString(), QStringLiteral("2000"));
+}
+
+// The button at the end of the page: scrolled to the end of the page, the student sees it over
+// the page's last 50 points, inside the page's view, and a tap on it goes on to the next screen.
+TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
+{
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("0"));
+    ASSERT_TRUE(item->isReady());
+    waitForAttempt(item);
+    auto* check = new ZVCompareResultViewController();
+    check->setBankId(QStringLiteral("qa"));
+    check->setUnitId(QStringLiteral("u1"));
+    check->setOrderNum(item->orderNum());
+    struct Case {
+        const char* name;
+        ZVImproveWebScreen* screen;
+        std::function<bool()> wentOn;
+    };
+    const QList<Case> cases{
+        {"exercise page", item, [&] { return top<ZVCompareResultViewController>() != nullptr; }},
+        {"answer check", check, [&] { return top<ZVGetEevaluatingResultViewController>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.screen == check) {
+            push(check);
+            // The page has told its answers: the button is green and acts.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+        }
+        ui::WebView* web = c.screen->webView();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page longer than the screen";
+        web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y >= web->contentHeight() - web->height() - 1; }, 30000));
+        h.settle();
+        ui::Button* button = c.screen->button();
+        ASSERT_TRUE(button->isVisibleOnScreen());
+        EXPECT_EQ(button->backgroundColor(), ZVColorFromHexString(QLatin1String(ZVImproveWebScreen::kActiveBackground)));
+        const QRect page(web->mapTo(web->QWidget::window(), QPoint(0, 0)), web->QWidget::size());
+        const QRect shown(button->mapTo(button->QWidget::window(), QPoint(0, 0)), button->QWidget::size());
+        EXPECT_TRUE(page.contains(shown)) << "page " << page.y() << "-" << page.bottom() << ", button " << shown.y() << "-" << shown.bottom();
+        EXPECT_NEAR(shown.bottom() + 1, page.bottom() + 1 - 10, 1) << "40 points high, 10 above the end";
+        EXPECT_EQ(shown.left(), page.left() + 15);
+        const QList<ui::View*> titled = h.findViewsWithText(c.screen == check ? QStringLiteral("校对答案") : QStringLiteral("完成"));
+        EXPECT_TRUE(titled.contains(button) || titled.contains(button->titleLabel()));
+        h.screenshot(QStringLiteral("improve_end_button_%1").arg(QLatin1String(c.screen == check ? "check" : "exercise")));
+        ASSERT_TRUE(h.tap(button));
+        h.advance(0.5);
+        EXPECT_TRUE(c.wentOn());
+    }
 }
 
 TEST_F(Exercise, TheSampleVideoViewsPlayTheSampleAtOnce)
