@@ -5,6 +5,8 @@
 #include "FakeMoviePlayer.h"
 #include "Label.h"
 #include "LearnTest.h"
+#include "WebView.h"
+#include "ZVCommonFunctions.h"
 #include "ZVCompareResultViewController.h"
 #include "ZVConfig.h"
 #include "ZVGetEevaluatingResultViewController.h"
@@ -12,8 +14,6 @@
 #include "ZVImprovePage.h"
 #include "ZVImproveVideoViewController.h"
 #include "ZVMoviePlayerViewController.h"
-#include "WebView.h"
-#include "ZVCommonFunctions.h"
 #include "ZVVideView.h"
 
 #include <QDateTime>
