@@ -294,8 +294,9 @@ TEST_F(Exercise, TheAnswerCheckHandsTheLastAnswersAndAttemptToTheResult)
 // the page's last 50 points, inside the page's view, and a tap on it goes on to the next screen.
 TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
 {
-    ZVImproveItemViewController* item = openChallenge(QStringLiteral("0"));
-    ASSERT_TRUE(item->isReady());
+    // One question: six seconds before the exercise may be finished.
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("1"));
+    ASSERT_FALSE(item->isReady());
     waitForAttempt(item);
     auto* check = new ZVCompareResultViewController();
     check->setBankId(QStringLiteral("qa"));
@@ -324,7 +325,6 @@ TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
         h.settle();
         ui::Button* button = c.screen->button();
         ASSERT_TRUE(button->isVisibleOnScreen());
-        EXPECT_EQ(button->backgroundColor(), ZVColorFromHexString(QLatin1String(ZVImproveWebScreen::kActiveBackground)));
         const QRect page(web->mapTo(web->QWidget::window(), QPoint(0, 0)), web->QWidget::size());
         const QRect shown(button->mapTo(button->QWidget::window(), QPoint(0, 0)), button->QWidget::size());
         EXPECT_TRUE(page.contains(shown)) << "page " << page.y() << "-" << page.bottom() << ", button " << shown.y() << "-" << shown.bottom();
@@ -332,6 +332,17 @@ TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
         EXPECT_EQ(shown.left(), page.left() + 15);
         const QList<ui::View*> titled = h.findViewsWithText(c.screen == check ? QStringLiteral("校对答案") : QStringLiteral("完成"));
         EXPECT_TRUE(titled.contains(button) || titled.contains(button->titleLabel()));
+        if (c.screen == item) {
+            // Grey and idle while the time runs; green and acting once it has run out.
+            EXPECT_EQ(button->backgroundColor(), ZVColorFromHexString(QLatin1String(ZVImproveWebScreen::kPassiveBackground)));
+            ASSERT_TRUE(h.tap(button));
+            h.advance(0.5);
+            EXPECT_EQ(nav->topViewController(), item);
+            h.advance(6);
+            EXPECT_EQ(item->label()->text(), QStringLiteral("00:00"));
+            ASSERT_TRUE(button->isVisibleOnScreen());
+        }
+        EXPECT_EQ(button->backgroundColor(), ZVColorFromHexString(QLatin1String(ZVImproveWebScreen::kActiveBackground)));
         h.screenshot(QStringLiteral("improve_end_button_%1").arg(QLatin1String(c.screen == check ? "check" : "exercise")));
         ASSERT_TRUE(h.tap(button));
         h.advance(0.5);
