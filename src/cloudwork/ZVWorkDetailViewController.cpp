@@ -283,6 +283,8 @@ void ZVWorkDetailViewController::setCommitFooter()
     if (booster) {
         auto* image = new ui::ImageView(ui::Rect((W - 290) / 2, 56, 290, 104));
         image->setImageNamed(QStringLiteral("cloudWork_img_raiseScoreCommit"));
+        // A wide, low picture: stretched over the whole place it would be a shapeless block.
+        image->setContentMode(ui::ContentMode::ScaleAspectFit);
         footer->addSubview(image);
     }
     footer->addSubview(m_commitButton);

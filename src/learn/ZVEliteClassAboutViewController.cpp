@@ -92,6 +92,9 @@ void ZVEliteClassAboutViewController::viewDidLoad()
     m_classInfoView = new ZVEliteClassInfoView(ui::Rect(0, 120, W, 80));
     m_topView->addSubview(m_classInfoView);
     m_tableView->setTableHeaderView(m_topView.get());
+    // Pulled down, the picture grows above the header, where the header cannot show it (its
+    // subviews are clipped to it): it lies in the list itself, under the see-through header.
+    m_tableView->insertSubviewBelow(m_pictureView, m_topView.get());
     m_tableView->setTableFooterView(new ui::View(ui::Rect(0, 0, W, 14)));
     addNavigation();
     loadRequestData();

@@ -75,6 +75,9 @@ void ZVEliteClassHomeViewController::viewDidLoad()
                               [](const QString&) -> ui::TableViewCell* { return ZVWorkListTableViewCell::createInstance(); });
     ZVWorkCardTable::registerClassroomRow(m_tableView, 300);
     m_tableView->setTableHeaderView(topView());
+    // Pulled down, the picture grows above the header, where the header cannot show it (its
+    // subviews are clipped to it): it lies in the list itself, under the see-through header.
+    m_tableView->insertSubviewBelow(m_pictureView, m_topView.get());
     view()->addSubview(m_navbar);
 
     m_loadingView = new ZVEliteClassLoadView(ui::Rect(0, 64, W, 20));

@@ -70,6 +70,7 @@ public:
     ZVFilterResultView* filterView() const { return m_filterView; }
     ZVAlphaNavigationBar* navbar() const { return m_navbar; }
     ZVEliteClassLoadView* loadingView() const { return m_loadingView; }
+    ui::ImageView* pictureView() const { return m_pictureView; }
     // The empty page while it shows, else nullptr.
     ZVDefaultPageView* pageView() const;
 

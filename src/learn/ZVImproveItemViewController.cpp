@@ -68,15 +68,20 @@ void ZVImproveItemViewController::startTime()
 {
     auto remaining = std::make_shared<qint64>(ZVWorkFormat::integerValue(m_questionCount) * kSecondsPerQuestion);
     auto timer = std::make_shared<QPointer<platform::Timer>>();
-    *timer = new platform::Timer(1.0, true, [this, remaining, timer] { tick(*remaining, *timer); }, this);
-    tick(*remaining, *timer);
+    const int countdown = ++m_countdowns;
+    *timer = new platform::Timer(1.0, true, [this, remaining, timer, countdown] { tick(*remaining, *timer, countdown); }, this);
+    tick(*remaining, *timer, countdown);
 }
 
-void ZVImproveItemViewController::tick(qint64& remaining, platform::Timer* timer)
+void ZVImproveItemViewController::tick(qint64& remaining, platform::Timer* timer, int countdown)
 {
     if (remaining <= 0) {
         if (timer)
             timer->invalidate();
+        // The title ends at no time left rather than at the last second counted; a countdown
+        // that had nothing to count leaves it empty, and an earlier one leaves a later one's time.
+        if (m_label && countdown == m_countdowns && !m_label->text().isEmpty())
+            m_label->setText(QStringLiteral("00:00"));
         m_ready = true;
         activate([this] { rightClick(); });
         if (isViewOnly() && button())

@@ -68,8 +68,9 @@ protected:
     void topicLink(const ZVImprovePage::Link& link) override;
 
 private:
-    // One second of a countdown: its own remaining count, and its timer to end.
-    void tick(qint64& remaining, platform::Timer* timer);
+    // One second of a countdown: its own remaining count, its timer to end, and its number among
+    // the countdowns started (only the latest one's end shows in the title).
+    void tick(qint64& remaining, platform::Timer* timer, int countdown);
 
     QString m_unitId, m_workId, m_bankId, m_statse, m_requireCommitType, m_workType, m_questionCount, m_orderNum;
     QUrl m_url;
@@ -78,4 +79,5 @@ private:
     QPointer<ui::Label> m_label;
     QPointer<ui::Label> m_viewOnlyLabel;
     bool m_ready = false;
+    int m_countdowns = 0;
 };

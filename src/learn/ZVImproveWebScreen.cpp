@@ -103,7 +103,9 @@ void ZVImproveWebScreen::scrollViewDidScroll()
     if (!m_webView || !m_button)
         return;
     const double contentHeight = m_webView->contentHeight();
-    if (contentHeight <= 0 || m_webView->height() <= contentHeight - m_webView->contentOffset().y)
+    // The page cannot be pulled past its end: scrolled right to the end, its last point lies on
+    // the view's bottom edge, which counts as in view (a part of a point less, as rounding may).
+    if (contentHeight <= 0 || m_webView->height() + 0.5 < contentHeight - m_webView->contentOffset().y)
         return;
     m_button->setFrame(ui::Rect(15, contentHeight - 50, ui::Screen::mainScreen().size().width - 30, 40));
     m_button->setHidden(false);

@@ -298,8 +298,9 @@ TEST_F(Timeline, TheBarTurnsSolidAbove136PointsAndThePulledPictureGrowsFromTheTo
         {0, 1, {0, 0, 320, 200}},     {-40, 1, {-32, -40, 384, 240}}, {-100, 1, {-80, -100, 480, 300}},
         {20, 1, {0, 0, 320, 200}},
     };
-    ui::View* picture = screen->topView()->viewWithTag(23);
+    ui::View* picture = screen->pictureView();
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->tag(), 23);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         screen->tableView()->setContentOffset(ui::Point(0, c.y));
@@ -309,6 +310,35 @@ TEST_F(Timeline, TheBarTurnsSolidAbove136PointsAndThePulledPictureGrowsFromTheTo
         if (c.y == 300)
             h.screenshot(QStringLiteral("learn-elite-timeline-solid-bar"));
     }
+}
+
+// Pulled down, the picture fills the list from its top edge to the header: the transparent bar
+// and its white title lie on the picture, never on the list's grey.
+TEST_F(Timeline, APulledHeaderShowsThePictureAllTheWayToTheTopOfTheList)
+{
+    ZVEliteClassHomeViewController* screen = openElite();
+    ui::TableView* table = screen->tableView();
+    const QPoint origin = table->mapTo(table->QWidget::window(), QPoint(0, 0));
+    for (double pull : {40.0, 100.0}) {
+        SCOPED_TRACE(pull);
+        table->setContentOffset(ui::Point(0, -pull));
+        h.advance(0.3);
+        const QImage shown = h.shownImage();
+        const double scale = shown.width() / double(table->QWidget::window()->width());
+        // Along both edges of the list, from its top row down into the header: the picture, not
+        // the list's own grey.
+        for (int x : {4, int(table->width()) - 4})
+            for (int y = 0; y < int(pull) + 20; y += 4) {
+                const QColor c = shown.pixelColor(int((origin.x() + x) * scale), int((origin.y() + y) * scale));
+                const int fromGrey = std::abs(c.red() - 246) + std::abs(c.green() - 246) + std::abs(c.blue() - 246);
+                EXPECT_GT(fromGrey, 24) << x << "," << y << ": " << c.name().toStdString();
+            }
+        if (pull == 100.0)
+            h.screenshot(QStringLiteral("learn-elite-timeline-pulled"));
+    }
+    table->setContentOffset(ui::Point(0, 0));
+    h.advance(0.3);
+    EXPECT_EQ(screen->pictureView()->frame(), ui::Rect(0, 0, 320, 200));
 }
 
 TEST_F(Timeline, ASynchronousClassroomTaskIsAPlainNoticeAndEveryOtherTaskACard)

@@ -177,6 +177,16 @@ TEST_F(EliteClasses, TheAboutPageIntroducesTheClassTheTeacherAndTheSchool)
     h.advance(0.3);
     EXPECT_EQ(about->navbar()->barType(), 1u);
     EXPECT_EQ(about->pictureView()->frame(), ui::Rect(-32, -40, 384, 240));
+    // The grown picture fills the pulled band at the list's top, no grey of the list above it.
+    {
+        const QImage shown = h.shownImage();
+        const double scale = shown.width() / double(table->QWidget::window()->width());
+        const QPoint origin = table->mapTo(table->QWidget::window(), QPoint(0, 0));
+        for (int y = 0; y < 40; y += 4) {
+            const QColor c = shown.pixelColor(int((origin.x() + 4) * scale), int((origin.y() + y) * scale));
+            EXPECT_GT(std::abs(c.red() - 246) + std::abs(c.green() - 246) + std::abs(c.blue() - 246), 24) << y << ": " << c.name().toStdString();
+        }
+    }
     table->setContentOffset(ui::Point(0, 0));
     h.settle();
 

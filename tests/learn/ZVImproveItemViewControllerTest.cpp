@@ -5,6 +5,8 @@
 #include "FakeMoviePlayer.h"
 #include "Label.h"
 #include "LearnTest.h"
+#include "WebView.h"
+#include "ZVCommonFunctions.h"
 #include "ZVCompareResultViewController.h"
 #include "ZVConfig.h"
 #include "ZVGetEevaluatingResultViewController.h"
@@ -117,8 +119,13 @@ TEST_F(Exercise, TenQuestionsCountDownAMinuteFromTheLoadAndASecondLoadRunsASecon
     EXPECT_TRUE(item->isReady());
     EXPECT_EQ(item->rightButton()->currentTitleColor(), ui::colors::white());
     EXPECT_EQ(item->label()->text(), QStringLiteral("00:30"));
-    h.advance(30);
+    h.advance(29);
     EXPECT_EQ(item->label()->text(), QStringLiteral("00:01"));
+    // The second countdown ends: the title shows no time left, and keeps showing it.
+    h.advance(1);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:00"));
+    h.advance(5);
+    EXPECT_EQ(item->label()->text(), QStringLiteral("00:00"));
     EXPECT_TRUE(item->isReady());
     waitForAttempt(item);
     h.tapBarItem(item->navigationItem()->rightBarButtonItem());
@@ -281,6 +288,66 @@ TEST_F(Exercise, TheAnswerCheckHandsTheLastAnswersAndAttemptToTheResult)
     EXPECT_EQ(keys.value("orderNum").toString(), QStringLiteral("9"));
     EXPECT_EQ(keys.value("beginTime").toString(), QStringLiteral("1000"));
     EXPECT_EQ(keys.value("endTime").toString(), QStringLiteral("2000"));
+}
+
+// The button at the end of the page: scrolled to the end of the page, the student sees it over
+// the page's last 50 points, inside the page's view, and a tap on it goes on to the next screen.
+TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
+{
+    // One question: six seconds before the exercise may be finished.
+    ZVImproveItemViewController* item = openChallenge(QStringLiteral("1"));
+    ASSERT_FALSE(item->isReady());
+    waitForAttempt(item);
+    auto* check = new ZVCompareResultViewController();
+    check->setBankId(QStringLiteral("qa"));
+    check->setUnitId(QStringLiteral("u1"));
+    check->setOrderNum(item->orderNum());
+    struct Case {
+        const char* name;
+        ZVImproveWebScreen* screen;
+        std::function<bool()> wentOn;
+    };
+    const QList<Case> cases{
+        {"exercise page", item, [&] { return top<ZVCompareResultViewController>() != nullptr; }},
+        {"answer check", check, [&] { return top<ZVGetEevaluatingResultViewController>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.screen == check) {
+            push(check);
+            // The page has told its answers: the button is green and acts.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+        }
+        ui::WebView* web = c.screen->webView();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page longer than the screen";
+        web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y >= web->contentHeight() - web->height() - 1; }, 30000));
+        h.settle();
+        ui::Button* button = c.screen->button();
+        ASSERT_TRUE(button->isVisibleOnScreen());
+        const QRect page(web->mapTo(web->QWidget::window(), QPoint(0, 0)), web->QWidget::size());
+        const QRect shown(button->mapTo(button->QWidget::window(), QPoint(0, 0)), button->QWidget::size());
+        EXPECT_TRUE(page.contains(shown)) << "page " << page.y() << "-" << page.bottom() << ", button " << shown.y() << "-" << shown.bottom();
+        EXPECT_NEAR(shown.bottom() + 1, page.bottom() + 1 - 10, 1) << "40 points high, 10 above the end";
+        EXPECT_EQ(shown.left(), page.left() + 15);
+        const QList<ui::View*> titled = h.findViewsWithText(c.screen == check ? QStringLiteral("校对答案") : QStringLiteral("完成"));
+        EXPECT_TRUE(titled.contains(button) || titled.contains(button->titleLabel()));
+        if (c.screen == item) {
+            // Grey and idle while the time runs; green and acting once it has run out.
+            EXPECT_EQ(button->backgroundColor(), ZVColorFromHexString(QLatin1String(ZVImproveWebScreen::kPassiveBackground)));
+            ASSERT_TRUE(h.tap(button));
+            h.advance(0.5);
+            EXPECT_EQ(nav->topViewController(), item);
+            h.advance(6);
+            EXPECT_EQ(item->label()->text(), QStringLiteral("00:00"));
+            ASSERT_TRUE(button->isVisibleOnScreen());
+        }
+        EXPECT_EQ(button->backgroundColor(), ZVColorFromHexString(QLatin1String(ZVImproveWebScreen::kActiveBackground)));
+        h.screenshot(QStringLiteral("improve_end_button_%1").arg(QLatin1String(c.screen == check ? "check" : "exercise")));
+        ASSERT_TRUE(h.tap(button));
+        h.advance(0.5);
+        EXPECT_TRUE(c.wentOn());
+    }
 }
 
 TEST_F(Exercise, TheSampleVideoViewsPlayTheSampleAtOnce)
