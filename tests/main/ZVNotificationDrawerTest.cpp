@@ -71,6 +71,9 @@ TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
     openWith(drawerPage({}));
     EXPECT_TRUE(drawer->dataArray().isEmpty());
     EXPECT_FALSE(drawer->label()->isHidden());
+    // Nothing to load more of: "暂无通知" stands alone.
+    EXPECT_TRUE(h.hasText(QStringLiteral("暂无通知")));
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
     const QJsonObject list = server().lastRequest("notify/GetReceiveNotification").keys;
     EXPECT_EQ(list.value("receiveTime").toString(), QString(""));
     EXPECT_EQ(list.value("notificationid").toString(), QString(""));
@@ -84,10 +87,22 @@ TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
     EXPECT_EQ(mark.value("userid").toString(), QStringLiteral("10001"));
     EXPECT_FALSE(mark.contains("userId"));
 
-    // Loading more of an empty list asks nothing.
+    // Loading more of an empty list asks nothing and offers nothing.
     drawer->postFootUrl();
     h.settle();
     EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 1);
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+
+    // Rows bring the offer back; a list emptied again takes it away.
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({row("b1", "300")}));
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(2);
+    EXPECT_TRUE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({}));
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(3);
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+    EXPECT_TRUE(h.hasText(QStringLiteral("暂无通知")));
 }
 
 TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrder)
