@@ -162,6 +162,24 @@ TEST_F(ZVMyInfoTest, ATeacherSeesTheTeachingRowAndTheHeaderOpensTheAccount)
     EXPECT_NE(qobject_cast<ZVAccountSecurityViewController*>(nav->topViewController()), nullptr);
 }
 
+// Each row of the second group has a picture of its own: sharing and updating are not one icon.
+TEST_F(ZVMyInfoTest, EveryRowOfTheSecondGroupHasItsOwnPicture)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVMyInfoViewController* vc = openMyInfo();
+    ASSERT_NE(vc, nullptr);
+    QList<QImage> pictures;
+    for (int row = 0; row < vc->tableView()->numberOfRowsInSection(1); ++row) {
+        ui::TableViewCell* c = cell(vc->tableView(), 1, row);
+        const QImage picture = c->imageView()->image().qimage();
+        ASSERT_FALSE(picture.isNull()) << row;
+        for (int other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(picture, pictures[other]) << c->textLabel()->text().toStdString() << " looks like row " << other;
+        pictures.append(picture);
+    }
+    EXPECT_EQ(pictures.size(), 4);
+}
+
 TEST_F(ZVMyInfoTest, AStudentSeesOnlyAccountSecurityInTheFirstGroup)
 {
     ASSERT_TRUE(signIn(QStringLiteral("student")));

@@ -5,11 +5,16 @@
 #include "DetailTest.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "ScrollView.h"
 #include "TextView.h"
 #include "WebImage.h"
+#include "Window.h"
 #include "ZVSchoolNotificationViewController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ZVSchoolNotificationTest {
 
@@ -26,6 +31,28 @@ QJsonObject detailReply(const QString& name, const QString& sendType, int attach
     return {{"state", "1"},   {"notificationId", "n5"}, {"title", "运动会通知"}, {"userName", name},
             {"userPosition", "体育组"}, {"userIcon", ""}, {"sendType", sendType}, {"time", "1765500000000"},
             {"content", "下周三举行秋季运动会。"}, {"resources", resources}};
+}
+
+// How far the clearest pixel drawn in the rectangle (window points) stands out from the colour
+// behind it, as a contrast ratio of relative luminances (1: invisible, 21: black on white).
+double strongestContrast(const QImage& shot, const ui::Rect& r, const QColor& behind)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double back = luminance(behind);
+    const double scale = shot.devicePixelRatio();
+    double best = 1;
+    for (int y = int(r.y() * scale); y < int(r.maxY() * scale); ++y)
+        for (int x = int(r.x() * scale); x < int(r.maxX() * scale); ++x) {
+            const double l = luminance(shot.pixelColor(x, y));
+            best = std::max(best, (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05));
+        }
+    return best;
 }
 
 class SchoolDetail : public DetailTest {
@@ -70,6 +97,18 @@ TEST_F(SchoolDetail, TheDemoTeacherReadsTheSchoolsNoticeAndDeletesItsCopy)
     EXPECT_EQ(receivePosts, 1);
     h.advance(0.5);
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+// The delete button of the title bar reads on the bar's orange.
+TEST_F(SchoolDetail, TheDeleteIconStandsOutOnTheTitleBar)
+{
+    Screen* screen = open(detailReply(QStringLiteral("学校管理员"), QStringLiteral("1"), 0));
+    ASSERT_NE(screen, nullptr);
+    h.settle();
+    const QImage shot = h.window()->grab().toImage();
+    const QColor bar = nav->navigationBar()->barTintColor();
+    ASSERT_TRUE(bar.isValid());
+    EXPECT_GE(strongestContrast(shot, screen->deleteButton()->frameInWindow(), bar), 2.5);
 }
 
 TEST_F(SchoolDetail, ThreeAttachmentsMakeA273PointStripAndATappedOneOpensFullSizeUntilTapped)
