@@ -10,6 +10,7 @@
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVContentViewController.h"
+#include "ZVNavigationController.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNotificationViewController.h"
 
@@ -162,6 +163,32 @@ TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsI
     answered(3);
     EXPECT_EQ(h.hudText(), QString());
     EXPECT_EQ(boxes(), QStringList({"b1"}));
+}
+
+// On a wide phone the list has room for a whole title beside "标为已读".
+class WideDrawer : public zvtest::ServerTest {
+protected:
+    zvtest::ScreenHarness h{{414, 736}};
+};
+
+TEST_F(WideDrawer, ATitleTakesTheRoomUpToTheReadButton)
+{
+    shelltest::signInLocally(QStringLiteral("TEACHER"));
+    auto* screen = new ZVContentViewController();
+    h.open(new ZVNavigationController(screen));
+    ZVNotificationViewController* drawer = screen->noVC();
+    QJsonObject first = row("b1", "300");
+    first.insert("title", QStringLiteral("关于期末考试安排的通知"));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({first}));
+    ASSERT_TRUE(h.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return drawer->dataArray().size() == 1; }));
+    h.settle();
+    auto* cell = static_cast<ZVNotificationTableViewCell*>(drawer->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    ui::Label* title = cell->titleLabel();
+    EXPECT_EQ(title->text(), QStringLiteral("关于期末考试安排的通知"));
+    EXPECT_GE(title->frame().width(), title->sizeThatFits({0, 0}).width);
+    EXPECT_LT(title->frame().maxX(), cell->alreadyButton()->frame().x());
 }
 
 } // namespace
