@@ -2,12 +2,15 @@
 // header as the list folds and unfolds, grading, the class switch, media addresses and the
 // items tab.
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "Window.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
@@ -315,6 +318,10 @@ TEST_F(FinishDetail, TheClassArrowShowsBesideTheTitle)
         EXPECT_GE(arrow.x(), 0);
         EXPECT_LE(arrow.maxX(), button->bounds().width());
         EXPECT_FALSE(button->imageView()->isHidden());
+        // And it reads on the bar's orange.
+        h->settle();
+        const QImage shot = h->window()->grab().toImage();
+        EXPECT_GE(zvtest::strongestContrast(shot, button->imageView()->frameInWindow(), nav->navigationBar()->barTintColor()), 2.5);
     };
     check(QStringLiteral("三年级一班"));
     h->tap(vc->navConButton());

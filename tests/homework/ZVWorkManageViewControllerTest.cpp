@@ -2,6 +2,7 @@
 // first load asks, the filter's grid and choice, the filtered empty page, the class overlay,
 // the completion detail it opens, and answers that arrive too late to count.
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "Label.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -23,36 +24,12 @@
 #include "ZVWorkManageViewController.h"
 
 #include <QJsonArray>
-#include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace ZVWorkManageViewControllerTest {
 
 const QString kList = QStringLiteral("workManager/getMyWorks");
 const QString kFilter = QStringLiteral("member/findTeacherClassAndSubject");
-
-// How far the clearest pixel drawn in the rectangle (window points) stands out from the colour
-// behind it, as a contrast ratio of relative luminances (1: invisible, 21: black on white).
-double strongestContrast(const QImage& shot, const ui::Rect& r, const QColor& behind)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            v /= 255;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-    };
-    const double back = luminance(behind);
-    const double scale = shot.devicePixelRatio();
-    double best = 1;
-    for (int y = int(r.y() * scale); y < int(r.maxY() * scale); ++y)
-        for (int x = int(r.x() * scale); x < int(r.maxX() * scale); ++x) {
-            const double l = luminance(shot.pixelColor(x, y));
-            best = std::max(best, (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05));
-        }
-    return best;
-}
 
 class ManageList : public zvtest::ServerTest {
 protected:
@@ -147,7 +124,7 @@ TEST_F(ManageList, TheFiltersDoneStandsOutOnTheTitleBar)
     ASSERT_NE(done, nullptr);
     ASSERT_EQ(done->currentTitle(), QStringLiteral("完成"));
     const QImage shot = h->window()->grab().toImage();
-    EXPECT_GE(strongestContrast(shot, done->titleLabel()->frameInWindow(), nav->navigationBar()->barTintColor()), 2.5);
+    EXPECT_GE(zvtest::strongestContrast(shot, done->titleLabel()->frameInWindow(), nav->navigationBar()->barTintColor()), 2.5);
 }
 
 TEST_F(ManageList, ChoosingAllAndAClassAsksOnlyForTheClassAndShowsTheFilteredEmptyPage)

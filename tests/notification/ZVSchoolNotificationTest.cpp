@@ -2,6 +2,7 @@
 // attachments strip and the full-size picture, the separator rule, failed loads and deleting.
 #include "BarButtonItem.h"
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "DetailTest.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -12,9 +13,6 @@
 #include "WebImage.h"
 #include "Window.h"
 #include "ZVSchoolNotificationViewController.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace ZVSchoolNotificationTest {
 
@@ -31,28 +29,6 @@ QJsonObject detailReply(const QString& name, const QString& sendType, int attach
     return {{"state", "1"},   {"notificationId", "n5"}, {"title", "运动会通知"}, {"userName", name},
             {"userPosition", "体育组"}, {"userIcon", ""}, {"sendType", sendType}, {"time", "1765500000000"},
             {"content", "下周三举行秋季运动会。"}, {"resources", resources}};
-}
-
-// How far the clearest pixel drawn in the rectangle (window points) stands out from the colour
-// behind it, as a contrast ratio of relative luminances (1: invisible, 21: black on white).
-double strongestContrast(const QImage& shot, const ui::Rect& r, const QColor& behind)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            v /= 255;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-    };
-    const double back = luminance(behind);
-    const double scale = shot.devicePixelRatio();
-    double best = 1;
-    for (int y = int(r.y() * scale); y < int(r.maxY() * scale); ++y)
-        for (int x = int(r.x() * scale); x < int(r.maxX() * scale); ++x) {
-            const double l = luminance(shot.pixelColor(x, y));
-            best = std::max(best, (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05));
-        }
-    return best;
 }
 
 class SchoolDetail : public DetailTest {
@@ -108,7 +84,7 @@ TEST_F(SchoolDetail, TheDeleteIconStandsOutOnTheTitleBar)
     const QImage shot = h.window()->grab().toImage();
     const QColor bar = nav->navigationBar()->barTintColor();
     ASSERT_TRUE(bar.isValid());
-    EXPECT_GE(strongestContrast(shot, screen->deleteButton()->frameInWindow(), bar), 2.5);
+    EXPECT_GE(zvtest::strongestContrast(shot, screen->deleteButton()->frameInWindow(), bar), 2.5);
 }
 
 TEST_F(SchoolDetail, ThreeAttachmentsMakeA273PointStripAndATappedOneOpensFullSizeUntilTapped)
