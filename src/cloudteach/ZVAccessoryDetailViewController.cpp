@@ -187,6 +187,9 @@ void ZVAccessoryDetailViewController::viewDidLoad()
     ui::CollectionViewFlowLayout layout;
     layout.itemSize = {side, side};
     layout.sectionInset = {20, 18, 20, 18};
+    // Full rows spread their two tiles over the width; a last row keeps only the minimum gap.
+    // With the minimum at what a full row leaves, every row's tiles line up.
+    layout.minimumInteritemSpacing = PW - 36 - 2 * side;
     m_mainCollectionView = new ui::CollectionView(ui::Rect(0, kDetailGridTop, PW, PH - kDetailGridTop - kDetailConfirmHeight), layout);
     m_mainCollectionView->setBackgroundColor(ui::colors::white());
     m_mainCollectionView->registerCell(QLatin1String(ZVAccessoryTwoCollectionViewCell::kReuseIdentifier),

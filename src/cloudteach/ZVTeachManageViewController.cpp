@@ -108,7 +108,8 @@ ui::TableViewCell* ZVTeachManageViewController::cellForRowAtIndexPath(ui::TableV
     cell->textLabel()->setText(indexPath.row == 0 ? QStringLiteral("所授科目") : QStringLiteral("任课班级"));
     cell->textLabel()->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
     auto* value = static_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueTag));
-    value->setFrame({100, 10, tableView->width() - 130, 24});
+    // Clear of the disclosure arrow's 33 points, which the content view does not reach into.
+    value->setFrame({100, 10, tableView->width() - 136, 24});
     value->setText(valueTextForRow(indexPath.row));
     value->setTextColor(ZVColorFromHexString(indexPath.row == 0 ? QStringLiteral("#999999") : QStringLiteral("#333333")));
     return cell;

@@ -72,8 +72,8 @@ void ZVCorrectionForm::showBusy(ui::ViewController* screen) { ZVHUD::showMessage
 
 void ZVCorrectionForm::hideBusy(ui::ViewController* screen) { ZVHUD::hideHUDForView(screen->view()); }
 
-void ZVCorrectionForm::showFailure(ui::ViewController* screen)
+void ZVCorrectionForm::showFailure(ui::ViewController* screen, const QString& reason)
 {
     ZVHUD::hideHUDForView(screen->view());
-    ZVHUD::showError(QStringLiteral("操作失败!"), screen->view());
+    ZVHUD::showError(reason.trimmed().isEmpty() ? QStringLiteral("操作失败!") : reason, screen->view());
 }

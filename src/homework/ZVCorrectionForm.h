@@ -32,11 +32,14 @@ public:
 
     // Sends the correction under the busy message; `success` runs for an accepted one. While it
     // is out the flag is up and a second send is refused, so a quick second tap on the send
-    // button does not correct twice; a refusal lowers the flag for another try.
+    // button does not correct twice; a refusal lowers the flag for another try. With
+    // `tellReason` a refusal shows the server's message (when it gave one), so the teacher
+    // learns why, e.g. that nothing is left to correct.
     template <class Result>
     static void send(ui::ViewController* screen, bool* sending,
                      void (*request)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure),
-                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, std::function<void()> success)
+                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, std::function<void()> success,
+                     bool tellReason = false)
     {
         if (*sending)
             return;
@@ -45,12 +48,12 @@ public:
         QPointer<ui::ViewController> self(screen);
         request(
             ZVBaseHTTPParam::paramWithDict(keys),
-            [self, sending, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
+            [self, sending, tellReason, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
                 if (!self)
                     return;
                 *sending = false;
                 if (!accepted(*result)) {
-                    showFailure(self);
+                    showFailure(self, tellReason ? result->message : QString());
                     return;
                 }
                 hideBusy(self);
@@ -67,5 +70,6 @@ public:
 private:
     static void showBusy(ui::ViewController* screen);
     static void hideBusy(ui::ViewController* screen);
-    static void showFailure(ui::ViewController* screen);
+    // The reason given, or "操作失败!" when there is none.
+    static void showFailure(ui::ViewController* screen, const QString& reason = QString());
 };

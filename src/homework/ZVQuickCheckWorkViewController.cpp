@@ -151,5 +151,6 @@ void ZVQuickCheckWorkViewController::post()
                 m_delegate->didFastCheckWithWorkId(this, m_workId);
             if (ui::NavigationController* nav = navigationController())
                 nav->popViewControllerAnimated(true);
-        });
+        },
+        true);
 }

@@ -120,7 +120,9 @@ void ZVWorkCardTable::markFastChecked(const QList<std::shared_ptr<ZVWork>>& work
     const qint64 id = ZVWorkFormat::integerValue(workId);
     for (const auto& w : works) {
         if (w && ZVWorkFormat::integerValue(w->taskId()) == id) {
-            w->correctStatus = QStringLiteral("1");
+            // "2" is what the card reads as corrected (and what the server reports on the next
+            // load); anything else would keep offering a correction that has been made.
+            w->correctStatus = QStringLiteral("2");
             break;
         }
     }

@@ -53,6 +53,6 @@ public:
     // The sheet a card's delete button asks with: "删除" runs the deletion, "取消" nothing.
     static void confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion);
     // After a quick correction: the first work whose id equals workId as integers counts as
-    // corrected ("1"); the search stops there.
+    // corrected ("2", so its card shows 已批阅); the search stops there.
     static void markFastChecked(const QList<std::shared_ptr<ZVWork>>& works, const QString& workId);
 };

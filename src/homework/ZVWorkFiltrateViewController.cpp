@@ -68,6 +68,9 @@ void ZVWorkFiltrateViewController::viewDidLoad()
     setTitle(QStringLiteral("筛选"));
     m_doneButton = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::System);
     m_doneButton->setTitle(QStringLiteral("完成"));
+    // In the bar's white, as every title-bar text of the app: the button's own blue does not
+    // read on the orange bar.
+    m_doneButton->setTitleColor(ui::colors::white());
     m_doneButton->addTarget([this] { done(); }, ui::ControlEvent::TouchUpInside, this);
     navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_doneButton));
 }

@@ -700,8 +700,14 @@ void ZVWorkFinshDetailViewController::didSelectImageWithIndex(ZVImageShowView* i
 
 void ZVWorkFinshDetailViewController::placeNavConImage()
 {
+    // The button lays image and title out side by side, image first, and insets only shift
+    // them: the title moves left into the image's place and the arrow past the title's end, so
+    // the arrow shows beside the white title instead of under it, whatever the class name.
     const double w = NSStringZV::sizeWIthFontHeight(m_navConButton->currentTitle(), m_navConButton->titleLabel()->font(), 30).width();
-    m_navConButton->setImageEdgeInsets({0, w + 40, 0, 5});
+    const double arrow = m_navConButton->currentImage().size().width;
+    constexpr double gap = 5;
+    m_navConButton->setTitleEdgeInsets({0, -arrow, 0, arrow});
+    m_navConButton->setImageEdgeInsets({0, w + gap, 0, -(w + gap)});
 }
 
 void ZVWorkFinshDetailViewController::navConClick()

@@ -124,7 +124,9 @@ ui::TableViewCell* ZVAccountInfoViewController::cellForRowAtIndexPath(ui::TableV
             cell->contentView()->addSubview(head);
         } else {
             cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-            auto* value = new ui::Label({100, 15, width - 130, 20});
+            // The disclosure arrow takes the row's last 33 points off the content view, which
+            // clips what reaches into them: the value stops 3 points before.
+            auto* value = new ui::Label({100, 15, width - 136, 20});
             value->setTag(kValueTag);
             value->setFont(ui::Font::systemFont(14));
             value->setTextAlignment(ui::TextAlignment::Right);

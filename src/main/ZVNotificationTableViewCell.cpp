@@ -50,8 +50,9 @@ void ZVNotificationTableViewCell::layoutSubviews()
     const ui::Rect b = contentView()->bounds();
     const double left = m_titleLabel->frame().x();
     m_alreadyButton->setFrame({b.width() - 18 - 58, 18, 58, 21});
-    // On a narrow list the title stops short of the button rather than running under it.
-    m_titleLabel->setWidth(std::max(0.0, std::min(100.0, m_alreadyButton->frame().x() - 4 - left)));
+    // The title takes the room up to the button (a fixed 100 points cut it with room beside),
+    // and on a narrow list stops short of the button rather than running under it.
+    m_titleLabel->setWidth(std::max(0.0, m_alreadyButton->frame().x() - 4 - left));
     const double top = m_titleLabel->frame().maxY();
     m_detailsLabel->setFrame({left, top, std::max(0.0, b.width() - 18 - left), std::max(0.0, b.height() - 18 - top)});
 }

@@ -113,6 +113,8 @@ void ZVNotificationViewController::viewDidLoad()
     // The pull-down control starts at once; off screen it waits until the drawer is first shown.
     m_tableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([this] { postUrl(); }));
     m_tableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([this] { postFootUrl(); }));
+    // An empty list offers no more to load: its "暂无通知" stands alone.
+    m_tableView->refreshFooter()->setHidden(true);
     m_tableView->refreshHeader()->beginRefreshing();
 
     const int role = ZVCommonMethod::currentRole();
@@ -162,6 +164,7 @@ void ZVNotificationViewController::loadPage(bool first)
                 if (first) {
                     table->refreshHeader()->endRefreshing();
                     me->m_label->setHidden(!me->m_dataArray.isEmpty());
+                    table->refreshFooter()->setHidden(me->m_dataArray.isEmpty());
                 } else {
                     table->refreshFooter()->endRefreshing();
                 }
@@ -191,7 +194,7 @@ void ZVNotificationViewController::postUrl() { loadPage(true); }
 
 void ZVNotificationViewController::postFootUrl()
 {
-    m_tableView->refreshFooter()->setHidden(false);
+    m_tableView->refreshFooter()->setHidden(m_dataArray.isEmpty());
     if (m_dataArray.isEmpty()) {
         m_tableView->refreshFooter()->endRefreshing();
         return;

@@ -50,6 +50,10 @@ void ZVResetPasswordViewController::viewDidLoad()
     m_confirmButton->setTitle(QStringLiteral("保存"));
     m_confirmButton->setTitleColor(ui::colors::white());
     m_confirmButton->setBackgroundImage(ui::Image(ZVCommonMethod::getPurityImageWithColor(ZVColorFromHexString(QStringLiteral("#fc6c26")))));
+    // Grey while the three fields are not all filled, as the app's other confirm buttons that
+    // cannot go yet: in orange it looked ready to save.
+    m_confirmButton->setBackgroundImage(ui::Image(ZVCommonMethod::getPurityImageWithColor(ZVColorFromHexString(QStringLiteral("#cccccc")))),
+                                        ui::ControlState::Disabled);
     m_confirmButton->setEnabled(false);
     m_confirmButton->addTarget([this] { confirm(); }, ui::ControlEvent::TouchUpInside, this);
     view()->addSubview(m_confirmButton);

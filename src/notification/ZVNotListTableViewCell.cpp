@@ -47,13 +47,15 @@ ui::Button* ZVNotListTableViewCell::addSelectionButton()
 }
 
 void ZVNotListTableViewCell::layoutLabels(double left, double titleHeight, double timeHeight, double timeGap,
-                                          double textGap, double textIndent)
+                                          double textGap, double textIndent, double titleRightInset)
 {
     const ui::Rect b = contentView()->bounds();
-    m_titleLabel->setFrame({left, 20, 100, titleHeight});
+    // A fixed 100 points cut most titles after four or five characters with the row empty
+    // beside them; the title takes the row's width and is cut with "…" only at its end.
+    m_titleLabel->setFrame({left, 20, std::max(0.0, b.width() - titleRightInset - left), titleHeight});
     m_timeLabel->setFrame({left, m_titleLabel->frame().maxY() + timeGap, 150, timeHeight});
     const double textLeft = left + textIndent;
     const double textTop = m_timeLabel->frame().maxY() + textGap;
-    m_detailsLabel->setFrame({textLeft, textTop, std::max(0.0, b.width() - 9 - textLeft),
+    m_detailsLabel->setFrame({textLeft, textTop, std::max(0.0, b.width() - kTextRightInset - textLeft),
                               std::max(0.0, b.height() - 20 - textTop)});
 }

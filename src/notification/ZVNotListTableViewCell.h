@@ -26,11 +26,14 @@ protected:
     // The circular selection button of the edit-mode rows: 30 × 30 at (15, 20), a grey ring,
     // the tick picture when selected. The list sets its tag and selected state per row.
     ui::Button* addSelectionButton();
-    // Lays the three labels out from a left edge: title and time at fixed sizes, the text
-    // (indented by textIndent) filling down to 20 points above the row's bottom, 9 points short of
-    // its right edge.
+    // Lays the three labels out from a left edge: the title on one line as wide as the row
+    // allows (titleRightInset points short of its right edge), the time at a fixed size, the
+    // text (indented by textIndent) filling down to 20 points above the row's bottom, 9 points
+    // short of its right edge.
     void layoutLabels(double left, double titleHeight, double timeHeight, double timeGap, double textGap,
-                      double textIndent);
+                      double textIndent, double titleRightInset = kTextRightInset);
+
+    static constexpr double kTextRightInset = 9;
 
 private:
     ui::Label* m_titleLabel;

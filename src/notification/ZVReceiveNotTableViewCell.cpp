@@ -33,7 +33,10 @@ ZVReceiveNotTableViewCell::ZVReceiveNotTableViewCell(const QString& reuseIdentif
 
 void ZVReceiveNotTableViewCell::firstFrame()
 {
-    layoutLabels(labelsLeft(), 30, 20, 5, 5, 0);
+    // Where the failure mark shows, the title stops short of its icon and text (the mark's
+    // right 71 points, 16 in from the row's edge).
+    const double markInset = 16 + 56 + 15 + 8;
+    layoutLabels(labelsLeft(), 30, 20, 5, 5, 0, m_typeView->isHidden() ? kTextRightInset : markInset);
     m_typeView->setFrame({contentView()->bounds().width() - 16 - 150, 20, 150, 30});
 }
 

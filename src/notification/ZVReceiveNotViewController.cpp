@@ -133,8 +133,11 @@ void ZVReceiveNotViewController::viewDidLoad()
 
     postSendNot();
 
+    // The arrow at its own shape, where the other screens draw theirs: as a background it was
+    // stretched to the button's 25 × 20.
     auto* back = new ui::Button(ui::Rect(0, 0, 25, 20));
-    back->setBackgroundImage(ui::Image::named(QStringLiteral("navigationbar_back")));
+    back->setImage(ui::Image::named(QStringLiteral("navigationbar_back")));
+    back->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     back->addTarget([this] { leftClick(); }, ui::ControlEvent::TouchUpInside, this);
     navigationItem()->setLeftBarButtonItem(new ui::BarButtonItem(back));
     m_editButton = new ui::Button(ui::Rect(0, 0, 30, 30), ui::Button::Type::Custom);
@@ -747,6 +750,8 @@ ui::TableViewCell* ZVReceiveNotViewController::cellForRowAtIndexPath(ui::TableVi
         return cell;
     cell->setTexts(record->title, stringWithDate(record->time), record->content);
     cell->typeView()->setHidden(!outbox);
+    // The title's width follows the failure mark.
+    cell->setNeedsLayout();
     if (edit) {
         auto* button = static_cast<ZVReceiveNot2TableViewCell*>(cell)->chooseButton();
         button->setTag(indexPath.row + (outbox ? 500 : 5000));

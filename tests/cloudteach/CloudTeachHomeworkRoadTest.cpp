@@ -150,8 +150,29 @@ TEST_F(HomeworkRoad, AQuickCorrectionOfADemoTaskMarksItsOwnCard)
     h->typeText(quick->textView(), QStringLiteral("读得很流利"));
     h->tap(quick->rightButton());
     waitFor([&] { return nav->topViewController() == vc; });
-    EXPECT_EQ(vc->lists()[1]->correctStatus, QStringLiteral("1"));
+    h->advance(1);
+    EXPECT_EQ(vc->lists()[1]->correctStatus, QStringLiteral("2"));
     EXPECT_EQ(vc->lists()[0]->correctStatus, firstBefore);
+    // The card no longer offers the correction made, neither now nor once the home has asked
+    // the server again.
+    const QString corrected = vc->lists()[1]->taskId();
+    const auto offersCorrection = [&] {
+        for (int row = 0; row < vc->lists().size(); ++row) {
+            if (vc->lists()[row]->taskId() != corrected)
+                continue;
+            ui::Button* button = card(row)->fastCheck();
+            return button->isEnabled() || button->currentTitle() != QStringLiteral("已批阅");
+        }
+        ADD_FAILURE() << "the corrected task left the list";
+        return true;
+    };
+    EXPECT_FALSE(offersCorrection());
+    const int loads = server().requestCount(QStringLiteral("cloudteach/GetMyTasks"));
+    vc->tableView()->refreshHeader()->beginRefreshing();
+    waitFor([&] { return server().requestCount(QStringLiteral("cloudteach/GetMyTasks")) > loads
+                         && !vc->tableView()->refreshHeader()->isRefreshing(); });
+    h->settle();
+    EXPECT_FALSE(offersCorrection());
 }
 
 TEST_F(HomeworkRoad, ATaskDeletedOnTheHomeLeavesTheStudentsList)

@@ -250,6 +250,28 @@ TEST_F(Picker, TheGridTakesNineChoicesAndIgnoresTheTenth)
     EXPECT_FALSE(detail->accessoryTwoButton()->isEnabled());
 }
 
+// Every row of the grid, the last one too, puts its two tiles in the same two columns, each
+// 18 points in from its side.
+TEST_F(Picker, TheGridsColumnsLineUpDownToTheLastRow)
+{
+    QJsonArray works;
+    for (int i = 0; i < 4; ++i)
+        works.append(QJsonObject{{"workId", QString::number(i)}, {"workName", QStringLiteral("作品%1").arg(i)}, {"workUrl", ""}});
+    server().queueAnswer(kWorks, {{"state", "1"}, {"works", works}});
+    open(3);
+    ui::CollectionView* grid = detail->mainCollectionView();
+    const double width = grid->bounds().width();
+    for (int i = 0; i < 4; ++i) {
+        const ui::Rect tile = grid->frameForItem(ui::IndexPath::forItem(i, 0));
+        if (i % 2 == 0)
+            EXPECT_DOUBLE_EQ(tile.x(), 18) << i;
+        else
+            EXPECT_DOUBLE_EQ(tile.maxX(), width - 18) << i;
+    }
+    EXPECT_DOUBLE_EQ(grid->frameForItem(ui::IndexPath::forItem(3, 0)).x(), grid->frameForItem(ui::IndexPath::forItem(1, 0)).x());
+    EXPECT_GT(grid->frameForItem(ui::IndexPath::forItem(3, 0)).y(), grid->frameForItem(ui::IndexPath::forItem(1, 0)).y());
+}
+
 TEST_F(Picker, ResourcesShowTheirPictureByFileType)
 {
     const char* types[] = {"1", "2", "3", "4", "5", "7"};

@@ -301,9 +301,9 @@ TEST_F(Home, AQuickCorrectionMarksOnlyTheFirstTaskWithThatId)
     EXPECT_EQ(quick->given().value("workType").toString(), QStringLiteral("1"));
     nav->popViewControllerAnimated(false);
     vc->didFastCheckWithWorkId(nullptr, QStringLiteral("007"));
-    EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("1"));
-    EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("1"));
-    EXPECT_NE(vc->lists()[2]->correctStatus, QStringLiteral("1"));
+    EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("2"));
+    EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("2"));
+    EXPECT_NE(vc->lists()[2]->correctStatus, QStringLiteral("2"));
 }
 
 TEST_F(Home, WithTheHomeworkScreensRegisteredQuickCorrectionIsTheRealScreen)
@@ -330,8 +330,8 @@ TEST_F(Home, WithTheHomeworkScreensRegisteredQuickCorrectionIsTheRealScreen)
     h->tap(quick->rightButton());
     waitFor([&] { return nav->topViewController() == vc; });
     EXPECT_EQ(server().lastRequest(path).keys.value("workId").toString(), QStringLiteral("7"));
-    EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("1"));
-    EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("1"));
+    EXPECT_EQ(vc->lists()[0]->correctStatus, QStringLiteral("2"));
+    EXPECT_NE(vc->lists()[1]->correctStatus, QStringLiteral("2"));
 }
 
 TEST_F(Home, TheAddPanelsButtonsOpenTheLessonPickerOrTheResourceHome)

@@ -205,6 +205,24 @@ TEST_F(SetClassTest, TeachingManagementJoinsNamesOrSaysUnbound)
     }
 }
 
+// The disclosure arrow's strip is outside the content view, which clips: a value reaching into
+// it loses its last characters ("三年级二班" read "三年级二").
+TEST_F(SetClassTest, TeachingManagementValuesStopShortOfTheArrow)
+{
+    auto* vc = new ZVTeachManageViewController();
+    openAs(QStringLiteral("teacher"), vc);
+    waitFor([&] { return !vc->classes().isEmpty(); });
+    h->advance(0.5);
+    for (int r = 0; r < 2; ++r) {
+        ui::TableViewCell* cell = vc->tabelView()->cellForRowAtIndexPath({r, 0});
+        auto* value = static_cast<ui::Label*>(cell->contentView()->viewWithTag(ZVTeachManageViewController::kValueTag));
+        ASSERT_FALSE(value->text().isEmpty());
+        EXPECT_LE(value->frame().maxX(), cell->contentView()->bounds().width()) << r;
+        EXPECT_LE(value->sizeThatFits({0, 0}).width, value->frame().width()) << value->text().toStdString();
+    }
+    EXPECT_TRUE(vc->valueTextForRow(1).endsWith(QStringLiteral("三年级二班")));
+}
+
 TEST_F(SetClassTest, TeachingManagementOpensTheClassesAndAsksAgainOnTheWayBack)
 {
     auto* vc = new ZVTeachManageViewController();

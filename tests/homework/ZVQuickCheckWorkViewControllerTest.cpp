@@ -148,20 +148,25 @@ TEST_F(QuickCheck, OneSendAtATimeThenTheListenerHearsOnceAndTheScreenGoes)
     open(QStringLiteral("4"));
     h->tap(vc->gradeButton(2));
     // Two taps before any answer: one correction.
+    // A refusal tells the server's reason.
     server().queueAnswer(kQuick, {{"state", "0"}, {"message", "服务器忙"}});
     vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("服务器忙"); }));
     h->settle();
     EXPECT_EQ(server().requestCount(kQuick), 1);
-    EXPECT_FALSE(h->hasText(QStringLiteral("服务器忙")));
     EXPECT_EQ(nav->topViewController(), vc);
     EXPECT_TRUE(listener.heard.isEmpty());
     h->advance(2);
 
-    // A dropped connection is a failure too, and the screen can send again after it.
-    server().queueFault(kQuick, dev::Fault::Drop);
+    // A refusal without a reason, and a dropped connection, are failures without one; the
+    // screen can send again after each.
+    server().queueAnswer(kQuick, {{"state", "0"}, {"message", " "}});
     sendAndWait(2);
+    EXPECT_EQ(h->hudText(), QStringLiteral("操作失败!"));
+    h->advance(2);
+    server().queueFault(kQuick, dev::Fault::Drop);
+    sendAndWait(3);
     EXPECT_EQ(h->hudText(), QStringLiteral("操作失败!"));
     h->advance(2);
 
@@ -171,7 +176,7 @@ TEST_F(QuickCheck, OneSendAtATimeThenTheListenerHearsOnceAndTheScreenGoes)
     ASSERT_TRUE(zvtest::waitUntil([&] { return !listener.heard.isEmpty(); }));
     h->advance(1);
     EXPECT_EQ(listener.heard, QStringList{QStringLiteral("9001")});
-    EXPECT_EQ(server().requestCount(kQuick), 3);
+    EXPECT_EQ(server().requestCount(kQuick), 4);
     EXPECT_NE(nav->topViewController(), vc);
 }
 
@@ -212,12 +217,51 @@ TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
     EXPECT_EQ(quick->workType(), work->taskType());
     EXPECT_EQ(quick->delegate(), static_cast<ZVQuickCheckWorkViewControllerDelegate*>(list));
 
-    server().queueAnswer(kQuick, {{"state", "1"}});
+    // The local server's own answer: it corrects every open hand-in of the homework.
     h.typeText(quick->textView(), QStringLiteral("都很认真"));
     h.tap(quick->rightButton());
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == list; }));
     h.advance(1);
-    EXPECT_EQ(work->correctStatus, QStringLiteral("1"));
+    EXPECT_EQ(work->correctStatus, QStringLiteral("2"));
+
+    // The card shows the correction made, now and after the list has asked the server again.
+    const QString taskId = work->taskId();
+    const auto cardOf = [&]() -> ZVWorkListTableViewCell* {
+        for (int r = 0; r < list->listOfTab(0).size(); ++r)
+            if (list->listOfTab(0)[r]->taskId() == taskId) {
+                list->tableView()->scrollToRowAtIndexPath({r, 0}, ui::TableViewScrollPosition::Top, false);
+                h.settle();
+                return static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({r, 0}));
+            }
+        return nullptr;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as reported" : "reloaded");
+        ZVWorkListTableViewCell* card = cardOf();
+        ASSERT_NE(card, nullptr);
+        EXPECT_FALSE(card->fastCheck()->isEnabled());
+        EXPECT_EQ(card->fastCheck()->currentTitle(), QStringLiteral("已批阅"));
+        if (pass == 0) {
+            const int loads = server().requestCount(QStringLiteral("workManager/getMyWorks"));
+            list->tableView()->refreshHeader()->beginRefreshing();
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                return server().requestCount(QStringLiteral("workManager/getMyWorks")) > loads
+                       && !list->tableView()->refreshHeader()->isRefreshing();
+            }));
+            h.settle();
+        }
+    }
+
+    // Asked again for the same homework, the server has nothing left to correct and says so.
+    auto* again = new ZVQuickCheckWorkViewController();
+    again->setWorkId(taskId);
+    again->setWorkType(work->taskType());
+    nav->pushViewController(again, false);
+    h.settle();
+    h.typeText(again->textView(), QStringLiteral("再批一次"));
+    h.tap(again->rightButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("没有需要批改的作业"); }));
+    EXPECT_EQ(nav->topViewController(), again);
 }
 
 } // namespace ZVQuickCheckWorkViewControllerTest

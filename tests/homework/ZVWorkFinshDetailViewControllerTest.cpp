@@ -2,13 +2,16 @@
 // header as the list folds and unfolds, grading, the class switch, media addresses and the
 // items tab.
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "HomeworkCards.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "Window.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
@@ -294,6 +297,44 @@ TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
     // The list folded again for the new class.
     EXPECT_FALSE(vc->submitView()->moreButton()->isSelected());
     EXPECT_EQ(vc->previewWork()->finishLabel()->text(), QStringLiteral("已完成(2/3)"));
+}
+
+// The class button's arrow sits beside its white title, clear of it and inside the button,
+// for the first class and after a switch to a class with a longer name.
+TEST_F(FinishDetail, TheClassArrowShowsBesideTheTitle)
+{
+    server().queueAnswer(kStatus, status(1, 0));
+    open();
+    waitStatus(1);
+    vc->classes()[1]->className = QStringLiteral("三年级二班(实验)");
+    const auto check = [&](const QString& title) {
+        SCOPED_TRACE(title.toStdString());
+        ui::Button* button = vc->navConButton();
+        button->layoutIfNeeded();
+        ASSERT_EQ(button->currentTitle(), title);
+        ASSERT_FALSE(button->currentImage().isNull());
+        const ui::Rect arrow = button->imageView()->frame();
+        const ui::Rect text = button->titleLabel()->frame();
+        EXPECT_GE(text.width(), button->titleLabel()->sizeThatFits({0, 0}).width - 0.5);
+        EXPECT_GT(arrow.x(), text.maxX());
+        EXPECT_LT(arrow.x(), text.maxX() + 12);
+        EXPECT_GE(arrow.x(), 0);
+        EXPECT_LE(arrow.maxX(), button->bounds().width());
+        EXPECT_FALSE(button->imageView()->isHidden());
+        // And it reads on the bar's orange.
+        h->settle();
+        const QImage shot = h->window()->grab().toImage();
+        EXPECT_GE(zvtest::strongestContrast(shot, button->imageView()->frameInWindow(), nav->navigationBar()->barTintColor()), 2.5);
+    };
+    check(QStringLiteral("三年级一班"));
+    h->tap(vc->navConButton());
+    h->advance(1);
+    server().queueAnswer(kStatus, status(1, 0));
+    // The drop-down keeps the names it was given; the button takes the class's name now.
+    ASSERT_TRUE(h->tap(h->findViewWithText(QStringLiteral("三年级二班"))));
+    waitStatus(2);
+    check(QStringLiteral("三年级二班(实验)"));
+    h->screenshot(QStringLiteral("homework_finish_detail_class_arrow"));
 }
 
 TEST_F(FinishDetail, OneClassShowsNoArrowAndDoesNotReact)

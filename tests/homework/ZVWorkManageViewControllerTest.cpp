@@ -2,13 +2,16 @@
 // first load asks, the filter's grid and choice, the filtered empty page, the class overlay,
 // the completion detail it opens, and answers that arrive too late to count.
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
 #include "Screen.h"
 #include "TestSupport.h"
+#include "Window.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
@@ -108,6 +111,20 @@ TEST_F(ManageList, FilterSectionHeightByRowsOfButtons)
         h->screenshot(QStringLiteral("homework_filter_%1").arg(size.width));
         h.reset();
     }
+}
+
+// The filter's "完成" reads on the title bar's orange.
+TEST_F(ManageList, TheFiltersDoneStandsOutOnTheTitleBar)
+{
+    open();
+    waitLoaded();
+    ZVWorkFiltrateViewController* filter = openFilter();
+    ASSERT_NE(filter, nullptr);
+    auto* done = qobject_cast<ui::Button*>(filter->navigationItem()->rightBarButtonItem()->customView());
+    ASSERT_NE(done, nullptr);
+    ASSERT_EQ(done->currentTitle(), QStringLiteral("完成"));
+    const QImage shot = h->window()->grab().toImage();
+    EXPECT_GE(zvtest::strongestContrast(shot, done->titleLabel()->frameInWindow(), nav->navigationBar()->barTintColor()), 2.5);
 }
 
 TEST_F(ManageList, ChoosingAllAndAClassAsksOnlyForTheClassAndShowsTheFilteredEmptyPage)

@@ -8,6 +8,7 @@
 #include "TableViewCell.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
+#include "Window.h"
 #include "ZVAccountSecurityViewController.h"
 #include "ZVCommonVariable.h"
 #include "ZVEmailModifyViewController.h"
@@ -17,6 +18,8 @@
 #include "ZVScreenRegistry.h"
 #include "ZVTextField.h"
 #include "ZVTiedEmailViewController.h"
+
+#include <algorithm>
 
 namespace accountsecuritytest {
 
@@ -120,6 +123,32 @@ TEST_F(ZVAccountSecurityTest, ChangingThePasswordKeepsTheNewOneForAutomaticSignI
     EXPECT_EQ(keys.value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
     EXPECT_EQ(ZVLoginCredentials::passWord(), QStringLiteral("abc123"));
     EXPECT_TRUE(signIn(QStringLiteral("teacher"), QStringLiteral("abc123")));
+}
+
+// "保存" does not look ready while it cannot save: grey until the three fields are filled, the
+// app's orange once it can go.
+TEST_F(ZVAccountSecurityTest, TheSaveButtonLooksDisabledWhileItIs)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    auto* vc = new ZVResetPasswordViewController();
+    open(vc);
+    const auto shownColour = [&] {
+        h.settle();
+        const QImage shot = h.window()->grab().toImage();
+        const ui::Rect r = vc->confirmButton()->frameInWindow();
+        // A point of the background beside the title.
+        const double x = r.x() + 6, y = r.midY();
+        return shot.pixelColor(int(x * shot.devicePixelRatio()), int(y * shot.devicePixelRatio()));
+    };
+    ASSERT_FALSE(vc->confirmButton()->isEnabled());
+    const QColor disabled = shownColour();
+    EXPECT_LE(std::max({disabled.red(), disabled.green(), disabled.blue()}) - std::min({disabled.red(), disabled.green(), disabled.blue()}), 8)
+        << disabled.name().toStdString() << " is no grey";
+    h.typeText(vc->textField(), QStringLiteral("123456"));
+    h.typeText(vc->textField1(), QStringLiteral("abc123"));
+    h.typeText(vc->textField2(), QStringLiteral("abc123"));
+    ASSERT_TRUE(vc->confirmButton()->isEnabled());
+    EXPECT_EQ(shownColour(), QColor(0xfc, 0x6c, 0x26));
 }
 
 TEST_F(ZVAccountSecurityTest, TheVerificationMailGoesOutOnOpeningAndRestsThirtySeconds)

@@ -26,6 +26,8 @@
 #include "ZVNavigationController.h"
 #include "ZVScreenRegistry.h"
 
+#include <QDateTime>
+
 namespace myinfotest {
 
 const QString kUpdate = QStringLiteral("member/updateUserInfo");
@@ -160,6 +162,24 @@ TEST_F(ZVMyInfoTest, ATeacherSeesTheTeachingRowAndTheHeaderOpensTheAccount)
     EXPECT_NE(qobject_cast<ZVAccountSecurityViewController*>(nav->topViewController()), nullptr);
 }
 
+// Each row of the second group has a picture of its own: sharing and updating are not one icon.
+TEST_F(ZVMyInfoTest, EveryRowOfTheSecondGroupHasItsOwnPicture)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVMyInfoViewController* vc = openMyInfo();
+    ASSERT_NE(vc, nullptr);
+    QList<QImage> pictures;
+    for (int row = 0; row < vc->tableView()->numberOfRowsInSection(1); ++row) {
+        ui::TableViewCell* c = cell(vc->tableView(), 1, row);
+        const QImage picture = c->imageView()->image().qimage();
+        ASSERT_FALSE(picture.isNull()) << row;
+        for (int other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(picture, pictures[other]) << c->textLabel()->text().toStdString() << " looks like row " << other;
+        pictures.append(picture);
+    }
+    EXPECT_EQ(pictures.size(), 4);
+}
+
 TEST_F(ZVMyInfoTest, AStudentSeesOnlyAccountSecurityInTheFirstGroup)
 {
     ASSERT_TRUE(signIn(QStringLiteral("student")));
@@ -192,6 +212,31 @@ TEST_F(ZVMyInfoTest, ChoosingTheStoredGenderSendsNothingAndTheOtherIsSaved)
     EXPECT_FALSE(keys.contains(QStringLiteral("signature")));
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->sex, QStringLiteral("1"));
     h.screenshot(QStringLiteral("main_account_info"));
+}
+
+// The disclosure arrow's strip is outside the content view, which clips: a value reaching into
+// it loses its last characters.
+TEST_F(ZVMyInfoTest, EveryValueStopsShortOfTheDisclosureArrow)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    user->signature = QStringLiteral("学而不厌,诲人不倦");
+    user->sex = QStringLiteral("0");
+    user->birthday = QString::number(QDateTime(QDate(1989, 12, 31), QTime(12, 0)).toMSecsSinceEpoch());
+    ZVAccountInfoViewController* vc = openAccount();
+    ASSERT_EQ(valueOf(vc, 1), QStringLiteral("学而不厌,诲人不倦"));
+    ASSERT_EQ(valueOf(vc, 2), QStringLiteral("男"));
+    ASSERT_EQ(valueOf(vc, 3), QStringLiteral("1989-12-31"));
+    for (int row = 1; row <= 3; ++row) {
+        ui::TableViewCell* c = cell(vc->tableView(), 0, row);
+        auto* label = qobject_cast<ui::Label*>(c->contentView()->viewWithTag(ZVAccountInfoViewController::kValueTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->frame().maxX(), c->contentView()->bounds().width()) << row;
+        // What fits is shown whole; the rest is cut with an ellipsis, not at the edge.
+        EXPECT_LE(label->sizeThatFits({0, 0}).width, label->frame().width()) << row;
+        EXPECT_EQ(label->lineBreakMode(), ui::LineBreakMode::ByTruncatingTail) << row;
+    }
+    h.screenshot(QStringLiteral("main_account_info_values"));
 }
 
 TEST_F(ZVMyInfoTest, ANewAvatarIsSavedAndAnnouncedAQuarterSecondLater)

@@ -10,6 +10,7 @@
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVContentViewController.h"
+#include "ZVNavigationController.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNotificationViewController.h"
 
@@ -71,6 +72,9 @@ TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
     openWith(drawerPage({}));
     EXPECT_TRUE(drawer->dataArray().isEmpty());
     EXPECT_FALSE(drawer->label()->isHidden());
+    // Nothing to load more of: "暂无通知" stands alone.
+    EXPECT_TRUE(h.hasText(QStringLiteral("暂无通知")));
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
     const QJsonObject list = server().lastRequest("notify/GetReceiveNotification").keys;
     EXPECT_EQ(list.value("receiveTime").toString(), QString(""));
     EXPECT_EQ(list.value("notificationid").toString(), QString(""));
@@ -84,10 +88,22 @@ TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
     EXPECT_EQ(mark.value("userid").toString(), QStringLiteral("10001"));
     EXPECT_FALSE(mark.contains("userId"));
 
-    // Loading more of an empty list asks nothing.
+    // Loading more of an empty list asks nothing and offers nothing.
     drawer->postFootUrl();
     h.settle();
     EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 1);
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+
+    // Rows bring the offer back; a list emptied again takes it away.
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({row("b1", "300")}));
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(2);
+    EXPECT_TRUE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({}));
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(3);
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+    EXPECT_TRUE(h.hasText(QStringLiteral("暂无通知")));
 }
 
 TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrder)
@@ -147,6 +163,32 @@ TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsI
     answered(3);
     EXPECT_EQ(h.hudText(), QString());
     EXPECT_EQ(boxes(), QStringList({"b1"}));
+}
+
+// On a wide phone the list has room for a whole title beside "标为已读".
+class WideDrawer : public zvtest::ServerTest {
+protected:
+    zvtest::ScreenHarness h{{414, 736}};
+};
+
+TEST_F(WideDrawer, ATitleTakesTheRoomUpToTheReadButton)
+{
+    shelltest::signInLocally(QStringLiteral("TEACHER"));
+    auto* screen = new ZVContentViewController();
+    h.open(new ZVNavigationController(screen));
+    ZVNotificationViewController* drawer = screen->noVC();
+    QJsonObject first = row("b1", "300");
+    first.insert("title", QStringLiteral("关于期末考试安排的通知"));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({first}));
+    ASSERT_TRUE(h.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return drawer->dataArray().size() == 1; }));
+    h.settle();
+    auto* cell = static_cast<ZVNotificationTableViewCell*>(drawer->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    ui::Label* title = cell->titleLabel();
+    EXPECT_EQ(title->text(), QStringLiteral("关于期末考试安排的通知"));
+    EXPECT_GE(title->frame().width(), title->sizeThatFits({0, 0}).width);
+    EXPECT_LT(title->frame().maxX(), cell->alreadyButton()->frame().x());
 }
 
 } // namespace

@@ -31,12 +31,13 @@ ui::Button* selectionButton(ZVNotListTableViewCell* cell)
 
 TEST(NotListRows, EachRowKindLaysItsPartsOutFromItsLeftColumn)
 {
-    // A 320-point row: the text runs to 9 points from the right and ends 20 above the bottom.
+    // A 320-point row: the title and the text run to 9 points from the right, the text ends 20
+    // above the bottom.
     const QList<Layout> layouts{
-        {"received", [] { return new ZVSendNot1TableViewCell(); }, {56, 20, 100, 15}, {56, 44, 150, 10}, {60, 74, 251, 36}, 15, -1},
-        {"received, editing", [] { return new ZVSendNot2TableViewCell(); }, {94, 20, 100, 15}, {94, 44, 150, 10}, {94, 74, 217, 36}, 56, 15},
-        {"sent", [] { return new ZVReceiveNotTableViewCell(); }, {15, 20, 100, 30}, {15, 55, 150, 20}, {15, 80, 296, 30}, -1, -1},
-        {"sent, editing", [] { return new ZVReceiveNot2TableViewCell(); }, {60, 20, 100, 30}, {60, 55, 150, 20}, {60, 80, 251, 30}, -1, 15},
+        {"received", [] { return new ZVSendNot1TableViewCell(); }, {56, 20, 255, 15}, {56, 44, 150, 10}, {60, 74, 251, 36}, 15, -1},
+        {"received, editing", [] { return new ZVSendNot2TableViewCell(); }, {94, 20, 217, 15}, {94, 44, 150, 10}, {94, 74, 217, 36}, 56, 15},
+        {"sent", [] { return new ZVReceiveNotTableViewCell(); }, {15, 20, 296, 30}, {15, 55, 150, 20}, {15, 80, 296, 30}, -1, -1},
+        {"sent, editing", [] { return new ZVReceiveNot2TableViewCell(); }, {60, 20, 251, 30}, {60, 55, 150, 20}, {60, 80, 251, 30}, -1, 15},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
@@ -87,14 +88,15 @@ TEST(NotListRows, LongTitlesAndTextsAreCutWithAnEllipsis)
 {
     auto cell = std::make_unique<ZVReceiveNotTableViewCell>();
     cell->setFrame({0, 0, 320, ZVNotListTableViewCell::kRowHeight});
-    cell->setTexts(QStringLiteral("这是一个很长很长很长的通知标题"), QStringLiteral("2025-12-12 08:40"), QString(60, QChar(0x5b57)));
+    cell->setTexts(QStringLiteral("这是一个很长很长很长很长很长很长很长很长的通知标题"), QStringLiteral("2025-12-12 08:40"), QString(60, QChar(0x5b57)));
     cell->layoutSubviews();
     for (ui::Label* label : {cell->titleLabel(), cell->detailsLabel()})
         EXPECT_EQ(label->lineBreakMode(), ui::LineBreakMode::ByTruncatingTail);
     EXPECT_GT(cell->detailsLabel()->sizeThatFits({cell->detailsLabel()->frame().width(), 1e6}).height,
               cell->detailsLabel()->frame().height())
         << "the text needs more than its two lines";
-    EXPECT_GT(cell->titleLabel()->sizeThatFits({1e6, 1e6}).width, 100) << "the title is wider than its 100 points";
+    EXPECT_GT(cell->titleLabel()->sizeThatFits({1e6, 1e6}).width, cell->titleLabel()->frame().width())
+        << "the title is wider than the row";
 }
 
 } // namespace ZVNotListRowsTest

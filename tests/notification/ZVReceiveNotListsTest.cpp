@@ -165,6 +165,46 @@ TEST_F(Lists, OutboxRowsOfTheSignedInUserComeFirstWithTheRedFailureMark)
     EXPECT_EQ(ids(centre->localArr()), QStringList{QString::number(mine)}) << "the outbox is read once";
 }
 
+// A title shows whole where the row has room for it (past the failure mark only on outbox
+// rows), and the back arrow keeps its own shape.
+TEST_F(Lists, TitlesTakeTheRowsRoomAndTheBackArrowIsNotStretched)
+{
+    const QString title = QStringLiteral("关于期末考试安排的通知");
+    ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), title, QStringLiteral("内容"), msAgo(0.5), {}, {});
+    QJsonObject received = receivedRow("b1", "3");
+    received.insert("title", title);
+    open("TEACHER", 1, page({received}), page({sentRow("9001", msAgo(3), title)}));
+    struct Row {
+        const char* name;
+        ZVNotListTableViewCell* cell;
+    };
+    const Row rows[] = {
+        {"received", qobject_cast<ZVNotListTableViewCell*>(centre->receiveTableView()->cellForRowAtIndexPath({0, 0}))},
+        {"outbox", sentCell(0, 0)},
+        {"sent", sentCell(0, 1)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(r.cell, nullptr);
+        ui::Label* label = r.cell->titleLabel();
+        EXPECT_EQ(label->text(), title);
+        EXPECT_GE(label->frame().width(), label->sizeThatFits({0, 0}).width);
+        EXPECT_LE(label->frame().maxX(), r.cell->contentView()->bounds().width() - 9);
+    }
+    ZVReceiveNotTableViewCell* outbox = sentCell(0, 0);
+    const ui::Rect mark = outbox->typeView()->frame();
+    EXPECT_LT(outbox->titleLabel()->frame().maxX(), mark.maxX() - 56 - 15);
+
+    auto* back = qobject_cast<ui::Button*>(centre->navigationItem()->leftBarButtonItem()->customView());
+    ASSERT_NE(back, nullptr);
+    back->layoutIfNeeded();
+    const ui::Image arrow = ui::Image::named(QStringLiteral("navigationbar_back"));
+    EXPECT_TRUE(back->currentBackgroundImage().isNull());
+    EXPECT_EQ(back->currentImage().qimage(), arrow.qimage());
+    EXPECT_EQ(back->imageView()->frame().size, arrow.size());
+    h.screenshot(QStringLiteral("notification-centre-long-titles"));
+}
+
 TEST_F(Lists, RowsShowTheirTimeAsLocalMinutesAndAReceivedRowWithoutPictureShowsThePlaceholder)
 {
     open("TEACHER", 0, page({receivedRow("b1", "3", "1765500000000"), receivedRow("b2", "3", "later")}), page({}));

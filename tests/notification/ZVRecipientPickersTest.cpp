@@ -3,6 +3,7 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "ComposeTest.h"
+#include "Image.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "TextField.h"
@@ -145,6 +146,23 @@ TEST_F(Pickers, ClassPickerMarksFollowTheRowsGradesAndAllClassesAndDoneHandsBack
     EXPECT_EQ(classes.names, QStringList({"二班", "一班"}));
     EXPECT_FALSE(classes.isSelect);
     ASSERT_EQ(classes.grades.size(), 2);
+}
+
+// The hint bar closes with a cross, not with the bin the delete buttons of the notifications
+// show, and its tap takes the hint away.
+TEST_F(Pickers, TheHintBarClosesWithACrossNotABin)
+{
+    server().queueAnswer("member/GetClasses", twoGrades());
+    auto* p = classPicker(QStringLiteral("选择家长"));
+    waitFor("member/GetClasses");
+    const QImage close = p->closeButton()->currentImage().qimage();
+    ASSERT_FALSE(close.isNull());
+    const QImage bin = ui::Image::named(QStringLiteral("notificationCenter_image_delete-1")).qimage();
+    ASSERT_EQ(close.size(), bin.size());
+    EXPECT_NE(close.createAlphaMask(), bin.createAlphaMask());
+    ASSERT_TRUE(h.tap(p->closeButton()));
+    h.advance(0.5);
+    EXPECT_FALSE(p->hintView()->isVisibleOnScreen());
 }
 
 // Opened again with the list it handed back, the picker shows those picks; leaving it by the back

@@ -2,13 +2,16 @@
 // attachments strip and the full-size picture, the separator rule, failed loads and deleting.
 #include "BarButtonItem.h"
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "DetailTest.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "ScrollView.h"
 #include "TextView.h"
 #include "WebImage.h"
+#include "Window.h"
 #include "ZVSchoolNotificationViewController.h"
 
 namespace ZVSchoolNotificationTest {
@@ -70,6 +73,18 @@ TEST_F(SchoolDetail, TheDemoTeacherReadsTheSchoolsNoticeAndDeletesItsCopy)
     EXPECT_EQ(receivePosts, 1);
     h.advance(0.5);
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+// The delete button of the title bar reads on the bar's orange.
+TEST_F(SchoolDetail, TheDeleteIconStandsOutOnTheTitleBar)
+{
+    Screen* screen = open(detailReply(QStringLiteral("学校管理员"), QStringLiteral("1"), 0));
+    ASSERT_NE(screen, nullptr);
+    h.settle();
+    const QImage shot = h.window()->grab().toImage();
+    const QColor bar = nav->navigationBar()->barTintColor();
+    ASSERT_TRUE(bar.isValid());
+    EXPECT_GE(zvtest::strongestContrast(shot, screen->deleteButton()->frameInWindow(), bar), 2.5);
 }
 
 TEST_F(SchoolDetail, ThreeAttachmentsMakeA273PointStripAndATappedOneOpensFullSizeUntilTapped)

@@ -114,8 +114,9 @@ TEST_F(SoundPreview, WithoutASoundDeviceItSaysSoAndStaysReady)
         h.advance(2);
         EXPECT_FALSE(page->playButton()->isSelected());
         EXPECT_EQ(label(page), before) << "no count-down";
-        if (FakeMoviePlayer* remote = FakeMoviePlayer::last())
+        if (FakeMoviePlayer* remote = FakeMoviePlayer::last()) {
             EXPECT_EQ(remote->playbackState(), platform::MoviePlayer::Stopped);
+        }
         page->navigationController()->dismissViewControllerAnimated(false);
         h.settle();
     }
