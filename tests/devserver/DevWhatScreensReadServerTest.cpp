@@ -231,6 +231,7 @@ TEST_F(ScreensRead, AChallengeCountsEveryQuestionAndTheReviewShowsTheAttempt)
         const QJsonObject page = bankPage(bankId, c.userId, QLatin1String(c.orderNum), true);
         EXPECT_EQ(page.value("questions").toArray(), questions);
         const QJsonValue attempt = page.value("attempt");
+        EXPECT_EQ(page.value("player").toBool(), c.userId != teacher.userId) << "a teacher sees the questions alone";
         if (!c.shownOrder) {
             EXPECT_TRUE(attempt.isNull());
             continue;

@@ -72,9 +72,12 @@ const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
         for (const DevQuestion& q : DevQuestionBank::questions(bankId, DevLearningStore(s).questionCount(bankId)))
             questions.append(q.toJson());
         QJsonObject answer{{QStringLiteral("questions"), questions}};
-        if (formField(r, "review") == "1")
-            answer.insert(QStringLiteral("attempt"),
-                          attemptJSON(s, studentOf(s, QString::fromUtf8(formField(r, "userId"))), bankId, QString::fromUtf8(formField(r, "orderNum"))));
+        if (formField(r, "review") == "1") {
+            const QString studentId = studentOf(s, QString::fromUtf8(formField(r, "userId")));
+            // A teacher looks at the questions; a student or parent at the child's attempt.
+            answer.insert(QStringLiteral("player"), !studentId.isEmpty());
+            answer.insert(QStringLiteral("attempt"), attemptJSON(s, studentId, bankId, QString::fromUtf8(formField(r, "orderNum"))));
+        }
         return DevResponse::ok(answer);
     });
 });
