@@ -1,6 +1,8 @@
 // The student's homework screens against the local server's one model, with nothing queued:
 // a task published with no answer form is handed in with text alone, the classmates' tab asks
-// for the own answer first, and a teacher's grade reaches the student and the parent.
+// for the own answer first and then shows it above the classmates', a teacher's grade reaches
+// the student and the parent, a quick correction's remark is read by the student, and a game
+// tile shows its picture and opens its game.
 #include "ToolCallTest.h"
 #include "Button.h"
 #include "model/DevDatabase.h"
@@ -11,7 +13,11 @@
 #include "ZVBaseHTTPTool.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVMyWorkTableViewCell.h"
+#include "ZVCloudWorkWebViewController.h"
 #include "ZVNavigationController.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVWorkItemTableViewCell.h"
+#include "ImageView.h"
 #include "ZVSubmitHomeWorkViewController.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkTextView.h"
@@ -132,8 +138,56 @@ TEST_F(HomeworkRoad, TheClassmatesTabAsksForTheOwnAnswerFirstThenListsTheClassma
     h->tap(vc->workExchangeButton());
     ASSERT_NO_FATAL_FAILURE(waitExchangeAnswered(3));
     EXPECT_FALSE(vc->mainTableView()->isHidden());
-    ASSERT_EQ(vc->commits().size(), 1);
+    // The own answer heads the tab; the classmate's follows under its heading.
+    ASSERT_EQ(vc->commits().size(), 2);
+    EXPECT_EQ(vc->commits().first()->userId, QStringLiteral("20001"));
     EXPECT_TRUE(h->hasText(QStringLiteral("秋天是金色的")));
+}
+
+TEST_F(HomeworkRoad, TheQuickCorrectionRemarkIsReadByTheStudentInTheExchange)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    ASSERT_TRUE(request(QStringLiteral("cloudWork/CommitCloudWork"), {{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"files", QJsonArray()}}));
+    // The teacher corrects the homework at once from the quick-correction screen, with a remark.
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    auto* quick = new ZVQuickCheckWorkViewController();
+    quick->setWorkId(QStringLiteral("9001"));
+    quick->setWorkType(QStringLiteral("4"));
+    auto* teacherNav = new ZVNavigationController(new ui::ViewController());
+    h->open(teacherNav);
+    teacherNav->pushViewController(quick, false);
+    h->settle();
+    h->typeText(quick->textView(), QStringLiteral("朗读流利，继续加油"));
+    h->tap(quick->rightButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        return server().requestCount(QStringLiteral("workManager/quicklyCorrect")) == 1 && h->hudText() != QStringLiteral("加载中...");
+    }));
+    h.reset();
+
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), QStringLiteral("9001"), QStringLiteral("4")));
+    h->tap(vc->workExchangeButton());
+    ASSERT_NO_FATAL_FAILURE(waitExchangeAnswered(1));
+    EXPECT_TRUE(h->hasText(QStringLiteral("朗读流利，继续加油")));
+    h->screenshot(QStringLiteral("cloudwork_road_quick_correction_remark"));
+}
+
+TEST_F(HomeworkRoad, AGameTileOfASynchronousClassroomTaskShowsItsPictureAndOpensTheGame)
+{
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), QStringLiteral("9008"), QStringLiteral("3")));
+    auto* items = dynamic_cast<ZVWorkItemTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_NE(items, nullptr);
+    const QList<ui::Button*> tiles = items->imageShowView()->tiles();
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(items->imageShowView()->nameOfTile(tiles[0])->text(), QStringLiteral("动物单词连连看"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !tiles[0]->imageForState(ui::ControlState::Normal).isNull(); }));
+    h->screenshot(QStringLiteral("cloudwork_road_game_tiles"));
+    h->tap(tiles[0]);
+    h->advance(1);
+    auto* game = qobject_cast<ZVCloudWorkWebViewController*>(nav->topViewController());
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->urlStr().endsWith(QStringLiteral(".png"))) << game->urlStr().toStdString();
+    EXPECT_EQ(game->fileName(), QStringLiteral("动物单词连连看"));
 }
 
 TEST_F(HomeworkRoad, ATeachersGradeShowsToTheStudentAndTheParent)

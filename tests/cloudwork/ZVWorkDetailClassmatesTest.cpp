@@ -68,7 +68,8 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
         h->settle();
     }
-    // The classmates' tab, once the demo's two answers are listed.
+    // The classmates' tab, once the student's own answer and the demo's two classmates' answers
+    // are listed.
     void showClassmates()
     {
         // Classmates' answers are shown to a student who has handed in: the student's own answer
@@ -85,7 +86,7 @@ protected:
         h->tap(vc->workExchangeButton());
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h->advance(0.5);
-            return vc->commits().size() == 2;
+            return vc->commits().size() == 3;
         }));
         h->settle();
     }
@@ -122,6 +123,8 @@ TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWi
     for (const auto& [key, value] : {std::pair{"workId", "9001"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", "20001"},
                                      {"timeline", "0"}, {"userId", "20001"}})
         EXPECT_EQ(keys.value(QLatin1String(key)).toString(), QLatin1String(value)) << key;
+    // The own answer first, without the heading; the classmates' under it.
+    EXPECT_EQ(vc->commits()[0]->userId, QStringLiteral("20001"));
     EXPECT_FALSE(vc->commits()[0]->hasSectionHead);
     EXPECT_TRUE(vc->commits()[1]->hasSectionHead);
     auto* second = cellAt<ZVWorkDetailTableViewCell>(0, 1);
@@ -137,10 +140,10 @@ TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWi
     vc->mainTableView()->refreshFooter()->beginRefreshing();
     ASSERT_TRUE(zvtest::waitUntil([&] {
         h->advance(0.5);
-        return vc->commits().size() == 3;
+        return vc->commits().size() == 4;
     }));
     EXPECT_EQ(server().lastRequest(kExchange).keys.value(QStringLiteral("timeline")).toString(), lastSubTime);
-    EXPECT_FALSE(vc->commits()[2]->hasSectionHead);
+    EXPECT_FALSE(vc->commits()[3]->hasSectionHead);
 
     // Back on the homework tab the hand-in button returns, and the detail asked again carries the paging key.
     h->tap(vc->writeWorkButton());
@@ -161,7 +164,7 @@ TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWi
     h->advance(1);
     h->settle();
     EXPECT_EQ(server().requestCount(kExchange), asked);
-    EXPECT_EQ(vc->mainTableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(vc->mainTableView()->numberOfRowsInSection(0), 4);
 }
 
 TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPageByTheHomeworksTime)

@@ -273,10 +273,12 @@ TEST_F(HomeworkModel, TheClassmatesTabRefusesAStudentWhoHasNotHandedIn)
     ASSERT_TRUE(accepted(handIn(QStringLiteral("9001"), QStringLiteral("交了"))));
     const QJsonObject listed = send(QStringLiteral("cloudWork/GetWorkCommunation"), keys);
     ASSERT_TRUE(accepted(listed));
-    // The classmates of class 302, not the student's own answer nor another class's.
+    // The student's own answer first, then the classmates of class 302, not another class's.
     QStringList who;
     for (const QJsonValue v : listed.value("theirWorks").toArray())
         who.append(v.toObject().value("userId").toString());
+    ASSERT_FALSE(who.isEmpty());
+    EXPECT_EQ(who.takeFirst(), u"20001");
     who.sort();
     EXPECT_EQ(who, (QStringList{"20002", "20003"}));
 }

@@ -2,6 +2,7 @@
 // the teacher, the student and the parent, and changes (praise, comments, hand-ins,
 // corrections, deletions, role switches, recovered passwords) that stay for the next request.
 #include "TestSupport.h"
+#include "model/DevUploadStore.h"
 #include "ZVAppCheckResult.h"
 #include "ZVChallengeRecordModel.h"
 #include "ZVChildHttpResult.h"
@@ -177,7 +178,8 @@ TEST_F(DevHomeworkServer, PraiseScoreAndCommentsStayForLaterRequests)
     exchange.insert(QStringLiteral("timeline"), QStringLiteral("0"));
     auto theirs = send(&ZVCloudWorkHTTPTool::workExchangeWithParam, exchange);
     ASSERT_TRUE(theirs->isSuccess());
-    ASSERT_EQ(theirs->theirWorks.size(), 2) << "only classmates of the same class";
+    ASSERT_EQ(theirs->theirWorks.size(), 3) << "the own answer, then only classmates of the same class";
+    EXPECT_EQ(theirs->theirWorks.first()->userId, ZVCommonVariable::sharedZVCommonVariable().user()->userId);
     auto praised = answerById(theirs->theirWorks, QStringLiteral("5001"));
     praised->parseFiles();
     EXPECT_EQ(praised->praiseCount, u"3");
@@ -355,15 +357,16 @@ TEST_F(DevHomeworkServer, ChallengeRecordsOfAStudent)
     auto& state = ZVCommonVariable::sharedZVCommonVariable();
     const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
     QJsonObject answers;
-    for (int i = 1; i <= 5; ++i)
-        answers.insert(QString::number(i), QJsonObject{{QStringLiteral("isRight"), i != 3}});
+    // Eight of the bank's ten questions right.
+    for (int i = 1; i <= 10; ++i)
+        answers.insert(QString::number(i), QJsonObject{{QStringLiteral("isRight"), i != 3 && i != 7}});
     auto record = send(&ZVImproveScoreTool::getRecordWithParam,
                        keys({{"userId", state.user()->userId}, {"unitId", "703"}, {"workId", "9004"}, {"bankId", "6601"}, {"orderNum", "1"},
                              {"beginTime", now}, {"endTime", now}, {"answerInfo", answers}, {"token", state.token()}}),
                        true);
     ASSERT_TRUE(record->recordInfo);
-    EXPECT_EQ(record->recordInfo->rightQuenum, u"4");
-    EXPECT_EQ(record->recordInfo->totalQuenum, u"5");
+    EXPECT_EQ(record->recordInfo->rightQuenum, u"8");
+    EXPECT_EQ(record->recordInfo->totalQuenum, u"10");
     EXPECT_EQ(record->recordInfo->score, u"8");
     EXPECT_EQ(record->recordInfo->scorecontext, u"一本水平");
     EXPECT_FALSE(record->recordInfo->challengeId.isEmpty());
@@ -424,13 +427,19 @@ TEST_F(DevHomeworkServer, PasswordRecoveryAndOwnInformation)
     QJsonObject change = me;
     change.insert(QStringLiteral("signature"), QStringLiteral("天天向上"));
     EXPECT_TRUE(send(&ZVMyInfoHTTPTool::updateUserInfoWithParam, change, true)->isSuccess());
+    // The avatar is saved by the key the avatar server gave it, and read back as its address.
+    QString avatarKey;
+    server().withState([&](dev::DevState& s) {
+        avatarKey = dev::DevUploadStore(s).store(QStringLiteral("0123456789abcdef0123456789abcdef"), QStringLiteral("jpg"), "avatar");
+    });
+    const QString avatarAddress = server().baseURL() + QStringLiteral("/uploads/") + avatarKey;
     change = me;
-    change.insert(QStringLiteral("userHead"), QStringLiteral("http://127.0.0.1/icons/20001.jpg"));
-    EXPECT_EQ(send(&ZVMyInfoHTTPTool::updateUserInfoWithParam, change, true)->userHead, u"http://127.0.0.1/icons/20001.jpg");
+    change.insert(QStringLiteral("userHead"), avatarKey);
+    EXPECT_EQ(send(&ZVMyInfoHTTPTool::updateUserInfoWithParam, change, true)->userHead, avatarAddress);
     auto info = send(&ZVUserHTTPTool::userInfoWithParam, me, true);
     ASSERT_TRUE(info->user);
     EXPECT_EQ(info->user->signature, u"天天向上");
-    EXPECT_EQ(info->user->userHead, u"http://127.0.0.1/icons/20001.jpg");
+    EXPECT_EQ(info->user->userHead, avatarAddress);
 
     const struct {
         const char* ver;

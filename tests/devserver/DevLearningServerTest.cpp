@@ -52,7 +52,15 @@ protected:
     }
 };
 
-const QJsonObject kTwoOfTwo{{"1", QJsonObject{{"isRight", true}}}, {"2", QJsonObject{{"isRight", true}}}};
+// Every question of the homework's bank (6601 holds ten) answered right.
+QJsonObject allRight()
+{
+    QJsonObject answers;
+    for (int i = 1; i <= 10; ++i)
+        answers.insert(QStringLiteral("q%1").arg(i), QJsonObject{{"isRight", true}});
+    return answers;
+}
+const QJsonObject kAllRight = allRight();
 
 TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
 {
@@ -65,7 +73,7 @@ TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
         EXPECT_EQ(ask(QStringLiteral("appCenter/addUserSpokenEnglishScore"), {{"eId", "80001"}, {"score", "85"}}).value("state").toString(), "1");
         // A weaker take does not replace the best one.
         EXPECT_EQ(ask(QStringLiteral("appCenter/addUserSpokenEnglishScore"), {{"eId", "80001"}, {"score", "60"}}).value("state").toString(), "1");
-        const QJsonObject made = challenge("9004", "6601", kTwoOfTwo);
+        const QJsonObject made = challenge("9004", "6601", kAllRight);
         ASSERT_EQ(made.value("state").toString(), "1");
         EXPECT_EQ(made.value("recordInfo").toObject().value("scorecontext").toString(), QStringLiteral("名校水平"));
         first->stop();
@@ -88,7 +96,7 @@ TEST_F(LearningServer, AWordScoreAndAChallengeOutliveTheServer)
 TEST_F(LearningServer, AHandInTakesTheScoreOfTheChallengePlayedForIt)
 {
     ASSERT_TRUE(signIn(QStringLiteral("student")));
-    const QJsonObject made = challenge("9004", "6601", kTwoOfTwo);
+    const QJsonObject made = challenge("9004", "6601", kAllRight);
     ASSERT_EQ(made.value("state").toString(), "1");
     const QJsonObject record = made.value("recordInfo").toObject();
     const QJsonObject handedIn = ask(QStringLiteral("cloudWork/CommitCloudWork"),
@@ -112,7 +120,7 @@ TEST_F(LearningServer, TheParentReadsTheChildsChallengesAndATeacherCannotChallen
               QStringList({QStringLiteral("4 未及格"), QStringLiteral("9 重点水平")}));
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     const auto before = zvtest::databaseSnapshot(server());
-    EXPECT_EQ(challenge("9004", "6601", kTwoOfTwo).value("message").toString(), QStringLiteral("只有学生可以挑战"));
+    EXPECT_EQ(challenge("9004", "6601", kAllRight).value("message").toString(), QStringLiteral("只有学生可以挑战"));
     EXPECT_EQ(zvtest::changedTables(before, zvtest::databaseSnapshot(server())), QStringList());
     EXPECT_EQ(scores(ask(QStringLiteral("cloudWork/GetMyChallengeRecord"), {{"workId", "9004"}, {"bankId", ""}, {"type", "1"}})), QStringList());
 }

@@ -70,7 +70,9 @@ TEST_F(ScoreBooster, ProgressAndBadgesAreEachChildsOwnAndMoveWithTheChallengesTh
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QJsonObject played = ask(QStringLiteral("cloudWork/GenerateMagicRecord"),
                                    {{"workId", ""}, {"bankId", bankId}, {"beginTime", QString::number(now - 60000)}, {"endTime", QString::number(now)},
-                                    {"answerInfo", QJsonObject{{"1", QJsonObject{{"isRight", true}}}, {"2", QJsonObject{{"isRight", true}}}}}});
+                                    {"answerInfo", QJsonObject{{"q1", QJsonObject{{"isRight", true}}}, {"q2", QJsonObject{{"isRight", true}}},
+                                                               {"q3", QJsonObject{{"isRight", true}}}, {"q4", QJsonObject{{"isRight", true}}},
+                                                               {"q5", QJsonObject{{"isRight", true}}}}}});
     ASSERT_EQ(played.value("state").toString(), u"1") << played.value("message").toString().toStdString();
 
     ASSERT_TRUE(signIn(QStringLiteral("parent")));

@@ -11,6 +11,7 @@
 #include "PhotoPickerController.h"
 #include "PhotoPickerGridController.h"
 #include "ScreenHarness.h"
+#include "ShellSupport.h"
 #include "TableView.h"
 #include "TableViewCell.h"
 #include "TestSupport.h"
@@ -270,6 +271,54 @@ TEST_F(ZVMyInfoTest, ANewAvatarIsSavedAndAnnouncedAQuarterSecondLater)
     h.advance(0.1);
     EXPECT_EQ(announced, 1);
     EXPECT_FALSE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty());
+}
+
+// The road of a new avatar: chosen on the account screen reached from the side menu, it is
+// what the side menu's header shows afterwards.
+TEST_F(ZVMyInfoTest, ANewAvatarIsSeenInTheSideMenu)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const shelltest::Home home = shelltest::openHome(h);
+    auto* avatar = qobject_cast<ui::ImageView*>(home.menu->profileView()->viewWithTag(1));
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(shelltest::chooseMenuRow(h, home, QStringLiteral("我的信息")));
+    auto* info = qobject_cast<ZVMyInfoViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(info, nullptr);
+    h.tap(info->topView()->detailLabel());
+    h.advance(0.5);
+    auto* account = qobject_cast<ZVAccountInfoViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(account, nullptr);
+    h.tap(cell(account->tableView(), 0, 0));
+    h.advance(0.5);
+    h.tapAlertAction(QStringLiteral("选择相册"));
+    h.advance(0.5);
+    auto* picker = qobject_cast<ui::ImagePickerController*>(home.container->presentedViewController());
+    if (!picker)
+        picker = qobject_cast<ui::ImagePickerController*>(account->navigationController()->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(h.tap(picker->gridController()->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0))));
+    h.advance(0.5);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kUpdate) > 0; }, 30000));
+    // The answer comes over the local network; the new head is taken a moment after it.
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h.advance(0.1);
+        return !ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty();
+    }, 30000));
+    // The header shows the picture chosen (the library's one blue picture), not the placeholder.
+    const auto shownBlue = [&] {
+        const QImage shown = avatar->image().qimage();
+        if (shown.isNull())
+            return false;
+        const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return std::abs(c.red() - 0x1e) < 24 && std::abs(c.green() - 0x8c) < 24 && std::abs(c.blue() - 0xdc) < 24;
+    };
+    home.container->presentMenuViewController();
+    EXPECT_TRUE(zvtest::waitUntil([&] {
+        h.advance(0.1);
+        return shownBlue();
+    }, 30000)) << ZVCommonVariable::sharedZVCommonVariable().user()->userHead.toStdString();
+    h.advance(1);
+    h.screenshot(QStringLiteral("main_side_menu_new_avatar"));
 }
 
 TEST_F(ZVMyInfoTest, AFailedAvatarUploadTellsTheUser)

@@ -9,6 +9,8 @@
 #include "ZVAppointTeacherViewController.h"
 #include "ZVNotTextDetailView.h"
 
+#include <QDateTime>
+
 namespace ZVAppointTeacherTest {
 
 using namespace notificationtest;
@@ -31,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(AppointDetail, TheDemoTeacherSeesTheSenderTheServersTimeDigitsAndTheWholeText)
+TEST_F(AppointDetail, TheDemoTeacherSeesTheSenderTheTimeAsTextAndTheWholeText)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     auto* screen = open();
@@ -43,7 +45,7 @@ TEST_F(AppointDetail, TheDemoTeacherSeesTheSenderTheServersTimeDigitsAndTheWhole
     EXPECT_EQ(screen->page()->nameLabel()->text(), QStringLiteral("周建国"));
     EXPECT_EQ(screen->page()->nameLabel()->textColor(), QColor(0x54, 0x77, 0xa7));
     const QString time = screen->page()->timeLabel()->text();
-    EXPECT_EQ(time.size(), 13) << "milliseconds, shown as the server wrote them";
+    EXPECT_TRUE(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm")).isValid()) << "a time as the other notices show it: " << time.toStdString();
     EXPECT_EQ(time, screen->notModel()->time);
     const QString content = screen->notModel()->content;
     EXPECT_EQ(screen->page()->textView()->text(), content);

@@ -122,6 +122,14 @@ QJsonValue withFileHost(const QJsonValue& value, const DevRequest& r)
     return value;
 }
 
+QJsonObject withHeadAddress(QJsonObject user, const DevRequest& r)
+{
+    const QString head = QStringLiteral("userHead");
+    if (user.contains(head))
+        user.insert(head, withFileHost(user.value(head), r));
+    return user;
+}
+
 QStringList idList(const QString& joined)
 {
     QStringList out;

@@ -71,6 +71,9 @@ QString serverAddress(const DevRequest& r);
 // "{file}" at the start of any text becomes serverAddress(), so that pictures and audio in the
 // demo data are fetched from here; "{upload}" becomes the address of this server's stored uploads.
 QJsonValue withFileHost(const QJsonValue& value, const DevRequest& r);
+// A user record with its "userHead" (kept with those markers) as the address that answers the
+// picture.
+QJsonObject withHeadAddress(QJsonObject user, const DevRequest& r);
 
 // Comma-separated ids, blanks dropped.
 QStringList idList(const QString& joined);

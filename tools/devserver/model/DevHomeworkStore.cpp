@@ -417,6 +417,10 @@ void DevHomeworkStore::correct(const QString& answerId, const QString& teacherId
              {remark, praise ? 1 : 0, score, score, answerId});
     if (praise)
         setPraise(answerId, teacherId, true);
+    // The remark is what the family reads of the correction: it joins the answer's comments as
+    // the teacher's own.
+    if (!remark.trimmed().isEmpty())
+        addComment(answerId, teacherId, remark, m_s.now());
 }
 
 QStringList DevHomeworkStore::praisers(const QString& answerId) const

@@ -109,7 +109,8 @@ public:
     // The id.
     QString handIn(DevSubmission a) const;
     void setScore(const QString& answerId, const QString& score) const;
-    // A teacher's correction: the remark, the praise flag, and a grade when one is given.
+    // A teacher's correction: the remark (also the teacher's comment on the answer), the praise
+    // flag, and a grade when one is given.
     void correct(const QString& answerId, const QString& teacherId, const QString& remark, bool praise, const QString& score) const;
 
     QStringList praisers(const QString& answerId) const;

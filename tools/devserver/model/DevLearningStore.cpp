@@ -1,5 +1,6 @@
 #include "DevLearningStore.h"
 #include "DevDatabase.h"
+#include "DevQuestionBank.h"
 #include "DevSchoolStore.h"
 #include "DevServer.h"
 
@@ -43,7 +44,10 @@ void createTables(DevState& s)
              // The seed's challenges name students of the homework seed, which a later store loads.
              "CREATE TABLE learn_challenges(challenge_id TEXT PRIMARY KEY, student_id TEXT NOT NULL,"
              " work_id TEXT NOT NULL DEFAULT '', bank_id TEXT NOT NULL DEFAULT '', begin_time INTEGER NOT NULL, end_time INTEGER NOT NULL,"
-             " total INTEGER NOT NULL, right_count INTEGER NOT NULL, score INTEGER NOT NULL, score_text TEXT NOT NULL)",
+             " total INTEGER NOT NULL, right_count INTEGER NOT NULL, score INTEGER NOT NULL, score_text TEXT NOT NULL,"
+             " answers_json TEXT NOT NULL DEFAULT '{}')",
+             // The banks the seed sizes; any other holds DevQuestionBank::kDefaultSize questions.
+             "CREATE TABLE learn_question_banks(bank_id TEXT PRIMARY KEY, questions INTEGER NOT NULL)",
              "CREATE INDEX learn_challenges_work ON learn_challenges(student_id, work_id, end_time)",
              "CREATE INDEX learn_challenges_bank ON learn_challenges(student_id, bank_id, end_time)",
          })
@@ -152,15 +156,32 @@ void seed(DevState& s)
             Sql::run(s, QStringLiteral("INSERT INTO learn_student_elites(student_id, elite_id, sort) VALUES(?, ?, ?)"), {it.key(), v.toString(), ++n});
     }
 
-    // Challenges already played, dated from the clock at the seed.
-    for (const QJsonValue v : s.loadData(QStringLiteral("challenges.json")).value(QStringLiteral("challengeRecords")).toArray()) {
+    // Challenges already played, dated from the clock at the seed. A challenge counts every
+    // question of its bank, so the bank holds as many as the seed's challenges count; the seed
+    // keeps no answers, so the first questions are the ones answered right, the rest wrong.
+    const QJsonArray played = s.loadData(QStringLiteral("challenges.json")).value(QStringLiteral("challengeRecords")).toArray();
+    for (const QJsonValue v : played) {
+        const QJsonObject c = v.toObject();
+        Sql::run(s, QStringLiteral("INSERT INTO learn_question_banks(bank_id, questions) VALUES(?, ?) ON CONFLICT(bank_id) DO UPDATE SET"
+                                   " questions = MAX(questions, excluded.questions)"),
+                 {jsonField(c, "bankId"), jsonField(c, "totalQuenum").toInt()});
+    }
+    for (const QJsonValue v : played) {
         const QJsonObject c = v.toObject();
         const qint64 begin = s.now() - qint64(c.value(QStringLiteral("beginHoursAgo")).toDouble() * kHour);
         const qint64 end = begin + qint64(c.value(QStringLiteral("minutes")).toDouble() * kMinute);
+        const int right = jsonField(c, "rightQuenum").toInt();
+        QJsonObject answers;
+        int n = 0;
+        for (const DevQuestion& q : DevQuestionBank::questions(jsonField(c, "bankId"), jsonField(c, "totalQuenum").toInt())) {
+            const bool isRight = n++ < right;
+            const QString chosen = isRight ? q.answer : q.options.value(q.options.indexOf(q.answer) == 0 ? 1 : 0);
+            answers.insert(q.id, QJsonObject{{QStringLiteral("answer"), chosen}, {QStringLiteral("isRight"), isRight}});
+        }
         Sql::run(s, QStringLiteral("INSERT INTO learn_challenges(challenge_id, student_id, work_id, bank_id, begin_time, end_time, total, right_count,"
-                                   " score, score_text) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   " score, score_text, answers_json) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {jsonField(c, "challengeId"), jsonField(c, "userId"), jsonField(c, "workId"), jsonField(c, "bankId"), begin, end, jsonField(c, "totalQuenum").toInt(),
-                  jsonField(c, "rightQuenum").toInt(), jsonField(c, "score").toInt(), jsonField(c, "scorecontext")});
+                  right, jsonField(c, "score").toInt(), jsonField(c, "scorecontext"), jsonText(answers)});
     }
 }
 
@@ -371,13 +392,13 @@ QList<QJsonObject> DevLearningStore::storeEntries() const { return items(m_s, kS
 QList<DevChallenge> DevLearningStore::challenges(const QString& column, const QString& studentId, const QString& value) const
 {
     QList<DevChallenge> out;
-    Sql q(m_s, QStringLiteral("SELECT challenge_id, student_id, work_id, bank_id, begin_time, end_time, total, right_count, score, score_text"
-                              " FROM learn_challenges WHERE student_id = ? AND %1 = ? ORDER BY end_time DESC, challenge_id DESC")
+    Sql q(m_s, QStringLiteral("SELECT challenge_id, student_id, work_id, bank_id, begin_time, end_time, total, right_count, score, score_text,"
+                              " answers_json FROM learn_challenges WHERE student_id = ? AND %1 = ? ORDER BY end_time DESC, challenge_id DESC")
                    .arg(column));
     q.bind(studentId).bind(value);
     while (q.next())
         out.append({q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5), int(q.integer(6)), int(q.integer(7)), int(q.integer(8)),
-                    q.text(9)});
+                    q.text(9), q.object(10)});
     return out;
 }
 
@@ -395,9 +416,14 @@ DevChallenge DevLearningStore::addChallenge(DevChallenge c) const
 {
     c.challengeId = QString::number(m_s.db->nextId(QStringLiteral("challenge"), 100000));
     Sql::run(m_s, QStringLiteral("INSERT INTO learn_challenges(challenge_id, student_id, work_id, bank_id, begin_time, end_time, total, right_count,"
-                                 " score, score_text) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {c.challengeId, c.studentId, c.workId, c.bankId, c.beginTime, c.endTime, c.total, c.right, c.score, c.scoreText});
+                                 " score, score_text, answers_json) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {c.challengeId, c.studentId, c.workId, c.bankId, c.beginTime, c.endTime, c.total, c.right, c.score, c.scoreText, jsonText(c.answers)});
     return c;
+}
+
+int DevLearningStore::questionCount(const QString& bankId) const
+{
+    return Sql::scalar(m_s, QStringLiteral("SELECT questions FROM learn_question_banks WHERE bank_id = ?"), {bankId}, DevQuestionBank::kDefaultSize).toInt();
 }
 
 } // namespace dev

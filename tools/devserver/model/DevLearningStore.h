@@ -29,6 +29,8 @@ struct DevChallenge {
     int right = 0;
     int score = 0;
     QString scoreText;
+    // Question id → {answer, isRight} of each question answered, as the exercise page gives them.
+    QJsonObject answers;
 };
 
 class DevLearningStore {
@@ -85,6 +87,8 @@ public:
     QList<DevChallenge> challengesOfBank(const QString& studentId, const QString& bankId) const;
     // Files a new challenge and gives it its id.
     DevChallenge addChallenge(DevChallenge challenge) const;
+    // How many questions a question bank holds.
+    int questionCount(const QString& bankId) const;
 
 private:
     QJsonObject withProgress(QJsonObject course, const QString& studentId) const;

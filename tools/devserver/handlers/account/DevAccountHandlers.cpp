@@ -2,6 +2,7 @@
 // version check. Changes are kept in the school's database.
 #include "DevHandlerSupport.h"
 #include "model/DevSchoolStore.h"
+#include "model/DevUploadStore.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -72,12 +73,12 @@ void sendCode(DevState& s, const QString& mobile)
 }
 
 const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
-    registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
+    registerSignedIn(server, QStringLiteral("member/GetRoles"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         QJsonArray users;
         // Someone signed in without an account of their own has no roles to list.
         for (const QString& name : linkedAccounts(s, accountNameByUserId(s, userId)))
             if (const auto account = DevSchoolStore(s).account(name))
-                users.append(fullUser(*account));
+                users.append(withHeadAddress(fullUser(*account), r));
         return DevResponse::ok({{QStringLiteral("users"), users}});
     });
 
@@ -88,7 +89,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         if (target.isNull() || !linkedAccounts(s, accountNameByUserId(s, userId)).contains(target))
             return DevResponse::refuse(QStringLiteral("无权切换到该角色"));
         const QJsonObject user = DevSchoolStore(s).account(target)->user;
-        return DevResponse::ok({{QStringLiteral("token"), s.issueToken(str(user, "userId"))}, {QStringLiteral("user"), user}});
+        return DevResponse::ok({{QStringLiteral("token"), s.issueToken(str(user, "userId"))}, {QStringLiteral("user"), withHeadAddress(user, r)}});
     });
 
     server.registerHandler(QStringLiteral("system/sendFindPasswordMobileCode"), [](const DevRequest& r, DevState& s) {
@@ -226,8 +227,15 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
         if (!optionalText(r.keys, "userHead") || !optionalText(r.keys, "sex") || !optionalText(r.keys, "birthday") || !optionalText(r.keys, "signature"))
             return DevResponse::refuse(kBadParameter);
         const QString account = accountNameByUserId(s, userId);
-        if (r.keys.contains(QStringLiteral("userHead")))
-            setAccountValue(s, account, "user", "userHead", str(r.keys, "userHead"));
+        if (r.keys.contains(QStringLiteral("userHead"))) {
+            // The avatar server answers the picture's file key; the school keeps the address
+            // where that picture is served, so every screen can load it. An empty text takes the
+            // avatar away; a key of no stored picture would leave every screen a broken one.
+            const QString key = str(r.keys, "userHead").trimmed();
+            if (!key.isEmpty() && !DevUploadStore(s).file(key))
+                return DevResponse::refuse(QStringLiteral("头像不存在"));
+            setAccountValue(s, account, "user", "userHead", key.isEmpty() ? QString() : QStringLiteral("{upload}") + key);
+        }
         if (r.keys.contains(QStringLiteral("sex"))) {
             const QString sex = str(r.keys, "sex");
             if (sex != u"0" && sex != u"1")
@@ -244,7 +252,7 @@ const DevRegistrar accountHandlersRegistrar([](DevServer& server) {
             setAccountValue(s, account, "info", "signature", signature);
         }
         const auto updated = DevSchoolStore(s).account(account);
-        return DevResponse::ok({{QStringLiteral("userHead"), updated ? str(updated->user, "userHead") : QString()}});
+        return DevResponse::ok({{QStringLiteral("userHead"), updated ? withFileHost(str(updated->user, "userHead"), r) : QString()}});
     });
 
     server.registerHandler(QStringLiteral("version/index"), [](const DevRequest& r, DevState& s) {

@@ -9,6 +9,7 @@
 #include "model/DevSetupStore.h"
 #include "../homework/DevHomeworkData.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace dev {
@@ -59,6 +60,24 @@ QJsonObject publishedFile(const QJsonObject& f)
     return out;
 }
 
+// A lesson's cloud work as a file of a task: its picture, named after it, which the game tiles
+// and the courseware grid show and which opens the work.
+QJsonObject workFile(const QString& workId, const QJsonObject& work)
+{
+    const QString url = str(work, "workUrl");
+    return {{QStringLiteral("fileKey"), workId},
+            {QStringLiteral("fileType"), QStringLiteral("6")},
+            {QStringLiteral("fileExtension"), QFileInfo(url).suffix()},
+            {QStringLiteral("fileSize"), QStringLiteral("")},
+            {QStringLiteral("fileName"), str(work, "workName")},
+            {QStringLiteral("totalTime"), QStringLiteral("")},
+            {QStringLiteral("resourceType"), QStringLiteral("")},
+            {QStringLiteral("resolution"), QStringLiteral("")},
+            {QStringLiteral("diskId"), QStringLiteral("")},
+            {QStringLiteral("smallUrl"), url},
+            {QStringLiteral("url"), url}};
+}
+
 // The deadline of a task published at `published`: the codes are days ("2" stands for three);
 // courseware and blackboard tasks ("0") have none, so they stay open for a week.
 qint64 deadlineOf(const QString& code, qint64 published)
@@ -96,17 +115,22 @@ const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
             return DevResponse::refuse(kBadParameter);
 
         // The chosen content: the lesson's cloud works become the task's items, the chosen
-        // resources and the uploaded files its files.
+        // resources and the uploaded files its files. A synchronous-classroom item is one game,
+        // which its tile draws and opens from the item's file; the works of a courseware task
+        // are its courseware, which its card shows among the task's files.
         const DevResourceStore lessonContent(s);
         QJsonArray items, files;
         for (const QString& id : idList(str(r.keys, "taskItemIds"))) {
             const auto work = lessonContent.work(id);
             if (!work)
                 return DevResponse::refuse(QStringLiteral("作业内容不存在"));
+            const QJsonObject file = workFile(id, *work);
             items.append(QJsonObject{{QStringLiteral("itemId"), id},
                                      {QStringLiteral("itemContext"), str(*work, "workName")},
                                      {QStringLiteral("workUrl"), str(*work, "workUrl")},
-                                     {QStringLiteral("files"), QJsonArray()}});
+                                     {QStringLiteral("files"), taskType == u"3" ? QJsonArray{file} : QJsonArray()}});
+            if (taskType == u"5")
+                files.append(file);
         }
         for (const QString& id : idList(str(r.keys, "panfileIds"))) {
             const auto resource = lessonContent.resource(id, teacher);

@@ -4,6 +4,8 @@
 #include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 
+#include <algorithm>
+
 namespace dev {
 namespace {
 
@@ -103,11 +105,16 @@ const DevRegistrar homeworkChallengeHandlersRegistrar([](DevServer& server) {
         c.bankId = str(r.keys, "bankId");
         c.beginTime = *begin;
         c.endTime = *end;
-        c.total = int(answers.toObject().size());
+        // Every question of the bank counts, answered or not: a challenge left half done does not
+        // earn the grade of the half answered.
+        const DevLearningStore learning(s);
+        c.total = learning.questionCount(c.bankId);
         for (const QJsonValue a : answers.toObject())
             c.right += answeredRight(a) ? 1 : 0;
+        c.right = std::min(c.right, c.total);
+        c.answers = answers.toObject();
         std::tie(c.score, c.scoreText) = grade(c.right, c.total);
-        c = DevLearningStore(s).addChallenge(c);
+        c = learning.addChallenge(c);
         QJsonObject info = recordJSON(c);
         info.insert(QStringLiteral("challengeId"), c.challengeId);
         info.insert(QStringLiteral("bankId"), c.bankId);

@@ -1,4 +1,5 @@
 #include "DevHomeworkData.h"
+#include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
 
@@ -83,10 +84,10 @@ std::optional<qint64> timelineOf(const QJsonObject& keys)
     return n;
 }
 
-Person personOf(DevState& s, const QString& userId)
+Person personOf(DevState& s, const DevRequest& r, const QString& userId)
 {
     const QJsonObject user = userOf(s, userId);
-    return {str(user, "userName"), str(user, "userHead"), str(user, "positionName")};
+    return {str(user, "userName"), withFileHost(str(user, "userHead"), r).toString(), str(user, "positionName")};
 }
 
 QJsonArray resources(const DevRequest& r, const QJsonArray& files)
@@ -135,6 +136,13 @@ QJsonArray workItemsJSON(const DevRequest& r, const DevHomework& w)
     return items;
 }
 
+QString workItemNum(DevState& s, const DevHomework& w)
+{
+    if (w.workType == u"2" && !w.bankId.isEmpty())
+        return text(DevLearningStore(s).questionCount(w.bankId));
+    return text(w.items.size());
+}
+
 QString studentFor(DevState& s, const Viewer& v, const QString& asked)
 {
     if (v.duty == u"STUDENT")
@@ -154,11 +162,11 @@ bool workReaches(DevState& s, const DevHomework& work, const QString& studentId)
     return work.exists() && !work.deleted && work.publishTime <= s.now() && work.classIds.contains(DevSchoolStore(s).classOf(studentId));
 }
 
-QJsonArray commentsJSON(DevState& s, const QString& answerId)
+QJsonArray commentsJSON(DevState& s, const DevRequest& r, const QString& answerId)
 {
     QJsonArray list;
     for (const DevComment& c : DevHomeworkStore(s).comments(answerId)) {
-        const Person p = personOf(s, c.userId);
+        const Person p = personOf(s, r, c.userId);
         list.append(QJsonObject{{QStringLiteral("userHeadUrl"), p.head},     {QStringLiteral("userPosition"), p.position},
                                 {QStringLiteral("commentContent"), c.content}, {QStringLiteral("userId"), c.userId},
                                 {QStringLiteral("commentTime"), text(c.time)}, {QStringLiteral("userName"), p.name}});
@@ -168,14 +176,14 @@ QJsonArray commentsJSON(DevState& s, const QString& answerId)
 
 QJsonObject commituserJSON(DevState& s, const DevRequest& r, const DevSubmission& a, const DevHomework& w, const QString& viewerId, bool teacherNames)
 {
-    const Person p = personOf(s, a.studentId);
+    const Person p = personOf(s, r, a.studentId);
     const QStringList praisers = DevHomeworkStore(s).praisers(a.answerId);
     QJsonObject o{{QStringLiteral("userId"), a.studentId},
                   {QStringLiteral("workType"), w.workType},
                   {QStringLiteral("score"), a.score},
                   {QStringLiteral("scorecontext"), a.scoreText},
                   {QStringLiteral("synClassScores"), a.synClassScores},
-                  {QStringLiteral("comments"), commentsJSON(s, a.answerId)},
+                  {QStringLiteral("comments"), commentsJSON(s, r, a.answerId)},
                   {QStringLiteral("className"), p.position},
                   {QStringLiteral("subTime"), text(a.subTime)},
                   {QStringLiteral("praiseCount"), text(praisers.size())},
@@ -192,7 +200,7 @@ QJsonObject commituserJSON(DevState& s, const DevRequest& r, const DevSubmission
 QJsonObject teacherCardJSON(DevState& s, const DevRequest& r, const DevHomework& w)
 {
     const DevHomeworkStore store(s);
-    const Person p = personOf(s, w.publisherId);
+    const Person p = personOf(s, r, w.publisherId);
     const int handedIn = store.handedInCount(w.workId);
     const bool allCorrected = handedIn > 0 && store.uncorrectedCount(w.workId) == 0;
     return {{QStringLiteral("userId"), w.publisherId},

@@ -39,11 +39,12 @@ std::optional<QString> requiredText(const QJsonObject& keys, const char* key);
 // An optional key that, when present, must be a text or a number.
 bool optionalTextOk(const QJsonObject& keys, const char* key);
 
-// Name, head image and position of a teacher or student, for cards, answers and comments.
+// Name, head image (its address) and position of a teacher or student, for cards, answers and
+// comments.
 struct Person {
     QString name, head, position;
 };
-Person personOf(DevState& s, const QString& userId);
+Person personOf(DevState& s, const DevRequest& r, const QString& userId);
 
 // File records with the addresses where the local server serves them.
 QJsonArray resources(const DevRequest& r, const QJsonArray& files);
@@ -55,6 +56,9 @@ bool isExpired(const DevState& s, const DevHomework& work);
 QJsonArray classList(DevState& s, const QStringList& classIds);
 QString subjectName(DevState& s, const DevHomework& w);
 QJsonArray workItemsJSON(const DevRequest& r, const DevHomework& w);
+// The number of the homework's items; a score booster's are the questions of its bank, which
+// its count-down and title count.
+QString workItemNum(DevState& s, const DevHomework& w);
 
 // The student whose homework a student or parent asks about: the student themself, or one of
 // the parent's children (the first when none is named). Null when the viewer may not see it.
@@ -62,7 +66,7 @@ QString studentFor(DevState& s, const Viewer& v, const QString& asked);
 // Whether the homework has been published to the student's class and not deleted.
 bool workReaches(DevState& s, const DevHomework& work, const QString& studentId);
 
-QJsonArray commentsJSON(DevState& s, const QString& answerId);
+QJsonArray commentsJSON(DevState& s, const DevRequest& r, const QString& answerId);
 // One answer as an answer list gives it. The completion detail names the student with
 // studentName/studentHeadIcon/content, the classmates' list with userName/userIcon/context.
 QJsonObject commituserJSON(DevState& s, const DevRequest& r, const DevSubmission& a, const DevHomework& w, const QString& viewerId, bool teacherNames);

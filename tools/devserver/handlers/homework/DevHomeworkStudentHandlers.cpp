@@ -11,7 +11,7 @@ namespace {
 QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework& w, const QString& studentId)
 {
     const DevHomeworkStore store(s);
-    const Person p = personOf(s, w.publisherId);
+    const Person p = personOf(s, r, w.publisherId);
     const bool handedIn = store.submissionOf(w.workId, studentId).exists();
     return {{QStringLiteral("userPosition"), p.position},
             {QStringLiteral("englishWords"), w.englishWords},
@@ -30,7 +30,7 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework&
             {QStringLiteral("requireCommitTime"), text(w.deadline)},
             {QStringLiteral("unitName"), w.unitName},
             {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
-            {QStringLiteral("workItemNum"), text(w.items.size())},
+            {QStringLiteral("workItemNum"), workItemNum(s, w)},
             {QStringLiteral("finishStatus"), handedIn ? QStringLiteral("1") : QStringLiteral("0")},
             // A homework handed in is never overdue, whatever its deadline.
             {QStringLiteral("expireStatus"), !handedIn && isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
@@ -147,7 +147,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
             return *t.refusal;
         const DevHomeworkStore store(s);
         const DevHomework& w = t.work;
-        const Person p = personOf(s, w.publisherId);
+        const Person p = personOf(s, r, w.publisherId);
         const DevSubmission a = store.submissionOf(w.workId, t.studentId);
         const QJsonObject pubInfo{{QStringLiteral("userId"), w.publisherId},
                                   {QStringLiteral("userName"), p.name},
@@ -160,7 +160,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
                                   {QStringLiteral("unitName"), w.unitName},
                                   {QStringLiteral("context"), w.content},
                                   {QStringLiteral("englishWords"), w.englishWords},
-                                  {QStringLiteral("workItemNum"), text(w.items.size())},
+                                  {QStringLiteral("workItemNum"), workItemNum(s, w)},
                                   {QStringLiteral("workStudentNum"), text(store.studentCount(w))},
                                   {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
                                   {QStringLiteral("tapeFileUrl"), address(r, w.tapeUrl)},
@@ -195,9 +195,14 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
             return *t.refusal;
         const DevHomeworkStore store(s);
         // Classmates' answers are shown to those who handed in their own.
-        if (!store.submissionOf(t.work.workId, t.studentId).exists())
+        const DevSubmission own = store.submissionOf(t.work.workId, t.studentId);
+        if (!own.exists())
             return DevResponse::refuse(QStringLiteral("请先提交作业"));
         QJsonArray out;
+        // The first page opens with the student's own answer, with what the teacher and the
+        // classmates said of it; the classmates' answers follow under their heading.
+        if (*before == 0)
+            out.append(commituserJSON(s, r, own, t.work, v.userId, false));
         for (const DevSubmission& a : store.classmatesPage(t.work.workId, DevSchoolStore(s).classOf(t.studentId), t.studentId, *before))
             out.append(commituserJSON(s, r, a, t.work, v.userId, false));
         return DevResponse::ok({{QStringLiteral("theirWorks"), out}});

@@ -117,7 +117,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
             committed.append(commituserJSON(s, r, a, t.work, t.viewer.userId, true));
         }
         for (const Missing& m : missingStudents(s, t.work, classId)) {
-            const Person p = personOf(s, m.student.userId);
+            const Person p = personOf(s, r, m.student.userId);
             missing.append(QJsonObject{{QStringLiteral("workId"), t.work.workId},
                                        {QStringLiteral("icon"), p.head},
                                        {QStringLiteral("userId"), m.student.userId},
@@ -164,7 +164,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
         // Each student of the class shown who has not handed in gets a push about the homework.
         const DevHomework& w = t.work;
         const QString what = w.unitName.isEmpty() ? subjectName(s, w) : subjectName(s, w) + u' ' + w.unitName;
-        const QString alert = personOf(s, w.publisherId).name + QStringLiteral("提醒你按时提交作业：") + what;
+        const QString alert = personOf(s, r, w.publisherId).name + QStringLiteral("提醒你按时提交作业：") + what;
         const QJsonObject about{{QStringLiteral("work"), QJsonObject{{QStringLiteral("workId"), w.workId},
                                                                      {QStringLiteral("workType"), w.workType},
                                                                      {QStringLiteral("publishUserId"), w.publisherId}}}};
@@ -223,13 +223,13 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
         const DevSubmission a = visibleAnswer(s, r, v);
         if (!a.exists())
             return DevResponse::refuse(kNoAnswer);
-        return DevResponse::ok({{QStringLiteral("moreCommentList"), commentsJSON(s, a.answerId)}});
+        return DevResponse::ok({{QStringLiteral("moreCommentList"), commentsJSON(s, r, a.answerId)}});
     });
 
     handleTeacherWork(server, QStringLiteral("workManager/getWorkItems"), [](const DevRequest& r, DevState& s, const TeacherWork& t) {
         const DevHomework& w = t.work;
         const DevHomeworkStore store(s);
-        const Person p = personOf(s, w.publisherId);
+        const Person p = personOf(s, r, w.publisherId);
         return DevResponse::ok({{QStringLiteral("englishWords"), w.englishWords},
                                 {QStringLiteral("requireCommitType"), w.requireCommitType},
                                 {QStringLiteral("workStudentNum"), text(store.studentCount(w))},
@@ -244,7 +244,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
                                 {QStringLiteral("requireCommitTime"), text(w.deadline)},
                                 {QStringLiteral("workSubStudentNum"), text(store.handedInCount(w.workId))},
                                 {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), p.head}, {QStringLiteral("userId"), w.publisherId}, {QStringLiteral("userName"), p.name}}},
-                                {QStringLiteral("workItemNum"), text(w.items.size())},
+                                {QStringLiteral("workItemNum"), workItemNum(s, w)},
                                 {QStringLiteral("taskType"), w.workType}});
     }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) { return DevResponse::ok(elite::workItems(r, t)); });
 });

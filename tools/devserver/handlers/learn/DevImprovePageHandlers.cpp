@@ -1,12 +1,50 @@
 // The score-improvement pages of the platform's web site: the challenge ("magic", also the
 // answer check with status 2) and the look back at a finished challenge ("magicInfo"). One page
-// serves all of them; it reads its query itself and talks back to the app with "ios://" links.
+// serves all of them; it reads its query itself, asks this server for the bank's questions (and,
+// looking back, for the attempt) and talks back to the app with "ios://" links.
 #include "DevHandlerSupport.h"
+#include "model/DevLearningStore.h"
+#include "model/DevQuestionBank.h"
+#include "model/DevSchoolStore.h"
 
 #include <QFile>
 
 namespace dev {
 namespace {
+
+// The student whose attempts a page looks back on: a student themself, a parent their first
+// child; nobody for a teacher, who sees the questions alone.
+QString studentOf(const DevState& s, const QString& userId)
+{
+    const DevSchoolStore school(s);
+    const QString duty = school.dutyOf(userId);
+    if (duty == u"STUDENT")
+        return userId;
+    if (duty == u"PARENT") {
+        const QStringList children = school.childrenOf(userId);
+        return children.isEmpty() ? QString() : children.first();
+    }
+    return {};
+}
+
+// The attempt looked back on: the one numbered `order` (1 for the student's first at the bank),
+// or the latest for no number ("0" or empty). Null when there is no such attempt.
+QJsonValue attemptJSON(const DevState& s, const QString& studentId, const QString& bankId, const QString& order)
+{
+    if (studentId.isEmpty())
+        return QJsonValue::Null;
+    const QList<DevChallenge> newestFirst = DevLearningStore(s).challengesOfBank(studentId, bankId);
+    const qsizetype count = newestFirst.size();
+    const qsizetype wanted = order.toLongLong();
+    const qsizetype number = wanted > 0 ? wanted : count;
+    if (number < 1 || number > count)
+        return QJsonValue::Null;
+    const DevChallenge& c = newestFirst[count - number];
+    return QJsonObject{{QStringLiteral("orderNum"), QString::number(number)},
+                       {QStringLiteral("total"), QString::number(c.total)},
+                       {QStringLiteral("right"), QString::number(c.right)},
+                       {QStringLiteral("answers"), c.answers}};
+}
 
 const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
     server.registerGetHandler(QStringLiteral("cloudteach/mobileApp/"), [](const DevRequest& r, DevState& s) {
@@ -22,6 +60,25 @@ const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
         response.body = file.readAll();
         response.contentType = "text/html;charset=UTF-8";
         return response;
+    });
+
+    // What the page shows, asked by the page itself (a form post of its own query): the bank's
+    // questions and, when it looks back ("review" 1), the attempt.
+    server.registerRawHandler(QStringLiteral("cloudteach/mobileApp/bank"), [](const DevRequest& r, DevState& s) {
+        const QString bankId = QString::fromUtf8(formField(r, "bankId"));
+        if (bankId.trimmed().isEmpty())
+            return DevResponse::refuse(kBadParameter);
+        QJsonArray questions;
+        for (const DevQuestion& q : DevQuestionBank::questions(bankId, DevLearningStore(s).questionCount(bankId)))
+            questions.append(q.toJson());
+        QJsonObject answer{{QStringLiteral("questions"), questions}};
+        if (formField(r, "review") == "1") {
+            const QString studentId = studentOf(s, QString::fromUtf8(formField(r, "userId")));
+            // A teacher looks at the questions; a student or parent at the child's attempt.
+            answer.insert(QStringLiteral("player"), !studentId.isEmpty());
+            answer.insert(QStringLiteral("attempt"), attemptJSON(s, studentId, bankId, QString::fromUtf8(formField(r, "orderNum"))));
+        }
+        return DevResponse::ok(answer);
     });
 });
 

@@ -7,6 +7,7 @@
 #include "model/DevNotificationStore.h"
 #include "model/DevSchoolStore.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 
 namespace dev {
@@ -104,11 +105,15 @@ QJsonArray receiverList(DevState& s, const DevNotification& n)
 QJsonObject detail(DevState& s, const DevNotification& n, const QString& viewer)
 {
     const Person sender = person(s, n.senderId);
+    // The appointment notice's screen shows the time as it comes: its receivers get the text the
+    // other notices show, while the sender's screens read the moment.
+    const bool timeAsText = n.contentType == u"2" && n.senderId != viewer;
     QJsonObject d{{QStringLiteral("notificationId"), n.notificationId},
                   {QStringLiteral("userid"), n.senderId},
                   {QStringLiteral("content"), n.content},
                   {QStringLiteral("title"), n.title},
-                  {QStringLiteral("time"), QString::number(n.sentAt)},
+                  {QStringLiteral("time"), timeAsText ? QDateTime::fromMSecsSinceEpoch(n.sentAt).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                                      : QString::number(n.sentAt)},
                   {QStringLiteral("userName"), n.senderName.isEmpty() ? sender.name : n.senderName},
                   {QStringLiteral("userPosition"), n.senderPosition.isEmpty() ? sender.position : n.senderPosition},
                   {QStringLiteral("userIcon"), sender.head},

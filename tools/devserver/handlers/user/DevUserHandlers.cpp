@@ -28,7 +28,7 @@ const DevRegistrar userHandlersRegistrar([](DevServer& server) {
         const QJsonObject user = sampleUser(*account);
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("登录成功")},
                                 {QStringLiteral("token"), s.issueToken(str(user, "userId"))},
-                                {QStringLiteral("user"), user}});
+                                {QStringLiteral("user"), withHeadAddress(user, r)}});
     });
 
     server.registerHandler(QStringLiteral("system/logout"), [](const DevRequest& r, DevState& s) {
@@ -38,9 +38,9 @@ const DevRegistrar userHandlersRegistrar([](DevServer& server) {
         return DevResponse::ok();
     });
 
-    registerSignedIn(server, QStringLiteral("member/getUserInfo"), {{"userId"}, Unnamed::Expired}, [](const DevRequest&, DevState& s, const QString& userId) {
+    registerSignedIn(server, QStringLiteral("member/getUserInfo"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& userId) {
         const auto account = DevSchoolStore(s).accountByUserId(userId);
-        return DevResponse::ok({{QStringLiteral("user"), account ? infoUser(*account) : QJsonObject()}});
+        return DevResponse::ok({{QStringLiteral("user"), account ? withHeadAddress(infoUser(*account), r) : QJsonObject()}});
     });
 });
 
