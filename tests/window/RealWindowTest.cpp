@@ -18,6 +18,7 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachScreens.h"
 #include "ZVCloudTeachViewController.h"
+#include "ZVCloudWorkWebViewController.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVContentViewController.h"
 #include "ZVHomeworkScreens.h"
@@ -32,6 +33,7 @@
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageViewController.h"
+#include "ZVWork.h"
 
 namespace {
 
@@ -252,6 +254,142 @@ TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
     drag({t.midX(), t.maxY() - 40}, {t.midX(), t.y() + 80}, 10);
     frames(1);
     expectFresh(QStringLiteral("dragged and let go"));
+}
+
+// Round pictures on every card (the teacher's avatar): back on the list after a pop, and after a
+// pop of two screens at once, each card looks as a paint of the whole window has it.
+TEST_F(Transitions, PopsBackToAListOfCards)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+    choose(QStringLiteral("作业管理"));
+    auto* manage = qobject_cast<ZVWorkManageViewController*>(shownScreen());
+    ASSERT_NE(manage, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !manage->listOfTab(0).isEmpty(); }));
+    frames(0.5);
+    choose(QStringLiteral("云教学"));
+    teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+
+    struct List {
+        QString name;
+        std::function<ui::ViewController*()> screen;
+        std::function<ui::TableView*()> table;
+    };
+    const List lists[] = {
+        {QStringLiteral("作业管理"),
+         [&]() -> ui::ViewController* {
+             choose(QStringLiteral("作业管理"));
+             return shownScreen();
+         },
+         [&] { return qobject_cast<ZVWorkManageViewController*>(shownScreen())->tableView(); }},
+        {QStringLiteral("云教学"),
+         [&]() -> ui::ViewController* {
+             choose(QStringLiteral("云教学"));
+             return shownScreen();
+         },
+         [&] { return qobject_cast<ZVCloudTeachViewController*>(shownScreen())->tableView(); }},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name.toStdString());
+        ui::ViewController* screen = list.screen();
+        ASSERT_NE(screen, nullptr);
+        frames(0.5);
+        for (bool toRoot : {false, true}) {
+            auto* card = dynamic_cast<ZVWorkListTableViewCell*>(list.table()->cellForRowAtIndexPath({0, 0}));
+            ASSERT_NE(card, nullptr);
+            tap(card->checkWork());
+            ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+            frames(0.6);
+            ASSERT_NE(shownScreen(), screen);
+            if (toRoot) {
+                contentStack()->pushViewController(new ui::ViewController(), true);
+                frames(0.6);
+                contentStack()->popToRootViewControllerAnimated(true);
+            } else {
+                tapBack();
+            }
+            frames(0.6);
+            ASSERT_EQ(shownScreen(), screen);
+            expectFresh(list.name + (toRoot ? QStringLiteral(" after a pop to the root") : QStringLiteral(" after a pop")));
+        }
+    }
+}
+
+// The first web page after start-up loads the web engine, whose view may need the window drawn
+// another way: the window must not go black on the way, title bar included, in any frame.
+TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+    QString url;
+    for (const auto& work : teach->lists())
+        for (const auto& resource : work->resources)
+            if (url.isEmpty() && resource && !resource->url.isEmpty())
+                url = ZVCloudTeachViewController::fullSizeAddress(resource->url);
+    ASSERT_FALSE(url.isEmpty()) << "no picture on the teacher's cards";
+
+    // Near black: what neither a screen of the app nor its title bar has anywhere near as much of.
+    const auto blackShare = [](const QImage& image, int top, int bottom) {
+        qint64 black = 0;
+        for (int y = top; y < bottom; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                black += qRed(line[x]) < 24 && qGreen(line[x]) < 24 && qBlue(line[x]) < 24;
+        }
+        return double(black) / (double(bottom - top) * image.width());
+    };
+    int frameCount = 0;
+    const auto look = [&](const char* when) {
+        const QImage frame = shown();
+        ++frameCount;
+        const double all = blackShare(frame, 0, frame.height());
+        const double bar = blackShare(frame, 0, 64);
+        if (all > 0.25 || bar > 0.5) {
+            frame.save(zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window-black-frame.png"));
+            ADD_FAILURE() << "frame " << frameCount << " (" << when << ") is black: " << int(all * 100) << "% of the window, "
+                          << int(bar * 100) << "% of the title bar";
+            return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(look("before"));
+
+    auto* web = new ZVCloudWorkWebViewController();
+    web->setUrlStr(url);
+    web->setFileName(QStringLiteral("照片"));
+    contentStack()->pushViewController(web, true);
+    // Every frame of the slide, then until the page has loaded and a while after, in real time:
+    // the engine works on its own.
+    for (int i = 0; i < 40; ++i) {
+        frames(1.0 / 60);
+        if (!look("sliding in"))
+            return;
+    }
+    ASSERT_EQ(shownScreen(), web);
+    auto* page = web->webView();
+    ASSERT_NE(page, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    bool loaded = false;
+    for (int after = 0; after < 20 && clock.elapsed() < 30000;) {
+        zvtest::processEvents();
+        settle();
+        if (!look(loaded ? "loaded" : "loading"))
+            return;
+        loaded = loaded || (!page->isLoading() && !page->url().isEmpty());
+        after += loaded;
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(loaded) << "the page did not load";
 }
 
 TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
