@@ -162,6 +162,11 @@ protected:
     QImage shown()
     {
         settle();
+        return onScreen();
+    }
+    // The same without letting anything run first.
+    QImage onScreen()
+    {
         QWidget* w = window();
         const QPoint at = w->mapToGlobal(QPoint(0, 0));
         return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);

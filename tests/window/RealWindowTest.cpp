@@ -35,6 +35,9 @@
 #include "ZVWorkManageViewController.h"
 #include "ZVWork.h"
 
+#include <QElapsedTimer>
+#include <QWindow>
+
 namespace {
 
 using windowtest::RealWindow;
@@ -321,6 +324,28 @@ TEST_F(Transitions, PopsBackToAListOfCards)
     }
 }
 
+// Looks at the screen just before the app's window is painted or shown anew: a window made
+// anew is on screen, unpainted, until its first frame, too briefly for a look between two steps
+// of a test.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(std::function<void()> look) : m_look(std::move(look)) { qApp->installEventFilter(this); }
+    ~FrameWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::Expose || t == QEvent::UpdateRequest || t == QEvent::Show) && o->isWindowType()
+            && static_cast<QWindow*>(o)->isTopLevel() && o->inherits("QWidgetWindow"))
+            m_look();
+        return false;
+    }
+
+private:
+    std::function<void()> m_look;
+};
+
 // The first web page after start-up loads the web engine, whose view may need the window drawn
 // another way: the window must not go black on the way, title bar included, in any frame.
 TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
@@ -337,7 +362,8 @@ TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
                 url = ZVCloudTeachViewController::fullSizeAddress(resource->url);
     ASSERT_FALSE(url.isEmpty()) << "no picture on the teacher's cards";
 
-    // Near black: what neither a screen of the app nor its title bar has anywhere near as much of.
+    // Near black. A picture opened on its own has a page that dark around it, so a black frame is
+    // one whose title bar is black, or nearly all of it.
     const auto blackShare = [](const QImage& image, int top, int bottom) {
         qint64 black = 0;
         for (int y = top; y < bottom; ++y) {
@@ -347,49 +373,51 @@ TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
         }
         return double(black) / (double(bottom - top) * image.width());
     };
-    int frameCount = 0;
-    const auto look = [&](const char* when) {
-        const QImage frame = shown();
+    int frameCount = 0, blackFrames = 0;
+    const auto look = [&] {
+        const QImage frame = onScreen();
         ++frameCount;
         const double all = blackShare(frame, 0, frame.height());
         const double bar = blackShare(frame, 0, 64);
-        if (all > 0.25 || bar > 0.5) {
-            frame.save(zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window-black-frame.png"));
-            ADD_FAILURE() << "frame " << frameCount << " (" << when << ") is black: " << int(all * 100) << "% of the window, "
+        if (all > 0.9 || bar > 0.5) {
+            if (blackFrames++ == 0)
+                frame.save(zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window-black-frame.png"));
+            ADD_FAILURE() << "frame " << frameCount << " is black: " << int(all * 100) << "% of the window, "
                           << int(bar * 100) << "% of the title bar";
-            return false;
         }
-        return true;
     };
-    ASSERT_TRUE(look("before"));
+    settle();
+    look();
+    ASSERT_EQ(blackFrames, 0);
 
     auto* web = new ZVCloudWorkWebViewController();
     web->setUrlStr(url);
     web->setFileName(QStringLiteral("照片"));
-    contentStack()->pushViewController(web, true);
-    // Every frame of the slide, then until the page has loaded and a while after, in real time:
-    // the engine works on its own.
-    for (int i = 0; i < 40; ++i) {
-        frames(1.0 / 60);
-        if (!look("sliding in"))
-            return;
+    {
+        FrameWatch watch(look);
+        contentStack()->pushViewController(web, true);
+        // The slide, frame by frame, then until the page has loaded and a while after, in real
+        // time: the engine works on its own.
+        for (int i = 0; i < 40 && blackFrames == 0; ++i) {
+            frames(1.0 / 60);
+            look();
+        }
+        ASSERT_EQ(shownScreen(), web);
+        auto* page = web->webView();
+        ASSERT_NE(page, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        bool loaded = false;
+        for (int after = 0; after < 20 && blackFrames == 0 && clock.elapsed() < 30000;) {
+            settle();
+            look();
+            loaded = loaded || (!page->isLoading() && !page->url().isEmpty());
+            after += loaded;
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(loaded || blackFrames > 0) << "the page did not load";
     }
-    ASSERT_EQ(shownScreen(), web);
-    auto* page = web->webView();
-    ASSERT_NE(page, nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    bool loaded = false;
-    for (int after = 0; after < 20 && clock.elapsed() < 30000;) {
-        zvtest::processEvents();
-        settle();
-        if (!look(loaded ? "loaded" : "loading"))
-            return;
-        loaded = loaded || (!page->isLoading() && !page->url().isEmpty());
-        after += loaded;
-        QTest::qWait(20);
-    }
-    EXPECT_TRUE(loaded) << "the page did not load";
+    EXPECT_EQ(blackFrames, 0) << "see " << zvtest::ScreenHarness::screenshotDir().toStdString() << "/window-black-frame.png";
 }
 
 TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
