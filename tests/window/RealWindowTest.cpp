@@ -362,8 +362,8 @@ TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
                 url = ZVCloudTeachViewController::fullSizeAddress(resource->url);
     ASSERT_FALSE(url.isEmpty()) << "no picture on the teacher's cards";
 
-    // Near black. A picture opened on its own has a page that dark around it, so a black frame is
-    // one whose title bar is black, or nearly all of it.
+    // Near black. A picture opened on its own has a page that dark around it, up to all of the
+    // window under the title bar: a black frame is one whose title bar is black.
     const auto blackShare = [](const QImage& image, int top, int bottom) {
         qint64 black = 0;
         for (int y = top; y < bottom; ++y) {
@@ -379,7 +379,7 @@ TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
         ++frameCount;
         const double all = blackShare(frame, 0, frame.height());
         const double bar = blackShare(frame, 0, 64);
-        if (all > 0.9 || bar > 0.5) {
+        if (bar > 0.5 || all > 0.97) {
             if (blackFrames++ == 0)
                 frame.save(zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window-black-frame.png"));
             ADD_FAILURE() << "frame " << frameCount << " is black: " << int(all * 100) << "% of the window, "
