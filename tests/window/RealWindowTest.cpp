@@ -259,8 +259,10 @@ TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
     expectFresh(QStringLiteral("dragged and let go"));
 }
 
-// Round pictures on every card (the teacher's avatar): back on the list after a pop, and after a
-// pop of two screens at once, each card looks as a paint of the whole window has it.
+// Back on a list of cards (each with its round avatar) after a pop, and after a pop of two
+// screens at once: nothing of the screens that slid away stays on screen, and the whole window
+// looks as a paint of all of it has it. Both lists are loaded once first, so that each pop comes
+// back to cards already there.
 TEST_F(Transitions, PopsBackToAListOfCards)
 {
     signInAs(QStringLiteral("teacher"));
