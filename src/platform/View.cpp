@@ -49,6 +49,12 @@ void repaintOpaqueBeneath(QWidget* root, const QRect& r, const QWidget* except)
         repaintOpaqueBeneath(w, inChild, except);
     }
 }
+// Where a moved presentation was painted, in the parent's coordinates, with a pixel around it
+// for the smoothing of a stretched one.
+QRect presentedInParent(const QWidget* w, const QGraphicsEffect* effect)
+{
+    return effect->boundingRectFor(QRectF(w->rect())).translated(w->pos()).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
 } // namespace
 
 View::View(const Rect& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
@@ -327,6 +333,15 @@ void View::removeFromSuperview()
     if (QWidget* f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f)))
         f->clearFocus();
     const bool hadWindow = window() != nullptr;
+    // Taken away in the middle of a move (a popped screen whose slide ends together with the
+    // pop): hiding repaints the widget's own place only, while its last frame was painted where
+    // the presentation was.
+    if (m_effect && m_effect->isMoved() && isVisible()) {
+        QWidget* parent = parentWidget();
+        const QRect stale = presentedInParent(this, m_effect);
+        parent->update(stale);
+        repaintOpaqueBeneath(parent, stale, this);
+    }
     hide();
     setParent(nullptr);
     if (hadWindow)
@@ -447,11 +462,7 @@ void View::updateVisibility()
     const bool visible = !m_hidden && (m_alpha > 0.01 || shownAlpha > 0.01);
     const bool moved = dx != 0 || dy != 0 || sx != 1 || sy != 1;
     const bool hadEffect = m_effect != nullptr;
-    // Where a moved presentation was painted, in the parent's coordinates, with a pixel around
-    // it for the smoothing of a stretched one.
-    const auto paintedInParent = [this] {
-        return m_effect->boundingRectFor(QRectF(rect())).translated(pos()).toAlignedRect().adjusted(-1, -1, 1, 1);
-    };
+    const auto paintedInParent = [this] { return presentedInParent(this, m_effect); };
     QRect stale;
     if (m_effect && m_effect->isMoved())
         stale = paintedInParent();

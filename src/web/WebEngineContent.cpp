@@ -2,6 +2,7 @@
 
 #include "WebPage.h"
 
+#include <QQuickWindow>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -126,6 +127,16 @@ void WebEngineContent::setRequestFilter(std::function<bool(const QUrl& url)> fil
 
 platform::WebContent* zarvoCreateWebContent(QWidget* parent, platform::WebContent::Handlers handlers, const QStringList& schemes)
 {
+    // The engine's view draws its page with Qt Quick. On a graphics device, it would be a texture
+    // that the app's window can only show by being made anew as an OpenGL window, black until
+    // its first frame, the moment the first page opens. Drawn in software, the page is a picture
+    // the window paints as it paints everything else. Chosen before the engine makes its first
+    // Qt Quick window, which the first content here does.
+    static const bool software = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    (void)software;
     platform::WebPage::setSchemes(schemes);
     return new platform::WebEngineContent(parent, std::move(handlers));
 }

@@ -157,22 +157,39 @@ protected:
         }
     }
 
-    // The pixels the X server shows for the window now.
+    // The pixels the X server shows where the window lies, read from the screen rather than from
+    // the window: whatever X window shows them (one made anew has another id), or none.
     QImage shown()
     {
         settle();
-        return window()->windowHandle()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return onScreen();
+    }
+    // The same without letting anything run first.
+    QImage onScreen()
+    {
+        QWidget* w = window();
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        return w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    // The whole window painted anew and sent to the screen. Every widget is told on its own:
-    // Qt leaves out the opaque children of a widget it repaints (the top-level one included),
-    // taking their pixels as right, which is the very thing checked here.
+    // The whole window painted anew from nothing, as a change of its size has it: one pixel
+    // wider and back, each step taken in by the X server and painted before the next. Qt then
+    // makes its pixels anew and every widget paints into them, whichever it takes as opaque.
     void repaintEverything()
     {
-        window()->update();
-        for (QWidget* w : window()->findChildren<QWidget*>())
-            w->update();
-        settle();
+        QWidget* w = window();
+        const QSize size = w->size();
+        // Asked of the X window itself, as a window manager or a user would: the app's window
+        // keeps a fixed size of its own.
+        for (const QSize& step : {QSize(size.width() + 1, size.height()), size}) {
+            w->windowHandle()->resize(step);
+            const bool applied = QTest::qWaitFor([&] {
+                zvtest::processEvents();
+                return w->windowHandle()->geometry().size() == step && w->size() == step;
+            }, 5000);
+            ASSERT_TRUE(applied) << "the X server did not take the window's size";
+            settle();
+        }
     }
 
     // What the window shows after the step matches a fresh paint of all of it, within the

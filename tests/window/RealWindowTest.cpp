@@ -18,6 +18,7 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachScreens.h"
 #include "ZVCloudTeachViewController.h"
+#include "ZVCloudWorkWebViewController.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVContentViewController.h"
 #include "ZVHomeworkScreens.h"
@@ -32,6 +33,10 @@
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageViewController.h"
+#include "ZVWork.h"
+
+#include <QElapsedTimer>
+#include <QWindow>
 
 namespace {
 
@@ -252,6 +257,169 @@ TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
     drag({t.midX(), t.maxY() - 40}, {t.midX(), t.y() + 80}, 10);
     frames(1);
     expectFresh(QStringLiteral("dragged and let go"));
+}
+
+// Back on a list of cards (each with its round avatar) after a pop, and after a pop of two
+// screens at once: nothing of the screens that slid away stays on screen, and the whole window
+// looks as a paint of all of it has it. Both lists are loaded once first, so that each pop comes
+// back to cards already there.
+TEST_F(Transitions, PopsBackToAListOfCards)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+    choose(QStringLiteral("作业管理"));
+    auto* manage = qobject_cast<ZVWorkManageViewController*>(shownScreen());
+    ASSERT_NE(manage, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !manage->listOfTab(0).isEmpty(); }));
+    frames(0.5);
+    choose(QStringLiteral("云教学"));
+    teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+
+    struct List {
+        QString name;
+        std::function<ui::ViewController*()> screen;
+        std::function<ui::TableView*()> table;
+    };
+    const List lists[] = {
+        {QStringLiteral("作业管理"),
+         [&]() -> ui::ViewController* {
+             choose(QStringLiteral("作业管理"));
+             return shownScreen();
+         },
+         [&] { return qobject_cast<ZVWorkManageViewController*>(shownScreen())->tableView(); }},
+        {QStringLiteral("云教学"),
+         [&]() -> ui::ViewController* {
+             choose(QStringLiteral("云教学"));
+             return shownScreen();
+         },
+         [&] { return qobject_cast<ZVCloudTeachViewController*>(shownScreen())->tableView(); }},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name.toStdString());
+        ui::ViewController* screen = list.screen();
+        ASSERT_NE(screen, nullptr);
+        frames(0.5);
+        for (bool toRoot : {false, true}) {
+            auto* card = dynamic_cast<ZVWorkListTableViewCell*>(list.table()->cellForRowAtIndexPath({0, 0}));
+            ASSERT_NE(card, nullptr);
+            tap(card->checkWork());
+            ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+            frames(0.6);
+            ASSERT_NE(shownScreen(), screen);
+            if (toRoot) {
+                contentStack()->pushViewController(new ui::ViewController(), true);
+                frames(0.6);
+                contentStack()->popToRootViewControllerAnimated(true);
+            } else {
+                tapBack();
+            }
+            frames(0.6);
+            ASSERT_EQ(shownScreen(), screen);
+            expectFresh(list.name + (toRoot ? QStringLiteral(" after a pop to the root") : QStringLiteral(" after a pop")));
+        }
+    }
+}
+
+// Looks at the screen just before the app's window is painted or shown anew: a window made
+// anew is on screen, unpainted, until its first frame, too briefly for a look between two steps
+// of a test.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(std::function<void()> look) : m_look(std::move(look)) { qApp->installEventFilter(this); }
+    ~FrameWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::Expose || t == QEvent::UpdateRequest || t == QEvent::Show) && o->isWindowType()
+            && static_cast<QWindow*>(o)->isTopLevel() && o->inherits("QWidgetWindow"))
+            m_look();
+        return false;
+    }
+
+private:
+    std::function<void()> m_look;
+};
+
+// The first web page after start-up loads the web engine, whose view may need the window drawn
+// another way: the window must not go black on the way, title bar included, in any frame.
+TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
+{
+    signInAs(QStringLiteral("teacher"));
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+    ASSERT_NE(teach, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+    frames(0.5);
+    QString url;
+    for (const auto& work : teach->lists())
+        for (const auto& resource : work->resources)
+            if (url.isEmpty() && resource && !resource->url.isEmpty())
+                url = ZVCloudTeachViewController::fullSizeAddress(resource->url);
+    ASSERT_FALSE(url.isEmpty()) << "no picture on the teacher's cards";
+
+    // Near black. A picture opened on its own has a page that dark around it, up to all of the
+    // window under the title bar: a black frame is one whose title bar is black.
+    const auto blackShare = [](const QImage& image, int top, int bottom) {
+        qint64 black = 0;
+        for (int y = top; y < bottom; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                black += qRed(line[x]) < 24 && qGreen(line[x]) < 24 && qBlue(line[x]) < 24;
+        }
+        return double(black) / (double(bottom - top) * image.width());
+    };
+    int frameCount = 0, blackFrames = 0;
+    const auto look = [&] {
+        const QImage frame = onScreen();
+        ++frameCount;
+        const double all = blackShare(frame, 0, frame.height());
+        const double bar = blackShare(frame, 0, 64);
+        if (bar > 0.5 || all > 0.97) {
+            if (blackFrames++ == 0)
+                frame.save(zvtest::ScreenHarness::screenshotDir() + QStringLiteral("/window-black-frame.png"));
+            ADD_FAILURE() << "frame " << frameCount << " is black: " << int(all * 100) << "% of the window, "
+                          << int(bar * 100) << "% of the title bar";
+        }
+    };
+    settle();
+    look();
+    ASSERT_EQ(blackFrames, 0);
+
+    auto* web = new ZVCloudWorkWebViewController();
+    web->setUrlStr(url);
+    web->setFileName(QStringLiteral("照片"));
+    {
+        FrameWatch watch(look);
+        contentStack()->pushViewController(web, true);
+        // The slide, frame by frame, then until the page has loaded and a while after, in real
+        // time: the engine works on its own.
+        for (int i = 0; i < 40 && blackFrames == 0; ++i) {
+            frames(1.0 / 60);
+            look();
+        }
+        ASSERT_EQ(shownScreen(), web);
+        auto* page = web->webView();
+        ASSERT_NE(page, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        bool loaded = false;
+        for (int after = 0; after < 20 && blackFrames == 0 && clock.elapsed() < 30000;) {
+            settle();
+            look();
+            loaded = loaded || (!page->isLoading() && !page->url().isEmpty());
+            after += loaded;
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(loaded || blackFrames > 0) << "the page did not load";
+    }
+    EXPECT_EQ(blackFrames, 0) << "see " << zvtest::ScreenHarness::screenshotDir().toStdString() << "/window-black-frame.png";
 }
 
 TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
