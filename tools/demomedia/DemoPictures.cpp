@@ -585,7 +585,7 @@ QSize DemoPictures::sizeFor(Style style, QSize asked)
     case Screenshot:
         return QSize(390, 696);  // a portrait tile of 195 x 348 points
     case Composition:
-        return QSize(480, 640);  // a page, photographed upright
+        return QSize(480, 480);  // the square a hand-in's picture is shown in
     case TitleCard:
         return QSize(240, 240);  // a square tile of the works' grid
     default:
