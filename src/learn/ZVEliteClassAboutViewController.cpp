@@ -273,10 +273,23 @@ ui::CollectionView* ZVEliteClassAboutViewController::collectionView()
     return m_collectionView.get();
 }
 
+// A tile per picture of the class, up to the grid's eight: tiles of one placeholder picture
+// would show nothing of the class.
+int ZVEliteClassAboutViewController::numberOfItemsInSection(ui::CollectionView*, int)
+{
+    return m_classInfo ? int(qMin<qsizetype>(m_classInfo->images.size(), kTileCount)) : 0;
+}
+
 ui::CollectionViewCell* ZVEliteClassAboutViewController::cellForItemAtIndexPath(ui::CollectionView* collectionView,
                                                                                 const ui::IndexPath& indexPath)
 {
-    return collectionView->dequeueReusableCellWithReuseIdentifier(QStringLiteral("collectionCell"), indexPath);
+    ui::CollectionViewCell* cell = collectionView->dequeueReusableCellWithReuseIdentifier(QStringLiteral("collectionCell"), indexPath);
+    auto* image = static_cast<ui::ImageView*>(cell->contentView()->viewWithTag(kAboutTileImageTag));
+    const auto picture = m_classInfo ? m_classInfo->images.value(indexPath.item()) : nullptr;
+    if (image && picture)
+        ui::WebImage::setImageWithURL(image, picture->smallUrl.isEmpty() ? picture->url : picture->smallUrl,
+                                      ui::Image::named(QStringLiteral("cloudTeach_img_photo")));
+    return cell;
 }
 
 void ZVEliteClassAboutViewController::didSelectItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath)
@@ -284,7 +297,7 @@ void ZVEliteClassAboutViewController::didSelectItemAtIndexPath(ui::CollectionVie
     // One picture per tile on screen, from the first up to the first one that is not; each shows
     // the class's own picture of that position, or the tile while the class has none there.
     QList<ui::PhotoBrowserPhoto> photos;
-    for (int i = 0; i < kTileCount; ++i) {
+    for (int i = 0; i < numberOfItemsInSection(collectionView, 0); ++i) {
         ui::CollectionViewCell* tile = collectionView->cellForItemAtIndexPath({i, 0});
         if (!tile)
             break;

@@ -25,7 +25,7 @@ class ZVEliteClassAboutViewController : public ui::ViewController,
                                         public ZVAlphaNavigationBarDelegate {
     Q_OBJECT
 public:
-    static constexpr int kTileCount = 8;
+    static constexpr int kTileCount = 8;  // the most tiles the photo grid has
 
     ZVEliteClassAboutViewController();
     ~ZVEliteClassAboutViewController() override;
@@ -58,7 +58,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
     void scrollViewDidScroll(ui::ScrollView* scrollView) override;
 
-    int numberOfItemsInSection(ui::CollectionView*, int) override { return kTileCount; }
+    int numberOfItemsInSection(ui::CollectionView*, int) override;
     ui::CollectionViewCell* cellForItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
 

@@ -153,7 +153,7 @@ TEST_F(ResourceTest, TheFirstRequestSendsTheTypeOnlyAndTheSwitchSendsTheChosenBo
     auto* list = qobject_cast<ZVSiftCourseAndTextbookViewController*>(nav->topViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->oldTextbookId(), QStringLiteral("b3101"));
-    waitFor([&] { return list->arrayForRequestData().size() == 2; });
+    waitFor([&] { return list->arrayForRequestData().size() == 3; });
     auto* cell = static_cast<ZVSiftCourseAndTextbookTableViewCell*>(list->mainTableView()->cellForRowAtIndexPath({1, 0}));
     h->tap(cell->siftTextbookButton());
     h->advance(1);

@@ -140,7 +140,7 @@ TEST_F(SiftTest, FirstTimeWaitsForTheFirstPairWhichIsMainThenLeadsToTheClasses)
 TEST_F(SiftTest, EditingSendsTheOldAndTheNewTextbookWithThePairsOwnMainFlag)
 {
     ZVSiftCourseAndTextbookViewController* vc = open(QStringLiteral("teacher"), false);
-    ASSERT_EQ(vc->arrayForRequestData().size(), 2);
+    ASSERT_EQ(vc->arrayForRequestData().size(), 3);
     h->screenshot(QStringLiteral("cloudteach_setup_list"));
     h->tap(row(vc, 0)->editButton());
     h->settle();
@@ -200,7 +200,7 @@ TEST_F(SiftTest, DeletingAsksFirstAndLeavesAtOnce)
     EXPECT_EQ(lastKeys(kDelete).value("bookId").toString(), QStringLiteral("b3201"));
     EXPECT_EQ(lastKeys(kDelete).value("isMain").toString(), QStringLiteral("0"));
     h->advance(0.6);
-    waitFor([&] { return vc->arrayForRequestData().size() == 1; });
+    waitFor([&] { return vc->arrayForRequestData().size() == 2; });
 }
 
 TEST_F(SiftTest, MakingMainSkipsTheMainPairAndReloadsHalfASecondLater)
@@ -243,7 +243,7 @@ TEST_F(SiftTest, TheChooseButtonMarksTheOpenersTextbookOrElseTheMainOne)
     vc->setSiftTextbookBlock([&](const std::shared_ptr<ZVSetTextbookModel>& pair) { chosen = pair->bookId; });
     openAs(QStringLiteral("teacher"), opener);
     nav->pushViewController(vc, false);
-    waitFor([&] { return vc->arrayForRequestData().size() == 2; });
+    waitFor([&] { return vc->arrayForRequestData().size() == 3; });
     h->tap(row(vc, 1)->siftTextbookButton());
     h->advance(1);
     EXPECT_EQ(chosen, QStringLiteral("b3201"));

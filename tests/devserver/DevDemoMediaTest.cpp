@@ -5,6 +5,7 @@
 
 #include "MediaDecoder.h"
 #include "SpeechEngine.h"
+#include "DevWire.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVGetCloudWorkModel.h"
 #include "ZVSpeechEngineHolder.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 
 #include <httplib.h>
@@ -224,6 +226,113 @@ TEST_F(DemoMedia, AWordsReferenceScoresClearlyHigherAgainstItsOwnWordThanAnother
         RecordProperty(row.word, QStringLiteral("%1 vs %2").arg(own).arg(other).toStdString());
         EXPECT_GE(own, 50);
         EXPECT_GE(own - other, 20) << own << " against " << other;
+    }
+}
+
+// How much of a picture its commonest colour covers (0..1), counted on a small copy.
+double commonestColourShare(const QImage& picture)
+{
+    const QImage small = picture.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+    QMap<QRgb, int> counts;
+    int most = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            most = qMax(most, ++counts[small.pixel(x, y) & 0xF0F0F0]);
+    return double(most) / (small.width() * small.height());
+}
+
+// Every picture of the seed shows something: none is a rectangle of one colour, a learning
+// app's screenshot is a phone screen (not its icon blown up), a class's pictures differ from
+// each other, and the works' pictures are square like the tiles that show them whole.
+TEST_F(DemoMedia, EveryPictureShowsSomethingAtTheShapeItIsShown)
+{
+    QStringList lessonIds;
+    QMap<QString, QString> addresses = seedAddresses(&lessonIds);
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    for (const QString& page : workPages(lessonIds.mid(0, 2)))
+        addresses.insert(page, QStringLiteral("cloudteach/getWork"));
+    int pictures = 0;
+    for (auto it = addresses.cbegin(); it != addresses.cend(); ++it) {
+        const QString suffix = QFileInfo(it.key()).suffix().toLower();
+        if (suffix != u"jpg" && suffix != u"png")
+            continue;
+        SCOPED_TRACE(it.key().toStdString());
+        QImage picture;
+        ASSERT_TRUE(picture.loadFromData(fetch(it.key()).body));
+        ++pictures;
+        EXPECT_LT(commonestColourShare(picture), 0.8) << "one colour";
+        if (it.key().startsWith(QStringLiteral("pages/work/"))) {
+            EXPECT_EQ(picture.width(), picture.height()) << "a work's tile is square";
+        }
+    }
+    EXPECT_GT(pictures, 20);
+
+    // The app centre's screenshots, and the elite classes' pictures.
+    const devwire::Session student = devwire::signIn(server().port(), QStringLiteral("student"));
+    const auto learn = [&](const QString& path, const QJsonObject& keys) { return devwire::call(server().port(), path, student.with(keys)); };
+    const QString base = server().baseURL() + u'/';
+    int screens = 0;
+    for (const QJsonValue app : learn(QStringLiteral("appCenter/getStudentApplyStore"), {}).value("storeInfos").toArray()) {
+        for (const QJsonValue image : app.toObject().value("images").toArray()) {
+            const QString url = image.toObject().value("url").toString();
+            SCOPED_TRACE(url.toStdString());
+            QImage screen;
+            ASSERT_TRUE(screen.loadFromData(fetch(url.mid(base.size())).body));
+            EXPECT_GE(screen.width(), 300);
+            EXPECT_GT(screen.height(), screen.width()) << "a phone's screen stands upright";
+            ++screens;
+        }
+    }
+    EXPECT_GE(screens, 2);
+    const QJsonObject about = learn(QStringLiteral("appCenter/getAboutEliteSchool"), {{"eliteId", "3001"}}).value("eliteSchoolInfo").toObject();
+    QSet<QByteArray> seen;
+    const QJsonArray images = about.value("images").toArray();
+    for (const QJsonValue image : images) {
+        const QByteArray body = fetch(image.toObject().value("smallUrl").toString().mid(base.size())).body;
+        EXPECT_FALSE(seen.contains(body)) << qPrintable(image.toObject().value("smallUrl").toString()) << " shows what another does";
+        seen.insert(body);
+    }
+    EXPECT_EQ(images.size(), 8) << "a picture for each tile of the about page";
+}
+
+// The share page's QR code: an SVG of squares, a whole QR symbol with its three finder patterns,
+// of the school's download page, which answers; and its download link goes there too.
+TEST_F(DemoMedia, TheSharePageShowsACodeAndLinksToADownloadPageThatAnswers)
+{
+    const Fetched card = fetch(QStringLiteral("appcard.html"));
+    ASSERT_EQ(card.status, 200);
+    static const QRegularExpression link(QStringLiteral("<a class=\"download\" href=\"([^\"#]+)\""));
+    static const QRegularExpression code(QStringLiteral("<img class=\"qr\" src=\"([^\"]+)\""));
+    const auto linked = link.match(QString::fromUtf8(card.body));
+    const auto coded = code.match(QString::fromUtf8(card.body));
+    ASSERT_TRUE(linked.hasMatch()) << "a download link that leads somewhere";
+    ASSERT_TRUE(coded.hasMatch()) << "a QR code";
+    const Fetched download = fetch(linked.captured(1));
+    EXPECT_EQ(download.status, 200);
+    EXPECT_TRUE(download.body.contains("</html>"));
+
+    const Fetched svg = fetch(coded.captured(1));
+    ASSERT_EQ(svg.status, 200);
+    EXPECT_EQ(svg.contentType, "image/svg+xml");
+    // The dark modules, from the path's "M x y h1v1h-1z" squares, inside a quiet zone of four.
+    static const QRegularExpression module(QStringLiteral("M(\\d+) (\\d+)h1v1h-1z"));
+    QSet<QPair<int, int>> dark;
+    for (auto it = module.globalMatch(QString::fromUtf8(svg.body)); it.hasNext();) {
+        const auto m = it.next();
+        dark.insert({m.captured(1).toInt() - 4, m.captured(2).toInt() - 4});
+    }
+    static const QRegularExpression box(QStringLiteral("viewBox=\"0 0 (\\d+) "));
+    const int n = box.match(QString::fromUtf8(svg.body)).captured(1).toInt() - 8;
+    ASSERT_GE(n, 21);
+    EXPECT_EQ((n - 21) % 4, 0) << "a QR symbol is 21 + 4k modules wide";
+    for (const QPair<int, int>& corner : {QPair<int, int>{0, 0}, {n - 7, 0}, {0, n - 7}}) {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const int ring = qMin(qMin(x, y), qMin(6 - x, 6 - y));
+                EXPECT_EQ(dark.contains({corner.first + x, corner.second + y}), ring != 1)
+                    << "finder pattern at " << corner.first << "," << corner.second << ": module " << x << "," << y;
+            }
+        }
     }
 }
 

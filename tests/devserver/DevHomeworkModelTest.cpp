@@ -292,9 +292,9 @@ TEST_F(HomeworkModel, TeachingManagementListsTheSubjectsOfTheSetUp)
             names.append(v.toObject().value("subjectId").toString() + v.toObject().value("subjectName").toString());
         return names;
     };
-    EXPECT_EQ(subjects(), (QStringList{"1语文", "2数学"}));
-    ASSERT_TRUE(accepted(send(QStringLiteral("member/ModifyMaterialForUser"), {{"oldBookId", ""}, {"bookId", "b3301"}, {"isMain", "0"}})));
     EXPECT_EQ(subjects(), (QStringList{"1语文", "2数学", "3英语"}));
+    ASSERT_TRUE(accepted(send(QStringLiteral("member/ModifyMaterialForUser"), {{"oldBookId", ""}, {"bookId", "b3401"}, {"isMain", "0"}})));
+    EXPECT_EQ(subjects(), (QStringList{"1语文", "2数学", "3英语", "4科学"}));
     // 作业管理 filters by those ids.
     QStringList english;
     for (const QJsonValue v : managed({{"subjectId", "3"}}))

@@ -347,7 +347,7 @@ TEST_F(DevHomeworkServer, ItemsAndTeacherClassesAnswerInTheirRecords)
 
     auto mine = send(&ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam, QJsonObject());
     EXPECT_EQ(mine->classes.size(), 2);
-    EXPECT_EQ(mine->subjects.size(), 2);
+    EXPECT_EQ(mine->subjects.size(), 3);
     EXPECT_EQ(mine->classes[1]->isManager, u"1");
 }
 
@@ -466,10 +466,10 @@ TEST_F(DevHomeworkServer, TeacherClassListFollowsTheClassSetUp)
     const Step steps[] = {
         {"student", "", "", {}, 0},
         {"newteacher", "", "", {}, 0},
-        {"teacher", "", "", {"301 三年级一班 6 0", "302 三年级二班 11 1"}, 2},
-        {"teacher", "401", "", {"301 三年级一班 6 0", "302 三年级二班 11 1", "401 四年级一班 6 0"}, 2},
-        {"teacher", "", "301", {"302 三年级二班 11 1", "401 四年级一班 6 0"}, 2},
-        {"teacher", "", "302", {"302 三年级二班 11 1", "401 四年级一班 6 0"}, 2}, // a managed class stays
+        {"teacher", "", "", {"301 三年级一班 6 0", "302 三年级二班 11 1"}, 3},
+        {"teacher", "401", "", {"301 三年级一班 6 0", "302 三年级二班 11 1", "401 四年级一班 6 0"}, 3},
+        {"teacher", "", "301", {"302 三年级二班 11 1", "401 四年级一班 6 0"}, 3},
+        {"teacher", "", "302", {"302 三年级二班 11 1", "401 四年级一班 6 0"}, 3}, // a managed class stays
         {"newteacher", "402", "", {"402 四年级二班 4 0"}, 0},
     };
     for (const Step& step : steps) {

@@ -80,7 +80,7 @@ TEST_F(AppStore, TheListShowsTheChildsAppsUnderTheBannerAndARowOpensItsDetail)
             EXPECT_TRUE(row->openButton()->isHidden());
             return row->titleLabel()->text() + "/" + row->detailLabel()->text();
         });
-        EXPECT_EQ(names, QStringList({"英语口语/英语口语跟读", "提分宝/同步提分练习", "名校课堂/北城外国语小学 英语精品班"}));
+        EXPECT_EQ(names, QStringList({"英语口语/英语口语跟读", "Quilmo/同步提分练习", "名校课堂/北城外国语小学 英语精品班"}));
     }
     h.screenshot(QStringLiteral("learn-app-centre"));
     auto* list = top<ZVAppStoreViewController>();

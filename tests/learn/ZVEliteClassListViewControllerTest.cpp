@@ -1,6 +1,7 @@
 // The elite-class list and the about page of a class: the cards, the head teacher's name width,
 // the timeline a card opens, the about page's sections, photo grid and fading bar, and failures.
 #include "CollectionView.h"
+#include "CollectionViewCell.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "LearnTest.h"
@@ -13,6 +14,9 @@
 #include "ZVEliteClassTableViewCell.h"
 #include "ZVAppStoreViewController.h"
 #include "ZVRecurrenceViewController.h"
+#include "WebImage.h"
+
+#include <QSet>
 
 namespace ZVEliteClassListViewControllerTest {
 
@@ -195,6 +199,16 @@ TEST_F(EliteClasses, TheAboutPageIntroducesTheClassTheTeacherAndTheSchool)
     h.settle();
     ui::CollectionView* grid = about->collectionView();
     ASSERT_EQ(grid->numberOfItemsInSection(0), 8);
+    // Each tile shows a picture of the class of its own.
+    QSet<QString> shown;
+    for (int i = 0; i < 8; ++i) {
+        ui::CollectionViewCell* cell = grid->cellForItemAtIndexPath({i, 0});
+        ASSERT_NE(cell, nullptr) << i;
+        const QString url = ui::WebImage::imageURL(cell->contentView()->viewWithTag(23));
+        EXPECT_TRUE(url.contains(QStringLiteral("/files/"))) << i << " " << qPrintable(url);
+        shown.insert(url);
+    }
+    EXPECT_EQ(shown.size(), 8);
     EXPECT_EQ(grid->frame(), ui::Rect(0, 0, 320, 320 + 14)) << "the whole row, so that all three rows of tiles show";
     ui::View* tile = grid->cellForItemAtIndexPath({2, 0});
     ASSERT_NE(tile, nullptr);
@@ -205,7 +219,7 @@ TEST_F(EliteClasses, TheAboutPageIntroducesTheClassTheTeacherAndTheSchool)
     EXPECT_EQ(browser->currentIndex(), 2);
     EXPECT_GE(browser->count(), 3);
     EXPECT_TRUE(browser->photos()[0].url.endsWith(QStringLiteral("/files/images/elite_class1.png")));
-    EXPECT_TRUE(browser->photos()[2].url.isEmpty()) << "no picture of the class there: the tile itself";
+    EXPECT_TRUE(browser->photos()[2].url.endsWith(QStringLiteral("/files/classes/e3001-1.png")));
     nav->dismissViewControllerAnimated(false);
     h.settle();
 

@@ -29,15 +29,15 @@ QString titleOf(QString fileName)
 // "cat" for files/english/cat.mp3, "good morning" for good_morning.mp3.
 QString baseTitle(const QString& path) { return QFileInfo(path).completeBaseName().replace(u'_', u' ').replace(u'-', u' '); }
 
-// The picture size a record asks for ("1024x768" or "1024*768"), kept small.
+// The picture size a record asks for ("1024x768" or "1024*768"), kept small; none when it
+// asks for none (the picture's kind decides).
 QSize sizeOf(const QJsonObject& o)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d+)\\s*[x*]\\s*(\\d+)$"));
     const auto m = re.match(text(o, "resolution"));
-    QSize size(480, 360);
-    if (m.hasMatch() && m.captured(1).toInt() > 0 && m.captured(2).toInt() > 0)
-        size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
-    return size.scaled(480, 480, Qt::KeepAspectRatio);
+    if (!m.hasMatch() || m.captured(1).toInt() <= 0 || m.captured(2).toInt() <= 0)
+        return {};
+    return QSize(m.captured(1).toInt(), m.captured(2).toInt()).scaled(480, 480, Qt::KeepAspectRatio);
 }
 
 // The first sentence of a Chinese text, or its first clause when the sentence is long: a voice
@@ -58,8 +58,9 @@ QString firstSentence(const QString& t)
 QString recordText(const QList<QJsonObject>& chain, bool spoken)
 {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const char* key : {"content", "context", "itemContext", "finishContent"}) {
-            const QString t = text(*it, key);
+        for (const char* key : {"content", "context", "itemContext", "finishContent", "applyDesc"}) {
+            static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+            const QString t = text(*it, key).remove(tag);
             if (t.isEmpty())
                 continue;
             if (!spoken)
@@ -223,7 +224,7 @@ DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
                 DemoMediaItem picture = page;
                 picture.kind = DemoMediaItem::Picture;
                 picture.path = base + QStringLiteral(".png");
-                picture.size = QSize(240, 180);
+                picture.size = QSize(240, 240);  // the works' grid shows square tiles, whole
                 picture.text.clear();
                 plan.add(picture);
             }

@@ -13,7 +13,7 @@ struct DemoMediaItem {
     QString path;     // relative to the served folder, e.g. "files/english/cat.mp3"
     QString text;     // what is spoken (sounds and videos) or written (pictures and pages)
     QString caption;  // a short title (pictures, videos, pages)
-    QSize size;       // pictures: the size to draw at
+    QSize size;       // pictures: the size the record asks for; none: the picture's kind decides
     int rank = 0;     // how specific the text is; a later reference with a higher rank wins
 };
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace {
@@ -141,6 +142,25 @@ void drawLandscape(QPainter& p, QSize s, const QString& caption, QRandomGenerato
         p.setBrush(hills[layer]);
         p.drawPath(path);
     }
+    // Clouds, and a stone path winding up to a cottage on the hill.
+    p.setBrush(QColor(255, 255, 255, 210));
+    for (int i = 0; i < 3; ++i) {
+        const QPointF c(w * (0.12 + 0.3 * i + rng.bounded(0.08)), h * (0.12 + rng.bounded(0.1)));
+        p.drawEllipse(c, w * 0.06, h * 0.03);
+        p.drawEllipse(c + QPointF(w * 0.04, -h * 0.015), w * 0.045, h * 0.03);
+    }
+    QPainterPath track;
+    track.moveTo(w * 0.35, h);
+    track.cubicTo(w * 0.6, h * 0.85, w * 0.3, h * 0.72, w * 0.58, h * 0.56);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xd9, 0xcf, 0xbf), qMax(3, w / 60), Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(track);
+    p.setPen(Qt::NoPen);
+    const QPointF home(w * 0.6, h * 0.54);
+    p.setBrush(QColor(0xf1, 0xe6, 0xd2));
+    p.drawRect(QRectF(home.x() - w * 0.035, home.y() - h * 0.05, w * 0.07, h * 0.05));
+    p.setBrush(QColor(0x8a, 0x3b, 0x1a));
+    p.drawPolygon(QPolygonF({home + QPointF(-w * 0.045, -h * 0.05), home + QPointF(0, -h * 0.09), home + QPointF(w * 0.045, -h * 0.05)}));
     // A few trees.
     for (int i = 0; i < 5; ++i) {
         const qreal x = w * (0.08 + 0.2 * i + rng.bounded(0.05));
@@ -172,31 +192,405 @@ void drawTitleCard(QPainter& p, QSize s, const QString& caption, const QString& 
     p.drawEllipse(QPointF(w * 0.85, h * 0.15), w * 0.3, w * 0.3);
     p.drawEllipse(QPointF(w * 0.1, h * 0.95), w * 0.22, w * 0.22);
     p.setPen(Qt::white);
-    const QFont title = fontOf(h / 9, true);
+    // The largest title that fits in three lines inside the margins: a tile shows the card
+    // whole, so nothing of it may run off the edge.
+    const int side = qMin(w, h);
+    const int room = w * 84 / 100;
+    QFont title = fontOf(side / 7, true);
+    QStringList lines;
+    for (int px = side / 7; px >= 10; px -= 2) {
+        title = fontOf(px, true);
+        lines = wrapped(caption, title, room, 4);
+        const QFontMetrics fm(title);
+        bool fits = lines.size() <= 3;
+        for (const QString& line : lines)
+            fits = fits && fm.horizontalAdvance(line) <= room;
+        if (fits && fm.height() * int(lines.size()) <= h * 6 / 10)
+            break;
+    }
     p.setFont(title);
-    const QStringList lines = wrapped(caption, title, w * 9 / 10, 2);
     const int th = QFontMetrics(title).height();
-    int y = h / 2 - th * int(lines.size()) / 2 - (text.isEmpty() ? 0 : th / 3);
-    for (const QString& line : lines) {
+    const QFont small = fontOf(qMax(10, side / 14));
+    const int sh = text.isEmpty() ? 0 : QFontMetrics(small).height() + th / 4;
+    int y = (h - th * int(lines.size()) - sh) / 2;
+    for (const QString& line : lines.mid(0, 3)) {
         p.drawText(QRect(0, y, w, th), Qt::AlignCenter, line);
         y += th;
     }
     if (!text.isEmpty()) {
-        p.setFont(fontOf(h / 16));
-        p.drawText(QRect(0, y + th / 4, w, th), Qt::AlignCenter, text);
+        p.setFont(small);
+        p.drawText(QRect(w / 12, y + th / 4, w - w / 6, QFontMetrics(small).height()), Qt::AlignCenter,
+                   QFontMetrics(small).elidedText(text, Qt::ElideRight, w - w / 6));
+    }
+}
+
+// A composition handed in on squared paper: rows of squares, each character in its own, the
+// first line of each paragraph indented two squares, as pupils are taught to write.
+void drawComposition(QPainter& p, QSize s, const QString& caption, const QString& text, QRandomGenerator& rng)
+{
+    const int w = s.width(), h = s.height();
+    p.fillRect(0, 0, w, h, QColor(0x7a, 0x66, 0x52));  // the desk
+    p.save();
+    p.translate(w / 2.0, h / 2.0);
+    p.rotate(-1.5 + rng.bounded(3.0));
+    const QRectF page(-w * 0.45, -h * 0.46, w * 0.9, h * 0.92);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRect(page.translated(4, 5));
+    p.setBrush(QColor(0xfd, 0xfb, 0xf3));
+    p.drawRect(page);
+    const int columns = 14;
+    const qreal cell = page.width() * 0.9 / columns;
+    const qreal gap = cell * 0.35;
+    const qreal left = page.left() + (page.width() - cell * columns) / 2;
+    const qreal top = page.top() + cell * 0.8;
+    const int rows = int((page.bottom() - top - cell * 0.5) / (cell + gap));
+    const QColor grid(0x7c, 0xb3, 0x8a);
+    p.setPen(QPen(grid, 1));
+    p.setBrush(Qt::NoBrush);
+    for (int r = 0; r < rows; ++r) {
+        const qreal y = top + r * (cell + gap);
+        p.drawRect(QRectF(left, y, cell * columns, cell));
+        for (int c = 1; c < columns; ++c)
+            p.drawLine(QPointF(left + c * cell, y), QPointF(left + c * cell, y + cell));
+    }
+    // The words: the title centred in the first row, then the text, paragraph by paragraph.
+    QList<QPair<int, QString>> placed;  // (square index, character)
+    const QString heading = caption.left(columns - 2);
+    const int headStart = (columns - int(heading.size())) / 2;
+    for (int i = 0; i < heading.size(); ++i)
+        placed.append({headStart + i, heading.mid(i, 1)});
+    int at = columns;
+    const QStringList paragraphs = QString(text).replace(QStringLiteral("……"), QStringLiteral("…")).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& paragraph : paragraphs) {
+        at = (at + columns - 1) / columns * columns + 2;
+        for (const QChar ch : paragraph.trimmed()) {
+            if (ch.isSpace())
+                continue;
+            placed.append({at++, QString(ch)});
+        }
+    }
+    p.setPen(QColor(0x23, 0x2b, 0x4a));
+    const QFont ink = fontOf(int(cell * 0.72));
+    p.setFont(ink);
+    for (const auto& [index, ch] : placed) {
+        const int r = index / columns, c = index % columns;
+        if (r >= rows)
+            break;
+        // Each character a little off its square's centre and turned, as a hand writes.
+        p.save();
+        p.translate(left + c * cell + cell / 2 + rng.bounded(cell * 0.1) - cell * 0.05,
+                    top + r * (cell + gap) + cell / 2 + rng.bounded(cell * 0.1) - cell * 0.05);
+        p.rotate(rng.bounded(8.0) - 4.0);
+        p.drawText(QRectF(-cell / 2, -cell / 2, cell, cell), Qt::AlignCenter, ch);
+        p.restore();
+    }
+    // The teacher's red wavy line under a good sentence, and a grade.
+    p.setPen(QPen(QColor(0xd3, 0x2f, 0x2f), qMax(2, w / 200)));
+    if (rows > 3) {
+        const qreal y = top + 2 * (cell + gap) + cell + gap * 0.4;
+        QPainterPath wave;
+        wave.moveTo(left + cell * 2, y);
+        for (int i = 0; i < 16; ++i)
+            wave.quadTo(left + cell * (2.25 + i * 0.5), y + (i % 2 ? -3 : 3), left + cell * (2.5 + i * 0.5), y);
+        p.drawPath(wave);
+    }
+    p.setFont(fontOf(int(cell * 1.2), true));
+    p.drawText(QRectF(page.right() - cell * 3, page.bottom() - cell * 2.2, cell * 2.5, cell * 1.8), Qt::AlignCenter, QStringLiteral("优"));
+    p.restore();
+}
+
+// The subject a textbook's name holds ("人教版数学三年级上册" is 数学), its grade and its term.
+struct BookTitle {
+    QString publisher, subject, grade, term;
+};
+
+BookTitle bookTitle(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^(.*?版)?\\s*(语文|数学|英语|科学|音乐|美术|道德与法治)?\\s*(.年级)?\\s*(上册|下册)?"));
+    const auto m = re.match(name);
+    BookTitle t{m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+    if (t.subject.isEmpty())
+        t.subject = name.left(4);
+    return t;
+}
+
+void drawCover(QPainter& p, QSize s, const QString& caption)
+{
+    const int w = s.width(), h = s.height();
+    const BookTitle t = bookTitle(caption);
+    const int hue = t.subject == u"语文" ? 150 : t.subject == u"数学" ? 210 : t.subject == u"英语" ? 25 : t.subject == u"科学" ? 275 : 340;
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor::fromHsv(hue, 90, 235));
+    g.setColorAt(1, QColor::fromHsv(hue, 200, 170));
+    p.fillRect(0, 0, w, h, g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 215));
+    p.drawRoundedRect(QRectF(w * 0.1, h * 0.09, w * 0.8, h * 0.27), 8, 8);
+    p.setPen(QColor::fromHsv(hue, 220, 120));
+    p.setFont(fontOf(int(h * 0.17), true));
+    p.drawText(QRectF(w * 0.1, h * 0.09, w * 0.8, h * 0.27), Qt::AlignCenter, t.subject);
+    // What the subject is about, drawn under its name.
+    p.setPen(Qt::NoPen);
+    const QRectF art(w * 0.12, h * 0.42, w * 0.76, h * 0.38);
+    if (t.subject == u"数学") {
+        p.setBrush(QColor(255, 255, 255, 230));
+        p.drawRoundedRect(QRectF(art.left(), art.top() + art.height() * 0.55, art.width(), art.height() * 0.22), 3, 3);
+        p.setPen(QPen(QColor::fromHsv(hue, 220, 120), 1.5));
+        for (int i = 0; i <= 10; ++i) {
+            const qreal x = art.left() + 4 + i * (art.width() - 8) / 10;
+            p.drawLine(QPointF(x, art.top() + art.height() * 0.55), QPointF(x, art.top() + art.height() * (i % 5 ? 0.63 : 0.68)));
+        }
+        p.setPen(Qt::white);
+        p.setFont(fontOf(int(h * 0.13), true));
+        p.drawText(QRectF(art.left(), art.top(), art.width(), art.height() * 0.5), Qt::AlignCenter, QStringLiteral("1+2=3"));
+    } else if (t.subject == u"英语") {
+        p.setPen(Qt::white);
+        p.setFont(fontOf(int(h * 0.16), true));
+        p.drawText(QRectF(art.left(), art.top(), art.width(), art.height() * 0.6), Qt::AlignCenter, QStringLiteral("ABC"));
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(art.center().x(), art.bottom() - art.height() * 0.2), art.width() * 0.18, art.height() * 0.13);
+    } else if (t.subject == u"科学") {
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(Qt::NoBrush);
+        const QPointF c = art.center();
+        for (int a = 0; a < 3; ++a) {
+            p.save();
+            p.translate(c);
+            p.rotate(a * 60);
+            p.drawEllipse(QPointF(0, 0), art.width() * 0.4, art.height() * 0.16);
+            p.restore();
+        }
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, 5, 5);
+    } else {
+        p.setBrush(QColor(0xf7, 0xe2, 0x7a));
+        p.drawEllipse(QPointF(art.right() - art.width() * 0.2, art.top() + art.height() * 0.25), art.height() * 0.16, art.height() * 0.16);
+        p.setBrush(QColor::fromHsv(hue, 200, 110));
+        QPainterPath hills;
+        hills.moveTo(0, art.bottom() + 4);
+        hills.lineTo(0, art.bottom() - art.height() * 0.3);
+        hills.quadTo(w * 0.3, art.top() + art.height() * 0.2, w * 0.55, art.bottom() - art.height() * 0.35);
+        hills.quadTo(w * 0.8, art.top() + art.height() * 0.35, w, art.bottom() - art.height() * 0.2);
+        hills.lineTo(w, art.bottom() + 4);
+        hills.closeSubpath();
+        p.drawPath(hills);
+    }
+    p.setPen(Qt::white);
+    p.setFont(fontOf(int(h * 0.085)));
+    p.drawText(QRectF(0, h * 0.82, w, h * 0.12), Qt::AlignCenter, (t.grade + u' ' + t.term).trimmed());
+    if (!t.publisher.isEmpty()) {
+        p.setFont(fontOf(int(h * 0.06)));
+        p.drawText(QRectF(0, h * 0.005, w, h * 0.08), Qt::AlignCenter, t.publisher);
+    }
+}
+
+// A photo of a lesson: the board with what it is about, the teacher beside it, and the heads
+// of the pupils at their desks. The seed varies the room, so that no two look alike.
+void drawClassroom(QPainter& p, QSize s, const QString& caption, QRandomGenerator& rng)
+{
+    const int w = s.width(), h = s.height();
+    const int hue = int(rng.bounded(360));
+    QLinearGradient wall(0, 0, 0, h * 0.7);
+    wall.setColorAt(0, QColor::fromHsv(hue, 40, 245));
+    wall.setColorAt(1, QColor::fromHsv(hue, 60, 215));
+    p.fillRect(0, 0, w, h, wall);
+    p.fillRect(QRectF(0, h * 0.7, w, h * 0.3), QColor(0x9b, 0x74, 0x4b));
+    p.setPen(Qt::NoPen);
+    // A window on one side or the other.
+    const bool windowLeft = rng.bounded(2) == 0;
+    const QRectF window(windowLeft ? w * 0.03 : w * 0.82, h * 0.12, w * 0.15, h * 0.3);
+    p.setBrush(QColor(0xf2, 0xf2, 0xf2));
+    p.drawRect(window.adjusted(-4, -4, 4, 4));
+    QLinearGradient sky(window.topLeft(), window.bottomLeft());
+    sky.setColorAt(0, QColor(0x8c, 0xc8, 0xf2));
+    sky.setColorAt(1, QColor(0xd8, 0xee, 0xfb));
+    p.setBrush(sky);
+    p.drawRect(window);
+    p.setBrush(QColor(0x7c, 0xc5, 0x76));
+    p.drawEllipse(QPointF(window.center().x(), window.bottom()), window.width() * 0.45, window.height() * 0.25);
+    // The board.
+    const QRectF board(w * 0.22, h * 0.1, w * 0.56, h * 0.38);
+    p.setBrush(QColor(0x6b, 0x4f, 0x31));
+    p.drawRect(board.adjusted(-6, -6, 6, 6));
+    p.setBrush(rng.bounded(2) ? QColor(0x2f, 0x5d, 0x46) : QColor(0x2b, 0x4a, 0x5e));
+    p.drawRect(board);
+    const int space = int(caption.indexOf(u' '));
+    const QString big = space > 0 ? caption.left(space) : caption;
+    const QString small = space > 0 ? caption.mid(space + 1) : QString();
+    p.setPen(QColor(0xf4, 0xf1, 0xe6));
+    p.setFont(fontOf(int(h * 0.085), true));
+    p.drawText(QRectF(board.left(), board.top() + board.height() * 0.12, board.width(), board.height() * 0.4), Qt::AlignCenter,
+               QFontMetrics(p.font()).elidedText(big, Qt::ElideRight, int(board.width() * 0.9)));
+    if (!small.isEmpty()) {
+        p.setPen(QColor(0xf5, 0xd7, 0x6e));
+        p.setFont(fontOf(int(h * 0.06)));
+        p.drawText(QRectF(board.left(), board.top() + board.height() * 0.55, board.width(), board.height() * 0.3), Qt::AlignCenter,
+                   QFontMetrics(p.font()).elidedText(small, Qt::ElideRight, int(board.width() * 0.9)));
+    }
+    // The teacher.
+    p.setPen(Qt::NoPen);
+    const qreal tx = windowLeft ? w * 0.86 : w * 0.12;
+    p.setBrush(QColor::fromHsv(int(rng.bounded(360)), 150, 190));
+    p.drawRoundedRect(QRectF(tx - w * 0.035, h * 0.42, w * 0.07, h * 0.27), 8, 8);
+    p.setBrush(QColor(0xf6, 0xd3, 0xb3));
+    p.drawEllipse(QPointF(tx, h * 0.37), h * 0.045, h * 0.045);
+    p.setBrush(QColor(0x3a, 0x2a, 0x20));
+    p.drawChord(QRectF(tx - h * 0.047, h * 0.32, h * 0.094, h * 0.07), 0, 180 * 16);
+    // Two rows of pupils behind their desks, the nearer row larger.
+    for (int row = 0; row < 2; ++row) {
+        const qreal y = h * (row ? 0.86 : 0.72);
+        const qreal r = h * (row ? 0.055 : 0.042);
+        const int n = row ? 5 : 6;
+        for (int i = 0; i < n; ++i) {
+            const qreal x = w * (i + 0.5 + (row ? 0.1 : 0)) / n + rng.bounded(w / 40.0);
+            p.setBrush(QColor::fromHsv(int(rng.bounded(360)), 140, 210));
+            p.drawEllipse(QPointF(x, y + r * 1.6), r * 1.3, r * 1.0);
+            p.setBrush(QColor(0x2b, 0x20, 0x18));
+            p.drawEllipse(QPointF(x, y), r, r);
+        }
+        p.setBrush(QColor(0xc8, 0x9b, 0x68));
+        p.drawRect(QRectF(0, y + r * 2.2, w, r * 0.6));
+    }
+}
+
+// A screen of a learning app as its store page shows it: the phone's status bar, the app's
+// title bar, a banner, a list of what it offers (one row per phrase of the text) and a tab bar.
+void drawScreenshot(QPainter& p, QSize s, const QString& caption, const QString& text, uint seed)
+{
+    const int w = s.width(), h = s.height();
+    // Each app its own colour, whatever the address.
+    const int hue = int(qHash(caption) % 360);
+    const QColor accent = QColor::fromHsv(hue, 190, 230);
+    p.fillRect(0, 0, w, h, QColor(0xf4, 0xf5, 0xf7));
+    const int bar = h * 20 / 696;
+    const int title = h * 64 / 696;
+    p.fillRect(0, 0, w, bar + title, accent);
+    p.setPen(Qt::white);
+    p.setFont(fontOf(bar * 7 / 10, true));
+    p.drawText(QRect(w / 30, 0, w / 3, bar), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("9:41"));
+    p.drawText(QRect(w * 2 / 3, 0, w / 3 - w / 30, bar), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("100%"));
+    p.setFont(fontOf(title * 4 / 10, true));
+    p.drawText(QRect(0, bar, w, title), Qt::AlignCenter, caption);
+    // The banner.
+    const QRectF banner(w * 0.05, bar + title + h * 0.025, w * 0.9, h * 0.2);
+    QLinearGradient g(banner.topLeft(), banner.bottomRight());
+    g.setColorAt(0, QColor::fromHsv((hue + 30) % 360, 120, 250));
+    g.setColorAt(1, QColor::fromHsv((hue + 330) % 360, 170, 225));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(banner, 12, 12);
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawEllipse(QPointF(banner.right() - banner.width() * 0.15, banner.center().y()), banner.height() * 0.38, banner.height() * 0.38);
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.drawEllipse(QPointF(banner.right() - banner.width() * 0.15, banner.center().y()), banner.height() * 0.2, banner.height() * 0.2);
+    static const QRegularExpression phrases(QStringLiteral("[,，。；;、!！]"));
+    QStringList rows = QString(text).split(phrases, Qt::SkipEmptyParts);
+    for (QString& r : rows)
+        r = r.trimmed();
+    rows.removeAll(QString());
+    if (rows.isEmpty())
+        rows = {caption};
+    // What every learning app also has, below what this one offers.
+    for (const char* more : {"每日一练", "学习报告", "错题本"})
+        if (rows.size() < 4)
+            rows.append(QString::fromUtf8(more));
+    p.setPen(Qt::white);
+    p.setFont(fontOf(int(banner.height() * 0.17), true));
+    p.drawText(banner.adjusted(banner.width() * 0.06, 0, -banner.width() * 0.35, -banner.height() * 0.3), Qt::AlignLeft | Qt::AlignBottom, rows.first());
+    p.setFont(fontOf(int(banner.height() * 0.11)));
+    p.drawText(banner.adjusted(banner.width() * 0.06, banner.height() * 0.72, -banner.width() * 0.35, 0), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("今日已学习 %1 分钟").arg(10 + seed % 20));
+    // The list: a card per phrase, with its initial in a disc, a progress bar and a button.
+    const qreal rowH = h * 0.105;
+    qreal y = banner.bottom() + h * 0.03;
+    const QFont name = fontOf(int(rowH * 0.22), true);
+    for (int i = 0; i < 4 && y + rowH < h * 0.9; ++i, y += rowH + h * 0.015) {
+        const QString label = rows.value(i % int(rows.size()));
+        const QRectF card(w * 0.05, y, w * 0.9, rowH);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(card, 10, 10);
+        const QColor tint = QColor::fromHsv((hue + 50 * (i + 1)) % 360, 150, 230);
+        p.setBrush(tint);
+        const QPointF disc(card.left() + rowH * 0.5, card.center().y());
+        p.drawEllipse(disc, rowH * 0.3, rowH * 0.3);
+        p.setPen(Qt::white);
+        p.setFont(fontOf(int(rowH * 0.28), true));
+        p.drawText(QRectF(disc.x() - rowH * 0.3, disc.y() - rowH * 0.3, rowH * 0.6, rowH * 0.6), Qt::AlignCenter, label.left(1));
+        p.setPen(QColor(0x33, 0x33, 0x33));
+        p.setFont(name);
+        const QRectF textBox(card.left() + rowH, card.top() + rowH * 0.16, card.width() - rowH * 2.4, rowH * 0.36);
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(name).elidedText(label, Qt::ElideRight, int(textBox.width())));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xe6, 0xe8, 0xec));
+        const QRectF track(textBox.left(), card.top() + rowH * 0.66, textBox.width(), rowH * 0.08);
+        p.drawRoundedRect(track, 3, 3);
+        p.setBrush(tint);
+        p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * (0.25 + 0.18 * ((seed + i) % 4)), track.height()), 3, 3);
+        const QRectF button(card.right() - rowH * 1.25, card.center().y() - rowH * 0.2, rowH * 1.05, rowH * 0.4);
+        p.setBrush(accent);
+        p.drawRoundedRect(button, rowH * 0.2, rowH * 0.2);
+        p.setPen(Qt::white);
+        p.setFont(fontOf(int(rowH * 0.18), true));
+        p.drawText(button, Qt::AlignCenter, QStringLiteral("开始"));
+    }
+    // The tab bar.
+    const qreal tabTop = h - h * 0.075;
+    p.fillRect(QRectF(0, tabTop, w, h - tabTop), Qt::white);
+    p.fillRect(QRectF(0, tabTop, w, 1), QColor(0xdd, 0xdd, 0xdd));
+    const QStringList tabs = {QStringLiteral("首页"), QStringLiteral("练习"), QStringLiteral("我的")};
+    for (int i = 0; i < tabs.size(); ++i) {
+        const QColor c = i == 0 ? accent : QColor(0x99, 0x99, 0x99);
+        const qreal cx = w * (i + 0.5) / tabs.size();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(cx - h * 0.012, tabTop + h * 0.01, h * 0.024, h * 0.024), 4, 4);
+        p.setPen(c);
+        p.setFont(fontOf(int(h * 0.017)));
+        p.drawText(QRectF(cx - w / 6.0, tabTop + h * 0.038, w / 3.0, h * 0.03), Qt::AlignCenter, tabs[i]);
     }
 }
 
 } // namespace
 
-DemoPictures::Style DemoPictures::styleFor(const QString& caption)
+DemoPictures::Style DemoPictures::styleFor(const QString& path, const QString& caption)
 {
+    if (path.startsWith(QStringLiteral("pages/")))
+        return TitleCard;
+    if (path.startsWith(QStringLiteral("files/covers/")))
+        return Cover;
+    if (path.startsWith(QStringLiteral("files/classes/")))
+        return Classroom;
+    if (path.startsWith(QStringLiteral("files/screens/")))
+        return Screenshot;
     if (caption.contains(QStringLiteral("板书")) || caption.contains(QStringLiteral("board"), Qt::CaseInsensitive))
         return Blackboard;
+    if (caption.contains(QStringLiteral("作文")))
+        return Composition;
     for (const char* word : {"插图", "山", "景", "风", "秋", "图"})
         if (caption.contains(QString::fromUtf8(word)))
             return Landscape;
     return Notebook;
+}
+
+QSize DemoPictures::sizeFor(Style style, QSize asked)
+{
+    if (asked.isValid())
+        return asked;
+    switch (style) {
+    case Cover:
+        return QSize(120, 160);  // a 35 x 38 point cover, drawn to fit
+    case Screenshot:
+        return QSize(390, 696);  // a portrait tile of 195 x 348 points
+    case Composition:
+        return QSize(480, 480);  // the square a hand-in's picture is shown in
+    case TitleCard:
+        return QSize(240, 240);  // a square tile of the works' grid
+    default:
+        return QSize(480, 360);
+    }
 }
 
 QImage DemoPictures::draw(Style style, QSize size, const QString& caption, const QString& text, uint seed)
@@ -219,6 +613,18 @@ QImage DemoPictures::draw(Style style, QSize size, const QString& caption, const
         break;
     case TitleCard:
         drawTitleCard(p, size, caption, text, seed);
+        break;
+    case Composition:
+        drawComposition(p, size, caption, text, rng);
+        break;
+    case Cover:
+        drawCover(p, size, caption);
+        break;
+    case Classroom:
+        drawClassroom(p, size, caption, rng);
+        break;
+    case Screenshot:
+        drawScreenshot(p, size, caption, text, seed);
         break;
     }
     return image;

@@ -84,15 +84,6 @@ convert -size 120x120 xc:none \
   -fill white -font "$bold" -pointsize 13 -gravity south -annotate +0+17 '名校' \
   -strip elite_school.png
 
-# A textbook cover (120 x 160 for the 35 x 38 point cover, drawn to fit).
-convert -size 120x160 gradient:'#7fd0a8'-'#2f9e74' \
-  -fill '#ffffffd0' -draw 'roundrectangle 12,14 108,58 8,8' \
-  -fill '#2f7a5a' -font "$bold" -pointsize 30 -gravity north -annotate +0+16 '语文' \
-  -fill '#f7e27a' -draw 'circle 88,82 88,70' \
-  -fill '#1f7a52' -draw 'polygon 0,160 0,118 30,96 58,120 84,100 120,126 120,160' \
-  -fill white -font "$sans" -pointsize 13 -gravity south -annotate +0+10 '三年级 上册' \
-  -strip book_cover.png
-
 # A class photo (480 x 360; tiles of about 110 points, full screen in the browser): the
 # blackboard at the front, the teacher, and the heads of the pupils in the rows.
 classroom() {

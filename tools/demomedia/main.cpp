@@ -389,9 +389,8 @@ int main(int argc, char** argv)
             break;
         }
         case DemoMediaItem::Picture: {
-            const DemoPictures::Style style = item.path.startsWith(QStringLiteral("pages/")) ? DemoPictures::TitleCard
-                                                                                            : DemoPictures::styleFor(item.caption);
-            if (!savePicture(DemoPictures::draw(style, item.size, item.caption, item.text, seedOf(item.path)), target))
+            const DemoPictures::Style style = DemoPictures::styleFor(item.path, item.caption);
+            if (!savePicture(DemoPictures::draw(style, DemoPictures::sizeFor(style, item.size), item.caption, item.text, seedOf(item.path)), target))
                 jobs.fail(QStringLiteral("cannot write %1").arg(target));
             break;
         }

@@ -11,9 +11,13 @@ class DevServer;
 // The push side of the local server: it keeps pushes for an alias (the user id the app sets
 // after sign-in) or for one device until the app fetches them with "push/poll".
 // Over HTTP: POST "push/send" with a JSON body {"alias" or "deviceToken", "payload"}. What it
-// keeps is capped (DevPushTable); a token or alias longer than DevPushTable::kNameBytes is refused.
+// keeps is capped (DevPushTable); a token or alias longer than DevPushTable::kNameBytes, and a
+// payload larger than kPayloadLimit, are refused.
 class DevPush {
 public:
+    // The largest payload a phone's push service carries (its JSON, in bytes).
+    static constexpr int kPayloadLimit = 4096;
+
     static void queuePush(DevServer& server, const QString& alias, const QJsonObject& payload);
     // A push as the app reads it, for the user it is addressed to: the text shown, with a badge
     // and the default sound, and what it is about ("notificationId" and "notificationType" for

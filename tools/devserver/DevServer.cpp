@@ -3,6 +3,7 @@
 #include "model/DevDatabase.h"
 #include "model/DevSchoolStore.h"
 #include "DevDemoMedia.h"
+#include "DevHttpListener.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@
 #include <QtGlobal>
 
 #include <httplib.h>
+
+#include <algorithm>
 
 namespace dev {
 
@@ -131,6 +134,7 @@ DevServer::DevServer(const QString& dataDir, const DevServerOptions& options)
     m_secretSalt.resize(16);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_secretSalt.data()), 4);
     m_state.dataDir = dataDir;
+    m_requestDeadlineMs = options.requestDeadlineMs;
     QString file = options.databaseFile;
     if (file.isEmpty()) {
         m_privateDir = std::make_unique<QTemporaryDir>();
@@ -181,56 +185,91 @@ qint64 DevServer::now() const
 bool DevServer::start(int port, const QString& host)
 {
     m_server = std::make_unique<httplib::Server>();
-    m_server->set_payload_max_length(size_t(64) * 1024 * 1024);
+    m_server->set_payload_max_length(kBodyLimit);
     // Idle connections are dropped after a second: stop() waits for every open connection.
     m_server->set_keep_alive_timeout(1);
+    // The next request on a kept-alive connection is timed afresh once this answer is out.
+    m_server->set_logger([](const httplib::Request&, const httplib::Response&) { DevHttpListener::answerSent(); });
     // The body is read here rather than by the library, which turns away form bodies beyond
     // 8 KB: a published task's description alone (3001 characters) comes to more once encrypted.
     m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
+        // A body said to be over the cap is not read at all: the answer goes at once, and the
+        // connection ends with it.
+        const std::string length = req.get_header_value("Content-Length");
+        const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && (length.size() > 19 || std::stoull(length) > kBodyLimit)) {
+            DevHttpListener::requestReceived();
+            res.status = 413;
+            res.set_header("Connection", "close");
+            res.set_content("request body too large", "text/plain");
+            return;
+        }
         httplib::Request whole = req;
+        size_t received = 0;
+        const auto within = [&](size_t length) { return (received += length) <= kBodyLimit; };
+        bool complete;
         if (req.is_multipart_form_data()) {
             auto current = whole.files.end();
-            content(
+            complete = content(
                 [&](const httplib::MultipartFormData& part) {
                     current = whole.files.emplace(part.name, part);
                     return true;
                 },
                 [&](const char* data, size_t length) {
+                    if (!within(length))
+                        return false;
                     if (current != whole.files.end())
                         current->second.content.append(data, length);
                     return true;
                 });
         } else {
-            content([&](const char* data, size_t length) {
+            complete = content([&](const char* data, size_t length) {
+                if (!within(length))
+                    return false;
                 whole.body.append(data, length);
                 return true;
             });
         }
+        DevHttpListener::requestReceived();
+        if (!complete) {
+            // Over the cap (the library has said so, or a chunked body grew past it), or a body
+            // that did not come whole: no handler sees part of a request.
+            const bool tooLarge = res.status == 413 || received > kBodyLimit;
+            res.status = tooLarge ? 413 : 400;
+            res.set_content(tooLarge ? "request body too large" : "incomplete request body", "text/plain");
+            return;
+        }
         handlePost(whole, res);
     });
-    m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleGet(req, res); });
+    m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        DevHttpListener::requestReceived();
+        handleGet(req, res);
+    });
+    m_listener = std::make_unique<DevHttpListener>(*m_server, std::chrono::milliseconds(m_requestDeadlineMs));
     const std::string h = host.toStdString();
     if (port == 0) {
-        m_port = m_server->bind_to_any_port(h);
+        m_port = m_listener->bind_to_any_port(h);
     } else {
-        m_port = m_server->bind_to_port(h, port) ? port : -1;
+        m_port = m_listener->bind_to_port(h, port) ? port : -1;
     }
     if (m_port <= 0) {
+        m_listener.reset();
         m_server.reset();
         return false;
     }
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
+    m_thread = std::thread([this] { m_listener->listen_after_bind(); });
+    while (!m_listener->is_running())
         std::this_thread::yield();
     return true;
 }
 
 void DevServer::stop()
 {
-    if (m_server) {
-        m_server->stop();
+    if (m_listener) {
+        m_listener->shutdown();
         if (m_thread.joinable())
             m_thread.join();
+        m_listener.reset();
         m_server.reset();
     }
 }
@@ -536,6 +575,8 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
     dr.method = QStringLiteral("GET");
     dr.rawPath = QString::fromStdString(req.target.substr(0, req.target.find('?')));
     dr.path = normalise(req.path);
+    for (const auto& [k, v] : req.headers)
+        dr.headers.insert(QString::fromStdString(k).toLower(), QString::fromStdString(v));
     std::lock_guard lock(m_mutex);
     log(dr);
     DevResponse response;
@@ -565,6 +606,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
                 : suffix == u"mp4" ? "video/mp4"
                 : suffix == u"json" ? "application/json"
                 : suffix == u"css" ? "text/css;charset=UTF-8"
+                : suffix == u"svg" ? "image/svg+xml"
                 : suffix == u"ppt" ? "application/vnd.ms-powerpoint"
                 : "application/octet-stream";
             res.set_content(f.readAll().toStdString(), type);

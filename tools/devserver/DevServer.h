@@ -23,6 +23,8 @@ struct Response;
 
 namespace dev {
 
+class DevHttpListener;
+
 // A file part of a multipart request.
 struct DevFile {
     QByteArray name;
@@ -90,6 +92,8 @@ struct DevState {
 struct DevServerOptions {
     QString databaseFile;
     bool reset = false;
+    // How long a client may take to send one request, head and body: a slower one is cut off.
+    int requestDeadlineMs = 15000;
 };
 
 using Handler = std::function<DevResponse(const DevRequest&, DevState&)>;
@@ -103,6 +107,9 @@ class DevServer {
 public:
     explicit DevServer(const QString& dataDir = defaultDataDir(), const DevServerOptions& options = {});
     ~DevServer();
+
+    // The largest request body taken; a larger one is answered 413.
+    static constexpr size_t kBodyLimit = size_t(64) * 1024 * 1024;
 
     // Listens on the loopback address; port 0 picks a free one. False when it cannot listen.
     bool start(int port = 0, const QString& host = QStringLiteral("127.0.0.1"));
@@ -164,8 +171,10 @@ private:
     // leaves the database as it was.
     DevResponse transact(const Handler& handler, const DevRequest& request);
 
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<httplib::Server> m_server;  // answers; m_listener accepts and times the requests
+    std::unique_ptr<DevHttpListener> m_listener;
     std::thread m_thread;
+    int m_requestDeadlineMs = 15000;
     int m_port = 0;
     mutable std::recursive_mutex m_mutex;
     DevState m_state;

@@ -37,6 +37,9 @@ void withTable(DevServer& server, F&& f)
         server.withState([&](DevState&) { f(*table); });
 }
 
+// A body that could hold no push within the limit, with its alias and device named: not parsed.
+constexpr qsizetype kSendBodyLimit = DevPush::kPayloadLimit + 4 * DevPushTable::kNameBytes + 1024;
+
 bool tooLong(const QString& name)
 {
     return name.toUtf8().size() > DevPushTable::kNameBytes;
@@ -68,6 +71,9 @@ const DevRegistrar pushHandlersRegistrar([](DevServer& server) {
 
     // Queues a push by hand (a demo run: curl -d '{"alias":"10001","payload":{...}}').
     server.registerRawHandler(QStringLiteral("push/send"), [table](const DevRequest& r, DevState&) {
+        // Bounded like a phone's push: the table bounds how many wait, this how large each is.
+        if (r.rawBody.size() > kSendBodyLimit)
+            return DevResponse::refuse(QStringLiteral("推送内容过大"));
         const QJsonObject body = QJsonDocument::fromJson(r.rawBody).object();
         const QJsonObject payload = body.value(QStringLiteral("payload")).toObject();
         const QString alias = body.value(QStringLiteral("alias")).toString();
@@ -76,6 +82,8 @@ const DevRegistrar pushHandlersRegistrar([](DevServer& server) {
             return DevResponse::refuse(QStringLiteral("缺少推送内容或接收者"));
         if (tooLong(token) || tooLong(alias))
             return DevResponse::refuse(QStringLiteral("设备标识或别名过长"));
+        if (QJsonDocument(payload).toJson(QJsonDocument::Compact).size() > DevPush::kPayloadLimit)
+            return DevResponse::refuse(QStringLiteral("推送内容过大"));
         table->enqueue(alias.isEmpty() ? deviceKey(token) : aliasKey(alias), payload);
         return DevResponse::ok();
     });
