@@ -261,6 +261,9 @@ void scrollInOwnProcess(benchmark::State& state, const QString& which, int rows,
         }
         state.SetIterationTime(r.value("frame_us").toDouble() / 1e6);
     }
+    // The stale pixels are a check, judged above, not a figure: its good value, 0, would read as
+    // a counter that counted nothing.
+    r.remove(QStringLiteral("stale_pixels"));
     for (const QString& key : r.keys())
         state.counters[key.toStdString()] = r.value(key).toDouble();
 }
