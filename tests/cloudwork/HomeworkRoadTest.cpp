@@ -128,10 +128,11 @@ TEST_F(HomeworkRoad, TheClassmatesTabAsksForTheOwnAnswerFirstThenListsTheClassma
     h->tap(vc->startButton());
     h->advance(1);
     ASSERT_NO_FATAL_FAILURE(handInText(QStringLiteral("我最喜欢第二段")));
-    // Back on the tab, the classmate's answer replaces the prompt at once.
+    // Back on the tab, the own answer and the classmate's replace the prompt at once.
     ASSERT_NO_FATAL_FAILURE(waitExchangeAnswered(2));
     EXPECT_FALSE(vc->mainTableView()->isHidden());
-    ASSERT_EQ(vc->commits().size(), 1);
+    ASSERT_EQ(vc->commits().size(), 2);
+    EXPECT_EQ(vc->commits().first()->userId, QStringLiteral("20001"));
     EXPECT_TRUE(h->hasText(QStringLiteral("秋天是金色的")));
     h.reset();
     ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), workId, QStringLiteral("4")));

@@ -323,10 +323,12 @@ TEST_F(CloudHomework, AHandInShowsInTheDetailsTabsAndInTheListItReturnsTo)
                && h->hudText().isEmpty();
     }));
     h->settle();
-    // The classmates' tab no longer asks for the hand-in (its prompt lies behind the list): nobody
-    // else has answered yet.
+    // The classmates' tab no longer asks for the hand-in (its prompt lies behind the list): it
+    // lists the own answer, which nobody else's follows yet.
     EXPECT_FALSE(detail->mainTableView()->isHidden());
-    EXPECT_TRUE(h->hasText(QStringLiteral("没有同学交作业")));
+    ASSERT_EQ(detail->commits().size(), 1);
+    EXPECT_EQ(detail->commits().first()->userId, QStringLiteral("20001"));
+    EXPECT_FALSE(h->hasText(QStringLiteral("同学的作业")));
     h->screenshot(QStringLiteral("cloudwork_detail_classmates_after_hand_in"));
     ASSERT_TRUE(h->tap(detail->writeWorkButton()));
     h->settle();
