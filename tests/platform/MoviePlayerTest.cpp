@@ -94,6 +94,8 @@ TEST(QtMoviePlayer, AClipWithSoundSaysSoCarriesTheControlsAndSeeks)
     player.setFullscreen(true);
     ui::View* picture = player.view();   // the player deletes it
     picture->setFrame({0, 0, 160, 120});
+    picture->show();
+    zvtest::processEvents();
     auto* controls = picture->findChild<ui::MoviePlayerControls*>();
     ASSERT_NE(controls, nullptr);
     EXPECT_EQ(controls->frame(), ui::Rect(0, 0, 160, 120));

@@ -91,7 +91,8 @@ TEST(WebView, APageLargerThanTheViewShowsNoScrollBars)
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
     web->show();
     WebViewRecorder recorder(web);
-    web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='width:900px;height:1500px'></div></body></html>"));
+    web->loadHTMLString(
+        QStringLiteral("<!DOCTYPE html><html><body style='margin:0'><div style='width:900px;height:1500px'></div></body></html>"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, 30000));
     QString bars;
     web->evaluateJavaScript(QStringLiteral("(window.innerWidth - document.documentElement.clientWidth) + ' ' + "
