@@ -90,11 +90,14 @@ TEST(QtMoviePlayer, AClipWithSoundSaysSoCarriesTheControlsAndSeeks)
                                             QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"), clip});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000));
     ASSERT_EQ(ffmpeg.exitCode(), 0);
+    // The screen that shows the picture outlives the player, as a screen does.
+    ui::Strong<ui::View> screen = new ui::View(ui::Rect{0, 0, 160, 184});
+    screen->show();
     platform::QtMoviePlayer player(clip);
     player.setFullscreen(true);
-    ui::View* picture = player.view();   // the player deletes it
-    picture->setFrame({0, 0, 160, 120});
-    picture->show();
+    ui::View* picture = player.view();
+    screen->addSubview(picture);
+    picture->setFrame({0, 64, 160, 120});
     zvtest::processEvents();
     auto* controls = picture->findChild<ui::MoviePlayerControls*>();
     ASSERT_NE(controls, nullptr);
