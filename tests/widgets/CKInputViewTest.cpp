@@ -54,14 +54,15 @@ TEST_F(CKInputViewTest, BarLaysOutItsInputAndButton)
 TEST_F(CKInputViewTest, BarRidesAboveTheKeyboardAndReturnsToItsRestingFrame)
 {
     // On the desktop there is no on-screen keyboard: the bar stays at the bottom while the user
-    // types. A phone's keyboard lifts it.
+    // types. A phone's keyboard (simulated) lifts it.
     const struct {
-        double keyboard;
+        bool simulated;
         double barY;
-    } cases[] = {{0, 550}, {platform::Keyboard::onScreenHeight, 334}};
+    } cases[] = {{false, 550}, {true, 334}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.keyboard);
-        platform::Keyboard::shared().setHeight(c.keyboard);
+        SCOPED_TRACE(c.simulated);
+        if (c.simulated)
+            platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);
         h.tap(bar->replyInputView());
         h.advance(platform::Keyboard::animationDuration);
         EXPECT_TRUE(platform::Keyboard::shared().isVisible());
@@ -72,7 +73,7 @@ TEST_F(CKInputViewTest, BarRidesAboveTheKeyboardAndReturnsToItsRestingFrame)
         const auto subs = screenView()->subviews();
         EXPECT_EQ(subs.indexOf(bar->tapView()) + 1, subs.indexOf(bar));
         typeInBar(QStringLiteral("写得很好"));
-        if (c.keyboard > 0)
+        if (c.simulated)
             h.screenshot(QStringLiteral("widgets_comment_bar_typing"));
 
         h.tapAt({160, 100});
