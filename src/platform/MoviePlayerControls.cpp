@@ -86,20 +86,17 @@ Label* timeLabel(View* parent)
 
 MoviePlayerControls::MoviePlayerControls(platform::MoviePlayer* player, QWidget* parent) : View({}, parent), m_player(player)
 {
-    m_backdrop = new View;
-    m_backdrop->addGestureRecognizer(new TapGestureRecognizer([this](GestureRecognizer*) { toggleControls(); }));
-    addSubview(m_backdrop);
-
+    m_top = new View;
+    m_top->setBackgroundColor(QColor(0, 0, 0, 150));
+    addSubview(m_top);
     m_done = new Button;
     m_done->setTitle(QStringLiteral("完成"));
     m_done->setTitleColor(colors::white());
-    m_done->setBackgroundColor(QColor(0, 0, 0, 110));
-    m_done->setCornerRadius(4);
     m_done->addTarget([this] {
         if (m_player)
             m_player->exitFullscreen();
     }, ControlEvent::TouchUpInside, this);
-    addSubview(m_done);
+    m_top->addSubview(m_done);
 
     m_bar = new View;
     m_bar->setBackgroundColor(QColor(0, 0, 0, 150));
@@ -129,12 +126,10 @@ MoviePlayerControls::MoviePlayerControls(platform::MoviePlayer* player, QWidget*
     m_bar->addSubview(m_scrub);
 
     m_replay = new Button;
-    m_replay->setImage(glyph(Glyph::Replay, 36));
-    m_replay->setBackgroundColor(QColor(0, 0, 0, 130));
-    m_replay->setCornerRadius(32);
+    m_replay->setImage(glyph(Glyph::Replay, 26));
     m_replay->setHidden(true);
     m_replay->addTarget([this] { replay(); }, ControlEvent::TouchUpInside, this);
-    addSubview(m_replay);
+    m_bar->addSubview(m_replay);
 
     if (m_player) {
         connect(m_player, &platform::MoviePlayer::playbackStateDidChange, this, [this] { stateChanged(); });
@@ -146,7 +141,7 @@ MoviePlayerControls::MoviePlayerControls(platform::MoviePlayer* player, QWidget*
     stateChanged();
 }
 
-MoviePlayerControls::~MoviePlayerControls() { cancelHide(); }
+MoviePlayerControls::~MoviePlayerControls() = default;
 
 QString MoviePlayerControls::timeText(double seconds, bool left)
 {
@@ -173,13 +168,17 @@ bool MoviePlayerControls::eventFilter(QObject* watched, QEvent* event)
     return View::eventFilter(watched, event);
 }
 
-bool MoviePlayerControls::controlsShown() const { return !m_bar->isHidden(); }
+Rect MoviePlayerControls::pictureFrame() const
+{
+    const Rect b = bounds();
+    return {0, barHeight, b.width(), std::max(0.0, b.height() - 2 * barHeight)};
+}
 
 void MoviePlayerControls::layoutSubviews()
 {
     const Rect b = bounds();
-    m_backdrop->setFrame(b);
-    m_done->setFrame({8, 8, 56, 32});
+    m_top->setFrame({0, 0, b.width(), barHeight});
+    m_done->setFrame({8, 6, 56, 32});
     m_bar->setFrame({0, b.height() - barHeight, b.width(), barHeight});
     m_play->setFrame({0, 0, barHeight, barHeight});
     m_elapsed->setFrame({barHeight, 0, kTimeWidth, barHeight});
@@ -188,14 +187,14 @@ void MoviePlayerControls::layoutSubviews()
     const double trackW = std::max(0.0, m_remaining->frame().x() - 4 - trackX);
     m_track->setFrame({trackX, (barHeight - 3) / 2, trackW, 3});
     m_scrub->setFrame({trackX - kThumb / 2, 0, trackW + kThumb, barHeight});
-    m_replay->setFrame({(b.width() - 64) / 2, (b.height() - 64) / 2, 64, 64});
+    m_replay->setFrame(m_play->frame());
     refresh();
 }
 
 void MoviePlayerControls::refresh()
 {
     const bool fullscreen = m_player && m_player->isFullscreen();
-    m_done->setHidden(!fullscreen || !controlsShown());
+    m_done->setHidden(!fullscreen);
     const double duration = m_player ? std::max(0.0, m_player->duration()) : 0;
     double at = m_player ? m_player->currentPlaybackTime() : 0;
     if (m_dragTime >= 0)
@@ -213,7 +212,6 @@ void MoviePlayerControls::refresh()
 
 void MoviePlayerControls::playOrPause()
 {
-    showControls(true);
     if (!m_player)
         return;
     if (m_player->playbackState() == platform::MoviePlayer::Playing)
@@ -230,6 +228,7 @@ void MoviePlayerControls::replay()
         return;
     m_ended = false;
     m_replay->setHidden(true);
+    m_play->setHidden(false);
     m_player->setCurrentPlaybackTime(0);
     m_player->play();
     refresh();
@@ -241,16 +240,11 @@ void MoviePlayerControls::stateChanged()
     if (playing) {
         m_ended = false;
         m_replay->setHidden(true);
+        m_play->setHidden(false);
     }
     m_showsPlay = !playing;
     m_play->setImage(glyph(m_showsPlay ? Glyph::Play : Glyph::Pause, 22));
     updateTimer();
-    if (playing) {
-        scheduleHide();
-    } else {
-        cancelHide();
-        showControls(true);
-    }
     refresh();
 }
 
@@ -261,14 +255,12 @@ void MoviePlayerControls::finished(int reason)
     // The picture stays on the last frame; the way back to the beginning is offered over it.
     m_ended = true;
     m_replay->setHidden(false);
-    cancelHide();
-    showControls(true);
+    m_play->setHidden(true);
     refresh();
 }
 
 void MoviePlayerControls::seekAt(double x, bool done)
 {
-    showControls(true);
     if (!m_player)
         return;
     const Rect track = m_track->frame();
@@ -280,45 +272,11 @@ void MoviePlayerControls::seekAt(double x, bool done)
         if (m_ended && to < m_player->duration()) {
             m_ended = false;
             m_replay->setHidden(true);
+            m_play->setHidden(false);
         }
         m_player->setCurrentPlaybackTime(to);
     }
     refresh();
-}
-
-void MoviePlayerControls::showControls(bool shown)
-{
-    m_bar->setHidden(!shown);
-    refresh();
-    if (shown && m_player && m_player->playbackState() == platform::MoviePlayer::Playing)
-        scheduleHide();
-}
-
-void MoviePlayerControls::toggleControls()
-{
-    if (controlsShown() && m_player && m_player->playbackState() == platform::MoviePlayer::Playing) {
-        cancelHide();
-        showControls(false);
-    } else {
-        showControls(true);
-    }
-}
-
-void MoviePlayerControls::scheduleHide()
-{
-    cancelHide();
-    m_hideTask = platform::Scheduler::shared().after(hideDelay, [this] {
-        m_hideTask = 0;
-        if (m_player && m_player->playbackState() == platform::MoviePlayer::Playing && m_dragTime < 0)
-            showControls(false);
-    });
-}
-
-void MoviePlayerControls::cancelHide()
-{
-    if (m_hideTask)
-        platform::Scheduler::shared().cancel(m_hideTask);
-    m_hideTask = 0;
 }
 
 void MoviePlayerControls::updateTimer()

@@ -82,8 +82,9 @@ void QtMoviePlayer::layoutView()
 {
     if (!m_view)
         return;
-    m_video->setGeometry(QRect(QPoint(), m_view->QWidget::size()));
-    m_controls->raise();
+    // The picture between the controls' bars: the video surface covers whatever lies over it.
+    m_controls->setFrame(m_view->bounds());
+    m_video->setGeometry(m_controls->pictureFrame().toQt().toRect());
 }
 
 void QtMoviePlayer::prepareToPlay()

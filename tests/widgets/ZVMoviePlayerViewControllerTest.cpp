@@ -124,9 +124,11 @@ TEST_F(VideoPage, ThePlayerHasThePhonesControlsPlayPausePositionReplayAndDone)
     ui::MoviePlayerControls* controls = player->controls();
     ASSERT_NE(controls, nullptr);
     h.settle();
-    // Over the picture, the bar at its foot.
+    // Bars at the top and foot of the player, the picture between them.
     EXPECT_EQ(controls->frame(), player->view()->bounds());
+    EXPECT_EQ(controls->topBar()->frame(), ui::Rect(0, 0, 375, 44));
     EXPECT_EQ(controls->bottomBar()->frame(), ui::Rect(0, 603 - 44, 375, 44));
+    EXPECT_EQ(controls->pictureFrame(), ui::Rect(0, 44, 375, 603 - 88));
     EXPECT_TRUE(controls->playButton()->isVisibleOnScreen());
     EXPECT_TRUE(h.hasText(QStringLiteral("完成")));
     EXPECT_TRUE(h.hasText(QStringLiteral("0:00")));
@@ -155,21 +157,13 @@ TEST_F(VideoPage, ThePlayerHasThePhonesControlsPlayPausePositionReplayAndDone)
     ASSERT_EQ(player->seeks.size(), 1);
     EXPECT_NEAR(player->seeks[0], 7.5, 0.1);
 
-    // Untouched while playing, the controls go; a tap on the picture brings them back.
-    h.advance(ui::MoviePlayerControls::hideDelay + 0.1);
-    EXPECT_FALSE(controls->controlsShown());
-    EXPECT_FALSE(controls->playButton()->isVisibleOnScreen());
-    ASSERT_TRUE(h.tapAt({187, 300}));
-    EXPECT_TRUE(controls->controlsShown());
-
     // At the end the picture stays with a replay button; it plays from the beginning.
     player->simulateEnd();
     h.settle();
     EXPECT_TRUE(controls->replayButton()->isVisibleOnScreen());
     EXPECT_EQ(controls->elapsedLabel()->text(), QStringLiteral("0:10"));
     EXPECT_TRUE(controls->showsPlay());
-    h.advance(ui::MoviePlayerControls::hideDelay + 0.1);
-    EXPECT_TRUE(controls->controlsShown()) << "stopped, the controls stay";
+    EXPECT_FALSE(controls->playButton()->isVisibleOnScreen());
     h.screenshot(QStringLiteral("widgets_video_ended"));
     const int plays = player->plays;
     ASSERT_TRUE(h.tap(controls->replayButton()));
