@@ -202,7 +202,8 @@ void MoviePlayerControls::refresh()
     else if (m_ended)
         at = duration;
     at = std::clamp(at, 0.0, duration);
-    m_elapsed->setText(timeText(at));
+    // At the end the time played is the movie's length, as the time left is none.
+    m_elapsed->setText(timeText(m_ended && m_dragTime < 0 ? std::round(duration) : at));
     m_remaining->setText(timeText(duration - at, true));
     const double fraction = duration > 0 ? at / duration : 0;
     m_track->setProgress(fraction);
