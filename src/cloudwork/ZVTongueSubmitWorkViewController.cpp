@@ -27,6 +27,7 @@
 #include "ZVWorkFormat.h"
 
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,7 +122,11 @@ void ZVTongueSubmitWorkViewController::viewDidLoad()
     view()->addSubview(m_textView);
 
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::Keyboard::WillShowNotification, [this](const platform::Notification&) { keyboardMoved(-116); });
+    // The screen goes up as far as an on-screen keyboard rises, at most 180: the answer box stays
+    // above it. Typing on a hardware keyboard (no height) moves nothing.
+    center.addObserver(this, platform::Keyboard::WillShowNotification, [this](const platform::Notification& n) {
+        keyboardMoved(64 - std::min(180.0, platform::Keyboard::frameEnd(n).height()));
+    });
     center.addObserver(this, platform::Keyboard::WillHideNotification, [this](const platform::Notification&) { keyboardMoved(64); });
 }
 

@@ -231,6 +231,11 @@ void ZVLoginViewController::keyboardShow(double K)
 {
     const double W = screenWidth();
     const double H = screenHeight();
+    // A keyboard that leaves the form clear (none at all where typing is on a hardware
+    // keyboard) moves nothing: a form that jumped would take the next click elsewhere.
+    layoutResting();
+    if (H - K - 40 >= m_fogetButton->frame().y())
+        return;
     m_fogetButton->setFrame({W - 100, H - K - 40, 80, 20});
     m_loginButton->setFrame({20, m_fogetButton->frame().y() - 56, W - 40, kRow});
     m_allView->setFrame({20, m_loginButton->frame().y() - 10 - boxHeight(), W - 40, boxHeight()});

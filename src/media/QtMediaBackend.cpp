@@ -104,6 +104,10 @@ QMediaPlayer* QtMediaBackend::createPlayer(bool withSound, QObject* context, Pla
     QObject::connect(player, &QMediaPlayer::errorOccurred, context, [failed = std::move(handlers.failed)](QMediaPlayer::Error e) {
         failed(e);
     });
+    if (handlers.audioChanged)
+        QObject::connect(player, &QMediaPlayer::hasAudioChanged, context, [player, changed = std::move(handlers.audioChanged)] {
+            changed(player->hasAudio());
+        });
     return player;
 }
 
@@ -134,6 +138,8 @@ QMediaPlayer::Error QtMediaBackend::error(QMediaPlayer* player) { return player-
 qint64 QtMediaBackend::duration(QMediaPlayer* player) { return player->duration(); }
 
 qint64 QtMediaBackend::position(QMediaPlayer* player) { return player->position(); }
+
+void QtMediaBackend::setPosition(QMediaPlayer* player, qint64 milliseconds) { player->setPosition(milliseconds); }
 
 } // namespace platform
 

@@ -39,6 +39,7 @@ public:
     QMediaPlayer::Error error(QMediaPlayer* player) override;
     qint64 duration(QMediaPlayer* player) override;
     qint64 position(QMediaPlayer* player) override;
+    void setPosition(QMediaPlayer* player, qint64 milliseconds) override;
 };
 
 } // namespace platform

@@ -186,6 +186,9 @@ void ZVSchoolNotificationViewController::tapClick(int index)
         return;
     const ui::Size screen = ui::Screen::mainScreen().size();
     auto* full = new ui::ImageView(ui::Rect(0, 0, screen.width, screen.height - 64));
+    // The whole picture at its own shape, on black where it leaves the frame.
+    full->setContentMode(ui::ContentMode::ScaleAspectFit);
+    full->setBackgroundColor(Qt::black);
     ui::WebImage::setImageWithURL(full, m_notModel->resources.at(index)->url);
     full->setUserInteractionEnabled(true);
     QPointer<ui::ImageView> shown(full);

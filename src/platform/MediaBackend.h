@@ -58,6 +58,8 @@ public:
         std::function<void(QMediaPlayer::MediaStatus status)> statusChanged;
         std::function<void(QMediaPlayer::PlaybackState state)> stateChanged;
         std::function<void(QMediaPlayer::Error error)> failed;
+        // The source turned out to have (or not to have) a sound track.
+        std::function<void(bool hasAudio)> audioChanged;
     };
     virtual QMediaPlayer* createPlayer(bool withSound, QObject* context, PlayerHandlers handlers, QAudioOutput** output) = 0;
     // A video widget under the parent that shows the player's picture; `firstFrame` runs for each
@@ -72,6 +74,7 @@ public:
     // Milliseconds.
     virtual qint64 duration(QMediaPlayer* player) = 0;
     virtual qint64 position(QMediaPlayer* player) = 0;
+    virtual void setPosition(QMediaPlayer* player, qint64 milliseconds) = 0;
 
     // The module's entry point (Module::Entry::MediaBackend, installed by the program).
     using Get = MediaBackend* (*)();

@@ -58,6 +58,14 @@ void MoviePlayer::finish(FinishReason reason)
     NotificationCenter::defaultCenter().post(PlaybackDidFinishNotification, this, {{PlaybackDidFinishReasonUserInfoKey, int(reason)}});
 }
 
+void MoviePlayer::changeHasAudio(bool hasAudio)
+{
+    if (m_hasAudio == hasAudio)
+        return;
+    m_hasAudio = hasAudio;
+    emit hasAudioDidChange(hasAudio);
+}
+
 void MoviePlayer::exitFullscreen()
 {
     m_fullscreen = false;

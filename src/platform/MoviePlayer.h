@@ -15,6 +15,9 @@ namespace platform {
 //
 // Every change is a signal of the player and also a notification (names below) posted from it
 // through the NotificationCenter, for screens that listen to any movie player.
+//
+// Its view carries the controls of a phone's full-screen player (ui::MoviePlayerControls): play
+// and pause, the position, done, and replay at the end.
 class MoviePlayer : public QObject {
     Q_OBJECT
 public:
@@ -54,8 +57,14 @@ public:
     bool readyForDisplay() const { return m_readyForDisplay; }
     virtual double duration() const = 0;
     virtual double currentPlaybackTime() const = 0;
+    // Moves the position (seconds, within the duration); a stopped player plays from there.
+    virtual void setCurrentPlaybackTime(double seconds) = 0;
+    // True once the source is known to carry sound.
+    bool hasAudio() const { return m_hasAudio; }
     bool isFullscreen() const { return m_fullscreen; }
     void setFullscreen(bool on) { m_fullscreen = on; }
+    // The user leaves full screen (the controls' done button, Escape).
+    void exitFullscreen();
     bool shouldAutoplay() const { return m_autoplay; }
     void setShouldAutoplay(bool on) { m_autoplay = on; }
 
@@ -65,6 +74,7 @@ signals:
     void readyForDisplayDidChange(bool ready);
     void playbackDidFinish(platform::MoviePlayer::FinishReason reason);
     void didExitFullscreen();
+    void hasAudioDidChange(bool hasAudio);
 
 protected:
     // What implementations (and fakes) report through; each sends the signal and the
@@ -73,13 +83,14 @@ protected:
     void changeLoadState(int state);
     void changeReadyForDisplay(bool ready);
     void finish(FinishReason reason);
-    void exitFullscreen();
+    void changeHasAudio(bool hasAudio);
 
 private:
     QString m_contentURL;
     PlaybackState m_playbackState = Stopped;
     int m_loadState = LoadStateUnknown;
     bool m_readyForDisplay = false;
+    bool m_hasAudio = false;
     bool m_fullscreen = false;
     bool m_autoplay = true;
 };

@@ -1,13 +1,12 @@
 #include "QtMoviePlayer.h"
 
 #include "AudioSession.h"
-#include "Button.h"
-#include "Color.h"
-#include "Font.h"
 #include "MediaBackend.h"
+#include "MoviePlayerControls.h"
 #include "View.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QUrl>
 #include <QVideoWidget>
 
@@ -37,6 +36,9 @@ QtMoviePlayer::QtMoviePlayer(const QString& contentURL, QObject* parent) : Movie
         if (error != QMediaPlayer::NoError)
             finishOnce(PlaybackError);
     };
+    // Without a sound output the picture plays alone; the player still tells whether the
+    // source has sound, for the screen to say it cannot be heard.
+    handlers.audioChanged = [this](bool hasAudio) { changeHasAudio(hasAudio); };
     const bool sound = AudioSession::sharedInstance().hasAudioOutput();
     m_player.reset(MediaBackend::shared().createPlayer(sound, this, std::move(handlers), &m_audio));
 }
@@ -56,12 +58,8 @@ ui::View* QtMoviePlayer::view()
     m_view = new ui::View;
     m_view->setBackgroundColor(Qt::black);
     m_video = MediaBackend::shared().showVideo(m_player.get(), m_view, this, [this] { changeReadyForDisplay(true); });
-    m_done = new ui::Button;
-    m_done->setTitle(QStringLiteral("完成"));
-    m_done->setTitleColor(ui::colors::white());
-    m_done->setFrame({8, 8, 56, 32});
-    m_done->addTarget([this] { exitFullscreen(); }, ui::ControlEvent::TouchUpInside, this);
-    m_view->addSubview(m_done);
+    m_controls = new ui::MoviePlayerControls(this);
+    m_view->addSubview(m_controls);
     m_view->setFocusPolicy(Qt::StrongFocus);
     m_view->installEventFilter(this);
     m_watchedView = m_view.data();
@@ -84,9 +82,9 @@ void QtMoviePlayer::layoutView()
 {
     if (!m_view)
         return;
-    m_video->setGeometry(QRect(QPoint(), m_view->QWidget::size()));
-    m_done->setHidden(!isFullscreen());
-    m_done->raise();
+    // The picture between the controls' bars: the video surface covers whatever lies over it.
+    m_controls->setFrame(m_view->bounds());
+    m_video->setGeometry(m_controls->pictureFrame().toQt().toRect());
 }
 
 void QtMoviePlayer::prepareToPlay()
@@ -115,6 +113,12 @@ void QtMoviePlayer::stop() { MediaBackend::shared().stop(m_player.get()); }
 double QtMoviePlayer::duration() const { return MediaBackend::shared().duration(m_player.get()) / 1000.0; }
 
 double QtMoviePlayer::currentPlaybackTime() const { return MediaBackend::shared().position(m_player.get()) / 1000.0; }
+
+void QtMoviePlayer::setCurrentPlaybackTime(double seconds)
+{
+    prepareToPlay();
+    MediaBackend::shared().setPosition(m_player.get(), qint64(std::max(0.0, seconds) * 1000.0));
+}
 
 // Qt reports a failed source both as an error and as invalid media: the screen hears it once.
 void QtMoviePlayer::finishOnce(FinishReason reason)

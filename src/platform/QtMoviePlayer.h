@@ -9,15 +9,15 @@ class QMediaPlayer;
 class QVideoWidget;
 
 namespace ui {
-class Button;
+class MoviePlayerControls;
 }
 
 namespace platform {
 
 // The movie player on Qt Multimedia: QMediaPlayer drawing into a QVideoWidget (on the FFmpeg
 // backend, see AudioSession::chooseMediaBackend), with sound where the machine has an output.
-// Its view carries a "完成" button (and takes Escape) that leaves full screen, as the phone's
-// player does.
+// Its view carries the phone player's controls (ui::MoviePlayerControls) over the picture, and
+// takes Escape to leave full screen as their "完成" does.
 class QtMoviePlayer : public MoviePlayer {
     Q_OBJECT
 public:
@@ -31,6 +31,7 @@ public:
     void stop() override;
     double duration() const override;
     double currentPlaybackTime() const override;
+    void setCurrentPlaybackTime(double seconds) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +48,7 @@ private:
     // when it is no View any more.
     const QObject* m_watchedView = nullptr;
     QVideoWidget* m_video = nullptr;
-    ui::Button* m_done = nullptr;
+    ui::MoviePlayerControls* m_controls = nullptr;
     bool m_prepared = false;
     bool m_finished = false;
 };

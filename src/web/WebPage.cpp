@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -73,6 +74,9 @@ QWebEngineProfile* WebPage::sharedProfile()
         // with the application object; routines added later run earlier, so ours comes next
         // and ends every page while the context still lives.
         auto* p = new QWebEngineProfile();
+        // A phone's web view has no scroll bars with arrow buttons beside its pages: they
+        // scroll by touch and wheel alone.
+        p->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         auto* handler = new RefusingSchemeHandler(p);
         for (const QString& scheme : schemeList())
             p->installUrlSchemeHandler(scheme.toLatin1(), handler);

@@ -11,9 +11,15 @@ class View;
 // hiding alike.
 class ZVHUD {
 public:
-    static constexpr double toastDuration = 0.7;
+    // A toast stays long enough to be read: never less than this, longer for a long text.
+    static constexpr double minimumToastDuration = 1.5;
+    static constexpr double maximumToastDuration = 4.0;
+    static double toastDuration(const QString& text);
 
-    // A toast: the text with the named icon in place of the activity indicator; it hides itself.
+    // A toast: the text with the named icon in place of the activity indicator; it hides itself
+    // after toastDuration(text). It goes on the window of the view, so that it outlives the
+    // screen that showed it (a push or pop often follows a success), and lets touches through:
+    // it tells, and must not stop the user for the seconds it stays.
     static void show(const QString& text, const QString& icon, ui::View* view);
     static void showSuccess(const QString& text, ui::View* view);
     static void showError(const QString& text, ui::View* view);

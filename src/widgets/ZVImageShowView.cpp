@@ -9,7 +9,13 @@
 #include "ZVCommonFunctions.h"
 #include "ZVWorkFormat.h"
 
+#include <algorithm>
+
 namespace {
+
+// The strip at the foot of a file tile that its name takes (the name is centred 32.5 below the
+// tile's middle, in a font of 12).
+constexpr double kFileNameHeight = 21;
 
 QString imageShowFileName(const ZVResourceModel& item)
 {
@@ -95,6 +101,7 @@ void ZVImageShowView::displayReusing(const ZVImageShowItems& items, const QList<
         switch (kind) {
         case Kind::Picture: {
             tile->setClipsToBounds(true);
+            picture->setContentMode(ui::ContentMode::ScaleAspectFill);
             picture->setFrame(tile->bounds());
             if (ZVWorkFormat::integerValue(item.fileType) == 4) {
                 picture->setImage(ui::Image::named(QStringLiteral("default_videoCover")));
@@ -114,11 +121,18 @@ void ZVImageShowView::displayReusing(const ZVImageShowItems& items, const QList<
             // The name runs below the icon onto the card, which is white: the plain button's
             // white title would not show there.
             tile->setTitleColor(ZVColorFromHexString(QStringLiteral("#666666")));
+            // The icon keeps its own shape: a file's fits above the name, clear of it; the
+            // courseware icon, which has no name, fits the whole tile. A background image
+            // would be stretched to the tile under the name.
+            const ui::Rect whole = tile->bounds();
+            picture->setContentMode(ui::ContentMode::ScaleAspectFit);
             if (kind == Kind::File) {
-                tile->setBackgroundImage(ui::Image::named(fileTypeImageName(ZVWorkFormat::integerValue(item.fileType))));
+                picture->setImage(ui::Image::named(fileTypeImageName(ZVWorkFormat::integerValue(item.fileType))));
+                picture->setFrame({0, 0, whole.width(), std::max(0.0, whole.height() - kFileNameHeight)});
                 tile->setTitle(imageShowFileName(item));
             } else {
-                tile->setBackgroundImage(ui::Image::named(QStringLiteral("cloudTeach_img_course")));
+                picture->setImage(ui::Image::named(QStringLiteral("cloudTeach_img_course")));
+                picture->setFrame(whole);
             }
             break;
         }

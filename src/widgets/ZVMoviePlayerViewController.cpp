@@ -1,10 +1,13 @@
 #include "ZVMoviePlayerViewController.h"
 
+#include "AudioSession.h"
 #include "Color.h"
 #include "MoviePlayer.h"
 #include "NotificationCenter.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
+#include "ZVHUD.h"
+#include "ZVSoundDevice.h"
 
 #include <QDir>
 #include <algorithm>
@@ -59,6 +62,18 @@ void ZVMoviePlayerViewController::observe()
             m_navBar->setHidden(false);
     });
     connect(player, &platform::MoviePlayer::playbackDidFinish, this, [this] { m_isPlayed = true; });
+    connect(player, &platform::MoviePlayer::hasAudioDidChange, this, [this] { tellIfSilent(); });
+    tellIfSilent();
+}
+
+// The picture plays without a sound device; that its sound cannot be heard is said once, in
+// the words of the audio players, however often a player is made again.
+void ZVMoviePlayerViewController::tellIfSilent()
+{
+    if (m_toldSilent || !m_moviePlayer || !m_moviePlayer->hasAudio() || platform::AudioSession::sharedInstance().canPlaySound())
+        return;
+    m_toldSilent = true;
+    ZVHUD::showError(ZVSoundDevice::noOutputText(), view());
 }
 
 void ZVMoviePlayerViewController::viewDidLoad()

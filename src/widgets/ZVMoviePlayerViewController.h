@@ -9,8 +9,10 @@ namespace platform {
 class MoviePlayer;
 }
 
-// Plays one video full screen on black under a "视频播放" bar. A remote video that shows no
-// picture 2 s after opening, and has not already ended, is started once more with a new player.
+// Plays one video full screen on black under a "视频播放" bar, with the player's own controls. A
+// remote video that shows no picture 2 s after opening, and has not already ended, is started
+// once more with a new player. Without a sound device the picture plays and the user is told
+// once that the sound cannot be played.
 // Callers make it, set the URL (a file URL for the app's own files) and present it.
 class ZVMoviePlayerViewController : public ui::ViewController, private ZVAlphaNavigationBarDelegate {
     Q_OBJECT
@@ -39,11 +41,13 @@ private:
     void dropPlayer();
     void placePicture();
     void observe();
+    void tellIfSilent();
 
     QString m_url;
     QPointer<platform::MoviePlayer> m_moviePlayer;
     QPointer<ZVAlphaNavigationBar> m_navBar;
     bool m_isPlayed = false;
     bool m_closing = false;
+    bool m_toldSilent = false;
     quint64 m_retryTask = 0;
 };

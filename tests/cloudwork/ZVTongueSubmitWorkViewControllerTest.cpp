@@ -149,13 +149,23 @@ TEST_F(TongueWork, ShowsTheTextAndHandsTheEngineTheExactRequest)
     EXPECT_TRUE(vc->engineRequest()["request"].toObject()["rank"].isDouble());
     h->screenshot(QStringLiteral("cloudwork_tongue_idle"));
 
-    // The typed answer moves the screen out of the keyboard's way and back.
-    platform::Keyboard::shared().show();
-    h->advance(0.5);
-    EXPECT_EQ(vc->view()->frame().y(), -116);
-    platform::Keyboard::shared().hide();
-    h->advance(0.5);
-    EXPECT_EQ(vc->view()->frame().y(), 64);
+    // A phone's on-screen keyboard moves the screen out of its way and back; typing on the
+    // computer's keyboard (no on-screen one) leaves the sentence where it is.
+    const struct {
+        double keyboard;
+        double shownY;
+    } cases[] = {{0, 64}, {platform::Keyboard::onScreenHeight, -116}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyboard);
+        platform::Keyboard::shared().setHeight(c.keyboard);
+        h->tap(vc->textView()->textView());
+        h->advance(0.5);
+        EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+        EXPECT_EQ(vc->view()->frame().y(), c.shownY);
+        vc->view()->endEditing(true);
+        h->advance(0.5);
+        EXPECT_EQ(vc->view()->frame().y(), 64);
+    }
 }
 
 TEST_F(TongueWork, AnEngineThatFailedOrFailsShowsTheAlertAndOneThatIsReadyListens)

@@ -2,6 +2,7 @@
 #include "Button.h"
 #include "Color.h"
 #include "HomeworkCards.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "ScreenHarness.h"
 #include "Screen.h"
@@ -121,7 +122,7 @@ TEST_F(ItemRow, FilesOfTheFirstItemAreFileTiles)
     EXPECT_EQ(grid->tag(), 2);
     ASSERT_EQ(grid->tiles().size(), 2);
     EXPECT_EQ(grid->tiles()[0]->currentTitle(), QStringLiteral("资料1"));
-    EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QStringLiteral("file_type_word"));
+    EXPECT_EQ(grid->pictureOfTile(grid->tiles()[0])->image().name(), QStringLiteral("file_type_word"));
     EXPECT_EQ(grid->frame(), Rect(0, 14, 320, 87));
     EXPECT_EQ(cell->secondPartView()->frame().y(), 63);
     EXPECT_TRUE(grid->isVisibleOnScreen());

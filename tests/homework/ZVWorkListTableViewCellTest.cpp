@@ -165,7 +165,8 @@ TEST_F(Card, CoursewareShowsItsTilesUnderTheChipsAndNoTeacherButtons)
     EXPECT_EQ(cell->imageShowView()->frame(), Rect(0, cell->buttonsBack()->frame().maxY() + 10, 320, 87));
     ASSERT_EQ(cell->imageShowView()->tiles().size(), 2);
     EXPECT_EQ(cell->imageShowView()->tiles()[1]->frame(), Rect(109, 0, 80, 87));
-    EXPECT_EQ(cell->imageShowView()->tiles()[0]->currentBackgroundImage().name(), QStringLiteral("cloudTeach_img_course"));
+    ZVImageShowView* grid = cell->imageShowView();
+    EXPECT_EQ(grid->pictureOfTile(grid->tiles()[0])->image().name(), QStringLiteral("cloudTeach_img_course"));
     EXPECT_FALSE(cell->fastCheck()->isVisibleOnScreen());
     EXPECT_FALSE(cell->checkWork()->isVisibleOnScreen());
     EXPECT_FALSE(cell->dashLine()->isVisibleOnScreen());

@@ -54,6 +54,7 @@ public:
     void stop() override { m_sound->stop(); }
     double duration() const override { return m_sound->duration(); }
     double currentPlaybackTime() const override { return m_sound->currentTime(); }
+    void setCurrentPlaybackTime(double seconds) override { m_sound->setCurrentTime(seconds); }
 
 private:
     platform::AudioPlayer* m_sound;

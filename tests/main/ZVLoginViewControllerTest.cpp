@@ -2,6 +2,7 @@
 // the server, the picture code from the third failure on, and what a sign-in keeps.
 #include "Button.h"
 #include "ImageView.h"
+#include "Keyboard.h"
 #include "Keychain.h"
 #include "PushService.h"
 #include "ScreenHarness.h"
@@ -218,6 +219,21 @@ TEST_F(ZVLoginViewControllerTest, APasswordAnOlderBuildLeftInTheSettingsMovesToT
     defaults.reload();
     EXPECT_FALSE(defaults.contains(QStringLiteral("passWord")));
     EXPECT_EQ(platform::Keychain::shared().secretForKey(QStringLiteral("passWord")), QStringLiteral("654321"));
+}
+
+TEST_F(ZVLoginViewControllerTest, TypingOnTheComputersKeyboardMovesNothing)
+{
+    const Rect logo = login->ZVImageView()->frame(), box = login->allView()->frame(), button = login->loginButton()->frame();
+    h.tap(login->NameTextField());
+    h.advance(0.5);
+    ASSERT_TRUE(login->NameTextField()->isFirstResponder());
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    EXPECT_EQ(login->ZVImageView()->frame(), logo);
+    EXPECT_EQ(login->allView()->frame(), box);
+    EXPECT_EQ(login->loginButton()->frame(), button);
+    // The next click lands where the user sees the field.
+    h.tap(login->PasswordTextField());
+    EXPECT_TRUE(login->PasswordTextField()->isFirstResponder());
 }
 
 TEST_F(ZVLoginViewControllerTest, TheKeyboardLiftsTheControlsAndTheyComeBackToRest)

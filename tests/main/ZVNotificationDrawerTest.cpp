@@ -10,6 +10,7 @@
 #include "TableView.h"
 #include "TestSupport.h"
 #include "ZVContentViewController.h"
+#include "ZVHUD.h"
 #include "ZVNavigationController.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNotificationViewController.h"
@@ -155,7 +156,7 @@ TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsI
     EXPECT_EQ(h.hudText(), QStringLiteral("登录已失效"));
     EXPECT_EQ(boxes(), QStringList({"b1"}));
     EXPECT_FALSE(drawer->label()->isHidden());
-    h.advance(1);
+    h.advance(ZVHUD::minimumToastDuration);   // the toast has gone
 
     // A transport failure says nothing and keeps the rows too.
     server().queueFault("notify/GetReceiveNotification", dev::Fault::Http500);

@@ -13,6 +13,7 @@
 #include "ZVAppointTeacherViewController.h"
 #include "ZVContentViewController.h"
 #include "ZVHomeInviteViewController.h"
+#include "ZVHUD.h"
 #include "ZVPendingViewController.h"
 #include "ZVReceiveNotTableViewCell.h"
 #include "ZVSchoolNotificationViewController.h"
@@ -244,7 +245,7 @@ TEST_F(Lists, PagesFollowTheLastRowsTimeAndEmptyListsAskNothingMore)
     answered("notify/GetReceiveNotification", 4);
     EXPECT_EQ(h.hudText(), QStringLiteral("登录已失效"));
     EXPECT_EQ(centre->receiveArray().size(), 2);
-    h.advance(1);
+    h.advance(ZVHUD::minimumToastDuration);   // the toast has gone
 
     server().queueAnswer("notify/GetSendNotification", page({sentRow("9001", "900")}));
     centre->postSendNot();

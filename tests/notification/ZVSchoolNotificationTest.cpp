@@ -110,6 +110,8 @@ TEST_F(SchoolDetail, ThreeAttachmentsMakeA273PointStripAndATappedOneOpensFullSiz
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(ui::WebImage::imageURL(full), QStringLiteral("http://127.0.0.1:9/u1.png"));
     EXPECT_EQ(full->frame(), ui::Rect(0, 0, screenWidth(), ui::Screen::mainScreen().size().height - 64));
+    // The picture keeps its shape in that frame.
+    EXPECT_EQ(full->contentMode(), ui::ContentMode::ScaleAspectFit);
     EXPECT_EQ(full->superview(), screen->view1());
     ASSERT_TRUE(h.tap(full));
     h.settle();

@@ -227,10 +227,11 @@ TEST_F(Screen, KeyboardFollowsFocusWithItsEndFrame)
             seen.append({n.name, platform::Keyboard::frameEnd(n)});
         });
 
+    // Typing is on the computer's keyboard: nothing rises over the screen.
     h.tap(field);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].first, platform::Keyboard::WillShowNotification);
-    EXPECT_EQ(seen[0].second, Rect(0, 568 - 216, 320, 216));
+    EXPECT_EQ(seen[0].second, Rect(0, 568, 320, 0));
     // Another field keeps the keyboard up.
     auto* other = new TextField(Rect{20, 160, 280, 44});
     vc->view()->addSubview(other);
@@ -241,9 +242,11 @@ TEST_F(Screen, KeyboardFollowsFocusWithItsEndFrame)
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[1].first, platform::Keyboard::WillHideNotification);
     EXPECT_EQ(seen[1].second.y(), 568);
-    // Tests can drive it directly too.
+    // Tests can drive it directly too, and simulate a phone's on-screen keyboard.
+    platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);
     platform::Keyboard::shared().show();
-    EXPECT_EQ(seen.size(), 3);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[2].second, Rect(0, 568 - 216, 320, 216));
     platform::Keyboard::shared().hide();
     EXPECT_EQ(seen.size(), 4);
 }

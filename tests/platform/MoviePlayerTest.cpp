@@ -1,5 +1,6 @@
 #include "FakeMoviePlayer.h"
 #include "MoviePlayer.h"
+#include "MoviePlayerControls.h"
 #include "NotificationCenter.h"
 #include "QtMoviePlayer.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using platform::MoviePlayer;
@@ -72,4 +74,39 @@ TEST(QtMoviePlayer, LoadsAnMPEG4FileAndReportsABrokenOne)
     zvtest::processEvents();
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(bad.playbackState(), MoviePlayer::Stopped);
+}
+
+// Without a sound device (none under the test clock) a clip with sound still opens, tells that
+// it has sound, carries the controls over its picture and moves where it is asked.
+TEST(QtMoviePlayer, AClipWithSoundSaysSoCarriesTheControlsAndSeeks)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("sound.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=64x48:rate=10"),
+                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                            QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                            QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"), clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    // The screen that shows the picture outlives the player, as a screen does.
+    ui::Strong<ui::View> screen = new ui::View(ui::Rect{0, 0, 160, 184});
+    screen->show();
+    platform::QtMoviePlayer player(clip);
+    player.setFullscreen(true);
+    ui::View* picture = player.view();
+    screen->addSubview(picture);
+    picture->setFrame({0, 64, 160, 120});
+    zvtest::processEvents();
+    auto* controls = picture->findChild<ui::MoviePlayerControls*>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->frame(), ui::Rect(0, 0, 160, 120));
+    bool told = false;
+    QObject::connect(&player, &MoviePlayer::hasAudioDidChange, [&](bool on) { told = on; });
+    player.prepareToPlay();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return player.hasAudio() && (player.loadState() & MoviePlayer::Playable); }));
+    EXPECT_TRUE(told);
+    player.setCurrentPlaybackTime(1.0);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return std::abs(player.currentPlaybackTime() - 1.0) < 0.05; }));
 }

@@ -85,6 +85,23 @@ TEST(WebView, SubviewsScrollWithThePage)
     EXPECT_EQ(done->frame().y(), web->contentHeight() - 50);
 }
 
+// As on a phone: no scroll bar takes a strip of the page, however tall or wide it is.
+TEST(WebView, APageLargerThanTheViewShowsNoScrollBars)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
+    WebViewRecorder recorder(web);
+    web->loadHTMLString(
+        QStringLiteral("<!DOCTYPE html><html><body style='margin:0'><div style='width:900px;height:1500px'></div></body></html>"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, 30000));
+    QString bars;
+    web->evaluateJavaScript(QStringLiteral("(window.innerWidth - document.documentElement.clientWidth) + ' ' + "
+                                           "(window.innerHeight - document.documentElement.clientHeight)"),
+                            [&](const QVariant& v) { bars = v.toString(); });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !bars.isEmpty(); }, 30000));
+    EXPECT_EQ(bars, QStringLiteral("0 0"));
+}
+
 TEST(WebView, AWidePageScalesToFitWhenAsked)
 {
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});

@@ -3,6 +3,7 @@
 // with install(), then drive what a real player would report (load, first picture, states,
 // end, leaving full screen) and read what the screen asked of it.
 #include "MoviePlayer.h"
+#include "MoviePlayerControls.h"
 #include "View.h"
 
 #include <QList>
@@ -32,12 +33,18 @@ public:
     }
     static FakeMoviePlayer* last() { return all().isEmpty() ? nullptr : all().last().data(); }
 
+    // A black picture under the platform's controls, as the real player's.
     ui::View* view() override
     {
-        if (!m_view)
+        if (!m_view) {
             m_view = new ui::View;
+            m_view->setBackgroundColor(Qt::black);
+            m_controls = new ui::MoviePlayerControls(this);
+            m_view->addSubview(m_controls);
+        }
         return m_view;
     }
+    ui::MoviePlayerControls* controls() { return view() ? m_controls.data() : nullptr; }
     void prepareToPlay() override { ++prepares; }
     void play() override
     {
@@ -53,6 +60,11 @@ public:
     }
     double duration() const override { return durationSeconds; }
     double currentPlaybackTime() const override { return position; }
+    void setCurrentPlaybackTime(double seconds) override
+    {
+        position = seconds;
+        seeks.append(seconds);
+    }
 
     // What a real player reports.
     void simulateLoaded(bool startPlaying = true)
@@ -75,15 +87,18 @@ public:
         finish(PlaybackError);
     }
     void simulateExitFullscreen() { exitFullscreen(); }
+    void simulateHasAudio(bool on = true) { changeHasAudio(on); }
 
     double durationSeconds = 10;
     double position = 0;
     int prepares = 0;
     int plays = 0;
     int stops = 0;
+    QList<double> seeks;
 
 private:
     QPointer<ui::View> m_view;
+    QPointer<ui::MoviePlayerControls> m_controls;
 };
 
 } // namespace zvtest

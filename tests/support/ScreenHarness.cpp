@@ -65,6 +65,8 @@ ScreenHarness::ScreenHarness(ui::Size screen)
 {
     ui::Screen::mainScreen().setSize(screen);
     platform::Keyboard::shared().hide();
+    // As on the desktop: a test that simulates an on-screen keyboard sets its height itself.
+    platform::Keyboard::shared().setHeight(0);
     m_window = new ui::Window(ui::Rect({0, 0}, screen));
     m_keep = m_window;
 }

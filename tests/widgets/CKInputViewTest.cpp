@@ -53,31 +53,44 @@ TEST_F(CKInputViewTest, BarLaysOutItsInputAndButton)
 
 TEST_F(CKInputViewTest, BarRidesAboveTheKeyboardAndReturnsToItsRestingFrame)
 {
-    ASSERT_EQ(platform::Keyboard::shared().height(), 216);
-    h.tap(bar->replyInputView());
-    h.advance(platform::Keyboard::animationDuration);
-    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
-    EXPECT_EQ(bar->frame(), Rect(0, 334, 320, 50));
-    // The clear catcher lies under the bar over the whole screen.
-    ASSERT_EQ(bar->tapView()->superview(), screenView());
-    EXPECT_EQ(bar->tapView()->frame(), Rect(0, 0, 320, 600));
-    const auto subs = screenView()->subviews();
-    EXPECT_EQ(subs.indexOf(bar->tapView()) + 1, subs.indexOf(bar));
-    typeInBar(QStringLiteral("写得很好"));
-    h.screenshot(QStringLiteral("widgets_comment_bar_typing"));
+    // On the desktop there is no on-screen keyboard: the bar stays at the bottom while the user
+    // types. A phone's keyboard (simulated) lifts it.
+    const struct {
+        bool simulated;
+        double barY;
+    } cases[] = {{false, 550}, {true, 334}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.simulated);
+        if (c.simulated)
+            platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);
+        h.tap(bar->replyInputView());
+        h.advance(platform::Keyboard::animationDuration);
+        EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+        EXPECT_EQ(bar->frame(), Rect(0, c.barY, 320, 50));
+        // The clear catcher lies under the bar over the whole screen.
+        ASSERT_EQ(bar->tapView()->superview(), screenView());
+        EXPECT_EQ(bar->tapView()->frame(), Rect(0, 0, 320, 600));
+        const auto subs = screenView()->subviews();
+        EXPECT_EQ(subs.indexOf(bar->tapView()) + 1, subs.indexOf(bar));
+        typeInBar(QStringLiteral("写得很好"));
+        if (c.simulated)
+            h.screenshot(QStringLiteral("widgets_comment_bar_typing"));
 
-    h.tapAt({160, 100});
-    h.advance(platform::Keyboard::animationDuration);
-    EXPECT_FALSE(bar->replyInputView()->isFirstResponder());
-    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
-    EXPECT_EQ(bar->frame(), Rect(0, 550, 320, 50));
-    EXPECT_EQ(bar->tapView()->superview(), nullptr);
-    EXPECT_TRUE(bar->tapView()->gestureRecognizers().isEmpty());
+        h.tapAt({160, 100});
+        h.advance(platform::Keyboard::animationDuration);
+        EXPECT_FALSE(bar->replyInputView()->isFirstResponder());
+        EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+        EXPECT_EQ(bar->frame(), Rect(0, 550, 320, 50));
+        EXPECT_EQ(bar->tapView()->superview(), nullptr);
+        EXPECT_TRUE(bar->tapView()->gestureRecognizers().isEmpty());
+        bar->reset();
+    }
 }
 
 TEST_F(CKInputViewTest, AfterRemoveObserverTheKeyboardNoLongerMovesTheBar)
 {
     bar->removeObserver();
+    platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);
     platform::Keyboard::shared().show();
     h.advance(platform::Keyboard::animationDuration);
     EXPECT_EQ(bar->frame(), Rect(0, 550, 320, 50));
@@ -137,6 +150,7 @@ TEST_F(CKInputViewTest, BarGrowsUpwardWithItsTextAndShrinksBack)
 
 TEST_F(CKInputViewTest, SetFirstResponderFocusesTheInput)
 {
+    platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);
     bar->setFirstResponder(true);
     h.advance(platform::Keyboard::animationDuration);
     EXPECT_TRUE(bar->replyInputView()->isFirstResponder());

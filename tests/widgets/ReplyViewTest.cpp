@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         WidgetScreen::SetUp();
+        platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);
         reply = new ReplyView(screenView()->bounds());
         reply->setDelegate(&commits);
         screenView()->addSubview(reply);
@@ -40,6 +41,17 @@ TEST_F(ReplyViewTest, OpensFocusedWithTheFooterAboveTheKeyboard)
     h.screenshot(QStringLiteral("widgets_reply_layer"));
     h.tap(reply->commitButton());
     EXPECT_EQ(commits.count, 1);
+}
+
+TEST_F(ReplyViewTest, WithoutAnOnScreenKeyboardTheFooterStaysAtTheBottom)
+{
+    reply->endEditing(true);
+    h.advance(platform::Keyboard::animationDuration);
+    platform::Keyboard::shared().setHeight(0);
+    h.tap(reply->inputView()->internalTextView());
+    h.advance(platform::Keyboard::animationDuration);
+    EXPECT_TRUE(reply->inputView()->isFirstResponder());
+    EXPECT_EQ(reply->footerView()->frame(), Rect(0, 600 - 50, 320, 50));
 }
 
 TEST_F(ReplyViewTest, TextIsCutToTwoHundredCharacters)

@@ -4,6 +4,7 @@
 #include "HUDView.h"
 #include "Image.h"
 #include "ImageView.h"
+#include "NavigationController.h"
 #include "WidgetScreen.h"
 #include "ZVHUD.h"
 
@@ -13,28 +14,85 @@ namespace {
 
 class ZVHUDTest : public zvtest::WidgetScreen {};
 
-TEST_F(ZVHUDTest, ErrorToastShowsItsTextAndIconAndHidesAfterSevenTenths)
+TEST_F(ZVHUDTest, ErrorToastShowsItsTextAndIconOnTheWindowAndStaysLongEnoughToRead)
 {
     ZVHUD::showError(QStringLiteral("网络异常"), screenView());
     h.settle();
     EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
-    HUDView* hud = HUDView::HUDForView(screenView());
+    // On the screen's window, covering it, so that it outlives the screen.
+    EXPECT_EQ(HUDView::HUDForView(screenView()), nullptr);
+    HUDView* hud = HUDView::HUDForView(h.window());
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->mode(), HUDView::Mode::CustomView);
     auto* icon = qobject_cast<ImageView*>(hud->customView());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->image().name(), QStringLiteral("error.png"));
     EXPECT_TRUE(Image::hasNamed(QStringLiteral("error.png")));
-    EXPECT_EQ(hud->frame(), screenView()->bounds());
+    EXPECT_EQ(hud->frame(), h.window()->bounds());
     h.screenshot(QStringLiteral("widgets_hud_error_toast"));
 
-    h.advance(0.69);
+    h.advance(1.49);
     EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
     h.advance(0.01);
     EXPECT_EQ(h.hudText(), QString());
     h.advance(HUDView::animationDuration);
-    EXPECT_TRUE(HUDView::allHUDsForView(screenView()).isEmpty());
-    EXPECT_TRUE(screenView()->findChildren<HUDView*>().isEmpty());
+    EXPECT_TRUE(HUDView::allHUDsForView(h.window()).isEmpty());
+    EXPECT_TRUE(h.window()->findChildren<HUDView*>().isEmpty());
+}
+
+TEST_F(ZVHUDTest, ALongerTextStaysLongerUpToALimit)
+{
+    const struct {
+        QString text;
+        double seconds;
+    } cases[] = {
+        {QStringLiteral("保存成功"), 1.5},
+        {QStringLiteral("教师初始化成功"), 1.5},
+        {QStringLiteral("您的账号已在其他设备登录，请重新登录"), 2.3},
+        {QString(60, QChar(0x5b57)), 4.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_NEAR(ZVHUD::toastDuration(c.text), c.seconds, 1e-9);
+        ZVHUD::showSuccess(c.text, screenView());
+        h.advance(c.seconds - 0.02);
+        EXPECT_EQ(h.hudText(), c.text);
+        h.advance(0.02 + HUDView::animationDuration);
+        EXPECT_EQ(h.hudText(), QString());
+    }
+}
+
+TEST_F(ZVHUDTest, AToastOutlivesThePushAndPopThatFollowItAndLetsTapsThrough)
+{
+    h.settle();
+    auto* first = new ViewController();
+    NavigationController* nav = h.openInNavigation(first);
+    first->view()->setBackgroundColor(colors::white());
+    auto* second = new ViewController();
+    second->view()->setBackgroundColor(colors::white());
+    auto* button = new Button(Rect{20, 300, 280, 44});
+    button->setTitle(QStringLiteral("提交"));
+    button->setTitleColor(colors::black());
+    second->view()->addSubview(button);
+    int taps = 0;
+    button->addTarget([&] { ++taps; });
+
+    // The success of a step, shown on the screen that then goes away.
+    ZVHUD::showSuccess(QStringLiteral("新增班级成功"), first->view());
+    nav->pushViewController(second, true);
+    h.advance(NavigationController::transitionDuration);
+    EXPECT_EQ(h.hudText(), QStringLiteral("新增班级成功"));
+    h.tap(button);
+    EXPECT_EQ(taps, 1);
+
+    ZVHUD::showError(QStringLiteral("操作失败!"), second->view());
+    nav->popViewControllerAnimated(true);
+    h.advance(NavigationController::transitionDuration);
+    // The newer toast takes the older one's place rather than being drawn over it.
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("操作失败!")}));
+    h.screenshot(QStringLiteral("widgets_hud_toast_after_pop"));
+    h.advance(ZVHUD::minimumToastDuration + HUDView::animationDuration);
+    EXPECT_TRUE(h.hudTexts().isEmpty());
 }
 
 TEST_F(ZVHUDTest, SuccessToastWithoutAViewGoesOnTheFrontMostWindow)
@@ -49,7 +107,7 @@ TEST_F(ZVHUDTest, SuccessToastWithoutAViewGoesOnTheFrontMostWindow)
     // Above the screen: it is the window's front-most subview.
     EXPECT_EQ(h.window()->subviews().last(), hud);
     h.screenshot(QStringLiteral("widgets_hud_success_toast"));
-    h.advance(0.7 + HUDView::animationDuration);
+    h.advance(ZVHUD::minimumToastDuration + HUDView::animationDuration);
     EXPECT_EQ(HUDView::HUDForView(h.window()), nullptr);
 }
 
@@ -96,7 +154,7 @@ TEST_F(ZVHUDTest, EachHideTakesOnlyTheFrontMostHUD)
     EXPECT_TRUE(h.hudTexts().isEmpty());
 }
 
-TEST_F(ZVHUDTest, AToastOverABusyMessageIsWhatAHideTakesAway)
+TEST_F(ZVHUDTest, AHideOfTheScreensBusyMessageLeavesTheToastShownOverIt)
 {
     ZVHUD::showMessage(QStringLiteral("加载中..."), screenView());
     ZVHUD::showError(QStringLiteral("操作失败!"), screenView());
@@ -104,7 +162,7 @@ TEST_F(ZVHUDTest, AToastOverABusyMessageIsWhatAHideTakesAway)
     EXPECT_EQ(h.hudText(), QStringLiteral("操作失败!"));
     ZVHUD::hideHUDForView(screenView());
     h.advance(HUDView::animationDuration);
-    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("加载中...")}));
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("操作失败!")}));
 }
 
 TEST_F(ZVHUDTest, HideHUDTakesTheWindowsHUDAndLeavesOtherViewsAlone)
@@ -123,7 +181,7 @@ TEST_F(ZVHUDTest, AnEmptyTextShowsTheIconAlone)
 {
     ZVHUD::showError(QString(), screenView());
     h.settle();
-    HUDView* hud = HUDView::HUDForView(screenView());
+    HUDView* hud = HUDView::HUDForView(h.window());
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->labelText(), QString());
     EXPECT_TRUE(hud->customView()->isVisibleOnScreen());

@@ -112,8 +112,8 @@ TEST_F(ImageShowView, FewerItemsHideTheTilesLeftOverAndTapsStayBelowTheCount)
     EXPECT_EQ(grid->tiles().size(), 2);
     EXPECT_FALSE(fifth->isVisibleOnScreen());
     EXPECT_EQ(fifth->currentTitle(), QString());
-    EXPECT_TRUE(fifth->currentBackgroundImage().isNull());
-    EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QStringLiteral("file_type_ppt"));
+    EXPECT_TRUE(grid->pictureOfTile(fifth)->image().isNull());
+    EXPECT_EQ(grid->pictureOfTile(grid->tiles()[0])->image().name(), QStringLiteral("file_type_ppt"));
 
     h.tap(fifth);
     h.tap(grid->tiles()[1]);
@@ -137,7 +137,7 @@ TEST_F(ImageShowView, FileTilesByTypeAndName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         grid->displayFiles(items(1, QString::fromLatin1(c.type)), ZVImageShowFrame::filesFrameFromCount(1, 375)->imageFrames);
-        EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(grid->pictureOfTile(grid->tiles()[0])->image().name(), QString::fromLatin1(c.icon));
         EXPECT_EQ(grid->tiles()[0]->currentTitle(), QStringLiteral("文件0"));
     }
     auto unnamed = items(1, QStringLiteral("3"));
@@ -146,7 +146,7 @@ TEST_F(ImageShowView, FileTilesByTypeAndName)
     EXPECT_EQ(grid->tiles()[0]->currentTitle(), QStringLiteral("fileName为空"));
 
     grid->displayCourseWare(items(1, QStringLiteral("3")), ZVImageShowFrame::courseWareFrameFromCount(1, 375)->imageFrames);
-    EXPECT_EQ(grid->tiles()[0]->currentBackgroundImage().name(), QStringLiteral("cloudTeach_img_course"));
+    EXPECT_EQ(grid->pictureOfTile(grid->tiles()[0])->image().name(), QStringLiteral("cloudTeach_img_course"));
     EXPECT_EQ(grid->tiles()[0]->currentTitle(), QString());
 }
 
@@ -188,6 +188,26 @@ TEST_F(ImageShowView, FileNamesReadOnTheWhiteCard)
     for (ui::Button* tile : grid->tiles())
         EXPECT_GE(contrastOnWhite(tile->currentTitleColor()), 4.5) << tile->currentTitle().toStdString();
     h.screenshot(QStringLiteral("widgets_file_tiles"));
+}
+
+// A file's icon is drawn at its own shape, above its name: the name never covers it.
+TEST_F(ImageShowView, FileIconsKeepTheirShapeAboveTheirNames)
+{
+    ZVImageShowView* grid = addGrid();
+    grid->displayFiles(items(1, QStringLiteral("6")), ZVImageShowFrame::filesFrameFromCount(1, 375)->imageFrames);
+    h.settle();
+    ui::Button* tile = grid->tiles()[0];
+    const Rect name = tile->titleLabel()->frame();
+    ASSERT_FALSE(name.isEmpty());
+    tile->titleLabel()->setHidden(true);
+    const QRectF icon = zvtest::paintedBox(tile->grab().toImage());
+    tile->titleLabel()->setHidden(false);
+    ASSERT_FALSE(icon.isEmpty());
+    EXPECT_LE(icon.bottom(), name.y()) << "the name is drawn over the icon";
+    // The icon's page is 4 wide to 5 high.
+    const QImage own = Image::named(QStringLiteral("file_type_image")).qimage();
+    const QRectF ownBox = zvtest::paintedBox(own);
+    EXPECT_NEAR(icon.width() / icon.height(), ownBox.width() / ownBox.height(), 0.04);
 }
 
 } // namespace ZVImageShowViewTest

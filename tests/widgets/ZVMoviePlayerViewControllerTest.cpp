@@ -1,7 +1,14 @@
 // The video page: plays at once, retries a remote video that shows nothing after 2 s, and
-// closes by its back button or by leaving full screen.
+// closes by its back button or by leaving full screen; the player's controls; a video whose
+// sound has no device.
+#include "AudioSession.h"
 #include "Button.h"
 #include "FakeMoviePlayer.h"
+#include "Label.h"
+#include "MoviePlayerControls.h"
+#include "ProgressView.h"
+#include "ZVHUD.h"
+#include "ZVSoundDevice.h"
 #include "Sandbox.h"
 #include "WidgetScreen.h"
 #include "ZVMoviePlayerViewController.h"
@@ -105,6 +112,108 @@ TEST_F(VideoPage, BackButtonClosesAndStopsAtOnce)
     EXPECT_FALSE(vc->presentedViewController());
     EXPECT_EQ(livePlayers(), 0);
     EXPECT_EQ(FakeMoviePlayer::all().size(), 1);
+}
+
+TEST_F(VideoPage, ThePlayerHasThePhonesControlsPlayPausePositionReplayAndDone)
+{
+    present(localVideo());
+    FakeMoviePlayer* player = FakeMoviePlayer::last();
+    player->simulateLoaded();
+    player->simulateFirstFrame();
+    ASSERT_EQ(player->playbackState(), platform::MoviePlayer::Playing);
+    ui::MoviePlayerControls* controls = player->controls();
+    ASSERT_NE(controls, nullptr);
+    h.settle();
+    // Bars at the top and foot of the player, the picture between them.
+    EXPECT_EQ(controls->frame(), player->view()->bounds());
+    EXPECT_EQ(controls->topBar()->frame(), ui::Rect(0, 0, 375, 44));
+    EXPECT_EQ(controls->bottomBar()->frame(), ui::Rect(0, 603 - 44, 375, 44));
+    EXPECT_EQ(controls->pictureFrame(), ui::Rect(0, 44, 375, 603 - 88));
+    EXPECT_TRUE(controls->playButton()->isVisibleOnScreen());
+    EXPECT_TRUE(h.hasText(QStringLiteral("完成")));
+    EXPECT_TRUE(h.hasText(QStringLiteral("0:00")));
+    EXPECT_TRUE(h.hasText(QStringLiteral("-0:10")));
+    EXPECT_FALSE(controls->showsPlay());
+
+    // The time follows the movie.
+    player->position = 4;
+    h.advance(ui::MoviePlayerControls::refreshInterval);
+    EXPECT_EQ(controls->elapsedLabel()->text(), QStringLiteral("0:04"));
+    EXPECT_EQ(controls->remainingLabel()->text(), QStringLiteral("-0:06"));
+    EXPECT_NEAR(controls->positionView()->progress(), 0.4, 1e-9);
+
+    // Pause and play again.
+    ASSERT_TRUE(h.tap(controls->playButton()));
+    EXPECT_EQ(player->playbackState(), platform::MoviePlayer::Paused);
+    EXPECT_TRUE(controls->showsPlay());
+    h.screenshot(QStringLiteral("widgets_video_paused"));
+    ASSERT_TRUE(h.tap(controls->playButton()));
+    EXPECT_EQ(player->playbackState(), platform::MoviePlayer::Playing);
+
+    // A tap on the position moves there.
+    const ui::Rect track = controls->positionView()->frame();
+    const ui::Point middle = controls->bottomBar()->convertPoint({track.x() + track.width() * 0.75, 22}, nullptr);
+    ASSERT_TRUE(h.tapAt(middle));
+    ASSERT_EQ(player->seeks.size(), 1);
+    EXPECT_NEAR(player->seeks[0], 7.5, 0.1);
+
+    // At the end the picture stays with a replay button; it plays from the beginning.
+    player->simulateEnd();
+    h.settle();
+    EXPECT_TRUE(controls->replayButton()->isVisibleOnScreen());
+    EXPECT_EQ(controls->elapsedLabel()->text(), QStringLiteral("0:10"));
+    EXPECT_TRUE(controls->showsPlay());
+    EXPECT_FALSE(controls->playButton()->isVisibleOnScreen());
+    h.screenshot(QStringLiteral("widgets_video_ended"));
+    const int plays = player->plays;
+    ASSERT_TRUE(h.tap(controls->replayButton()));
+    EXPECT_EQ(player->seeks.last(), 0);
+    EXPECT_EQ(player->plays, plays + 1);
+    EXPECT_EQ(player->playbackState(), platform::MoviePlayer::Playing);
+    EXPECT_FALSE(controls->replayButton()->isVisibleOnScreen());
+
+    // Done leaves full screen, which closes the page.
+    ASSERT_TRUE(h.tap(controls->doneButton()));
+    h.advance(1);
+    EXPECT_FALSE(vc->presentedViewController());
+    EXPECT_EQ(livePlayers(), 0);
+}
+
+TEST_F(VideoPage, WithoutASoundDeviceAVideoWithSoundPlaysItsPictureAndSaysSoOnce)
+{
+    const struct {
+        const char* name;
+        bool device;
+        bool sound;
+        bool told;
+    } cases[] = {
+        {"no device, sound", false, true, true},
+        {"no device, silent video", false, false, false},
+        {"device, sound", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::AudioSession::sharedInstance().setDevicesForTesting(c.device, true);
+        present(QStringLiteral("http://files.local/v.mp4"));
+        FakeMoviePlayer* first = FakeMoviePlayer::last();
+        first->simulateLoaded();
+        first->simulateHasAudio(c.sound);
+        h.settle();
+        EXPECT_EQ(first->playbackState(), platform::MoviePlayer::Playing);
+        EXPECT_EQ(h.hudText(), c.told ? ZVSoundDevice::noOutputText() : QString());
+        // The retry's new player does not say it again.
+        h.advance(ZVHUD::maximumToastDuration + 0.5);
+        EXPECT_EQ(h.hudText(), QString());
+        FakeMoviePlayer* second = FakeMoviePlayer::last();
+        ASSERT_NE(second, first);
+        second->simulateLoaded();
+        second->simulateHasAudio(c.sound);
+        h.settle();
+        EXPECT_EQ(h.hudText(), QString());
+        vc->dismissViewControllerAnimated(false);
+        h.advance(0.5);
+    }
+    platform::AudioSession::sharedInstance().setDevicesForTesting(true, true);
 }
 
 TEST_F(VideoPage, LeavingFullScreenCloses)

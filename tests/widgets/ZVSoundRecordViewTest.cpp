@@ -200,6 +200,19 @@ TEST_F(RecordPanel, StopsByItselfAtFiveMinutes)
     ZVSoundRecordView::setRecordFormatForTesting({44100, 2, 16});
 }
 
+// The handle is 26 by 10; its square picture is drawn square in its middle, not squeezed.
+TEST_F(RecordPanel, TheHandleDrawsItsPictureAtItsOwnShape)
+{
+    auto* handle = qobject_cast<ui::Button*>(panel->backView()->viewWithTag(ZVSoundRecordView::kTopTag));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->frame(), ui::Rect((375 - 26) / 2.0, 10, 26, 10));
+    const QRectF drawn = zvtest::paintedBox(handle->grab().toImage());
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_NEAR(drawn.width(), drawn.height(), 1.0);
+    EXPECT_NEAR(drawn.center().x(), 13, 1.0);
+    EXPECT_NEAR(drawn.height(), 10, 1.0);
+}
+
 TEST_F(RecordPanel, OverlayTapOutsideClosesWithoutTellingTheDelegate)
 {
     h.tapAt({30, 430});  // inside the panel, beside its controls: nothing

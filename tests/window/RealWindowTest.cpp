@@ -470,7 +470,11 @@ TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
     for (int i = 0; i < 60 && shownScreen() != teach; ++i)
         frames(0.1);
     ASSERT_EQ(shownScreen(), teach);
-    ASSERT_TRUE(waitUntil([&] { return !HUDVisible() && !teach->tableView()->refreshHeader()->isRefreshing(); }));
+    // The success toast stays long enough to be read, on the clock the test moves.
+    ASSERT_TRUE(waitUntil([&] {
+        frames(0.05);
+        return !HUDVisible() && !teach->tableView()->refreshHeader()->isRefreshing();
+    }));
     frames(1);
     expectFresh(QStringLiteral("home after publishing"));
 }
