@@ -104,7 +104,8 @@ TEST_F(CloudLearnToolTest, AnAppCentreAnswerMapsEliteClassesAndPictures)
     EXPECT_EQ(elite.type, u"M");
     ASSERT_TRUE(elite.eliteSchoolInfo);
     EXPECT_EQ(elite.eliteSchoolInfo->eliteId, u"3001");
-    ASSERT_EQ(elite.eliteSchoolInfo->images.size(), 2);
+    // The class's eight lesson photos, and the app's screenshot.
+    ASSERT_EQ(elite.eliteSchoolInfo->images.size(), 8);
     ASSERT_EQ(elite.images.size(), 1);
     EXPECT_TRUE(elite.images[0]->url.startsWith(server().baseURL()));
     EXPECT_FALSE(answer.result->storeInfos[0]->eliteSchoolInfo);

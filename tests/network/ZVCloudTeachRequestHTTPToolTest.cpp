@@ -136,8 +136,9 @@ TEST_F(CloudTeachToolTest, ChoosingTheMainTextbookKeepsOnlyOneMain)
     QStringList ids;
     for (const auto& b : books.result->books)
         ids.append(b->bookId);
-    EXPECT_EQ(ids, QStringList({"b3201", "b3102"}));
-    EXPECT_EQ(books.result->books[1]->semesterDesc, u"下册");
+    // The teacher's English textbook stays beside them.
+    EXPECT_EQ(ids, QStringList({"b3201", "b3301", "b3102"}));
+    EXPECT_EQ(books.result->books[2]->semesterDesc, u"下册");
 }
 
 TEST_F(CloudTeachToolTest, ClassesAddedAndRemovedShowInTheClassLists)
