@@ -108,6 +108,22 @@ protected:
         nav->pushViewController(vc, false);
         h->settle();
     }
+    // One of the demo's homework of 三年级二班, as its teacher opens it.
+    void openDemo(const QString& workId, const QString& workType)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        vc = new ZVWorkFinshDetailViewController();
+        auto c = std::make_shared<ZVClassModel>();
+        c->classId = QStringLiteral("302");
+        c->className = QStringLiteral("三年级二班");
+        vc->setClasses({c});
+        vc->setParam({{"workId", workId}, {"workType", workType}, {"classId", "302"}, {"className", "三年级二班"}, {"userId", "10001"}});
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        nav->pushViewController(vc, false);
+        h->settle();
+    }
     void waitStatus(int count)
     {
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kStatus) == count && h->hudText().isEmpty(); }));
@@ -126,18 +142,7 @@ protected:
 // The demo's synchronous-classroom homework: each hand-in shows its table of game scores.
 TEST_F(FinishDetail, TheDemoSynchronousClassroomShowsEachHandInsScoreTable)
 {
-    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    vc = new ZVWorkFinshDetailViewController();
-    auto c = std::make_shared<ZVClassModel>();
-    c->classId = QStringLiteral("302");
-    c->className = QStringLiteral("三年级二班");
-    vc->setClasses({c});
-    vc->setParam({{"workId", "9008"}, {"workType", "3"}, {"classId", "302"}, {"className", "三年级二班"}, {"userId", "10001"}});
-    nav = new ZVNavigationController(new ui::ViewController());
-    h->open(nav);
-    nav->pushViewController(vc, false);
-    h->settle();
+    ASSERT_NO_FATAL_FAILURE(openDemo(QStringLiteral("9008"), QStringLiteral("3")));
     waitStatus(1);
     ZVWorkDetailTableViewCell* first = row(0);
     ASSERT_NE(first, nullptr);
@@ -406,18 +411,7 @@ TEST_F(FinishDetail, ItemsTabShowsTheHomeworkAndKeepsItsAnswer)
 // every row of the card lies inside the row the tab gives it.
 TEST_F(FinishDetail, AHomeworkWithoutItemsShowsItsTextWholeInItsCard)
 {
-    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    vc = new ZVWorkFinshDetailViewController();
-    auto c = std::make_shared<ZVClassModel>();
-    c->classId = QStringLiteral("302");
-    c->className = QStringLiteral("三年级二班");
-    vc->setClasses({c});
-    vc->setParam({{"workId", "5003"}, {"workType", "1"}, {"classId", "302"}, {"className", "三年级二班"}, {"userId", "10001"}});
-    nav = new ZVNavigationController(new ui::ViewController());
-    h->open(nav);
-    nav->pushViewController(vc, false);
-    h->settle();
+    ASSERT_NO_FATAL_FAILURE(openDemo(QStringLiteral("5003"), QStringLiteral("1")));
     waitStatus(1);
     h->tap(vc->columnTab()->buttons()[1]);
     ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));

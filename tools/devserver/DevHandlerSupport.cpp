@@ -52,6 +52,19 @@ QJsonObject userOf(const DevState& s, const QString& userId)
 
 QString dutyOf(const DevState& s, const QString& userId) { return DevSchoolStore(s).dutyOf(userId); }
 
+QString challengerOf(const DevState& s, const QString& userId)
+{
+    const DevSchoolStore school(s);
+    const QString duty = school.dutyOf(userId);
+    if (duty == u"STUDENT")
+        return userId;
+    if (duty == u"PARENT") {
+        const QStringList children = school.childrenOf(userId);
+        return children.isEmpty() ? QString() : children.first();
+    }
+    return {};
+}
+
 SignedIn signedIn(const DevRequest& r, const DevState& s, const UserKeys& keys)
 {
     SignedIn out;

@@ -36,6 +36,9 @@ QByteArray formField(const DevRequest& r, const char* name);
 // when the school has no such person.
 QJsonObject userOf(const DevState& s, const QString& userId);
 QString dutyOf(const DevState& s, const QString& userId);
+// The student whose challenges a user plays or looks back on: a student themself, a parent their
+// first child; nobody for a teacher, who sees the questions alone.
+QString challengerOf(const DevState& s, const QString& userId);
 
 inline const QString kExpiredMessage = QStringLiteral("登录已失效,请重新登录");
 

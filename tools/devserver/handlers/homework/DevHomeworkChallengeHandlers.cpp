@@ -39,21 +39,6 @@ bool answeredRight(const QJsonValue& v)
     return false;
 }
 
-// The student whose challenges the user plays or reads: a student themself, a parent their
-// first child; nobody for a teacher.
-QString studentFor(const DevState& s, const QString& userId)
-{
-    const DevSchoolStore school(s);
-    const QString duty = school.dutyOf(userId);
-    if (duty == u"STUDENT")
-        return userId;
-    if (duty == u"PARENT") {
-        const QStringList children = school.childrenOf(userId);
-        return children.isEmpty() ? QString() : children.first();
-    }
-    return {};
-}
-
 // A moment in milliseconds, sent as decimal text or a number.
 std::optional<qint64> moment(const QJsonObject& keys, const char* key)
 {
@@ -80,7 +65,7 @@ const DevRegistrar homeworkChallengeHandlersRegistrar([](DevServer& server) {
         const QString type = str(r.keys, "type");
         if ((type != u"1" && type != u"2") || !optionalText(r.keys, "workId") || !optionalText(r.keys, "bankId"))
             return DevResponse::refuse(kBadParameter);
-        const QString studentId = studentFor(s, user);
+        const QString studentId = challengerOf(s, user);
         const DevLearningStore learning(s);
         QJsonArray out;
         if (!studentId.isEmpty())
@@ -91,7 +76,7 @@ const DevRegistrar homeworkChallengeHandlersRegistrar([](DevServer& server) {
     });
 
     registerSignedIn(server, QStringLiteral("cloudWork/GenerateMagicRecord"), {{"userId"}, Unnamed::Expired}, [](const DevRequest& r, DevState& s, const QString& user) {
-        const QString studentId = studentFor(s, user);
+        const QString studentId = challengerOf(s, user);
         if (studentId.isEmpty())
             return DevResponse::refuse(QStringLiteral("只有学生可以挑战"));
         const QJsonValue answers = r.keys.value(QStringLiteral("answerInfo"));

@@ -12,21 +12,6 @@
 namespace dev {
 namespace {
 
-// The student whose attempts a page looks back on: a student themself, a parent their first
-// child; nobody for a teacher, who sees the questions alone.
-QString studentOf(const DevState& s, const QString& userId)
-{
-    const DevSchoolStore school(s);
-    const QString duty = school.dutyOf(userId);
-    if (duty == u"STUDENT")
-        return userId;
-    if (duty == u"PARENT") {
-        const QStringList children = school.childrenOf(userId);
-        return children.isEmpty() ? QString() : children.first();
-    }
-    return {};
-}
-
 // The attempt looked back on: the one numbered `order` (1 for the student's first at the bank),
 // or the latest for no number ("0" or empty). Null when there is no such attempt.
 QJsonValue attemptJSON(const DevState& s, const QString& studentId, const QString& bankId, const QString& order)
@@ -73,7 +58,7 @@ const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
             questions.append(q.toJson());
         QJsonObject answer{{QStringLiteral("questions"), questions}};
         if (formField(r, "review") == "1") {
-            const QString studentId = studentOf(s, QString::fromUtf8(formField(r, "userId")));
+            const QString studentId = challengerOf(s, QString::fromUtf8(formField(r, "userId")));
             // A teacher looks at the questions; a student or parent at the child's attempt.
             answer.insert(QStringLiteral("player"), !studentId.isEmpty());
             answer.insert(QStringLiteral("attempt"), attemptJSON(s, studentId, bankId, QString::fromUtf8(formField(r, "orderNum"))));
