@@ -1,13 +1,15 @@
 // What the local school answers is what its screens read: an avatar as an address that answers
 // the picture, wherever a head is given; game tiles and courseware as files that open; honest
 // challenge grades and a review of the attempt; the quick-correction remark among the answer's
-// comments; the appointment notice's time as text.
+// comments; the appointment notice's time as text; each person among a sent notification's
+// receivers with a head, which tells them from a receiving class.
 #include "DevWire.h"
 #include "TestSupport.h"
 #include "model/DevUploadStore.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QUrl>
@@ -315,6 +317,49 @@ TEST_F(ScreensRead, TheAppointmentNoticeGivesItsReceiversTheTimeAsText)
     bool isNumber = false;
     text(call(sender, QStringLiteral("notify/GetNotificationDetail"), {{"notificationid", "9102"}}, "userid"), "time").toLongLong(&isNumber);
     EXPECT_TRUE(isNumber);
+}
+
+// The sent detail shows a receiver with a head as one person with their read mark, one without
+// as a class with its counts: every person comes with a picture that answers, whether the seed
+// gave them an avatar or not, and a class with none.
+TEST_F(ScreensRead, EachPersonAmongTheSentDetailsReceiversHasAHeadThatAnswersAPicture)
+{
+    const devwire::Session teacher = as(QStringLiteral("teacher"));
+    const QJsonObject sent = call(teacher, QStringLiteral("notify/SendNotification"),
+                                  {{"content", "周三教研活动改到下午"}, {"type", "3"},
+                                   {"receivers", QJsonArray{QJsonObject{{"rangeId", "10009"}, {"rangeType", "400"}, {"receiverType", "400"}}}}});
+    ASSERT_TRUE(accepted(sent)) << text(sent, "message").toStdString();
+    const QString newest = text(call(teacher, QStringLiteral("notify/GetSendNotification"), {{"sendTime", "0"}}, "userid").value("notifications").toArray().first(),
+                                "notificationId");
+    const struct {
+        const char* what;
+        QString notificationId;
+        QStringList persons;  // name, and "1" when read
+    } cases[] = {
+        {"the demo's colleagues, one of whom read it", "9003", {"陈静", "", "刘洋", "", "周建国", "1"}},
+        {"a colleague who chose no avatar", newest, {"赵老师", ""}},
+        {"a class", "9001", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonArray rows = call(teacher, QStringLiteral("notify/GetNotificationDetail"), {{"notificationid", c.notificationId}, {"contentType", "3"}}, "userid")
+                                    .value("receiverList")
+                                    .toArray();
+        ASSERT_FALSE(rows.isEmpty());
+        QStringList persons;
+        for (const QJsonValue row : rows) {
+            const QString head = text(row, "headUrl");
+            if (text(row, "rangeType") == u"110") {
+                EXPECT_TRUE(head.isEmpty()) << head.toStdString();
+                continue;
+            }
+            persons << text(row, "rangName") << (text(row, "state") == u"1" ? QStringLiteral("1") : QString());
+            const auto [status, body] = fetch(head);
+            EXPECT_EQ(status, 200) << text(row, "rangName").toStdString() << " " << head.toStdString();
+            EXPECT_FALSE(QImage::fromData(body).isNull()) << head.toStdString();
+        }
+        EXPECT_EQ(persons, c.persons);
+    }
 }
 
 } // namespace DevWhatScreensReadServerTest

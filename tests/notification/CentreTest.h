@@ -79,19 +79,22 @@ protected:
         settleStore();
         h.settle();
     }
-    // Waits until the path has been asked n times and every answer has been handled: a reply
-    // is marked finished just before its handler runs, within the same call.
+    // Waits until the path has been asked n times and every answer of this test's server has
+    // been handled: a reply is marked finished just before its handler runs, within the same
+    // call. A request an earlier test left to its server, gone since, is none of this test's.
     void answered(const char* path, int n)
     {
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            if (server().requestCount(path) < n)
-                return false;
-            for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
-                if (!reply->isFinished())
-                    return false;
-            return true;
-        }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) >= n && pendingReplies().isEmpty(); }))
+            << path << " asked " << server().requestCount(path) << " times; unanswered: " << pendingReplies().join(u' ').toStdString();
         h.settle();
+    }
+    QStringList pendingReplies()
+    {
+        QStringList out;
+        for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+            if (!reply->isFinished() && reply->url().port() == server().port())
+                out.append(reply->url().path());
+        return out;
     }
     QStringList ids(const QList<std::shared_ptr<ZVSendNotListModel>>& rows) const
     {

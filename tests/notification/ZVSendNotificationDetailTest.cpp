@@ -4,6 +4,7 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "ComposeTest.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "ScrollView.h"
@@ -106,6 +107,37 @@ TEST_F(DetailTest, ASentNotificationShowsItsTextAndPerRangeReadCounts)
 
     for (const auto& [code, text] : {std::pair{"400", "教师"}, {"300", "家长"}, {"100", "学生"}, {"700", ""}, {"", ""}})
         EXPECT_EQ(Detail::rangeTypeText(QLatin1String(code)), QString::fromUtf8(text)) << code;
+}
+
+// Over the local school's own answer, the demo notice to colleagues lists each colleague as one
+// person with their avatar, read or not, and none of them as a group of one.
+TEST_F(DetailTest, ColleaguesOfTheSchoolsAnswerArePersonsWithTheirAvatarAndReadMark)
+{
+    auto* d = new Detail();
+    keep = d;
+    showSentDetail(d, QStringLiteral("9003"));
+    waitFor("notify/GetNotificationDetail", ++detailLoads);
+    ASSERT_TRUE(h.tap(d->objectButton()));
+    h.advance(0.5);
+    EXPECT_TRUE(h.hasText(QStringLiteral("教师")));
+    EXPECT_FALSE(h.hasText(QStringLiteral("已读0/1")));
+    const struct {
+        const char* name;
+        const char* mark;
+    } rows[] = {{"陈静", ""}, {"刘洋", ""}, {"周建国", "已读"}};
+    ASSERT_EQ(d->tableView()->numberOfRowsInSection(0), 3);
+    const QImage placeholder = ui::Image::named(QStringLiteral("menu_role_header_default")).qimage();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        auto* person = qobject_cast<ZVSendObjectTableViewCell*>(d->tableView()->cellForRowAtIndexPath({i, 0}));
+        ASSERT_NE(person, nullptr) << "a person row, not a group's";
+        EXPECT_EQ(person->nameLabel()->text(), QString::fromUtf8(rows[i].name));
+        EXPECT_EQ(rowDetail(d, i), QString::fromUtf8(rows[i].mark));
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return person->avatarImageView()->image().qimage() != placeholder;
+        })) << "the avatar's address answers a picture";
+    }
 }
 
 // The sheet follows the age when the detail came; the tap is judged again by the age at that

@@ -30,6 +30,11 @@ face() {
 face avatar_student.png '#bfe3ff' '#2b2b2b' '#2f7fd8' 0 0
 face avatar_teacher.png '#ffe2c6' '#3a2a20' '#4a6b8a' 0 1
 face elite_teacher.png '#e4dcff' '#4a2e22' '#c2476b' 1 0
+# Whoever has chosen no avatar of their own: a grey figure on a pale disc.
+convert -size 120x120 xc:'#e6e9ee' \
+  -fill '#b4bcc8' -draw 'circle 60,50 60,27' -draw 'ellipse 60,122 40,36 180,360' \
+  \( -size 120x120 xc:black -fill white -draw 'circle 60,60 60,0' \) -alpha off -compose CopyOpacity -composite \
+  -strip avatar_default.png
 
 # Rounded square icons (120 x 120 for 56-60 points).
 icon() {

@@ -66,6 +66,13 @@ Person person(DevState& s, const QString& userId)
     return {str(user, "userName"), str(user, "userHead"), str(user, "positionName")};
 }
 
+// A receiver who is one person is told from a receiving class by having a head, so someone who
+// never chose an avatar is given the school's plain one.
+QString receiverHead(const Person& p)
+{
+    return p.head.isEmpty() ? QStringLiteral("{file}/files/images/avatar_default.png") : p.head;
+}
+
 QJsonObject receivedRow(DevState& s, const DevInboxEntry& e)
 {
     const DevNotification& n = e.notification;
@@ -93,7 +100,7 @@ QJsonArray receiverList(DevState& s, const DevNotification& n)
         } else {
             const Person p = person(s, r.rangeId);
             row.insert(QStringLiteral("rangName"), p.name);
-            row.insert(QStringLiteral("headUrl"), p.head);
+            row.insert(QStringLiteral("headUrl"), receiverHead(p));
             row.insert(QStringLiteral("position"), p.position);
             row.insert(QStringLiteral("state"), c.read > 0 ? QStringLiteral("1") : QStringLiteral("0"));
         }
@@ -282,7 +289,7 @@ const DevRegistrar notifyHandlersRegistrar([](DevServer& server) {
             const Person p = person(s, m.userId);
             out.append(QJsonObject{{QStringLiteral("userId"), m.userId},
                                    {QStringLiteral("userName"), p.name},
-                                   {QStringLiteral("headUrl"), p.head},
+                                   {QStringLiteral("headUrl"), receiverHead(p)},
                                    {QStringLiteral("state"), m.read ? QStringLiteral("1") : QStringLiteral("0")}});
         }
         return DevResponse::ok({{QStringLiteral("notifyUsers"), withFileHost(out, r)}});
