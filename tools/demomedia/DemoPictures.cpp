@@ -73,20 +73,37 @@ void drawBlackboard(QPainter& p, QSize s, const QString& caption, const QString&
     p.fillRect(w * 2 / 3, h - h / 14 - h / 60, w / 14, h / 60 + 2, chalk);
 }
 
+struct Page {
+    QColor desk;
+    qreal tilt;        // at most this many degrees either way
+    QSizeF share;      // of the picture's width and height
+    int shadowAlpha;
+    QColor paper;
+};
+
+// A sheet lying on a desk, slightly turned as a phone photo would catch it, with its shadow. The
+// painter is left turned and centred on the sheet (restored by the caller), and the sheet's
+// rectangle in those coordinates is returned.
+QRectF turnedPage(QPainter& p, QSize s, QRandomGenerator& rng, const Page& look)
+{
+    const int w = s.width(), h = s.height();
+    p.fillRect(0, 0, w, h, look.desk);
+    p.save();
+    p.translate(w / 2.0, h / 2.0);
+    p.rotate(-look.tilt + rng.bounded(2 * look.tilt));
+    const QRectF page(-w * look.share.width() / 2, -h * look.share.height() / 2, w * look.share.width(), h * look.share.height());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, look.shadowAlpha));
+    p.drawRect(page.translated(4, 5));
+    p.setBrush(look.paper);
+    p.drawRect(page);
+    return page;
+}
+
 void drawNotebook(QPainter& p, QSize s, const QString& caption, const QString& text, QRandomGenerator& rng)
 {
     const int w = s.width(), h = s.height();
-    p.fillRect(0, 0, w, h, QColor(0x6b, 0x5b, 0x4b));  // the desk under the page
-    // The page, slightly turned as a phone photo would catch it.
-    p.save();
-    p.translate(w / 2.0, h / 2.0);
-    p.rotate(-2.0 + rng.bounded(4.0));
-    const QRectF page(-w * 0.42, -h * 0.45, w * 0.84, h * 0.9);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
-    p.drawRect(page.translated(4, 5));
-    p.setBrush(QColor(0xfb, 0xf8, 0xef));
-    p.drawRect(page);
+    const QRectF page = turnedPage(p, s, rng, {QColor(0x6b, 0x5b, 0x4b), 2.0, {0.84, 0.9}, 60, QColor(0xfb, 0xf8, 0xef)});
     const QFont body = fontOf(h / 18);
     const QFontMetrics fm(body);
     const qreal lineHeight = fm.height() * 1.35;
@@ -228,17 +245,8 @@ void drawTitleCard(QPainter& p, QSize s, const QString& caption, const QString& 
 // first line of each paragraph indented two squares, as pupils are taught to write.
 void drawComposition(QPainter& p, QSize s, const QString& caption, const QString& text, QRandomGenerator& rng)
 {
-    const int w = s.width(), h = s.height();
-    p.fillRect(0, 0, w, h, QColor(0x7a, 0x66, 0x52));  // the desk
-    p.save();
-    p.translate(w / 2.0, h / 2.0);
-    p.rotate(-1.5 + rng.bounded(3.0));
-    const QRectF page(-w * 0.45, -h * 0.46, w * 0.9, h * 0.92);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 70));
-    p.drawRect(page.translated(4, 5));
-    p.setBrush(QColor(0xfd, 0xfb, 0xf3));
-    p.drawRect(page);
+    const int w = s.width();
+    const QRectF page = turnedPage(p, s, rng, {QColor(0x7a, 0x66, 0x52), 1.5, {0.9, 0.92}, 70, QColor(0xfd, 0xfb, 0xf3)});
     const int columns = 14;
     const qreal cell = page.width() * 0.9 / columns;
     const qreal gap = cell * 0.35;
