@@ -116,4 +116,21 @@ TEST_F(SeedConsistency, AResourcesFileTypeIsTheKindOfItsFile)
     }
 }
 
+// The school's records give the demo teacher and student a picture: their own accounts show it
+// too, rather than the placeholder, and so does the teacher's homework card.
+TEST_F(SeedConsistency, ThePictureOfAPersonIsTheSameInTheirAccountAsInTheSchool)
+{
+    for (const char* account : {"teacher", "student"}) {
+        const devwire::Session who = as(QLatin1String(account));
+        const QString head = text(call(who, QStringLiteral("member/getUserInfo")).value("user").toObject(), "userHead");
+        EXPECT_FALSE(head.isEmpty()) << account;
+        EXPECT_EQ(fetch(head), 200) << account << " " << qPrintable(head);
+    }
+    const devwire::Session teacher = as(QStringLiteral("teacher"));
+    const QString head = text(call(teacher, QStringLiteral("member/getUserInfo")).value("user").toObject(), "userHead");
+    const QJsonArray works = call(teacher, QStringLiteral("workManager/getMyWorks"), {{"workStatus", 0}, {"timeline", "0"}}).value("works").toArray();
+    ASSERT_FALSE(works.isEmpty());
+    EXPECT_EQ(text(works.first().toObject(), "userIcon"), head);
+}
+
 } // namespace devseedconsistency

@@ -243,6 +243,7 @@ TEST_F(ZVMyInfoTest, EveryValueStopsShortOfTheDisclosureArrow)
 TEST_F(ZVMyInfoTest, ANewAvatarIsSavedAndAnnouncedAQuarterSecondLater)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString before = ZVCommonVariable::sharedZVCommonVariable().user()->userHead;
     ZVAccountInfoViewController* vc = openAccount();
     int announced = 0;
     QObject owner;
@@ -267,9 +268,10 @@ TEST_F(ZVMyInfoTest, ANewAvatarIsSavedAndAnnouncedAQuarterSecondLater)
     EXPECT_EQ(announced, 0);
     h.advance(0.2);
     EXPECT_EQ(announced, 0);
-    EXPECT_TRUE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty());
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->userHead, before);
     h.advance(0.1);
     EXPECT_EQ(announced, 1);
+    EXPECT_NE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead, before);
     EXPECT_FALSE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty());
 }
 
