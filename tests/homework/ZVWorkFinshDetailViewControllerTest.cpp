@@ -344,7 +344,7 @@ TEST_F(FinishDetail, LongMissingNamesWrapWholeWithTheirCount)
             EXPECT_LE(bar->frame().y() + bar->warnButton()->frame().maxY(), vc->tableHeadView()->height());
             EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), (foldedAgain ? 260 : 280) + extra);
             h->advance(1);
-            h->screenshot(QStringLiteral("homework_finish_detail_long_names_%1_%2").arg(c.size.width).arg(foldedAgain ? "folded" : "loaded"));
+            h->screenshot(QStringLiteral("homework_finish_detail_%1_names_%2_%3").arg(c.wraps ? "long" : "short").arg(c.size.width).arg(foldedAgain ? "folded" : "loaded"));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_TRUE(bar->moreButton()->isSelected());
