@@ -18,6 +18,10 @@ namespace {
 constexpr double kMoreTitleX = 33;
 constexpr double kMoreArrowGap = 3;
 constexpr double kMoreArrowSide = 12;
+// The names: under the title, one line of them 19 high.
+constexpr double kNamesTop = 48;
+constexpr double kNamesLineHeight = 19;
+constexpr double kUnbounded = 1e6;
 
 ui::Image moreArrow(const QString& name)
 {
@@ -92,19 +96,27 @@ void ZVNotSubmitView::placeMoreArrow()
     m_moreButton->setImageEdgeInsets({0, kMoreTitleX + titleWidth + kMoreArrowGap, 0, 0});
 }
 
-void ZVNotSubmitView::layoutFolded()
-{
-    m_detailLabel->setNumberOfLines(1);
-    m_detailLabel->setFrame({15, 48, ui::Screen::mainScreen().size().width - 85, 19});
-    placeButtons();
-}
-
-double ZVNotSubmitView::layoutUnfolded()
+double ZVNotSubmitView::placeNames()
 {
     const double width = ui::Screen::mainScreen().size().width - 85;
     m_detailLabel->setNumberOfLines(0);
     const double h = m_detailLabel->sizeThatFits({width, 0}).height;
-    m_detailLabel->setFrame({15, 48, width, h});
+    m_detailLabel->setFrame({15, kNamesTop, width, h});
     placeButtons();
-    return h + 143;
+    return h;
 }
+
+double ZVNotSubmitView::layoutFolded()
+{
+    // Cut at the end of a line, the names would lose the count that follows them ("…等8人未交…"):
+    // as many lines as they need instead. One line keeps its usual height.
+    const double oneLine = m_detailLabel->sizeThatFits({kUnbounded, 0}).height;
+    const double h = placeNames();
+    if (h > oneLine + 0.5)
+        return h - kNamesLineHeight;
+    m_detailLabel->setFrame({15, kNamesTop, m_detailLabel->width(), kNamesLineHeight});
+    placeButtons();
+    return 0;
+}
+
+double ZVNotSubmitView::layoutUnfolded() { return placeNames() + 143; }

@@ -257,19 +257,39 @@ void ZVWorkFinshDetailViewController::layoutHeader()
         m_tableHeadView->addSubview(m_previewWork);
     }
     const bool bar = ZVCommonMethod::currentRole() == 1 && !unCommitUsers().isEmpty();
-    m_tableHeadView->setFrame({0, 0, W, bar ? kFinishHeaderWithBar : kFinishHeaderHeight});
+    double extra = 0;
     if (bar) {
         if (!m_submitView) {
             m_submitView = new ZVNotSubmitView(ui::Rect(0, kFinishHeaderHeight, W, 140));
             m_submitView->moreButton()->addTarget([this] { moreClick(); }, ui::ControlEvent::TouchUpInside, this);
             m_submitView->warnButton()->addTarget([this] { warnClick(); }, ui::ControlEvent::TouchUpInside, this);
         }
+        if (!isUnfolded()) {
+            // The bar keeps its place and grows or shrinks with its names.
+            const double before = m_foldedExtra;
+            extra = showFoldedNames();
+            const ui::Rect f = m_submitView->frame();
+            m_submitView->setFrame({f.x(), f.y(), f.width(), f.height() - before + extra});
+            // The empty page under the header moves with it.
+            if (m_pageView) {
+                const ui::Rect p = m_pageView->frame();
+                m_pageView->setFrame({p.x(), p.y() - before + extra, p.width(), p.height()});
+            }
+        }
         if (m_submitView->superview() != m_tableHeadView.get())
             m_tableHeadView->addSubview(m_submitView);
     } else if (m_submitView) {
         m_submitView->removeFromSuperview();
     }
+    m_tableHeadView->setFrame({0, 0, W, bar ? kFinishHeaderWithBar + extra : kFinishHeaderHeight});
     m_tableView->setTableHeaderView(m_tableHeadView);
+}
+
+double ZVWorkFinshDetailViewController::showFoldedNames()
+{
+    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
+    m_foldedExtra = m_submitView->layoutFolded();
+    return m_foldedExtra;
 }
 
 void ZVWorkFinshDetailViewController::reloadUI()
@@ -278,8 +298,6 @@ void ZVWorkFinshDetailViewController::reloadUI()
     const qint64 done = commitUsers().size();
     const qint64 total = done + unCommitUsers().size();
     m_previewWork->setCounts(done, total);
-    if (m_submitView)
-        m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
     m_tableView->setHidden(false);
     m_tableView->reloadData();
 }
@@ -319,19 +337,18 @@ void ZVWorkFinshDetailViewController::fold()
     m_submitView->setUnfolded(false);
     if (commitUsers().isEmpty())
         showPageView();
-    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
-    m_submitView->layoutFolded();
-    m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, 143});
-    setTableHeadViewHeight(kFinishFoldedHeader);
+    const double extra = showFoldedNames();
+    m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, 143 + extra});
+    setTableHeadViewHeight(kFinishFoldedHeader + extra);
     if (m_pageView)
-        m_pageView->setFrame({0, ZVCommonMethod::currentRole() == 3 ? 120.0 : 300.0, view()->width(), 200});
+        m_pageView->setFrame({0, ZVCommonMethod::currentRole() == 3 ? 120.0 : 300.0 + extra, view()->width(), 200});
 }
 
 void ZVWorkFinshDetailViewController::showPageView()
 {
     if (!m_pageView) {
         m_pageView = new ZVDefaultPageView(
-            ui::Rect(0, ZVCommonMethod::currentRole() == 3 ? 120 : 310, view()->width(), 200));
+            ui::Rect(0, ZVCommonMethod::currentRole() == 3 ? 120 : 310 + m_foldedExtra, view()->width(), 200));
         m_pageView->setPageType(14);
         // The invitation to send a reminder is a teacher's to act on; a family reading an
         // elite class's homework has nobody to remind.

@@ -112,6 +112,8 @@ private:
     void fold();
     void unfold();
     void showPageView();
+    // The few names of the folded bar, laid out whole; returns the height they take beyond one line.
+    double showFoldedNames();
     void warnClick();
     // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
     void changeAnswer(
@@ -153,4 +155,7 @@ private:
     ZVPreviewWorkContext* m_previewWork = nullptr;
     ui::Strong<ZVNotSubmitView> m_submitView;
     ui::Strong<ZVDefaultPageView> m_pageView;
+    // What the folded names take beyond one line: the bar, the header and the empty page below
+    // them move down by it.
+    double m_foldedExtra = 0;
 };

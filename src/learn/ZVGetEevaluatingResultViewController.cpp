@@ -27,6 +27,7 @@
 #include "ZVWorkFormat.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -259,10 +260,20 @@ void ZVGetEevaluatingResultViewController::leftClick()
     ui::NavigationController* nav = navigationController();
     if (!nav)
         return;
-    for (ui::ViewController* vc : nav->viewControllers()) {
+    const QList<ui::ViewController*> stack = nav->viewControllers();
+    for (ui::ViewController* vc : stack) {
         if (qobject_cast<ZVImproveCourseViewController*>(vc) || qobject_cast<ZVWorkDetailViewController*>(vc)) {
             nav->popToViewController(vc, true);
             return;
         }
     }
+    // Begun elsewhere (a teacher's look at a homework's exercises): back to where the first
+    // exercise page of the challenge was opened from, past its retries; with no such page, one
+    // step back. A back button that does nothing would leave a swipe as the only way out.
+    const auto first = std::find_if(stack.begin(), stack.end(),
+                                    [](ui::ViewController* vc) { return qobject_cast<ZVImproveItemViewController*>(vc) != nullptr; });
+    if (first != stack.end() && first != stack.begin())
+        nav->popToViewController(*(first - 1), true);
+    else
+        nav->popViewControllerAnimated(true);
 }

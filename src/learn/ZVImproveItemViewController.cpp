@@ -56,8 +56,6 @@ void ZVImproveItemViewController::viewDidLoad()
 
 void ZVImproveItemViewController::pageDidFinishLoad()
 {
-    if (isViewOnly() && button())
-        button()->setHidden(true);
     // Every finished load starts a countdown of its own and begins the attempt again; a countdown
     // started before runs on to its end.
     m_beganTime = ZVImprovePage::nowText();
@@ -84,8 +82,6 @@ void ZVImproveItemViewController::tick(qint64& remaining, platform::Timer* timer
             m_label->setText(QStringLiteral("00:00"));
         m_ready = true;
         activate([this] { rightClick(); });
-        if (isViewOnly() && button())
-            button()->setHidden(true);
         return;
     }
     if (m_label)
@@ -103,7 +99,8 @@ void ZVImproveItemViewController::topicLink(const ZVImprovePage::Link& link)
 void ZVImproveItemViewController::rightClick()
 {
     ui::NavigationController* nav = navigationController();
-    if (!nav)
+    // A page only looked at (a finished or overdue challenge, a teacher's look) is never an attempt.
+    if (!nav || isViewOnly())
         return;
     m_endTime = ZVImprovePage::nowText();
     auto* check = new ZVCompareResultViewController();

@@ -65,6 +65,7 @@ public:
 
 protected:
     void pageDidFinishLoad() override;
+    bool offersBottomButton() const override { return !isViewOnly(); }
     void topicLink(const ZVImprovePage::Link& link) override;
 
 private:

@@ -100,7 +100,7 @@ void ZVImproveWebScreen::didFailLoadWithError(ui::WebView*, const QString&)
 
 void ZVImproveWebScreen::scrollViewDidScroll()
 {
-    if (!m_webView || !m_button)
+    if (!m_webView || !m_button || !offersBottomButton())
         return;
     const double contentHeight = m_webView->contentHeight();
     // The page cannot be pulled past its end: scrolled right to the end, its last point lies on

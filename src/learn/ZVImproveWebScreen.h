@@ -47,6 +47,8 @@ protected:
     // Both controls open the next screen and look active.
     void activate(std::function<void()> action);
     virtual void pageDidFinishLoad() {}
+    // A page only looked at offers no way on at its end.
+    virtual bool offersBottomButton() const { return true; }
     virtual void topicLink(const ZVImprovePage::Link& link) = 0;
 
 private:

@@ -157,16 +157,36 @@ TEST_F(CheckAll, OneSendAtATimeThenTheListHearsAndReloads)
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) > loads; }));
 }
 
-TEST_F(CheckAll, TheStateMustBeTheTextOneAndTheServersMessageIsNotShown)
+// Only the text "1" accepts. A refusal says the school's reason, as quick correction does, so
+// the teacher learns that, say, nothing is left to correct; a refusal without one and a lost
+// connection say "操作失败!". Each leaves the screen open for another try.
+TEST_F(CheckAll, TheStateMustBeTheTextOneAndARefusalSaysTheSchoolsReason)
 {
-    open();
+    open(QStringLiteral("1"), QStringLiteral("301"));
     ASSERT_FALSE(HasFatalFailure());
     h->typeText(vc->textView(), QStringLiteral("好"));
-    for (const QJsonValue& state : {QJsonValue(QStringLiteral("01")), QJsonValue(QStringLiteral("2"))}) {
-        server().queueAnswer(kAll, {{"state", state}, {"message", "没有需要批改的作业"}});
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString toast;
+    };
+    const auto refusal = [this](const QJsonValue& state, const QString& message) {
+        return [this, state, message] { server().queueAnswer(kAll, {{"state", state}, {"message", message}}); };
+    };
+    const QList<Case> cases{
+        {"state 01", refusal(QStringLiteral("01"), QStringLiteral("没有需要批改的作业")), QStringLiteral("没有需要批改的作业")},
+        {"state 2", refusal(QStringLiteral("2"), QStringLiteral("没有需要批改的作业")), QStringLiteral("没有需要批改的作业")},
+        {"no reason", refusal(QStringLiteral("0"), QString()), QStringLiteral("操作失败!")},
+        {"a blank reason", refusal(QStringLiteral("0"), QStringLiteral("  ")), QStringLiteral("操作失败!")},
+        {"lost", [this] { server().queueFault(kAll, dev::Fault::Drop); }, QStringLiteral("操作失败!")},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
         h->tap(vc->rightButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
-        EXPECT_FALSE(h->hasText(QStringLiteral("没有需要批改的作业")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kAll) == sent + 1 && h->hudText() == c.toast; }));
+        ++sent;
         EXPECT_EQ(nav->topViewController(), vc);
         h->advance(2);
     }

@@ -212,6 +212,152 @@ TEST_F(FinishDetail, TheFoldButtonsArrowFollowsItsTitle)
     }
 }
 
+// Which way an arrow drawn in the picture points: 1 down, -1 up, 0 neither (a box, a tick, …).
+// Down: the middle column is inked only low, the outer columns only high; up the other way.
+int arrowDirection(const QImage& picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    // Ink: what is drawn, neither see-through nor the white of the bar under it.
+    const auto ink = [&](int x, int y) {
+        const QRgb p = img.pixel(x, y);
+        return qAlpha(p) > 128 && std::min({qRed(p), qGreen(p), qBlue(p)}) < 200;
+    };
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (ink(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right - left < 3 || bottom - top < 3)
+        return 0;
+    const int quarter = (bottom - top + 1) / 4;
+    const auto inkedBetween = [&](int x, int from, int to) {
+        for (int y = from; y <= to; ++y)
+            if (ink(x, y))
+                return true;
+        return false;
+    };
+    const auto high = [&](int x) { return inkedBetween(x, top, top + quarter); };
+    const auto low = [&](int x) { return inkedBetween(x, bottom - quarter, bottom); };
+    const int middle = (left + right) / 2;
+    if (!high(middle) && low(middle) && high(left) && !low(left) && high(right) && !low(right))
+        return 1;
+    if (high(middle) && !low(middle) && !high(left) && low(left) && !high(right) && low(right))
+        return -1;
+    return 0;
+}
+
+TEST(FoldArrows, TheArrowTellsOfArrowsAndNotOfBoxes)
+{
+    QImage down(20, 20, QImage::Format_ARGB32), up(20, 20, QImage::Format_ARGB32), box(20, 20, QImage::Format_ARGB32);
+    for (QImage* img : {&down, &up, &box})
+        img->fill(Qt::transparent);
+    for (int i = 0; i <= 6; ++i) {
+        for (int t = 0; t < 2; ++t) {
+            down.setPixel(4 + i, 7 + i + t, 0xff000000);
+            down.setPixel(16 - i, 7 + i + t, 0xff000000);
+            up.setPixel(4 + i, 13 - i + t, 0xff000000);
+            up.setPixel(16 - i, 13 - i + t, 0xff000000);
+        }
+    }
+    for (int i = 2; i < 18; ++i)
+        for (int j : {2, 17}) {
+            box.setPixel(i, j, 0xff000000);
+            box.setPixel(j, i, 0xff000000);
+        }
+    EXPECT_EQ(arrowDirection(down), 1);
+    EXPECT_EQ(arrowDirection(up), -1);
+    EXPECT_EQ(arrowDirection(box), 0);
+}
+
+// "查看全部" unfolds and "收起" folds: a down arrow and an up arrow, not a ticked and an empty box.
+TEST_F(FinishDetail, TheFoldButtonShowsADownArrowToUnfoldAndAnUpArrowToFold)
+{
+    server().queueAnswer(kStatus, status(1, 6));
+    open();
+    waitStatus(1);
+    ui::Button* more = vc->submitView()->moreButton();
+    for (const auto& [title, direction] : {std::pair{QStringLiteral("查看全部"), 1}, std::pair{QStringLiteral("收起  "), -1}}) {
+        SCOPED_TRACE(title.toStdString());
+        ASSERT_EQ(more->currentTitle(), title);
+        ASSERT_FALSE(more->currentImage().isNull());
+        EXPECT_EQ(arrowDirection(more->currentImage().qimage()), direction);
+        // Drawn on the bar: what the teacher sees beside the text.
+        more->layoutIfNeeded();
+        const QImage shown = more->imageView()->QWidget::grab().toImage();
+        EXPECT_EQ(arrowDirection(shown), direction);
+        h->tap(more);
+        h->settle();
+    }
+}
+
+// Names longer than the bar's line are shown whole on more lines, with the count after them;
+// the buttons, the bar and the header make room for them, folded at first and folded again.
+TEST_F(FinishDetail, LongMissingNamesWrapWholeWithTheirCount)
+{
+    const QStringList longNames{QStringLiteral("司马相如"), QStringLiteral("欧阳修文"), QStringLiteral("诸葛孔明"),
+                                QStringLiteral("上官婉儿"), QStringLiteral("慕容复兴"), QStringLiteral("东方明珠"),
+                                QStringLiteral("皇甫嵩山"), QStringLiteral("令狐冲天")};
+    struct Case {
+        const char* name;
+        ui::Size size;
+        QStringList names;
+        QString text;
+        bool wraps;
+    };
+    const QList<Case> cases{
+        {"four long names", {375, 667}, longNames, QStringLiteral("司马相如、欧阳修文、诸葛孔明、上官婉儿等8人未交作业"), true},
+        {"three long names, narrow", {320, 568}, longNames, QStringLiteral("司马相如、欧阳修文、诸葛孔明等8人未交作业"), true},
+        {"short names", {375, 667}, {QStringLiteral("学生1"), QStringLiteral("学生2"), QStringLiteral("学生3")},
+         QStringLiteral("学生1、学生2、学生3等未交作业"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray missingList;
+        for (qsizetype i = 0; i < c.names.size(); ++i)
+            missingList.append(QJsonObject{{"userId", QString::number(20200 + i)}, {"userName", c.names[i]}});
+        server().queueAnswer(kStatus, {{"state", "1"}, {"commitUsers", handedIn(1)}, {"unCommitUsers", missingList}});
+        ASSERT_NO_FATAL_FAILURE(open(c.size));
+        waitStatus(1);
+        ZVNotSubmitView* bar = vc->submitView();
+        ui::Label* label = bar->detailLabel();
+        for (const bool foldedAgain : {false, true}) {
+            SCOPED_TRACE(foldedAgain ? "folded again" : "as loaded");
+            EXPECT_EQ(label->text(), c.text);
+            const double extra = label->height() - 19;
+            const double oneLine = label->sizeThatFits({1e6, 0}).height;
+            const double needed = label->sizeThatFits({label->width(), 0}).height;
+            EXPECT_EQ(needed > oneLine + 0.5, c.wraps) << needed;
+            EXPECT_EQ(extra > 0, c.wraps) << label->height();
+            // Nothing of the text is cut: its label has every line it needs (one line keeps the
+            // bar's usual 19 points).
+            if (c.wraps) {
+                EXPECT_GE(label->height() + 0.5, needed);
+            }
+            EXPECT_EQ(label->numberOfLines(), 0);
+            EXPECT_LE(label->frame().maxY(), bar->moreButton()->frame().y());
+            EXPECT_LE(bar->moreButton()->frame().maxY(), bar->warnButton()->frame().y());
+            EXPECT_LE(bar->warnButton()->frame().maxY(), bar->height());
+            EXPECT_LE(bar->frame().y() + bar->warnButton()->frame().maxY(), vc->tableHeadView()->height());
+            EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), (foldedAgain ? 260 : 280) + extra);
+            h->advance(1);
+            h->screenshot(QStringLiteral("homework_finish_detail_%1_names_%2_%3").arg(c.wraps ? "long" : "short").arg(c.size.width).arg(foldedAgain ? "folded" : "loaded"));
+            h->tap(bar->moreButton());
+            h->settle();
+            ASSERT_TRUE(bar->moreButton()->isSelected());
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("等未交作业")));
+            h->tap(bar->moreButton());
+            h->settle();
+            ASSERT_FALSE(bar->moreButton()->isSelected());
+        }
+        h.reset();
+        server().clearRequests();
+    }
+}
+
 TEST_F(FinishDetail, MissingNamesByScreenWidthAndEveryoneDone)
 {
     for (const auto& [size, text] : {std::pair{ui::Size{375, 667}, "学生1、学生2、学生3、学生4等10人未交作业"},

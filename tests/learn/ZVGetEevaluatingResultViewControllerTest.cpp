@@ -207,13 +207,14 @@ TEST_F(Result, BackReturnsToTheLowestCourseOrHomeworkDetailCountingFromTheRoot)
     struct Case {
         const char* name;
         QStringList stack;  // above the root; the result goes on top
-        int expected;       // index in the stack (root 0) of the new top; -1: the result stays
+        int expected;       // index in the stack (root 0) of the new top
     };
     const QList<Case> cases{
         {"two retries over a course", {"course", "item", "check", "result", "item", "check"}, 1},
         {"two courses", {"plain", "course", "course", "item"}, 2},
         {"homework detail", {"detail", "item", "check", "result", "item"}, 1},
-        {"neither", {"plain", "item"}, -1},
+        // Neither, and no exercise page to go past: one step back, never a button that does nothing.
+        {"neither", {"plain", "item"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +238,7 @@ TEST_F(Result, BackReturnsToTheLowestCourseOrHomeworkDetailCountingFromTheRoot)
         ASSERT_NE(result->navigationItem()->leftBarButtonItem(), nullptr);
         ASSERT_TRUE(h.tapBarItem(result->navigationItem()->leftBarButtonItem()));
         h.advance(0.5);
-        EXPECT_EQ(nav->topViewController(), c.expected < 0 ? result : screens.at(c.expected));
+        EXPECT_EQ(nav->topViewController(), screens.at(c.expected));
     }
 }
 

@@ -55,6 +55,15 @@ protected:
     {
         EXPECT_TRUE(zvtest::waitUntil([&] { return !item->orderNum().isEmpty(); }, 30000));
     }
+    // Scrolls the page to its end as a finger would, and lets the screen hear of it.
+    void scrollToEnd(ZVImproveWebScreen* screen)
+    {
+        ui::WebView* web = screen->webView();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page longer than the screen";
+        web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y >= web->contentHeight() - web->height() - 1; }, 30000));
+        h.settle();
+    }
     static bool follow(ZVImproveWebScreen* screen, const QString& link)
     {
         return screen->shouldStartLoadWithRequest(screen->webView(), QUrl(link), ui::WebNavigationType::LinkClicked);
@@ -160,6 +169,103 @@ TEST_F(Exercise, AViewOnlyPageShowsQuilmoAndNoFinish)
     h.advance(7);
     EXPECT_TRUE(item->rightButton()->isHidden());
     EXPECT_TRUE(item->button()->isHidden());
+}
+
+// A page only looked at (a finished challenge; an overdue one, or a teacher's look from a
+// homework's 作业题目) never offers "完成": not at its end, not once the time has run out.
+TEST_F(Exercise, AViewOnlyPageScrolledToItsEndOffersNoFinish)
+{
+    struct Case {
+        const char* name;
+        const char* account;
+        const char* statse;
+        const char* workId;
+    };
+    const Case cases[] = {
+        {"a teacher's look at a homework", "teacher", "4", "9001"},
+        {"an overdue homework", "student", "4", "9001"},
+        {"a finished challenge", "student", "3", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
+        auto* item = new ZVImproveItemViewController();
+        item->setBankId(QStringLiteral("qa"));
+        item->setUnitId(QStringLiteral("u1"));
+        item->setStatse(QString::fromLatin1(c.statse));
+        if (c.workId)
+            item->setWorkId(QString::fromLatin1(c.workId));
+        item->setQuestionCount(QStringLiteral("1"));
+        push(item);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(scrollToEnd(item));
+        EXPECT_EQ(h.findViewsWithText(QStringLiteral("完成")), QList<ui::View*>());
+        EXPECT_FALSE(item->button()->isVisibleOnScreen());
+        // The time runs out and the page moves again at its end: still nothing to finish.
+        h.advance(7);
+        item->scrollViewDidScroll();
+        h.settle();
+        EXPECT_EQ(h.findViewsWithText(QStringLiteral("完成")), QList<ui::View*>());
+        EXPECT_FALSE(item->button()->isVisibleOnScreen());
+        EXPECT_FALSE(item->rightButton()->isVisibleOnScreen());
+        h.screenshot(QStringLiteral("improve_view_only_end_%1").arg(QLatin1String(c.statse)));
+        // Nor does a stray call go on to the answer check.
+        item->rightClick();
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), item);
+    }
+}
+
+// The way out of every screen of a challenge begun from a homework's 作业题目 (no course and no
+// homework detail on the stack): the result goes back to 作业题目 past the whole challenge, the
+// answer check and the exercise page one step back.
+TEST_F(Exercise, TheBackOfEveryQuilmoScreenLeavesItWhenOpenedFromTheItemsTab)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Case {
+        const char* name;
+        int tapped;    // index in the stack below of the screen whose back is tapped
+        int expected;  // index of the new top
+    };
+    const Case cases[] = {
+        {"评测结果", 4, 1},
+        {"评测结果 of a retry", 7, 1},
+        {"校对答案", 3, 2},
+        {"the exercise page", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A root, 作业题目 (the completion detail, which no Quilmo screen knows), then the
+        // challenge and a retry of it.
+        auto* items = new ui::ViewController();
+        items->setTitle(QStringLiteral("作业管理"));
+        QList<ui::ViewController*> screens{new ui::ViewController(), items};
+        for (int round = 0; round < 2; ++round) {
+            auto* item = new ZVImproveItemViewController();
+            item->setBankId(QStringLiteral("qa"));
+            item->setWorkId(QStringLiteral("9001"));
+            if (round == 0)
+                item->setStatse(QStringLiteral("4"));
+            auto* check = new ZVCompareResultViewController();
+            check->setBankId(QStringLiteral("qa"));
+            check->setWorkId(QStringLiteral("9001"));
+            check->setOrderNum(QStringLiteral("1"));
+            auto* result = new ZVGetEevaluatingResultViewController();
+            result->setBankId(QStringLiteral("qa"));
+            result->setWorkId(QStringLiteral("9001"));
+            screens << item << check << result;
+        }
+        screens.resize(c.tapped + 1);
+        nav = new ZVNavigationController(screens.first());
+        for (qsizetype i = 1; i < screens.size(); ++i)
+            nav->pushViewController(screens[i], false);
+        h.open(nav);
+        h.advance(0.5);
+        ASSERT_EQ(nav->topViewController(), screens.last());
+        ASSERT_TRUE(h.tapBack(nav));
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), screens.at(c.expected));
+    }
 }
 
 TEST_F(Exercise, LinksActOnlyFromTheWebSitesOwnPages)
@@ -319,10 +425,7 @@ TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
             ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
         }
         ui::WebView* web = c.screen->webView();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page longer than the screen";
-        web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y >= web->contentHeight() - web->height() - 1; }, 30000));
-        h.settle();
+        ASSERT_NO_FATAL_FAILURE(scrollToEnd(c.screen));
         ui::Button* button = c.screen->button();
         ASSERT_TRUE(button->isVisibleOnScreen());
         const QRect page(web->mapTo(web->QWidget::window(), QPoint(0, 0)), web->QWidget::size());
