@@ -114,6 +114,14 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return vc->resultRecordId() == vc->lastRecordId() && vc->resultRecordId() != before; }, 60000));
         h->settle();
     }
+    // The screen with the engine ready and one take of silence scored.
+    void openWithATake()
+    {
+        readyEngine();
+        open();
+        platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+        take(0.5);
+    }
     void submit()
     {
         h->tap(vc->submitButton());
@@ -222,10 +230,7 @@ TEST_F(TongueWork, WithoutAMicrophoneATapSaysSoAndStartsNoTake)
 
 TEST_F(TongueWork, AReplayWithoutASoundDeviceSaysSoAndStaysReady)
 {
-    readyEngine();
-    open();
-    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
-    take(0.5);
+    openWithATake();
     h->advance(2);
     const struct {
         const char* name;
@@ -253,10 +258,7 @@ TEST_F(TongueWork, AReplayWithoutASoundDeviceSaysSoAndStaysReady)
 // (the hint under the button while idle and while recording), and the best score says what it is.
 TEST_F(TongueWork, ThePanelsTextsStayOffTheLinesAndTheBestScoreIsNamed)
 {
-    readyEngine();
-    open();
-    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
-    take(0.5);
+    openWithATake();
     vc->resultReceived(holder->engine(), vc->lastRecordId(), answer(vc->lastRecordId(), 34));
     h->settle();
     EXPECT_EQ(vc->highLabel()->text(), QStringLiteral("最佳成绩: 34分"));
@@ -414,10 +416,7 @@ TEST_F(TongueWork, ATakeEndedByItsTimeLimitEndsScoredToo)
 
 TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
 {
-    readyEngine();
-    open();
-    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
-    take(0.5);
+    openWithATake();
     struct Case {
         const char* name;
         std::function<void()> arrange;
