@@ -264,33 +264,38 @@ void ZVSubmitHomeWorkViewController::completeWithInfo(ZVSoundRecordView*, std::s
 void ZVSubmitHomeWorkViewController::drawSound()
 {
     // The new recording's player takes the place of the previous one.
-    if (m_audioPlay) {
-        m_audioPlay->stop();
-        if (m_soundDeleteButton && m_soundDeleteButton->superview())
-            m_soundDeleteButton->superview()->removeFromSuperview();
-        m_audioPlay->deleteLater();
-    }
+    removeSoundPlayer();
     m_audioPlay = new ZVAudioPlayController(m_url, this);
     ZVAuidoPlayView* player = m_audioPlay->view();
-    player->setFrame({15, 17, 280, 80});
+    const ui::Rect strip(15, 17, 280, 80);
+    player->setFrame(strip);
     m_voiceView->addSubview(player);
-    m_soundDeleteButton = new ui::Button({250, -10, 30, 30}, ui::Button::Type::System);
+    // The delete button sits on the player's top edge, 250 in, half above it. A view is cut to
+    // its superview's rectangle, so the button lives in the voice area, placed by the player,
+    // and leaves with it.
+    m_soundDeleteButton = new ui::Button({strip.x() + 250, strip.y() - 10, 30, 30}, ui::Button::Type::System);
     m_soundDeleteButton->setBackgroundImage(ui::Image::named(QStringLiteral("send Blackboard_btn_delete")));
     m_soundDeleteButton->addTarget([this] { closeSoundClick(); }, ui::ControlEvent::TouchUpInside, this);
-    player->addSubview(m_soundDeleteButton);
+    m_voiceView->addSubview(m_soundDeleteButton);
+}
+
+void ZVSubmitHomeWorkViewController::removeSoundPlayer()
+{
+    if (m_soundDeleteButton)
+        m_soundDeleteButton->removeFromSuperview();
+    if (!m_audioPlay)
+        return;
+    m_audioPlay->stop();
+    m_audioPlay->view()->removeFromSuperview();
+    m_audioPlay->deleteLater();
+    m_audioPlay = nullptr;
 }
 
 void ZVSubmitHomeWorkViewController::closeSoundClick()
 {
     // Deleting the recording forgets it, as deleting a photo or the video does: it is neither
     // counted by the checks nor uploaded.
-    if (m_audioPlay) {
-        m_audioPlay->stop();
-        if (m_soundDeleteButton && m_soundDeleteButton->superview())
-            m_soundDeleteButton->superview()->removeFromSuperview();
-        m_audioPlay->deleteLater();
-        m_audioPlay = nullptr;
-    }
+    removeSoundPlayer();
     m_soundModel.reset();
     m_url.clear();
 }

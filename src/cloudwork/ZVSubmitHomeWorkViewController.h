@@ -94,6 +94,8 @@ public:
     void didSelectItemAtIndexPath(ui::CollectionView*, const ui::IndexPath& indexPath) override;
 
 private:
+    // Takes the recording's player and its delete button off the voice area.
+    void removeSoundPlayer();
     void buildForm();
     void applyMask();
     // The mask's message when something it asks for is missing; empty when all is there.

@@ -115,7 +115,9 @@ void ZVTongueSubmitWorkViewController::viewDidLoad()
     m_englishLabel = tongueLabel(m_englishText, QStringLiteral("#333333"), 15, view(), {15, 52, W - 30, 40});
     m_englishLabel->setNumberOfLines(2);
 
-    m_textView = new ZVTextView({-1, 250, W + 2, 140});
+    // The answer box starts on the recording panel's bottom line (its top border drawn over
+    // it), below the panel's texts rather than across them.
+    m_textView = new ZVTextView({-1, kTongueMiddleTop + kTongueMiddleHeight - 1, W + 2, 140});
     m_textView->setBorderWidth(0.7);
     m_textView->setBorderColor(ZVColorFromHexString(QStringLiteral("#c7c7cd")));
     m_textView->placeLabel()->setText(QStringLiteral("回答老师问题..."));
@@ -281,9 +283,11 @@ void ZVTongueSubmitWorkViewController::resultReceived(platform::SpeechEngine*, c
     const QString score = tongueScoreText(overall);
     bool numeric = false;
     const double value = score.toDouble(&numeric);
+    // The best score sits above the button, the last one in its panel below: named, the two
+    // never read as the same number shown twice.
     if (numeric && value > m_bestScore) {
         m_bestScore = value;
-        m_highLabel->setText(score);
+        m_highLabel->setText(QStringLiteral("最佳成绩: %1分").arg(score));
     }
     m_scoreLabel->setText(score);
     m_resultRecordId = recordId;
@@ -292,11 +296,16 @@ void ZVTongueSubmitWorkViewController::resultReceived(platform::SpeechEngine*, c
 void ZVTongueSubmitWorkViewController::playRecord()
 {
     platform::SpeechEngine* engine = holder().engine();
-    m_playButton->setSelected(!m_playButton->isSelected());
-    if (engine->isReplaying())
-        engine->stopReplay();
-    else if (!engine->startReplay())
+    if (engine->isReplaying()) {
         m_playButton->setSelected(false);
+        engine->stopReplay();
+        return;
+    }
+    // Without a sound device the screen says so, as every player of the app does, and the
+    // button stays ready rather than pretend to replay.
+    if (!ZVSoundDevice::canPlay(view()))
+        return;
+    m_playButton->setSelected(engine->startReplay());
 }
 
 void ZVTongueSubmitWorkViewController::replayFinished(platform::SpeechEngine*, platform::SpeechStopType)

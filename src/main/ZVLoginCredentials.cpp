@@ -2,6 +2,7 @@
 
 #include "Keychain.h"
 #include "UserDefaults.h"
+#include "ZVCommonVariable.h"
 
 QString ZVLoginCredentials::userName() { return platform::UserDefaults::standard().stringForKey(QLatin1String(kUserName)); }
 
@@ -30,5 +31,15 @@ void ZVLoginCredentials::save(const QString& userName, const QString& passWord)
     platform::Keychain::shared().setSecret(passWord, QLatin1String(kPassWord));
     defaults.removeObjectForKey(QLatin1String(kPassWord));
     defaults.setObject(QStringLiteral("1"), QLatin1String(kAutoLogin));
+    defaults.synchronize();
+}
+
+void ZVLoginCredentials::forget()
+{
+    auto& defaults = platform::UserDefaults::standard();
+    platform::Keychain::shared().removeSecret(QLatin1String(kPassWord));
+    defaults.removeObjectForKey(QLatin1String(kPassWord));
+    ZVCommonVariable::sharedZVCommonVariable().forgetToken();
+    defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
 }

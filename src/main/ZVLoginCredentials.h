@@ -2,7 +2,8 @@
 #include <QString>
 
 // What a sign-in by hand keeps for the automatic sign-in of the next start: the account and
-// the switch in the settings, the password (a secret) in the keychain.
+// the switch in the settings, the password (a secret) in the keychain; and what a sign-out
+// forgets.
 class ZVLoginCredentials {
 public:
     static constexpr const char* kUserName = "userName";
@@ -16,4 +17,9 @@ public:
     static QString passWord();
     // After a successful sign-in: "userName", the password, and "autoLogin" "1".
     static void save(const QString& userName, const QString& passWord);
+    // After a sign-out: the password and the token are forgotten (in memory, the keychain and
+    // any older copy in the settings file) and "autoLogin" is "0", so nobody else who picks up
+    // the phone is one tap, or one start, away from the account. The name stays for the
+    // sign-in screen.
+    static void forget();
 };

@@ -15,6 +15,7 @@
 #include "ZVEnglishWordDBTool.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
+#include "ZVLoginCredentials.h"
 #include "ZVMySettingSwitchCell.h"
 #include "ZVUserHTTPTool.h"
 
@@ -278,9 +279,7 @@ void ZVMySettingViewController::logout()
                 ZVHUD::showError(QStringLiteral("退出失败"), self->view());
                 return;
             }
-            auto& defaults = platform::UserDefaults::standard();
-            defaults.setObject(QStringLiteral("0"), QStringLiteral("autoLogin"));
-            defaults.synchronize();
+            ZVLoginCredentials::forget();
             ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
         },
         [self](const ZVError&) {

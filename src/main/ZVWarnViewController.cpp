@@ -8,6 +8,7 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
+#include "ZVLoginCredentials.h"
 #include "ZVUserHTTPTool.h"
 
 void ZVWarnViewController::viewDidLoad()
@@ -42,10 +43,12 @@ void ZVWarnViewController::exitClick()
         ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
             ZVHUD::hideHUDForView(self->view());
-            if (result->state == u"1")
+            if (result->state == u"1") {
+                ZVLoginCredentials::forget();
                 ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
-            else
+            } else {
                 ZVHUD::showError(QStringLiteral("退出失败"), self->view());
+            }
         },
         [self](const ZVError&) {
             ZVHUD::hideHUDForView(self->view());

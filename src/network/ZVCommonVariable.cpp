@@ -35,6 +35,18 @@ QString ZVCommonVariable::token()
     return m_token;
 }
 
+void ZVCommonVariable::forgetToken()
+{
+    const QString key = QLatin1String(kTokenKey);
+    m_token.clear();
+    platform::Keychain::shared().removeSecret(key);
+    auto& defaults = platform::UserDefaults::standard();
+    if (defaults.contains(key)) {
+        defaults.removeObjectForKey(key);
+        defaults.synchronize();
+    }
+}
+
 const QJsonObject& ZVCommonVariable::leftMenu() const
 {
     static const QJsonObject table = [] {

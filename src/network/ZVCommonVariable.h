@@ -16,6 +16,8 @@ public:
     // the process, never in the settings file.
     void setToken(const QString& token);
     QString token();
+    // Signed out: the token is gone from memory, the keychain and any older settings-file copy.
+    void forgetToken();
 
     std::shared_ptr<ZVUserModel> user() const { return m_user; }
     void setUser(std::shared_ptr<ZVUserModel> user) { m_user = std::move(user); }

@@ -9,6 +9,10 @@
 #include "ZVLeftMenuViewController.h"
 #include "ZVRoleListViewController.h"
 #include "ZVLoginViewController.h"
+#include "ZVMySettingViewController.h"
+#include "ZVScreenRegistry.h"
+#include "TableView.h"
+#include "Keychain.h"
 #include "ZVTextField.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVHttpTool.h"
@@ -16,6 +20,7 @@
 #include "model/DevSchoolStore.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -158,6 +163,67 @@ TEST_F(AppEndToEndTest, ATeachersReminderReachesTheStudentsAppAsABanner)
     EXPECT_TRUE(banners.first()->body().startsWith(teacherName + QStringLiteral("提醒你按时提交作业："))) << banners.first()->body().toStdString();
     EXPECT_TRUE(banners.first()->body().endsWith(work.unitName)) << banners.first()->body().toStdString();
     advance(ui::NotificationBanner::showDuration + 1);
+}
+
+// On a phone a family shares, 退出账号 leaves nobody a tap away from the account: the password
+// and the token are forgotten, in the secrets file too, and the next start asks for them again,
+// with the account's name filled in.
+TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAsksForThem)
+{
+    keepCredentials(QStringLiteral("student"));
+    launch();
+    ASSERT_TRUE(waitForRoot());
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
+    ASSERT_FALSE(token.isEmpty());
+    const QString secrets = platform::Keychain::shared().filePath();
+    const auto secretsFile = [&] {
+        QFile f(secrets);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(secretsFile().contains(token.toUtf8()));
+
+    auto* home = qobject_cast<ui::SideMenuContainer*>(root());
+    ASSERT_NE(home, nullptr);
+    auto* nav = qobject_cast<ui::NavigationController*>(home->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    auto* settings = qobject_cast<ZVMySettingViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVMySettingViewController")));
+    ASSERT_NE(settings, nullptr);
+    nav->pushViewController(settings, false);
+    settle();
+    settings->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
+    settle();
+    ui::Button* signOut = nullptr;
+    for (ui::Button* b : settings->view()->findChildren<ui::Button*>())
+        if (b->isVisible() && b->currentTitle() == u"退出账号")
+            signOut = b;
+    ASSERT_NE(signOut, nullptr);
+    tap(signOut);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return qobject_cast<ZVLoginViewController*>(firstScreen()) != nullptr; }));
+    settle();
+    EXPECT_EQ(server().requestCount(QStringLiteral("system/logout")), 1);
+
+    // Gone from memory, from the keychain and from the file it keeps; the name stays.
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
+    EXPECT_EQ(platform::Keychain::shared().secretForKey(QStringLiteral("passWord")), QString());
+    EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), QString());
+    EXPECT_FALSE(secretsFile().contains(token.toUtf8()));
+    EXPECT_FALSE(secretsFile().contains("123456"));
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("userName")), QStringLiteral("student"));
+    auto* shown = qobject_cast<ZVLoginViewController*>(firstScreen());
+    EXPECT_EQ(shown->NameTextField()->text(), QStringLiteral("student"));
+    EXPECT_EQ(shown->PasswordTextField()->text(), QString());
+
+    // The next start: the sign-in screen with the name only, and nothing sent to sign in.
+    const int signIns = server().requestCount(QStringLiteral("system/login"));
+    ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+    launch();
+    ASSERT_TRUE(waitForRoot());
+    auto* login = qobject_cast<ZVLoginViewController*>(firstScreen());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->NameTextField()->text(), QStringLiteral("student"));
+    EXPECT_EQ(login->PasswordTextField()->text(), QString());
+    EXPECT_EQ(server().requestCount(QStringLiteral("system/login")), signIns);
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
 }
 
 } // namespace

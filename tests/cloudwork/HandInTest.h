@@ -5,6 +5,7 @@
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "View.h"
 #include "WaveFileWriter.h"
 #include "XFUploadRequestView.h"
 #include "ZVCloudWorkScreens.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +27,19 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The part of the view its ancestors leave on screen, in window coordinates: a view is cut to
+// its superview's rectangle.
+inline ui::Rect shownPart(const ui::View* view)
+{
+    ui::Rect r = view->frameInWindow();
+    for (const ui::View* up = view->superview(); up; up = up->superview()) {
+        const ui::Rect a = up->frameInWindow();
+        const double x = std::max(r.minX(), a.minX()), y = std::max(r.minY(), a.minY());
+        r = {x, y, std::max(0.0, std::min(r.maxX(), a.maxX()) - x), std::max(0.0, std::min(r.maxY(), a.maxY()) - y)};
+    }
+    return r;
 }
 
 // A tone of that many seconds as a WAV file of that format.

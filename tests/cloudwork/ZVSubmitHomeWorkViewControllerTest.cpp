@@ -341,6 +341,29 @@ TEST_F(SubmitWork, ADeletedRecordingIsAskedForAgainAndNeverUploaded)
     }
 }
 
+// The recording's delete button sits on the top edge of its player, 250 in from its left, and
+// nothing cuts it: the part above the player shows and takes a tap too.
+TEST_F(SubmitWork, TheRecordingsDeleteButtonIsWholeAndTakesATapAboveThePlayer)
+{
+    open(QStringLiteral("2"));
+    record();
+    ASSERT_NE(vc->audioPlay(), nullptr);
+    QPointer<ui::Button> remove = vc->soundDeleteButton();
+    ASSERT_NE(remove, nullptr);
+    const ui::Rect player = vc->audioPlay()->view()->frameInWindow();
+    const ui::Rect button = remove->frameInWindow();
+    EXPECT_EQ(player.size, ui::Size(280, 80));
+    EXPECT_EQ(button, ui::Rect(player.x() + 250, player.y() - 10, 30, 30));
+    EXPECT_TRUE(ui::fuzzyEqual(handintest::shownPart(remove), button)) << "shown: " << handintest::shownPart(remove).height() << " of 30 high";
+    EXPECT_EQ(remove->currentBackgroundImage().name(), QStringLiteral("send Blackboard_btn_delete"));
+    h->screenshot(QStringLiteral("cloudwork_submit_recording_delete"));
+    EXPECT_TRUE(h->tapAt({button.midX(), player.y() - 5}));
+    h->settle();
+    EXPECT_EQ(vc->audioPlay(), nullptr);
+    EXPECT_EQ(vc->soundModel(), nullptr);
+    EXPECT_TRUE(!remove || !remove->isVisible());
+}
+
 TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
 {
     open(QStringLiteral("7"));

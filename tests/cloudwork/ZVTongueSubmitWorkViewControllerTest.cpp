@@ -114,6 +114,14 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return vc->resultRecordId() == vc->lastRecordId() && vc->resultRecordId() != before; }, 60000));
         h->settle();
     }
+    // The screen with the engine ready and one take of silence scored.
+    void openWithATake()
+    {
+        readyEngine();
+        open();
+        platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+        take(0.5);
+    }
     void submit()
     {
         h->tap(vc->submitButton());
@@ -220,6 +228,71 @@ TEST_F(TongueWork, WithoutAMicrophoneATapSaysSoAndStartsNoTake)
     platform::AudioSession::sharedInstance().resetForTesting();
 }
 
+TEST_F(TongueWork, AReplayWithoutASoundDeviceSaysSoAndStaysReady)
+{
+    openWithATake();
+    h->advance(2);
+    const struct {
+        const char* name;
+        bool output;
+        QString told;
+        bool replays;
+    } cases[] = {{"no sound device", false, QStringLiteral("没有可用的声音设备，无法播放"), false}, {"a sound device", true, QString(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::AudioSession::sharedInstance().setDevicesForTesting(c.output, true);
+        h->tap(vc->playButton());
+        EXPECT_EQ(h->hudText(), c.told);
+        EXPECT_EQ(vc->playButton()->isSelected(), c.replays);
+        EXPECT_EQ(holder->engine()->isReplaying(), c.replays);
+        if (c.replays) {
+            h->tap(vc->playButton());
+            EXPECT_FALSE(vc->playButton()->isSelected());
+        }
+        h->advance(2);
+    }
+    platform::AudioSession::sharedInstance().resetForTesting();
+}
+
+// Each text of the recording panel lies between its two lines, clear of the answer box below
+// (the hint under the button while idle and while recording), and the best score says what it is.
+TEST_F(TongueWork, ThePanelsTextsStayOffTheLinesAndTheBestScoreIsNamed)
+{
+    openWithATake();
+    vc->resultReceived(holder->engine(), vc->lastRecordId(), answer(vc->lastRecordId(), 34));
+    h->settle();
+    EXPECT_EQ(vc->highLabel()->text(), QStringLiteral("最佳成绩: 34分"));
+    EXPECT_EQ(vc->scoreLabel()->text(), QStringLiteral("34"));
+    h->screenshot(QStringLiteral("cloudwork_tongue_best"));
+
+    const ui::Rect panel = vc->middleView()->frameInWindow();
+    const double answerTop = vc->textView()->frameInWindow().minY();
+    QList<ui::View*> texts{vc->label01(), vc->highLabel()};
+    for (const QString& caption : {QStringLiteral("测试得分"), QStringLiteral("我的录音")}) {
+        ui::View* label = h->findViewWithText(caption);
+        ASSERT_NE(label, nullptr) << caption.toStdString();
+        texts << label;
+    }
+    for (bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "idle");
+        if (recording) {
+            h->tap(vc->recordButton());
+            ASSERT_EQ(vc->label01()->text(), QStringLiteral("最多30s"));
+        }
+        for (ui::View* text : texts) {
+            if (!text->isVisible())
+                continue;
+            const ui::Rect r = text->frameInWindow();
+            SCOPED_TRACE(static_cast<ui::Label*>(text)->text().toStdString());
+            EXPECT_GE(r.minY(), panel.minY() + 1) << "on the panel's top line";
+            EXPECT_LE(r.maxY(), panel.maxY() - 1) << "on the panel's bottom line";
+            EXPECT_LE(r.maxY(), answerTop) << "on the answer box's top edge";
+        }
+    }
+    h->tap(vc->pauseButton());
+    h->settle();
+}
+
 TEST_F(TongueWork, WithoutAScoreNothingIsConvertedOrSent)
 {
     open();
@@ -253,7 +326,7 @@ TEST_F(TongueWork, TheLastTakeGoesWithItsScoreAndComesBackAsItWasSent)
     platform::AudioRecorder::setInputForTesting(wav);
     take(2.0);
     EXPECT_FALSE(vc->scoreLabel()->text().isEmpty());
-    EXPECT_EQ(vc->highLabel()->text(), vc->scoreLabel()->text());
+    EXPECT_EQ(vc->highLabel()->text(), QStringLiteral("最佳成绩: %1分").arg(vc->scoreLabel()->text()));
     EXPECT_FALSE(vc->middleLeftView()->isHidden());
     EXPECT_FALSE(vc->middleRightView()->isHidden());
     EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
@@ -268,7 +341,7 @@ TEST_F(TongueWork, TheLastTakeGoesWithItsScoreAndComesBackAsItWasSent)
 
     // Scores of later answers for the same take: the best counts as a number, the last is sent.
     const int first = vc->scoreLabel()->text().toInt();
-    for (const auto& [overall, high] : {std::pair{QJsonValue(100), QStringLiteral("100")}, {QJsonValue(9.5), QStringLiteral("100")}}) {
+    for (const auto& [overall, high] : {std::pair{QJsonValue(100), QStringLiteral("最佳成绩: 100分")}, {QJsonValue(9.5), QStringLiteral("最佳成绩: 100分")}}) {
         vc->resultReceived(holder->engine(), vc->lastRecordId(), answer(vc->lastRecordId(), overall));
         EXPECT_EQ(vc->highLabel()->text(), high);
     }
@@ -337,16 +410,13 @@ TEST_F(TongueWork, ATakeEndedByItsTimeLimitEndsScoredToo)
     EXPECT_FALSE(vc->middleRightView()->isHidden());
     EXPECT_EQ(vc->label01()->text(), QStringLiteral("点击录音"));
     EXPECT_EQ(vc->scoreLabel()->text(), QStringLiteral("42"));
-    EXPECT_EQ(vc->highLabel()->text(), QStringLiteral("42"));
+    EXPECT_EQ(vc->highLabel()->text(), QStringLiteral("最佳成绩: 42分"));
     EXPECT_EQ(vc->resultRecordId(), recordId);
 }
 
 TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
 {
-    readyEngine();
-    open();
-    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
-    take(0.5);
+    openWithATake();
     struct Case {
         const char* name;
         std::function<void()> arrange;

@@ -9,6 +9,9 @@
 #include "TableViewCell.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
+#include "Keychain.h"
+#include "ZVCommonVariable.h"
+#include "ZVLoginCredentials.h"
 #include "ZVAppRoot.h"
 #include "ZVCoreData.h"
 #include "ZVEnglishLearnWord.h"
@@ -159,20 +162,46 @@ TEST_F(ZVMySettingTest, ClearingTheCacheEmptiesFilesPicturesAndWords)
     ZVCoreData::instance().close();
 }
 
-TEST_F(ZVMySettingTest, SigningOutTurnsAutomaticSignInOffAndReturnsToSignIn)
+// Signing out forgets the password and the token (a phone a family shares leaves nobody a tap
+// away from the account) and keeps the name; a sign-out the server refuses changes nothing.
+TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignIn)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    platform::UserDefaults::standard().setObject(QStringLiteral("1"), QStringLiteral("autoLogin"));
+    ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
+    ASSERT_FALSE(token.isEmpty());
     ZVMySettingViewController* vc = open(true);
-    auto* button = h.findViewWithText(QStringLiteral("退出账号"));
-    ASSERT_NE(button, nullptr);
     vc->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
     h.settle();
-    h.tap(button);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty(); }));
-    EXPECT_EQ(roots, QList<int>{ZVRootTypeLogin});
-    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("autoLogin")), QStringLiteral("0"));
-    EXPECT_EQ(server().requestCount(QStringLiteral("system/logout")), 1);
+    auto* button = h.findViewWithText(QStringLiteral("退出账号"));
+    ASSERT_NE(button, nullptr);
+    const struct {
+        const char* name;
+        std::function<void(dev::DevServer&)> arrange;
+        bool signsOut;
+    } cases[] = {
+        {"refused", [](dev::DevServer& s) { s.queueAnswer("system/logout", {{"state", "0"}, {"message", "x"}}); }, false},
+        {"accepted", [](dev::DevServer&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(server());
+        const int sent = server().requestCount(QStringLiteral("system/logout"));
+        h.tap(button);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("system/logout")) == sent + 1; }));
+        if (c.signsOut)
+            ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty(); }));
+        else
+            ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("退出失败"); }));
+        EXPECT_EQ(roots, c.signsOut ? QList<int>{ZVRootTypeLogin} : QList<int>{});
+        EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("autoLogin")), QString::fromLatin1(c.signsOut ? "0" : "1"));
+        EXPECT_EQ(ZVLoginCredentials::passWord(), c.signsOut ? QString() : QStringLiteral("123456"));
+        EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), c.signsOut ? QString() : token);
+        EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), c.signsOut ? QString() : token);
+        EXPECT_EQ(ZVLoginCredentials::userName(), QStringLiteral("teacher"));
+        h.advance(2);
+    }
+    EXPECT_EQ(server().lastRequest(QStringLiteral("system/logout")).keys.value(QStringLiteral("token")).toString(), token);
 }
 
 } // namespace mysettingtest

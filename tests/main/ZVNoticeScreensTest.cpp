@@ -11,6 +11,9 @@
 #include "TestSupport.h"
 #include "ZVAppRoot.h"
 #include "ZVCommonVariable.h"
+#include "ZVLoginCredentials.h"
+#include "Keychain.h"
+#include "UserDefaults.h"
 #include "ZVNotificationViewController.h"
 #include "ZVOutSchoolViewController.h"
 #include "ZVWarnViewController.h"
@@ -38,6 +41,8 @@ protected:
 TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
+    ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
     const struct {
         const char* name;
         std::function<void(dev::DevServer&)> arrange;
@@ -60,6 +65,9 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
         if (*c.toast) {
             ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QString::fromUtf8(c.toast); }));
             EXPECT_TRUE(roots.isEmpty());
+            // Still signed in: nothing is forgotten.
+            EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), token);
+            EXPECT_EQ(ZVLoginCredentials::passWord(), QStringLiteral("123456"));
             h.advance(1);
         } else {
             ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty(); }));
@@ -69,7 +77,13 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
     const QJsonObject logout = server().lastRequest("system/logout").keys;
     EXPECT_EQ(logout.keys(), (QStringList{"token", "userId"}));
     EXPECT_EQ(logout.value("userId").toString(), QStringLiteral("10001"));
-    EXPECT_EQ(logout.value("token").toString(), ZVCommonVariable::sharedZVCommonVariable().token());
+    EXPECT_EQ(logout.value("token").toString(), token);
+    // Signed out as from the settings: the next start asks for the password, the name stays.
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QLatin1String(ZVLoginCredentials::kAutoLogin)), QStringLiteral("0"));
+    EXPECT_EQ(ZVLoginCredentials::userName(), QStringLiteral("teacher"));
+    EXPECT_EQ(ZVLoginCredentials::passWord(), QString());
+    EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), QString());
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
 }
 
 TEST_F(NoticeScreens, LeftSchoolScreenHasTheContentButtonsAndAnEmptyBody)
