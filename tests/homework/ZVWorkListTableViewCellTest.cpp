@@ -402,6 +402,20 @@ TEST_F(Card, ChipIconsAreWholeVisibleAndOnlyBesideATitle)
     h.screenshot(QStringLiteral("homework_card_chip_icons"));
 }
 
+// A task of that type for two classes, with that description (none when empty), a voice note
+// or not, and the English words of a spoken-English task.
+QJsonObject cardKeys(int type, const QString& text, bool audio, const QString& englishWords)
+{
+    QJsonObject keys{{"taskType", QString::number(type)}, {"classes", HomeworkCards::classes(2)}};
+    if (!text.isEmpty())
+        keys.insert("content", text);
+    if (audio)
+        keys.insert("audio", "http://files.local/a.mp3");
+    if (type == 7)
+        keys.insert("englishWords", englishWords);
+    return keys;
+}
+
 // The row a card gets: its height, in lists and at the head of a detail alike.
 double rowHeight(const ZVWork& w, const QString&) { return w.frames->contentHeight; }
 
@@ -422,13 +436,7 @@ TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
                 continue;
             for (const QString& text : texts) {
                 for (bool audio : {false, true}) {
-                    QJsonObject keys{{"taskType", QString::number(type)}, {"classes", HomeworkCards::classes(2)}};
-                    if (!text.isEmpty())
-                        keys.insert("content", text);
-                    if (audio)
-                        keys.insert("audio", "http://files.local/a.mp3");
-                    if (type == 7)
-                        keys.insert("englishWords", "Good morning, Miss Li!");
+                    QJsonObject keys = cardKeys(type, text, audio, QStringLiteral("Good morning, Miss Li!"));
                     if (type == 5 || type == 6)
                         keys.insert("resources", HomeworkCards::resources(3, type == 5 ? "2" : "6"));
                     auto w = HomeworkCards::work(keys, viewer.scene, viewer.role);
@@ -475,13 +483,8 @@ TEST_F(Card, ADetailsCardIsAsTallAsWhatItDraws)
             for (const QString& text : texts) {
                 for (bool expand : {false, true}) {
                     for (bool audio : {false, true}) {
-                        QJsonObject keys{{"taskType", QString::number(type)}, {"classes", HomeworkCards::classes(2)}};
-                        if (!text.isEmpty())
-                            keys.insert("content", text);
-                        if (audio)
-                            keys.insert("audio", "http://files.local/a.mp3");
-                        if (type == 7)
-                            keys.insert("englishWords", "Good morning, Miss Li! How are you today? Fine, thank you.");
+                        const QJsonObject keys =
+                            cardKeys(type, text, audio, QStringLiteral("Good morning, Miss Li! How are you today? Fine, thank you."));
                         auto w = HomeworkCards::work(keys, ZVWorkSceneDetailHeader, viewer.role);
                         w->contentExpand = expand;
                         w->frames = ZVWorkFrames::framesFromWork(*w);
