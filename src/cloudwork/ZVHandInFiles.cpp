@@ -15,6 +15,19 @@ QString ZVHandInFiles::fileTypeCode(const QString& extension, bool wavIsAudio)
     return QStringLiteral("4");
 }
 
+QString ZVHandInFiles::pictureFileName(const QString& albumName, const QString& extension)
+{
+    const QString name = albumName.trimmed().isEmpty() ? QStringLiteral("图片") : albumName;
+    return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+}
+
+QString ZVHandInFiles::titleOfFile(const QString& fileName, const QString& fileType)
+{
+    if (fileName.trimmed().isEmpty() && fileType == u"6")
+        return QStringLiteral("图片");
+    return fileName;
+}
+
 QJsonObject ZVHandInFiles::fileRecord(const XFFileEntity& file, bool wavIsAudio)
 {
     return {{QStringLiteral("fileName"), file.filename()},

@@ -390,6 +390,7 @@ void ZVSubmitHomeWorkViewController::upload()
     for (qsizetype i = 1; i < m_photoArr.size(); ++i) {
         auto photo = std::make_shared<XFFileEntity>(XFFileEntity::initFile(m_photoArr[i]->fileURL));
         photo->fileType = QStringLiteral("jpg");
+        photo->setFilename(ZVHandInFiles::pictureFileName(m_photoArr[i]->filename, photo->fileType));
         files.append(photo);
     }
     QPointer<ZVSubmitHomeWorkViewController> self(this);

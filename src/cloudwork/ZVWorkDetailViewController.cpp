@@ -255,7 +255,7 @@ void ZVWorkDetailViewController::initWriteWork()
     m_work->role = ZVCommonMethod::currentRole();
     m_work->scene = ZVWorkSceneDetailHeader;
     m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
-    m_listCellHeight = m_work->frames->contentHeight > 100 ? m_work->frames->contentHeight - 100 : m_work->frames->contentHeight;
+    m_listCellHeight = m_work->frames->contentHeight;
     m_hasData = true;
     if (m_detail == 0)
         setCommitFooter();
@@ -438,7 +438,7 @@ void ZVWorkDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
     case ZVWorkListEventFold:
         m_work->contentExpand = event == ZVWorkListEventUnfold;
         m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
-        m_listCellHeight = m_work->frames->contentHeight > 100 ? m_work->frames->contentHeight - 100 : m_work->frames->contentHeight;
+        m_listCellHeight = m_work->frames->contentHeight;
         m_tableView->reloadData();
         break;
     case ZVWorkListEventPlayAudio:

@@ -3,6 +3,7 @@
 #include "NavigationController.h"
 #include "ZVCloudWorkWebViewController.h"
 #include "ZVHUD.h"
+#include "ZVHandInFiles.h"
 #include "ZVMoviePlayerViewController.h"
 #include "ZVSoundPlayerViewController.h"
 #include "ZVWorkFormat.h"
@@ -37,6 +38,6 @@ void ZVWorkFileOpener::open(ui::ViewController* from, const QString& url, const 
         return;
     auto* web = new ZVCloudWorkWebViewController();
     web->setUrlStr(url);
-    web->setFileName(fileName);
+    web->setFileName(ZVHandInFiles::titleOfFile(fileName, fileType));
     nav->pushViewController(web, true);
 }

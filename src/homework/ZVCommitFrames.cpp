@@ -5,12 +5,12 @@
 #include "Screen.h"
 #include "ZVCommituser.h"
 #include "ZVWorkFormat.h"
+#include "ZVWorkInfoView.h"
 
-double ZVCommitFrames::infoViewHeight(double t, bool contentExpand)
+double ZVCommitFrames::infoViewHeight(double text, bool foldButton)
 {
-    if (t < 0)
-        return 90;
-    return !contentExpand && t > 40 ? 150 : t + 110;
+    const double answerTop = ZVWorkInfoView::kEnglishTop + kAnswerConstraint;
+    return answerTop + text + (foldButton ? ZVWorkInfoView::kFoldGap + ZVWorkInfoView::kFoldHeight : 0);
 }
 
 std::shared_ptr<ZVCommitFrames> ZVCommitFrames::framesFromCommituser(ZVCommituser& c)
@@ -21,50 +21,56 @@ std::shared_ptr<ZVCommitFrames> ZVCommitFrames::framesFromCommituser(ZVCommituse
     const double s = c.hasSectionHead ? 40 : 20;
     f->seperateFrame = {0, 0, W, s};
 
-    double t = -1;
+    // The answer text as the head draws it: two lines in a list; on the one-answer screen a text
+    // that two lines cut offers its whole with the fold button under it.
     const QString content = c.content();
-    if (!NSStringZV::isEmpty(content, true)) {
-        t = NSStringZV::sizeWIthFontWidth(content, ui::Font::systemFont(14), W - 76).height();
-        f->answerHeight = t;
+    double text = 0;
+    bool fold = false;
+    if (!NSStringZV::isEmpty(content, true))
+        f->answerHeight = NSStringZV::sizeWIthFontWidth(content, ui::Font::systemFont(14), W - 76).height();
+    // (A text of blanks still takes its line in the head.)
+    if (!content.isEmpty()) {
+        fold = c.scene == 3 && ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(content, W);
+        text = ZVWorkInfoView::descriptionHeight(content, W, fold && c.contentExpand ? 0 : 2);
     }
-    const double info = infoViewHeight(t, c.contentExpand);
+    const double info = infoViewHeight(text, fold);
     f->workInfoViewFrame = {0, s, W, info};
-    // The gap is counted twice: the row keeps as much room again under its parts.
-    double h = s + s + info;
+    double h = s + info;
 
     // The strip shows only for a recording that has an address, so only that takes room.
     if (c.hasAudio())
-        h += 60;
+        h += kPartGap + 60;
 
     const qint64 type = ZVWorkFormat::integerValue(c.workType);
     if (type == 2) {
-        f->raiseScoreFrame = {0, h, W - 40, 60};
-        h += 60;
+        f->raiseScoreFrame = {0, h + kPartGap, W - 40, 60};
+        h = f->raiseScoreFrame.maxY();
     } else if (type == 3 && !c.synClassScores.isEmpty()) {
         const double n = double(c.synClassScores.size());
-        f->syncClassFrame = {15, h, W - 85, 30 * n + 40};
-        h += 30 * n + 40 + 10;
+        f->syncClassFrame = {15, h + kPartGap, W - 85, 30 * n + 40};
+        h = f->syncClassFrame.maxY();
     }
 
     if (!c.files.isEmpty()) {
         f->imageShowFrame = ZVImageShowFrame::imagesFrameFromCount(c.files.size(), W);
-        h += f->imageShowFrame->showViewSize.height + 50;
+        h += kPartGap + f->imageShowFrame->showViewSize.height;
     }
 
-    if (c.scene != 3) {
-        h += 40;
-        if (!c.comments.isEmpty()) {
-            double comments = 0;
-            for (const auto& comment : std::as_const(c.comments)) {
-                if (!comment)
-                    continue;
-                comment->calculateFrame();
-                comments += comment->frame.second;
-            }
-            f->cmtFrame = {0, h, W, comments};
-            h += comments + 10;
+    // The grade text and the praise and comment buttons, which the one-answer screen's head
+    // shows too.
+    h += kButtonRowGap + kButtonRowHeight;
+
+    if (c.scene != 3 && !c.comments.isEmpty()) {
+        double comments = 0;
+        for (const auto& comment : std::as_const(c.comments)) {
+            if (!comment)
+                continue;
+            comment->calculateFrame();
+            comments += comment->frame.second;
         }
+        f->cmtFrame = {0, h + kCommentGap, W, comments};
+        h = f->cmtFrame.maxY();
     }
-    f->contentHeight = h;
+    f->contentHeight = h + kBottomMargin;
     return f;
 }

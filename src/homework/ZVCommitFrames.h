@@ -8,13 +8,25 @@ class ZVCommituser;
 
 // The layout of one submission row, worked out once per answer (and again when its role,
 // scene, section head, fold state or comments change) and kept on the answer, so that the
-// table reads heights without measuring text.
+// table reads heights without measuring text. The row is as tall as what the cell draws: each
+// part hangs a fixed gap below the one above it, and the row ends a margin below the last.
 class ZVCommitFrames {
 public:
     static std::shared_ptr<ZVCommitFrames> framesFromCommituser(ZVCommituser& commituser);
-    // The info view's height for an answer text t high (t < 0: a blank answer): a long text
-    // keeps 40 points while folded.
-    static double infoViewHeight(double answerHeight, bool contentExpand);
+
+    // The space between the (hidden) English words of the head and the answer text.
+    static constexpr double kAnswerConstraint = -23;
+    // Each part below the answer text hangs this far below the one above it.
+    static constexpr double kPartGap = 15;
+    // The grade text and the praise and comment buttons: 20 below the parts, 20 high.
+    static constexpr double kButtonRowGap = 20;
+    static constexpr double kButtonRowHeight = 20;
+    // The comment list hangs under the buttons; the row ends this far below its last part.
+    static constexpr double kCommentGap = 10;
+    static constexpr double kBottomMargin = 15;
+    // The head's height: the answer text from its top (`answerTop`), `text` high, and the fold
+    // button under it when one shows.
+    static double infoViewHeight(double text, bool foldButton);
 
     ui::Rect seperateFrame;     // the gap above the row
     ui::Rect workInfoViewFrame; // head picture, name, time and answer text

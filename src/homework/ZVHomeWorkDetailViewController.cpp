@@ -16,6 +16,7 @@
 #include "ZVWorkManageHTTPTool.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -80,13 +81,14 @@ void ZVHomeWorkDetailViewController::viewDidLoad()
     view()->addSubview(m_inputView);
     if (!m_commit)
         return;
-    contentView();
-    layoutPageView();
-    post();
+    // The answer is laid out for this screen before its head is built, so that the head is as
+    // tall as what it shows here (the list's layout holds its comments and folds long texts).
     m_commit->scene = ZVWorkSceneSubmission;
     m_commit->contentExpand = false;
     m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
-    redrawCell();
+    contentView();
+    layoutPageView();
+    post();
 }
 
 void ZVHomeWorkDetailViewController::viewWillAppear(bool animated)
@@ -113,8 +115,8 @@ void ZVHomeWorkDetailViewController::contentView()
 {
     if (!m_commit->frames)
         m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
-    // The opener's layout, less its comment area: the header keeps the praise and comment row.
-    m_headerHeight = m_commit->frames->contentHeight - m_commit->frames->cmtFrame.height();
+    // This screen's layout has no comment area but keeps the praise and comment row.
+    m_headerHeight = m_commit->frames->contentHeight;
     ZVWorkDetailTableViewCell* header = cell();
     header->setFrame({0, 0, ui::Screen::mainScreen().size().width, m_headerHeight});
     header->configWithWork(m_commit);
@@ -129,15 +131,11 @@ void ZVHomeWorkDetailViewController::layoutPageView()
 
 void ZVHomeWorkDetailViewController::relayoutCommit()
 {
-    const double before = m_commit->frames ? m_commit->frames->contentHeight : 0;
     m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
-    if (before <= 0 || !m_cell)
-        return;
     // The header grows and shrinks with the answer text as it unfolds and folds.
-    const double change = m_commit->frames->contentHeight - before;
-    if (change == 0)
+    if (!m_cell || m_commit->frames->contentHeight == m_headerHeight)
         return;
-    m_headerHeight += change;
+    m_headerHeight = m_commit->frames->contentHeight;
     m_cell->setFrame({0, 0, m_cell->frame().width(), m_headerHeight});
     tableView()->reloadData();
 }
@@ -150,7 +148,7 @@ void ZVHomeWorkDetailViewController::redrawCell()
 
 // ---- Comments ------------------------------------------------------------------------------
 
-void ZVHomeWorkDetailViewController::post()
+void ZVHomeWorkDetailViewController::post(bool showNewComment)
 {
     if (!m_commit)
         return;
@@ -159,14 +157,17 @@ void ZVHomeWorkDetailViewController::post()
     QPointer<ZVHomeWorkDetailViewController> self(this);
     ZVWorkManageHTTPTool::moreCommentWithParam(
         param,
-        [self](std::shared_ptr<ZVMoreCommetResult> result) {
+        [self, showNewComment](std::shared_ptr<ZVMoreCommetResult> result) {
             if (!self || !oneAnswerStateIsOne(result->state))
                 return;
+            const QList<std::shared_ptr<ZVComment>> before = self->m_comments;
             self->m_comments = result->moreCommentList;
             for (const auto& comment : std::as_const(self->m_comments))
                 if (comment)
                     comment->calculateFrame();
             self->tableView()->reloadData();
+            if (showNewComment)
+                self->scrollToNewComment(before);
         },
         [](const ZVError&) {});
 }
@@ -218,7 +219,7 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
             self->m_inputView->setFirstResponder(false);
             self->m_inputView->reset();
-            self->post();
+            self->post(true);
         },
         [self](const ZVError&) {
             if (!self)
@@ -226,6 +227,25 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
             ZVHUD::hideHUDForView(self->view());
             ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
         });
+}
+
+void ZVHomeWorkDetailViewController::scrollToNewComment(const QList<std::shared_ptr<ZVComment>>& before)
+{
+    // The comment just sent is the first row the earlier list did not hold (the server lists
+    // them oldest first, so it is usually the last); the list moves only as far as shows it.
+    const auto same = [](const ZVComment& a, const ZVComment& b) {
+        return a.userId == b.userId && a.commentTime == b.commentTime && a.commentContent == b.commentContent;
+    };
+    qsizetype row = m_comments.size() - 1;
+    for (qsizetype i = 0; i < m_comments.size(); ++i) {
+        const auto& comment = m_comments[i];
+        if (comment && std::none_of(before.begin(), before.end(), [&](const auto& old) { return old && same(*old, *comment); })) {
+            row = i;
+            break;
+        }
+    }
+    if (row >= 0)
+        tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(int(row), 0), ui::TableViewScrollPosition::None, true);
 }
 
 // ---- The answer's row ----------------------------------------------------------------------

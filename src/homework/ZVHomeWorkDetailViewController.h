@@ -42,8 +42,8 @@ public:
     CKInputView* inputView() const { return m_inputView; }
     const QList<std::shared_ptr<ZVComment>>& comments() const { return m_comments; }
 
-    // Loads the comments again.
-    void post();
+    // Loads the comments again; after a comment was sent, the list then shows the new one.
+    void post(bool showNewComment = false);
     void makeScoreWithIndex(qint64 index, const QString& score);
     void encourage();
     void unencourage();
@@ -64,6 +64,7 @@ private:
     void layoutPageView();
     void relayoutCommit();
     void redrawCell();
+    void scrollToNewComment(const QList<std::shared_ptr<ZVComment>>& before);
     // Praise or its withdrawal: the path and keys follow the signed-in role.
     void setPraise(bool praise);
     QString answerIdOrEmpty() const;

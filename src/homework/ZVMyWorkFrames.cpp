@@ -6,6 +6,12 @@
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkFormat.h"
 
+QChar ZVMyWorkFrames::gradeLetter(const QString& score)
+{
+    const qint64 grade = ZVWorkFormat::integerValue(score);
+    return grade >= 1 && grade <= 4 ? QChar(u'A' + int(grade - 1)) : QChar();
+}
+
 std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetailModel& work)
 {
     auto frames = std::make_shared<ZVMyWorkFrames>();
@@ -33,13 +39,22 @@ std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetai
     if (!finish.photoOrVideoFiles.isEmpty())
         frames->fileShowFrame = ZVImageShowFrame::imagesFrameFromCount(finish.photoOrVideoFiles.size(), W);
 
-    double height = frames->firstViewHeight;
+    // Under the top part the row holds what it shows, as the cell hangs it there: the badge,
+    // the recording 10 below the top part (or under the badge), the pictures under that, and
+    // 20 of margin under the last of them; then the grade's row.
+    double offset = 10, last = 0;
     if (!finish.score.isEmpty() && type == 2)
-        height += 81;
-    if (!finish.audioStr.isEmpty())
-        height += 71;
-    height += (frames->fileShowFrame ? frames->fileShowFrame->showViewSize.height : 0) + 30;
-    if (type == 1 || type == 4)
+        offset = last = 77;
+    if (!finish.audioStr.isEmpty()) {
+        last = offset + 60;
+        offset += 75;
+    }
+    if (frames->fileShowFrame)
+        last = offset + frames->fileShowFrame->showViewSize.height;
+    double height = frames->firstViewHeight + (last > 0 ? last + 20 : 0);
+    // The teacher's grade of preview and electronic homework takes its row only once there is a
+    // grade to show: the cell hides "老师评分：" until then.
+    if ((type == 1 || type == 4) && work.correctInfo && !gradeLetter(work.correctInfo->score).isNull())
         height += 35;
     frames->cellHeight = height;
     return frames;

@@ -19,12 +19,6 @@ constexpr double kMyWorkLeft = 15;
 constexpr double kMyWorkTextTop = 46;
 constexpr double kMyWorkGradeHeight = 35;
 
-// The teacher's grade as a letter: "1" to "4" read A to D; 0 and every other value show nothing.
-QString myWorkGradeLetter(const QString& score)
-{
-    const qint64 grade = ZVWorkFormat::integerValue(score);
-    return grade >= 1 && grade <= 4 ? QString(QChar(u'A' + int(grade - 1))) : QString();
-}
 } // namespace
 
 ZVMyWorkTableViewCell* ZVMyWorkTableViewCell::createInstance() { return new ZVMyWorkTableViewCell(); }
@@ -176,7 +170,8 @@ void ZVMyWorkTableViewCell::configWithWork(const ZVWorkDetailModel& work)
     }
 
     const bool graded = type == 1 || type == 4;
-    m_scoreLabel->setText(graded && work.correctInfo ? myWorkGradeLetter(work.correctInfo->score) : QString());
+    const QChar letter = graded && work.correctInfo ? ZVMyWorkFrames::gradeLetter(work.correctInfo->score) : QChar();
+    m_scoreLabel->setText(letter.isNull() ? QString() : QString(letter));
     // "老师评分：" waits for the teacher's grade: with none yet it would say nothing.
     m_scoreView->setHidden(m_scoreLabel->text().isEmpty());
     setNeedsLayout();

@@ -26,7 +26,7 @@
 namespace {
 constexpr int kDetailGradeTag = 0;
 constexpr int kDetailFoldTag = 3;
-constexpr double kDetailButtonRow = 20;
+constexpr double kDetailButtonRow = ZVCommitFrames::kButtonRowHeight;
 
 QColor detailButtonGrey() { return ZVColorFromHexString(QStringLiteral("#798b9a")); }
 
@@ -164,12 +164,12 @@ void ZVWorkDetailTableViewCell::configWithWork(const std::shared_ptr<ZVCommituse
     m_workInfoView->englishIcon()->setHidden(true);
     m_workInfoView->english()->setHidden(true);
     m_workInfoView->english()->setText(QString());
-    m_workInfoView->setDescripteConstraint(-23);
+    m_workInfoView->setDescripteConstraint(ZVCommitFrames::kAnswerConstraint);
     answer->setText(r.content());
 
     if (r.scene == 3) {
         // Only an answer that two lines really cut is offered whole.
-        if (!m_workInfoView->descriptionNeedsMoreThanTwoLines(std::max(0.0, f.workInfoViewFrame.width() - 15))) {
+        if (!ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(r.content(), f.workInfoViewFrame.width())) {
             fold->setHidden(true);
             answer->setNumberOfLines(2);
         } else {
@@ -237,7 +237,8 @@ void ZVWorkDetailTableViewCell::layoutSubviews()
     m_workInfoView->setFrame(f.workInfoViewFrame);
     m_workInfoView->layoutIfNeeded();
 
-    // Each part shown hangs 15 below the one above it, starting from the answer text.
+    // Each part shown hangs kPartGap below the one above it, starting from the answer text, as
+    // the row's layout reckons.
     double anchor = m_workInfoView->frame().y() + m_workInfoView->descripte()->frame().maxY();
     // A folded answer keeps its "全文" button under the text.
     if (!m_workInfoView->allButton()->isHidden())
@@ -248,18 +249,20 @@ void ZVWorkDetailTableViewCell::layoutSubviews()
         part->setFrame(frame);
         anchor = part->frame().maxY();
     };
-    hang(m_audioView, {10, anchor + 15, width - 60, 60});
-    hang(m_raiseScoreView, {f.raiseScoreFrame.x(), anchor + 15, f.raiseScoreFrame.width(), f.raiseScoreFrame.height()});
+    constexpr double gap = ZVCommitFrames::kPartGap;
+    hang(m_audioView, {10, anchor + gap, width - 60, 60});
+    hang(m_raiseScoreView, {f.raiseScoreFrame.x(), anchor + gap, f.raiseScoreFrame.width(), f.raiseScoreFrame.height()});
     hang(m_syncClassController->view(),
-         {f.syncClassFrame.x(), anchor + 15, f.syncClassFrame.width(), f.syncClassFrame.height()});
-    hang(m_imageShowView, {0, anchor + 15, width, m_gridHeight});
-    m_leftScoreLable->setFrame({10, anchor + 20, 120, kDetailButtonRow});
+         {f.syncClassFrame.x(), anchor + gap, f.syncClassFrame.width(), f.syncClassFrame.height()});
+    hang(m_imageShowView, {0, anchor + gap, width, m_gridHeight});
+    const double buttons = anchor + ZVCommitFrames::kButtonRowGap;
+    m_leftScoreLable->setFrame({10, buttons, 120, kDetailButtonRow});
 
-    m_cmtButton->setFrame({width - 10 - 70, anchor + 20, 70, kDetailButtonRow});
+    m_cmtButton->setFrame({width - 10 - 70, buttons, 70, kDetailButtonRow});
     const double titleWidth =
         NSStringZV::sizeWIthFontHeight(m_upButton->currentTitle(), ui::Font::systemFont(14), kDetailButtonRow).width();
     const double praiseWidth = titleWidth + 40;
-    m_upButton->setFrame({m_cmtButton->frame().x() - 5 - praiseWidth, anchor + 20, praiseWidth, kDetailButtonRow});
+    m_upButton->setFrame({m_cmtButton->frame().x() - 5 - praiseWidth, buttons, praiseWidth, kDetailButtonRow});
     if (m_placeComments)
         m_cmtController->view()->setFrame(f.cmtFrame);
 }

@@ -680,8 +680,8 @@ void ZVWorkFinshDetailViewController::initDataForWorkItem()
 void ZVWorkFinshDetailViewController::recomputeListCellHeight()
 {
     m_modifyWork->frames = ZVWorkFrames::framesFromWork(*m_modifyWork);
-    const double h = m_modifyWork->frames->contentHeight;
-    m_listCellHeight = h > 100 && m_taskType != u"3" ? h - 45 : h;
+    // The card is as tall as what it draws at the head of a detail.
+    m_listCellHeight = m_modifyWork->frames->contentHeight;
 }
 
 void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64)

@@ -7,6 +7,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVWork.h"
 #include "ZVWorkFormat.h"
+#include "ZVWorkInfoView.h"
 
 namespace {
 
@@ -23,6 +24,27 @@ double workFramesFoldedHeight(const QString& text, double screenWidth)
     style.font = ui::Font::systemFont(14);
     style.numberOfLines = 2;
     return ui::TextLayout::measure(ui::AttributedString(text), style, screenWidth - 15).height;
+}
+
+// The bottom of the chips as the card draws them at the head of a detail: the description (two
+// lines, or whole when unfolded), the fold button under a text two lines cut, the voice note,
+// then the chips of the deadline, course and lesson (the course and lesson row only where the
+// card shows those chips).
+double detailHeaderChipsBottom(ZVWork& work, qint64 type, bool audio, double W)
+{
+    double top = ZVWorkInfoView::kEnglishTop - 23;
+    if (type == 7)
+        top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::englishHeight(work.englishWords, W) + 20;
+    const QString content = work.content();
+    const bool longText = ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(content, W);
+    double y = 20 + top + ZVWorkInfoView::descriptionHeight(content, W, longText && work.contentExpand ? 0 : 2);
+    const double underText = longText ? ZVWorkFrames::kUnderFoldGap : ZVWorkFrames::kPartGap;
+    if (audio)
+        y += underText + ZVWorkFrames::kAudioHeight + ZVWorkFrames::kPartGap;
+    else
+        y += underText;
+    const bool lessonRow = !(type == 3 && (NSStringZV::isEmpty(work.courseName(), true) || NSStringZV::isEmpty(work.lessonName(), true)));
+    return y + (lessonRow ? 25 : 0) + 20;
 }
 
 } // namespace
@@ -103,5 +125,9 @@ std::shared_ptr<ZVWorkFrames> ZVWorkFrames::framesFromWork(ZVWork& work)
     if (signedInRole == 2 || signedInRole == 3)
         c += 20;
     frames->contentHeight = work.scene == ZVWorkSceneEliteList ? c - 30 : c;
+    // At the head of a detail the card is as tall as what it draws there: no action buttons and
+    // no rule follow its chips.
+    if (work.scene == ZVWorkSceneDetailHeader)
+        frames->contentHeight = detailHeaderChipsBottom(work, type, audio, W) + kDetailHeaderMargin;
     return frames;
 }

@@ -6,6 +6,7 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "TextLayout.h"
 #include "ZVCommonFunctions.h"
 #include "ZVTouchArea.h"
 #include "ZVWMLogic.h"
@@ -16,7 +17,10 @@ namespace {
 // Fixed places inside the head, left to right and top to bottom.
 constexpr double kInfoLeft = 10;
 constexpr double kInfoTextLeft = 60;
-constexpr double kInfoEnglishTop = 89;
+constexpr double kInfoEnglishTop = ZVWorkInfoView::kEnglishTop;
+constexpr double kInfoDescriptionFont = 14;
+constexpr double kInfoEnglishFont = 16;
+constexpr double kInfoEnglishLeft = kInfoLeft + 25;
 } // namespace
 
 ZVWorkInfoView* ZVWorkInfoView::createInstance() { return new ZVWorkInfoView(); }
@@ -65,13 +69,13 @@ ZVWorkInfoView::ZVWorkInfoView(const ui::Rect& frame, QWidget* parent) : ui::Vie
     addSubview(m_englishIcon);
 
     m_english = new ui::Label();
-    m_english->setFont(ui::Font::systemFont(16));
+    m_english->setFont(ui::Font::systemFont(kInfoEnglishFont));
     m_english->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
     m_english->setNumberOfLines(0);
     addSubview(m_english);
 
     m_descripte = new ui::Label();
-    m_descripte->setFont(ui::Font::systemFont(14));
+    m_descripte->setFont(ui::Font::systemFont(kInfoDescriptionFont));
     m_descripte->setTextColor(ZVColorFromHexString(QStringLiteral("#081424")));
     m_descripte->setNumberOfLines(2);
     addSubview(m_descripte);
@@ -129,6 +133,31 @@ bool ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(double width) const
     const double two = m_descripte->sizeThatFits({width, 0}).height;
     m_descripte->setNumberOfLines(lines);
     return whole > two + 0.5;
+}
+
+double ZVWorkInfoView::descriptionHeight(const QString& text, double viewWidth, int lines)
+{
+    if (text.isEmpty())
+        return 0;
+    ui::TextLayout::Style style;
+    style.font = ui::Font::systemFont(kInfoDescriptionFont);
+    style.numberOfLines = lines;
+    return ui::TextLayout::measure(ui::AttributedString(text), style, std::max(0.0, viewWidth - 15)).height;
+}
+
+double ZVWorkInfoView::englishHeight(const QString& text, double viewWidth)
+{
+    if (text.isEmpty())
+        return 0;
+    ui::TextLayout::Style style;
+    style.font = ui::Font::systemFont(kInfoEnglishFont);
+    style.numberOfLines = 0;
+    return ui::TextLayout::measure(ui::AttributedString(text), style, std::max(0.0, viewWidth - 5 - kInfoEnglishLeft)).height;
+}
+
+bool ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(const QString& text, double viewWidth)
+{
+    return descriptionHeight(text, viewWidth, 0) > descriptionHeight(text, viewWidth, 2) + 0.5;
 }
 
 void ZVWorkInfoView::placeScores()
@@ -211,7 +240,7 @@ void ZVWorkInfoView::layoutSubviews()
 
     const double textWidth = std::max(0.0, w - 15);
     m_englishIcon->setFrame({kInfoLeft, kInfoEnglishTop + 2, 20, 20});
-    const double englishLeft = kInfoLeft + 25;
+    const double englishLeft = kInfoEnglishLeft;
     const double englishHeight =
         m_english->text().isEmpty() ? 0 : m_english->sizeThatFits({std::max(0.0, w - 5 - englishLeft), 0}).height;
     m_english->setFrame({englishLeft, kInfoEnglishTop, std::max(0.0, w - 5 - englishLeft), englishHeight});
@@ -219,6 +248,6 @@ void ZVWorkInfoView::layoutSubviews()
     const double top = m_english->frame().maxY() + m_descripteConstraint;
     const double descHeight = m_descripte->text().isEmpty() ? 0 : m_descripte->sizeThatFits({textWidth, 0}).height;
     m_descripte->setFrame({kInfoLeft, top, textWidth, descHeight});
-    m_allButton->setFrame({kInfoLeft, m_descripte->frame().maxY() + 5, 50, 25});
+    m_allButton->setFrame({kInfoLeft, m_descripte->frame().maxY() + kFoldGap, 50, kFoldHeight});
     m_dashLine->setFrame({0, bounds().height() - 1, w, 1});
 }

@@ -47,6 +47,19 @@ public:
     // has the fold button anything to show or hide.
     bool descriptionNeedsMoreThanTwoLines(double width) const;
 
+    // Where the description's label starts when no English words show (the constraint is the
+    // space between them), and the room the fold button takes under it.
+    static constexpr double kEnglishTop = 89;
+    static constexpr double kFoldGap = 5;
+    static constexpr double kFoldHeight = 25;
+    // The description as this view lays it out in a head `viewWidth` wide: its height with at
+    // most `lines` lines (0: all), and whether two lines cut it. Layouts worked out ahead of the
+    // view use these, so that a row is as tall as what its head draws.
+    static double descriptionHeight(const QString& text, double viewWidth, int lines);
+    static bool descriptionNeedsMoreThanTwoLines(const QString& text, double viewWidth);
+    // The English words' height in a head `viewWidth` wide (0 without words).
+    static double englishHeight(const QString& text, double viewWidth);
+
     void setScoresHidden(bool hidden);
     // A grade index as text: "" or "-1" clears the grade and the operate button reads "评分";
     // "0" to "3" select that grade, whose letter the operate button then shows.

@@ -207,9 +207,11 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
     }
 
     // 8.–9. Voice note and the chip area under it.
-    m_audioGap = scene == ZVWorkSceneDetailHeader && longText ? 35 : 17;
+    // The fold button sits under a long text: whatever comes next leaves room for it.
+    const double underText = scene == ZVWorkSceneDetailHeader && longText ? ZVWorkFrames::kUnderFoldGap : ZVWorkFrames::kPartGap;
+    m_audioGap = underText;
     m_audioView->setHidden(ZVWorkFormat::isBlank(work.audio()));
-    m_chipGap = scene == ZVWorkSceneDetailHeader ? 35 : 17;
+    m_chipGap = m_audioView->isHidden() ? underText : ZVWorkFrames::kPartGap;
 
     // 10. Chips.
     m_chipY = kCardChipRows;
@@ -347,7 +349,7 @@ void ZVWorkListTableViewCell::layoutSubviews()
     m_workInfoView->layoutIfNeeded();
     const double descBottom = m_workInfoView->frame().y() + m_workInfoView->descripte()->frame().maxY();
 
-    m_audioView->setFrame({10, descBottom + m_audioGap, 300, 60});
+    m_audioView->setFrame({10, descBottom + m_audioGap, 300, ZVWorkFrames::kAudioHeight});
     const double aboveChips = m_audioView->isHidden() ? descBottom : m_audioView->frame().maxY();
     const ui::Rect& back = m_frames->buttonsBackFrame;
     m_buttonsBack->setFrame({back.x(), aboveChips + m_chipGap, back.width(), back.height()});

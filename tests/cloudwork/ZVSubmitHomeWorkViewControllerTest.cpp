@@ -17,6 +17,7 @@
 #include "ZVAuidoPlayView.h"
 #include "ZVCloudWorkHTTPTool.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVHandInFiles.h"
 #include "ZVSoundRecordView.h"
 #include "ZVSubmitHomeWorkViewController.h"
 #include "ZVUpdateVoiceView.h"
@@ -190,6 +191,32 @@ TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
         nav->setViewControllers({root}, false);
         h->settle();
     }
+}
+
+// The microphone and the add tiles are drawn at the size they are shown, as sharp as the pencil
+// beside the placeholder: no small picture blown up.
+TEST_F(SubmitWork, TheFormsTilesAreDrawnAtTheSizeTheyAreShown)
+{
+    open(QStringLiteral("7"));
+    // As many pixels a point as the app's pictures have, and the picture's shape.
+    const auto sharp = [](const ui::Image& image, ui::Size shown) {
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GE(image.qimage().width(), shown.width * ui::Image::namedScale) << "a small picture blown up";
+        EXPECT_GE(image.qimage().height(), shown.height * ui::Image::namedScale) << "a small picture blown up";
+        EXPECT_DOUBLE_EQ(image.size().width / image.size().height, shown.width / shown.height);
+    };
+    ui::Button* voice = vc->voiceView()->voiceButton();
+    {
+        SCOPED_TRACE("microphone");
+        sharp(voice->currentBackgroundImage(), voice->frame().size);
+    }
+    for (const auto& [section, item] : {std::pair{0, 0}, std::pair{1, 0}}) {
+        SCOPED_TRACE(section == 0 ? "video tile" : "photo tile");
+        ZVAccessoryCollectionViewCell* tile = cell(section, item);
+        ASSERT_NE(tile, nullptr);
+        sharp(tile->imageView()->image(), tile->imageView()->frame().size);
+    }
+    h->screenshot(QStringLiteral("cloudwork_submit_tiles"));
 }
 
 TEST_F(SubmitWork, TextOnlyGoesAtOnceWithEveryKeyAndPopsOneScreen)
@@ -391,7 +418,15 @@ TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
     // The video is sent by its path alone: a name made of the time and a number.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{13}\\d{4}$")).match(files[0].toObject().value("fileName").toString()).hasMatch())
         << files[0].toObject().value("fileName").toString().toStdString();
-    EXPECT_EQ(files[2].toObject().value("fileName").toString(), QFileInfo(local[2]).fileName());
+    // A picture keeps its name from the album ("p0.png" sent as JPEG: "p0.jpg"), never the name of
+    // the copy the app made of it.
+    const QRegularExpression albumName(QStringLiteral("^p\\d\\.jpg$"));
+    for (int i : {2, 3}) {
+        const QString name = files[i].toObject().value("fileName").toString();
+        EXPECT_TRUE(albumName.match(name).hasMatch()) << name.toStdString();
+        EXPECT_NE(name, QFileInfo(local[i]).fileName());
+    }
+    EXPECT_NE(files[2].toObject().value("fileName"), files[3].toObject().value("fileName"));
     EXPECT_EQ(handedIn().value("content").toString(), u"全部完成");
     EXPECT_EQ(vc->uploadFiles(), files);
     h->advance(2);
@@ -409,7 +444,20 @@ TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
         const QByteArray fetched = zvtest::download(detail->finishInfo->files[i]->url);
         EXPECT_FALSE(fetched.isEmpty()) << i;
         EXPECT_EQ(fetched, handintest::fileBytes(local[i])) << i;
+        EXPECT_EQ(detail->finishInfo->files[i]->fileName, files[i].toObject().value("fileName").toString()) << i;
     }
+}
+
+// The title a handed-in file is opened under: its own name; a picture without one is "图片".
+TEST(HandInFileNames, PicturesKeepTheirAlbumNameAndANamelessOneSaysWhatItIs)
+{
+    EXPECT_EQ(ZVHandInFiles::pictureFileName(QStringLiteral("IMG_0001"), QStringLiteral("jpg")), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(ZVHandInFiles::pictureFileName(QStringLiteral("秋天的树叶"), QStringLiteral("jpg")), QStringLiteral("秋天的树叶.jpg"));
+    EXPECT_EQ(ZVHandInFiles::pictureFileName(QString(), QStringLiteral("jpg")), QStringLiteral("图片.jpg"));
+    EXPECT_EQ(ZVHandInFiles::titleOfFile(QStringLiteral("IMG_0001.jpg"), QStringLiteral("6")), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(ZVHandInFiles::titleOfFile(QString(), QStringLiteral("6")), QStringLiteral("图片"));
+    EXPECT_EQ(ZVHandInFiles::titleOfFile(QStringLiteral(" "), QStringLiteral("6")), QStringLiteral("图片"));
+    EXPECT_EQ(ZVHandInFiles::titleOfFile(QStringLiteral("说明.doc"), QStringLiteral("4")), QStringLiteral("说明.doc"));
 }
 
 TEST_F(SubmitWork, AFailedUploadHandsNothingIn)

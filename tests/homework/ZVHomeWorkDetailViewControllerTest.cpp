@@ -203,6 +203,35 @@ TEST_F(OneAnswer, CommentsCarryTheRoleAsANumberAndReloadTheList)
     }
 }
 
+// A comment just sent is shown: the list moves to its row, however tall the answer above it
+// (a recording and pictures) and however many comments came before it.
+TEST_F(OneAnswer, ACommentJustSentIsScrolledIntoView)
+{
+    QJsonArray pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.append(QJsonObject{{"fileType", "6"}, {"url", ""}, {"fileName", QStringLiteral("图%1.jpg").arg(i)}});
+    open(QStringLiteral("student"), answerJSON({{"files", pictures}, {"tapeFileUrl", "http://files.local/a.mp3"}}));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
+    const qsizetype before = vc->comments().size();
+    h->settle();
+    const QString text = QStringLiteral("我也喜欢第二段");
+    h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+    h->tap(vc->inputView()->replyButton());
+    waitToast(QStringLiteral("操作成功!"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->comments().size() == before + 1; }));
+    h->settle();
+    h->advance(1);
+    ui::TableView* table = vc->tableView();
+    const int row = int(vc->comments().size() - 1);
+    ASSERT_EQ(vc->comments().last()->commentContent, text);
+    const ui::Rect rect = table->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+    const double top = table->contentOffset().y, bottom = top + table->bounds().height();
+    EXPECT_GE(rect.minY(), top - 0.5) << "row " << rect.minY() << "-" << rect.maxY() << ", list shows " << top << "-" << bottom;
+    EXPECT_LE(rect.maxY(), bottom + 0.5) << "row " << rect.minY() << "-" << rect.maxY() << ", list shows " << top << "-" << bottom;
+    EXPECT_TRUE(h->hasText(text));
+    h->screenshot(QStringLiteral("homework_one_answer_new_comment"));
+}
+
 TEST_F(OneAnswer, WithoutAnAnswerIdTheCommentLeavesTheKeyOutAndTheRestSendItEmpty)
 {
     open(QStringLiteral("teacher"), answerJSON({{"answerId", QJsonValue::Null}}));

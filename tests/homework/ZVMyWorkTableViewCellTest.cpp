@@ -56,19 +56,23 @@ TEST(MyWorkFrames, Heights)
         int pictures;
         double content, firstView, cell;
     } cases[] = {
-        {"nothing handed in", "4", {}, false, false, 0, 0, 58, 58 + 30 + 35},
-        {"nothing, not graded", "7", {}, false, false, 0, 0, 58, 88},
-        {"blank text", "3", {{"finishContent", " \t "}}, false, false, 0, 0, 58, 88},
-        {"short text", "3", {{"finishContent", "读完了"}}, false, false, 0, shortH, shortH + 58, shortH + 88},
-        {"short text unfolded", "3", {{"finishContent", "读完了"}}, true, false, 0, shortH, shortH + 58, shortH + 88},
-        {"long text folded", "3", {{"finishContent", kLongAnswer}}, false, false, 0, 40, 116, 146},
-        {"long text unfolded", "3", {{"finishContent", kLongAnswer}}, true, false, 0, longH, longH + 76, longH + 106},
-        {"score booster with a score", "2", {{"score", "105"}}, false, false, 0, 0, 58, 88 + 81},
-        {"score without a booster", "7", {{"score", "88"}}, false, false, 0, 0, 58, 88},
-        {"recording", "3", {}, false, true, 0, 0, 58, 88 + 71},
+        {"nothing handed in, not graded yet", "4", {}, false, false, 0, 0, 58, 58},
+        {"nothing, not graded", "7", {}, false, false, 0, 0, 58, 58},
+        {"blank text", "3", {{"finishContent", " \t "}}, false, false, 0, 0, 58, 58},
+        {"short text", "3", {{"finishContent", "读完了"}}, false, false, 0, shortH, shortH + 58, shortH + 58},
+        {"short text unfolded", "3", {{"finishContent", "读完了"}}, true, false, 0, shortH, shortH + 58, shortH + 58},
+        {"long text folded", "3", {{"finishContent", kLongAnswer}}, false, false, 0, 40, 116, 116},
+        {"long text unfolded", "3", {{"finishContent", kLongAnswer}}, true, false, 0, longH, longH + 76, longH + 76},
+        // Under the top part: the badge 77, the recording 10 down and 60 high, then 20 of margin.
+        {"score booster with a score", "2", {{"score", "105"}}, false, false, 0, 0, 58, 58 + 77 + 20},
+        {"score without a booster", "7", {{"score", "88"}}, false, false, 0, 0, 58, 58},
+        {"recording", "3", {}, false, true, 0, 0, 58, 58 + 70 + 20},
         // Two pictures in 320 − 115: side 100.5.
-        {"two pictures", "3", {}, false, false, 2, 0, 58, 88 + 100.5},
+        {"two pictures", "3", {}, false, false, 2, 0, 58, 58 + 10 + 100.5 + 20},
     };
+    // The grade's row of preview and electronic homework once the teacher has graded.
+    auto graded = ZVMyWorkFrames::framesFromWork(*detail(QStringLiteral("4"), {}, QStringLiteral("2")));
+    EXPECT_DOUBLE_EQ(graded->cellHeight, 58 + 35);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto d = detail(QString::fromLatin1(c.type), c.finish);
@@ -113,11 +117,11 @@ protected:
     Recorder recorder;
 };
 
-TEST_F(MyWork, EmptyAnswerIs88HighWithTheFinishTimeToTheMinute)
+TEST_F(MyWork, EmptyAnswerIsItsTopPartWithTheFinishTimeToTheMinute)
 {
     auto d = detail(QStringLiteral("3"), {{"finishTime", "1457062925999"}});
     show(d);
-    EXPECT_EQ(cell->frame().height(), 88);
+    EXPECT_EQ(cell->frame().height(), 58);
     EXPECT_EQ(cell->firstPartView()->frame().height(), 58);
     EXPECT_EQ(cell->finishTimeLabel()->text(), QStringLiteral("作业完成时间：2016-03-04 11:42"));
     EXPECT_FALSE(cell->answerContentLabel()->isVisibleOnScreen());
@@ -186,6 +190,28 @@ TEST_F(MyWork, GradeLettersForPreviewAndElectronicHomework)
     }
 }
 
+// The row ends under what it shows: an electronic homework not graded yet keeps no room for the
+// grade it does not show; once graded, the grade sits at the bottom of the row.
+TEST_F(MyWork, TheRowIsAsTallAsWhatItShowsWithOrWithoutAGrade)
+{
+    for (const char* grade : {"", "0", "3"}) {
+        for (int pictures : {0, 2}) {
+            SCOPED_TRACE(std::string("grade '") + grade + "', pictures " + std::to_string(pictures));
+            auto d = detail(QStringLiteral("4"), {{"finishContent", "读完了"}}, QString::fromLatin1(grade));
+            for (int i = 0; i < pictures; ++i)
+                d->finishInfo->photoOrVideoFiles.append(std::make_shared<ZVResourceModel>());
+            show(d);
+            double bottom = 0;
+            for (ui::View* v : HomeworkCards::drawnViews(cell->contentView()))
+                bottom = std::max(bottom, v->frameInWindow().maxY() - cell->frameInWindow().minY());
+            if (cell->imageShowView()->isVisibleOnScreen())
+                bottom = std::max(bottom, cell->imageShowView()->frame().maxY());
+            EXPECT_LE(bottom, cell->frame().height());
+            EXPECT_LE(cell->frame().height() - bottom, 20.5) << "a blank band under the answer";
+        }
+    }
+}
+
 TEST_F(MyWork, BadgeBestScoreRecordingAndPictures)
 {
     // A score booster with a score shows its badge; the recording goes under it.
@@ -206,7 +232,7 @@ TEST_F(MyWork, BadgeBestScoreRecordingAndPictures)
     ASSERT_EQ(cell->imageShowView()->tiles().size(), 2);
     EXPECT_EQ(cell->imageShowView()->pictureOfTile(cell->imageShowView()->tiles()[1])->image().name(),
               QStringLiteral("default_videoCover"));
-    EXPECT_EQ(cell->frame().height(), 58 + 81 + 71 + 100.5 + 30);
+    EXPECT_EQ(cell->frame().height(), 58 + 77 + 75 + 100.5 + 20);
     h.screenshot(QStringLiteral("homework_own_answer_booster"));
 
     h.tap(cell->audioView()->playButton());
@@ -219,7 +245,7 @@ TEST_F(MyWork, BadgeBestScoreRecordingAndPictures)
     EXPECT_EQ(cell->bestScoreLabel()->text(), QStringLiteral("92"));
     EXPECT_FALSE(cell->secondPartView()->isVisibleOnScreen());
     EXPECT_FALSE(cell->imageShowView()->isVisibleOnScreen());
-    EXPECT_EQ(cell->frame().height(), 88);
+    EXPECT_EQ(cell->frame().height(), 58);
 }
 
 } // namespace ZVMyWorkTableViewCellTest

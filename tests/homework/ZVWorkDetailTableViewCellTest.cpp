@@ -36,55 +36,52 @@ std::shared_ptr<ZVCommituser> answer(const QJsonObject& keys, qint64 role = 1, q
     return c;
 }
 
-TEST(CommitFrames, InfoViewHeightByAnswerHeight)
+TEST(CommitFrames, InfoViewHeightByAnswerText)
 {
-    struct Case {
-        double t;
-        bool expand;
-        double height;
-    };
-    const Case cases[] = {{-1, false, 90}, {-1, true, 90}, {20, false, 130}, {40, false, 150},
-                          {41, false, 150}, {41, true, 151}, {120, false, 150}, {120, true, 230}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ZVCommitFrames::infoViewHeight(c.t, c.expand), c.height) << c.t << " " << c.expand;
+    // The answer text starts 66 down the head (under the head picture, name and time); the fold
+    // button takes 30 more under it.
+    EXPECT_EQ(ZVCommitFrames::infoViewHeight(0, false), 66);
+    EXPECT_EQ(ZVCommitFrames::infoViewHeight(40, false), 106);
+    EXPECT_EQ(ZVCommitFrames::infoViewHeight(40, true), 136);
 }
 
 TEST(CommitFrames, RowHeightAddsEachPartShown)
 {
     ui::Screen::mainScreen().setSize({375, 667});
-    // A blank answer: info 90, the gap twice, the 40-point button row of a list.
-    auto blank = answer({{"content", "  "}});
+    // A blank answer: the gap, the head to its answer text, the button row of a list and the margin.
+    EXPECT_EQ(answer({{"content", "  "}})->frames->answerHeight, 0);
+    auto blank = answer({{"content", ""}});
     EXPECT_EQ(blank->frames->answerHeight, 0);
-    EXPECT_EQ(blank->frames->workInfoViewFrame, ui::Rect(0, 20, 375, 90));
-    EXPECT_EQ(blank->frames->contentHeight, 20 + 20 + 90 + 40);
+    EXPECT_EQ(blank->frames->workInfoViewFrame, ui::Rect(0, 20, 375, 66));
+    EXPECT_EQ(blank->frames->contentHeight, 20 + 66 + 40 + 15);
 
-    // With a section head the gap is 40, counted twice as well; the one-answer screen has no button row.
+    // With a section head the gap is 40; the one-answer screen's head keeps the button row too.
     auto head = answer({});
     head->hasSectionHead = true;
     head->scene = 3;
     head->frames = ZVCommitFrames::framesFromCommituser(*head);
     EXPECT_EQ(head->frames->seperateFrame, ui::Rect(0, 0, 375, 40));
-    EXPECT_EQ(head->frames->contentHeight, 40 + 40 + 90);
+    EXPECT_EQ(head->frames->contentHeight, 40 + 66 + 40 + 15);
 
-    // A score booster: the badge right under the recording, 60 high.
+    // A score booster: the badge 15 under the recording, 60 high.
     auto booster = answer({{"workType", "2"}, {"tapeFileUrl", "http://files.local/a.mp3"}});
-    EXPECT_EQ(booster->frames->raiseScoreFrame, ui::Rect(0, 20 + 20 + 90 + 60, 335, 60));
-    EXPECT_EQ(booster->frames->contentHeight, 20 + 20 + 90 + 60 + 60 + 40);
+    EXPECT_EQ(booster->frames->raiseScoreFrame, ui::Rect(0, 20 + 66 + 75 + 15, 335, 60));
+    EXPECT_EQ(booster->frames->contentHeight, 20 + 66 + 75 + 75 + 40 + 15);
 
-    // A synchronous classroom with three games: 130 of table and 10 under it.
+    // A synchronous classroom with three games: 130 of table 15 under the answer.
     QJsonArray games;
     for (int i = 0; i < 3; ++i)
         games.append(QJsonObject{{"gameName", QStringLiteral("游戏%1").arg(i)}, {"maxScore", "90"}});
     auto sync = answer({{"workType", "3"}, {"synClassScores", games}});
-    EXPECT_EQ(sync->frames->syncClassFrame, ui::Rect(15, 130, 290, 130));
-    EXPECT_EQ(sync->frames->contentHeight, 130 + 140 + 40);
+    EXPECT_EQ(sync->frames->syncClassFrame, ui::Rect(15, 101, 290, 130));
+    EXPECT_EQ(sync->frames->contentHeight, 231 + 40 + 15);
 
-    // Comments take their own heights plus 10.
+    // Comments take their own heights, 10 under the buttons.
     auto commented = answer({{"comments", QJsonArray{QJsonObject{{"userName", "王老师"}, {"commentContent", "写得好"}}}}});
     const double row = commented->comments.first()->frame.second;
     EXPECT_GT(row, 60);
-    EXPECT_EQ(commented->frames->cmtFrame, ui::Rect(0, 170, 375, row));
-    EXPECT_EQ(commented->frames->contentHeight, 170 + row + 10);
+    EXPECT_EQ(commented->frames->cmtFrame, ui::Rect(0, 20 + 66 + 40 + 10, 375, row));
+    EXPECT_EQ(commented->frames->contentHeight, 136 + row + 15);
 }
 
 class DetailCell : public HomeworkCards::RowScreen, public ZVWorkDetailTableViewCellDelegate {
@@ -221,6 +218,57 @@ TEST_F(DetailCell, PartsHangUnderTheAnswerInOrder)
     EXPECT_TRUE(h.hasText(QStringLiteral("王老师 - 语文老师")));
     EXPECT_FALSE(cell->raiseScoreView()->isVisibleOnScreen());
     h.screenshot(QStringLiteral("homework_submission_row"));
+}
+
+// The row is as tall as what the cell draws in it: its lowest part ends a margin above the
+// row's bottom, whatever the answer holds, in a list and as the one-answer screen's head.
+TEST_F(DetailCell, TheRowIsAsTallAsWhatItDraws)
+{
+    ui::Screen::mainScreen().setSize({320, 568});
+    QJsonArray pictures, games;
+    for (int i = 0; i < 4; ++i)
+        pictures.append(QJsonObject{{"fileType", "6"}, {"url", ""}});
+    for (int i = 0; i < 2; ++i)
+        games.append(QJsonObject{{"gameName", QStringLiteral("游戏%1").arg(i)}, {"maxScore", "90"}});
+    const QJsonArray comments{QJsonObject{{"userName", "王老师"}, {"commentContent", "很认真"}},
+                              QJsonObject{{"userName", "李小明"}, {"commentContent", HomeworkCards::longText()}}};
+    const QJsonValue tape(QStringLiteral("http://files.local/a.mp3"));
+    const struct {
+        const char* what;
+        QJsonObject keys;
+        qint64 scene;
+        bool expand, sectionHead;
+    } cases[] = {
+        {"blank", {{"content", ""}}, 1, false, false},
+        {"short", {{"content", "读完了"}}, 1, false, false},
+        {"long", {{"content", HomeworkCards::longText()}}, 1, false, false},
+        {"long, section head", {{"content", HomeworkCards::longText()}}, 1, false, true},
+        {"pictures and recording", {{"content", "读完了"}, {"files", pictures}, {"tapeFileUrl", tape}}, 1, false, false},
+        {"pictures, recording, comments", {{"content", "读完了"}, {"files", pictures}, {"tapeFileUrl", tape}, {"comments", comments}}, 1, false, false},
+        {"booster", {{"workType", "2"}, {"score", "3"}, {"tapeFileUrl", tape}}, 1, false, false},
+        {"classroom games", {{"workType", "3"}, {"synClassScores", games}}, 1, false, false},
+        {"spoken English", {{"workType", "7"}, {"score", "88"}, {"tapeFileUrl", tape}}, 1, false, false},
+        {"head, long folded", {{"content", HomeworkCards::longText()}, {"files", pictures}}, 3, false, false},
+        {"head, long unfolded", {{"content", HomeworkCards::longText()}, {"files", pictures}}, 3, true, false},
+        {"head, short, comments", {{"content", "读完了"}, {"comments", comments}}, 3, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = answer(c.keys, 2, c.scene);
+        r->contentExpand = c.expand;
+        r->hasSectionHead = c.sectionHead;
+        r->frames = ZVCommitFrames::framesFromCommituser(*r);
+        ZVWorkDetailTableViewCell* cell = show(r);
+        ASSERT_EQ(cell->frame().width(), 320);
+        double bottom = 0;
+        for (ui::View* v : HomeworkCards::drawnViews(cell->contentView()))
+            bottom = std::max(bottom, v->frameInWindow().maxY() - cell->frameInWindow().minY());
+        const double height = r->frames->contentHeight;
+        EXPECT_LE(bottom, height) << "drawn below the row";
+        EXPECT_GE(height - bottom, 10) << "the last part touches the next row";
+        EXPECT_LE(height - bottom, ZVCommitFrames::kBottomMargin + 0.5) << "a blank band under the row's last part";
+        cell->removeFromSuperview();
+    }
 }
 
 TEST(SyncClassScores, AReusedRowShowsOnlyItsOwnScore)

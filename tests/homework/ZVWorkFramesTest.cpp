@@ -6,6 +6,7 @@
 #include "TextLayout.h"
 #include "ZVCommonFunctions.h"
 #include "ZVWMLogic.h"
+#include "ZVWorkInfoView.h"
 
 #include <QImage>
 #include <QPainter>
@@ -83,8 +84,6 @@ TEST_F(WorkFrames, HeightsOfEveryKindOfCard)
         {"blackboard with a voice note", {{"taskType", "6"}, {"audio", kAudio}}, 1, 1, "TEACHER", 100, Measured::None, 200, 50, 280, 0},
         {"spoken English", {{"taskType", "7"}, {"englishWords", words}}, 1, 1, "TEACHER", 145, Measured::English, 150, 80, 321, 0},
         {"spoken English without words", {{"taskType", "7"}, {"englishWords", "  "}}, 1, 1, "TEACHER", 100, Measured::None, 105, 80, 276, 0},
-        // Detail header: no fold room taken off, no buttons (t − 80).
-        {"detail header", {{"taskType", "4"}, {"content", oneLine}}, 2, 1, "TEACHER", 130, Measured::Content, 135, 80, 226, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +121,24 @@ TEST_F(WorkFrames, ALongDescriptionIsMeasuredWholeButFoldedToTwoLines)
     w->contentExpand = true;
     w->frames = ZVWorkFrames::framesFromWork(*w);
     EXPECT_DOUBLE_EQ(w->frames->workInfoViewFrame.height(), 150 + o);
-    EXPECT_DOUBLE_EQ(w->frames->contentHeight, 150 + o + 5 + 121 - 80 + 50);
+    // At the head of a detail the card ends 20 under its chips: the text from 66 down, the fold
+    // button's 35 under it, and the two rows of chips (45).
+    const double whole = ZVWorkInfoView::descriptionHeight(HomeworkCards::longText(), W, 0);
+    EXPECT_DOUBLE_EQ(w->frames->contentHeight, 20 + 66 + whole + 35 + 45 + 20);
+}
+
+TEST_F(WorkFrames, ADetailsHeaderIsAsTallAsItsTextNoteAndChips)
+{
+    HomeworkCards::signInAs(QStringLiteral("TEACHER"));
+    const QString oneLine = QStringLiteral("今天读课文。");
+    const double line = ZVWorkInfoView::descriptionHeight(oneLine, W, 2);
+    // Text, 17, two rows of chips, 20 of margin; a voice note 17 under the text and 60 high.
+    EXPECT_DOUBLE_EQ(HomeworkCards::work({{"taskType", "4"}, {"content", oneLine}}, 2, 1)->frames->contentHeight,
+                     20 + 66 + line + 17 + 45 + 20);
+    EXPECT_DOUBLE_EQ(HomeworkCards::work({{"taskType", "4"}, {"content", oneLine}, {"audio", kAudio}}, 2, 2)->frames->contentHeight,
+                     20 + 66 + line + 17 + 60 + 17 + 45 + 20);
+    // A synchronous classroom without its lesson has no chip row of course and lesson.
+    EXPECT_DOUBLE_EQ(HomeworkCards::work({{"taskType", "3"}, {"lessonName", " "}}, 2, 1)->frames->contentHeight, 20 + 66 + 17 + 20 + 20);
 }
 
 // An empty description keeps its place in the head (the card draws what follows under it):

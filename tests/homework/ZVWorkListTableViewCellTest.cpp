@@ -273,7 +273,8 @@ TEST_F(Card, DetailHeaderOffersTheWholeTextOnlyWhenTwoLinesCutIt)
         }
         const double descBottom = header->frame().y() + header->descripte()->frame().maxY();
         EXPECT_EQ(cell->audioView()->frame().y(), descBottom + c.audioGap);
-        EXPECT_EQ(cell->buttonsBack()->frame().y(), cell->audioView()->frame().maxY() + 35);
+        // The chips follow the voice note as in a list: the fold button is above it.
+        EXPECT_EQ(cell->buttonsBack()->frame().y(), cell->audioView()->frame().maxY() + 17);
         // No work actions and no deleting in a header; the deadline instead of participation.
         EXPECT_FALSE(cell->fastCheck()->isVisibleOnScreen());
         EXPECT_FALSE(cell->checkWork()->isVisibleOnScreen());
@@ -401,13 +402,22 @@ TEST_F(Card, ChipIconsAreWholeVisibleAndOnlyBesideATitle)
     h.screenshot(QStringLiteral("homework_card_chip_icons"));
 }
 
-// The row a card gets: its height, but the completion detail's "作业题目" tab gives its header
-// 45 less once it is over 100 (not to a synchronous classroom).
-double rowHeight(const ZVWork& w, const QString& type)
+// A task of that type for two classes, with that description (none when empty), a voice note
+// or not, and the English words of a spoken-English task.
+QJsonObject cardKeys(int type, const QString& text, bool audio, const QString& englishWords)
 {
-    const double c = w.frames->contentHeight;
-    return w.scene == ZVWorkSceneDetailHeader && c > 100 && type != u"3" ? c - 45 : c;
+    QJsonObject keys{{"taskType", QString::number(type)}, {"classes", HomeworkCards::classes(2)}};
+    if (!text.isEmpty())
+        keys.insert("content", text);
+    if (audio)
+        keys.insert("audio", "http://files.local/a.mp3");
+    if (type == 7)
+        keys.insert("englishWords", englishWords);
+    return keys;
 }
+
+// The row a card gets: its height, in lists and at the head of a detail alike.
+double rowHeight(const ZVWork& w, const QString&) { return w.frames->contentHeight; }
 
 TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
 {
@@ -426,13 +436,7 @@ TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
                 continue;
             for (const QString& text : texts) {
                 for (bool audio : {false, true}) {
-                    QJsonObject keys{{"taskType", QString::number(type)}, {"classes", HomeworkCards::classes(2)}};
-                    if (!text.isEmpty())
-                        keys.insert("content", text);
-                    if (audio)
-                        keys.insert("audio", "http://files.local/a.mp3");
-                    if (type == 7)
-                        keys.insert("englishWords", "Good morning, Miss Li!");
+                    QJsonObject keys = cardKeys(type, text, audio, QStringLiteral("Good morning, Miss Li!"));
                     if (type == 5 || type == 6)
                         keys.insert("resources", HomeworkCards::resources(3, type == 5 ? "2" : "6"));
                     auto w = HomeworkCards::work(keys, viewer.scene, viewer.role);
@@ -462,6 +466,55 @@ TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
         }
     }
     EXPECT_GT(checked, 200);
+}
+
+// At the head of a detail the chips follow the description (or its fold button, or the voice
+// note) as closely as in a list, and the card ends a margin under them: no blank band inside.
+TEST_F(Card, ADetailsCardIsAsTallAsWhatItDraws)
+{
+    const struct {
+        qint64 role;
+        const char* duty;
+    } viewers[] = {{1, "TEACHER"}, {2, "STUDENT"}, {3, "PARENT"}};
+    const QString texts[] = {QString(), QStringLiteral("今天读课文。"), HomeworkCards::longText()};
+    for (const auto& viewer : viewers) {
+        HomeworkCards::signInAs(QString::fromLatin1(viewer.duty));
+        for (int type : {1, 4, 7}) {
+            for (const QString& text : texts) {
+                for (bool expand : {false, true}) {
+                    for (bool audio : {false, true}) {
+                        const QJsonObject keys =
+                            cardKeys(type, text, audio, QStringLiteral("Good morning, Miss Li! How are you today? Fine, thank you."));
+                        auto w = HomeworkCards::work(keys, ZVWorkSceneDetailHeader, viewer.role);
+                        w->contentExpand = expand;
+                        w->frames = ZVWorkFrames::framesFromWork(*w);
+                        show(w);
+                        SCOPED_TRACE(QStringLiteral("role %1 type %2 text %3 unfolded %4 audio %5")
+                                         .arg(viewer.role)
+                                         .arg(type)
+                                         .arg(text.size())
+                                         .arg(expand)
+                                         .arg(audio)
+                                         .toStdString());
+                        const double top = cell->frameInWindow().minY();
+                        double above = cell->workInfoView()->descripte()->frameInWindow().maxY() - top;
+                        for (ui::View* v : {static_cast<ui::View*>(cell->workInfoView()->allButton()), static_cast<ui::View*>(cell->audioView())})
+                            if (v->isVisibleOnScreen())
+                                above = std::max(above, v->frameInWindow().maxY() - top);
+                        double chips = 1e9, bottom = 0;
+                        for (ui::View* v : HomeworkCards::drawnViews(cell->contentView())) {
+                            bottom = std::max(bottom, v->frameInWindow().maxY() - top);
+                            if (qobject_cast<ui::Button*>(v) && v->superview() == cell->buttonsBack())
+                                chips = std::min(chips, v->frameInWindow().minY() - top);
+                        }
+                        EXPECT_LE(chips - above, ZVWorkFrames::kPartGap + 0.5) << "a band between the text and the chips";
+                        EXPECT_GE(chips - above, 4.5);
+                        EXPECT_NEAR(w->frames->contentHeight - bottom, ZVWorkFrames::kDetailHeaderMargin, 0.5);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(CardTypeNames, EveryCodeOfTheTable)

@@ -1,6 +1,8 @@
 // The learning hub: opened from the "云学习" menu row, the apps each child's flags list, what a
 // student without children hands the apps, the parent's child choice, and failed loads.
 #include "BarButtonItem.h"
+#include "Image.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "LearnTest.h"
 #include "NavigationItem.h"
@@ -153,6 +155,37 @@ TEST_F(Hub, OnlyAFlagThatIsTheText1ListsItsApp)
     ASSERT_NE(elite, nullptr);
     EXPECT_EQ(elite->className, QStringLiteral("ZVEliteClassListViewController"));
     EXPECT_EQ(elite->childrenInfo, hub->children()->at(0)) << "the hub's own record, not a copy";
+}
+
+// Each app's icon sits inside its 50-point row with room above and below, so the icons of two
+// rows never touch, and is drawn at the size it is shown (no bitmap blown up).
+TEST_F(Hub, EveryIconHasRoomInItsRowAndIsDrawnAtItsShownSize)
+{
+    ASSERT_TRUE(signIn("parent"));
+    server().queueAnswer("appCenter/getUserLearnApp", childrenAnswer({child("20001", "李小明", "1", "1")}));
+    openHub();
+    ui::TableView* table = hub->tableView();
+    double lastBottom = -1;
+    int icons = 0;
+    for (int section = 0; section < 3; ++section) {
+        for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+            ui::TableViewCell* cell = table->cellForRowAtIndexPath({row, section});
+            ASSERT_NE(cell, nullptr);
+            SCOPED_TRACE(cell->textLabel()->text().toStdString());
+            ui::ImageView* icon = cell->imageView();
+            const ui::Rect frame = icon->frameInWindow(), rowFrame = cell->frameInWindow();
+            EXPECT_EQ(rowFrame.height(), 50);
+            EXPECT_GE(frame.minY() - rowFrame.minY(), 6) << "the icon touches the row's top";
+            EXPECT_GE(rowFrame.maxY() - frame.maxY(), 6) << "the icon touches the row's bottom";
+            EXPECT_GE(frame.minY() - lastBottom, 12) << "two icons nearly touch";
+            lastBottom = frame.maxY();
+            EXPECT_EQ(icon->image().size(), frame.size) << "the picture is scaled to be shown";
+            EXPECT_GE(icon->image().scale(), ui::Image::namedScale);
+            ++icons;
+        }
+    }
+    EXPECT_EQ(icons, 5);
+    h.screenshot(QStringLiteral("learn-hub-icons"));
 }
 
 TEST_F(Hub, AParentChoosesTheChildWhoseAppsTheHubListsAndHandsOver)
