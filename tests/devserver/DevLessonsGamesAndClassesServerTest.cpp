@@ -131,7 +131,7 @@ TEST_F(LessonsGamesAndClasses, ABankAsksQuestionsOfItsOwnLesson)
     }
 }
 
-// A game tile draws the item's one address as a picture of the game at the tile's shape (80 × 87),
+// A game tile draws the item's one address as a picture of the game at the tile's size (80 × 87),
 // and the web view a tap opens asks the same address for a page: the game's name, what to do and
 // its words, each with a picture.
 TEST_F(LessonsGamesAndClasses, AGameTilesAddressDrawsItsPictureAndOpensItsPage)
@@ -151,8 +151,8 @@ TEST_F(LessonsGamesAndClasses, AGameTilesAddressDrawsItsPictureAndOpensItsPage)
             EXPECT_TRUE(picture.type.startsWith(u"image/png")) << picture.type.toStdString();
             const QImage image = QImage::fromData(picture.body);
             ASSERT_FALSE(image.isNull());
-            EXPECT_NEAR(double(image.width()) / image.height(), 80.0 / 87, 0.02);
-            EXPECT_GE(image.width(), 160);
+            // The tile shows the picture as it comes, so it is drawn at the tile's size.
+            EXPECT_EQ(image.size(), QSize(80, 87));
         }
         const Fetched page = fetch(url, "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
         ASSERT_EQ(page.status, 200);

@@ -748,7 +748,7 @@ QSize DemoPictures::sizeFor(Style style, QSize asked)
     case TitleCard:
         return QSize(240, 240);  // a square tile of the works' grid
     case GameTile:
-        return QSize(160, 174);  // an 80 x 87 point game tile
+        return QSize(80, 87);  // a game tile shows its picture as it comes
     case WordPicture:
         return QSize(160, 160);
     default:

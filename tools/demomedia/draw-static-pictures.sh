@@ -30,6 +30,7 @@ face() {
 face avatar_student.png '#bfe3ff' '#2b2b2b' '#2f7fd8' 0 0
 face avatar_teacher.png '#ffe2c6' '#3a2a20' '#4a6b8a' 0 1
 face elite_teacher.png '#e4dcff' '#4a2e22' '#c2476b' 1 0
+face elite_teacher2.png '#d6efe0' '#222222' '#2e6b4f' 0 1
 # Whoever has chosen no avatar of their own: a grey figure on a pale disc.
 convert -size 120x120 xc:'#e6e9ee' \
   -fill '#b4bcc8' -draw 'circle 60,50 60,27' -draw 'ellipse 60,122 40,36 180,360' \

@@ -44,7 +44,7 @@ void createTables(DevState& s)
              "CREATE TABLE learn_elite_pupils(elite_id TEXT NOT NULL, user_id TEXT NOT NULL, name TEXT NOT NULL, sort INTEGER NOT NULL,"
              " PRIMARY KEY(elite_id, user_id))",
              "CREATE TABLE learn_elite_finished(task_id TEXT NOT NULL, user_id TEXT NOT NULL, at_ms INTEGER NOT NULL, content TEXT NOT NULL,"
-             " PRIMARY KEY(task_id, user_id))",
+             " score TEXT NOT NULL DEFAULT '', PRIMARY KEY(task_id, user_id))",
              // Subjects of the school's classes and of the elite classes.
              "CREATE TABLE learn_class_subjects(class_id TEXT NOT NULL, subject_id TEXT NOT NULL REFERENCES subjects(subject_id),"
              " sort INTEGER NOT NULL, PRIMARY KEY(class_id, subject_id))",
@@ -99,8 +99,8 @@ void seedTasks(DevState& s, const QString& kind, const QString& owner, const QJs
             const QString pupil = Sql::scalar(s, QStringLiteral("SELECT user_id FROM learn_elite_pupils WHERE elite_id = ? AND name = ?"),
                                               {owner, jsonField(done, "name")}).toString();
             requireLink(!pupil.isEmpty() && at > published && at <= s.now(), QStringLiteral("finished by no pupil, or before it was published: ") + jsonField(done, "name"));
-            Sql::run(s, QStringLiteral("INSERT INTO learn_elite_finished(task_id, user_id, at_ms, content) VALUES(?, ?, ?, ?)"),
-                     {jsonField(t, "taskId"), pupil, at, jsonField(done, "content")});
+            Sql::run(s, QStringLiteral("INSERT INTO learn_elite_finished(task_id, user_id, at_ms, content, score) VALUES(?, ?, ?, ?, ?)"),
+                     {jsonField(t, "taskId"), pupil, at, jsonField(done, "content"), jsonField(done, "score")});
         }
         t.remove(QStringLiteral("minutesAgo"));
         t.remove(QStringLiteral("subjectId"));
@@ -493,12 +493,12 @@ DevChallenge DevLearningStore::addChallenge(DevChallenge c) const
 QList<DevLearningStore::ElitePupil> DevLearningStore::elitePupils(const QString& eliteId, const QString& taskId) const
 {
     QList<ElitePupil> out;
-    Sql q(m_s, QStringLiteral("SELECT p.user_id, p.name, f.at_ms, f.content FROM learn_elite_pupils p"
+    Sql q(m_s, QStringLiteral("SELECT p.user_id, p.name, f.at_ms, f.content, f.score FROM learn_elite_pupils p"
                               " LEFT JOIN learn_elite_finished f ON f.task_id = ? AND f.user_id = p.user_id"
                               " WHERE p.elite_id = ? ORDER BY f.at_ms IS NULL, f.at_ms DESC, p.sort"));
     q.bind(taskId).bind(eliteId);
     while (q.next())
-        out.append({q.text(0), q.text(1), q.value(2).isNull() ? 0 : q.integer(2), q.text(3)});
+        out.append({q.text(0), q.text(1), q.value(2).isNull() ? 0 : q.integer(2), q.text(3), q.text(4)});
     return out;
 }
 

@@ -84,6 +84,7 @@ public:
         QString name;
         qint64 finished = 0;
         QString content;
+        QString score;  // a spoken task's score, as its hand-ins carry one
     };
     QList<ElitePupil> elitePupils(const QString& eliteId, const QString& taskId) const;
     // The teacher who manages a school class (else any of its teachers), or an empty text.

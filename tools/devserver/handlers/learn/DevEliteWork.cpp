@@ -41,7 +41,7 @@ QJsonObject finishStatus(const DevState& s, const DevRequest& r, const FollowedT
         }
         committed.append(QJsonObject{{QStringLiteral("userId"), p.userId},
                                      {QStringLiteral("workType"), workType},
-                                     {QStringLiteral("score"), QString()},
+                                     {QStringLiteral("score"), p.score},
                                      {QStringLiteral("scorecontext"), QString()},
                                      {QStringLiteral("synClassScores"), QJsonArray()},
                                      {QStringLiteral("comments"), QJsonArray()},
