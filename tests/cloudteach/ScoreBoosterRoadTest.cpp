@@ -144,14 +144,16 @@ TEST_F(ScoreBoosterRoad, PublishedFromTheComposerPlayedAndHandedInByTheStudent)
     EXPECT_FALSE(challenge->bankId().isEmpty());
     EXPECT_EQ(challenge->statse(), QStringLiteral("1"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return !challenge->beganTime().isEmpty() && !challenge->orderNum().isEmpty(); }, 30000));
-    // The student answers every question of the bank right.
+    // The student answers every question of the bank right (the lesson's questions, whose right
+    // answers the school gives with them).
     bool answered = false;
     challenge->webView()->evaluateJavaScript(
-        QStringLiteral("document.querySelectorAll('.q').forEach(function (q) {"
-                       "  var m = q.querySelector('p').textContent.match(/(\\d+) \\+ (\\d+)/);"
-                       "  q.querySelectorAll('input').forEach(function (i) {"
-                       "    if (i.value === String(+m[1] + +m[2])) { i.checked = true; i.dispatchEvent(new Event('change', {bubbles: true})); }"
-                       "  });"
+        QStringLiteral("var bank = new URLSearchParams(location.search).get('bankId'), right = {};"
+                       "var x = new XMLHttpRequest(); x.open('POST', '/cloudteach/mobileApp/bank', false);"
+                       "x.setRequestHeader('Content-Type', 'application/x-www-form-urlencoded'); x.send('bankId=' + encodeURIComponent(bank));"
+                       "JSON.parse(x.responseText).questions.forEach(function (q) { right[q.id] = q.answer; });"
+                       "document.querySelectorAll('.q input').forEach(function (i) {"
+                       "  if (i.value === right[i.name]) { i.checked = true; i.dispatchEvent(new Event('change', {bubbles: true})); }"
                        "}); document.querySelectorAll('input:checked').length"),
         [&](const QVariant& checked) {
             EXPECT_GT(checked.toInt(), 0);

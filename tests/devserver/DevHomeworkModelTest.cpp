@@ -299,7 +299,8 @@ TEST_F(HomeworkModel, TeachingManagementListsTheSubjectsOfTheSetUp)
     QStringList english;
     for (const QJsonValue v : managed({{"subjectId", "3"}}))
         english.append(v.toObject().value("taskId").toString());
-    EXPECT_EQ(english, (QStringList{"9008", "9003"}));
+    // The read-aloud task of the cloud-teaching home is English too.
+    EXPECT_EQ(english, (QStringList{"5002", "9008", "9003"}));
 }
 
 // The lists page by time, the client sending the last time it was given: records made at one

@@ -108,7 +108,7 @@ TEST_F(DevHomeworkServer, TeacherListsByTabFilterAndPage)
         {keys({{"workStatus", 2}, {"timeline", "0"}}), {"5003", "9002"}},
         {keys({{"workStatus", 3}, {"timeline", "0"}}), {"9001", "9007", "5002", "9008", "9003", "5001", "9004", "9005", "9006"}},
         {keys({{"workStatus", 3}, {"timeline", "0"}, {"classId", "301"}}), {"9001", "9007", "5002", "9004"}},
-        {keys({{"workStatus", 3}, {"timeline", "0"}, {"subjectId", "3"}}), {"9008", "9003"}},
+        {keys({{"workStatus", 3}, {"timeline", "0"}, {"subjectId", "3"}}), {"5002", "9008", "9003"}},
     };
     for (const auto& c : cases) {
         auto result = send(&ZVWorkManageHTTPTool::workListWithParam, c.request);

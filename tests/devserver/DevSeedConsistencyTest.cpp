@@ -1,12 +1,20 @@
 // The demo school agrees with itself as its screens show it: people are the sex their names and
 // relations say, a teacher finds every homework of theirs under a subject the filter offers, an
-// app has one name, a textbook's cover is its own, and a file's icon is its kind's.
+// app has one name, a textbook's cover is its own, a file's icon is its kind's, a lesson counts
+// its bank's questions, nothing is due before it was published, a task's subject is its lesson's,
+// classes of two grades leave school in two years, a post follows the set-up, a seeded remark is
+// the teacher's comment and a class's gallery holds its own pictures.
 #include "TestSupport.h"
 
 #include "DevWire.h"
+#include "model/DevDatabase.h"
+#include "model/DevQuestionBank.h"
 
 #include <QJsonArray>
 #include <QSet>
+
+#include <QJsonDocument>
+#include <QUrl>
 
 #include <httplib.h>
 
@@ -131,6 +139,159 @@ TEST_F(SeedConsistency, ThePictureOfAPersonIsTheSameInTheirAccountAsInTheSchool)
     const QJsonArray works = call(teacher, QStringLiteral("workManager/getMyWorks"), {{"workStatus", 0}, {"timeline", "0"}}).value("works").toArray();
     ASSERT_FALSE(works.isEmpty());
     EXPECT_EQ(text(works.first().toObject(), "userIcon"), head);
+}
+
+// Every score-booster lesson, and the score-booster homework, counts the questions its page asks.
+TEST_F(SeedConsistency, EveryScoreBoosterLessonCountsTheQuestionsOfItsBank)
+{
+    const auto pageQuestions = [&](const QString& bankId) {
+        httplib::Client client("127.0.0.1", server().port());
+        const auto res = client.Post("/cloudteach/mobileApp/bank", ("bankId=" + QUrl::toPercentEncoding(bankId)).toStdString(), "application/x-www-form-urlencoded");
+        return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("questions").toArray().size() : -1;
+    };
+    const devwire::Session student = as(QStringLiteral("student"));
+    int lessons = 0;
+    for (const QJsonValue subject : call(student, QStringLiteral("appCenter/userMagicWorkInfo"), {{"schoolId", "5001"}}).value("magicWorkInfos").toArray())
+        for (const QJsonValue course : subject.toObject().value("workInfos").toArray())
+            for (const QJsonValue v : call(student, QStringLiteral("appCenter/userMagicWorkLessonInfo"), {{"schoolId", "5001"}, {"bookId", text(course.toObject(), "bookId")}})
+                                         .value("magicWorkLessonInfos")
+                                         .toArray()) {
+                const QJsonObject lesson = v.toObject();
+                EXPECT_EQ(text(lesson, "questionCount").toInt(), pageQuestions(text(lesson, "bankId"))) << qPrintable(text(lesson, "lessonName"));
+                ++lessons;
+            }
+    EXPECT_GE(lessons, 10);
+    const devwire::Session teacher = as(QStringLiteral("teacher"));
+    const QJsonObject homework = call(teacher, QStringLiteral("workManager/getWorkItems"), {{"workId", "9004"}, {"workType", "2"}});
+    EXPECT_EQ(text(homework, "workItemNum").toInt(), pageQuestions(text(homework, "bankId")));
+}
+
+// Every dated record of the seed comes in its order: a homework or task is due after it was
+// published, a hand-in, a comment, a challenge or an elite class's finished task after what it
+// answers and not in the future; a seeded challenge is graded as the school grades one.
+TEST_F(SeedConsistency, EveryDatedRecordIsPublishedBeforeItsDeadline)
+{
+    server().withState([](dev::DevState& s) {
+        const qint64 now = s.now();
+        const auto rows = [&](const char* statement, const std::function<void(const dev::Sql&)>& each) {
+            dev::Sql q(s, QString::fromUtf8(statement));
+            int n = 0;
+            while (q.next()) {
+                each(q);
+                ++n;
+            }
+            EXPECT_GT(n, 0) << statement;
+        };
+        rows("SELECT work_id, publish_time, deadline FROM homework", [&](const dev::Sql& q) {
+            EXPECT_LT(q.integer(1), q.integer(2)) << "homework " << qPrintable(q.text(0));
+            EXPECT_LE(q.integer(1), now) << "homework " << qPrintable(q.text(0));
+        });
+        rows("SELECT a.answer_id, a.sub_time, h.publish_time FROM submissions a JOIN homework h ON h.work_id = a.work_id", [&](const dev::Sql& q) {
+            EXPECT_GT(q.integer(1), q.integer(2)) << "hand-in " << qPrintable(q.text(0));
+            EXPECT_LE(q.integer(1), now) << "hand-in " << qPrintable(q.text(0));
+        });
+        rows("SELECT c.answer_id, c.time, a.sub_time FROM submission_comments c JOIN submissions a ON a.answer_id = c.answer_id", [&](const dev::Sql& q) {
+            EXPECT_GT(q.integer(1), q.integer(2)) << "comment on " << qPrintable(q.text(0));
+            EXPECT_LE(q.integer(1), now) << "comment on " << qPrintable(q.text(0));
+        });
+        rows("SELECT c.challenge_id, c.begin_time, h.publish_time FROM learn_challenges c JOIN homework h ON h.work_id = c.work_id", [&](const dev::Sql& q) {
+            EXPECT_GT(q.integer(1), q.integer(2)) << "challenge " << qPrintable(q.text(0));
+        });
+        rows("SELECT f.task_id, f.at_ms, t.at_ms FROM learn_elite_finished f JOIN learn_catalog t ON t.kind = 'eliteTask' AND t.item_id = f.task_id",
+             [&](const dev::Sql& q) {
+                 EXPECT_GT(q.integer(1), q.integer(2)) << "elite task " << qPrintable(q.text(0));
+                 EXPECT_LE(q.integer(1), now) << "elite task " << qPrintable(q.text(0));
+             });
+        rows("SELECT challenge_id, right_count, total, score, score_text, end_time FROM learn_challenges", [&](const dev::Sql& q) {
+            const auto [score, words] = dev::DevQuestionBank::grade(int(q.integer(1)), int(q.integer(2)));
+            EXPECT_EQ(q.integer(3), score) << "challenge " << qPrintable(q.text(0));
+            EXPECT_EQ(q.text(4), words) << "challenge " << qPrintable(q.text(0));
+            EXPECT_LE(q.integer(5), now) << "challenge " << qPrintable(q.text(0));
+        });
+    });
+}
+
+// A homework or task filed under a textbook's lesson is of that textbook's subject and names that
+// lesson; English to read aloud is English homework.
+TEST_F(SeedConsistency, AHomeworksSubjectIsItsLessonsSubject)
+{
+    server().withState([](dev::DevState& s) {
+        dev::Sql q(s, QStringLiteral("SELECT h.work_id, h.subject_id, b.subject_id, h.unit_name, l.lesson_name FROM homework h"
+                                     " JOIN lessons l ON l.lesson_id = h.unit_id JOIN books b ON b.book_id = l.book_id"));
+        int n = 0;
+        while (q.next()) {
+            EXPECT_EQ(q.text(1), q.text(2)) << qPrintable(q.text(0)) << " " << qPrintable(q.text(3));
+            EXPECT_EQ(q.text(3), q.text(4)) << qPrintable(q.text(0));
+            ++n;
+        }
+        EXPECT_GE(n, 3);
+        // English to read aloud is an English homework.
+        dev::Sql english(s, QStringLiteral("SELECT h.work_id, s.subject_name FROM homework h JOIN subjects s ON s.subject_id = h.subject_id"
+                                           " WHERE h.english_words <> ''"));
+        n = 0;
+        while (english.next()) {
+            EXPECT_EQ(english.text(1), QStringLiteral("英语")) << qPrintable(english.text(0));
+            ++n;
+        }
+        EXPECT_GE(n, 2);
+    });
+}
+
+// The class replay's heading: a fourth-grade class leaves primary school a year before a third-grade one.
+TEST_F(SeedConsistency, ClassesOfTwoGradesLeaveSchoolInTwoYears)
+{
+    const devwire::Session parent = as(QStringLiteral("parent"));
+    const auto years = [&](const char* studentId) {
+        return text(call(parent, QStringLiteral("appCenter/getEliteSchoolClassTask"), {{"type", "1"}, {"studentId", studentId}, {"subjectId", ""}, {"timeline", ""}})
+                        .value("schoolAndClass")
+                        .toObject(),
+                    "years")
+            .toInt();
+    };
+    const int third = years("20001"), fourth = years("240106");
+    EXPECT_GT(third, 2000);
+    EXPECT_EQ(fourth, third - 1);
+}
+
+// A new teacher who sets up a maths textbook as the main one is a maths teacher from then on.
+TEST_F(SeedConsistency, ATeachersPostFollowsTheSubjectSetUp)
+{
+    const devwire::Session teacher = as(QStringLiteral("newteacher"));
+    const QJsonObject set = call(teacher, QStringLiteral("member/ModifyMaterialForUser"), {{"bookId", "b3201"}, {"oldBookId", ""}, {"isMain", "1"}});
+    ASSERT_EQ(text(set, "state"), u"1") << qPrintable(text(set, "message"));
+    const QJsonObject again = devwire::call(server().port(), QStringLiteral("system/login"), {{"userId", "newteacher"}, {"password", "123456"}, {"sourceType", "1"}});
+    EXPECT_EQ(text(again.value("user").toObject(), "positionName"), QStringLiteral("数学老师"));
+    // A school's colleague list reads the same post.
+    QString position;
+    server().withState([&](dev::DevState& s) { position = dev::Sql::scalar(s, QStringLiteral("SELECT position FROM people WHERE user_id = '10009'")).toString(); });
+    EXPECT_EQ(position, QStringLiteral("数学老师"));
+}
+
+// A seeded correction's remark reaches the answer's comments as the teacher's, as one made in the app does.
+TEST_F(SeedConsistency, ASeededCorrectionsRemarkIsTheTeachersComment)
+{
+    const devwire::Session teacher = as(QStringLiteral("teacher"));
+    const QJsonArray comments = call(teacher, QStringLiteral("workManager/moreComment"), {{"workType", "4"}, {"answerId", "5004"}}).value("moreCommentList").toArray();
+    bool found = false;
+    for (const QJsonValue v : comments)
+        found = found || (text(v.toObject(), "commentContent") == QStringLiteral("写得具体生动，图书角写得特别好！") && text(v.toObject(), "userId") == u"10001");
+    EXPECT_TRUE(found);
+}
+
+// An elite class's gallery shows that class: none of another class's pictures.
+TEST_F(SeedConsistency, AnEliteClassesGalleryHoldsItsOwnPictures)
+{
+    const devwire::Session student = as(QStringLiteral("student"));
+    QMap<QString, QSet<QString>> pictures;
+    for (const char* eliteId : {"3001", "3002"}) {
+        const QJsonObject elite = call(student, QStringLiteral("appCenter/getAboutEliteSchool"), {{"eliteId", eliteId}}).value("eliteSchoolInfo").toObject();
+        for (const QJsonValue v : elite.value("images").toArray())
+            pictures[QLatin1String(eliteId)].insert(text(v.toObject(), "url"));
+        pictures[QLatin1String(eliteId)].insert(text(elite, "classImg"));
+        ASSERT_GT(pictures[QLatin1String(eliteId)].size(), 1) << eliteId;
+    }
+    EXPECT_TRUE((pictures.value("3001") & pictures.value("3002")).isEmpty())
+        << qPrintable(QStringList((pictures.value("3001") & pictures.value("3002")).values()).join(u','));
 }
 
 } // namespace devseedconsistency

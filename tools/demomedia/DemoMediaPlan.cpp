@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -29,7 +30,8 @@ QString titleOf(QString fileName)
 // "cat" for files/english/cat.mp3, "good morning" for good_morning.mp3.
 QString baseTitle(const QString& path) { return QFileInfo(path).completeBaseName().replace(u'_', u' ').replace(u'-', u' '); }
 
-// The picture size a record asks for ("1024x768" or "1024*768"), kept small; none when it
+// The picture size a record asks for ("1024x768" or "1024*768"), made no larger than 480 a side
+// (a small one keeps its size: a tile's picture is drawn at the tile's shape); none when it
 // asks for none (the picture's kind decides).
 QSize sizeOf(const QJsonObject& o)
 {
@@ -37,7 +39,8 @@ QSize sizeOf(const QJsonObject& o)
     const auto m = re.match(text(o, "resolution"));
     if (!m.hasMatch() || m.captured(1).toInt() <= 0 || m.captured(2).toInt() <= 0)
         return {};
-    return QSize(m.captured(1).toInt(), m.captured(2).toInt()).scaled(480, 480, Qt::KeepAspectRatio);
+    const QSize asked(m.captured(1).toInt(), m.captured(2).toInt());
+    return asked.width() > 480 || asked.height() > 480 ? asked.scaled(480, 480, Qt::KeepAspectRatio) : asked;
 }
 
 // The first sentence of a Chinese text, or its first clause when the sentence is long: a voice
@@ -160,7 +163,45 @@ DemoMediaItem itemFor(const QString& path, const QList<QJsonObject>& chain)
     return item;
 }
 
+// A game of a synchronous-classroom homework (task type 3): a file of one of its items.
+bool isGame(const QList<QJsonObject>& chain)
+{
+    return chain.size() >= 3 && DemoMediaPlan::kindOf(QStringLiteral("x.") + text(chain.last(), "fileExtension")) == DemoMediaItem::Picture
+        && std::any_of(chain.begin(), chain.end(), [](const QJsonObject& o) { return text(o, "workType") == u"3"; });
+}
+
 } // namespace
+
+// The tile and the tap of a game share its one address: the picture for the image loader, the
+// page (files/<key>.html, the same name) for the web view, which asks for a page.
+void DemoMediaPlan::addGame(DemoMediaPlan& plan, const QString& path, const QList<QJsonObject>& chain)
+{
+    DemoMediaItem picture = itemFor(path, chain);
+    picture.game = true;
+    picture.text = text(chain.at(chain.size() - 2), "itemContext");
+    for (const QJsonValue w : chain.at(chain.size() - 2).value(QStringLiteral("words")).toArray()) {
+        QStringList pair;
+        for (const QJsonValue part : w.toArray())
+            pair.append(part.toString());
+        if (pair.size() == 2 && !pair.first().isEmpty())
+            picture.words.append(pair);
+    }
+    DemoMediaItem page = picture;
+    page.kind = DemoMediaItem::Page;
+    page.path = QFileInfo(path).path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".html");
+    plan.add(picture);
+    plan.add(page);
+    for (const QStringList& w : picture.words) {
+        DemoMediaItem word;
+        word.kind = DemoMediaItem::Picture;
+        word.path = QStringLiteral("files/words/%1.png").arg(w.first().toLower().replace(u' ', u'_'));
+        word.caption = w.first();
+        word.text = w.last();
+        word.size = QSize(160, 160);
+        word.rank = 2;
+        plan.add(word);
+    }
+}
 
 DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
 {
@@ -185,8 +226,13 @@ DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
             chain.append(o);
             // A homework file record without an address: the homework handlers serve it as
             // files/<fileKey>.<fileExtension>.
-            if (!text(o, "fileKey").isEmpty() && !text(o, "fileExtension").isEmpty() && text(o, "url").isEmpty())
-                plan.add(itemFor(QStringLiteral("files/%1.%2").arg(text(o, "fileKey"), text(o, "fileExtension")), chain));
+            if (!text(o, "fileKey").isEmpty() && !text(o, "fileExtension").isEmpty() && text(o, "url").isEmpty()) {
+                const QString path = QStringLiteral("files/%1.%2").arg(text(o, "fileKey"), text(o, "fileExtension"));
+                if (isGame(chain))
+                    addGame(plan, path, chain);
+                else
+                    plan.add(itemFor(path, chain));
+            }
             if (!text(o, "lessonId").isEmpty() && !text(o, "lessonName").isEmpty())
                 lessons.append(o);
             for (auto it = o.begin(); it != o.end(); ++it) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // What the demo data addresses, read from the seed files: every file, picture, sound, video and
 // page address a handler hands out, with the text to speak or draw for it. Walking the seed
@@ -15,6 +17,10 @@ struct DemoMediaItem {
     QString caption;  // a short title (pictures, videos, pages)
     QSize size;       // pictures: the size the record asks for; none: the picture's kind decides
     int rank = 0;     // how specific the text is; a later reference with a higher rank wins
+    // A synchronous-classroom game (its tile picture and its page): text is what to do, words
+    // the game's words ([English, Chinese]), each with a picture at files/words/<word>.png.
+    bool game = false;
+    QList<QStringList> words;
 };
 
 class DemoMediaPlan {
@@ -33,5 +39,6 @@ public:
 
 private:
     void add(DemoMediaItem item);
+    static void addGame(DemoMediaPlan& plan, const QString& path, const QList<QJsonObject>& chain);
     QMap<QString, DemoMediaItem> m_items;
 };

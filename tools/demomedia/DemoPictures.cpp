@@ -561,6 +561,155 @@ void drawScreenshot(QPainter& p, QSize s, const QString& caption, const QString&
     }
 }
 
+
+// What a word names, drawn in a circle of radius r about c: the animals of the demo's games,
+// else the word's first letter on a coloured disc.
+void drawThing(QPainter& p, QPointF c, double r, const QString& word)
+{
+    const QString w = word.toLower();
+    const auto disc = [&](QPointF at, double rx, double ry, QColor fill) {
+        p.setBrush(fill);
+        p.drawEllipse(at, rx, ry);
+    };
+    const auto eyes = [&](double dy, double gap, double size) {
+        disc(c + QPointF(-gap, dy), size, size, QColor(0x2b, 0x2b, 0x2b));
+        disc(c + QPointF(gap, dy), size, size, QColor(0x2b, 0x2b, 0x2b));
+        disc(c + QPointF(-gap + size / 3, dy - size / 3), size / 3, size / 3, Qt::white);
+        disc(c + QPointF(gap + size / 3, dy - size / 3), size / 3, size / 3, Qt::white);
+    };
+    p.setPen(Qt::NoPen);
+    if (w == u"cat") {
+        const QColor fur(0xf2, 0xa0, 0x3d);
+        p.setBrush(fur);
+        p.drawPolygon(QPolygonF{c + QPointF(-r * 0.8, -r * 0.2), c + QPointF(-r * 0.7, -r * 1.0), c + QPointF(-r * 0.2, -r * 0.6)});
+        p.drawPolygon(QPolygonF{c + QPointF(r * 0.8, -r * 0.2), c + QPointF(r * 0.7, -r * 1.0), c + QPointF(r * 0.2, -r * 0.6)});
+        disc(c + QPointF(0, r * 0.05), r * 0.8, r * 0.7, fur);
+        eyes(-r * 0.1, r * 0.3, r * 0.1);
+        disc(c + QPointF(0, r * 0.18), r * 0.08, r * 0.06, QColor(0xe5, 0x48, 0x6a));
+        p.setPen(QPen(QColor(0x5a, 0x3a, 0x1a), qMax(1.0, r / 30)));
+        for (const double dy : {0.2, 0.32}) {
+            p.drawLine(c + QPointF(-r * 0.25, r * dy), c + QPointF(-r * 0.75, r * (dy - 0.05)));
+            p.drawLine(c + QPointF(r * 0.25, r * dy), c + QPointF(r * 0.75, r * (dy - 0.05)));
+        }
+    } else if (w == u"dog") {
+        disc(c + QPointF(-r * 0.7, -r * 0.05), r * 0.25, r * 0.55, QColor(0x7a, 0x4a, 0x26));
+        disc(c + QPointF(r * 0.7, -r * 0.05), r * 0.25, r * 0.55, QColor(0x7a, 0x4a, 0x26));
+        disc(c, r * 0.65, r * 0.7, QColor(0xc8, 0x8a, 0x4e));
+        disc(c + QPointF(0, r * 0.3), r * 0.35, r * 0.28, QColor(0xf1, 0xd9, 0xb5));
+        eyes(-r * 0.15, r * 0.25, r * 0.09);
+        disc(c + QPointF(0, r * 0.2), r * 0.12, r * 0.09, QColor(0x2b, 0x2b, 0x2b));
+        disc(c + QPointF(0, r * 0.48), r * 0.09, r * 0.12, QColor(0xe5, 0x48, 0x6a));
+    } else if (w == u"bird") {
+        disc(c, r * 0.75, r * 0.7, QColor(0xf7, 0xc9, 0x48));
+        disc(c + QPointF(r * 0.15, r * 0.2), r * 0.4, r * 0.25, QColor(0xe8, 0xa8, 0x20));
+        p.setBrush(QColor(0xf2, 0x60, 0x1e));
+        p.drawPolygon(QPolygonF{c + QPointF(-r * 0.6, -r * 0.1), c + QPointF(-r * 1.0, r * 0.02), c + QPointF(-r * 0.6, r * 0.12)});
+        disc(c + QPointF(-r * 0.3, -r * 0.2), r * 0.1, r * 0.1, QColor(0x2b, 0x2b, 0x2b));
+    } else if (w == u"panda") {
+        disc(c + QPointF(-r * 0.6, -r * 0.6), r * 0.25, r * 0.25, QColor(0x22, 0x22, 0x22));
+        disc(c + QPointF(r * 0.6, -r * 0.6), r * 0.25, r * 0.25, QColor(0x22, 0x22, 0x22));
+        p.setPen(QPen(QColor(0x22, 0x22, 0x22), qMax(1.0, r / 25)));
+        disc(c, r * 0.8, r * 0.72, Qt::white);
+        p.setPen(Qt::NoPen);
+        disc(c + QPointF(-r * 0.3, -r * 0.05), r * 0.2, r * 0.15, QColor(0x22, 0x22, 0x22));
+        disc(c + QPointF(r * 0.3, -r * 0.05), r * 0.2, r * 0.15, QColor(0x22, 0x22, 0x22));
+        disc(c + QPointF(-r * 0.28, -r * 0.07), r * 0.06, r * 0.06, Qt::white);
+        disc(c + QPointF(r * 0.28, -r * 0.07), r * 0.06, r * 0.06, Qt::white);
+        disc(c + QPointF(0, r * 0.25), r * 0.1, r * 0.07, QColor(0x22, 0x22, 0x22));
+    } else if (w == u"monkey") {
+        disc(c + QPointF(-r * 0.75, 0), r * 0.25, r * 0.25, QColor(0x8b, 0x5a, 0x2b));
+        disc(c + QPointF(r * 0.75, 0), r * 0.25, r * 0.25, QColor(0x8b, 0x5a, 0x2b));
+        disc(c, r * 0.7, r * 0.72, QColor(0x8b, 0x5a, 0x2b));
+        disc(c + QPointF(0, r * 0.15), r * 0.5, r * 0.45, QColor(0xf1, 0xd0, 0xa8));
+        eyes(-r * 0.05, r * 0.2, r * 0.08);
+        p.setPen(QPen(QColor(0x5a, 0x3a, 0x1a), qMax(1.0, r / 25)));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(c + QPointF(-r * 0.2, r * 0.15), QSizeF(r * 0.4, r * 0.25)), 200 * 16, 140 * 16);
+    } else if (w == u"elephant") {
+        disc(c + QPointF(-r * 0.6, -r * 0.05), r * 0.4, r * 0.5, QColor(0x9a, 0xa6, 0xb4));
+        disc(c + QPointF(r * 0.6, -r * 0.05), r * 0.4, r * 0.5, QColor(0x9a, 0xa6, 0xb4));
+        disc(c + QPointF(0, -r * 0.1), r * 0.5, r * 0.55, QColor(0xb4, 0xbe, 0xca));
+        p.setBrush(QColor(0xb4, 0xbe, 0xca));
+        p.drawRoundedRect(QRectF(c + QPointF(-r * 0.13, r * 0.1), QSizeF(r * 0.26, r * 0.8)), r * 0.12, r * 0.12);
+        eyes(-r * 0.2, r * 0.22, r * 0.07);
+    } else {
+        static const QColor colours[] = {QColor(0x2f, 0x7f, 0xd8), QColor(0x3c, 0x8d, 0x6e), QColor(0xe5, 0x48, 0x6a), QColor(0xf2, 0x60, 0x1e)};
+        disc(c, r * 0.8, r * 0.8, colours[qHash(w) % 4]);
+        p.setPen(Qt::white);
+        p.setFont(fontOf(int(r), true));
+        p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, w.left(1).toUpper());
+    }
+    p.setPen(Qt::NoPen);
+}
+
+void drawWordPicture(QPainter& p, QSize s, const QString& word)
+{
+    p.fillRect(0, 0, s.width(), s.height(), QColor(0xf6, 0xf3, 0xea));
+    const double r = qMin(s.width(), s.height()) * 0.42;
+    drawThing(p, QPointF(s.width() / 2.0, s.height() / 2.0), r, word);
+}
+
+// A game as its tile shows it: the name on a band at the top, and a drawing of how it is played
+// below (matching words and pictures, or choosing the word heard).
+void drawGameTile(QPainter& p, QSize s, const QString& caption, const QString& words, uint seed)
+{
+    static const QColor bands[] = {QColor(0x3c, 0x8d, 0x6e), QColor(0x2f, 0x7f, 0xd8), QColor(0xf2, 0x60, 0x1e), QColor(0x8e, 0x5b, 0xc4)};
+    const QColor band = bands[seed % 4];
+    const double w = s.width(), h = s.height();
+    p.fillRect(QRectF(0, 0, w, h), QColor(0xff, 0xfb, 0xef));
+    const QFont nameFont = fontOf(int(h * 0.12), true);
+    const QStringList lines = wrapped(caption, nameFont, int(w * 0.9), 2);
+    const double bandHeight = h * 0.06 + lines.size() * QFontMetricsF(nameFont).height();
+    p.fillRect(QRectF(0, 0, w, bandHeight), band);
+    p.setPen(Qt::white);
+    p.setFont(nameFont);
+    p.drawText(QRectF(0, h * 0.03, w, bandHeight), Qt::AlignHCenter | Qt::AlignTop, lines.join(u'\n'));
+    QStringList list = words.split(u' ', Qt::SkipEmptyParts);
+    while (list.size() < 3)
+        list.append(QString());
+    const double top = bandHeight + h * 0.05, bottom = h * 0.96, row = (bottom - top) / 3;
+    const QFont wordFont = fontOf(int(row * 0.42), true);
+    if (caption.contains(QStringLiteral("听"))) {
+        // A loudspeaker with its sound, and three words to choose from, one ticked.
+        const QPointF speaker(w * 0.2, top + row * 0.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(band);
+        p.drawRect(QRectF(speaker.x() - row * 0.25, speaker.y() - row * 0.15, row * 0.2, row * 0.3));
+        p.drawPolygon(QPolygonF{speaker + QPointF(-row * 0.05, -row * 0.15), speaker + QPointF(row * 0.2, -row * 0.4),
+                                speaker + QPointF(row * 0.2, row * 0.4), speaker + QPointF(-row * 0.05, row * 0.15)});
+        p.setPen(QPen(band, qMax(1.5, row / 14), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 2; ++i)
+            p.drawArc(QRectF(speaker.x() + row * 0.1 - row * 0.2 * i, speaker.y() - row * 0.2 * i, row * 0.4 * i, row * 0.4 * i), -45 * 16, 90 * 16);
+        drawThing(p, QPointF(w * 0.72, top + row * 0.5), row * 0.5, list[0]);
+        for (int i = 0; i < 2; ++i) {
+            const QRectF chip(w * 0.08, top + row * (1.1 + i), w * 0.84, row * 0.8);
+            p.setPen(QPen(i == 0 ? band : QColor(0xcc, 0xcc, 0xcc), qMax(1.0, row / 20)));
+            p.setBrush(i == 0 ? band.lighter(180) : Qt::white);
+            p.drawRoundedRect(chip, row * 0.2, row * 0.2);
+            p.setPen(QColor(0x33, 0x33, 0x33));
+            p.setFont(wordFont);
+            p.drawText(chip, Qt::AlignCenter, i == 0 ? list[0] : list[1]);
+        }
+        return;
+    }
+    // Words on the left, pictures on the right, joined across.
+    const int order[] = {1, 2, 0};
+    p.setPen(QPen(band, qMax(1.5, row / 14), Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(w * 0.5, top + row * (i + 0.5)), QPointF(w * 0.68, top + row * (order[i] + 0.5)));
+    for (int i = 0; i < 3; ++i) {
+        const QRectF chip(w * 0.05, top + row * (i + 0.12), w * 0.45, row * 0.76);
+        p.setPen(QPen(band, qMax(1.0, row / 20)));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(chip, row * 0.2, row * 0.2);
+        p.setPen(QColor(0x33, 0x33, 0x33));
+        p.setFont(wordFont);
+        p.drawText(chip, Qt::AlignCenter, list[i]);
+        drawThing(p, QPointF(w * 0.8, top + row * (order[i] + 0.5)), row * 0.45, list[i]);
+    }
+}
+
 } // namespace
 
 DemoPictures::Style DemoPictures::styleFor(const QString& path, const QString& caption)
@@ -573,6 +722,8 @@ DemoPictures::Style DemoPictures::styleFor(const QString& path, const QString& c
         return Classroom;
     if (path.startsWith(QStringLiteral("files/screens/")))
         return Screenshot;
+    if (path.startsWith(QStringLiteral("files/words/")))
+        return WordPicture;
     if (caption.contains(QStringLiteral("板书")) || caption.contains(QStringLiteral("board"), Qt::CaseInsensitive))
         return Blackboard;
     if (caption.contains(QStringLiteral("作文")))
@@ -596,6 +747,10 @@ QSize DemoPictures::sizeFor(Style style, QSize asked)
         return QSize(480, 480);  // the square a hand-in's picture is shown in
     case TitleCard:
         return QSize(240, 240);  // a square tile of the works' grid
+    case GameTile:
+        return QSize(80, 87);  // a game tile shows its picture as it comes
+    case WordPicture:
+        return QSize(160, 160);
     default:
         return QSize(480, 360);
     }
@@ -633,6 +788,12 @@ QImage DemoPictures::draw(Style style, QSize size, const QString& caption, const
         break;
     case Screenshot:
         drawScreenshot(p, size, caption, text, seed);
+        break;
+    case GameTile:
+        drawGameTile(p, size, caption, text, seed);
+        break;
+    case WordPicture:
+        drawWordPicture(p, size, caption);
         break;
     }
     return image;

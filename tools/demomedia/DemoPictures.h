@@ -9,9 +9,11 @@
 // picture file has to live in the source tree.
 class DemoPictures {
 public:
-    enum Style { Blackboard, Notebook, Landscape, TitleCard, Composition, Cover, Classroom, Screenshot };
+    // GameTile: a synchronous-classroom game as its small tile shows it, its name over a
+    // drawing of the game (text: its words, space-separated); WordPicture: what a word names.
+    enum Style { Blackboard, Notebook, Landscape, TitleCard, Composition, Cover, Classroom, Screenshot, GameTile, WordPicture };
     // The style that suits a picture: by its folder (files/covers, files/classes, files/screens,
-    // pages), else by its caption ("板书" is a blackboard, "作文" a composition, "插图" a
+    // files/words, pages), else by its caption ("板书" is a blackboard, "作文" a composition, "插图" a
     // landscape...).
     static Style styleFor(const QString& path, const QString& caption);
     // The size a style is drawn at when the record asks for none: the shape it is shown in.

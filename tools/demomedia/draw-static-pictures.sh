@@ -30,6 +30,7 @@ face() {
 face avatar_student.png '#bfe3ff' '#2b2b2b' '#2f7fd8' 0 0
 face avatar_teacher.png '#ffe2c6' '#3a2a20' '#4a6b8a' 0 1
 face elite_teacher.png '#e4dcff' '#4a2e22' '#c2476b' 1 0
+face elite_teacher2.png '#d6efe0' '#222222' '#2e6b4f' 0 1
 # Whoever has chosen no avatar of their own: a grey figure on a pale disc.
 convert -size 120x120 xc:'#e6e9ee' \
   -fill '#b4bcc8' -draw 'circle 60,50 60,27' -draw 'ellipse 60,122 40,36 180,360' \
@@ -121,7 +122,7 @@ convert -size 480x360 xc:'#6b4f31' -fill '#2f5d46' -draw 'rectangle 14,14 466,33
   -fill '#f7e27a' -annotate +60+268 '生字：钥 匙 枫 扇 柿 菠 萝' \
   -strip board.png
 
-# The exam timetable a notification carries (480 x 360).
+# The exam timetable a notification carries (480 x 360): the days its text names.
 convert -size 480x360 xc:'#fffdf6' \
   -fill '#f2601e' -draw 'rectangle 0,0 480,64' \
   -fill white -font "$bold" -pointsize 28 -gravity north -annotate +0+14 '期末考试安排' \
@@ -130,10 +131,10 @@ convert -size 480x360 xc:'#fffdf6' \
   -draw 'line 170,84 170,284' -draw 'line 330,84 330,284' -stroke none \
   -fill '#7a3a14' -font "$bold" -pointsize 18 -annotate +70+94 '科目' -annotate +220+94 '日期' -annotate +360+94 '时间' \
   -fill '#333333' -font "$sans" -pointsize 18 \
-  -annotate +70+134 '语文' -annotate +200+134 '6月28日' -annotate +345+134 '8:30-10:00' \
-  -annotate +70+174 '数学' -annotate +200+174 '6月28日' -annotate +345+174 '14:00-15:30' \
-  -annotate +70+214 '英语' -annotate +200+214 '6月29日' -annotate +345+214 '8:30-9:30' \
-  -annotate +70+254 '科学' -annotate +200+254 '6月29日' -annotate +345+254 '10:00-11:00' \
+  -annotate +70+134 '语文' -annotate +200+134 '1月15日' -annotate +345+134 '8:30-10:00' \
+  -annotate +70+174 '数学' -annotate +200+174 '1月15日' -annotate +345+174 '14:00-15:30' \
+  -annotate +70+214 '英语' -annotate +200+214 '1月16日' -annotate +345+214 '8:30-9:30' \
+  -annotate +70+254 '科学' -annotate +200+254 '1月17日' -annotate +345+254 '10:00-11:00' \
   -fill '#999999' -pointsize 15 -annotate +30+306 '请带好文具，提前十分钟进入考场。' \
   -strip exam_schedule.png
 

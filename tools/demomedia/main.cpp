@@ -178,6 +178,33 @@ QByteArray pageHTML(const DemoMediaItem& item, const QString& picture)
     return html.toUtf8();
 }
 
+// A game's page, as the homework's tile opens it (a page without scripts): its name, what to do,
+// and its words, each with its picture.
+QByteArray gamePageHTML(const DemoMediaItem& item)
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"UTF-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
+        "<style>body{margin:0;font-family:sans-serif;background:#fffbef;color:#333}"
+        "h1{margin:0;padding:16px;font-size:22px;background:#3c8d6e;color:#fff}"
+        "h2{font-size:17px;margin:18px 16px 8px}p{margin:0 16px;line-height:1.6;font-size:16px}"
+        "ul{list-style:none;margin:0;padding:0 10px;display:flex;flex-wrap:wrap}"
+        "li{width:46%;margin:2%;background:#fff;border-radius:10px;text-align:center;padding-bottom:8px}"
+        "li img{width:100%;max-width:160px;display:block;margin:0 auto}"
+        "li b{display:block;font-size:20px}li span{color:#666;font-size:15px}</style>\n"
+        "</head>\n<body>\n<h1>%1</h1>\n<h2>玩法</h2>\n<p>%2</p>\n")
+                       .arg(htmlEscaped(item.caption), htmlEscaped(item.text));
+    if (!item.words.isEmpty()) {
+        html += QStringLiteral("<h2>单词</h2>\n<ul>\n");
+        for (const QStringList& w : item.words)
+            html += QStringLiteral("<li><img src=\"words/%1.png\" alt=\"%2\"><b>%2</b><span>%3</span></li>\n")
+                        .arg(htmlEscaped(w.first().toLower().replace(u' ', u'_')), htmlEscaped(w.first()), htmlEscaped(w.last()));
+        html += QStringLiteral("</ul>\n");
+    }
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}
+
 // A small compound document (the container of .ppt, .doc and .xls files): one sector of
 // allocation table, one of directory, and the text in a stream named for the kind of file.
 QByteArray compoundDocument(const QString& streamName, const QString& text)
@@ -389,8 +416,12 @@ int main(int argc, char** argv)
             break;
         }
         case DemoMediaItem::Picture: {
-            const DemoPictures::Style style = DemoPictures::styleFor(item.path, item.caption);
-            if (!savePicture(DemoPictures::draw(style, DemoPictures::sizeFor(style, item.size), item.caption, item.text, seedOf(item.path)), target))
+            const DemoPictures::Style style = item.game ? DemoPictures::GameTile : DemoPictures::styleFor(item.path, item.caption);
+            QStringList english;
+            for (const QStringList& w : item.words)
+                english.append(w.first());
+            const QString text = item.game ? english.join(u' ') : item.text;
+            if (!savePicture(DemoPictures::draw(style, DemoPictures::sizeFor(style, item.size), item.caption, text, seedOf(item.path)), target))
                 jobs.fail(QStringLiteral("cannot write %1").arg(target));
             break;
         }
@@ -398,6 +429,11 @@ int main(int argc, char** argv)
             makeVideoJob(jobs, work, target, item.caption, QStringLiteral("微课视频"), item.caption);
             break;
         case DemoMediaItem::Page: {
+            if (item.game) {
+                if (!writeFile(target, gamePageHTML(item)))
+                    jobs.fail(QStringLiteral("cannot write %1").arg(target));
+                break;
+            }
             const QString picture = QFileInfo(item.path).completeBaseName() + QStringLiteral(".png");
             const QString pictureAt = QFileInfo(item.path).path() + u'/' + picture;
             if (!writeFile(target, pageHTML(item, paths.contains(pictureAt) ? picture : QString())))

@@ -562,6 +562,21 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     res.set_content("no such operation", "text/plain");
 }
 
+namespace {
+
+// The page of the same name beside a picture, when there is one.
+QString pageBeside(const QString& picture)
+{
+    const QFileInfo info(picture);
+    const QString suffix = info.suffix().toLower();
+    if (suffix != u"png" && suffix != u"jpg" && suffix != u"jpeg")
+        return {};
+    const QString page = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".html");
+    return QFileInfo(page).isFile() ? page : QString();
+}
+
+} // namespace
+
 void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
 {
     // A NUL (sent as %00) would cut the name where the file system reads it, so that another
@@ -593,9 +608,17 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
     // Static files of the data folder ("files/...", "pages/..."), then the media made from the
     // seed in the build; never outside them.
     for (const QString& folder : {m_state.dataDir + QStringLiteral("/static"), defaultMediaDir()}) {
-        const QString target = fileInside(folder, dr.path);
+        QString target = fileInside(folder, dr.path);
         if (target.isEmpty())
             continue;
+        // A picture with a page of the same name beside it (a game's tile) is one address for
+        // both: the image loader draws the picture, a web view, which asks for a page, opens the page.
+        const QString page = pageBeside(target);
+        if (!page.isEmpty()) {
+            res.set_header("Vary", "Accept");
+            if (dr.headers.value(QStringLiteral("accept")).contains(u"text/html"))
+                target = page;
+        }
         QFile f(target);
         if (f.open(QIODevice::ReadOnly)) {
             const QString suffix = QFileInfo(target).suffix().toLower();

@@ -122,9 +122,14 @@ void seed(DevState& s)
         a.challengeId = jsonField(o, "challengeId");
         store.handIn(a);
         const QJsonObject correction = o.value(QStringLiteral("correct")).toObject();
-        if (!correction.isEmpty())
+        if (!correction.isEmpty()) {
             Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 1, correction = ?, correction_praise = ? WHERE answer_id = ?"),
                      {jsonField(correction, "context"), jsonField(correction, "praiseStatus") == u"1" ? 1 : 0, a.answerId});
+            // As a correction made in the app: the remark joins the answer's comments as the
+            // teacher's, at the time it was made.
+            if (!jsonField(correction, "context").trimmed().isEmpty())
+                store.addComment(a.answerId, store.homework(a.workId).publisherId, jsonField(correction, "context"), hoursAgo(correction, "correctHoursAgo"));
+        }
         for (const QString& user : stringList(o.value(QStringLiteral("praisers")).toArray()))
             store.setPraise(a.answerId, user, true);
         for (const QJsonValue c : o.value(QStringLiteral("comments")).toArray())

@@ -1,8 +1,10 @@
 #include "DevLearningStore.h"
 #include "DevDatabase.h"
 #include "DevQuestionBank.h"
+#include "DevResourceStore.h"
 #include "DevSchoolStore.h"
 #include "DevServer.h"
+#include "DevSetupStore.h"
 
 #include <map>
 
@@ -22,6 +24,7 @@ const QString kLesson = QStringLiteral("lesson");       // owner: book id
 const QString kElite = QStringLiteral("elite");
 const QString kEliteTask = QStringLiteral("eliteTask"); // owner: elite id
 const QString kStore = QStringLiteral("store");
+const QString kTopic = QStringLiteral("questionTopic");  // owner: subject name
 
 void createTables(DevState& s)
 {
@@ -36,6 +39,12 @@ void createTables(DevState& s)
              " magic_work TEXT NOT NULL, elite_school TEXT NOT NULL, spoken_english TEXT NOT NULL)",
              "CREATE TABLE learn_student_elites(student_id TEXT NOT NULL REFERENCES people(user_id), elite_id TEXT NOT NULL,"
              " sort INTEGER NOT NULL, PRIMARY KEY(student_id, elite_id))",
+             // The pupils of an elite class: its own school's (named by the seed) and the school's
+             // students who follow it; and who of them has finished a task of the class.
+             "CREATE TABLE learn_elite_pupils(elite_id TEXT NOT NULL, user_id TEXT NOT NULL, name TEXT NOT NULL, sort INTEGER NOT NULL,"
+             " PRIMARY KEY(elite_id, user_id))",
+             "CREATE TABLE learn_elite_finished(task_id TEXT NOT NULL, user_id TEXT NOT NULL, at_ms INTEGER NOT NULL, content TEXT NOT NULL,"
+             " score TEXT NOT NULL DEFAULT '', PRIMARY KEY(task_id, user_id))",
              // Subjects of the school's classes and of the elite classes.
              "CREATE TABLE learn_class_subjects(class_id TEXT NOT NULL, subject_id TEXT NOT NULL REFERENCES subjects(subject_id),"
              " sort INTEGER NOT NULL, PRIMARY KEY(class_id, subject_id))",
@@ -46,8 +55,11 @@ void createTables(DevState& s)
              " work_id TEXT NOT NULL DEFAULT '', bank_id TEXT NOT NULL DEFAULT '', begin_time INTEGER NOT NULL, end_time INTEGER NOT NULL,"
              " total INTEGER NOT NULL, right_count INTEGER NOT NULL, score INTEGER NOT NULL, score_text TEXT NOT NULL,"
              " answers_json TEXT NOT NULL DEFAULT '{}')",
-             // The banks the seed sizes; any other holds DevQuestionBank::kDefaultSize questions.
-             "CREATE TABLE learn_question_banks(bank_id TEXT PRIMARY KEY, questions INTEGER NOT NULL)",
+             // The score booster's banks with their size and what they ask about (a subject and a
+             // lesson or unit). A bank of a cloud-teaching lesson's work is not here: it holds
+             // DevQuestionBank::kDefaultSize questions of its lesson.
+             "CREATE TABLE learn_question_banks(bank_id TEXT PRIMARY KEY, questions INTEGER NOT NULL, subject_name TEXT NOT NULL,"
+             " lesson_name TEXT NOT NULL)",
              "CREATE INDEX learn_challenges_work ON learn_challenges(student_id, work_id, end_time)",
              "CREATE INDEX learn_challenges_bank ON learn_challenges(student_id, bank_id, end_time)",
          })
@@ -80,10 +92,48 @@ void seedTasks(DevState& s, const QString& kind, const QString& owner, const QJs
         const qint64 published = unusedTime(s, QStringLiteral("SELECT 1 FROM learn_catalog WHERE kind = ? AND owner_id = ? AND at_ms = ?"), {kind, owner},
                                             s.now() - qint64(t.value(QStringLiteral("minutesAgo")).toDouble() * kMinute));
         const QString subjectId = jsonField(t, "subjectId");
+        // Who of the class has finished it: a pupil of the class, after it was published.
+        for (const QJsonValue f : t.take(QStringLiteral("finished")).toArray()) {
+            const QJsonObject done = f.toObject();
+            const qint64 at = s.now() - qint64(done.value(QStringLiteral("minutesAgo")).toDouble() * kMinute);
+            const QString pupil = Sql::scalar(s, QStringLiteral("SELECT user_id FROM learn_elite_pupils WHERE elite_id = ? AND name = ?"),
+                                              {owner, jsonField(done, "name")}).toString();
+            requireLink(!pupil.isEmpty() && at > published && at <= s.now(), QStringLiteral("finished by no pupil, or before it was published: ") + jsonField(done, "name"));
+            Sql::run(s, QStringLiteral("INSERT INTO learn_elite_finished(task_id, user_id, at_ms, content, score) VALUES(?, ?, ?, ?, ?)"),
+                     {jsonField(t, "taskId"), pupil, at, jsonField(done, "content"), jsonField(done, "score")});
+        }
         t.remove(QStringLiteral("minutesAgo"));
         t.remove(QStringLiteral("subjectId"));
         t.insert(QStringLiteral("publishTime"), QString::number(published));
         catalog(s, kind, jsonField(t, "taskId"), owner, t, subjectId, published);
+    }
+}
+
+// An elite class's pupils: those its school names, then the school's students who follow it.
+// The class counts them all.
+void seedElitePupils(DevState& s, const QJsonObject& l)
+{
+    const DevSchoolStore school(s);
+    for (const QJsonValue v : l.value(QStringLiteral("elite")).toArray()) {
+        const QString eliteId = jsonField(v.toObject(), "eliteId");
+        int n = 0;
+        for (const QJsonValue name : v.toObject().value(QStringLiteral("pupils")).toArray()) {
+            ++n;
+            Sql::run(s, QStringLiteral("INSERT INTO learn_elite_pupils(elite_id, user_id, name, sort) VALUES(?, ?, ?, ?)"),
+                     {eliteId, QStringLiteral("e%1%2").arg(eliteId).arg(n, 2, 10, QLatin1Char('0')), name.toString(), n});
+        }
+        QStringList followers;
+        Sql q(s, QStringLiteral("SELECT student_id FROM learn_student_elites WHERE elite_id = ? ORDER BY student_id"));
+        q.bind(eliteId);
+        while (q.next())
+            followers.append(q.text(0));
+        for (const QString& id : followers)
+            Sql::run(s, QStringLiteral("INSERT INTO learn_elite_pupils(elite_id, user_id, name, sort) VALUES(?, ?, ?, ?)"),
+                     {eliteId, id, school.person(id).name, ++n});
+        QJsonObject elite = v.toObject();
+        elite.remove(QStringLiteral("pupils"));
+        elite.insert(QStringLiteral("userCount"), QString::number(n));
+        Sql::run(s, QStringLiteral("UPDATE learn_catalog SET item_json = ? WHERE kind = ? AND item_id = ?"), {jsonText(elite), kElite, eliteId});
     }
 }
 
@@ -118,11 +168,28 @@ void seed(DevState& s)
     for (const QJsonValue subject : l.value(QStringLiteral("magicWorkInfos")).toArray())
         for (const QJsonValue w : subject.toObject().value(QStringLiteral("workInfos")).toArray())
             catalog(s, kMagicWork, jsonField(w.toObject(), "bookId"), jsonField(subject.toObject(), "subjectName"), w.toObject());
+    // The banks first: a lesson counts the questions of its bank, so its count, its page, its
+    // countdown and its result agree.
+    const QJsonObject banks = l.value(QStringLiteral("questionBanks")).toObject();
+    for (auto it = banks.begin(); it != banks.end(); ++it) {
+        const QJsonObject b = it.value().toObject();
+        requireLink(b.value(QStringLiteral("questions")).toInt() > 0, QStringLiteral("bank without questions ") + it.key());
+        Sql::run(s, QStringLiteral("INSERT INTO learn_question_banks(bank_id, questions, subject_name, lesson_name) VALUES(?, ?, ?, ?)"),
+                 {it.key(), b.value(QStringLiteral("questions")).toInt(), jsonField(b, "subject"), jsonField(b, "lesson")});
+    }
+    for (const QJsonValue v : l.value(QStringLiteral("questionTopics")).toArray())
+        catalog(s, kTopic, QString::number(g_sort + 1), jsonField(v.toObject(), "subject"), v.toObject());
+    const DevLearningStore store(s);
     const QJsonObject lessons = l.value(QStringLiteral("lessons")).toObject();
     for (auto it = lessons.begin(); it != lessons.end(); ++it) {
         int n = 0;
-        for (const QJsonValue v : it.value().toArray())
-            catalog(s, kLesson, QString::number(++n), it.key(), v.toObject());
+        for (const QJsonValue v : it.value().toArray()) {
+            QJsonObject lesson = v.toObject();
+            const QString bankId = jsonField(lesson, "bankId");
+            requireLink(banks.contains(bankId), QStringLiteral("lesson of an unknown bank ") + bankId);
+            lesson.insert(QStringLiteral("questionCount"), QString::number(store.questionCount(bankId)));
+            catalog(s, kLesson, QString::number(++n), it.key(), lesson);
+        }
     }
 
     for (const QJsonValue v : l.value(QStringLiteral("elite")).toArray()) {
@@ -130,9 +197,6 @@ void seed(DevState& s)
         catalog(s, kElite, jsonField(elite, "eliteId"), QString(), elite);
         seedClassSubjects(s, jsonField(elite, "classId"), elite.value(QStringLiteral("subjects")).toArray());
     }
-    const QJsonObject eliteTasks = l.value(QStringLiteral("eliteTasks")).toObject();
-    for (auto it = eliteTasks.begin(); it != eliteTasks.end(); ++it)
-        seedTasks(s, kEliteTask, it.key(), it.value().toArray());
     const QJsonObject classSubjects = l.value(QStringLiteral("classSubjects")).toObject();
     for (auto it = classSubjects.begin(); it != classSubjects.end(); ++it) {
         requireLink(school.classRecord(it.key()).exists(), QStringLiteral("unknown class ") + it.key());
@@ -155,25 +219,29 @@ void seed(DevState& s)
         for (const QJsonValue v : it.value().toArray())
             Sql::run(s, QStringLiteral("INSERT INTO learn_student_elites(student_id, elite_id, sort) VALUES(?, ?, ?)"), {it.key(), v.toString(), ++n});
     }
+    seedElitePupils(s, l);
+    const QJsonObject eliteTasks = l.value(QStringLiteral("eliteTasks")).toObject();
+    for (auto it = eliteTasks.begin(); it != eliteTasks.end(); ++it)
+        seedTasks(s, kEliteTask, it.key(), it.value().toArray());
 
     // Challenges already played, dated from the clock at the seed. A challenge counts every
-    // question of its bank, so the bank holds as many as the seed's challenges count; the seed
-    // keeps no answers, so the first questions are the ones answered right, the rest wrong.
+    // question of its bank, and is graded as a challenge played now would be; the seed keeps no
+    // answers, so the first questions are the ones answered right, the rest wrong.
     const QJsonArray played = s.loadData(QStringLiteral("challenges.json")).value(QStringLiteral("challengeRecords")).toArray();
     for (const QJsonValue v : played) {
         const QJsonObject c = v.toObject();
-        Sql::run(s, QStringLiteral("INSERT INTO learn_question_banks(bank_id, questions) VALUES(?, ?) ON CONFLICT(bank_id) DO UPDATE SET"
-                                   " questions = MAX(questions, excluded.questions)"),
-                 {jsonField(c, "bankId"), jsonField(c, "totalQuenum").toInt()});
-    }
-    for (const QJsonValue v : played) {
-        const QJsonObject c = v.toObject();
+        const QString bankId = jsonField(c, "bankId");
+        requireLink(banks.contains(bankId) && jsonField(c, "totalQuenum").toInt() == store.questionCount(bankId),
+                    QStringLiteral("challenge not counting its bank's questions ") + jsonField(c, "challengeId"));
+        const auto [score, scoreText] = DevQuestionBank::grade(jsonField(c, "rightQuenum").toInt(), jsonField(c, "totalQuenum").toInt());
+        requireLink(jsonField(c, "score").toInt() == score && jsonField(c, "scorecontext") == scoreText,
+                    QStringLiteral("challenge graded otherwise than the school grades ") + jsonField(c, "challengeId"));
         const qint64 begin = s.now() - qint64(c.value(QStringLiteral("beginHoursAgo")).toDouble() * kHour);
         const qint64 end = begin + qint64(c.value(QStringLiteral("minutes")).toDouble() * kMinute);
         const int right = jsonField(c, "rightQuenum").toInt();
         QJsonObject answers;
         int n = 0;
-        for (const DevQuestion& q : DevQuestionBank::questions(jsonField(c, "bankId"), jsonField(c, "totalQuenum").toInt())) {
+        for (const DevQuestion& q : store.questions(bankId)) {
             const bool isRight = n++ < right;
             const QString chosen = isRight ? q.answer : q.options.value(q.options.indexOf(q.answer) == 0 ? 1 : 0);
             answers.insert(q.id, QJsonObject{{QStringLiteral("answer"), chosen}, {QStringLiteral("isRight"), isRight}});
@@ -185,6 +253,7 @@ void seed(DevState& s)
     }
 }
 
+// After the set-up and the resources: a bank of a lesson's work asks about that lesson.
 const DevStoreSchema learningSchema(30, "learning", createTables, seed);
 
 QList<QJsonObject> items(const DevState& s, const QString& kind, const QString& owner)
@@ -421,9 +490,51 @@ DevChallenge DevLearningStore::addChallenge(DevChallenge c) const
     return c;
 }
 
-int DevLearningStore::questionCount(const QString& bankId) const
+QList<DevLearningStore::ElitePupil> DevLearningStore::elitePupils(const QString& eliteId, const QString& taskId) const
 {
-    return Sql::scalar(m_s, QStringLiteral("SELECT questions FROM learn_question_banks WHERE bank_id = ?"), {bankId}, DevQuestionBank::kDefaultSize).toInt();
+    QList<ElitePupil> out;
+    Sql q(m_s, QStringLiteral("SELECT p.user_id, p.name, f.at_ms, f.content, f.score FROM learn_elite_pupils p"
+                              " LEFT JOIN learn_elite_finished f ON f.task_id = ? AND f.user_id = p.user_id"
+                              " WHERE p.elite_id = ? ORDER BY f.at_ms IS NULL, f.at_ms DESC, p.sort"));
+    q.bind(taskId).bind(eliteId);
+    while (q.next())
+        out.append({q.text(0), q.text(1), q.value(2).isNull() ? 0 : q.integer(2), q.text(3), q.text(4)});
+    return out;
 }
+
+DevLearningStore::Bank DevLearningStore::bank(const QString& bankId) const
+{
+    Sql q(m_s, QStringLiteral("SELECT questions, subject_name, lesson_name FROM learn_question_banks WHERE bank_id = ?"));
+    q.bind(bankId);
+    if (q.next())
+        return {bankId, int(q.integer(0)), q.text(1), q.text(2), QString()};
+    // The bank of a cloud-teaching lesson's work.
+    const DevLesson lesson = DevSetupStore(m_s).lesson(DevResourceStore(m_s).lessonOfBank(bankId));
+    return {bankId, DevQuestionBank::kDefaultSize, lesson.subjectName, lesson.lessonName, lesson.unitName};
+}
+
+QJsonObject DevLearningStore::topic(const Bank& b) const
+{
+    // The first topic of the subject that names the lesson (or its unit), else the subject's
+    // topic that names none.
+    QJsonObject fallback;
+    for (const QJsonObject& t : items(m_s, kTopic, b.subjectName)) {
+        const QJsonArray names = t.value(QStringLiteral("match")).toArray();
+        if (names.isEmpty() && fallback.isEmpty())
+            fallback = t;
+        for (const QJsonValue name : names)
+            if (b.lessonName.contains(name.toString()) || b.unitName.contains(name.toString()))
+                return t;
+    }
+    return fallback;
+}
+
+QList<DevQuestion> DevLearningStore::questions(const QString& bankId) const
+{
+    const Bank b = bank(bankId);
+    return DevQuestionBank::questions(bankId, topic(b), b.questions);
+}
+
+int DevLearningStore::questionCount(const QString& bankId) const { return bank(bankId).questions; }
 
 } // namespace dev

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "DevQuestionBank.h"
+
 #include <optional>
 
 namespace dev {
@@ -75,6 +77,16 @@ public:
         QJsonObject task;
     };
     std::optional<EliteTask> eliteTask(const QString& taskId) const;
+    // The pupils of an elite class, those who finished the task first (the latest first), then
+    // the others in the class's order; `finished` is 0 for one who has not.
+    struct ElitePupil {
+        QString userId;
+        QString name;
+        qint64 finished = 0;
+        QString content;
+        QString score;  // a spoken task's score, as its hand-ins carry one
+    };
+    QList<ElitePupil> elitePupils(const QString& eliteId, const QString& taskId) const;
     // The teacher who manages a school class (else any of its teachers), or an empty text.
     QString classTeacher(const QString& classId) const;
     // [{subjectId, subjectName}] taught in a school class or an elite class.
@@ -87,6 +99,17 @@ public:
     QList<DevChallenge> challengesOfBank(const QString& studentId, const QString& bankId) const;
     // Files a new challenge and gives it its id.
     DevChallenge addChallenge(DevChallenge challenge) const;
+    // A question bank: its size and what it asks about. A bank the score booster does not name
+    // is a cloud-teaching lesson's (its subject, lesson and unit), of the default size.
+    struct Bank {
+        QString bankId;
+        int questions = 0;
+        QString subjectName, lessonName, unitName;
+    };
+    Bank bank(const QString& bankId) const;
+    // The seed's topic for what the bank asks about ({} when the subject has none).
+    QJsonObject topic(const Bank& bank) const;
+    QList<DevQuestion> questions(const QString& bankId) const;
     // How many questions a question bank holds.
     int questionCount(const QString& bankId) const;
 

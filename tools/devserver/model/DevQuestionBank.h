@@ -1,10 +1,13 @@
 #pragma once
-// The questions of a score-booster question bank: sums made from the bank's id, the same every
-// time, so the exercise page, its review and the challenge records all count the same questions.
+// The questions of a score-booster question bank: made from the bank's id and the topic of its
+// lesson, the same every time, so the exercise page, its review and the challenge records all
+// count the same questions, and a lesson on time asks about time, one on lengths about lengths.
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace dev {
 
@@ -20,7 +23,18 @@ class DevQuestionBank {
 public:
     // A bank the seed does not size holds this many questions.
     static constexpr int kDefaultSize = 5;
-    static QList<DevQuestion> questions(const QString& bankId, int count);
+    // `topic` is the seed's topic of the bank's lesson: its "kind" says how questions are made
+    //  - "time": durations and times of day;
+    //  - "units": conversions between the "units" ([name, size in the smallest unit]) and which
+    //    unit fits each of the "estimates" ([text, unit]);
+    //  - "sum": sums or differences ("op" "+", "-" or "±") of numbers from "min" to "max" in
+    //    steps of "step";
+    //  - "pairs": each of the "pairs" ([a, b]) asked both ways, with the templates "ask" (%1 is a,
+    //    the answer b) and "askBack" (%1 is b, the answer a).
+    // An unknown or empty topic asks two-digit sums.
+    static QList<DevQuestion> questions(const QString& bankId, const QJsonObject& topic, int count);
+    // The badge (4 to 10) and its words that a challenge earns by its share of right answers.
+    static std::pair<int, QString> grade(int right, int total);
 };
 
 } // namespace dev

@@ -152,6 +152,13 @@ QString DevResourceStore::lessonBank(const QString& lessonId) const
         .toString();
 }
 
+QString DevResourceStore::lessonOfBank(const QString& bankId) const
+{
+    if (bankId.isEmpty())
+        return {};
+    return Sql::scalar(m_s, QStringLiteral("SELECT lesson_id FROM lesson_works WHERE bank_id = ? LIMIT 1"), {bankId}).toString();
+}
+
 std::optional<QJsonObject> DevResourceStore::work(const QString& workId) const
 {
     Sql q(m_s, QStringLiteral("SELECT work_id, work_name, work_url FROM lesson_works WHERE work_id = ?"));

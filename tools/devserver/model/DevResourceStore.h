@@ -32,6 +32,8 @@ public:
     QList<QJsonObject> lessonWorks(const QString& lessonId, const QString& kind) const;
     // The lesson's question bank (that of its score-booster work), or an empty text.
     QString lessonBank(const QString& lessonId) const;
+    // The lesson whose work a question bank is, or an empty text.
+    QString lessonOfBank(const QString& bankId) const;
     std::optional<QJsonObject> work(const QString& workId) const;
 
 private:

@@ -236,6 +236,18 @@ void DevSchoolStore::setPassword(const QString& name, const QString& password) c
     Sql::run(m_s, QStringLiteral("UPDATE accounts SET salt = ?, password = ? WHERE name = ?"), {salt, digest(password, salt), name});
 }
 
+void DevSchoolStore::setTeacherSubject(const QString& teacherId, const QString& subjectName) const
+{
+    const DevPerson p = person(teacherId);
+    // A post that is no subject's (a dean's) stays.
+    if (subjectName.isEmpty() || p.duty != u"TEACHER" || !(p.position.isEmpty() || p.position.endsWith(QStringLiteral("老师"))))
+        return;
+    const QString position = subjectName + QStringLiteral("老师");
+    Sql::run(m_s, QStringLiteral("UPDATE people SET position = ? WHERE user_id = ?"), {position, teacherId});
+    if (const auto a = accountByUserId(teacherId))
+        setAccountValue(a->name, QStringLiteral("user"), QStringLiteral("positionName"), position);
+}
+
 void DevSchoolStore::setAccountValue(const QString& name, const QString& part, const QString& key, const QString& value) const
 {
     const auto a = account(name);
@@ -250,6 +262,8 @@ void DevSchoolStore::setAccountValue(const QString& name, const QString& part, c
             Sql::run(m_s, QStringLiteral("UPDATE people SET name = ? WHERE user_id = ?"), {value, a->userId});
         else if (key == u"userHead")
             Sql::run(m_s, QStringLiteral("UPDATE people SET head = ? WHERE user_id = ?"), {value, a->userId});
+        else if (key == u"positionName")
+            Sql::run(m_s, QStringLiteral("UPDATE people SET position = ? WHERE user_id = ?"), {value, a->userId});
     } else {
         QJsonObject info = a->info;
         info.insert(key, value);

@@ -55,6 +55,8 @@ public:
     QStringList accountNames() const;
     bool passwordMatches(const QString& name, const QString& password) const;
     void setPassword(const QString& name, const QString& password) const;
+    // A subject teacher's post is the subject they teach first ("数学老师"); other posts stay.
+    void setTeacherSubject(const QString& teacherId, const QString& subjectName) const;
     // One value of the account's "user" or "info" part.
     void setAccountValue(const QString& name, const QString& part, const QString& key, const QString& value) const;
 

@@ -19,7 +19,15 @@ std::optional<QJsonObject> findBook(DevState& s, const QString& bookId) { return
 
 QJsonArray teacherBooks(DevState& s, const QString& teacherId) { return DevSetupStore(s).teacherBooks(teacherId); }
 
-void setTeacherBooks(DevState& s, const QString& teacherId, const QJsonArray& books) { DevSetupStore(s).setTeacherBooks(teacherId, books); }
+// The teacher's post follows the set-up: the subject of the main textbook.
+void setTeacherBooks(DevState& s, const QString& teacherId, const QJsonArray& books)
+{
+    const DevSetupStore setup(s);
+    setup.setTeacherBooks(teacherId, books);
+    const QJsonArray subjects = setup.teacherSubjects(teacherId);
+    if (!subjects.isEmpty())
+        DevSchoolStore(s).setTeacherSubject(teacherId, str(subjects.first().toObject(), "subjectName"));
+}
 
 QJsonObject bookSummary(const QJsonObject& book, std::initializer_list<const char*> keys)
 {

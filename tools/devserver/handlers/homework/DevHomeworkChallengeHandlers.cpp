@@ -2,24 +2,13 @@
 // record of a challenge just finished, kept in the school's learning store.
 #include "DevHandlerSupport.h"
 #include "model/DevLearningStore.h"
+#include "model/DevQuestionBank.h"
 #include "model/DevSchoolStore.h"
 
 #include <algorithm>
 
 namespace dev {
 namespace {
-
-// The grade of a finished challenge by the share of right answers: the badge numbers 4 to 10.
-std::pair<int, QString> grade(int right, int total)
-{
-    static const char* const names[] = {"未及格", "及格", "三本水平", "二本水平", "一本水平", "重点水平", "名校水平"};
-    static const double limits[] = {0.6, 0.7, 0.75, 0.8, 0.9, 1.0};
-    const double share = total > 0 ? double(right) / total : 0;
-    int i = 0;
-    while (i < 6 && share >= limits[i])
-        ++i;
-    return {4 + i, QString::fromUtf8(names[i])};
-}
 
 // Whether one entry of a challenge's answers was answered right.
 bool answeredRight(const QJsonValue& v)
@@ -98,7 +87,7 @@ const DevRegistrar homeworkChallengeHandlersRegistrar([](DevServer& server) {
             c.right += answeredRight(a) ? 1 : 0;
         c.right = std::min(c.right, c.total);
         c.answers = answers.toObject();
-        std::tie(c.score, c.scoreText) = grade(c.right, c.total);
+        std::tie(c.score, c.scoreText) = DevQuestionBank::grade(c.right, c.total);
         c = learning.addChallenge(c);
         QJsonObject info = recordJSON(c);
         info.insert(QStringLiteral("challengeId"), c.challengeId);

@@ -132,14 +132,14 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
                                     {QStringLiteral("workSubStudentPect"), students ? handedInCount * 100 / students : 0},
                                     {QStringLiteral("workSubStudentNum"), handedInCount}};
         return DevResponse::ok({{QStringLiteral("commitUsers"), committed}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), missing}});
-    }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) {
+    }, [](const DevRequest& r, DevState& s, const elite::FollowedTask& t) {
         // The completion detail names the class it shows: only the task's own class has it.
         if (!optionalTextOk(r.keys, "classId"))
             return DevResponse::refuse(kBadParameter);
         const QString classId = str(r.keys, "classId");
         if (!classId.isEmpty() && classId != str(t.elite, "classId"))
             return DevResponse::refuse(kNoWork);
-        return DevResponse::ok(elite::finishStatus(t));
+        return DevResponse::ok(elite::finishStatus(s, r, t));
     });
 
     handleSignedIn(server, QStringLiteral("workManager/score"), [](const DevRequest& r, DevState& s, const Viewer& v) {

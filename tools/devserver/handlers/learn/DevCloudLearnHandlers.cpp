@@ -8,7 +8,10 @@
 #include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace dev {
 namespace {
@@ -48,6 +51,16 @@ QJsonArray taskPage(const DevState& s, const QList<QJsonObject>& tasks, const QJ
         out.append(t);
     }
     return out;
+}
+
+// The year a class of this grade (1 to 6) leaves primary school: the summer after its sixth
+// grade. A school year starts in September, by the server's clock.
+QString graduationYear(const DevState& s, const QString& gradeId)
+{
+    const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
+    const int schoolYear = today.month() >= 9 ? today.year() : today.year() - 1;
+    const int grade = std::clamp(gradeId.toInt(), 1, 6);
+    return QString::number(schoolYear + 6 - grade + 1);
 }
 
 using StudentHandler = std::function<DevResponse(const DevRequest&, DevState&, const QString& userId, const QString& studentId)>;
@@ -189,7 +202,7 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
                        {QStringLiteral("className"), cls.className},
                        {QStringLiteral("chargeName"), teacher.name},
                        {QStringLiteral("schoolImg"), QStringLiteral("{file}/files/images/elite_school.png")},
-                       {QStringLiteral("years"), QStringLiteral("2030")},
+                       {QStringLiteral("years"), graduationYear(s, cls.gradeId)},
                        {QStringLiteral("userCount"), QString::number(school.studentCount(cls.classId))}};
             if (cls.exists())
                 for (const DevHomework& w : DevHomeworkStore(s).classPage(cls.classId, subjectId, before, s.now()))

@@ -23,14 +23,46 @@ std::optional<FollowedTask> followedTask(const DevState& s, const QString& userI
 
 qint64 deadlineOf(const QJsonObject& task) { return str(task, "publishTime").toLongLong() + kWeek; }
 
-QJsonObject finishStatus(const FollowedTask& t)
+QJsonObject finishStatus(const DevState& s, const DevRequest& r, const FollowedTask& t)
 {
-    const QJsonObject dashboard{{QStringLiteral("workId"), str(t.task, "taskId")},
+    // Every count of the completion detail is counted from its two lists: the class's pupils
+    // who have finished the task and those who have not.
+    const QString taskId = str(t.task, "taskId"), classId = str(t.elite, "classId");
+    const QString workType = str(t.task, "taskType");
+    QJsonArray committed, missing;
+    for (const DevLearningStore::ElitePupil& p : DevLearningStore(s).elitePupils(str(t.elite, "eliteId"), taskId)) {
+        if (p.finished == 0) {
+            missing.append(QJsonObject{{QStringLiteral("workId"), taskId},
+                                       {QStringLiteral("icon"), QString()},
+                                       {QStringLiteral("userId"), p.userId},
+                                       {QStringLiteral("classId"), classId},
+                                       {QStringLiteral("userName"), p.name}});
+            continue;
+        }
+        committed.append(QJsonObject{{QStringLiteral("userId"), p.userId},
+                                     {QStringLiteral("workType"), workType},
+                                     {QStringLiteral("score"), p.score},
+                                     {QStringLiteral("scorecontext"), QString()},
+                                     {QStringLiteral("synClassScores"), QJsonArray()},
+                                     {QStringLiteral("comments"), QJsonArray()},
+                                     {QStringLiteral("className"), str(t.elite, "className")},
+                                     {QStringLiteral("subTime"), QString::number(p.finished)},
+                                     {QStringLiteral("praiseCount"), QStringLiteral("0")},
+                                     {QStringLiteral("praiseStatus"), QStringLiteral("0")},
+                                     {QStringLiteral("answerId"), QStringLiteral("%1-%2").arg(taskId, p.userId)},
+                                     {QStringLiteral("files"), QJsonArray()},
+                                     {QStringLiteral("studentName"), p.name},
+                                     {QStringLiteral("studentHeadIcon"), QString()},
+                                     {QStringLiteral("content"), p.content}});
+    }
+    const qsizetype done = committed.size(), total = done + missing.size();
+    const QJsonObject dashboard{{QStringLiteral("workId"), taskId},
                                 {QStringLiteral("workCorrectStudentNum"), 0},
-                                {QStringLiteral("workStudentNum"), str(t.elite, "userCount").toInt()},
-                                {QStringLiteral("workSubStudentPect"), 0},
-                                {QStringLiteral("workSubStudentNum"), 0}};
-    return {{QStringLiteral("commitUsers"), QJsonArray()}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), QJsonArray()}};
+                                {QStringLiteral("workStudentNum"), total},
+                                {QStringLiteral("workSubStudentPect"), total ? done * 100 / total : 0},
+                                {QStringLiteral("workSubStudentNum"), done}};
+    return withFileHost(QJsonObject{{QStringLiteral("commitUsers"), committed}, {QStringLiteral("dashboard"), dashboard}, {QStringLiteral("unCommitUsers"), missing}}, r)
+        .toObject();
 }
 
 QJsonObject workItems(const DevRequest& r, const FollowedTask& t)

@@ -1,7 +1,7 @@
 #pragma once
 // The tasks of an elite class as those who follow the class read them: the class timeline's
-// cards open the class's completion detail and its items tab. The class's own pupils belong to
-// another school, so a follower gets the task and the class's size, never the pupils' names.
+// cards open the class's completion detail and its items tab. The detail counts the class's
+// pupils (its own school's and the followers) and who of them has finished the task.
 #include "DevHandlerSupport.h"
 
 #include <optional>
@@ -21,7 +21,7 @@ std::optional<FollowedTask> followedTask(const DevState& s, const QString& userI
 qint64 deadlineOf(const QJsonObject& task);
 
 // The answers of the completion detail's two requests about the task.
-QJsonObject finishStatus(const FollowedTask& t);
+QJsonObject finishStatus(const DevState& s, const DevRequest& r, const FollowedTask& t);
 QJsonObject workItems(const DevRequest& r, const FollowedTask& t);
 
 } // namespace dev::elite

@@ -4,7 +4,6 @@
 // looking back, for the attempt) and talks back to the app with "ios://" links.
 #include "DevHandlerSupport.h"
 #include "model/DevLearningStore.h"
-#include "model/DevQuestionBank.h"
 #include "model/DevSchoolStore.h"
 
 #include <QFile>
@@ -54,7 +53,7 @@ const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
         if (bankId.trimmed().isEmpty())
             return DevResponse::refuse(kBadParameter);
         QJsonArray questions;
-        for (const DevQuestion& q : DevQuestionBank::questions(bankId, DevLearningStore(s).questionCount(bankId)))
+        for (const DevQuestion& q : DevLearningStore(s).questions(bankId))
             questions.append(q.toJson());
         QJsonObject answer{{QStringLiteral("questions"), questions}};
         if (formField(r, "review") == "1") {
