@@ -254,12 +254,12 @@ TEST_F(SetClassTest, TheShownGradeHasOneLookBeforeAndAfterATap)
     waitForAnswer();
     h->advance(1);
     ASSERT_GE(picker->leftTableView()->numberOfRowsInSection(0), 2);
-    const QColor white(Qt::white), grey(0xF8, 0xF8, 0xF8);
+    const QString white = QStringLiteral("#ffffff"), grey = QStringLiteral("#f8f8f8");
     // The colour at the row's left edge, clear of its text, as drawn.
     auto shade = [&](int row) {
         const QImage shot = h->window()->grab().toImage();
         const ui::Rect at = picker->leftTableView()->cellForRowAtIndexPath({row, 0})->frameInWindow();
-        return shot.pixelColor(int((at.x() + 4) * shot.devicePixelRatio()), int(at.midY() * shot.devicePixelRatio()));
+        return shot.pixelColor(int((at.x() + 4) * shot.devicePixelRatio()), int(at.midY() * shot.devicePixelRatio())).name();
     };
     struct Step {
         int tapped; // -1: none yet
