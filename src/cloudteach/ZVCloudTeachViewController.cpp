@@ -36,6 +36,8 @@ namespace {
 
 constexpr unsigned kCloudTeachEmptyPage = 3;
 constexpr double kKindSide = 72;
+// Room kept between the end of the last card and the floating add button.
+constexpr double kAddButtonClearance = 10;
 
 struct TeachKind {
     const char16_t* title;
@@ -86,6 +88,9 @@ void ZVCloudTeachViewController::viewDidLoad()
     m_addButton->setTitleColor(ui::colors::white());
     m_addButton->addTarget([this] { setAddViewShown(true); }, ui::ControlEvent::TouchUpInside, this);
     view()->addSubview(m_addButton);
+    // The add button floats over the list's lower corner: the list scrolls on past its last
+    // card by the height the button covers, so that no card's buttons have to stay under it.
+    m_tableView->setContentInset({0, 0, m_tableView->frame().maxY() - m_addButton->frame().y() + kAddButtonClearance, 0});
 
     m_actionSheet = new ActionSheetManager(this);
     m_classOverlay = new ZVSentClassesOverlay(this);
@@ -372,9 +377,9 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
                 if (self->m_player->isPlayingWithIndex(row))
                     self->m_player->stop();
                 self->m_lists.removeAt(row);
+                // The list stays where it is: the cards above keep their places and the next
+                // one moves up into the gap, so the teacher does not lose the place.
                 self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
-                if (row < self->m_lists.size())
-                    self->m_tableView->scrollToRowAtIndexPath({int(row), 0}, ui::TableViewScrollPosition::Top, true);
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
         },

@@ -185,6 +185,9 @@ ui::TableViewCell* ZVSelectTextbookViewController::itemCell(ui::TableView* table
 void ZVSelectTextbookViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
     if (tableView == m_leftTableView) {
+        // The white background marks the grade shown; a selection kept would lay the grey
+        // highlight over it, a second look for the same state.
+        tableView->deselectRowAtIndexPath(indexPath, false);
         m_isFirstInto = false;
         m_leftSelection = {indexPath};
         m_leftTableView->reloadData();

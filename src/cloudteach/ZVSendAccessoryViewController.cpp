@@ -28,6 +28,8 @@
 #include "ZVSelectClassTableViewCell.h"
 #include "ZVSelectClassViewController.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kComposerRowHeight = 50;
@@ -262,7 +264,9 @@ void ZVSendAccessoryViewController::buildForm()
     }));
     m_homeworkDescribeView->addSubview(m_placeholderView);
     m_recordButton = new ui::Button(ui::Rect(15, 128, 36, 36));
-    m_recordButton->setImage(ui::Image::named(QStringLiteral("sendHomework_img_addVoice")));
+    // The add-voice drawing (its dashed frame included) is larger than the button: as the
+    // background it is scaled to fit, where an image would show only its middle.
+    m_recordButton->setBackgroundImage(ui::Image::named(QStringLiteral("sendHomework_img_addVoice")));
     m_recordButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForRecord));
     m_homeworkDescribeView->addSubview(m_recordButton);
     m_recordView = new ui::View(ui::Rect(62, 131, 110, 30));
@@ -367,16 +371,21 @@ void ZVSendAccessoryViewController::buildForm()
     // The notice overlay over the whole window, bar included.
     m_inputNoticeView = new ui::View(ui::Rect(0, 0, W, screen.height));
     m_inputNoticeView->setBackgroundColor(QColor(0, 0, 0, 128));
-    auto* card = new ui::View(ui::Rect(30, screen.height / 2 - 120, W - 60, 240));
-    card->setBackgroundColor(ui::colors::white());
-    card->setCornerRadius(6);
-    auto* notice = composerLabel({15, 15, W - 90, 170},
+    auto* notice = composerLabel({15, 15, W - 90, 0},
                                  QStringLiteral("1. 请输入英文单词或句子,单词之间用空格隔开;\n2. 最多可输入15个单词;\n3. "
                                                 "学生将逐一朗读并由系统评分。"),
                                  14, "#333333");
     notice->setNumberOfLines(0);
+    // The card is as tall as its text: a fixed height left a blank band over the text, which a
+    // label centres in its frame.
+    const double textHeight = std::ceil(notice->sizeThatFits({W - 90, 0}).height);
+    notice->setFrame({15, 15, W - 90, textHeight});
+    const double cardHeight = 15 + textHeight + 11 + 44;
+    auto* card = new ui::View(ui::Rect(30, std::round((screen.height - cardHeight) / 2), W - 60, cardHeight));
+    card->setBackgroundColor(ui::colors::white());
+    card->setCornerRadius(6);
     card->addSubview(notice);
-    auto* close = new ui::Button(ui::Rect(0, 196, W - 60, 44));
+    auto* close = new ui::Button(ui::Rect(0, cardHeight - 44, W - 60, 44));
     close->setTitle(QStringLiteral("我知道了"));
     close->setTitleColor(ZVColorFromHexString(QStringLiteral("#ff8a00")));
     close->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForDeleteInputNoticeView));

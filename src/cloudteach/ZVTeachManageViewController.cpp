@@ -104,11 +104,16 @@ QString ZVTeachManageViewController::valueTextForRow(int row) const
 ui::TableViewCell* ZVTeachManageViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
     ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("cell"), indexPath);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    // Only the class row opens a screen; an arrow or a highlight on the subject row would
+    // promise one that never comes.
+    const bool opens = indexPath.row == 1;
+    cell->setAccessoryType(opens ? ui::TableViewCellAccessoryType::DisclosureIndicator : ui::TableViewCellAccessoryType::None);
+    cell->setSelectionStyle(opens ? ui::TableViewCellSelectionStyle::Default : ui::TableViewCellSelectionStyle::None);
     cell->textLabel()->setText(indexPath.row == 0 ? QStringLiteral("所授科目") : QStringLiteral("任课班级"));
     cell->textLabel()->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
     auto* value = static_cast<ui::Label*>(cell->contentView()->viewWithTag(kValueTag));
-    // Clear of the disclosure arrow's 33 points, which the content view does not reach into.
+    // Clear of the disclosure arrow's 33 points, which the content view does not reach into;
+    // the subject row's value ends at the same place.
     value->setFrame({100, 10, tableView->width() - 136, 24});
     value->setText(valueTextForRow(indexPath.row));
     value->setTextColor(ZVColorFromHexString(indexPath.row == 0 ? QStringLiteral("#999999") : QStringLiteral("#333333")));

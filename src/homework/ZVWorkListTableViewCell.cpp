@@ -51,6 +51,8 @@ ui::Image cardChipIcon(const QString& name)
 
 ZVWorkListTableViewCell* ZVWorkListTableViewCell::createInstance() { return new ZVWorkListTableViewCell(); }
 
+QColor ZVWorkListTableViewCell::actionTitleColor() { return ui::colors::black(); }
+
 ZVWorkListTableViewCell::ZVWorkListTableViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, QLatin1String(kReuseIdentifier))
 {
@@ -87,17 +89,18 @@ ZVWorkListTableViewCell::ZVWorkListTableViewCell()
     m_dashLine->setImage(ui::Image::named(QStringLiteral("cloudTeach_img_ imaginaryLine")));
     content->addSubview(m_dashLine);
 
-    const QColor grey = ZVColorFromHexString(QStringLiteral("#6E7177"));
-    m_fastCheck = makeActionButton(5, QStringLiteral("快速批改"), grey);
+    m_fastCheck = makeActionButton(5, QStringLiteral("快速批改"), actionTitleColor());
     m_fastCheck->setImage(cardIcon(QStringLiteral("cloudTeach_img_fastCorrect"), kCardActionIconSize));
     m_fastCheck->setImage(ui::Image::filled(ui::colors::clear()), ui::ControlState::Selected);
     m_fastCheck->setTitle(QStringLiteral("已批阅"), ui::ControlState::Selected | ui::ControlState::Disabled);
+    // Done, it no longer takes a tap, and its grey says so.
+    m_fastCheck->setTitleColor(ZVColorFromHexString(QStringLiteral("#6E7177")), ui::ControlState::Selected | ui::ControlState::Disabled);
     m_fastCheck->setImageEdgeInsets({0, -10, 0, 0});
-    m_checkWork = makeActionButton(6, QStringLiteral("检查作业"), grey);
+    m_checkWork = makeActionButton(6, QStringLiteral("检查作业"), actionTitleColor());
     m_checkWork->setImage(cardIcon(QStringLiteral("cloudTeach_img_checkHomework"), kCardActionIconSize));
     m_checkWork->setImageEdgeInsets({0, -10, 0, 0});
-    m_checkDetail = makeActionButton(10, QStringLiteral("查看详情"), ui::colors::black());
-    m_startLearn = makeActionButton(9, QStringLiteral("开始学习"), ui::colors::black());
+    m_checkDetail = makeActionButton(10, QStringLiteral("查看详情"), actionTitleColor());
+    m_startLearn = makeActionButton(9, QStringLiteral("开始学习"), actionTitleColor());
     m_startLearn->setTitle(QStringLiteral("已过期"), ui::ControlState::Selected);
 
     m_buttonsBack = new ui::View();

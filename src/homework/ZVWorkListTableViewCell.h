@@ -27,6 +27,9 @@ class ZVWorkListTableViewCell : public ui::TableViewCell, private ZVImageShowVie
 public:
     static constexpr const char* kReuseIdentifier = "ZVWorkListTableViewCell";
     static ZVWorkListTableViewCell* createInstance();
+    // The title colour of a live action on the orange button background (快速批改, 检查作业,
+    // 批改全部 …): dark enough to read as text on it, where a grey reads as switched off.
+    static QColor actionTitleColor();
     ZVWorkListTableViewCell();
 
     ZVWorkListTableViewCellDelegate* delegate() const { return m_delegate; }

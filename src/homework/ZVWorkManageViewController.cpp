@@ -101,7 +101,7 @@ void ZVWorkManageViewController::viewDidLoad()
     m_checkAllButton = new ui::Button(ui::Rect(W - 20 - 90, (50 - 35) / 2.0, 90, 35), ui::Button::Type::Custom);
     m_checkAllButton->setTitle(QStringLiteral("批改全部"));
     m_checkAllButton->titleLabel()->setFont(ui::Font::systemFont(14));
-    m_checkAllButton->setTitleColor(grey);
+    m_checkAllButton->setTitleColor(ZVWorkListTableViewCell::actionTitleColor());
     m_checkAllButton->setBackgroundImage(ui::Image::named(QStringLiteral("changeCourse_btn_setMainCourseBG")));
     m_checkAllButton->addTarget([this] { openCheckAll(); }, ui::ControlEvent::TouchUpInside, this);
     bar->addSubview(m_checkAllButton);

@@ -7,7 +7,7 @@
 ui::Button* ZVNotCheckButton::make(const ui::Rect& frame, const QString& ringColor)
 {
     auto* button = new ui::Button(frame, ui::Button::Type::Custom);
-    button->setBorderWidth(0.5);
+    button->setBorderWidth(1);
     button->setBorderColor(ZVColorFromHexString(ringColor));
     button->setCornerRadius(frame.width() / 2);
     button->setClipsToBounds(true);

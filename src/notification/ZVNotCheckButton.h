@@ -7,9 +7,11 @@ namespace ui {
 class Button;
 }
 
-// The round check buttons of the recipient pickers: a thin ring of the given colour, the tick
-// picture "notificationCenter_image_sure" when selected.
+// The round check buttons of the recipient pickers: a one-point ring of the given colour, the
+// tick picture "notificationCenter_image_sure" when selected. The default ring stands out from
+// white and from the pickers' light grey headers (3:1) as the colleague picker's rings do, so
+// that an empty circle is seen at once.
 class ZVNotCheckButton {
 public:
-    static ui::Button* make(const ui::Rect& frame, const QString& ringColor = QStringLiteral("#e1e1e5"));
+    static ui::Button* make(const ui::Rect& frame, const QString& ringColor = QStringLiteral("#666666"));
 };

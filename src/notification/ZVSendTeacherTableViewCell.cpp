@@ -9,7 +9,7 @@
 ZVSendTeacherTableViewCell::ZVSendTeacherTableViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, QLatin1String(kReuseIdentifier))
 {
-    m_chooseButton = ZVNotCheckButton::make({15, 10, 25, 25}, QStringLiteral("#666666"));
+    m_chooseButton = ZVNotCheckButton::make({15, 10, 25, 25});
     contentView()->addSubview(m_chooseButton);
     m_nameLabel = new ui::Label(ui::Rect(m_chooseButton->frame().maxX() + 7, 13, 150, 20));
     m_nameLabel->setFont(ui::Font::systemFont(15));

@@ -288,7 +288,8 @@ ui::TableViewCell* ZVSendTeacherViewController::cellForRowAtIndexPath(ui::TableV
     const auto group = openGroup();
     if (const auto member = group ? group->users.value(indexPath.row) : nullptr) {
         cell->chooseButton()->setSelected(member->select);
-        ui::WebImage::setImageWithURL(cell->avatarImageView(), member->userHead);
+        // A colleague without a picture shows the default head, not a gap.
+        ui::WebImage::setImageWithURL(cell->avatarImageView(), member->userHead, ui::Image::named(QStringLiteral("menu_role_header_default")));
         cell->nameLabel()->setText(member->userName);
         cell->positionLabel()->setText(member->positionName);
     }

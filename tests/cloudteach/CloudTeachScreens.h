@@ -15,9 +15,37 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace cloudteachtest {
+
+// How far the symbol of an add tile (its grey strokes: +, microphone, camera) keeps from the
+// tile's edges, as a part of its side (0: it touches them; 0.5: there is none), in a picture of
+// the window. The tile's outer band, where its dashed frame runs, is not looked at.
+inline double symbolMargin(const QImage& shot, const ui::Rect& tile)
+{
+    const double scale = shot.devicePixelRatio();
+    const int x0 = int(std::round(tile.x() * scale)), y0 = int(std::round(tile.y() * scale));
+    const int side = int(std::round(tile.width() * scale));
+    const int band = int(std::ceil(side * 0.06));
+    int left = side, top = side, right = -1, bottom = -1;
+    for (int y = band; y < side - band; ++y)
+        for (int x = band; x < side - band; ++x) {
+            const QColor c = shot.pixelColor(x0 + x, y0 + y);
+            const int hi = std::max({c.red(), c.green(), c.blue()}), lo = std::min({c.red(), c.green(), c.blue()});
+            if (hi > 225 || hi - lo > 10)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return 0.5;
+    return std::min({left, top, side - 1 - right, side - 1 - bottom}) / double(side);
+}
 
 // A photo library folder with this many small pictures of different colours, for the pickers.
 inline QTemporaryDir* makePhotoLibrary(int count)

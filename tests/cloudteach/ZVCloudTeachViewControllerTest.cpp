@@ -203,6 +203,88 @@ TEST_F(Home, DeletingATaskSendsTheSignedInUserAndRemovesItsRow)
     }
 }
 
+// Tasks that carry the teacher's two action buttons, newest first, one class each.
+QJsonArray checkableTasks(int count)
+{
+    const QJsonArray oneClass{QJsonObject{{"classId", "301"}, {"className", QStringLiteral("三年级1班")}}};
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(task(QStringLiteral("k%1").arg(i), QStringLiteral("4"), QString::number(1490000000000LL - i * 1000), oneClass));
+    return items;
+}
+
+TEST_F(Home, DeletingACardKeepsTheCardsAroundItWhereTheyWere)
+{
+    server().queueAnswer(kTasks, page(checkableTasks(8)));
+    open();
+    ui::TableView* table = vc->tableView();
+    // A card in the middle of the screen, its neighbour above partly in view.
+    for (int row : {2, 4}) {
+        SCOPED_TRACE(row);
+        const double top = table->rectForRowAtIndexPath({row, 0}).y();
+        table->setContentOffset({0, top - 150});
+        h->settle();
+        const ui::Point offset = table->contentOffset();
+        auto* doomed = static_cast<ZVWorkListTableViewCell*>(table->cellForRowAtIndexPath({row, 0}));
+        auto* above = table->cellForRowAtIndexPath({row - 1, 0});
+        ASSERT_NE(doomed, nullptr);
+        ASSERT_NE(above, nullptr);
+        const ui::Rect doomedAt = doomed->frameInWindow(), aboveAt = above->frameInWindow();
+        const QString next = vc->lists()[row + 1]->taskId();
+
+        server().queueAnswer(kDelete, {{"state", "1"}});
+        h->tap(doomed->workInfoView()->operateButton());
+        h->advance(1);
+        ASSERT_TRUE(h->tapAlertAction(QStringLiteral("删除")));
+        waitFor([&] { return h->hudText() == QStringLiteral("操作成功!"); });
+        h->advance(1);
+
+        EXPECT_EQ(table->contentOffset().y, offset.y);
+        ASSERT_NE(table->cellForRowAtIndexPath({row - 1, 0}), nullptr);
+        EXPECT_EQ(table->cellForRowAtIndexPath({row - 1, 0})->frameInWindow(), aboveAt);
+        // The card that followed takes the deleted one's place.
+        EXPECT_EQ(vc->lists()[row]->taskId(), next);
+        ASSERT_NE(table->cellForRowAtIndexPath({row, 0}), nullptr);
+        EXPECT_EQ(table->cellForRowAtIndexPath({row, 0})->frameInWindow().y(), doomedAt.y());
+        h->advance(2);
+    }
+}
+
+TEST_F(Home, AtTheEndOfTheListTheLastCardsButtonsLieClearOfTheAddButton)
+{
+    server().queueAnswer(kTasks, page(checkableTasks(4)));
+    open();
+    ui::TableView* table = vc->tableView();
+    ASSERT_GT(table->contentSize().height, table->height());
+    // Reaching the end asks for more: there is none.
+    server().queueAnswer(kTasks, page({}));
+    table->setContentOffset(table->maximumContentOffset());
+    waitFor([&] { return server().requestCount(kTasks) == 2 && !table->refreshFooter()->isRefreshing(); });
+    table->setContentOffset(table->maximumContentOffset());
+    h->settle();
+
+    const int last = int(vc->lists().size()) - 1;
+    auto* cell = static_cast<ZVWorkListTableViewCell*>(table->cellForRowAtIndexPath({last, 0}));
+    ASSERT_NE(cell, nullptr);
+    const ui::Rect plus = vc->addButton()->frameInWindow();
+    const ui::Rect list = table->frameInWindow();
+    for (ui::Button* button : {cell->fastCheck(), cell->checkWork()}) {
+        SCOPED_TRACE(button->currentTitle().toStdString());
+        ASSERT_FALSE(button->isHidden());
+        const ui::Rect at = button->frameInWindow();
+        EXPECT_FALSE(at.intersects(plus));
+        EXPECT_LE(at.maxY(), list.maxY());
+    }
+    h->screenshot(QStringLiteral("cloudteach_home_end"));
+
+    // A tap on 检查作业 opens the completion detail, not the add panel.
+    const ui::Rect check = cell->checkWork()->frameInWindow();
+    h->tapAt({check.midX(), check.midY()});
+    h->advance(1);
+    EXPECT_TRUE(vc->addView()->isHidden());
+    EXPECT_NE(qobject_cast<ZVWorkFinshDetailViewController*>(nav->topViewController()), nullptr);
+}
+
 TEST_F(Home, TheClassChipOpensTheOverlayOnlyForTwoClassesOrMore)
 {
     open();

@@ -10,6 +10,7 @@
 #include "PhotoLibrary.h"
 #include "PhotoPickerController.h"
 #include "TableViewCell.h"
+#include "Window.h"
 #include "ZVAddReSourceViewController.h"
 #include "ZVFileLocalPath.h"
 #include "ZVMoviePlayerViewController.h"
@@ -275,6 +276,27 @@ TEST_F(ResourceTest, ThePanelCountsUpToNineAndDeletesByTag)
     tapLesson(0, 1);
     EXPECT_EQ(panel()->count(), 0);
     EXPECT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(0)"));
+}
+
+// The +, the microphone and the camera sit in the middle of their tiles, well inside the dashed
+// frames, as drawn.
+TEST_F(ResourceTest, TheAddTilesSymbolsSitWellInsideTheirFrames)
+{
+    open();
+    tapLesson(0, 0);
+    h->advance(1);
+    const QImage shot = h->window()->grab().toImage();
+    for (int item = 0; item < 3; ++item) {
+        SCOPED_TRACE(item);
+        ZVResourceFileCollectionViewCell* cell = panel()->cellForItem(item);
+        ASSERT_NE(cell, nullptr);
+        const ui::Rect tile = cell->imageView()->frameInWindow();
+        ASSERT_EQ(tile.width(), tile.height());
+        const double margin = cloudteachtest::symbolMargin(shot, tile);
+        EXPECT_LT(margin, 0.5) << "a symbol is drawn";
+        EXPECT_GE(margin, 0.25);
+    }
+    h->screenshot(QStringLiteral("cloudteach_resource_panel_tiles"));
 }
 
 TEST_F(ResourceTest, DraggingThePanelStopsAtItsEdgeSnapsBackOrClosesIt)

@@ -738,6 +738,50 @@ TEST_F(Composer, TheNoticeOverlayCoversTheWindowAndATapOutsideTheBoxesClosesTheK
     EXPECT_TRUE(composer->view()->gestureRecognizers().isEmpty());
 }
 
+// The notice's text starts under the card's top edge, with no blank band above it, and ends
+// above "我知道了".
+TEST_F(Composer, TheNoticeCardIsAsTallAsItsText)
+{
+    open("7");
+    h->tap(composer->noticeView()->subviews().first());
+    h->advance(0.4);
+    ASSERT_FALSE(composer->inputNoticeView()->isHidden());
+    ui::View* card = composer->inputNoticeView()->subviews().first();
+    ui::View* close = h->findViewWithText(QStringLiteral("我知道了"));
+    ASSERT_NE(close, nullptr);
+    const ui::Rect box = card->frameInWindow();
+    const QImage shot = h->window()->grab().toImage();
+    const double scale = shot.devicePixelRatio();
+    // The rows of the card that carry the notice's dark text.
+    double first = -1, last = -1;
+    for (int y = int(box.y() * scale); y < int(close->frameInWindow().y() * scale); ++y)
+        for (int x = int((box.x() + 10) * scale); x < int((box.maxX() - 10) * scale); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y / scale;
+                last = y / scale;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_LE(first - box.y(), 24);
+    EXPECT_LE(close->frameInWindow().y() - last, 24);
+    EXPECT_LE(close->frameInWindow().maxY(), box.maxY());
+    h->screenshot(QStringLiteral("cloudteach_composer_notice_card"));
+}
+
+// The microphone of the description shows its whole add-voice drawing inside the button, not
+// the middle of a larger one (a grey square behind a microphone cut at the edges).
+TEST_F(Composer, TheMicrophoneFitsItsButton)
+{
+    open("4");
+    ASSERT_NE(composer->recordButton(), nullptr);
+    const QImage shot = h->window()->grab().toImage();
+    const ui::Rect button = composer->recordButton()->frameInWindow();
+    const double margin = cloudteachtest::symbolMargin(shot, button);
+    EXPECT_LT(margin, 0.5) << "a microphone is drawn";
+    EXPECT_GE(margin, 0.25);
+}
+
 // The whole road's end: what the teacher publishes reaches the student's "云作业" list.
 TEST_F(Composer, APublishedTaskReachesTheStudentsHomeworkList)
 {

@@ -9,6 +9,7 @@
 #include "ZVSelectTextbookViewController.h"
 #include "ZVSetClassViewController.h"
 #include "ZVTeachManageViewController.h"
+#include "Window.h"
 #include "ZVScreenRegistry.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,58 @@ TEST_F(SetClassTest, TeachingManagementValuesStopShortOfTheArrow)
         EXPECT_LE(value->sizeThatFits({0, 0}).width, value->frame().width()) << value->text().toStdString();
     }
     EXPECT_TRUE(vc->valueTextForRow(1).endsWith(QStringLiteral("三年级二班")));
+}
+
+// An arrow promises a screen: the subject row opens none, so it shows none and does not light up.
+TEST_F(SetClassTest, TeachingManagementShowsAnArrowOnlyWhereARowOpensSomething)
+{
+    auto* vc = new ZVTeachManageViewController();
+    openAs(QStringLiteral("teacher"), vc);
+    waitFor([&] { return !vc->classes().isEmpty(); });
+    h->advance(0.5);
+    ui::TableViewCell* subjects = vc->tabelView()->cellForRowAtIndexPath({0, 0});
+    ui::TableViewCell* classes = vc->tabelView()->cellForRowAtIndexPath({1, 0});
+    EXPECT_EQ(subjects->accessoryType(), ui::TableViewCellAccessoryType::None);
+    EXPECT_EQ(subjects->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+    EXPECT_EQ(classes->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
+    // Both values end at the same place, clear of the class row's arrow.
+    auto value = [](ui::TableViewCell* cell) { return cell->contentView()->viewWithTag(ZVTeachManageViewController::kValueTag); };
+    EXPECT_EQ(value(subjects)->frameInWindow().maxX(), value(classes)->frameInWindow().maxX());
+    h->screenshot(QStringLiteral("cloudteach_teach_manage_rows"));
+}
+
+// The first set-up's class picker: the grade whose classes show is white, and only that one,
+// before and after taps (a tapped row does not stay grey).
+TEST_F(SetClassTest, TheShownGradeHasOneLookBeforeAndAfterATap)
+{
+    ZVSetClassViewController* vc = open(QStringLiteral("newteacher"), true);
+    h->tap(vc->defaultView()->isHidden() ? vc->addButton() : vc->defaultView()->subviews().last());
+    h->settle();
+    auto* picker = top<ZVSelectTextbookViewController>();
+    ASSERT_NE(picker, nullptr);
+    waitForAnswer();
+    h->advance(1);
+    ASSERT_GE(picker->leftTableView()->numberOfRowsInSection(0), 2);
+    const QString white = QStringLiteral("#ffffff"), grey = QStringLiteral("#f8f8f8");
+    // The colour at the row's left edge, clear of its text, as drawn.
+    auto shade = [&](int row) {
+        const QImage shot = h->window()->grab().toImage();
+        const ui::Rect at = picker->leftTableView()->cellForRowAtIndexPath({row, 0})->frameInWindow();
+        return shot.pixelColor(int((at.x() + 4) * shot.devicePixelRatio()), int(at.midY() * shot.devicePixelRatio())).name();
+    };
+    struct Step {
+        int tapped; // -1: none yet
+        int shown;
+    };
+    for (const Step s : {Step{-1, 0}, Step{0, 0}, Step{1, 1}, Step{1, 1}, Step{0, 0}}) {
+        SCOPED_TRACE(s.tapped);
+        if (s.tapped >= 0) {
+            tapRow(picker->leftTableView(), s.tapped);
+            h->advance(1);
+        }
+        EXPECT_EQ(shade(s.shown), white);
+        EXPECT_EQ(shade(1 - s.shown), grey);
+    }
 }
 
 TEST_F(SetClassTest, TeachingManagementOpensTheClassesAndAsksAgainOnTheWayBack)

@@ -127,6 +127,31 @@ TEST_F(ManageList, TheFiltersDoneStandsOutOnTheTitleBar)
     EXPECT_GE(zvtest::strongestContrast(shot, done->titleLabel()->frameInWindow(), nav->navigationBar()->barTintColor()), 2.5);
 }
 
+// 批改全部, 快速批改 and 检查作业 read as live on their orange: their titles stand out from it
+// as text must (4.5:1), as drawn.
+TEST_F(ManageList, TheOrangeButtonsTitlesReadOnTheirOrange)
+{
+    open();
+    waitLoaded();
+    QList<ui::Button*> buttons{vc->checkAllButton()};
+    for (int row = 0; row < vc->tableView()->numberOfRowsInSection(0) && buttons.size() < 3; ++row) {
+        auto* card = qobject_cast<ZVWorkListTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({row, 0}));
+        if (card && !card->fastCheck()->isHidden() && card->fastCheck()->isEnabled())
+            buttons << card->fastCheck() << card->checkWork();
+    }
+    ASSERT_EQ(buttons.size(), 3);
+    const QImage shot = h->window()->grab().toImage();
+    for (ui::Button* button : buttons) {
+        SCOPED_TRACE(button->currentTitle().toStdString());
+        const QImage back = button->currentBackgroundImage().qimage();
+        ASSERT_FALSE(back.isNull());
+        const QColor orange = back.pixelColor(back.width() / 2, back.height() / 2);
+        const double l1 = zvtest::relativeLuminance(orange), l2 = zvtest::relativeLuminance(button->currentTitleColor());
+        EXPECT_GE((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05), 4.5);
+        EXPECT_GE(zvtest::strongestContrast(shot, button->titleLabel()->frameInWindow(), orange), 4.5);
+    }
+}
+
 TEST_F(ManageList, ChoosingAllAndAClassAsksOnlyForTheClassAndShowsTheFilteredEmptyPage)
 {
     open();

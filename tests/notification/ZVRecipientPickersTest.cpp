@@ -3,13 +3,17 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "ComposeTest.h"
+#include "ContrastSupport.h"
 #include "Image.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "TextField.h"
+#include "Window.h"
+#include "ZVChooseParentsTableViewCell.h"
 #include "ZVSearchViewController.h"
 #include "ZVSendNotParentsViewController.h"
 #include "ZVSendTeacherTableViewCell.h"
+#include "ZVSendTeacherUserCellTableViewCell.h"
 #include "ZVSendTeacherViewController.h"
 #include "getClassId.h"
 
@@ -148,6 +152,27 @@ TEST_F(Pickers, ClassPickerMarksFollowTheRowsGradesAndAllClassesAndDoneHandsBack
     ASSERT_EQ(classes.grades.size(), 2);
 }
 
+// The class picker of 发给学生: an empty circle is seen at a glance on white and on the grades'
+// grey (3:1, what a control's outline needs), as drawn.
+TEST_F(Pickers, EmptyCirclesOfTheClassPickerStandOutFromTheirBackground)
+{
+    server().queueAnswer("member/GetClasses", twoGrades());
+    auto* p = classPicker(QStringLiteral("选择班级"));
+    waitFor("member/GetClasses");
+    h.advance(0.5);
+    auto* row = qobject_cast<ZVChooseParentsTableViewCell*>(p->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(row, nullptr);
+    const QImage shot = h.window()->grab().toImage();
+    const std::pair<ui::Button*, QColor> circles[] = {{p->chooseAllButton(), QColor(Qt::white)},
+                                                      {p->gradeButton(0), QColor(0xf8, 0xf8, 0xf8)},
+                                                      {row->chooseButton(), QColor(Qt::white)}};
+    for (const auto& [circle, behind] : circles) {
+        ASSERT_NE(circle, nullptr);
+        EXPECT_FALSE(circle->isSelected());
+        EXPECT_GE(zvtest::strongestContrast(shot, circle->frameInWindow(), behind), 3.0);
+    }
+}
+
 // The hint bar closes with a cross, not with the bin the delete buttons of the notifications
 // show, and its tap takes the hint away.
 TEST_F(Pickers, TheHintBarClosesWithACrossNotABin)
@@ -252,6 +277,43 @@ TEST_F(Pickers, ColleaguePickerPicksEachColleagueOnceThroughGroupsAndTheMemberPa
     EXPECT_EQ(teachers.ids, QStringList{"10002"});
     EXPECT_EQ(teachers.names, QStringList{"陈静"});
     EXPECT_EQ(teachers.groups.size(), 5);
+}
+
+// A colleague who never chose a picture shows the default head in the group's panel, where
+// one with a picture shows theirs.
+TEST_F(Pickers, AColleagueWithoutAPictureShowsTheDefaultHead)
+{
+    auto* p = new ZVSendTeacherViewController();
+    p->setDelegate(&teachers);
+    show(p);
+    waitFor("member/GetGroups");
+    // 三年级组: 王老师 has a picture, the others none.
+    const int group = 3;
+    ASSERT_EQ(p->groupArr()[group]->groupName, QStringLiteral("三年级组"));
+    tapRow(p->tableView(), group);
+    ASSERT_NE(p->userTableView(), nullptr);
+    h.advance(ZVSendTeacherViewController::kSlideDuration + 0.2);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return p->userTableView()->numberOfRowsInSection(0) >= 2; }));
+    h.advance(0.5);
+    const QImage head = ui::Image::named(QStringLiteral("menu_role_header_default")).qimage();
+    const auto users = p->groupArr()[group]->users;
+    int without = 0;
+    for (int row = 0; row < users.size(); ++row) {
+        SCOPED_TRACE(users[row]->userName.toStdString());
+        auto* cell = qobject_cast<ZVSendTeacherUserCellTableViewCell*>(p->userTableView()->cellForRowAtIndexPath({row, 0}));
+        ASSERT_NE(cell, nullptr);
+        if (users[row]->userHead.isEmpty()) {
+            ++without;
+            EXPECT_EQ(cell->avatarImageView()->image().qimage(), head);
+        } else {
+            EXPECT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return !cell->avatarImageView()->image().isNull() && cell->avatarImageView()->image().qimage() != head;
+            }));
+        }
+    }
+    EXPECT_GT(without, 0);
+    h.screenshot(QStringLiteral("notification-colleague-panel-heads"));
 }
 
 TEST_F(Pickers, NameSearchAsksByLowerCaseUserIdAndHandsBackTheTickedColleagues)

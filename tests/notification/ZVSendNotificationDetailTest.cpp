@@ -132,6 +132,8 @@ TEST_F(DetailTest, ColleaguesOfTheSchoolsAnswerArePersonsWithTheirAvatarAndReadM
         auto* person = qobject_cast<ZVSendObjectTableViewCell*>(d->tableView()->cellForRowAtIndexPath({i, 0}));
         ASSERT_NE(person, nullptr) << "a person row, not a group's";
         EXPECT_EQ(person->nameLabel()->text(), QString::fromUtf8(rows[i].name));
+        // The name sits beside the avatar's middle, not at its top.
+        EXPECT_DOUBLE_EQ(person->nameLabel()->frameInWindow().midY(), person->avatarImageView()->frameInWindow().midY());
         EXPECT_EQ(rowDetail(d, i), QString::fromUtf8(rows[i].mark));
         EXPECT_TRUE(zvtest::waitUntil([&] {
             h.advance(0.1);
