@@ -20,7 +20,7 @@ namespace {
 
 // Raised whenever a table changes shape: a database of another version is made anew from the
 // seed (the demo school holds nothing that a newer layout could not seed again).
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 struct SchemaEntry {
     int order;
