@@ -165,12 +165,13 @@ TEST_F(HomeworkModel, APublishedTaskReachesTheStudentWithItsContentAndIsCountedA
     EXPECT_TRUE(mine.value("tapeFileUrl").toString().endsWith(u"/uploads/voice1"));
     const QJsonObject pub = detail(taskId).value("pubInfo").toObject();
     const QJsonArray items = pub.value("workItems").toArray();
-    // The two works, then the chosen resource under an item of its own.
-    ASSERT_EQ(items.size(), 3);
+    // The two works, the chosen resource among the first one's files: the only files the items row shows.
+    ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(0).toObject().value("itemContext").toString(), u"6 秋天的雨 课前预习");
     EXPECT_EQ(items.at(1).toObject().value("itemContext").toString(), u"6 秋天的雨 课后练习");
-    ASSERT_EQ(items.at(2).toObject().value("files").toArray().size(), 1);
-    EXPECT_TRUE(items.at(2).toObject().value("files").toArray().at(0).toObject().value("url").toString().startsWith(u"http"));
+    ASSERT_EQ(items.at(0).toObject().value("files").toArray().size(), 1);
+    EXPECT_EQ(items.at(0).toObject().value("files").toArray().at(0).toObject().value("fileName").toString(), u"6 秋天的雨 板书设计.png");
+    EXPECT_TRUE(items.at(0).toObject().value("files").toArray().at(0).toObject().value("url").toString().startsWith(u"http"));
     EXPECT_EQ(pub.value("requireCommitType").toString(), u"1");
     ASSERT_TRUE(accepted(handIn(taskId, QStringLiteral("读完了"))));
 

@@ -1,8 +1,10 @@
 // The local server faced with a hostile client: paths that climb out of the data folder, an
-// endless stream of requests, and passwords that must not stay in its memory.
+// endless stream of requests, bodies it refuses, and passwords that must not stay in its memory.
 #include "TestSupport.h"
 
 #include "DevCrypto.h"
+#include "DevRawConnection.h"
+#include "DevWarningCollector.h"
 #include "ZVEncrypt.h"
 
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QUrl>
 
 #include <httplib.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -39,7 +44,84 @@ bool write(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// One piece of a chunked body.
+std::string chunk(const std::string& bytes)
+{
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+    return size + bytes + "\r\n";
+}
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 } // namespace
+
+// A body the server will not take ends its connection with the one answer that refuses it:
+// the rest of it (here a whole request hidden in it) is never read as requests of their own. A
+// length that is no count of bytes is refused at once, not after waiting for that many.
+TEST(DevServerHostileRequest, ARefusedBodyEndsItsConnection)
+{
+    dev::DevServerOptions options;
+    options.bodyLimit = 4096;
+    dev::DevServer server(dev::defaultDataDir(), options);
+    ASSERT_TRUE(server.start(0));
+    const std::string head = "POST /push/poll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    const std::string hidden = "POST /push/poll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                               "Content-Length: 14\r\n\r\ndeviceToken=t1";
+    const std::string filler(3000, 'a');
+    const struct {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"chunked past the cap", head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(filler) + chunk(filler) + chunk(hidden) + "0\r\n\r\n" + hidden, "413"},
+        {"a length past the cap", head + "Content-Length: 5000\r\n\r\n" + hidden + std::string(5000 - hidden.size(), 'a') + hidden, "413"},
+        {"a length of -1", head + "Content-Length: -1\r\n\r\n" + hidden, "400"},
+        {"a length that is no number", head + "Content-Length: 1e3\r\n\r\n" + hidden, "400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        devwire::RawConnection client(server.port());
+        ASSERT_TRUE(client.connected());
+        client.send(c.request);
+        // Short of the library's own 5 s wait for a body it is promised.
+        EXPECT_TRUE(client.closedWithin(4000)) << "still open: " << client.received();
+        EXPECT_EQ(client.received().rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << client.received();
+        EXPECT_NE(client.received().find("Connection: close"), std::string::npos) << client.received();
+        EXPECT_EQ(count(client.received(), "HTTP/1.1 "), 1) << client.received();
+    }
+    // A body within the cap is taken, on a connection kept for the next request.
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_keep_alive(true);
+    for (int i = 0; i < 2; ++i) {
+        const auto res = client.Post("/push/poll", "deviceToken=t1", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res) << i;
+        EXPECT_EQ(res->status, 200) << i;
+    }
+    server.stop();
+}
+
+// A file address the upload store does not know is answered 404 without looking for a file.
+TEST(DevServerHostileRequest, AnUnknownUploadIsNotFoundWithoutALook)
+{
+    dev::DevServer server;
+    ASSERT_TRUE(server.start(0));
+    httplib::Client client("127.0.0.1", server.port());
+    for (const char* target : {"/uploads/0123456789abcdef0123456789abcdef.jpg", "/uploads/", "/uploads/..%2Fschool.sqlite"}) {
+        devwire::WarningCollector log;
+        const auto res = client.Get(target);
+        ASSERT_TRUE(res) << target;
+        EXPECT_EQ(res->status, 404) << target;
+        EXPECT_TRUE(log.warnings().isEmpty()) << target << ": " << log.warnings().join(u'\n').toStdString();
+    }
+    server.stop();
+}
 
 // Every answer comes from the school: a file in the data folder, inside it or out, never answers
 // a path by itself.

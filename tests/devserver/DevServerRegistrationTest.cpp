@@ -1,38 +1,14 @@
 // Handler files register their paths at start-up; a path registered twice would be answered by
 // whichever file happened to register last.
 #include "DevServer.h"
+#include "DevWarningCollector.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList* g_warnings = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg && g_warnings)
-        g_warnings->append(message);
-}
-
-// Collects the warnings given while it lives.
-class WarningCollector {
-public:
-    WarningCollector()
-    {
-        g_warnings = &warnings;
-        m_previous = qInstallMessageHandler(collect);
-    }
-    ~WarningCollector()
-    {
-        qInstallMessageHandler(m_previous);
-        g_warnings = nullptr;
-    }
-    QStringList warnings;
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
+using devwire::WarningCollector;
 
 dev::DevResponse answer(const dev::DevRequest&, dev::DevState&) { return dev::DevResponse::ok(); }
 
@@ -42,7 +18,7 @@ TEST(DevServerRegistration, EveryHandlerFileAnswersPathsOfItsOwn)
 {
     WarningCollector log;
     dev::DevServer server;
-    EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(log.warnings().isEmpty()) << log.warnings().join(u'\n').toStdString();
 }
 
 TEST(DevServerRegistration, ARepeatedPathIsReported)
@@ -61,10 +37,10 @@ TEST(DevServerRegistration, ARepeatedPathIsReported)
         SCOPED_TRACE(c.what);
         WarningCollector log;
         c.registerAgain();
-        ASSERT_EQ(log.warnings.size(), 1);
-        EXPECT_TRUE(log.warnings[0].contains(u"registered twice"));
+        ASSERT_EQ(log.warnings().size(), 1);
+        EXPECT_TRUE(log.warnings()[0].contains(u"registered twice"));
     }
     WarningCollector log;
     server.registerHandler(QStringLiteral("test/new-path"), answer);
-    EXPECT_TRUE(log.warnings.isEmpty());
+    EXPECT_TRUE(log.warnings().isEmpty());
 }

@@ -36,22 +36,26 @@ protected:
         const auto res = client.Get(url.path(QUrl::FullyEncoded).toStdString());
         return res ? std::pair{res->status, QByteArray::fromStdString(res->body)} : std::pair{-1, QByteArray()};
     }
-    // A picture the avatar server has stored, by its file key.
-    QString storedPicture(const QByteArray& bytes)
+    // A file the upload server has stored, by its file key.
+    QString storedFile(const QByteArray& bytes, const QString& type = QStringLiteral("jpg"))
     {
         QString key;
         server().withState([&](dev::DevState& s) {
-            key = dev::DevUploadStore(s).store(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()), QStringLiteral("jpg"), bytes);
+            key = dev::DevUploadStore(s).store(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()), type, bytes);
         });
         return key;
     }
-    QJsonObject publish(const devwire::Session& teacher, const QString& taskType, const QStringList& works, const QString& content)
+    // A task for the class 三年级二班; `extra` adds keys or replaces them.
+    QJsonObject publish(const devwire::Session& teacher, const QString& taskType, const QStringList& works, const QString& content,
+                        const QJsonObject& extra = {})
     {
-        return call(teacher, QStringLiteral("cloudteach/PublishTask"),
-                    {{"unitId", "70001"}, {"taskType", taskType}, {"taskItemIds", works.join(u',')}, {"publishTime", "0"}, {"workType", "1"},
-                     {"requireCommitTime", taskType == u"5" ? "0" : "1"}, {"requireCommitType", ""}, {"needArchive", "0"}, {"panfileIds", ""},
-                     {"englishWords", ""}, {"content", content},
-                     {"classes", QJsonArray{QJsonObject{{"classId", "302"}, {"className", "三年级二班"}}}}});
+        QJsonObject keys{{"unitId", "70001"}, {"taskType", taskType}, {"taskItemIds", works.join(u',')}, {"publishTime", "0"}, {"workType", "1"},
+                         {"requireCommitTime", taskType == u"5" ? "0" : "1"}, {"requireCommitType", ""}, {"needArchive", "0"}, {"panfileIds", ""},
+                         {"englishWords", ""}, {"content", content},
+                         {"classes", QJsonArray{QJsonObject{{"classId", "302"}, {"className", "三年级二班"}}}}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            keys.insert(it.key(), it.value());
+        return call(teacher, QStringLiteral("cloudteach/PublishTask"), keys);
     }
     // The lesson's works offered for a kind of task: id → name.
     QList<std::pair<QString, QString>> works(const devwire::Session& teacher, const QString& kind)
@@ -92,7 +96,7 @@ TEST_F(ScreensRead, ANewAvatarIsAnAddressThatAnswersThePictureInEveryReplyCarryi
 {
     const devwire::Session teacher = as(QStringLiteral("teacher"));
     const QByteArray picture("\xff\xd8\xff\xe0 a small avatar", 20);
-    const QString key = storedPicture(picture);
+    const QString key = storedFile(picture);
     ASSERT_FALSE(key.isEmpty());
 
     // A key the avatar server never gave is refused and leaves the head as it was.
@@ -164,6 +168,74 @@ TEST_F(ScreensRead, EachGameOfASynchronousClassroomTaskIsAFileOfItsItemThatAnswe
             const auto [status, body] = fetch(text(files[0], "url"));
             EXPECT_EQ(status, 200) << text(files[0], "url").toStdString();
             EXPECT_TRUE(body.startsWith("\x89PNG")) << "the tile draws the game's picture";
+        }
+    }
+}
+
+// 作业题目 shows the teacher every file the students are shown: the cloud resources, photos and
+// video sent with a task join the one item whose files the items row shows, for tasks published
+// here and for the demo's, and the student's detail shows the same.
+TEST_F(ScreensRead, TheTeachersItemsCarryEveryFileTheStudentsSee)
+{
+    const devwire::Session teacher = as(QStringLiteral("teacher"));
+    QStringList diskIds, diskNames;
+    for (const QJsonValue v : call(teacher, QStringLiteral("cloudteach/GetResources"), {{"lessonId", "70001"}, {"type", "0"}}).value("resources").toArray())
+        if (diskIds.size() < 2) {
+            diskIds << text(v, "diskId");
+            diskNames << text(v, "fileName");
+        }
+    ASSERT_EQ(diskIds.size(), 2);
+    QJsonArray sent;
+    QStringList sentNames;
+    const struct {
+        const char* name;
+        const char* extension;
+        const char* type;
+    } uploads[] = {{"秋游合影", "jpg", "6"}, {"黑板报", "jpg", "6"}, {"朗读视频", "mp4", "4"}};
+    for (const auto& u : uploads) {
+        const QString key = storedFile(QByteArray("the bytes of ") + u.name, QLatin1String(u.extension));
+        sent.append(QJsonObject{{"filekey", key}, {"filename", u.name}, {"fileextension", u.extension}, {"filetype", u.type}, {"filesize", "20"}});
+        sentNames << QString::fromUtf8(u.name);
+    }
+    const QJsonObject attached{{"panfileIds", diskIds.join(u',')}, {"resources", sent}};
+    ASSERT_TRUE(accepted(publish(teacher, QStringLiteral("4"), {}, QStringLiteral("看资源写感想"), attached)));
+    const QString homework = text(newestTask(teacher), "taskId");
+    const auto previews = works(teacher, QStringLiteral("1"));
+    ASSERT_FALSE(previews.isEmpty());
+    ASSERT_TRUE(accepted(publish(teacher, QStringLiteral("1"), {previews[0].first}, QStringLiteral("预习"), attached)));
+    const QString preview = text(newestTask(teacher), "taskId");
+    const devwire::Session student = as(QStringLiteral("student"));
+
+    const struct {
+        const char* what;
+        QString workId;
+        const char* type;
+        QStringList names;
+    } cases[] = {
+        {"electronic homework published", homework, "4", diskNames + sentNames},
+        {"preview of a lesson's work published", preview, "1", diskNames + sentNames},
+        {"demo courseware task", QStringLiteral("5001"), "5", {QStringLiteral("古诗三首 板书.png")}},
+        {"demo courseware homework", QStringLiteral("9005"), "5", {QStringLiteral("秋天的雨.mp4"), QStringLiteral("写作顺序.jpg")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonObject keys{{"workId", c.workId}, {"workType", c.type}};
+        const struct {
+            const char* who;
+            QJsonArray items;
+        } views[] = {
+            {"作业题目", call(teacher, QStringLiteral("workManager/getWorkItems"), keys).value("workItems").toArray()},
+            {"student's detail", call(student, QStringLiteral("cloudWork/GetCloudWorkDetail"), keys).value("pubInfo").toObject().value("workItems").toArray()},
+        };
+        for (const auto& v : views) {
+            SCOPED_TRACE(v.who);
+            ASSERT_FALSE(v.items.isEmpty());
+            QStringList names;
+            for (const QJsonValue f : v.items.first().toObject().value("files").toArray()) {
+                names << text(f, "fileName");
+                EXPECT_EQ(fetch(text(f, "url")).first, 200) << text(f, "url").toStdString();
+            }
+            EXPECT_EQ(names.join(u" | ").toStdString(), c.names.join(u" | ").toStdString());
         }
     }
 }

@@ -135,6 +135,7 @@ DevServer::DevServer(const QString& dataDir, const DevServerOptions& options)
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_secretSalt.data()), 4);
     m_state.dataDir = dataDir;
     m_requestDeadlineMs = options.requestDeadlineMs;
+    m_bodyLimit = options.bodyLimit.value_or(kBodyLimit);
     QString file = options.databaseFile;
     if (file.isEmpty()) {
         m_privateDir = std::make_unique<QTemporaryDir>();
@@ -185,28 +186,31 @@ qint64 DevServer::now() const
 bool DevServer::start(int port, const QString& host)
 {
     m_server = std::make_unique<httplib::Server>();
-    m_server->set_payload_max_length(kBodyLimit);
+    m_server->set_payload_max_length(m_bodyLimit);
     // Idle connections are dropped after a second: stop() waits for every open connection.
     m_server->set_keep_alive_timeout(1);
     // The next request on a kept-alive connection is timed afresh once this answer is out.
     m_server->set_logger([](const httplib::Request&, const httplib::Response&) { DevHttpListener::answerSent(); });
+    // A body said to be over the cap, or of a length that is no count of bytes ("-1"), is not
+    // read at all, whatever the method: the answer goes at once and ends the connection. The
+    // library would otherwise wait to skip a length it cannot have.
+    m_server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_header("Content-Length"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        const std::string length = req.get_header_value("Content-Length");
+        const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && length.size() <= 19 && std::stoull(length) <= m_bodyLimit)
+            return httplib::Server::HandlerResponse::Unhandled;
+        DevHttpListener::requestReceived();
+        refuseBody(res, digits ? 413 : 400);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // The body is read here rather than by the library, which turns away form bodies beyond
     // 8 KB: a published task's description alone (3001 characters) comes to more once encrypted.
     m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
-        // A body said to be over the cap is not read at all: the answer goes at once, and the
-        // connection ends with it.
-        const std::string length = req.get_header_value("Content-Length");
-        const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (digits && (length.size() > 19 || std::stoull(length) > kBodyLimit)) {
-            DevHttpListener::requestReceived();
-            res.status = 413;
-            res.set_header("Connection", "close");
-            res.set_content("request body too large", "text/plain");
-            return;
-        }
         httplib::Request whole = req;
         size_t received = 0;
-        const auto within = [&](size_t length) { return (received += length) <= kBodyLimit; };
+        const auto within = [&](size_t length) { return (received += length) <= m_bodyLimit; };
         bool complete;
         if (req.is_multipart_form_data()) {
             auto current = whole.files.end();
@@ -232,11 +236,9 @@ bool DevServer::start(int port, const QString& host)
         }
         DevHttpListener::requestReceived();
         if (!complete) {
-            // Over the cap (the library has said so, or a chunked body grew past it), or a body
-            // that did not come whole: no handler sees part of a request.
-            const bool tooLarge = res.status == 413 || received > kBodyLimit;
-            res.status = tooLarge ? 413 : 400;
-            res.set_content(tooLarge ? "request body too large" : "incomplete request body", "text/plain");
+            // Over the cap (a chunked body grew past it), or a body that did not come whole: no
+            // handler sees part of a request, and what is left of it is never read as requests.
+            refuseBody(res, res.status == 413 || received > m_bodyLimit ? 413 : 400);
             return;
         }
         handlePost(whole, res);
@@ -486,6 +488,20 @@ void DevServer::apply(const DevResponse& r, httplib::Response& res)
     }
     res.status = r.status;
     res.set_content(r.body.toStdString(), r.contentType.toStdString());
+}
+
+void DevServer::refuseBody(httplib::Response& res, int status)
+{
+    // The rest of a refused body may still be coming, and would be read as requests of its
+    // own: the connection ends with this answer. The library keeps a connection while answers
+    // go out whole, so this one reports its body short once it has written all of it.
+    const std::string text = status == 413 ? "request body too large" : "bad request body";
+    res.status = status;
+    res.set_header("Connection", "close");
+    res.set_content_provider(text.size(), "text/plain", [text](size_t offset, size_t length, httplib::DataSink& sink) {
+        sink.write(text.data() + offset, length);
+        return false;
+    });
 }
 
 void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)

@@ -94,6 +94,8 @@ struct DevServerOptions {
     bool reset = false;
     // How long a client may take to send one request, head and body: a slower one is cut off.
     int requestDeadlineMs = 15000;
+    // The largest request body taken, when not DevServer::kBodyLimit (tests try the cap with a small one).
+    std::optional<size_t> bodyLimit = std::nullopt;
 };
 
 using Handler = std::function<DevResponse(const DevRequest&, DevState&)>;
@@ -167,6 +169,8 @@ private:
     void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
     static void apply(const DevResponse& r, httplib::Response& res);
+    // Answers a request whose body is not taken, and ends its connection.
+    static void refuseBody(httplib::Response& res, int status);
     // Runs a handler in one transaction: a refusal, an error answer or a failed statement
     // leaves the database as it was.
     DevResponse transact(const Handler& handler, const DevRequest& request);
@@ -175,6 +179,7 @@ private:
     std::unique_ptr<DevHttpListener> m_listener;
     std::thread m_thread;
     int m_requestDeadlineMs = 15000;
+    size_t m_bodyLimit = kBodyLimit;
     int m_port = 0;
     mutable std::recursive_mutex m_mutex;
     DevState m_state;

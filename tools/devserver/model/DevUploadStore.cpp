@@ -3,6 +3,7 @@
 #include "DevServer.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSaveFile>
 #include <QUuid>
@@ -17,10 +18,10 @@ void createTables(DevState& s)
              // `path` is relative to the server's files folder, so that the folder may move
              // with the database.
              "CREATE TABLE uploaded_files(file_key TEXT PRIMARY KEY, md5 TEXT NOT NULL, file_type TEXT NOT NULL, size INTEGER NOT NULL,"
-             " path TEXT NOT NULL, stored_at INTEGER NOT NULL)",
+             " path TEXT NOT NULL, stored_at INTEGER NOT NULL, file_name TEXT NOT NULL DEFAULT '')",
              "CREATE INDEX uploaded_files_md5 ON uploaded_files(md5, stored_at)",
              "CREATE TABLE upload_sessions(token TEXT PRIMARY KEY, size INTEGER NOT NULL, blocks INTEGER NOT NULL, md5 TEXT NOT NULL,"
-             " file_type TEXT NOT NULL, started_at INTEGER NOT NULL)",
+             " file_type TEXT NOT NULL, started_at INTEGER NOT NULL, file_name TEXT NOT NULL DEFAULT '')",
              "CREATE TABLE upload_blocks(token TEXT NOT NULL REFERENCES upload_sessions(token) ON DELETE CASCADE, block_index INTEGER NOT NULL,"
              " path TEXT NOT NULL, PRIMARY KEY(token, block_index))",
              // A fault a test ordered: `kind` applies to block `block_index` (-1: any) `times` more times.
@@ -35,7 +36,7 @@ const QString kFolder = QStringLiteral("uploads");
 
 } // namespace
 
-QString DevUploadStore::store(const QString& hash, const QString& type, const QByteArray& bytes) const
+QString DevUploadStore::store(const QString& hash, const QString& type, const QByteArray& bytes, const QString& name) const
 {
     const QString key = type.isEmpty() ? hash : hash + u'.' + type;
     const QString relative = kFolder + u'/' + key;
@@ -44,20 +45,37 @@ QString DevUploadStore::store(const QString& hash, const QString& type, const QB
     QSaveFile f(m_s.filesDir + u'/' + relative);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return {};
-    Sql::run(m_s, QStringLiteral("INSERT INTO uploaded_files(file_key, md5, file_type, size, path, stored_at) VALUES(?, ?, ?, ?, ?, ?)"
-                                 " ON CONFLICT(file_key) DO UPDATE SET size = excluded.size, path = excluded.path, stored_at = excluded.stored_at"),
-             {key, hash, type, qint64(bytes.size()), relative, m_s.now()});
+    Sql::run(m_s, QStringLiteral("INSERT INTO uploaded_files(file_key, md5, file_type, size, path, stored_at, file_name) VALUES(?, ?, ?, ?, ?, ?, ?)"
+                                 " ON CONFLICT(file_key) DO UPDATE SET size = excluded.size, path = excluded.path, stored_at = excluded.stored_at,"
+                                 " file_name = CASE WHEN excluded.file_name <> '' THEN excluded.file_name ELSE uploaded_files.file_name END"),
+             {key, hash, type, qint64(bytes.size()), relative, m_s.now(), name});
     return key;
+}
+
+QString DevUploadStore::uploadName(const QString& partFileName)
+{
+    QString name = partFileName.section(u'/', -1).section(u'\\', -1);
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    name = name.trimmed().left(kNameLimit);
+    static const QRegularExpression number(QStringLiteral("^[0-9]*$"));
+    return number.match(name).hasMatch() || name == u"." || name == u".." ? QString() : name;
+}
+
+QString DevUploadStore::nameOf(const QString& key, const QString& recordName) const
+{
+    const auto stored = key.isEmpty() ? std::nullopt : file(key);
+    return stored && !stored->name.isEmpty() ? stored->name : recordName;
 }
 
 std::optional<DevStoredFile> DevUploadStore::one(const QString& where, const QString& value) const
 {
-    Sql q(m_s, QStringLiteral("SELECT file_key, md5, file_type, size, path FROM uploaded_files WHERE %1 = ? ORDER BY stored_at DESC, rowid DESC LIMIT 1")
+    Sql q(m_s, QStringLiteral("SELECT file_key, md5, file_type, size, path, file_name FROM uploaded_files WHERE %1 = ?"
+                              " ORDER BY stored_at DESC, rowid DESC LIMIT 1")
                    .arg(where));
     q.bind(value);
     if (!q.next())
         return std::nullopt;
-    return DevStoredFile{q.text(0), q.text(1), q.text(2), q.integer(3), m_s.filesDir + u'/' + q.text(4)};
+    return DevStoredFile{q.text(0), q.text(1), q.text(2), q.integer(3), m_s.filesDir + u'/' + q.text(4), q.text(5)};
 }
 
 std::optional<DevStoredFile> DevUploadStore::fileWithHash(const QString& hash) const { return one(QStringLiteral("md5"), hash); }
@@ -83,14 +101,14 @@ QString DevUploadStore::beginSession(qint64 size, qint64 blocks, const QString& 
 
 std::optional<DevUploadSession> DevUploadStore::session(const QString& token) const
 {
-    Sql q(m_s, QStringLiteral("SELECT size, blocks, md5, file_type FROM upload_sessions WHERE token = ?"));
+    Sql q(m_s, QStringLiteral("SELECT size, blocks, md5, file_type, file_name FROM upload_sessions WHERE token = ?"));
     q.bind(token);
     if (!q.next())
         return std::nullopt;
-    return DevUploadSession{token, q.integer(0), q.integer(1), q.text(2), q.text(3)};
+    return DevUploadSession{token, q.integer(0), q.integer(1), q.text(2), q.text(3), q.text(4)};
 }
 
-bool DevUploadStore::putBlock(const QString& token, qint64 index, const QByteArray& bytes) const
+bool DevUploadStore::putBlock(const QString& token, qint64 index, const QByteArray& bytes, const QString& name) const
 {
     // The token is one the server made (a UUID's hex digits), so it is safe as a folder name.
     const QString relative = kFolder + QStringLiteral("/blocks/") + token + u'/' + QString::number(index);
@@ -102,6 +120,8 @@ bool DevUploadStore::putBlock(const QString& token, qint64 index, const QByteArr
     Sql::run(m_s, QStringLiteral("INSERT INTO upload_blocks(token, block_index, path) VALUES(?, ?, ?)"
                                  " ON CONFLICT(token, block_index) DO UPDATE SET path = excluded.path"),
              {token, index, relative});
+    if (!name.isEmpty())
+        Sql::run(m_s, QStringLiteral("UPDATE upload_sessions SET file_name = ? WHERE token = ?"), {name, token});
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "model/DevSchoolStore.h"
 #include "model/DevResourceStore.h"
 #include "model/DevSetupStore.h"
+#include "model/DevUploadStore.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -244,8 +245,11 @@ const DevRegistrar cloudTeachHandlersRegistrar([](DevServer& server) {
         for (const QJsonValue& v : files)
             if (str(v.toObject(), "fileKey").isEmpty() || str(v.toObject(), "fileName").isEmpty())
                 return DevResponse::refuse(QStringLiteral("文件未上传完成"));
-        for (const QJsonValue& v : files)
-            DevResourceStore(s).addUpload(teacher, lessonId, v.toObject());
+        for (const QJsonValue& v : files) {
+            QJsonObject file = v.toObject();
+            file.insert(QStringLiteral("fileName"), DevUploadStore(s).nameOf(str(file, "fileKey"), str(file, "fileName")));
+            DevResourceStore(s).addUpload(teacher, lessonId, file);
+        }
         return DevResponse::ok({{QStringLiteral("message"), QStringLiteral("上传成功")}});
     });
 

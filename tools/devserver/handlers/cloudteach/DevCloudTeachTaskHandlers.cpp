@@ -7,6 +7,7 @@
 #include "model/DevResourceStore.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
+#include "model/DevUploadStore.h"
 #include "../homework/DevHomeworkData.h"
 
 #include <QFileInfo>
@@ -42,14 +43,14 @@ std::optional<QStringList> publishClasses(const QJsonValue& value)
 }
 
 // A file record of a publish request (lower-case keys) in the shape the lists give files.
-QJsonObject publishedFile(const QJsonObject& f)
+QJsonObject publishedFile(const DevState& s, const QJsonObject& f)
 {
     const QString key = str(f, "filekey");
     QJsonObject out{{QStringLiteral("fileKey"), key},
                     {QStringLiteral("fileType"), str(f, "filetype")},
                     {QStringLiteral("fileExtension"), str(f, "fileextension")},
                     {QStringLiteral("fileSize"), str(f, "filesize")},
-                    {QStringLiteral("fileName"), str(f, "filename")},
+                    {QStringLiteral("fileName"), DevUploadStore(s).nameOf(key, str(f, "filename"))},
                     {QStringLiteral("totalTime"), str(f, "totalTime")},
                     {QStringLiteral("resourceType"), QStringLiteral("")},
                     {QStringLiteral("resolution"), QStringLiteral("")},
@@ -140,7 +141,7 @@ const DevRegistrar cloudTeachTaskHandlersRegistrar([](DevServer& server) {
         }
         for (const QJsonValue& v : sentFiles.toArray())
             if (!str(v.toObject(), "filekey").isEmpty())
-                files.append(publishedFile(v.toObject()));
+                files.append(publishedFile(s, v.toObject()));
 
         const DevHomeworkStore store(s);
         const DevLesson lesson = DevSetupStore(s).lesson(str(r.keys, "unitId"));

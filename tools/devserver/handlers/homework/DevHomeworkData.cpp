@@ -133,6 +133,24 @@ QJsonArray workItemsJSON(const DevRequest& r, const DevHomework& w)
         item.insert(QStringLiteral("files"), resources(r, arr(item, "files")));
         items.append(item);
     }
+    if (w.files.isEmpty())
+        return items;
+    // The items row shows the files of the first item only (a synchronous classroom's, one game
+    // per item): the homework's own files, the resources, photos and videos sent with it, join
+    // that item, or come as an item of their own where there is none to join or the items are games.
+    const QJsonArray files = resources(r, w.files);
+    if (items.isEmpty() || w.workType == u"3") {
+        items.append(QJsonObject{{QStringLiteral("itemId"), w.workId + QStringLiteral("-files")},
+                                 {QStringLiteral("itemContext"), QStringLiteral("资源")},
+                                 {QStringLiteral("files"), files}});
+        return items;
+    }
+    QJsonObject first = items.first().toObject();
+    QJsonArray joined = arr(first, "files");
+    for (const QJsonValue f : files)
+        joined.append(f);
+    first.insert(QStringLiteral("files"), joined);
+    items.replace(0, first);
     return items;
 }
 

@@ -55,6 +55,7 @@ bool isExpired(const DevState& s, const DevHomework& work);
 // The class records of a homework card.
 QJsonArray classList(DevState& s, const QStringList& classIds);
 QString subjectName(DevState& s, const DevHomework& w);
+// The homework's items as its detail and its 作业题目 show them, with every file it carries.
 QJsonArray workItemsJSON(const DevRequest& r, const DevHomework& w);
 // The number of the homework's items; a score booster's are the questions of its bank, which
 // its count-down and title count.

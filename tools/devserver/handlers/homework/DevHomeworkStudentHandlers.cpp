@@ -3,6 +3,7 @@
 #include "DevHomeworkData.h"
 #include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
+#include "model/DevUploadStore.h"
 
 namespace dev::homework {
 namespace {
@@ -36,23 +37,13 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework&
             {QStringLiteral("expireStatus"), !handedIn && isExpired(s, w) ? QStringLiteral("0") : QStringLiteral("1")}};
 }
 
-// The items of the detail page. The page shows files only under items, so the resources
-// chosen for a teaching task come as one more item holding them.
-QJsonArray detailItems(const DevRequest& r, const DevHomework& w)
-{
-    QJsonArray items = workItemsJSON(r, w);
-    if (w.isTask && !w.files.isEmpty())
-        items.append(QJsonObject{{QStringLiteral("itemId"), w.workId + QStringLiteral("-files")},
-                                 {QStringLiteral("itemContext"), QStringLiteral("资源")},
-                                 {QStringLiteral("files"), resources(r, w.files)}});
-    return items;
-}
-
-// A handed-in file is one the upload endpoint keeps: it is fetched back from there.
-QJsonObject handedInFile(const DevRequest& r, QJsonObject file)
+// A handed-in file is one the upload endpoint keeps: it is fetched back from there, under the
+// name it was uploaded with.
+QJsonObject handedInFile(const DevState& s, const DevRequest& r, QJsonObject file)
 {
     const QString url = serverAddress(r) + QStringLiteral("/uploads/") + str(file, "fileKey");
     file.insert(QStringLiteral("url"), url);
+    file.insert(QStringLiteral("fileName"), DevUploadStore(s).nameOf(str(file, "fileKey"), str(file, "fileName")));
     if (str(file, "fileType") == u"6")
         file.insert(QStringLiteral("smallUrl"), url);
     return file;
@@ -113,7 +104,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
             const QJsonObject file = f.toObject();
             if (str(file, "fileKey").isEmpty())
                 return DevResponse::refuse(QStringLiteral("文件不完整"));
-            files.append(handedInFile(r, file));
+            files.append(handedInFile(s, r, file));
         }
         const QString content = str(r.keys, "content"), challengeId = str(r.keys, "challengeId");
         if (content.trimmed().isEmpty() && files.isEmpty() && challengeId.isEmpty())
@@ -166,7 +157,7 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
                                   {QStringLiteral("tapeFileUrl"), address(r, w.tapeUrl)},
                                   {QStringLiteral("finishStatus"), a.exists() ? QStringLiteral("1") : QStringLiteral("0")},
                                   {QStringLiteral("correctStatus"), a.corrected ? QStringLiteral("2") : QStringLiteral("0")},
-                                  {QStringLiteral("workItems"), detailItems(r, w)},
+                                  {QStringLiteral("workItems"), workItemsJSON(r, w)},
                                   {QStringLiteral("bankId"), w.bankId},
                                   {QStringLiteral("taskType"), w.workType},
                                   {QStringLiteral("unitId"), w.unitId},

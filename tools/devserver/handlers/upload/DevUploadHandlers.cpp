@@ -157,7 +157,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         const qint64 expected = qMin(s.uploadBlockSize, session.size - index * s.uploadBlockSize);
         if (data->content.size() != expected || md5Hex(data->content) != str(p, "BlockHash").toLatin1())
             return status(false, QStringLiteral("分块校验失败"));
-        if (!DevUploadStore(s).putBlock(session.token, index, data->content))
+        if (!DevUploadStore(s).putBlock(session.token, index, data->content, DevUploadStore::uploadName(QString::fromUtf8(data->filename))))
             return status(false, QStringLiteral("保存失败"));
         return status(true, QStringLiteral("ok"));
     });
@@ -180,7 +180,7 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         }
         if (whole.size() != session.size || QString::fromLatin1(md5Hex(whole)) != session.hash)
             return status(false, QStringLiteral("文件校验失败"));
-        const QString key = DevUploadStore(s).store(session.hash, session.type, whole);
+        const QString key = DevUploadStore(s).store(session.hash, session.type, whole, session.name);
         if (key.isEmpty())
             return status(false, QStringLiteral("保存失败"));
         DevUploadStore(s).endSession(session.token);
@@ -205,17 +205,19 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
         if (!data || str(p, "FileSize") != QString::number(data->content.size()) || md5Hex(data->content) != str(p, "FileHash").toLatin1()
             || !safeType(type))
             return answer(0, QStringLiteral("文件校验失败"));
-        const QString key = DevUploadStore(s).store(QString::fromLatin1(md5Hex(data->content)), type, data->content);
+        const QString key = DevUploadStore(s).store(QString::fromLatin1(md5Hex(data->content)), type, data->content,
+                                                    DevUploadStore::uploadName(QString::fromUtf8(data->filename)));
         if (key.isEmpty())
             return answer(0, QStringLiteral("保存失败"));
         return answer(1, QStringLiteral("ok"), {{QStringLiteral("FileKey"), key}});
     });
 
     server.registerGetHandler(QStringLiteral("uploads/"), [](const DevRequest& r, DevState& s) {
+        // Only a key the store knows leads to a file: any other is answered without a look.
         const auto stored = DevUploadStore(s).file(r.path.mid(int(qstrlen("uploads/"))));
         QFile f(stored ? stored->path : QString());
         DevResponse res;
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (!stored || !f.open(QIODevice::ReadOnly)) {
             res.status = 404;
             res.body = "not found";
             res.contentType = "text/plain";
