@@ -207,6 +207,8 @@ void ZVCloudTeachViewController::loadNewData()
             // An older first page answered after a newer one must not replace it.
             if (generation != self->m_generation)
                 return;
+            if (result->state == u"1")
+                self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
             if (result->state == u"1" && !result->taskItems.isEmpty()) {
                 self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
                 ZVWorkCardTable::prepareForTeacher(result->taskItems);
@@ -240,7 +242,10 @@ void ZVCloudTeachViewController::loadMoreData()
                 return;
             self->m_tableView->refreshFooter()->endRefreshing();
             // A page that follows a list since reloaded belongs to nothing shown.
-            if (generation != self->m_generation || result->state != u"1" || result->taskItems.isEmpty())
+            if (generation != self->m_generation || result->state != u"1")
+                return;
+            self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size());
+            if (result->taskItems.isEmpty())
                 return;
             self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
             ZVWorkCardTable::prepareForTeacher(result->taskItems);

@@ -166,6 +166,8 @@ void ZVCloudHomeworkViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
 {
     m_player->stop();
     removePageView();
+    // The footer is shared by the tabs: the one shown may have more.
+    m_tableView->refreshFooter()->resetNoMoreData();
     m_tableView->reloadData();
     if (m_lists[size_t(selectedTab())].isEmpty())
         beginRefreshing();
@@ -225,6 +227,7 @@ void ZVCloudHomeworkViewController::loadNewData()
             const QList<std::shared_ptr<ZVWork>> works = cloudHomeworkPrepared(result->works);
             self->m_lists[size_t(tab)] = works;
             if (shown) {
+                self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size(), true);
                 self->m_tableView->reloadData();
                 if (works.isEmpty())
                     self->showDefaultPageViewWithTabIndex(tab);
@@ -259,8 +262,10 @@ void ZVCloudHomeworkViewController::loadMoreData()
             if (self->m_seq[size_t(tab)] != seq || result->state.toInt() != 1)
                 return;
             self->m_lists[size_t(tab)].append(cloudHomeworkPrepared(result->works));
-            if (tab == self->selectedTab())
+            if (tab == self->selectedTab()) {
+                self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size());
                 self->m_tableView->reloadData();
+            }
         },
         [self](const ZVError&) {
             if (self)

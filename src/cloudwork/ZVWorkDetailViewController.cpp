@@ -699,6 +699,8 @@ void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& t
                     self->showPageView(kWorkDetailOverduePage);
                 return;
             }
+            if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter())
+                footer->endRefreshingWithRows(result->theirWorks.size(), firstPage);
             if (firstPage && result->theirWorks.isEmpty()) {
                 // Open homework answered by nobody else yet says so too, rather than a blank.
                 if (!self->isExpireOpen() || self->m_commits.isEmpty())

@@ -148,6 +148,8 @@ void ZVWorkManageViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
 {
     m_player->stop();
     removePageView();
+    // The footer is shared by the tabs: the one shown may have more.
+    m_tableView->refreshFooter()->resetNoMoreData();
     m_tableView->reloadData();
     if (m_lists[size_t(selectedTab())].isEmpty())
         startRefresh(false);
@@ -230,6 +232,7 @@ void ZVWorkManageViewController::loadNewData()
                 if (result->state == u"1") {
                     self->m_lists[size_t(tab)] = self->prepare(result->works);
                     if (shown) {
+                        self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size(), true);
                         self->m_tableView->reloadData();
                         if (self->m_lists[size_t(tab)].isEmpty())
                             self->showPageView();
@@ -276,8 +279,10 @@ void ZVWorkManageViewController::loadMoreData()
                 return;
             }
             self->m_lists[size_t(tab)].append(self->prepare(result->works));
-            if (tab == self->selectedTab())
+            if (tab == self->selectedTab()) {
+                self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size());
                 self->m_tableView->reloadData();
+            }
         },
         [self, tab](const ZVError&) {
             if (!self)

@@ -228,12 +228,7 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
                 if (task)
                     tasks.append(task);
             if (!tasks.isEmpty()) {
-                if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter()) {
-                    if (footer->state() == ui::RefreshState::NoMoreData)
-                        footer->resetNoMoreData();
-                    else
-                        footer->endRefreshing();
-                } else {
+                if (!self->m_tableView->refreshFooter()) {
                     QPointer<ZVEliteClassHomeViewController> owner(self);
                     auto* more = ui::RefreshFooter::footerWithRefreshingBlock([owner] {
                         if (owner)
@@ -242,6 +237,7 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
                     more->stateLabel()->setHidden(true);
                     self->m_tableView->setRefreshFooter(more);
                 }
+                self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
                 prepareTasks(tasks);
                 self->m_timeline = tasks.last()->publishTime;
                 self->m_dataSource = tasks;
@@ -281,13 +277,9 @@ void ZVEliteClassHomeViewController::removeFooter()
 void ZVEliteClassHomeViewController::loadMoreData()
 {
     QPointer<ZVEliteClassHomeViewController> self(this);
-    const auto endMore = [self] {
-        if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter())
-            footer->endRefreshing();
-    };
     ZVCloudLearnHTTPTool::schoolClassTaskWithParam(
         ZVBaseHTTPParam::paramWithDict(requestKeys(m_courseIndex, m_timeline)),
-        [self, endMore](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
+        [self](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
             if (!self)
                 return;
             if (result->state != u"1") {
@@ -298,11 +290,9 @@ void ZVEliteClassHomeViewController::loadMoreData()
             for (const auto& task : std::as_const(result->taskItems))
                 if (task)
                     tasks.append(task);
-            if (tasks.isEmpty()) {
-                if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter())
-                    footer->endRefreshingWithNoMoreData();
-            } else {
-                endMore();
+            if (ui::RefreshFooter* footer = self->m_tableView->refreshFooter())
+                footer->endRefreshingWithRows(result->taskItems.size());
+            if (!tasks.isEmpty()) {
                 prepareTasks(tasks);
                 self->m_timeline = tasks.last()->publishTime;
                 self->m_dataSource.append(tasks);

@@ -165,9 +165,8 @@ void ZVNotificationViewController::loadPage(bool first)
                     table->refreshHeader()->endRefreshing();
                     me->m_label->setHidden(!me->m_dataArray.isEmpty());
                     table->refreshFooter()->setHidden(me->m_dataArray.isEmpty());
-                } else {
-                    table->refreshFooter()->endRefreshing();
                 }
+                table->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 table->reloadData();
             } else {
                 ZVHUD::showError(result->message);

@@ -295,6 +295,7 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
             auto* me = self.get();
             if (result->state == u"1") {
                 takePage(me->m_receiveArray, result->notifications, first);
+                me->m_receiveTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->receivePageArrived(first);
                 me->m_receiveTableView->reloadData();
             } else {
@@ -327,6 +328,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
             auto* me = self.get();
             if (result->state == u"1") {
                 takePage(me->m_arr, result->notifications, first);
+                me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
             }
             // A refused first page still shows the rows kept.

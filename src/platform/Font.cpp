@@ -6,10 +6,12 @@
 namespace ui {
 
 namespace {
+const QString kFamily = QStringLiteral("Noto Sans CJK SC");
+
 QFont base(double size)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({kFamily, QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
     f.setStyleStrategy(QFont::PreferAntialias);
     f.setHintingPreference(QFont::PreferNoHinting);
     // Qt sizes fonts in whole pixels; a fractional size (16 x W / 320) rounds to the nearest.
@@ -19,6 +21,8 @@ QFont base(double size)
 } // namespace
 
 QFont Font::systemFont(double size) { return base(size); }
+
+QString Font::systemFamily() { return kFamily; }
 
 QFont Font::boldSystemFont(double size)
 {

@@ -10,6 +10,8 @@ public:
     static QFont systemFont(double size);
     static QFont boldSystemFont(double size);
     static QFont italicSystemFont(double size);
+    // The family the system font is drawn in, for text that others lay out (web pages).
+    static QString systemFamily();
     // The size in points of a font made here (or of any font, through its pixel size).
     static double pointSize(const QFont& font);
 };

@@ -106,4 +106,20 @@ void RefreshFooter::resetNoMoreData()
     stateChanged();
 }
 
+void RefreshFooter::endRefreshingWithRows(qsizetype rows, bool firstPage)
+{
+    if (firstPage) {
+        m_fullPage = 0;
+        m_logic.resetNoMoreData();
+        m_logic.end();
+    }
+    if (rows == 0 || rows < m_fullPage) {
+        endRefreshingWithNoMoreData();
+        return;
+    }
+    m_fullPage = rows;
+    m_logic.end();
+    stateChanged();
+}
+
 } // namespace ui

@@ -18,6 +18,11 @@ public:
     void endRefreshing() override;
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
+    // A page of the list has come back with `rows` rows: a first page (the list loaded anew) or
+    // the footer's own next page. The server decides how many rows a page holds; a next page
+    // with fewer rows than the fullest page this list has had, or a page with none, is the end:
+    // the no-more-data state, in which the footer asks nothing until a first page resets it.
+    void endRefreshingWithRows(qsizetype rows, bool firstPage = false);
 
     void setHidden(bool hidden);
 
@@ -34,6 +39,7 @@ private:
     void started();
     void updateInset();
     RefreshFooterLogic m_logic{kHeight};
+    qsizetype m_fullPage = 0;
 };
 
 } // namespace ui

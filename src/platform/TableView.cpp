@@ -5,7 +5,9 @@
 #include "Label.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "ViewController.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace ui {
@@ -636,8 +638,27 @@ void TableView::tapAtPoint(Point point)
         }
     }
     selectRowAtIndexPath(p, false);
+    // The screen the row lies on, shown as the tap came.
+    QPointer<ViewController> screen;
+    for (View* v = this; v && !screen; v = v->superview())
+        if (ViewController* vc = v->viewController(); vc && vc->isAppeared())
+            screen = vc;
+    QPointer<TableView> self(this);
     if (m_delegate)
         m_delegate->didSelectRowAtIndexPath(this, p);
+    // A tap that opened nothing (its screen still shown, nothing laid over it) leaves no row
+    // grey; one that opened a screen keeps its row selected until this screen shows again.
+    if (self && screen && screen->isAppeared() && !multiSelecting() && m_selected.contains(p))
+        deselectRowAtIndexPath(p, true);
+}
+
+void TableView::deselectTappedRows(bool animated)
+{
+    if (multiSelecting())
+        return;
+    const QList<IndexPath> selected = m_selected;
+    for (const IndexPath& p : selected)
+        deselectRowAtIndexPath(p, animated);
 }
 
 } // namespace ui

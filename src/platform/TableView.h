@@ -102,6 +102,10 @@ public:
     QList<IndexPath> indexPathsForSelectedRows() const;
     void selectRowAtIndexPath(const IndexPath& p, bool animated, TableViewScrollPosition position = TableViewScrollPosition::None);
     void deselectRowAtIndexPath(const IndexPath& p, bool animated);
+    // A row chosen by a tap stays selected while what it opened covers its screen, and is
+    // deselected when the screen shows again (its screen calls this then); the choices of a
+    // multiple selection stay.
+    void deselectTappedRows(bool animated);
 
     // Editing
     bool isEditing() const { return m_editing; }

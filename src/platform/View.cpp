@@ -679,12 +679,31 @@ void View::paintEvent(QPaintEvent*)
             p.fillPath(rectangle, background);
         }
     }
-    p.save();
-    if (m_clips && m_cornerRadius > 0)
-        p.setClipPath(shape);
-    p.translate(-m_boundsOrigin.x, -m_boundsOrigin.y);
-    draw(p, bounds());
-    p.restore();
+    if (m_clips && m_cornerRadius > 0) {
+        // Not through a smooth clip path: Qt's raster engine draws the first column of a paint
+        // region that starts inside such a path's curve at full strength. A column that a
+        // sliding screen uncovers alone came out solid where a paint of the whole view has the
+        // smooth edge. A filled path is smooth in any region: the drawing is made aside and
+        // filled into the shape.
+        const double dpr = devicePixelRatioF();
+        QImage layer((QSizeF(QWidget::width(), QWidget::height()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHints(p.renderHints());
+            lp.scale(dpr, dpr);
+            lp.translate(-m_boundsOrigin.x, -m_boundsOrigin.y);
+            draw(lp, bounds());
+        }
+        QBrush content(layer);
+        content.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+        p.fillPath(shape, content);
+    } else {
+        p.save();
+        p.translate(-m_boundsOrigin.x, -m_boundsOrigin.y);
+        draw(p, bounds());
+        p.restore();
+    }
     if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
         // The border lies inside the bounds, as a layer's does.
         const double h = m_borderWidth / 2;

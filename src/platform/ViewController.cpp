@@ -5,6 +5,7 @@
 #include "ReleasePool.h"
 #include "Scheduler.h"
 #include "Screen.h"
+#include "TableView.h"
 #include "Window.h"
 
 #include <QPointer>
@@ -134,6 +135,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         view();
         m_appearance = Appearance::Appearing;
         m_appearanceAnimated = animated;
+        // The row whose tap opened what covered this screen is no longer grey when it shows again.
+        for (TableView* table : m_view->findChildren<TableView*>())
+            table->deselectTappedRows(animated);
         viewWillAppear(animated);
     } else {
         if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)

@@ -55,8 +55,10 @@ public:
 // Loads the module on first use.
 class WebEngine {
 public:
-    // The module's entry point (Module::Entry::WebContent, installed by the program).
-    using Create = WebContent* (*)(QWidget* parent, WebContent::Handlers handlers, const QStringList& schemes);
+    // The module's entry point (Module::Entry::WebContent, installed by the program). A page that
+    // names no font is set in `fontFamily`, the face of the rest of the app.
+    using Create = WebContent* (*)(QWidget* parent, WebContent::Handlers handlers, const QStringList& schemes,
+                                   const QString& fontFamily);
 
     // nullptr (with a warning) when the module cannot be loaded.
     static WebContent* create(QWidget* parent, WebContent::Handlers handlers);

@@ -125,7 +125,8 @@ void WebEngineContent::setRequestFilter(std::function<bool(const QUrl& url)> fil
 
 } // namespace platform
 
-platform::WebContent* zarvoCreateWebContent(QWidget* parent, platform::WebContent::Handlers handlers, const QStringList& schemes)
+platform::WebContent* zarvoCreateWebContent(QWidget* parent, platform::WebContent::Handlers handlers, const QStringList& schemes,
+                                            const QString& fontFamily)
 {
     // The engine's view draws its page with Qt Quick. On a graphics device, it would be a texture
     // that the app's window can only show by being made anew as an OpenGL window, black until
@@ -138,5 +139,6 @@ platform::WebContent* zarvoCreateWebContent(QWidget* parent, platform::WebConten
     }();
     (void)software;
     platform::WebPage::setSchemes(schemes);
+    platform::WebPage::setDefaultFontFamily(fontFamily);
     return new platform::WebEngineContent(parent, std::move(handlers));
 }

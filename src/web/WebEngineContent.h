@@ -45,4 +45,4 @@ private:
 
 // The module's entry point (platform::WebEngine::kCreate).
 extern "C" Q_DECL_EXPORT platform::WebContent* zarvoCreateWebContent(QWidget* parent, platform::WebContent::Handlers handlers,
-                                                                     const QStringList& schemes);
+                                                                     const QStringList& schemes, const QString& fontFamily);

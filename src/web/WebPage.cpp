@@ -46,7 +46,28 @@ QStringList& schemeList()
     static QStringList list;
     return list;
 }
+
+QString& defaultFamily()
+{
+    static QString family;
+    return family;
+}
+
+void applyDefaultFamily(QWebEngineProfile* profile)
+{
+    if (defaultFamily().isEmpty())
+        return;
+    for (auto which : {QWebEngineSettings::StandardFont, QWebEngineSettings::SansSerifFont})
+        profile->settings()->setFontFamily(which, defaultFamily());
+}
 } // namespace
+
+void WebPage::setDefaultFontFamily(const QString& family)
+{
+    defaultFamily() = family;
+    if (profileSlot())
+        applyDefaultFamily(profileSlot());
+}
 
 void WebPage::setSchemes(const QStringList& schemes)
 {
@@ -77,6 +98,7 @@ QWebEngineProfile* WebPage::sharedProfile()
         // A phone's web view has no scroll bars with arrow buttons beside its pages: they
         // scroll by touch and wheel alone.
         p->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        applyDefaultFamily(p);
         auto* handler = new RefusingSchemeHandler(p);
         for (const QString& scheme : schemeList())
             p->installUrlSchemeHandler(scheme.toLatin1(), handler);

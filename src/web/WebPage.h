@@ -24,6 +24,9 @@ public:
     // The app's link schemes; they reach the engine with the first page, before its context
     // starts (later ones are too late for it).
     static void setSchemes(const QStringList& schemes);
+    // The face of the text of a page that names none (or names the generic sans-serif): the
+    // engine's own default is a serif one.
+    static void setDefaultFontFamily(const QString& family);
 
     // The profile every web view shares: kept in memory, with a handler for each registered
     // app scheme (an address of one that is let through loads nothing).

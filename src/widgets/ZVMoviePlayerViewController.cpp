@@ -2,6 +2,8 @@
 
 #include "AudioSession.h"
 #include "Color.h"
+#include "Dispatch.h"
+#include "MediaDecoder.h"
 #include "MoviePlayer.h"
 #include "NotificationCenter.h"
 #include "Sandbox.h"
@@ -10,6 +12,7 @@
 #include "ZVSoundDevice.h"
 
 #include <QDir>
+#include <QUrl>
 #include <algorithm>
 
 ZVMoviePlayerViewController::ZVMoviePlayerViewController() = default;
@@ -62,18 +65,40 @@ void ZVMoviePlayerViewController::observe()
             m_navBar->setHidden(false);
     });
     connect(player, &platform::MoviePlayer::playbackDidFinish, this, [this] { m_isPlayed = true; });
-    connect(player, &platform::MoviePlayer::hasAudioDidChange, this, [this] { tellIfSilent(); });
-    tellIfSilent();
+    connect(player, &platform::MoviePlayer::hasAudioDidChange, this, [this](bool sound) {
+        if (sound)
+            tellIfSilent();
+    });
+    if (player->hasAudio())
+        tellIfSilent();
+    // Without a device the player may never say that the video has sound (its sound track is
+    // not even opened): the file itself says so, read aside, remote ones as they arrive.
+    if (!m_toldSilent && !m_askedFile && !platform::AudioSession::sharedInstance().canPlaySound()) {
+        m_askedFile = true;
+        const QUrl url(m_url);
+        const QString source = url.isLocalFile() ? url.toLocalFile() : m_url;
+        QPointer<ZVMoviePlayerViewController> self(this);
+        platform::dispatch::global([self, source] {
+            if (!platform::MediaDecoder::hasSound(source))
+                return;
+            platform::dispatch::main([self] {
+                if (self && !self->m_closing)
+                    self->tellIfSilent();
+            });
+        });
+    }
 }
 
-// The picture plays without a sound device; that its sound cannot be heard is said once, in
-// the words of the audio players, however often a player is made again.
+// The video has sound and the picture plays without a sound device; that its sound cannot be
+// heard is said once, in the words of the audio players, however often a player is made again.
+// On the window: the page's own view may not be in one yet, and the video surface covers
+// whatever lies in the page.
 void ZVMoviePlayerViewController::tellIfSilent()
 {
-    if (m_toldSilent || !m_moviePlayer || !m_moviePlayer->hasAudio() || platform::AudioSession::sharedInstance().canPlaySound())
+    if (m_toldSilent || platform::AudioSession::sharedInstance().canPlaySound())
         return;
     m_toldSilent = true;
-    ZVHUD::showError(ZVSoundDevice::noOutputText(), view());
+    ZVHUD::showError(ZVSoundDevice::noOutputText(), view()->window() ? view() : nullptr);
 }
 
 void ZVMoviePlayerViewController::viewDidLoad()

@@ -49,5 +49,6 @@ private:
     bool m_isPlayed = false;
     bool m_closing = false;
     bool m_toldSilent = false;
+    bool m_askedFile = false;
     quint64 m_retryTask = 0;
 };

@@ -521,9 +521,11 @@ TEST_F(Timeline, LaterPagesFollowTheLastTaskUntilAnEmptyPageEndsTheList)
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(screen->timeline(), QStringLiteral("1699999999998"));
 
-    server().queueAnswer(kTaskPath, page({task("p3", "1", "1699999999990")}));
+    // A page as full as the first leaves the footer asking (a shorter one would end the list).
+    server().queueAnswer(kTaskPath, page({task("p3", "1", "1699999999992"), task("p4", "1", "1699999999991"),
+                                          task("p5", "1", "1699999999990")}));
     footer->beginRefreshing();
-    ASSERT_TRUE(zvtest::waitUntil([&] { return screen->dataSource().size() == 4; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return screen->dataSource().size() == 6; }));
     EXPECT_EQ(server().lastRequest(kTaskPath).keys.value("timeline").toString(), QStringLiteral("1699999999998"));
     EXPECT_EQ(footer->state(), ui::RefreshState::Idle);
     EXPECT_EQ(screen->timeline(), QStringLiteral("1699999999990"));
@@ -535,7 +537,7 @@ TEST_F(Timeline, LaterPagesFollowTheLastTaskUntilAnEmptyPageEndsTheList)
         const int before = server().requestCount(kTaskPath);
         screen->loadMoreData();
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kTaskPath) > before && h.hudText() == f.toast; }));
-        EXPECT_EQ(screen->dataSource().size(), 4);
+        EXPECT_EQ(screen->dataSource().size(), 6);
         h.advance(1);
     }
 
@@ -543,7 +545,7 @@ TEST_F(Timeline, LaterPagesFollowTheLastTaskUntilAnEmptyPageEndsTheList)
     footer->endRefreshing();
     footer->beginRefreshing();
     ASSERT_TRUE(zvtest::waitUntil([&] { return footer->state() == ui::RefreshState::NoMoreData; }));
-    EXPECT_EQ(screen->dataSource().size(), 4);
+    EXPECT_EQ(screen->dataSource().size(), 6);
 
     // A pull afterwards loads the first page again, the footer back to idle.
     const int before = server().requestCount(kTaskPath);

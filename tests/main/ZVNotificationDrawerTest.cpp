@@ -147,6 +147,36 @@ TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrde
     EXPECT_FALSE(drawer->label()->isHidden());
 }
 
+// A next page shorter than the first, or an empty one, is the end of the list: the footer says
+// so and a tap or a pull asks nothing more, until a pull-down loads the list anew.
+TEST_F(Drawer, AShortOrEmptyNextPageEndsTheListUntilAPullDown)
+{
+    ui::RefreshFooter* footer = drawer->tableView()->refreshFooter();
+    for (const QJsonArray& last : {QJsonArray{row("b4", "100")}, QJsonArray{}}) {
+        SCOPED_TRACE(last.size());
+        const int before = server().requestCount("notify/GetReceiveNotification");
+        const QJsonObject first = drawerPage({row("b1", "400"), row("b2", "300"), row("b3", "200")});
+        if (before == 0) {
+            openWith(first);
+        } else {
+            server().queueAnswer("notify/GetReceiveNotification", first);
+            drawer->tableView()->refreshHeader()->beginRefreshing();
+            answered(before + 1);
+        }
+        EXPECT_TRUE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+        server().queueAnswer("notify/GetReceiveNotification", drawerPage(last));
+        footer->beginRefreshing();
+        answered(before + 2);
+        EXPECT_TRUE(h.hasText(QStringLiteral("已经全部加载完毕")));
+        EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+        ASSERT_TRUE(h.tap(footer));
+        footer->beginRefreshing();
+        h.advance(1);
+        EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), before + 2);
+        EXPECT_FALSE(footer->isRefreshing());
+    }
+}
+
 TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsItKeeps)
 {
     openWith(drawerPage({row("b1", "300")}));

@@ -8,6 +8,7 @@
 #include "NavigationItem.h"
 #include "ReleasePool.h"
 #include "ScreenHarness.h"
+#include "TableView.h"
 #include "TestSupport.h"
 #include "Window.h"
 
@@ -334,3 +335,63 @@ TEST_F(Navigation, BarThemeAppliesToEveryBar)
 }
 
 } // namespace
+
+namespace {
+// A list whose first row opens a screen and whose second opens nothing.
+class RowsScreen : public ViewController, public TableViewDataSource, public TableViewDelegate {
+public:
+    void viewDidLoad() override
+    {
+        setEdgesForExtendedLayout(RectEdge::None);
+        table = new TableView(view()->bounds());
+        table->setDataSource(this);
+        table->setDelegate(this);
+        view()->addSubview(table);
+    }
+    int numberOfRowsInSection(TableView*, int) override { return 3; }
+    TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath& p) override
+    {
+        auto* cell = new TableViewCell(TableViewCellStyle::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("第%1行").arg(p.row));
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& p) override
+    {
+        if (p.row == 0)
+            navigationController()->pushViewController(new LoggingScreen(QStringLiteral("详情")), true);
+    }
+    TableView* table = nullptr;
+};
+} // namespace
+
+// A tapped row is grey while what it opened covers its screen, and no longer once the screen
+// shows again; a row whose tap opens nothing is not left grey at all.
+TEST_F(Navigation, ATappedRowIsDeselectedWhenItsScreenShowsAgainOrAtOnceWhenItOpensNothing)
+{
+    auto* list = new RowsScreen();
+    auto* nav = h.openInNavigation(list);
+    h.settle();
+    ASSERT_TRUE(h.tap(list->table->cellForRowAtIndexPath({0, 0})));
+    EXPECT_TRUE(list->table->cellForRowAtIndexPath({0, 0})->isSelected());
+    h.advance(ViewController::transitionDuration);
+    ASSERT_NE(nav->topViewController(), list);
+    EXPECT_EQ(list->table->indexPathForSelectedRow(), (IndexPath{0, 0}));
+    ASSERT_TRUE(h.tapBack(nav));
+    h.advance(ViewController::transitionDuration + 0.5);
+    ASSERT_EQ(nav->topViewController(), list);
+    EXPECT_EQ(list->table->indexPathForSelectedRow(), (IndexPath{-1, -1}));
+    EXPECT_FALSE(list->table->cellForRowAtIndexPath({0, 0})->isSelected());
+
+    ASSERT_TRUE(h.tap(list->table->cellForRowAtIndexPath({1, 0})));
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), list);
+    EXPECT_EQ(list->table->indexPathForSelectedRow(), (IndexPath{-1, -1}));
+    EXPECT_FALSE(list->table->cellForRowAtIndexPath({1, 0})->isSelected());
+
+    // The choices of a multiple selection stay.
+    list->table->setAllowsMultipleSelection(true);
+    ASSERT_TRUE(h.tap(list->table->cellForRowAtIndexPath({1, 0})));
+    ASSERT_TRUE(h.tap(list->table->cellForRowAtIndexPath({2, 0})));
+    h.advance(0.5);
+    EXPECT_EQ(list->table->indexPathsForSelectedRows(), (QList<IndexPath>{{1, 0}, {2, 0}}));
+}

@@ -393,6 +393,55 @@ TEST_F(RefreshingTable, LoadMoreFiresOnceAtTheEndAndNotAgainWhileLoading)
     EXPECT_EQ(refreshes, 0);
 }
 
+// The server decides how many rows a page holds: a next page shorter than the fullest one the
+// list has had, or an empty page, ends the list; the footer then says so and asks nothing until
+// a first page comes back. A footer whose text the screen hides keeps it hidden.
+TEST_F(RefreshingTable, AShortOrEmptyPageEndsTheListUntilAFirstPageComesBack)
+{
+    const struct {
+        const char* name;
+        QList<int> pages;   // the first page, then the next ones
+        bool ended;
+    } cases[] = {
+        {"full pages, then a short one", {10, 10, 4}, true},
+        {"full pages, then an empty one", {10, 10, 0}, true},
+        {"a short first page, then an empty one", {3, 0}, true},
+        {"an empty first page", {0}, true},
+        {"full pages only", {10, 10, 10}, false},
+        {"a short first page alone", {3}, false},
+    };
+    for (bool hiddenText : {false, true}) {
+        footer->stateLabel()->setHidden(hiddenText);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (hiddenText ? ", text hidden" : ""));
+            footer->endRefreshingWithRows(c.pages.first(), true);
+            for (qsizetype i = 1; i < c.pages.size(); ++i) {
+                const int before = loads;
+                footer->beginRefreshing();
+                zvtest::processEvents();
+                ASSERT_EQ(loads, before + 1) << "next page " << i << " not asked for";
+                footer->endRefreshingWithRows(c.pages[i]);
+            }
+            EXPECT_EQ(footer->state(), c.ended ? RefreshState::NoMoreData : RefreshState::Idle);
+            EXPECT_EQ(footer->stateLabel()->text(), c.ended ? QStringLiteral("已经全部加载完毕") : QStringLiteral("点击或上拉加载更多"));
+            EXPECT_EQ(footer->stateLabel()->isHidden(), hiddenText);
+            const int before = loads;
+            footer->beginRefreshing();
+            drag(-1000);
+            drag(1000);
+            zvtest::processEvents();
+            EXPECT_EQ(loads, before + (c.ended ? 0 : 1));
+            footer->endRefreshing();
+        }
+    }
+    // A first page brings the footer back to asking.
+    footer->endRefreshingWithRows(10, true);
+    const int before = loads;
+    footer->beginRefreshing();
+    zvtest::processEvents();
+    EXPECT_EQ(loads, before + 1);
+}
+
 TEST(TableView, AReloadAskedWhileACellIsMadeWaitsForTheRowsBeingPlaced)
 {
     struct Shrinking : Rows {

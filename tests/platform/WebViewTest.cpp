@@ -1,3 +1,4 @@
+#include "Font.h"
 #include "TestSupport.h"
 #include "WebView.h"
 
@@ -135,4 +136,34 @@ TEST(WebView, WithScriptsOffThePageRunsNoneAndEveryRequestIsAskedFirst)
     ASSERT_TRUE(zvtest::waitUntil([&] {
         return std::any_of(asked->begin(), asked->end(), [](const QUrl& u) { return u.host() == u"blocked.invalid"; });
     }, 30000));
+}
+
+// A page that names no face, or only the generic sans-serif, is set in the face of the rest of the
+// app, not in the engine's serif default: the same text measures as it does in that face, and
+// not as it does in a serif one.
+TEST(WebView, APageThatNamesNoFaceIsSetInTheAppsOwnSansSerifFace)
+{
+    Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
+    WebViewRecorder recorder(web);
+    const QString text = QStringLiteral("下载 Zarvo WWW iii");
+    web->loadHTMLString(QStringLiteral("<html><body><span id='none'>%1</span><br><span id='sans' style='font-family:sans-serif'>%1</span>"
+                                       "<br><span id='app' style=\"font-family:'%2'\">%1</span>"
+                                       "<br><span id='serif' style='font-family:serif'>%1</span><h1 id='heading'>Zarvo</h1>"
+                                       "<h1 id='appHeading' style=\"font-family:'%2'\">Zarvo</h1></body></html>")
+                            .arg(text, ui::Font::systemFamily()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    QVariantMap widths;
+    // The width of each element's text, blocks as well as lines.
+    web->evaluateJavaScript(QStringLiteral("(function(){var r={};['none','sans','app','serif','heading','appHeading'].forEach("
+                                           "function(id){var t=document.createRange();t.selectNodeContents(document.getElementById(id));"
+                                           "r[id]=t.getBoundingClientRect().width;});return r;})()"),
+                            [&](const QVariant& v) { widths = v.toMap(); });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !widths.isEmpty(); }, 30000));
+    const double app = widths.value(QStringLiteral("app")).toDouble();
+    ASSERT_GT(app, 0);
+    EXPECT_DOUBLE_EQ(widths.value(QStringLiteral("none")).toDouble(), app);
+    EXPECT_DOUBLE_EQ(widths.value(QStringLiteral("sans")).toDouble(), app);
+    EXPECT_NE(widths.value(QStringLiteral("serif")).toDouble(), app) << "the measure cannot tell the faces apart";
+    EXPECT_DOUBLE_EQ(widths.value(QStringLiteral("heading")).toDouble(), widths.value(QStringLiteral("appHeading")).toDouble());
 }

@@ -13,6 +13,15 @@
 #include "WidgetScreen.h"
 #include "ZVMoviePlayerViewController.h"
 
+#include "Dispatch.h"
+#include "HUDView.h"
+#include "MoviePlayer.h"
+#include "TestSupport.h"
+#include "Window.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using zvtest::FakeMoviePlayer;
@@ -210,6 +219,51 @@ TEST_F(VideoPage, WithoutASoundDeviceAVideoWithSoundPlaysItsPictureAndSaysSoOnce
         second->simulateHasAudio(c.sound);
         h.settle();
         EXPECT_EQ(h.hudText(), QString());
+        vc->dismissViewControllerAnimated(false);
+        h.advance(0.5);
+    }
+    platform::AudioSession::sharedInstance().setDevicesForTesting(true, true);
+}
+
+// The player itself (not a stand-in) on a machine without a sound device: a slim video with a
+// sound track says once, over everything (the video surface covers whatever lies in the page),
+// that its sound cannot be played; a silent one says nothing.
+TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
+{
+    platform::MoviePlayer::setFactory({});
+    QTemporaryDir dir;
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "with sound" : "silent");
+        const QString clip = dir.filePath(sound ? QStringLiteral("sound.mp4") : QStringLiteral("silent.mp4"));
+        QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc=duration=1:size=64x48:rate=10")};
+        if (sound)
+            args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("sine=frequency=440:duration=1")
+                 << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
+        args << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << clip;
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), args);
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+        ASSERT_EQ(ffmpeg.exitCode(), 0);
+        platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
+        QStringList told;
+        const auto look = [&] {
+            h.settle();
+            for (ui::HUDView* hud : ui::HUDView::visibleHUDs(h.window()))
+                if (hud->superview() == h.window() && !told.contains(hud->labelText()))
+                    told << hud->labelText();
+        };
+        auto* page = present(QUrl::fromLocalFile(clip).toString());
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            look();
+            platform::MoviePlayer* player = page->moviePlayer();
+            return sound ? !told.isEmpty() : player && (player->loadState() & platform::MoviePlayer::Playable);
+        }, 15000));
+        platform::dispatch::waitForGlobal();
+        look();
+        EXPECT_EQ(told, sound ? QStringList{ZVSoundDevice::noOutputText()} : QStringList{});
+        h.advance(ZVHUD::maximumToastDuration + 0.5);
+        EXPECT_EQ(h.hudText(), QString()) << "said once";
         vc->dismissViewControllerAnimated(false);
         h.advance(0.5);
     }

@@ -326,6 +326,76 @@ TEST_F(Transitions, PopsBackToAListOfCards)
     }
 }
 
+// What a pop leaves behind does not come with every pop: the same kind of card opened and closed
+// ten times in a row, each pop against a fresh paint.
+class TenPops : public Transitions {
+protected:
+    // The card's button that opens its homework: 检查作业 for the teacher, 查看详情 (finished) or
+    // 开始学习 for the student.
+    static ui::Button* opener(ZVWorkListTableViewCell* card)
+    {
+        for (ui::Button* b : {card->checkWork(), card->checkDetail(), card->startLearn()})
+            if (b->isVisibleOnScreen())
+                return b;
+        return nullptr;
+    }
+    void popTenTimes(const QString& account, const QString& row, bool atTheEnd)
+    {
+        signInAs(account);
+        choose(row);
+        ui::ViewController* list = shownScreen();
+        ASSERT_NE(list, nullptr);
+        auto* table = list->view()->findChild<ui::TableView*>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0; }));
+        frames(0.5);
+        if (atTheEnd) {
+            const ui::Rect t = table->frameInWindow();
+            drag({t.midX(), t.maxY() - 20}, {t.midX(), t.y() + 20}, 10);
+            table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->height())});
+            quiesce();
+            frames(1);
+        }
+        for (int pop = 1; pop <= 10; ++pop) {
+            ZVWorkListTableViewCell* card = nullptr;
+            for (const ui::IndexPath& p : table->indexPathsForVisibleRows()) {
+                auto* c = dynamic_cast<ZVWorkListTableViewCell*>(table->cellForRowAtIndexPath(p));
+                ui::Button* open = c ? opener(c) : nullptr;
+                // The first card from the top, or the last one, whose button is wholly in view.
+                const ui::Rect b = open ? open->frameInWindow() : ui::Rect{};
+                const ui::Rect t = table->frameInWindow();
+                if (open && open->isVisibleOnScreen() && b.minY() >= t.minY() && b.maxY() <= t.maxY() && (atTheEnd || !card))
+                    card = c;
+            }
+            ASSERT_NE(card, nullptr) << "no card to open";
+            tap(opener(card));
+            ASSERT_TRUE(waitUntil([&] { return !HUDVisible() && shownScreen() != list; }));
+            frames(0.6);
+            quiesce();
+            tapBack();
+            // A real screen's frames do not come at the same moments of every slide: each pop
+            // is painted a tenth of a frame later than the one before, so that the popped
+            // screen's edge passes the cards' avatars at other places.
+            zvtest::advance(pop / 600.0);
+            frames(0.6);
+            ASSERT_EQ(shownScreen(), list);
+            expectFresh(QStringLiteral("%1, pop %2").arg(row).arg(pop));
+        }
+    }
+};
+
+// The teacher checks the homework of the top card of 作业管理.
+TEST_F(TenPops, TheTeacherChecksHomeworkAndComesBack)
+{
+    popTenTimes(QStringLiteral("teacher"), QStringLiteral("作业管理"), false);
+}
+
+// The student reads a homework at the end of 云作业, scrolled there.
+TEST_F(TenPops, TheStudentReadsAFinishedHomeworkAndComesBack)
+{
+    popTenTimes(QStringLiteral("student"), QStringLiteral("云作业"), true);
+}
+
 // Looks at the screen just before the app's window is painted or shown anew: a window made
 // anew is on screen, unpainted, until its first frame, too briefly for a look between two steps
 // of a test.

@@ -60,4 +60,29 @@ TEST_F(SlidingView, APanelSlidingInAndOutOverOpaqueViewsLeavesNoStrip)
     slide(80, QStringLiteral("across"));
 }
 
+// A round picture (an avatar: its own drawing clipped to a circle) that a sliding screen uncovers
+// a column at a time: each column painted alone has the smooth edge that a paint of the whole
+// picture gives it.
+class RoundPicture : public ui::View {
+public:
+    using ui::View::View;
+    void draw(QPainter& painter, const ui::Rect& rect) override { painter.fillRect(rect.toQt(), QColor(200, 90, 40)); }
+};
+
+TEST_F(SlidingView, ARoundPictureUncoveredAColumnAtATimeKeepsItsSmoothEdge)
+{
+    auto* avatar = new RoundPicture(ui::Rect{10, 100, 40, 40});
+    avatar->setCornerRadius(20);
+    avatar->setClipsToBounds(true);
+    panel->superview()->insertSubviewBelow(avatar, panel);
+    panel->setFrame({0, 0, 120, 160});
+    settle();
+    expectFresh(QStringLiteral("covered"));
+    for (int x = 1; x <= 52; ++x) {
+        panel->setX(x);
+        settle();
+    }
+    expectFresh(QStringLiteral("uncovered"));
+}
+
 } // namespace
