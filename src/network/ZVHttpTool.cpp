@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "Reachability.h"
+#include "ReplyCheck.h"
 #include "ZVConfig.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,9 @@ void ZVHttpTool::postWithURL(const QString& url, const QMap<QString, QString>& p
         } else if (reply->error() != QNetworkReply::NoError) {
             failed = true;
             error = errorFromReply(reply);
+        } else if (platform::replyCutShort(*reply, body.size())) {
+            failed = true;
+            error = ZVHttpTool::cutShortError();
         } else if (!body.trimmed().isEmpty() && !acceptableContentType(reply->rawHeader("Content-Type"))) {
             failed = true;
             error.kind = ZVError::ContentType;
@@ -171,12 +175,18 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
         QNetworkRequest request{QUrl(url)};
         request.setTransferTimeout(kTransferTimeoutMs);
         QNetworkReply* reply = manager()->get(request);
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] { file->write(reply->readAll()); });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, localPath, completion, failure, done] {
+        auto received = std::make_shared<qint64>(0);
+        const auto take = [reply, file, received] {
+            const QByteArray chunk = reply->readAll();
+            *received += chunk.size();
+            file->write(chunk);
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, received, take, localPath, completion, failure, done] {
             reply->deleteLater();
             const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
-            file->write(reply->readAll());
+            take();
             ZVError error;
             bool failed = false;
             if (status != 0 && (status < 200 || status > 299)) {
@@ -185,6 +195,9 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
             } else if (reply->error() != QNetworkReply::NoError) {
                 failed = true;
                 error = errorFromReply(reply);
+            } else if (platform::replyCutShort(*reply, *received)) {
+                failed = true;
+                error = ZVHttpTool::cutShortError();
             }
             if (!failed && !file->commit()) {
                 failed = true;
@@ -201,6 +214,11 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
             }
         });
     });
+}
+
+ZVError ZVHttpTool::cutShortError()
+{
+    return {ZVError::Network, int(QNetworkReply::RemoteHostClosedError), QStringLiteral("the connection closed part-way through the answer")};
 }
 
 void ZVHttpTool::clearConnections()

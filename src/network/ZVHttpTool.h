@@ -23,6 +23,9 @@ public:
     // caller's block hears changes.
     static void getNetworkStatus(std::function<void(int status)> block);
 
+    // The failure of an answer whose connection closed part-way through it.
+    static ZVError cutShortError();
+
     // Closes idle kept-alive connections (a server going away, tests).
     static void clearConnections();
 

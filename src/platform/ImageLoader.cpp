@@ -1,6 +1,7 @@
 #include "ImageLoader.h"
 
 #include "Dispatch.h"
+#include "ReplyCheck.h"
 #include "Sandbox.h"
 
 #include <QDateTime>
@@ -153,7 +154,9 @@ void ImageLoader::finished(const QUrl& url, QNetworkReply* reply)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300))) {
             const QByteArray bytes = reply->readAll();
-            image = QImage::fromData(bytes);
+            // Part of a picture may decode (the rest grey): it is no picture to show or keep.
+            if (!replyCutShort(*reply, bytes.size()))
+                image = QImage::fromData(bytes);
             if (!image.isNull()) {
                 ensureStore();
                 remember(url, image);

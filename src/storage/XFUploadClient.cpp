@@ -1,6 +1,7 @@
 #include "XFUploadClient.h"
 
 #include "NSStringPassword.h"
+#include "ReplyCheck.h"
 #include "ZVCommonMethod.h"
 #include "ZVConfig.h"
 #include "ZVHttpTool.h"
@@ -51,7 +52,8 @@ XFUploadClient::Answer XFUploadClient::readReply(QNetworkReply* reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     a.httpStatus = status.isValid() ? status.toInt() : 0;
     a.body = reply->readAll();
-    a.delivered = reply->error() == QNetworkReply::NoError && a.httpStatus >= 200 && a.httpStatus <= 299;
+    a.cut = reply->error() == QNetworkReply::NoError && platform::replyCutShort(*reply, a.body.size());
+    a.delivered = reply->error() == QNetworkReply::NoError && !a.cut && a.httpStatus >= 200 && a.httpStatus <= 299;
     if (a.delivered) {
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(a.body, &error);

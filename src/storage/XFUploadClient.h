@@ -18,7 +18,8 @@ class QNetworkReply;
 class XFUploadClient {
 public:
     struct Answer {
-        bool delivered = false;    // an HTTP answer with a 2xx status arrived
+        bool delivered = false;    // an HTTP answer with a 2xx status arrived whole
+        bool cut = false;          // the connection closed part-way through the answer
         int httpStatus = 0;
         QByteArray body;
         bool isJSON = false;

@@ -2,6 +2,7 @@
 #include "XFUploadClient.h"
 
 #include "ZVConfig.h"
+#include "ZVHttpTool.h"
 
 #include <QHttpMultiPart>
 #include <QJsonObject>
@@ -86,7 +87,9 @@ void ZVSampleUploadProgressView::fileUploadFinish(QNetworkReply* reply)
     const XFUploadClient::Answer answer = XFUploadClient::readReply(reply);
     if (!answer.delivered) {
         ZVError error;
-        if (reply->error() != QNetworkReply::NoError) {
+        if (answer.cut) {
+            error = ZVHttpTool::cutShortError();
+        } else if (reply->error() != QNetworkReply::NoError) {
             error.kind = ZVError::Network;
             error.code = int(reply->error());
             error.description = reply->errorString();

@@ -58,11 +58,12 @@ protected:
         waitFor([&] { return !lessons->unitArray().isEmpty(); });
         ASSERT_EQ(lessons->taskType(), QStringLiteral("2"));
         EXPECT_EQ(lessons->title(), QStringLiteral("Quilmo"));
+        const int worksBefore = server().requestCount(QStringLiteral("cloudteach/getWork"));
         h->tap(lessons->mainTableView()->cellForRowAtIndexPath({0, 0}));
         ZVAccessoryDetailViewController* works = lessons->accessoryDetailVC();
         ASSERT_NE(works, nullptr);
         h->advance(1.1);
-        waitFor([&] { return server().requestCount(QStringLiteral("cloudteach/getWork")) > 0; });
+        waitFor([&] { return answeredSince(QStringLiteral("cloudteach/getWork"), worksBefore); });
         waitForAnswer();
         ASSERT_EQ(works->arrayForRequestData().size(), 1);
         h->tap(works->mainTableView()->cellForRowAtIndexPath({0, 0}));
@@ -72,11 +73,12 @@ protected:
         auto* composer = qobject_cast<ZVSendAccessoryViewController*>(nav->topViewController());
         ASSERT_NE(composer, nullptr);
 
+        const int classesBefore = server().requestCount(QStringLiteral("member/GetClasses"));
         h->tap(composer->classView());
         h->advance(0.5);
         auto* classes = qobject_cast<ZVSelectClassViewController*>(nav->topViewController());
         ASSERT_NE(classes, nullptr);
-        waitFor([&] { return server().requestCount(QStringLiteral("member/GetClasses")) > 0 && !h->hudTexts().contains(QStringLiteral("加载中...")); });
+        waitFor([&] { return answeredSince(QStringLiteral("member/GetClasses"), classesBefore); });
         h->tap(classes->mainTableView()->cellForRowAtIndexPath({1, 0}));  // 三年级二班, the demo student's class
         h->tapBarItem(classes->navigationItem()->rightBarButtonItem());
         h->advance(0.5);

@@ -66,12 +66,14 @@ protected:
         waitFor([&] { return !lessons->unitArray().isEmpty(); });
         lessons->mainTableView()->scrollToRowAtIndexPath({row, section}, ui::TableViewScrollPosition::Top, false);
         h->settle();
+        const QString asked = lessons->taskType() == u"4" ? kResources : kWorks;
+        const int before = server().requestCount(asked);
         h->tap(lessons->mainTableView()->cellForRowAtIndexPath({row, section}));
         detail = lessons->accessoryDetailVC();
         ASSERT_NE(detail, nullptr);
         h->advance(1.1);
         if (lessons->taskType() != u"6")
-            waitFor([&] { return server().requestCount(lessons->taskType() == u"4" ? kResources : kWorks) > 0; });
+            waitFor([&] { return answeredSince(asked, before); });
         waitForAnswer();
     }
     void tapItem(int item)

@@ -23,12 +23,13 @@ class Lessons : public CloudTeachTest {
 protected:
     void open(unsigned accessoryType)
     {
+        const int before = server().requestCount(kLessons);
         vc = new ZVAccessoryViewController();
         vc->setAccessoryType(accessoryType);
         openScreen(new ui::ViewController());
         nav->pushViewController(vc, false);
         h->settle();
-        waitFor([&] { return server().requestCount(kLessons) > 0 && !h->hudTexts().contains(QStringLiteral("加载中...")); });
+        waitFor([&] { return answeredSince(kLessons, before) && !h->hudTexts().contains(QStringLiteral("加载中...")); });
     }
     void tapLesson(int section, int row)
     {

@@ -32,6 +32,7 @@ class ClassPicker : public CloudTeachTest {
 protected:
     void open(const QJsonObject& answer, QList<IndexPath> positions = {}, QStringList grades = {})
     {
+        const int before = server().requestCount(kClasses);
         server().queueAnswer(kClasses, answer);
         root = new ui::ViewController();
         openScreen(root);
@@ -48,8 +49,7 @@ protected:
         };
         nav->pushViewController(picker, false);
         h->advance(0.5);
-        waitFor([&] { return server().requestCount(kClasses) > 0; });
-        waitForAnswer();
+        waitFor([&] { return answeredSince(kClasses, before); });
     }
     void tapRow(int section, int row) { h->tap(picker->mainTableView()->cellForRowAtIndexPath({row, section})); }
     void tapGrade(int section)

@@ -101,12 +101,13 @@ protected:
     // Opens the class picker from the class row and waits for its list.
     ZVSelectClassViewController* openPicker()
     {
+        const int before = server().requestCount(kClasses);
         h->tap(composer->classView());
         h->advance(0.5);
         auto* picker = qobject_cast<ZVSelectClassViewController*>(nav->topViewController());
         if (!picker)
             return nullptr;
-        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kClasses) > 0 && !h->hudTexts().contains(QStringLiteral("加载中...")); }));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(kClasses, before); }));
         h->settle();
         return picker;
     }

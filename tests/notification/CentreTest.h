@@ -88,14 +88,6 @@ protected:
             << path << " asked " << server().requestCount(path) << " times; unanswered: " << pendingReplies().join(u' ').toStdString();
         h.settle();
     }
-    QStringList pendingReplies()
-    {
-        QStringList out;
-        for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
-            if (!reply->isFinished() && reply->url().port() == server().port())
-                out.append(reply->url().path());
-        return out;
-    }
     QStringList ids(const QList<std::shared_ptr<ZVSendNotListModel>>& rows) const
     {
         QStringList out;

@@ -141,6 +141,20 @@ void ServerTest::TearDown()
     m_server->stop();
 }
 
+QStringList ServerTest::pendingReplies() const
+{
+    QStringList out;
+    for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+        if (!reply->isFinished() && reply->url().port() == m_server->port())
+            out.append(reply->url().path());
+    return out;
+}
+
+bool ServerTest::answeredSince(const QString& path, int before) const
+{
+    return m_server->requestCount(path) > before && pendingReplies().isEmpty();
+}
+
 bool ServerTest::signIn(const QString& account, const QString& password)
 {
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,6 +42,12 @@ protected:
     dev::DevServer& server() { return *m_server; }
     // Signs in through the real envelope as a demo account; true when the server accepted it.
     bool signIn(const QString& account, const QString& password = QStringLiteral("123456"));
+    // The paths of the replies the app still waits for from this test's server.
+    QStringList pendingReplies() const;
+    // True once the path has been asked more than `before` times (a count taken before the
+    // request went out, never one an earlier case moved) and every reply of this test's server
+    // has been handled: a reply is marked finished just before its handler runs, in the same call.
+    bool answeredSince(const QString& path, int before) const;
 
 private:
     std::unique_ptr<dev::DevServer> m_server;

@@ -115,6 +115,17 @@ void DevHttpListener::answerSent()
         t_current.listener->arm(*static_cast<Connection*>(t_current.connection));
 }
 
+void DevHttpListener::cutConnection()
+{
+    if (!t_current.listener)
+        return;
+    std::lock_guard lock(t_current.listener->m_mutex);
+    auto* c = static_cast<Connection*>(t_current.connection);
+    // The answer's write then fails, and the server closes the connection as after any failed write.
+    if (c->socket >= 0)
+        ::shutdown(c->socket, SHUT_RDWR);
+}
+
 void DevHttpListener::shutdown()
 {
     {

@@ -27,6 +27,8 @@ public:
     // Called on a connection's thread once the answer is out: the next request on the
     // connection has a deadline of its own.
     static void answerSent();
+    // Called on a connection's thread to end the connection before a byte of its answer is out.
+    static void cutConnection();
 
     // Stops listening and cuts each connection that is waiting for a request or receiving one.
     void shutdown();

@@ -330,6 +330,9 @@ void DevServer::queueFault(const QString& path, Fault fault, const QString& mess
     case Fault::Drop:
         r.drop = true;
         break;
+    case Fault::DropAfterApplying:
+        r.unanswered = true;
+        break;
     }
     queueResponse(path, r);
 }
@@ -348,6 +351,24 @@ bool DevServer::takeQueued(const QString& path, DevResponse& out)
     out = it->second.front();
     it->second.pop_front();
     return true;
+}
+
+const DevResponse* DevServer::answeredBefore(const QByteArray& identity)
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_answered.empty() && now - m_answered.front().at > std::chrono::milliseconds(kRepeatWindowMs))
+        m_answered.pop_front();
+    for (auto it = m_answered.rbegin(); it != m_answered.rend(); ++it)
+        if (it->identity == identity)
+            return &it->answer;
+    return nullptr;
+}
+
+void DevServer::remember(const QByteArray& identity, const DevResponse& answer)
+{
+    m_answered.push_back({identity, answer, std::chrono::steady_clock::now()});
+    if (m_answered.size() > kRepeatLimit)
+        m_answered.pop_front();
 }
 
 void DevServer::setRequestLogLimit(size_t requests)
@@ -481,6 +502,8 @@ DevResponse DevServer::transact(const Handler& handler, const DevRequest& reques
 
 void DevServer::apply(const DevResponse& r, httplib::Response& res)
 {
+    if (r.unanswered)
+        DevHttpListener::cutConnection();
     if (r.drop) {
         // Promise a body, then fail to provide it: the client sees the connection end early.
         res.set_content_provider(1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
@@ -536,14 +559,20 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     Handler raw;
     if (auto it = m_rawHandlers.find(dr.path); it != m_rawHandlers.end())
         raw = it->second;
+    // An envelope's own fields tell one request from every other: a client that sends the same
+    // fields again (its transport does when a connection closes before a byte of the answer)
+    // means the same request, which must not be applied twice.
+    QByteArray identity;
     if (!raw) {
         // The open-API envelope: policy (escaped twice), sign, time.
-        QByteArray policy, sign;
+        QByteArray policy, sign, time;
         for (const auto& [k, v] : dr.form) {
             if (k == "policy")
                 policy = v;
             else if (k == "sign")
                 sign = v;
+            else if (k == "time")
+                time = v;
         }
         const QByteArray base64 = percentDecode(policy, false);
         const auto cipher = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
@@ -558,24 +587,45 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         }
         dr.policyJson = json;
         dr.keys = QJsonDocument::fromJson(json).object();
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const QByteArray& part : {dr.path.toUtf8(), sign, time, policy}) {
+            hash.addData(part);
+            hash.addData(QByteArrayView("\n", 1));
+        }
+        identity = hash.result();
+        if (const DevResponse* earlier = answeredBefore(identity)) {
+            dr.repeated = true;
+            log(dr);
+            apply(*earlier, res);
+            return;
+        }
     }
     log(dr);
 
     DevResponse response;
-    if (takeQueued(dr.path, response)) {
-        apply(response, res);
-        return;
+    const bool queued = takeQueued(dr.path, response);
+    if (!queued || response.unanswered) {
+        const auto handler = m_handlers.find(dr.path);
+        if (raw) {
+            response = transact(raw, dr);
+        } else if (handler != m_handlers.end()) {
+            response = transact(handler->second, dr);
+        } else {
+            response = {};
+            response.status = 404;
+            response.body = "no such operation";
+            response.contentType = "text/plain";
+        }
+        // Applied, and the answer lost on the way: the repeat gets it.
+        response.unanswered = queued;
     }
-    if (raw) {
-        apply(transact(raw, dr), res);
-        return;
+    // Only an answer the client cannot have had whole can bring the same envelope back.
+    if (!identity.isEmpty() && (response.drop || response.unanswered)) {
+        DevResponse kept = response;
+        kept.unanswered = false;
+        remember(identity, kept);
     }
-    if (auto it = m_handlers.find(dr.path); it != m_handlers.end()) {
-        apply(transact(it->second, dr), res);
-        return;
-    }
-    res.status = 404;
-    res.set_content("no such operation", "text/plain");
+    apply(response, res);
 }
 
 namespace {

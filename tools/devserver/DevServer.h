@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -44,6 +45,9 @@ struct DevRequest {
     QByteArray policyJson; // the decrypted JSON text (open API only)
     QMap<QString, QString> headers;
     QString method;
+    // The same envelope as one taken shortly before: a client sending it again after its
+    // connection closed without a whole answer. It gets the earlier answer and is not applied again.
+    bool repeated = false;
 };
 
 struct DevResponse {
@@ -51,6 +55,9 @@ struct DevResponse {
     QByteArray body;
     QByteArray contentType = "application/json;charset=UTF-8";
     bool drop = false;  // close the connection part-way through the answer
+    // Queued: the request is applied as usual, then its connection closes before a byte of the
+    // answer is out.
+    bool unanswered = false;
     // A refusal normally writes nothing; this one keeps its writes (a test-ordered fault counting down).
     bool keepWrites = false;
     static DevResponse json(const QJsonObject& object);
@@ -61,7 +68,11 @@ struct DevResponse {
     bool isRefusal() const;
 };
 
-enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop };
+// Drop: the answer is cut part-way, nothing applied. DropAfterApplying: the handler runs and keeps
+// its writes, then the connection closes before a byte of the answer is out. Either way the fault
+// holds for every attempt of that one request: a client sending the same envelope again is
+// dropped again, or, once applied, given the answer it lost, never the next queued answer.
+enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop, DropAfterApplying };
 
 class DevServer;
 class DevDatabase;
@@ -127,7 +138,8 @@ public:
     // GET paths under a prefix (files, pages, audio).
     void registerGetHandler(const QString& prefix, Handler handler);
 
-    // The next request to the path gets this answer or fault instead of its handler's.
+    // The next request to the path gets this answer or fault instead of its handler's (a client's
+    // repeat of that request gets it too; see Fault).
     void queueAnswer(const QString& path, const QJsonObject& answer);
     void queueFault(const QString& path, Fault fault, const QString& message = {});
     void queueResponse(const QString& path, const DevResponse& response);
@@ -165,9 +177,21 @@ public:
     void handlePost(const httplib::Request& req, httplib::Response& res);
     void handleGet(const httplib::Request& req, httplib::Response& res);
 
+    // How long and how many answers the client never had whole (a dropped connection) are kept
+    // to answer a repeat of their open-API request.
+    static constexpr int kRepeatWindowMs = 60 * 1000;
+    static constexpr size_t kRepeatLimit = 64;
+
 private:
+    struct Answered {
+        QByteArray identity;
+        DevResponse answer;
+        std::chrono::steady_clock::time_point at;
+    };
     void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
+    const DevResponse* answeredBefore(const QByteArray& identity);
+    void remember(const QByteArray& identity, const DevResponse& answer);
     static void apply(const DevResponse& r, httplib::Response& res);
     // Answers a request whose body is not taken, and ends its connection.
     static void refuseBody(httplib::Response& res, int status);
@@ -190,6 +214,7 @@ private:
     std::vector<std::pair<QString, Handler>> m_getHandlers;
     std::map<QString, std::deque<DevResponse>> m_queued;
     std::deque<DevRequest> m_requests;
+    std::deque<Answered> m_answered;
     qint64 m_requestBytes = 0;
     size_t m_requestLogLimit = kRequestLogLimit;
     QByteArray m_secretSalt;
