@@ -33,6 +33,19 @@ protected:
                                      "application/x-www-form-urlencoded");
         return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("questions").toArray() : QJsonArray();
     }
+    // The first page of the English elite class's timeline, as the demo student's family reads it.
+    QJsonObject eliteTimeline(const devwire::Session& who)
+    {
+        return call(who, QStringLiteral("appCenter/getEliteSchoolClassTask"),
+                    {{"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}, {"subjectId", ""}, {"timeline", ""}});
+    }
+    // The completion detail of a task of that timeline, asked as the timeline's card asks it.
+    QJsonObject finishStatus(const devwire::Session& who, const QJsonObject& heading, const QJsonObject& task)
+    {
+        return call(who, QStringLiteral("workManager/getWorkFinishStatus"),
+                    {{"workId", text(task, "taskId")}, {"workType", text(task, "taskType")}, {"classId", text(heading, "classId")},
+                     {"className", text(heading, "className")}, {"userId", text(task, "userId")}});
+    }
     struct Fetched {
         int status = -1;
         QString type;
@@ -184,8 +197,7 @@ TEST_F(LessonsGamesAndClasses, AnEliteClassesCompletionDetailCountsItsPupils)
     for (const char* account : {"parent", "student"}) {
         SCOPED_TRACE(account);
         const devwire::Session who = as(QLatin1String(account));
-        const QJsonObject page = call(who, QStringLiteral("appCenter/getEliteSchoolClassTask"),
-                                      {{"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}, {"subjectId", ""}, {"timeline", ""}});
+        const QJsonObject page = eliteTimeline(who);
         const QJsonObject heading = page.value("schoolAndClass").toObject();
         const int size = text(heading, "userCount").toInt();
         ASSERT_GT(size, 1);
@@ -193,9 +205,7 @@ TEST_F(LessonsGamesAndClasses, AnEliteClassesCompletionDetailCountsItsPupils)
         ASSERT_FALSE(tasks.isEmpty());
         for (const QJsonValue t : tasks) {
             const QJsonObject task = t.toObject();
-            const QJsonObject status = call(who, QStringLiteral("workManager/getWorkFinishStatus"),
-                                            {{"workId", text(task, "taskId")}, {"workType", text(task, "taskType")}, {"classId", text(heading, "classId")},
-                                             {"className", text(heading, "className")}, {"userId", text(task, "userId")}});
+            const QJsonObject status = finishStatus(who, heading, task);
             const QJsonArray done = status.value("commitUsers").toArray(), missing = status.value("unCommitUsers").toArray();
             EXPECT_EQ(done.size() + missing.size(), size) << text(task, "taskId").toStdString();
             EXPECT_FALSE(done.isEmpty()) << text(task, "taskId").toStdString();
@@ -217,17 +227,14 @@ TEST_F(LessonsGamesAndClasses, EveryAnswerCountsAnEliteTasksFinishersAsItsComple
     for (const char* account : {"parent", "student"}) {
         SCOPED_TRACE(account);
         const devwire::Session who = as(QLatin1String(account));
-        const QJsonObject page = call(who, QStringLiteral("appCenter/getEliteSchoolClassTask"),
-                                      {{"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}, {"subjectId", ""}, {"timeline", ""}});
+        const QJsonObject page = eliteTimeline(who);
         const QJsonObject heading = page.value("schoolAndClass").toObject();
         const QJsonArray tasks = page.value("taskItems").toArray();
         ASSERT_FALSE(tasks.isEmpty());
         for (const QJsonValue t : tasks) {
             const QJsonObject task = t.toObject();
             SCOPED_TRACE(text(task, "taskId").toStdString());
-            const QJsonObject status = call(who, QStringLiteral("workManager/getWorkFinishStatus"),
-                                            {{"workId", text(task, "taskId")}, {"workType", text(task, "taskType")}, {"classId", text(heading, "classId")},
-                                             {"className", text(heading, "className")}, {"userId", text(task, "userId")}});
+            const QJsonObject status = finishStatus(who, heading, task);
             const qsizetype done = status.value("commitUsers").toArray().size();
             const qsizetype total = done + status.value("unCommitUsers").toArray().size();
             ASSERT_GT(done, 0);
