@@ -1,6 +1,7 @@
 // What the learning screens read agrees with itself: a score-booster lesson poses as many
 // questions as it says, of its own subject and topic; a game tile's one address draws a picture
-// for the tile and opens a page of the game; an elite class's completion detail counts its pupils.
+// for the tile and opens a page of the game; an elite class's completion detail counts its pupils,
+// and every other answer about the task counts them alike.
 #include "TestSupport.h"
 
 #include "DevWire.h"
@@ -31,6 +32,19 @@ protected:
         const auto res = client.Post("/cloudteach/mobileApp/bank", ("bankId=" + QUrl::toPercentEncoding(bankId) + "&review=0").toStdString(),
                                      "application/x-www-form-urlencoded");
         return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("questions").toArray() : QJsonArray();
+    }
+    // The first page of the English elite class's timeline, as the demo student's family reads it.
+    QJsonObject eliteTimeline(const devwire::Session& who)
+    {
+        return call(who, QStringLiteral("appCenter/getEliteSchoolClassTask"),
+                    {{"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}, {"subjectId", ""}, {"timeline", ""}});
+    }
+    // The completion detail of a task of that timeline, asked as the timeline's card asks it.
+    QJsonObject finishStatus(const devwire::Session& who, const QJsonObject& heading, const QJsonObject& task)
+    {
+        return call(who, QStringLiteral("workManager/getWorkFinishStatus"),
+                    {{"workId", text(task, "taskId")}, {"workType", text(task, "taskType")}, {"classId", text(heading, "classId")},
+                     {"className", text(heading, "className")}, {"userId", text(task, "userId")}});
     }
     struct Fetched {
         int status = -1;
@@ -183,8 +197,7 @@ TEST_F(LessonsGamesAndClasses, AnEliteClassesCompletionDetailCountsItsPupils)
     for (const char* account : {"parent", "student"}) {
         SCOPED_TRACE(account);
         const devwire::Session who = as(QLatin1String(account));
-        const QJsonObject page = call(who, QStringLiteral("appCenter/getEliteSchoolClassTask"),
-                                      {{"type", "2"}, {"eliteId", "3001"}, {"studentId", "20001"}, {"subjectId", ""}, {"timeline", ""}});
+        const QJsonObject page = eliteTimeline(who);
         const QJsonObject heading = page.value("schoolAndClass").toObject();
         const int size = text(heading, "userCount").toInt();
         ASSERT_GT(size, 1);
@@ -192,9 +205,7 @@ TEST_F(LessonsGamesAndClasses, AnEliteClassesCompletionDetailCountsItsPupils)
         ASSERT_FALSE(tasks.isEmpty());
         for (const QJsonValue t : tasks) {
             const QJsonObject task = t.toObject();
-            const QJsonObject status = call(who, QStringLiteral("workManager/getWorkFinishStatus"),
-                                            {{"workId", text(task, "taskId")}, {"workType", text(task, "taskType")}, {"classId", text(heading, "classId")},
-                                             {"className", text(heading, "className")}, {"userId", text(task, "userId")}});
+            const QJsonObject status = finishStatus(who, heading, task);
             const QJsonArray done = status.value("commitUsers").toArray(), missing = status.value("unCommitUsers").toArray();
             EXPECT_EQ(done.size() + missing.size(), size) << text(task, "taskId").toStdString();
             EXPECT_FALSE(done.isEmpty()) << text(task, "taskId").toStdString();
@@ -205,6 +216,44 @@ TEST_F(LessonsGamesAndClasses, AnEliteClassesCompletionDetailCountsItsPupils)
             EXPECT_TRUE(names.contains(QStringLiteral("李小明"))) << text(task, "taskId").toStdString();
             for (const QJsonValue d : done)
                 EXPECT_GE(text(d.toObject(), "subTime").toLongLong(), text(task, "publishTime").toLongLong());
+        }
+    }
+}
+
+// Every answer that counts an elite task's pupils and finishers counts as its completion detail
+// does: the detail's own dashboard, the items tab (whose card reads them) and the timeline's card.
+TEST_F(LessonsGamesAndClasses, EveryAnswerCountsAnEliteTasksFinishersAsItsCompletionDetail)
+{
+    for (const char* account : {"parent", "student"}) {
+        SCOPED_TRACE(account);
+        const devwire::Session who = as(QLatin1String(account));
+        const QJsonObject page = eliteTimeline(who);
+        const QJsonObject heading = page.value("schoolAndClass").toObject();
+        const QJsonArray tasks = page.value("taskItems").toArray();
+        ASSERT_FALSE(tasks.isEmpty());
+        for (const QJsonValue t : tasks) {
+            const QJsonObject task = t.toObject();
+            SCOPED_TRACE(text(task, "taskId").toStdString());
+            const QJsonObject status = finishStatus(who, heading, task);
+            const qsizetype done = status.value("commitUsers").toArray().size();
+            const qsizetype total = done + status.value("unCommitUsers").toArray().size();
+            ASSERT_GT(done, 0);
+            ASSERT_GT(total, done);
+            const QJsonObject dashboard = status.value("dashboard").toObject();
+            EXPECT_EQ(dashboard.value("workSubStudentNum").toInteger(), done);
+            EXPECT_EQ(dashboard.value("workStudentNum").toInteger(), total);
+            EXPECT_EQ(dashboard.value("workSubStudentPect").toInteger(), done * 100 / total);
+
+            const QJsonObject items = call(who, QStringLiteral("workManager/getWorkItems"),
+                                           {{"workId", text(task, "taskId")}, {"workType", text(task, "taskType")}, {"userId", text(task, "userId")}});
+            ASSERT_EQ(text(items, "state"), u"1") << text(items, "message").toStdString();
+            EXPECT_EQ(text(items, "workSubStudentNum").toStdString(), std::to_string(done));
+            EXPECT_EQ(text(items, "workStudentNum").toStdString(), std::to_string(total));
+
+            EXPECT_EQ(text(task, "finishedCount").toStdString(), std::to_string(done));
+            EXPECT_EQ(text(task, "studentCount").toStdString(), std::to_string(total));
+            for (const QJsonValue c : task.value("classes").toArray())
+                EXPECT_EQ(text(c.toObject(), "userCount").toStdString(), std::to_string(total));
         }
     }
 }

@@ -246,7 +246,7 @@ const DevRegistrar homeworkTeacherHandlersRegistrar([](DevServer& server) {
                                 {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), p.head}, {QStringLiteral("userId"), w.publisherId}, {QStringLiteral("userName"), p.name}}},
                                 {QStringLiteral("workItemNum"), workItemNum(s, w)},
                                 {QStringLiteral("taskType"), w.workType}});
-    }, [](const DevRequest& r, DevState&, const elite::FollowedTask& t) { return DevResponse::ok(elite::workItems(r, t)); });
+    }, [](const DevRequest& r, DevState& s, const elite::FollowedTask& t) { return DevResponse::ok(elite::workItems(s, r, t)); });
 });
 
 } // namespace

@@ -34,11 +34,15 @@ QJsonObject eliteInfo(QJsonObject elite)
     return elite;
 }
 
-// A page of an elite class's tasks as its timeline lists them: by the class's teacher, to the class.
-QJsonArray taskPage(const DevState& s, const QList<QJsonObject>& tasks, const QJsonObject& publisher, const QJsonObject& classRecord)
+// A page of an elite class's tasks as its timeline lists them: by the class's teacher, to the
+// class, each counting its pupils and finishers as its completion detail does.
+QJsonArray taskPage(const DevState& s, const QString& eliteId, const QList<QJsonObject>& tasks, const QJsonObject& publisher, const QJsonObject& classRecord)
 {
     QJsonArray out;
     for (QJsonObject t : tasks) {
+        const elite::Finishers count = elite::finishers(s, eliteId, str(t, "taskId"));
+        t.insert(QStringLiteral("studentCount"), QString::number(count.total));
+        t.insert(QStringLiteral("finishedCount"), QString::number(count.done));
         const qint64 deadline = elite::deadlineOf(t);
         t.insert(QStringLiteral("endTime"), QString::number(deadline));
         t.insert(QStringLiteral("expireStatus"), deadline > s.now() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -189,7 +193,7 @@ const DevRegistrar cloudLearnHandlersRegistrar([](DevServer& server) {
             const QJsonObject classRecord{{QStringLiteral("classId"), str(heading, "classId")},
                                           {QStringLiteral("className"), str(heading, "className")},
                                           {QStringLiteral("userCount"), str(heading, "userCount")}};
-            page = taskPage(s, learning.eliteTasks(*eliteId, subjectId, before, kPageSize), publisher, classRecord);
+            page = taskPage(s, *eliteId, learning.eliteTasks(*eliteId, subjectId, before, kPageSize), publisher, classRecord);
         } else if (*type == u"1") {
             // Class replay: the homework and teaching tasks the teachers published to the
             // student's own class; each card opens as the student's own homework.

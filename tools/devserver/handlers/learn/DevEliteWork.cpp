@@ -23,6 +23,17 @@ std::optional<FollowedTask> followedTask(const DevState& s, const QString& userI
 
 qint64 deadlineOf(const QJsonObject& task) { return str(task, "publishTime").toLongLong() + kWeek; }
 
+Finishers finishers(const DevState& s, const QString& eliteId, const QString& taskId)
+{
+    Finishers out;
+    for (const DevLearningStore::ElitePupil& p : DevLearningStore(s).elitePupils(eliteId, taskId)) {
+        ++out.total;
+        if (p.finished != 0)
+            ++out.done;
+    }
+    return out;
+}
+
 QJsonObject finishStatus(const DevState& s, const DevRequest& r, const FollowedTask& t)
 {
     // Every count of the completion detail is counted from its two lists: the class's pupils
@@ -65,8 +76,9 @@ QJsonObject finishStatus(const DevState& s, const DevRequest& r, const FollowedT
         .toObject();
 }
 
-QJsonObject workItems(const DevRequest& r, const FollowedTask& t)
+QJsonObject workItems(const DevState& s, const DevRequest& r, const FollowedTask& t)
 {
+    const Finishers count = finishers(s, str(t.elite, "eliteId"), str(t.task, "taskId"));
     // The page shows files only under items: the task's resources come as one item holding them.
     const QJsonArray files = arr(t.task, "resources");
     QJsonArray items;
@@ -76,7 +88,7 @@ QJsonObject workItems(const DevRequest& r, const FollowedTask& t)
                                  {QStringLiteral("files"), files}});
     const QJsonObject answer{{QStringLiteral("englishWords"), str(t.task, "englishWords")},
                              {QStringLiteral("requireCommitType"), QStringLiteral("0")},
-                             {QStringLiteral("workStudentNum"), str(t.elite, "userCount")},
+                             {QStringLiteral("workStudentNum"), QString::number(count.total)},
                              {QStringLiteral("tapeFileUrl"), str(t.task, "audio")},
                              {QStringLiteral("context"), str(t.task, "content")},
                              {QStringLiteral("workItems"), items},
@@ -86,7 +98,7 @@ QJsonObject workItems(const DevRequest& r, const FollowedTask& t)
                              {QStringLiteral("subjectName"), str(t.task, "courseName")},
                              {QStringLiteral("publishTime"), str(t.task, "publishTime")},
                              {QStringLiteral("requireCommitTime"), QString::number(deadlineOf(t.task))},
-                             {QStringLiteral("workSubStudentNum"), QStringLiteral("0")},
+                             {QStringLiteral("workSubStudentNum"), QString::number(count.done)},
                              {QStringLiteral("user"), QJsonObject{{QStringLiteral("userIcon"), str(t.elite, "chargeImg")},
                                                                   {QStringLiteral("userId"), str(t.elite, "chargeId")},
                                                                   {QStringLiteral("userName"), str(t.elite, "chargeName")}}},

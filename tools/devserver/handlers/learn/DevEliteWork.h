@@ -20,8 +20,16 @@ std::optional<FollowedTask> followedTask(const DevState& s, const QString& userI
 // An elite task is open for a week after it was published.
 qint64 deadlineOf(const QJsonObject& task);
 
+// How many pupils the class has and how many of them have finished the task: every answer
+// that counts them counts as the completion detail does.
+struct Finishers {
+    qsizetype done = 0;
+    qsizetype total = 0;
+};
+Finishers finishers(const DevState& s, const QString& eliteId, const QString& taskId);
+
 // The answers of the completion detail's two requests about the task.
 QJsonObject finishStatus(const DevState& s, const DevRequest& r, const FollowedTask& t);
-QJsonObject workItems(const DevRequest& r, const FollowedTask& t);
+QJsonObject workItems(const DevState& s, const DevRequest& r, const FollowedTask& t);
 
 } // namespace dev::elite
