@@ -79,10 +79,11 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil(done));
         h->settle();
     }
-    // The busy message of a request is gone: its answer has been handled.
+    // The busy message of a request is gone and no reply is still on its way: its answer has been
+    // handled, not merely not yet shown for.
     void waitForAnswer()
     {
-        waitFor([&] { return !h->hudTexts().contains(QStringLiteral("加载中...")); });
+        waitFor([&] { return pendingReplies().isEmpty() && !h->hudTexts().contains(QStringLiteral("加载中...")); });
     }
 
     void signInTeacher()

@@ -375,7 +375,7 @@ TEST_F(ResourceTest, FailedFilesAreNotRegisteredAndStayToBeTriedAgain)
     for (int i = 0; i < 6; ++i)
         server().queueFault(kExist, dev::Fault::Http500);
     h->tap(panel()->uploadButton());
-    waitFor([&] { return server().requestCount(kExist) == 13 && h->hudText() == QStringLiteral("有文件上传失败"); });
+    waitFor([&] { return server().requestCount(kExist) == 13 && pendingReplies().isEmpty() && h->hudText() == QStringLiteral("有文件上传失败"); });
     EXPECT_EQ(server().requestCount(kDisk), 1);
     EXPECT_EQ(panel()->count(), 1);
 

@@ -45,7 +45,7 @@ protected:
     QJsonObject sendAndWait(int count)
     {
         h->tap(vc->rightButton());
-        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kQuick) == count && h->hudText() != QStringLiteral("加载中..."); }));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kQuick) == count && pendingReplies().isEmpty() && h->hudText() != QStringLiteral("加载中..."); }));
         h->settle();
         return server().lastRequest(kQuick).keys;
     }

@@ -54,7 +54,7 @@ protected:
         list->setChildrenInfo(storeChild());
         const int before = server().requestCount(kStorePath);
         push(list);
-        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kStorePath) > before && h.hudText() != QStringLiteral("加载中..."); }));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStorePath, before) && h.hudText() != QStringLiteral("加载中..."); }));
         h.settle();
         return list;
     }

@@ -44,7 +44,7 @@ protected:
         nav = new ZVNavigationController(hub);
         h.open(nav);
         ASSERT_TRUE(zvtest::waitUntil([&] {
-            return server().requestCount("appCenter/getUserLearnApp") > before && h.hudText() != QStringLiteral("加载中...");
+            return answeredSince("appCenter/getUserLearnApp", before) && h.hudText() != QStringLiteral("加载中...");
         }));
         h.settle();
     }

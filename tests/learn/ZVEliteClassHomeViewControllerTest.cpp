@@ -536,7 +536,7 @@ TEST_F(Timeline, LaterPagesFollowTheLastTaskUntilAnEmptyPageEndsTheList)
         f.arrange(server());
         const int before = server().requestCount(kTaskPath);
         screen->loadMoreData();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kTaskPath) > before && h.hudText() == f.toast; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kTaskPath, before) && h.hudText() == f.toast; }));
         EXPECT_EQ(screen->dataSource().size(), 6);
         h.advance(1);
     }

@@ -41,7 +41,7 @@ protected:
         list->setChildrenInfo(child);
         const int before = server().requestCount(kListPath);
         push(list);
-        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kListPath) > before && h.hudText() != QStringLiteral("加载中..."); }));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(kListPath, before) && h.hudText() != QStringLiteral("加载中..."); }));
         h.settle();
         return list;
     }
@@ -51,7 +51,7 @@ protected:
         about->setEliteId(eliteId);
         const int before = server().requestCount(kAboutPath);
         push(about);
-        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kAboutPath) > before && h.hudText() != QStringLiteral("加载中..."); }));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(kAboutPath, before) && h.hudText() != QStringLiteral("加载中..."); }));
         h.settle();
         return about;
     }

@@ -43,8 +43,11 @@ protected:
     {
         auto* screen = new ZVEnglishLearnViewController();
         screen->setChildrenInfo(std::move(child));
+        const int asked = server().requestCount("appCenter/getSpokenEnglishType");
         push(screen);
-        EXPECT_TRUE(zvtest::waitUntil([&] { return h.hudText() != QStringLiteral("加载中..."); }));
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            return answeredSince("appCenter/getSpokenEnglishType", asked) && h.hudText() != QStringLiteral("加载中...");
+        }));
         h.settle();
         return screen;
     }
@@ -57,7 +60,7 @@ protected:
         push(types);
         // Until the request is out the busy message may not show yet, so wait for both.
         EXPECT_TRUE(zvtest::waitUntil([&] {
-            return server().requestCount("appCenter/getSpokenEnglishType") > asked && h.hudText() != QStringLiteral("加载中...");
+            return answeredSince("appCenter/getSpokenEnglishType", asked) && h.hudText() != QStringLiteral("加载中...");
         }));
         h.settle();
         return types;

@@ -260,7 +260,7 @@ protected:
             records->setBankId(bankId);
         push(records);
         EXPECT_TRUE(zvtest::waitUntil([&] {
-            return server().requestCount("cloudWork/GetMyChallengeRecord") > before && h.hudText() != u"正在加载...";
+            return answeredSince("cloudWork/GetMyChallengeRecord", before) && h.hudText() != u"正在加载...";
         }));
         h.settle();
         return records;

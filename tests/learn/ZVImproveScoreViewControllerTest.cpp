@@ -152,7 +152,7 @@ TEST_F(Improve, FailedLoadsOfTheHomeAndTheCourseSayWhy)
                 screen = lessons;
             }
             push(screen);
-            ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QLatin1String(path)) > before && h.hudText() != u"加载中..."; }));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(QLatin1String(path), before) && h.hudText() != u"加载中..."; }));
             EXPECT_EQ(h.hudText(), failure.toast);
             h.advance(2);
         }

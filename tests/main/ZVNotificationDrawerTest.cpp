@@ -131,7 +131,7 @@ TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrde
     server().queueAnswer("notify/MarkHaveReadMessage", {{"state", "0"}});
     auto* second = static_cast<ZVNotificationTableViewCell*>(drawer->tableView()->cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(h.tap(second->alreadyButton()));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/MarkHaveReadMessage") == 1; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount("notify/MarkHaveReadMessage") == 1 && pendingReplies().isEmpty(); }));
     EXPECT_EQ(server().lastRequest("notify/MarkHaveReadMessage").keys.value("notificationIds").toString(), QStringLiteral("b1"));
     h.settle();
     EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 3) << "a refused mark reloads nothing";

@@ -46,7 +46,7 @@ protected:
     {
         const int before = server().requestCount(path);
         h.tap(button);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) > before && shown(); })) << path.toStdString();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, before) && shown(); })) << path.toStdString();
         h.settle();
     }
     // The code the server "sent" to the number.
