@@ -59,6 +59,7 @@ protected:
 private:
     void done();
     void updateIndicator();
+    void riseOverNativeSurfaces();
     Mode m_mode = Mode::Indeterminate;
     QString m_labelText;
     QString m_detailsText;
