@@ -8,9 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
-
-#include <algorithm>
 
 namespace ui {
 
@@ -248,32 +245,7 @@ void HUDView::layoutSubviews()
         y += label.height + kPadding;
     m_details->setHidden(details.height <= 0);
     m_details->setFrame({m_box.x() + kMargin, y, m_box.width() - 2 * kMargin, details.height});
-    riseOverNativeSurfaces();
     update();
-}
-
-// A native surface in the HUD's view (a playing video's) is drawn over whatever the window
-// paints there, the HUD included. Over one, the HUD becomes a surface of its own, cut to its
-// box so that the picture around it still shows. A dimming HUD stays as it is: cut, it would
-// dim nothing, and uncut, it would blank the picture.
-void HUDView::riseOverNativeSurfaces()
-{
-    QWidget* host = parentWidget();
-    if (!host || m_dim)
-        return;
-    if (!testAttribute(Qt::WA_NativeWindow)) {
-        const auto widgets = host->findChildren<QWidget*>();
-        const bool covered = std::any_of(widgets.begin(), widgets.end(), [this](QWidget* w) {
-            return w != this && !isAncestorOf(w) && w->internalWinId() && w->isVisible();
-        });
-        if (!covered)
-            return;
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
-        setAttribute(Qt::WA_NativeWindow);
-    }
-    QPainterPath path;
-    path.addRoundedRect(m_box.toQt(), 10, 10);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void HUDView::draw(QPainter& p, const Rect& rect)

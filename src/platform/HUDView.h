@@ -59,7 +59,6 @@ protected:
 private:
     void done();
     void updateIndicator();
-    void riseOverNativeSurfaces();
     Mode m_mode = Mode::Indeterminate;
     QString m_labelText;
     QString m_detailsText;

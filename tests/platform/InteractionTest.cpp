@@ -18,7 +18,6 @@
 #include "ViewController.h"
 #include "Window.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -140,43 +139,6 @@ TEST_F(Screen, BusyHUDCoversTheViewAndSwallowsTaps)
     h.tap(button);
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(HUDView::hideHUDForView(vc->view(), true));
-}
-
-// A native surface (a playing video's) is drawn over whatever the window paints there: a HUD
-// over a view that holds one must be a surface of its own, cut to its box so that the rest
-// of the picture still shows; elsewhere it stays painted with the window.
-TEST_F(Screen, AHUDOverANativeSurfaceIsItsOwnSurfaceCutToItsBox)
-{
-    for (const bool surface : {false, true}) {
-        SCOPED_TRACE(surface ? "over a native surface" : "over painted views");
-        auto* picture = new View(Rect{0, 64, 320, 504});
-        vc->view()->addSubview(picture);
-        if (surface) {
-            auto* native = new QWidget(picture);
-            native->setGeometry(0, 0, 320, 504);
-            // As a video widget's window container: native, its ancestors painted.
-            native->setAttribute(Qt::WA_DontCreateNativeAncestors);
-            native->setAttribute(Qt::WA_NativeWindow);
-            native->show();
-        }
-        HUDView* hud = HUDView::showHUDAddedTo(vc->view(), true);
-        hud->setLabelText(QStringLiteral("没有可用的声音设备，无法播放"));
-        hud->setMode(HUDView::Mode::Text);
-        hud->setRemoveFromSuperViewOnHide(true);
-        h.settle();
-        EXPECT_EQ(hud->testAttribute(Qt::WA_NativeWindow), surface);
-        if (surface) {
-            const QRect box = hud->mask().boundingRect();
-            EXPECT_FALSE(box.isEmpty());
-            EXPECT_TRUE(hud->rect().contains(box));
-            EXPECT_LT(box.width() * box.height(), hud->width() * hud->height() / 2);
-            EXPECT_TRUE(box.contains(hud->label()->frame().toQt().toRect()));
-        } else {
-            EXPECT_TRUE(hud->mask().isEmpty());
-        }
-        HUDView::hideHUDForView(vc->view(), false);
-        picture->removeFromSuperview();
-    }
 }
 
 TEST_F(Screen, ToastHidesItselfAfterItsDelayAndHidingTakesTheFrontMostFirst)
