@@ -91,14 +91,26 @@ void ZVMoviePlayerViewController::observe()
 
 // The video has sound and the picture plays without a sound device; that its sound cannot be
 // heard is said once, in the words of the audio players, however often a player is made again.
-// On the window: the page's own view may not be in one yet, and the video surface covers
-// whatever lies in the page.
+// On the window, over the page and its video surface. Known before the page is on screen, it
+// waits until it is: a toast laid on the window then would lie under the page as it comes.
 void ZVMoviePlayerViewController::tellIfSilent()
 {
     if (m_toldSilent || platform::AudioSession::sharedInstance().canPlaySound())
         return;
+    if (!isAppeared()) {
+        m_silentUntold = true;
+        return;
+    }
     m_toldSilent = true;
-    ZVHUD::showError(ZVSoundDevice::noOutputText(), view()->window() ? view() : nullptr);
+    m_silentUntold = false;
+    ZVHUD::showError(ZVSoundDevice::noOutputText(), view());
+}
+
+void ZVMoviePlayerViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (m_silentUntold)
+        tellIfSilent();
 }
 
 void ZVMoviePlayerViewController::viewDidLoad()

@@ -32,6 +32,7 @@ public:
     ZVAlphaNavigationBar* navBar() const { return m_navBar; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
@@ -50,5 +51,7 @@ private:
     bool m_closing = false;
     bool m_toldSilent = false;
     bool m_askedFile = false;
+    // Known to be silent before the page was on screen: said once it is.
+    bool m_silentUntold = false;
     quint64 m_retryTask = 0;
 };

@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "Window.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -267,6 +268,46 @@ TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
         vc->dismissViewControllerAnimated(false);
         h.advance(0.5);
     }
+    platform::AudioSession::sharedInstance().setDevicesForTesting(true, true);
+}
+
+// The file may say that it has sound before the page is on screen: the toast then waits for
+// the page, rather than lying on the window under the page as it comes.
+TEST_F(VideoPage, SoundKnownBeforeThePageShowsIsToldOverThePage)
+{
+    platform::MoviePlayer::setFactory({});
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("sound.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc=duration=1:size=64x48:rate=10"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),
+                  QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
+    auto* page = new ZVMoviePlayerViewController();
+    page->setUrl(QUrl::fromLocalFile(clip).toString());
+    vc->presentViewController(page, true);
+    // The file is read and its answer handed over while the page is still on its way.
+    platform::dispatch::waitForGlobal();
+    QCoreApplication::processEvents();
+    h.advance(0.5);
+    ASSERT_TRUE(page->isAppeared());
+    h.settle();
+    const QList<ui::HUDView*> huds = ui::HUDView::visibleHUDs(h.window());
+    ASSERT_EQ(huds.size(), 1);
+    EXPECT_EQ(huds.first()->labelText(), ZVSoundDevice::noOutputText());
+    // Front-most in the window, over the page.
+    ui::View* pageInWindow = page->view();
+    while (pageInWindow && pageInWindow->superview() != h.window())
+        pageInWindow = pageInWindow->superview();
+    ASSERT_TRUE(pageInWindow);
+    const QList<ui::View*> front = h.window()->subviews();
+    EXPECT_GT(front.indexOf(huds.first()), front.indexOf(pageInWindow));
+    vc->dismissViewControllerAnimated(false);
+    h.advance(0.5);
     platform::AudioSession::sharedInstance().setDevicesForTesting(true, true);
 }
 
