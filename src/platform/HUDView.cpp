@@ -8,6 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -245,7 +249,51 @@ void HUDView::layoutSubviews()
         y += label.height + kPadding;
     m_details->setHidden(details.height <= 0);
     m_details->setFrame({m_box.x() + kMargin, y, m_box.width() - 2 * kMargin, details.height});
+    // Asked once the one who shows the HUD has said all of it (whether it dims above all).
+    if (testAttribute(Qt::WA_NativeWindow))
+        riseOverNativeSurfaces();
+    else if (!m_riseAsked) {
+        m_riseAsked = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_riseAsked = false;
+            riseOverNativeSurfaces();
+        }, Qt::QueuedConnection);
+    }
     update();
+}
+
+// A surface of its own inside the window (a playing video's) is drawn over whatever the window
+// paints there, the HUD included. Over one, the HUD becomes a surface of its own too, made
+// after it and so above it, cut to its box so that the picture around the box still shows. A
+// dimming HUD stays painted with the window: cut, it would dim nothing; whole, it would blank
+// the picture.
+void HUDView::riseOverNativeSurfaces()
+{
+    if (m_dim || !parentWidget())
+        return;
+    if (!testAttribute(Qt::WA_NativeWindow)) {
+        const QWindow* top = QWidget::window()->windowHandle();
+        if (!top)
+            return;
+        const QRect box = m_box.toQt().toAlignedRect().translated(mapTo(QWidget::window(), QPoint(0, 0)));
+        const auto surfaces = top->findChildren<QWindow*>();
+        const bool covered = std::any_of(surfaces.begin(), surfaces.end(), [&](const QWindow* w) {
+            if (!w->isVisible())
+                return false;
+            const QRect shown(top->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->size());
+            return shown.intersects(box);
+        });
+        if (!covered)
+            return;
+        // Qt would make every sibling a surface too: the screens beside the HUD, made after
+        // the picture's surface and as large as the window, would then cover the picture.
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+    }
+    QPainterPath path;
+    path.addRoundedRect(m_box.toQt(), 10, 10);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void HUDView::draw(QPainter& p, const Rect& rect)

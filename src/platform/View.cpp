@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 #include <cmath>
 
 namespace ui {
@@ -492,6 +493,7 @@ void View::updateVisibility()
     const bool passThrough = !m_interaction || (visible && !modelVisible);
     if (testAttribute(Qt::WA_TransparentForMouseEvents) != passThrough)
         setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);
+    passTapsAtItsSurface();
     if (!parentWidget() && !m_isWindow)
         return;   // never shown as a window of its own
     if (!modelVisible) {
@@ -647,8 +649,20 @@ void View::sizeToFit()
 
 void View::draw(QPainter&, const Rect&) {}
 
+// A view that is a surface of its own gets its taps from the window system, not through its
+// window: one that lets taps through lets them through there too.
+void View::passTapsAtItsSurface()
+{
+    QWindow* own = isWindow() ? nullptr : windowHandle();
+    const bool through = testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (own && own->flags().testFlag(Qt::WindowTransparentForInput) != through)
+        own->setFlag(Qt::WindowTransparentForInput, through);
+}
+
 bool View::event(QEvent* e)
 {
+    if (e->type() == QEvent::WinIdChange)
+        passTapsAtItsSurface();
     if (e->type() == QEvent::LayoutRequest) {
         m_layoutPosted = false;
         if (m_needsLayout)

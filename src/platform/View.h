@@ -181,6 +181,7 @@ protected:
     void updateVisibility();
 
 private:
+    void passTapsAtItsSurface();
     friend class ViewController;
     friend class ViewAnimator;
     friend class Window;

@@ -18,6 +18,8 @@
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -139,6 +141,74 @@ TEST_F(Screen, BusyHUDCoversTheViewAndSwallowsTaps)
     h.tap(button);
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(HUDView::hideHUDForView(vc->view(), true));
+}
+
+// A surface of its own in the window (a playing video's) is drawn over whatever the window
+// paints there. A HUD whose box lies over one must be a surface of its own, above it and cut to
+// its box, without turning the screens beside it into surfaces that would cover the picture; a
+// toast still lets taps through there. Elsewhere, and when it dims, the HUD stays painted.
+TEST_F(Screen, AHUDOverANativeSurfaceIsASurfaceOfItsOwnCutToItsBox)
+{
+    enum class Surface { None, UnderTheBox, InACorner };
+    enum class Kind { Toast, Busy, Dimming };
+    struct Case {
+        const char* name;
+        Surface surface;
+        Kind kind;
+        bool own;
+    };
+    const Case cases[] = {
+        {"a toast, no surface", Surface::None, Kind::Toast, false},
+        {"a toast over a picture", Surface::UnderTheBox, Kind::Toast, true},
+        {"a busy HUD over a picture", Surface::UnderTheBox, Kind::Busy, true},
+        {"a dimming HUD over a picture", Surface::UnderTheBox, Kind::Dimming, false},
+        {"a toast beside a small picture", Surface::InACorner, Kind::Toast, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* picture = new View(c.surface == Surface::InACorner ? Rect{0, 64, 60, 40} : Rect{0, 64, 320, 504});
+        vc->view()->addSubview(picture);
+        QWindow* video = nullptr;
+        if (c.surface != Surface::None) {
+            // As a video widget holds its picture: a window of its own in a container.
+            video = new QWindow;
+            QWidget* container = QWidget::createWindowContainer(video, picture);
+            container->setGeometry(0, 0, int(picture->bounds().width()), int(picture->bounds().height()));
+            container->show();
+        }
+        auto* beside = new View(Rect{0, 0, 320, 64});
+        vc->view()->addSubview(beside);
+        h.settle();
+        HUDView* hud = HUDView::showHUDAddedTo(vc->view(), true);
+        hud->setLabelText(QStringLiteral("没有可用的声音设备，无法播放"));
+        hud->setMode(HUDView::Mode::Text);
+        hud->setDimBackground(c.kind == Kind::Dimming);
+        hud->setUserInteractionEnabled(c.kind != Kind::Toast);
+        hud->setRemoveFromSuperViewOnHide(true);
+        h.settle();
+        EXPECT_EQ(hud->internalWinId() != 0, c.own);
+        if (c.own) {
+            const QRect box = hud->mask().boundingRect();
+            EXPECT_FALSE(box.isEmpty());
+            EXPECT_TRUE(hud->rect().contains(box));
+            EXPECT_LT(box.width() * box.height(), hud->width() * hud->height() / 2);
+            EXPECT_TRUE(box.contains(hud->label()->frame().toQt().toRect()));
+            ASSERT_NE(hud->windowHandle(), nullptr);
+            EXPECT_EQ(hud->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput), c.kind == Kind::Toast);
+        } else {
+            EXPECT_TRUE(hud->mask().isEmpty());
+        }
+        for (QWidget* w : h.window()->findChildren<QWidget*>()) {
+            if (w != hud) {
+                EXPECT_EQ(w->internalWinId(), 0u) << w->metaObject()->className() << " became a surface";
+            }
+        }
+        HUDView::hideHUDForView(vc->view(), false);
+        beside->removeFromSuperview();
+        picture->removeFromSuperview();
+        delete video;
+        h.settle();
+    }
 }
 
 TEST_F(Screen, ToastHidesItselfAfterItsDelayAndHidingTakesTheFrontMostFirst)

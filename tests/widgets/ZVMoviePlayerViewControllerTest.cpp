@@ -248,11 +248,15 @@ TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
         ASSERT_EQ(ffmpeg.exitCode(), 0);
         platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
         QStringList told;
+        bool overThePicture = false;
         const auto look = [&] {
             h.settle();
             for (ui::HUDView* hud : ui::HUDView::visibleHUDs(h.window()))
-                if (hud->superview() == h.window() && !told.contains(hud->labelText()))
+                if (hud->superview() == h.window() && !told.contains(hud->labelText())) {
                     told << hud->labelText();
+                    // The picture is a surface of its own, drawn over what the window paints.
+                    overThePicture = hud->internalWinId() != 0;
+                }
         };
         auto* page = present(QUrl::fromLocalFile(clip).toString());
         ASSERT_TRUE(zvtest::waitUntil([&] {
@@ -263,6 +267,7 @@ TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
         platform::dispatch::waitForGlobal();
         look();
         EXPECT_EQ(told, sound ? QStringList{ZVSoundDevice::noOutputText()} : QStringList{});
+        EXPECT_EQ(overThePicture, sound);
         h.advance(ZVHUD::maximumToastDuration + 0.5);
         EXPECT_EQ(h.hudText(), QString()) << "said once";
         vc->dismissViewControllerAnimated(false);
