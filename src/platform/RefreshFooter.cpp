@@ -111,7 +111,6 @@ void RefreshFooter::endRefreshingWithRows(qsizetype rows, bool firstPage)
     if (firstPage) {
         m_fullPage = 0;
         m_logic.resetNoMoreData();
-        m_logic.end();
     }
     if (rows == 0 || rows < m_fullPage) {
         endRefreshingWithNoMoreData();
