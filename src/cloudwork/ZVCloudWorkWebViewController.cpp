@@ -2,6 +2,7 @@
 
 #include "Font.h"
 #include "Label.h"
+#include "ReplyCheck.h"
 #include "Screen.h"
 #include "WebView.h"
 #include "ZVCommonFunctions.h"
@@ -88,10 +89,16 @@ void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
     QPointer<ZVCloudWorkWebViewController> self(this);
     connect(reply, &QNetworkReply::finished, this, [self, reply] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!self || !self->m_webView || reply->error() != QNetworkReply::NoError || status != 200)
+        if (!self || !self->m_webView)
             return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray text = reply->readAll();
+        // An empty page, or part of the text shown as the whole, would not say that it failed.
+        if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, text.size())) {
+            ZVHUD::showError(QStringLiteral("加载失败"), self->view());
+            return;
+        }
         // Shown as UTF-8 whatever the server declares, so Chinese text reads as written.
-        self->m_webView->loadData(reply->readAll(), QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
+        self->m_webView->loadData(text, QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
     });
 }

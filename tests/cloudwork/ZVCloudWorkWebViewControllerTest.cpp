@@ -79,6 +79,23 @@ TEST_F(CloudWorkWeb, PlainTextIsFetchedAndShownAsUTF8UnderTheFileName)
     EXPECT_EQ(upper->urlRequest(), QUrl(fileURL(QStringLiteral("files/docs/GUIDE.TXT"))));
 }
 
+// A text file that is not there, or whose answer is cut short, says that it failed rather than
+// leaving the page empty or showing part of the text as the whole.
+TEST_F(CloudWorkWeb, PlainTextThatCannotBeFetchedWholeSaysItFailed)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "not there");
+        const QString path = cut ? QStringLiteral("files/docs/long.txt") : QStringLiteral("files/docs/missing.txt");
+        if (cut)
+            server().queueFault(path, dev::Fault::Drop);
+        auto* vc = open(fileURL(path), QStringLiteral("作业说明.txt"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !h->hudText().isEmpty(); }, 30000));
+        EXPECT_EQ(h->hudText(), QStringLiteral("加载失败"));
+        EXPECT_EQ(pageText(vc), QString());
+        h->advance(5);
+    }
+}
+
 TEST_F(CloudWorkWeb, AnUploadedPageIsShownWithoutRunningItsScripts)
 {
     serve(QStringLiteral("files/docs/answer.html"),
