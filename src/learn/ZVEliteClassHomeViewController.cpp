@@ -283,6 +283,7 @@ void ZVEliteClassHomeViewController::loadMoreData()
             if (!self)
                 return;
             if (result->state != u"1") {
+                self->endLoadingMore();
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
                 return;
             }
@@ -300,9 +301,18 @@ void ZVEliteClassHomeViewController::loadMoreData()
             self->m_tableView->reloadData();
         },
         [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (!self)
+                return;
+            self->endLoadingMore();
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
         });
+}
+
+// A next page that did not come leaves the footer ready to ask for it again.
+void ZVEliteClassHomeViewController::endLoadingMore()
+{
+    if (ui::RefreshFooter* footer = m_tableView->refreshFooter())
+        footer->endRefreshing();
 }
 
 void ZVEliteClassHomeViewController::reloadData()

@@ -82,6 +82,7 @@ public:
 
     void loadDataWithIndex(qint64 index);
     void loadMoreData();
+    void endLoadingMore();
     void reloadData();
     virtual void reloadClassInfoData();
     void chooseCourse();

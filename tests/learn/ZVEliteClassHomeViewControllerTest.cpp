@@ -530,19 +530,19 @@ TEST_F(Timeline, LaterPagesFollowTheLastTaskUntilAnEmptyPageEndsTheList)
     EXPECT_EQ(footer->state(), ui::RefreshState::Idle);
     EXPECT_EQ(screen->timeline(), QStringLiteral("1699999999990"));
 
-    // Refusals and lost pages keep the list and say so.
+    // Refusals and lost pages keep the list, say so and leave the footer ready to ask again.
     for (const FailedAnswer& f : failedAnswers(kTaskPath, QStringLiteral("稍后再试"), QStringLiteral("加载失败"))) {
         SCOPED_TRACE(f.name);
         f.arrange(server());
         const int before = server().requestCount(kTaskPath);
-        screen->loadMoreData();
+        footer->beginRefreshing();
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kTaskPath, before) && h.hudText() == f.toast; }));
         EXPECT_EQ(screen->dataSource().size(), 6);
+        EXPECT_EQ(footer->state(), ui::RefreshState::Idle);
         h.advance(1);
     }
 
     server().queueAnswer(kTaskPath, page({}));
-    footer->endRefreshing();
     footer->beginRefreshing();
     ASSERT_TRUE(zvtest::waitUntil([&] { return footer->state() == ui::RefreshState::NoMoreData; }));
     EXPECT_EQ(screen->dataSource().size(), 6);
