@@ -270,7 +270,7 @@ void ZVSubmitHomeWorkViewController::drawSound()
     const ui::Rect strip(15, 17, 280, 80);
     player->setFrame(strip);
     m_voiceView->addSubview(player);
-    // The delete button sits on the player's top edge, 250 in, half above it. A view is cut to
+    // The delete button sits on the player's top edge, 250 in, 10 above it. A view is cut to
     // its superview's rectangle, so the button lives in the voice area, placed by the player,
     // and leaves with it.
     m_soundDeleteButton = new ui::Button({strip.x() + 250, strip.y() - 10, 30, 30}, ui::Button::Type::System);

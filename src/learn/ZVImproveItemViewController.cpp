@@ -57,9 +57,10 @@ void ZVImproveItemViewController::viewDidLoad()
 void ZVImproveItemViewController::pageDidFinishLoad()
 {
     // Every finished load starts a countdown of its own and begins the attempt again; a countdown
-    // started before runs on to its end.
+    // started before runs on to its end. A page only looked at is no attempt and counts nothing.
     m_beganTime = ZVImprovePage::nowText();
-    startTime();
+    if (!isViewOnly())
+        startTime();
 }
 
 void ZVImproveItemViewController::startTime()
