@@ -334,6 +334,12 @@ void DevServer::queueFault(const QString& path, Fault fault, const QString& mess
         r.unanswered = true;
         break;
     }
+    // Only an envelope tells a repeat from a new request: a raw path's repeat would be applied again.
+    if (fault == Fault::DropAfterApplying) {
+        std::lock_guard lock(m_mutex);
+        if (m_rawHandlers.count(path))
+            qWarning("DropAfterApplying on %s, which carries no envelope: a repeat is applied again", qPrintable(path));
+    }
     queueResponse(path, r);
 }
 

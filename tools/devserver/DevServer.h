@@ -71,7 +71,8 @@ struct DevResponse {
 // Drop: the answer is cut part-way, nothing applied. DropAfterApplying: the handler runs and keeps
 // its writes, then the connection closes before a byte of the answer is out. Either way the fault
 // holds for every attempt of that one request: a client sending the same envelope again is
-// dropped again, or, once applied, given the answer it lost, never the next queued answer.
+// dropped again, or, once applied, given the answer it lost, never the next queued answer. The
+// raw paths (uploads, pushes, the question bank) carry no envelope, so a repeat there is new.
 enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop, DropAfterApplying };
 
 class DevServer;

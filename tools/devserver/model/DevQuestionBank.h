@@ -29,8 +29,8 @@ public:
     //    unit fits each of the "estimates" ([text, unit]);
     //  - "sum": sums or differences ("op" "+", "-" or "±") of numbers from "min" to "max" in
     //    steps of "step";
-    //  - "pairs": each of the "pairs" ([a, b]) asked both ways, with the templates "ask" (%1 is a,
-    //    the answer b) and "askBack" (%1 is b, the answer a).
+    //  - "pairs": the "pairs" ([a, b]) asked in turn one way and the other, with the templates
+    //    "ask" (%1 is a, the answer b) and "askBack" (%1 is b, the answer a).
     // An unknown or empty topic asks two-digit sums.
     static QList<DevQuestion> questions(const QString& bankId, const QJsonObject& topic, int count);
     // The badge (4 to 10) and its words that a challenge earns by its share of right answers.

@@ -243,9 +243,11 @@ void DevSchoolStore::setTeacherSubject(const QString& teacherId, const QString& 
     if (subjectName.isEmpty() || p.duty != u"TEACHER" || !(p.position.isEmpty() || p.position.endsWith(QStringLiteral("老师"))))
         return;
     const QString position = subjectName + QStringLiteral("老师");
-    Sql::run(m_s, QStringLiteral("UPDATE people SET position = ? WHERE user_id = ?"), {position, teacherId});
+    // An account's post is written with the person's; one without an account has only the person.
     if (const auto a = accountByUserId(teacherId))
         setAccountValue(a->name, QStringLiteral("user"), QStringLiteral("positionName"), position);
+    else
+        Sql::run(m_s, QStringLiteral("UPDATE people SET position = ? WHERE user_id = ?"), {position, teacherId});
 }
 
 void DevSchoolStore::setAccountValue(const QString& name, const QString& part, const QString& key, const QString& value) const
