@@ -9,7 +9,8 @@
 
 double ZVCommitFrames::infoViewHeight(double text, bool foldButton)
 {
-    const double answerTop = ZVWorkInfoView::kEnglishTop + kAnswerConstraint;
+    // The head hides its English words: the answer text moves up into their room.
+    const double answerTop = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::kPlainDescriptionConstraint;
     return answerTop + text + (foldButton ? ZVWorkInfoView::kFoldGap + ZVWorkInfoView::kFoldHeight : 0);
 }
 

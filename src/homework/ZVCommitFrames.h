@@ -14,8 +14,6 @@ class ZVCommitFrames {
 public:
     static std::shared_ptr<ZVCommitFrames> framesFromCommituser(ZVCommituser& commituser);
 
-    // The space between the (hidden) English words of the head and the answer text.
-    static constexpr double kAnswerConstraint = -23;
     // Each part below the answer text hangs this far below the one above it.
     static constexpr double kPartGap = 15;
     // The grade text and the praise and comment buttons: 20 below the parts, 20 high.

@@ -32,9 +32,10 @@ double workFramesFoldedHeight(const QString& text, double screenWidth)
 // card shows those chips).
 double detailHeaderChipsBottom(ZVWork& work, qint64 type, bool audio, double W)
 {
-    double top = ZVWorkInfoView::kEnglishTop - 23;
+    double top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::kPlainDescriptionConstraint;
     if (type == 7)
-        top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::englishHeight(work.englishWords, W) + 20;
+        top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::englishHeight(work.englishWords, W)
+            + ZVWorkInfoView::kEnglishDescriptionConstraint;
     const QString content = work.content();
     const bool longText = ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(content, W);
     double y = 20 + top + ZVWorkInfoView::descriptionHeight(content, W, longText && work.contentExpand ? 0 : 2);

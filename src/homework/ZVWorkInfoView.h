@@ -47,9 +47,12 @@ public:
     // has the fold button anything to show or hide.
     bool descriptionNeedsMoreThanTwoLines(double width) const;
 
-    // Where the description's label starts when no English words show (the constraint is the
-    // space between them), and the room the fold button takes under it.
+    // The English words' top; the description starts the constraint below their bottom. The
+    // constraint under words that show, and under hidden ones (negative: the description moves
+    // up into the room they leave). Below: the room the fold button takes under the description.
     static constexpr double kEnglishTop = 89;
+    static constexpr double kEnglishDescriptionConstraint = 20;
+    static constexpr double kPlainDescriptionConstraint = -23;
     static constexpr double kFoldGap = 5;
     static constexpr double kFoldHeight = 25;
     // The description as this view lays it out in a head `viewWidth` wide: its height with at
@@ -87,5 +90,5 @@ private:
     ui::Label* m_englishScore = nullptr;
     QList<ui::Button*> m_scores;
     qint64 m_currentSelectIndex = -1;
-    double m_descripteConstraint = -23;
+    double m_descripteConstraint = kPlainDescriptionConstraint;
 };
