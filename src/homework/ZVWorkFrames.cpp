@@ -3,7 +3,6 @@
 #include "Font.h"
 #include "NSStringZV.h"
 #include "Screen.h"
-#include "TextLayout.h"
 #include "ZVCommonMethod.h"
 #include "ZVWork.h"
 #include "ZVWorkFormat.h"
@@ -14,16 +13,6 @@ namespace {
 double workFramesTextHeight(const QString& text, double screenWidth)
 {
     return NSStringZV::sizeWIthFontWidth(text, ui::Font::systemFont(14), screenWidth - 15).height();
-}
-
-// The description as the card folds it: its first two lines, laid out as the card's label
-// lays them out (two lines of 14-point text are taller than the 35 points once reckoned).
-double workFramesFoldedHeight(const QString& text, double screenWidth)
-{
-    ui::TextLayout::Style style;
-    style.font = ui::Font::systemFont(14);
-    style.numberOfLines = 2;
-    return ui::TextLayout::measure(ui::AttributedString(text), style, screenWidth - 15).height;
 }
 
 // The bottom of the chips as the card draws them at the head of a detail: the description (two
@@ -81,8 +70,8 @@ std::shared_ptr<ZVWorkFrames> ZVWorkFrames::framesFromWork(ZVWork& work)
         frames->workContentHeight = o;
         if (work.contentExpand)
             h = english + 150 - foldRoom + o;
-        else
-            h = english + 130 - foldRoom + (o <= 40 ? o : workFramesFoldedHeight(content, W));
+        else // folded: its first two lines as the head lays them out
+            h = english + 130 - foldRoom + (o <= 40 ? o : ZVWorkInfoView::descriptionHeight(content, W, 2));
     }
     frames->workInfoViewFrame = {0, 20, W, h};
 
