@@ -121,19 +121,6 @@ void ZVWorkInfoView::setDescripteConstraint(double constant)
     setNeedsLayout();
 }
 
-bool ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(double width) const
-{
-    if (m_descripte->text().isEmpty())
-        return false;
-    const int lines = m_descripte->numberOfLines();
-    m_descripte->setNumberOfLines(0);
-    const double whole = m_descripte->sizeThatFits({width, 0}).height;
-    m_descripte->setNumberOfLines(2);
-    const double two = m_descripte->sizeThatFits({width, 0}).height;
-    m_descripte->setNumberOfLines(lines);
-    return whole > two + 0.5;
-}
-
 double ZVWorkInfoView::descriptionHeight(const QString& text, double viewWidth, int lines)
 {
     if (text.isEmpty())

@@ -43,10 +43,6 @@ public:
     double descripteConstraint() const { return m_descripteConstraint; }
     void setDescripteConstraint(double constant);
 
-    // Whether the description, laid out at that width, needs more than two lines: only then
-    // has the fold button anything to show or hide.
-    bool descriptionNeedsMoreThanTwoLines(double width) const;
-
     // The English words' top; the description starts the constraint below their bottom. The
     // constraint under words that show, and under hidden ones (negative: the description moves
     // up into the room they leave). Below: the room the fold button takes under the description.
@@ -56,8 +52,9 @@ public:
     static constexpr double kFoldGap = 5;
     static constexpr double kFoldHeight = 25;
     // The description as this view lays it out in a head `viewWidth` wide: its height with at
-    // most `lines` lines (0: all), and whether two lines cut it. Layouts worked out ahead of the
-    // view use these, so that a row is as tall as what its head draws.
+    // most `lines` lines (0: all), and whether two lines cut it (only then has the fold button
+    // anything to show or hide). Layouts worked out ahead of the view use these too, so that a
+    // row is as tall as what its head draws.
     static double descriptionHeight(const QString& text, double viewWidth, int lines);
     static bool descriptionNeedsMoreThanTwoLines(const QString& text, double viewWidth);
     // The English words' height in a head `viewWidth` wide (0 without words).

@@ -201,7 +201,7 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
     descripte->setText(work.content());
     m_workInfoView->setFrame(frames.workInfoViewFrame);
     const bool longText = scene == ZVWorkSceneDetailHeader
-        && m_workInfoView->descriptionNeedsMoreThanTwoLines(std::max(0.0, frames.workInfoViewFrame.width() - 15));
+        && ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(work.content(), frames.workInfoViewFrame.width());
     foldButton->setHidden(scene == ZVWorkSceneList || scene == ZVWorkSceneEliteList);
     descripte->setNumberOfLines(2);
     if (scene == ZVWorkSceneDetailHeader) {
