@@ -28,7 +28,6 @@ public:
 
     ui::Rect seperateFrame;     // the gap above the row
     ui::Rect workInfoViewFrame; // head picture, name, time and answer text
-    double answerHeight = 0;    // the whole answer text at 14 points (0 when blank)
     ui::Rect raiseScoreFrame;   // the badge of a score-booster answer
     ui::Rect syncClassFrame;    // the score table of a synchronous-classroom answer
     std::shared_ptr<ZVImageShowFrame> imageShowFrame; // none without attachments
