@@ -100,6 +100,5 @@ void ZVCheckAllWorkViewController::post()
                 m_delegate->didCheckAllWithClassId(this, m_classId);
             if (ui::NavigationController* nav = navigationController())
                 nav->popViewControllerAnimated(true);
-        },
-        true);
+        });
 }

@@ -1,7 +1,5 @@
 #include "ZVCommitFrames.h"
 
-#include "Font.h"
-#include "NSStringZV.h"
 #include "Screen.h"
 #include "ZVCommituser.h"
 #include "ZVWorkFormat.h"
@@ -9,7 +7,8 @@
 
 double ZVCommitFrames::infoViewHeight(double text, bool foldButton)
 {
-    const double answerTop = ZVWorkInfoView::kEnglishTop + kAnswerConstraint;
+    // The head hides its English words: the answer text moves up into their room.
+    const double answerTop = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::kPlainDescriptionConstraint;
     return answerTop + text + (foldButton ? ZVWorkInfoView::kFoldGap + ZVWorkInfoView::kFoldHeight : 0);
 }
 
@@ -26,8 +25,6 @@ std::shared_ptr<ZVCommitFrames> ZVCommitFrames::framesFromCommituser(ZVCommituse
     const QString content = c.content();
     double text = 0;
     bool fold = false;
-    if (!NSStringZV::isEmpty(content, true))
-        f->answerHeight = NSStringZV::sizeWIthFontWidth(content, ui::Font::systemFont(14), W - 76).height();
     // (A text of blanks still takes its line in the head.)
     if (!content.isEmpty()) {
         fold = c.scene == 3 && ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(content, W);

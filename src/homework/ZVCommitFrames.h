@@ -14,8 +14,6 @@ class ZVCommitFrames {
 public:
     static std::shared_ptr<ZVCommitFrames> framesFromCommituser(ZVCommituser& commituser);
 
-    // The space between the (hidden) English words of the head and the answer text.
-    static constexpr double kAnswerConstraint = -23;
     // Each part below the answer text hangs this far below the one above it.
     static constexpr double kPartGap = 15;
     // The grade text and the praise and comment buttons: 20 below the parts, 20 high.
@@ -30,7 +28,6 @@ public:
 
     ui::Rect seperateFrame;     // the gap above the row
     ui::Rect workInfoViewFrame; // head picture, name, time and answer text
-    double answerHeight = 0;    // the whole answer text at 14 points (0 when blank)
     ui::Rect raiseScoreFrame;   // the badge of a score-booster answer
     ui::Rect syncClassFrame;    // the score table of a synchronous-classroom answer
     std::shared_ptr<ZVImageShowFrame> imageShowFrame; // none without attachments

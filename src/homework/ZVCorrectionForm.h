@@ -32,14 +32,13 @@ public:
 
     // Sends the correction under the busy message; `success` runs for an accepted one. While it
     // is out the flag is up and a second send is refused, so a quick second tap on the send
-    // button does not correct twice; a refusal lowers the flag for another try. With
-    // `tellReason` a refusal shows the server's message (when it gave one), so the teacher
-    // learns why, e.g. that nothing is left to correct.
+    // button does not correct twice; a refusal lowers the flag for another try. A refusal shows
+    // the server's message (when it gave one), so the teacher learns why, e.g. that nothing is
+    // left to correct.
     template <class Result>
     static void send(ui::ViewController* screen, bool* sending,
                      void (*request)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure),
-                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, std::function<void()> success,
-                     bool tellReason = false)
+                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, std::function<void()> success)
     {
         if (*sending)
             return;
@@ -48,12 +47,12 @@ public:
         QPointer<ui::ViewController> self(screen);
         request(
             ZVBaseHTTPParam::paramWithDict(keys),
-            [self, sending, tellReason, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
+            [self, sending, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
                 if (!self)
                     return;
                 *sending = false;
                 if (!accepted(*result)) {
-                    showFailure(self, tellReason ? result->message : QString());
+                    showFailure(self, result->message);
                     return;
                 }
                 hideBusy(self);

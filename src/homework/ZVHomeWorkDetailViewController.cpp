@@ -113,12 +113,9 @@ void ZVHomeWorkDetailViewController::viewWillDisappear(bool animated)
 
 void ZVHomeWorkDetailViewController::contentView()
 {
-    if (!m_commit->frames)
-        m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
     // This screen's layout has no comment area but keeps the praise and comment row.
-    m_headerHeight = m_commit->frames->contentHeight;
     ZVWorkDetailTableViewCell* header = cell();
-    header->setFrame({0, 0, ui::Screen::mainScreen().size().width, m_headerHeight});
+    header->setFrame({0, 0, ui::Screen::mainScreen().size().width, m_commit->frames->contentHeight});
     header->configWithWork(m_commit);
     header->layoutIfNeeded();
     tableView()->setTableHeaderView(header);
@@ -133,10 +130,10 @@ void ZVHomeWorkDetailViewController::relayoutCommit()
 {
     m_commit->frames = ZVCommitFrames::framesFromCommituser(*m_commit);
     // The header grows and shrinks with the answer text as it unfolds and folds.
-    if (!m_cell || m_commit->frames->contentHeight == m_headerHeight)
+    const double height = m_commit->frames->contentHeight;
+    if (!m_cell || height == m_cell->frame().height())
         return;
-    m_headerHeight = m_commit->frames->contentHeight;
-    m_cell->setFrame({0, 0, m_cell->frame().width(), m_headerHeight});
+    m_cell->setFrame({0, 0, m_cell->frame().width(), height});
     tableView()->reloadData();
 }
 

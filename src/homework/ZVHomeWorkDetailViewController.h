@@ -75,5 +75,4 @@ private:
     ui::TableView* m_tableView = nullptr;
     ui::Strong<ZVWorkDetailTableViewCell> m_cell;
     CKInputView* m_inputView = nullptr;
-    double m_headerHeight = 0;
 };

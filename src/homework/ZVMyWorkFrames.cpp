@@ -3,14 +3,9 @@
 #include "Font.h"
 #include "NSStringZV.h"
 #include "Screen.h"
+#include "ZVWMLogic.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkFormat.h"
-
-QChar ZVMyWorkFrames::gradeLetter(const QString& score)
-{
-    const qint64 grade = ZVWorkFormat::integerValue(score);
-    return grade >= 1 && grade <= 4 ? QChar(u'A' + int(grade - 1)) : QChar();
-}
 
 std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetailModel& work)
 {
@@ -54,7 +49,7 @@ std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetai
     double height = frames->firstViewHeight + (last > 0 ? last + 20 : 0);
     // The teacher's grade of preview and electronic homework takes its row only once there is a
     // grade to show: the cell hides "老师评分：" until then.
-    if ((type == 1 || type == 4) && work.correctInfo && !gradeLetter(work.correctInfo->score).isNull())
+    if ((type == 1 || type == 4) && work.correctInfo && !ZVWMLogic::gradeLetter(work.correctInfo->score).isEmpty())
         height += 35;
     frames->cellHeight = height;
     return frames;

@@ -3,9 +3,6 @@
 
 #include <memory>
 
-#include <QChar>
-#include <QString>
-
 class ZVWorkDetailModel;
 
 // The heights of the own-answer row of a homework detail, worked out when the detail arrives
@@ -13,8 +10,6 @@ class ZVWorkDetailModel;
 class ZVMyWorkFrames {
 public:
     static std::shared_ptr<ZVMyWorkFrames> framesFromWork(const ZVWorkDetailModel& work);
-    // The teacher's grade as a letter: "1" to "4" read A to D; 0 and every other value none.
-    static QChar gradeLetter(const QString& score);
 
     double contentHeight = 0;   // the answer text as shown (40 while a taller one is folded)
     double firstViewHeight = 0; // finish time, best score, answer text and fold button

@@ -11,6 +11,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVImageShowView.h"
 #include "ZVMyWorkFrames.h"
+#include "ZVWMLogic.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkFormat.h"
 
@@ -170,8 +171,7 @@ void ZVMyWorkTableViewCell::configWithWork(const ZVWorkDetailModel& work)
     }
 
     const bool graded = type == 1 || type == 4;
-    const QChar letter = graded && work.correctInfo ? ZVMyWorkFrames::gradeLetter(work.correctInfo->score) : QChar();
-    m_scoreLabel->setText(letter.isNull() ? QString() : QString(letter));
+    m_scoreLabel->setText(graded && work.correctInfo ? ZVWMLogic::gradeLetter(work.correctInfo->score) : QString());
     // "老师评分：" waits for the teacher's grade: with none yet it would say nothing.
     m_scoreView->setHidden(m_scoreLabel->text().isEmpty());
     setNeedsLayout();

@@ -151,6 +151,5 @@ void ZVQuickCheckWorkViewController::post()
                 m_delegate->didFastCheckWithWorkId(this, m_workId);
             if (ui::NavigationController* nav = navigationController())
                 nav->popViewControllerAnimated(true);
-        },
-        true);
+        });
 }

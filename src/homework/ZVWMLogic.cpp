@@ -15,14 +15,19 @@ ui::AttributedString ZVWMLogic::stringFromDoneStu(int done, int total)
     return text;
 }
 
+QString ZVWMLogic::gradeLetter(const QString& score)
+{
+    const qint64 grade = ZVWorkFormat::integerValue(score);
+    return grade >= 1 && grade <= 4 ? QString(QChar(u'A' + int(grade - 1))) : QString();
+}
+
 ui::AttributedString ZVWMLogic::stringFromScore(const QString& score)
 {
     ui::AttributedString text;
     text.append(QStringLiteral("作业得分 "), std::nullopt, ZVColorFromHexString(QStringLiteral("#6E7177")));
-    const qint64 grade = ZVWorkFormat::integerValue(score);
-    if (grade >= 1 && grade <= 4)
-        text.append(QString(QChar(u'A' + int(grade - 1))), std::nullopt,
-                    colorWithPatternImage(QStringLiteral("workmanager_image_orangeOval")));
+    const QString letter = gradeLetter(score);
+    if (!letter.isEmpty())
+        text.append(letter, std::nullopt, colorWithPatternImage(QStringLiteral("workmanager_image_orangeOval")));
     return text;
 }
 

@@ -12,8 +12,10 @@ class ZVWMLogic {
 public:
     // "done/" in green followed by the total in grey: how many have handed in.
     static ui::AttributedString stringFromDoneStu(int done, int total);
-    // "作业得分 " followed by the grade letter A to D for the scores 1 to 4; any other score
-    // gives the prefix alone.
+    // The teacher's grade as a letter: "1" to "4" read "A" to "D"; 0 and every other value
+    // none ("").
+    static QString gradeLetter(const QString& score);
+    // "作业得分 " followed by the grade's letter; with no grade the prefix alone.
     static ui::AttributedString stringFromScore(const QString& score);
     // A dashed rule from start to end: 2 wide, #c9d5e7, 5 on and 5 off.
     static void drawDashWithStart(QPainter& painter, ui::Point start, ui::Point end);

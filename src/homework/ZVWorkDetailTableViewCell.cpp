@@ -164,7 +164,7 @@ void ZVWorkDetailTableViewCell::configWithWork(const std::shared_ptr<ZVCommituse
     m_workInfoView->englishIcon()->setHidden(true);
     m_workInfoView->english()->setHidden(true);
     m_workInfoView->english()->setText(QString());
-    m_workInfoView->setDescripteConstraint(ZVCommitFrames::kAnswerConstraint);
+    m_workInfoView->setDescripteConstraint(ZVWorkInfoView::kPlainDescriptionConstraint);
     answer->setText(r.content());
 
     if (r.scene == 3) {

@@ -3,7 +3,6 @@
 #include "Font.h"
 #include "NSStringZV.h"
 #include "Screen.h"
-#include "TextLayout.h"
 #include "ZVCommonMethod.h"
 #include "ZVWork.h"
 #include "ZVWorkFormat.h"
@@ -16,25 +15,16 @@ double workFramesTextHeight(const QString& text, double screenWidth)
     return NSStringZV::sizeWIthFontWidth(text, ui::Font::systemFont(14), screenWidth - 15).height();
 }
 
-// The description as the card folds it: its first two lines, laid out as the card's label
-// lays them out (two lines of 14-point text are taller than the 35 points once reckoned).
-double workFramesFoldedHeight(const QString& text, double screenWidth)
-{
-    ui::TextLayout::Style style;
-    style.font = ui::Font::systemFont(14);
-    style.numberOfLines = 2;
-    return ui::TextLayout::measure(ui::AttributedString(text), style, screenWidth - 15).height;
-}
-
 // The bottom of the chips as the card draws them at the head of a detail: the description (two
 // lines, or whole when unfolded), the fold button under a text two lines cut, the voice note,
 // then the chips of the deadline, course and lesson (the course and lesson row only where the
 // card shows those chips).
 double detailHeaderChipsBottom(ZVWork& work, qint64 type, bool audio, double W)
 {
-    double top = ZVWorkInfoView::kEnglishTop - 23;
+    double top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::kPlainDescriptionConstraint;
     if (type == 7)
-        top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::englishHeight(work.englishWords, W) + 20;
+        top = ZVWorkInfoView::kEnglishTop + ZVWorkInfoView::englishHeight(work.englishWords, W)
+            + ZVWorkInfoView::kEnglishDescriptionConstraint;
     const QString content = work.content();
     const bool longText = ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(content, W);
     double y = 20 + top + ZVWorkInfoView::descriptionHeight(content, W, longText && work.contentExpand ? 0 : 2);
@@ -80,8 +70,8 @@ std::shared_ptr<ZVWorkFrames> ZVWorkFrames::framesFromWork(ZVWork& work)
         frames->workContentHeight = o;
         if (work.contentExpand)
             h = english + 150 - foldRoom + o;
-        else
-            h = english + 130 - foldRoom + (o <= 40 ? o : workFramesFoldedHeight(content, W));
+        else // folded: its first two lines as the head lays them out
+            h = english + 130 - foldRoom + (o <= 40 ? o : ZVWorkInfoView::descriptionHeight(content, W, 2));
     }
     frames->workInfoViewFrame = {0, 20, W, h};
 

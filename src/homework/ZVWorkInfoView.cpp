@@ -17,7 +17,6 @@ namespace {
 // Fixed places inside the head, left to right and top to bottom.
 constexpr double kInfoLeft = 10;
 constexpr double kInfoTextLeft = 60;
-constexpr double kInfoEnglishTop = ZVWorkInfoView::kEnglishTop;
 constexpr double kInfoDescriptionFont = 14;
 constexpr double kInfoEnglishFont = 16;
 constexpr double kInfoEnglishLeft = kInfoLeft + 25;
@@ -120,19 +119,6 @@ void ZVWorkInfoView::setDescripteConstraint(double constant)
 {
     m_descripteConstraint = constant;
     setNeedsLayout();
-}
-
-bool ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(double width) const
-{
-    if (m_descripte->text().isEmpty())
-        return false;
-    const int lines = m_descripte->numberOfLines();
-    m_descripte->setNumberOfLines(0);
-    const double whole = m_descripte->sizeThatFits({width, 0}).height;
-    m_descripte->setNumberOfLines(2);
-    const double two = m_descripte->sizeThatFits({width, 0}).height;
-    m_descripte->setNumberOfLines(lines);
-    return whole > two + 0.5;
 }
 
 double ZVWorkInfoView::descriptionHeight(const QString& text, double viewWidth, int lines)
@@ -239,11 +225,11 @@ void ZVWorkInfoView::layoutSubviews()
     m_englishScore->setFrame({w - 5 - 50, 10, 50, 30});
 
     const double textWidth = std::max(0.0, w - 15);
-    m_englishIcon->setFrame({kInfoLeft, kInfoEnglishTop + 2, 20, 20});
+    m_englishIcon->setFrame({kInfoLeft, kEnglishTop + 2, 20, 20});
     const double englishLeft = kInfoEnglishLeft;
     const double englishHeight =
         m_english->text().isEmpty() ? 0 : m_english->sizeThatFits({std::max(0.0, w - 5 - englishLeft), 0}).height;
-    m_english->setFrame({englishLeft, kInfoEnglishTop, std::max(0.0, w - 5 - englishLeft), englishHeight});
+    m_english->setFrame({englishLeft, kEnglishTop, std::max(0.0, w - 5 - englishLeft), englishHeight});
 
     const double top = m_english->frame().maxY() + m_descripteConstraint;
     const double descHeight = m_descripte->text().isEmpty() ? 0 : m_descripte->sizeThatFits({textWidth, 0}).height;

@@ -43,18 +43,18 @@ public:
     double descripteConstraint() const { return m_descripteConstraint; }
     void setDescripteConstraint(double constant);
 
-    // Whether the description, laid out at that width, needs more than two lines: only then
-    // has the fold button anything to show or hide.
-    bool descriptionNeedsMoreThanTwoLines(double width) const;
-
-    // Where the description's label starts when no English words show (the constraint is the
-    // space between them), and the room the fold button takes under it.
+    // The English words' top; the description starts the constraint below their bottom. The
+    // constraint under words that show, and under hidden ones (negative: the description moves
+    // up into the room they leave). Below: the room the fold button takes under the description.
     static constexpr double kEnglishTop = 89;
+    static constexpr double kEnglishDescriptionConstraint = 20;
+    static constexpr double kPlainDescriptionConstraint = -23;
     static constexpr double kFoldGap = 5;
     static constexpr double kFoldHeight = 25;
     // The description as this view lays it out in a head `viewWidth` wide: its height with at
-    // most `lines` lines (0: all), and whether two lines cut it. Layouts worked out ahead of the
-    // view use these, so that a row is as tall as what its head draws.
+    // most `lines` lines (0: all), and whether two lines cut it (only then has the fold button
+    // anything to show or hide). Layouts worked out ahead of the view use these too, so that a
+    // row is as tall as what its head draws.
     static double descriptionHeight(const QString& text, double viewWidth, int lines);
     static bool descriptionNeedsMoreThanTwoLines(const QString& text, double viewWidth);
     // The English words' height in a head `viewWidth` wide (0 without words).
@@ -87,5 +87,5 @@ private:
     ui::Label* m_englishScore = nullptr;
     QList<ui::Button*> m_scores;
     qint64 m_currentSelectIndex = -1;
-    double m_descripteConstraint = -23;
+    double m_descripteConstraint = kPlainDescriptionConstraint;
 };

@@ -188,12 +188,12 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
         m_workInfoView->englishIcon()->setHidden(false);
         m_workInfoView->english()->setHidden(false);
         m_workInfoView->english()->setText(work.englishWords);
-        m_workInfoView->setDescripteConstraint(20);
+        m_workInfoView->setDescripteConstraint(ZVWorkInfoView::kEnglishDescriptionConstraint);
     } else {
         m_workInfoView->englishIcon()->setHidden(true);
         m_workInfoView->english()->setHidden(true);
         m_workInfoView->english()->setText(QString());
-        m_workInfoView->setDescripteConstraint(-23);
+        m_workInfoView->setDescripteConstraint(ZVWorkInfoView::kPlainDescriptionConstraint);
     }
 
     // 5.–7. Description, head and folding (the button keeps its own selected state between
@@ -201,7 +201,7 @@ void ZVWorkListTableViewCell::configWithWork(const std::shared_ptr<ZVWork>& work
     descripte->setText(work.content());
     m_workInfoView->setFrame(frames.workInfoViewFrame);
     const bool longText = scene == ZVWorkSceneDetailHeader
-        && m_workInfoView->descriptionNeedsMoreThanTwoLines(std::max(0.0, frames.workInfoViewFrame.width() - 15));
+        && ZVWorkInfoView::descriptionNeedsMoreThanTwoLines(work.content(), frames.workInfoViewFrame.width());
     foldButton->setHidden(scene == ZVWorkSceneList || scene == ZVWorkSceneEliteList);
     descripte->setNumberOfLines(2);
     if (scene == ZVWorkSceneDetailHeader) {

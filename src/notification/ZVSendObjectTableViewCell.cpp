@@ -25,10 +25,10 @@ void ZVSendObjectTableViewCell::layoutSubviews()
 {
     ui::TableViewCell::layoutSubviews();
     m_avatarImageView->setFrame({10, 10, 32, 32});
-    // The name, with the class line under it when there is one, is centred on the avatar's
-    // middle, so that it reads as the avatar's caption.
-    const double nameHeight = 15, classHeight = m_classLabel->text().isEmpty() ? 0 : 14;
-    const double top = m_avatarImageView->frame().midY() - (nameHeight + classHeight) / 2;
+    // The name is centred on the avatar's middle, so that it reads as the avatar's caption (the
+    // class line under it stays empty on the one screen that shows these rows).
+    const double nameHeight = 15;
+    const double top = m_avatarImageView->frame().midY() - nameHeight / 2;
     m_nameLabel->setFrame({m_avatarImageView->frame().maxX() + 7, top, 80, nameHeight});
     m_classLabel->setFrame({m_nameLabel->frame().x(), m_nameLabel->frame().maxY(), 100, 14});
 }

@@ -416,9 +416,6 @@ QJsonObject cardKeys(int type, const QString& text, bool audio, const QString& e
     return keys;
 }
 
-// The row a card gets: its height, in lists and at the head of a detail alike.
-double rowHeight(const ZVWork& w, const QString&) { return w.frames->contentHeight; }
-
 TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
 {
     const struct {
@@ -440,7 +437,7 @@ TEST_F(Card, EverythingDrawnLiesInsideTheRowForEveryTypeSceneAndRole)
                     if (type == 5 || type == 6)
                         keys.insert("resources", HomeworkCards::resources(3, type == 5 ? "2" : "6"));
                     auto w = HomeworkCards::work(keys, viewer.scene, viewer.role);
-                    const double height = rowHeight(*w, QString::number(type));
+                    const double height = w->frames->contentHeight; // in lists and at a detail's head alike
                     show(w);
                     cell->setFrame({0, 0, 320, height});
                     h.settle();
