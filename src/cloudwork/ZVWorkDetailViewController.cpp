@@ -513,13 +513,9 @@ void ZVWorkDetailViewController::didSelectImageWithIndex(ZVImageShowView* imageS
     if (imageShowView->tag() == 1) {
         if (m_workDetail->finishInfo)
             files = m_workDetail->finishInfo->photoOrVideoFiles;
-    } else if (m_workDetail->pubInfo && m_workDetail->pubInfo->taskType == u"3") {
-        // The game tiles show the files of every item, one tile each: a tile opens its own.
-        for (const auto& item : std::as_const(m_workDetail->pubInfo->workItems))
-            if (item)
-                files += item->files;
-    } else if (m_workDetail->pubInfo && !m_workDetail->pubInfo->workItems.isEmpty() && m_workDetail->pubInfo->workItems.first()) {
-        files = m_workDetail->pubInfo->workItems.first()->files;
+    } else if (m_workDetail->pubInfo) {
+        // A tile opens the file it shows.
+        files = ZVWorkItemTableViewCell::tileFiles(m_workDetail->pubInfo->workItems, m_workDetail->pubInfo->taskType);
     }
     if (index >= files.size() || !files[index])
         return;

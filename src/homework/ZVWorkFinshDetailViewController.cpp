@@ -702,8 +702,8 @@ void ZVWorkFinshDetailViewController::didSelectImageWithIndex(ZVImageShowView* i
     if (m_taskType == u"3" || !m_workItems)
         return;
     QString url = QStringLiteral(""), fileName = QStringLiteral(""), fileType = QStringLiteral("");
-    if (imageShowView && imageShowView->tag() == 2 && !m_workItems->workItems.isEmpty() && m_workItems->workItems.first()) {
-        const auto& files = m_workItems->workItems.first()->files;
+    if (imageShowView && imageShowView->tag() == 2) {
+        const auto files = ZVWorkItemTableViewCell::tileFiles(m_workItems->workItems, m_taskType);
         if (index >= 0 && index < files.size() && files[index]) {
             url = files[index]->url;
             fileName = files[index]->fileName;

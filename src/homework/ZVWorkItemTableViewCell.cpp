@@ -88,6 +88,20 @@ void ZVWorkItemTableViewCell::setCommitForms(qint64 mask)
     }
 }
 
+QList<std::shared_ptr<ZVResourceModel>> ZVWorkItemTableViewCell::tileFiles(const QList<std::shared_ptr<ZVWorkItem>>& workItems,
+                                                                          const QString& taskType)
+{
+    QList<std::shared_ptr<ZVResourceModel>> files;
+    if (ZVWorkFormat::integerValue(taskType) == 3) {
+        for (const auto& item : workItems)
+            if (item)
+                files += item->files;
+    } else if (!workItems.isEmpty() && workItems.first()) {
+        files = workItems.first()->files;
+    }
+    return files;
+}
+
 void ZVWorkItemTableViewCell::configWithWorkItems(const QList<std::shared_ptr<ZVWorkItem>>& workItems, const QString& taskType,
                                                   const QString& requireCommitType,
                                                   const std::shared_ptr<ZVWorkItemFrames>& workItemFrames)
@@ -104,11 +118,7 @@ void ZVWorkItemTableViewCell::configWithWorkItems(const QList<std::shared_ptr<ZV
 
     if (type == 3) {
         if (!workItems.isEmpty()) {
-            QList<std::shared_ptr<ZVResourceModel>> files;
-            for (const auto& item : workItems)
-                if (item)
-                    files += item->files;
-            m_imageShowView->displaySyncClass(files, tileFrames);
+            m_imageShowView->displaySyncClass(tileFiles(workItems, taskType), tileFrames);
             m_imageShowView->setTag(2);
             m_tipLabel->setHidden(false);
         }
@@ -123,8 +133,7 @@ void ZVWorkItemTableViewCell::configWithWorkItems(const QList<std::shared_ptr<ZV
         m_workCommitType->setHidden(std::all_of(std::begin(m_formButtons), std::end(m_formButtons),
                                                 [](const ui::Button* form) { return form->isHidden(); }));
         if (!workItems.isEmpty()) {
-            const auto& first = workItems.first();
-            m_imageShowView->displayFiles(first ? first->files : QList<std::shared_ptr<ZVResourceModel>>(), tileFrames);
+            m_imageShowView->displayFiles(tileFiles(workItems, taskType), tileFrames);
             m_imageShowView->setTag(2);
         }
     }

@@ -24,6 +24,10 @@ public:
     static ZVWorkItemTableViewCell* createInstance();
     ZVWorkItemTableViewCell();
 
+    // The files the row shows as tiles, in their order: a synchronous classroom's (type 3) are
+    // every item's, one game each; any other homework's are its first item's.
+    static QList<std::shared_ptr<ZVResourceModel>> tileFiles(const QList<std::shared_ptr<ZVWorkItem>>& workItems,
+                                                             const QString& taskType);
     // The frames must have been computed for the same items and task type.
     void configWithWorkItems(const QList<std::shared_ptr<ZVWorkItem>>& workItems, const QString& taskType,
                              const QString& requireCommitType, const std::shared_ptr<ZVWorkItemFrames>& workItemFrames);
