@@ -24,6 +24,7 @@
 #include "ZVImageShowView.h"
 #include "ZVPubInfo.h"
 #include "ZVResourceModel.h"
+#include "ZVWorkCardTable.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkExchangeResult.h"
@@ -255,7 +256,6 @@ void ZVWorkDetailViewController::initWriteWork()
     m_work->role = ZVCommonMethod::currentRole();
     m_work->scene = ZVWorkSceneDetailHeader;
     m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
-    m_listCellHeight = m_work->frames->contentHeight;
     m_hasData = true;
     if (m_detail == 0)
         setCommitFooter();
@@ -384,7 +384,7 @@ double ZVWorkDetailViewController::heightForRowAtIndexPath(ui::TableView*, const
     if (m_isFinish && indexPath.section == 0)
         return m_workDetail->myWorkframes ? m_workDetail->myWorkframes->cellHeight : 0;
     if (indexPath.row == 0)
-        return m_listCellHeight;
+        return ZVWorkCardTable::heightOf(m_work);
     return m_workDetail->workItemFrames ? m_workDetail->workItemFrames->cellHeight : 0;
 }
 
@@ -438,7 +438,6 @@ void ZVWorkDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint
     case ZVWorkListEventFold:
         m_work->contentExpand = event == ZVWorkListEventUnfold;
         m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
-        m_listCellHeight = m_work->frames->contentHeight;
         m_tableView->reloadData();
         break;
     case ZVWorkListEventPlayAudio:

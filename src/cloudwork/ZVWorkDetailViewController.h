@@ -124,7 +124,6 @@ private:
     QString m_taskType;
     QString m_dutyId;
     QString m_audioUrl;
-    double m_listCellHeight = 0;
     bool m_isFinish = false;
     bool m_isOverdue = false;
     bool m_hasData = false;

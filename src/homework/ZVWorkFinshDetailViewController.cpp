@@ -30,6 +30,7 @@
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
 #include "ZVUncommituser.h"
+#include "ZVWorkCardTable.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkFrames.h"
@@ -431,7 +432,7 @@ double ZVWorkFinshDetailViewController::heightForRowAtIndexPath(ui::TableView*, 
         return c && c->frames ? c->frames->contentHeight : 0;
     }
     if (indexPath.row == 0)
-        return m_listCellHeight;
+        return ZVWorkCardTable::heightOf(m_modifyWork);
     return m_workItems && m_workItems->workItemFrames ? m_workItems->workItemFrames->cellHeight : 0;
 }
 
@@ -679,9 +680,8 @@ void ZVWorkFinshDetailViewController::initDataForWorkItem()
 
 void ZVWorkFinshDetailViewController::recomputeListCellHeight()
 {
-    m_modifyWork->frames = ZVWorkFrames::framesFromWork(*m_modifyWork);
     // The card is as tall as what it draws at the head of a detail.
-    m_listCellHeight = m_modifyWork->frames->contentHeight;
+    m_modifyWork->frames = ZVWorkFrames::framesFromWork(*m_modifyWork);
 }
 
 void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell* cell, qint64 event, qint64)

@@ -139,7 +139,6 @@ private:
     std::shared_ptr<ZVFinishWork> m_finishWork;
     std::shared_ptr<ZVWorkItems> m_workItems;
     std::shared_ptr<ZVWork> m_modifyWork;
-    double m_listCellHeight = 0;
     bool m_select = false;
     bool m_unCommitUsersExpand = false;
     // Only the answer to the latest completion request counts: a class switch makes earlier
