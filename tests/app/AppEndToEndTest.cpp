@@ -222,6 +222,9 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->NameTextField()->text(), QStringLiteral("student"));
     EXPECT_EQ(login->PasswordTextField()->text(), QString());
+    // A sign-in is posted the moment it is made and stays pending until its answer is handled,
+    // so one sent here is either still on its way (seen by the app) or already counted.
+    EXPECT_EQ(pendingReplies().filter(QStringLiteral("system/login")), QStringList());
     EXPECT_EQ(server().requestCount(QStringLiteral("system/login")), signIns);
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
 }
