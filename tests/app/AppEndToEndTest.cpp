@@ -210,6 +210,7 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     EXPECT_FALSE(secretsFile().contains("123456"));
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("userName")), QStringLiteral("student"));
     auto* shown = qobject_cast<ZVLoginViewController*>(firstScreen());
+    ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->NameTextField()->text(), QStringLiteral("student"));
     EXPECT_EQ(shown->PasswordTextField()->text(), QString());
 
