@@ -225,7 +225,7 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     EXPECT_EQ(login->PasswordTextField()->text(), QString());
     // A sign-in is posted the moment it is made and stays pending until its answer is handled,
     // so one sent here is either still on its way (seen by the app) or already counted.
-    EXPECT_EQ(pendingReplies().filter(QStringLiteral("system/login")), QStringList());
+    EXPECT_TRUE(pendingReplies().filter(QStringLiteral("system/login")).isEmpty()) << pendingReplies().join(u' ').toStdString();
     EXPECT_EQ(server().requestCount(QStringLiteral("system/login")), signIns);
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
 }
