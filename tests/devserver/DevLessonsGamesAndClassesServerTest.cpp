@@ -24,7 +24,10 @@ protected:
     }
     static QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
     // The questions the exercise page shows for a bank, as it asks for them.
-    QJsonArray pageQuestions(const QString& bankId) { return devwire::bankPage(server().port(), bankId).value("questions").toArray(); }
+    QJsonArray pageQuestions(const QString& bankId)
+    {
+        return devwire::bankPage(server().port(), bankId).value("questions").toArray();
+    }
     // The first page of the English elite class's timeline, as the demo student's family reads it.
     QJsonObject eliteTimeline(const devwire::Session& who)
     {

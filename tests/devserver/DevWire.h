@@ -56,7 +56,8 @@ inline Session signIn(int port, const QString& account, const QString& password 
 
 // A bank's questions and, looking back ("review"), the user's attempt, as the exercise page asks
 // for them with a form post of its own; an empty object when no page's answer came back.
-inline QJsonObject bankPage(int port, const QString& bankId, const QString& userId = {}, const QString& orderNum = {}, bool review = false)
+inline QJsonObject bankPage(int port, const QString& bankId, const QString& userId = {}, const QString& orderNum = {},
+                            bool review = false)
 {
     httplib::Client client("127.0.0.1", port);
     const httplib::Params form{{"bankId", bankId.toStdString()},

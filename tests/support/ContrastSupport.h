@@ -22,7 +22,10 @@ inline double relativeLuminance(const QColor& c)
 // The ratio of two relative luminances, the lighter over the darker.
 inline double luminanceContrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-inline double contrastRatio(const QColor& a, const QColor& b) { return luminanceContrast(relativeLuminance(a), relativeLuminance(b)); }
+inline double contrastRatio(const QColor& a, const QColor& b)
+{
+    return luminanceContrast(relativeLuminance(a), relativeLuminance(b));
+}
 
 // How far the clearest pixel of the rectangle (window points) of a window picture stands out
 // from the colour behind it.

@@ -70,11 +70,16 @@ void fillPhotoLibrary(const QString& folder, int pictures, bool video)
 bool writeClip(const QString& path, double seconds, bool sound, int width, int height, int rate)
 {
     const QString duration = QString::number(seconds);
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+    QStringList args{QStringLiteral("-v"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
                      QStringLiteral("testsrc=duration=%1:size=%2x%3:rate=%4").arg(duration).arg(width).arg(height).arg(rate)};
     if (sound)
-        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("sine=frequency=440:duration=%1").arg(duration)
-             << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:duration=%1").arg(duration) << QStringLiteral("-c:a") << QStringLiteral("aac")
+             << QStringLiteral("-shortest");
     args << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << path;
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"), args);
