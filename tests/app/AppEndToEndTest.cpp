@@ -210,6 +210,7 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     EXPECT_FALSE(secretsFile().contains("123456"));
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("userName")), QStringLiteral("student"));
     auto* shown = qobject_cast<ZVLoginViewController*>(firstScreen());
+    ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->NameTextField()->text(), QStringLiteral("student"));
     EXPECT_EQ(shown->PasswordTextField()->text(), QString());
 
@@ -222,6 +223,9 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->NameTextField()->text(), QStringLiteral("student"));
     EXPECT_EQ(login->PasswordTextField()->text(), QString());
+    // A sign-in is posted the moment it is made and stays pending until its answer is handled,
+    // so one sent here is either still on its way (seen by the app) or already counted.
+    EXPECT_TRUE(pendingReplies().filter(QStringLiteral("system/login")).isEmpty()) << pendingReplies().join(u' ').toStdString();
     EXPECT_EQ(server().requestCount(QStringLiteral("system/login")), signIns);
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
 }

@@ -258,8 +258,9 @@ TEST_F(Home, AtTheEndOfTheListTheLastCardsButtonsLieClearOfTheAddButton)
     ASSERT_GT(table->contentSize().height, table->height());
     // Reaching the end asks for more: there is none.
     server().queueAnswer(kTasks, page({}));
+    const int before = server().requestCount(kTasks);
     table->setContentOffset(table->maximumContentOffset());
-    waitFor([&] { return server().requestCount(kTasks) == 2 && !table->refreshFooter()->isRefreshing(); });
+    waitFor([&] { return answeredSince(kTasks, before) && !table->refreshFooter()->isRefreshing(); });
     table->setContentOffset(table->maximumContentOffset());
     h->settle();
 

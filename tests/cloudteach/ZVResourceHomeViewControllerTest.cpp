@@ -374,8 +374,11 @@ TEST_F(ResourceTest, FailedFilesAreNotRegisteredAndStayToBeTriedAgain)
     tapLesson(0, 0);
     for (int i = 0; i < 6; ++i)
         server().queueFault(kExist, dev::Fault::Http500);
+    const int before = server().requestCount(kExist);
     h->tap(panel()->uploadButton());
-    waitFor([&] { return server().requestCount(kExist) == 13 && pendingReplies().isEmpty() && h->hudText() == QStringLiteral("有文件上传失败"); });
+    // The one photo left is asked about six times, every try refused.
+    waitFor([&] { return answeredSince(kExist, before + 5) && h->hudText() == QStringLiteral("有文件上传失败"); });
+    EXPECT_EQ(server().requestCount(kExist), before + 6);
     EXPECT_EQ(server().requestCount(kDisk), 1);
     EXPECT_EQ(panel()->count(), 1);
 

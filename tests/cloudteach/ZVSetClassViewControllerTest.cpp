@@ -216,7 +216,9 @@ TEST_F(SetClassTest, TeachingManagementValuesStopShortOfTheArrow)
     h->advance(0.5);
     for (int r = 0; r < 2; ++r) {
         ui::TableViewCell* cell = vc->tabelView()->cellForRowAtIndexPath({r, 0});
+        ASSERT_NE(cell, nullptr) << r;
         auto* value = static_cast<ui::Label*>(cell->contentView()->viewWithTag(ZVTeachManageViewController::kValueTag));
+        ASSERT_NE(value, nullptr) << r;
         ASSERT_FALSE(value->text().isEmpty());
         EXPECT_LE(value->frame().maxX(), cell->contentView()->bounds().width()) << r;
         EXPECT_LE(value->sizeThatFits({0, 0}).width, value->frame().width()) << value->text().toStdString();
@@ -233,11 +235,15 @@ TEST_F(SetClassTest, TeachingManagementShowsAnArrowOnlyWhereARowOpensSomething)
     h->advance(0.5);
     ui::TableViewCell* subjects = vc->tabelView()->cellForRowAtIndexPath({0, 0});
     ui::TableViewCell* classes = vc->tabelView()->cellForRowAtIndexPath({1, 0});
+    ASSERT_NE(subjects, nullptr);
+    ASSERT_NE(classes, nullptr);
     EXPECT_EQ(subjects->accessoryType(), ui::TableViewCellAccessoryType::None);
     EXPECT_EQ(subjects->selectionStyle(), ui::TableViewCellSelectionStyle::None);
     EXPECT_EQ(classes->accessoryType(), ui::TableViewCellAccessoryType::DisclosureIndicator);
     // Both values end at the same place, clear of the class row's arrow.
     auto value = [](ui::TableViewCell* cell) { return cell->contentView()->viewWithTag(ZVTeachManageViewController::kValueTag); };
+    ASSERT_NE(value(subjects), nullptr);
+    ASSERT_NE(value(classes), nullptr);
     EXPECT_EQ(value(subjects)->frameInWindow().maxX(), value(classes)->frameInWindow().maxX());
     h->screenshot(QStringLiteral("cloudteach_teach_manage_rows"));
 }

@@ -13,8 +13,6 @@
 
 #include <httplib.h>
 
-#include <functional>
-
 namespace devlessonsgamesandclasses {
 
 class LessonsGamesAndClasses : public zvtest::ServerTest {
@@ -28,10 +26,7 @@ protected:
     // The questions the exercise page shows for a bank, as it asks for them.
     QJsonArray pageQuestions(const QString& bankId)
     {
-        httplib::Client client("127.0.0.1", server().port());
-        const auto res = client.Post("/cloudteach/mobileApp/bank", ("bankId=" + QUrl::toPercentEncoding(bankId) + "&review=0").toStdString(),
-                                     "application/x-www-form-urlencoded");
-        return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("questions").toArray() : QJsonArray();
+        return devwire::bankPage(server().port(), bankId).value("questions").toArray();
     }
     // The first page of the English elite class's timeline, as the demo student's family reads it.
     QJsonObject eliteTimeline(const devwire::Session& who)

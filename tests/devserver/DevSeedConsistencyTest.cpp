@@ -1,9 +1,9 @@
 // The demo school agrees with itself as its screens show it: people are the sex their names and
 // relations say, a teacher finds every homework of theirs under a subject the filter offers, an
-// app has one name, a textbook's cover is its own, a file's icon is its kind's, a lesson counts
-// its bank's questions, nothing is due before it was published, a task's subject is its lesson's,
-// classes of two grades leave school in two years, a post follows the set-up, a seeded remark is
-// the teacher's comment and a class's gallery holds its own pictures.
+// app has one name, a textbook's cover is its own, a file's icon is its kind's, the score-booster
+// homework counts its bank's questions, nothing is due before it was published, a task's subject
+// is its lesson's, classes of two grades leave school in two years, a post follows the set-up, a
+// seeded remark is the teacher's comment and a class's gallery holds its own pictures.
 #include "TestSupport.h"
 
 #include "DevWire.h"
@@ -12,9 +12,6 @@
 
 #include <QJsonArray>
 #include <QSet>
-
-#include <QJsonDocument>
-#include <QUrl>
 
 #include <httplib.h>
 
@@ -141,29 +138,15 @@ TEST_F(SeedConsistency, ThePictureOfAPersonIsTheSameInTheirAccountAsInTheSchool)
     EXPECT_EQ(text(works.first().toObject(), "userIcon"), head);
 }
 
-// Every score-booster lesson, and the score-booster homework, counts the questions its page asks.
-TEST_F(SeedConsistency, EveryScoreBoosterLessonCountsTheQuestionsOfItsBank)
+// The score-booster homework counts the questions its page asks (every score-booster lesson is
+// held to its count with the lessons' own checks).
+TEST_F(SeedConsistency, TheScoreBoosterHomeworkCountsTheQuestionsOfItsBank)
 {
-    const auto pageQuestions = [&](const QString& bankId) {
-        httplib::Client client("127.0.0.1", server().port());
-        const auto res = client.Post("/cloudteach/mobileApp/bank", ("bankId=" + QUrl::toPercentEncoding(bankId)).toStdString(), "application/x-www-form-urlencoded");
-        return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("questions").toArray().size() : -1;
-    };
-    const devwire::Session student = as(QStringLiteral("student"));
-    int lessons = 0;
-    for (const QJsonValue subject : call(student, QStringLiteral("appCenter/userMagicWorkInfo"), {{"schoolId", "5001"}}).value("magicWorkInfos").toArray())
-        for (const QJsonValue course : subject.toObject().value("workInfos").toArray())
-            for (const QJsonValue v : call(student, QStringLiteral("appCenter/userMagicWorkLessonInfo"), {{"schoolId", "5001"}, {"bookId", text(course.toObject(), "bookId")}})
-                                         .value("magicWorkLessonInfos")
-                                         .toArray()) {
-                const QJsonObject lesson = v.toObject();
-                EXPECT_EQ(text(lesson, "questionCount").toInt(), pageQuestions(text(lesson, "bankId"))) << qPrintable(text(lesson, "lessonName"));
-                ++lessons;
-            }
-    EXPECT_GE(lessons, 10);
     const devwire::Session teacher = as(QStringLiteral("teacher"));
     const QJsonObject homework = call(teacher, QStringLiteral("workManager/getWorkItems"), {{"workId", "9004"}, {"workType", "2"}});
-    EXPECT_EQ(text(homework, "workItemNum").toInt(), pageQuestions(text(homework, "bankId")));
+    const QJsonArray questions = devwire::bankPage(server().port(), text(homework, "bankId")).value("questions").toArray();
+    ASSERT_FALSE(questions.isEmpty());
+    EXPECT_EQ(text(homework, "workItemNum").toInt(), questions.size());
 }
 
 // Every dated record of the seed comes in its order: a homework or task is due after it was

@@ -10,12 +10,18 @@ class WarningCollector {
 public:
     WarningCollector()
     {
-        current() = this;
+        {
+            QMutexLocker lock(&mutex());
+            current() = this;
+        }
         m_previous = qInstallMessageHandler(collect);
     }
     ~WarningCollector()
     {
         qInstallMessageHandler(m_previous);
+        // A server thread may be inside collect() still: it holds the lock while it appends, so
+        // once the pointer is cleared under it no thread touches this collector again.
+        QMutexLocker lock(&mutex());
         current() = nullptr;
     }
     WarningCollector(const WarningCollector&) = delete;
@@ -23,11 +29,17 @@ public:
 
     QStringList warnings() const
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&mutex());
         return m_warnings;
     }
 
 private:
+    // One lock for the pointer and the list it leads to, outliving every collector.
+    static QMutex& mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
     static WarningCollector*& current()
     {
         static WarningCollector* collector = nullptr;
@@ -35,14 +47,13 @@ private:
     }
     static void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
     {
-        WarningCollector* c = current();
-        if (type != QtWarningMsg || !c)
+        if (type != QtWarningMsg)
             return;
-        QMutexLocker lock(&c->m_mutex);
-        c->m_warnings.append(message);
+        QMutexLocker lock(&mutex());
+        if (WarningCollector* c = current())
+            c->m_warnings.append(message);
     }
 
-    mutable QMutex m_mutex;
     QStringList m_warnings;
     QtMessageHandler m_previous = nullptr;
 };

@@ -75,13 +75,7 @@ protected:
     // A bank's questions and, looking back, the attempt, as the exercise page asks for them.
     QJsonObject bankPage(const QString& bankId, const QString& userId, const QString& orderNum, bool review)
     {
-        httplib::Client client("127.0.0.1", server().port());
-        const httplib::Params form{{"bankId", bankId.toStdString()},
-                                   {"userId", userId.toStdString()},
-                                   {"orderNum", orderNum.toStdString()},
-                                   {"review", review ? "1" : "0"}};
-        const auto res = client.Post("/cloudteach/mobileApp/bank", form);
-        return res && res->status == 200 ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object() : QJsonObject();
+        return devwire::bankPage(server().port(), bankId, userId, orderNum, review);
     }
     QJsonObject challenge(const devwire::Session& student, const QString& workId, const QString& bankId, const QJsonObject& answers)
     {

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QString>
 #include <QUrl>
 
 #include <httplib.h>
@@ -51,6 +52,20 @@ inline Session signIn(int port, const QString& account, const QString& password 
     const QJsonObject a = call(port, QStringLiteral("system/login"),
                                {{QStringLiteral("userId"), account}, {QStringLiteral("password"), password}, {QStringLiteral("sourceType"), QStringLiteral("1")}});
     return {a.value(QStringLiteral("user")).toObject().value(QStringLiteral("userId")).toString(), a.value(QStringLiteral("token")).toString()};
+}
+
+// A bank's questions and, looking back ("review"), the user's attempt, as the exercise page asks
+// for them with a form post of its own; an empty object when no page's answer came back.
+inline QJsonObject bankPage(int port, const QString& bankId, const QString& userId = {}, const QString& orderNum = {},
+                            bool review = false)
+{
+    httplib::Client client("127.0.0.1", port);
+    const httplib::Params form{{"bankId", bankId.toStdString()},
+                               {"userId", userId.toStdString()},
+                               {"orderNum", orderNum.toStdString()},
+                               {"review", review ? "1" : "0"}};
+    const auto res = client.Post("/cloudteach/mobileApp/bank", form);
+    return res && res->status == 200 ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object() : QJsonObject();
 }
 
 } // namespace devwire

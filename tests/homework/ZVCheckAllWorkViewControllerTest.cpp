@@ -180,13 +180,12 @@ TEST_F(CheckAll, TheStateMustBeTheTextOneAndARefusalSaysTheSchoolsReason)
         {"a blank reason", refusal(QStringLiteral("0"), QStringLiteral("  ")), QStringLiteral("操作失败!")},
         {"lost", [this] { server().queueFault(kAll, dev::Fault::Drop); }, QStringLiteral("操作失败!")},
     };
-    int sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
+        const int before = server().requestCount(kAll);
         h->tap(vc->rightButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kAll) == sent + 1 && h->hudText() == c.toast; }));
-        ++sent;
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kAll, before) && h->hudText() == c.toast; }));
         EXPECT_EQ(nav->topViewController(), vc);
         h->advance(2);
     }

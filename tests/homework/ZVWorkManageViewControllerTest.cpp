@@ -146,8 +146,7 @@ TEST_F(ManageList, TheOrangeButtonsTitlesReadOnTheirOrange)
         const QImage back = button->currentBackgroundImage().qimage();
         ASSERT_FALSE(back.isNull());
         const QColor orange = back.pixelColor(back.width() / 2, back.height() / 2);
-        const double l1 = zvtest::relativeLuminance(orange), l2 = zvtest::relativeLuminance(button->currentTitleColor());
-        EXPECT_GE((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05), 4.5);
+        EXPECT_GE(zvtest::contrastRatio(orange, button->currentTitleColor()), 4.5);
         EXPECT_GE(zvtest::strongestContrast(shot, button->titleLabel()->frameInWindow(), orange), 4.5);
     }
 }

@@ -255,6 +255,8 @@ TEST_F(Exercise, TheBackOfEveryQuilmoScreenLeavesItWhenOpenedFromTheItemsTab)
             result->setWorkId(QStringLiteral("9001"));
             screens << item << check << result;
         }
+        // The screens above the tapped one are never pushed, so nothing else owns them.
+        qDeleteAll(screens.sliced(c.tapped + 1));
         screens.resize(c.tapped + 1);
         nav = new ZVNavigationController(screens.first());
         for (qsizetype i = 1; i < screens.size(); ++i)

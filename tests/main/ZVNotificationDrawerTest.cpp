@@ -172,6 +172,10 @@ TEST_F(Drawer, AShortOrEmptyNextPageEndsTheListUntilAPullDown)
         ASSERT_TRUE(h.tap(footer));
         footer->beginRefreshing();
         h.advance(1);
+        // A request is posted the moment it is made and stays pending until its answer is handled,
+        // so one sent here is either still on its way (seen by the app) or already counted.
+        EXPECT_TRUE(pendingReplies().filter(QStringLiteral("notify/GetReceiveNotification")).isEmpty())
+            << pendingReplies().join(u' ').toStdString();
         EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), before + 2);
         EXPECT_FALSE(footer->isRefreshing());
     }

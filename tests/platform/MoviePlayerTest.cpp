@@ -6,7 +6,6 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -50,11 +49,7 @@ TEST(QtMoviePlayer, LoadsAnMPEG4FileAndReportsABrokenOne)
 {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"), QStringLiteral("testsrc=duration=1:size=64x48:rate=10"),
-                                            QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_TRUE(zvtest::writeClip(clip, 1, false));
     platform::QtMoviePlayer player(clip);
     player.view()->setFrame({0, 0, 160, 120});
     player.prepareToPlay();
@@ -82,14 +77,7 @@ TEST(QtMoviePlayer, AClipWithSoundSaysSoCarriesTheControlsAndSeeks)
 {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("sound.mp4"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=64x48:rate=10"),
-                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                            QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
-                                            QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"), clip});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    ASSERT_TRUE(zvtest::writeClip(clip, 2, true));
     // The screen that shows the picture outlives the player, as a screen does.
     ui::Strong<ui::View> screen = new ui::View(ui::Rect{0, 0, 160, 184});
     screen->show();

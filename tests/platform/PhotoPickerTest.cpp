@@ -16,7 +16,6 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,11 +42,7 @@ protected:
         QFile note(library->filePath(QStringLiteral("notes.txt")));
         if (note.open(QIODevice::WriteOnly))
             note.write("not a picture");
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                                QStringLiteral("-i"), QStringLiteral("testsrc=duration=1.5:size=64x48:rate=10"),
-                                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), library->filePath(QStringLiteral("e.mp4"))});
-        ffmpeg.waitForFinished(60000);
+        zvtest::writeClip(library->filePath(QStringLiteral("e.mp4")), 1.5, false);
     }
     static void TearDownTestSuite()
     {

@@ -19,6 +19,14 @@ inline double relativeLuminance(const QColor& c)
     return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
 }
 
+// The ratio of two relative luminances, the lighter over the darker.
+inline double luminanceContrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+inline double contrastRatio(const QColor& a, const QColor& b)
+{
+    return luminanceContrast(relativeLuminance(a), relativeLuminance(b));
+}
+
 // How far the clearest pixel of the rectangle (window points) of a window picture stands out
 // from the colour behind it.
 inline double strongestContrast(const QImage& shot, const ui::Rect& r, const QColor& behind)
@@ -30,8 +38,7 @@ inline double strongestContrast(const QImage& shot, const ui::Rect& r, const QCo
         for (int x = int(r.x() * scale); x < int(r.maxX() * scale); ++x) {
             if (!shot.valid(x, y))
                 continue;
-            const double l = relativeLuminance(shot.pixelColor(x, y));
-            best = std::max(best, (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05));
+            best = std::max(best, luminanceContrast(relativeLuminance(shot.pixelColor(x, y)), back));
         }
     return best;
 }

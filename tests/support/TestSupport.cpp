@@ -63,12 +63,27 @@ void fillPhotoLibrary(const QString& folder, int pictures, bool video)
         image.fill(QColor::fromHsv(i * 360 / pictures, 200, 220));
         image.save(folder + QStringLiteral("/p%1.png").arg(i));
     }
-    if (!video)
-        return;
+    if (video)
+        writeClip(folder + QStringLiteral("/v.mp4"), 1, false, 32, 24, 5);
+}
+
+bool writeClip(const QString& path, double seconds, bool sound, int width, int height, int rate)
+{
+    const QString duration = QString::number(seconds);
+    QStringList args{QStringLiteral("-v"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     QStringLiteral("testsrc=duration=%1:size=%2x%3:rate=%4").arg(duration).arg(width).arg(height).arg(rate)};
+    if (sound)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=frequency=440:duration=%1").arg(duration) << QStringLiteral("-c:a") << QStringLiteral("aac")
+             << QStringLiteral("-shortest");
+    args << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << path;
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=1:size=32x24:rate=5", "-c:v", "mpeg4",
-                                            folder + QStringLiteral("/v.mp4")});
-    ffmpeg.waitForFinished(60000);
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
 void processEvents()

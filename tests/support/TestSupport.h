@@ -25,6 +25,9 @@ QByteArray download(const QString& url);
 // Small coloured pictures "p0.png", "p1.png"… (ten by default) and a one-second video "v.mp4"
 // in the folder, for screens that pick from the photo library.
 void fillPhotoLibrary(const QString& folder, int pictures = 10, bool video = true);
+// A slim mpeg4 clip of ffmpeg's moving test picture, with a 440 Hz tone in AAC when `sound`;
+// true when ffmpeg made it.
+bool writeClip(const QString& path, double seconds, bool sound, int width = 64, int height = 48, int rate = 10);
 
 // A fresh data folder for the running test, with the signed-in state, settings and keychain
 // forgotten, as in a new process.

@@ -20,7 +20,6 @@
 #include "Window.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -236,16 +235,7 @@ TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
     for (bool sound : {true, false}) {
         SCOPED_TRACE(sound ? "with sound" : "silent");
         const QString clip = dir.filePath(sound ? QStringLiteral("sound.mp4") : QStringLiteral("silent.mp4"));
-        QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                         QStringLiteral("testsrc=duration=1:size=64x48:rate=10")};
-        if (sound)
-            args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("sine=frequency=440:duration=1")
-                 << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
-        args << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << clip;
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), args);
-        ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-        ASSERT_EQ(ffmpeg.exitCode(), 0);
+        ASSERT_TRUE(zvtest::writeClip(clip, 1, sound));
         platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
         QStringList told;
         bool overThePicture = false;
@@ -283,14 +273,7 @@ TEST_F(VideoPage, SoundKnownBeforeThePageShowsIsToldOverThePage)
     platform::MoviePlayer::setFactory({});
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("sound.mp4"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc=duration=1:size=64x48:rate=10"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("sine=frequency=440:duration=1"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),
-                  QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    ASSERT_TRUE(zvtest::writeClip(clip, 1, true));
     platform::AudioSession::sharedInstance().setDevicesForTesting(false, true);
     auto* page = new ZVMoviePlayerViewController();
     page->setUrl(QUrl::fromLocalFile(clip).toString());
