@@ -115,6 +115,11 @@ QString DemoMediaPlan::voiceFor(const QString& text)
     return QStringLiteral("en-us");
 }
 
+QString DemoMediaPlan::wordPictureName(const QString& word)
+{
+    return word.toLower().replace(u' ', u'_');
+}
+
 void DemoMediaPlan::add(DemoMediaItem item)
 {
     auto it = m_items.find(item.path);
@@ -194,7 +199,7 @@ void DemoMediaPlan::addGame(DemoMediaPlan& plan, const QString& path, const QLis
     for (const QStringList& w : picture.words) {
         DemoMediaItem word;
         word.kind = DemoMediaItem::Picture;
-        word.path = QStringLiteral("files/words/%1.png").arg(w.first().toLower().replace(u' ', u'_'));
+        word.path = QStringLiteral("files/words/%1.png").arg(wordPictureName(w.first()));
         word.caption = w.first();
         word.text = w.last();
         word.size = QSize(160, 160);

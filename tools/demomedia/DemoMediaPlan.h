@@ -36,6 +36,9 @@ public:
     static DemoMediaItem::Kind kindOf(const QString& path);
     // espeak-ng's voice for the text: Mandarin when it holds any Chinese, else English.
     static QString voiceFor(const QString& text);
+    // The file name (without ".png", in "files/words/") of a game's picture of a word: the
+    // game's page names it as the plan draws it.
+    static QString wordPictureName(const QString& word);
 
 private:
     void add(DemoMediaItem item);

@@ -198,7 +198,7 @@ QByteArray gamePageHTML(const DemoMediaItem& item)
         html += QStringLiteral("<h2>单词</h2>\n<ul>\n");
         for (const QStringList& w : item.words)
             html += QStringLiteral("<li><img src=\"words/%1.png\" alt=\"%2\"><b>%2</b><span>%3</span></li>\n")
-                        .arg(htmlEscaped(w.first().toLower().replace(u' ', u'_')), htmlEscaped(w.first()), htmlEscaped(w.last()));
+                        .arg(htmlEscaped(DemoMediaPlan::wordPictureName(w.first())), htmlEscaped(w.first()), htmlEscaped(w.last()));
         html += QStringLiteral("</ul>\n");
     }
     html += QStringLiteral("</body>\n</html>\n");
