@@ -40,10 +40,12 @@ std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetai
     double offset = 10, last = 0;
     if (!finish.score.isEmpty() && type == 2)
         offset = last = 77;
+    frames->audioTop = offset;
     if (!finish.audioStr.isEmpty()) {
         last = offset + 60;
         offset += 75;
     }
+    frames->imagesTop = offset;
     if (frames->fileShowFrame)
         last = offset + frames->fileShowFrame->showViewSize.height;
     double height = frames->firstViewHeight + (last > 0 ? last + 20 : 0);

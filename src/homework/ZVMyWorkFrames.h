@@ -14,5 +14,9 @@ public:
     double contentHeight = 0;   // the answer text as shown (40 while a taller one is folded)
     double firstViewHeight = 0; // finish time, best score, answer text and fold button
     std::shared_ptr<ZVImageShowFrame> fileShowFrame; // photos and videos; none without them
+    // Under the top part: the recording's top (past the badge, if any) and the pictures' (past
+    // the recording too).
+    double audioTop = 10;
+    double imagesTop = 10;
     double cellHeight = 0;
 };

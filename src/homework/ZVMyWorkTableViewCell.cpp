@@ -147,19 +147,12 @@ void ZVMyWorkTableViewCell::configWithWork(const ZVWorkDetailModel& work)
         const QString badge = ZVCommonMethod::chagllengeImageNameWithIndex(int(ZVWorkFormat::integerValue(finish.score)));
         m_challengeLogo->setImage(badge.isNull() ? ui::Image() : ui::Image::named(badge));
         m_levelLabel->setText(finish.scorecontext);
-        m_offset = 77;
     } else {
         m_secondPartView->setHidden(true);
-        m_offset = 10;
     }
-
-    m_audioOffset = m_offset;
-    if (finish.audioStr.isEmpty()) {
-        m_audioView->setHidden(true);
-    } else {
-        m_audioView->setHidden(false);
-        m_offset += 75;
-    }
+    m_audioTop = frames.audioTop;
+    m_imagesTop = frames.imagesTop;
+    m_audioView->setHidden(finish.audioStr.isEmpty());
 
     // A reused row must not keep the pictures of an earlier answer.
     m_imageShowView->setHidden(finish.photoOrVideoFiles.isEmpty());
@@ -192,8 +185,8 @@ void ZVMyWorkTableViewCell::layoutSubviews()
     const double below = m_firstPartView->frame().maxY();
     m_secondPartView->setFrame({0, below, b.width(), 77});
     m_levelLabel->setFrame({kMyWorkLeft + 67, 28, std::max(0.0, b.width() - 100), 20});
-    m_audioView->setFrame({kMyWorkLeft, below + m_audioOffset, std::max(0.0, b.width() - 60), 60});
-    m_imageShowView->setFrame({0, below + m_offset, b.width(), m_gridHeight});
+    m_audioView->setFrame({kMyWorkLeft, below + m_audioTop, std::max(0.0, b.width() - 60), 60});
+    m_imageShowView->setFrame({0, below + m_imagesTop, b.width(), m_gridHeight});
     m_scoreView->setFrame({0, b.height() - kMyWorkGradeHeight, b.width(), kMyWorkGradeHeight});
 }
 

@@ -72,7 +72,7 @@ private:
 
     double m_firstPartViewHeight = 58;
     double m_answerContentHeight = 0;
-    double m_offset = 10;      // below the top part: past the badge, then past the recording
-    double m_audioOffset = 10;
+    double m_audioTop = 10;    // below the top part, as the row's frames place them
+    double m_imagesTop = 10;
     double m_gridHeight = 0;
 };
