@@ -545,8 +545,9 @@ int pdfPages(const QByteArray& pdf, bool* hasPicture)
     return int(QString::fromLatin1(pdf).count(page));
 }
 
-// 李小明 and his parent meet a presentation, a worksheet and a PDF among his homework: the
-// list and the detail hand them out, and each is a whole document of its title.
+// 李小明 and his parent meet presentations, a worksheet and a PDF among his homework: the list
+// and the detail hand them out, each is a whole document of its title, and each kind is on a
+// homework whose card opens (not overdue, or handed in).
 TEST_F(DemoMedia, TheStudentAndHisFamilyMeetAPresentationAWorksheetAndAPdf)
 {
     const QString base = server().baseURL() + u'/';
@@ -562,7 +563,7 @@ TEST_F(DemoMedia, TheStudentAndHisFamilyMeetAPresentationAWorksheetAndAPdf)
                 keys.insert(it.key(), it.value());
             return devwire::call(server().port(), path, who.with(keys));
         };
-        QMap<QString, QJsonObject> files;  // by extension
+        QMap<QString, int> opened;  // documents of each kind on a homework whose card opens
         QString timeline = QStringLiteral("0");
         for (QJsonArray page; !(page = call(QStringLiteral("cloudWork/GetCloudWorks"), {{"workStatus", "0"}, {"timeline", timeline}})
                                          .value("works")
@@ -577,36 +578,43 @@ TEST_F(DemoMedia, TheStudentAndHisFamilyMeetAPresentationAWorksheetAndAPdf)
                                              .toObject()
                                              .value("workItems")
                                              .toArray();
-                for (const QJsonValue item : items)
-                    for (const QJsonValue f : item.toObject().value("files").toArray())
-                        files.insert(f.toObject().value("fileExtension").toString(), f.toObject());
+                for (const QJsonValue item : items) {
+                    for (const QJsonValue f : item.toObject().value("files").toArray()) {
+                        const QString kind = f.toObject().value("fileExtension").toString();
+                        const QString name = f.toObject().value("fileName").toString();
+                        SCOPED_TRACE(name.toStdString());
+                        const Fetched got = fetch(f.toObject().value("url").toString().mid(base.size()));
+                        if (kind == u"ppt") {
+                            EXPECT_EQ(f.toObject().value("fileType").toString(), u"2");
+                            const OfficeDocument slides = readOffice(got.body, QStringLiteral("homework.ppt"));
+                            ASSERT_TRUE(slides.error.isEmpty()) << qPrintable(slides.error);
+                            EXPECT_GE(slides.slides.size(), 3);
+                            // Named as a lesson's courseware, it is that lesson's.
+                            const QString lesson = name.section(QStringLiteral(" 教学课件"), 0, 0);
+                            EXPECT_TRUE(slides.slides.first().contains(lesson)) << qPrintable(slides.slides.first());
+                        } else if (kind == u"docx") {
+                            const OfficeDocument text = readOffice(got.body, QStringLiteral("homework.docx"));
+                            ASSERT_TRUE(text.error.isEmpty()) << qPrintable(text.error);
+                            ASSERT_EQ(text.slides.size(), 1);
+                            EXPECT_TRUE(text.slides.first().contains(QFileInfo(name).completeBaseName())) << qPrintable(text.slides.first());
+                            EXPECT_TRUE(text.slides.first().contains(QStringLiteral("姓名")));
+                        } else if (kind == u"pdf") {
+                            bool picture = false;
+                            EXPECT_EQ(pdfPages(got.body, &picture), 1);
+                            EXPECT_TRUE(picture);
+                        } else {
+                            continue;
+                        }
+                        if (work.value("expireStatus").toString() == u"1")
+                            ++opened[kind];
+                    }
+                }
             }
         }
-        const QJsonObject presentation = files.value(QStringLiteral("ppt"));
-        EXPECT_EQ(presentation.value("fileType").toString(), u"2");
-        const OfficeDocument slides = readOffice(fetch(presentation.value("url").toString().mid(base.size())).body, QStringLiteral("homework.ppt"));
-        ASSERT_TRUE(slides.error.isEmpty()) << qPrintable(slides.error);
-        EXPECT_GE(slides.slides.size(), 3);
-        // Named as a lesson's courseware, it is that lesson's.
-        const QString lesson = presentation.value("fileName").toString().section(QStringLiteral(" 教学课件"), 0, 0);
-        EXPECT_FALSE(lesson.isEmpty());
-        EXPECT_TRUE(slides.slides.first().contains(lesson)) << qPrintable(slides.slides.first());
-
-        const QJsonObject worksheet = files.value(QStringLiteral("docx"));
-        const OfficeDocument text = readOffice(fetch(worksheet.value("url").toString().mid(base.size())).body, QStringLiteral("homework.docx"));
-        ASSERT_TRUE(text.error.isEmpty()) << qPrintable(text.error);
-        ASSERT_EQ(text.slides.size(), 1);
-        EXPECT_TRUE(text.slides.first().contains(QFileInfo(worksheet.value("fileName").toString()).completeBaseName())) << qPrintable(text.slides.first());
-        EXPECT_TRUE(text.slides.first().contains(QStringLiteral("姓名")));
-
-        const Fetched pdf = fetch(files.value(QStringLiteral("pdf")).value("url").toString().mid(base.size()));
-        ASSERT_EQ(pdf.status, 200);
-        bool picture = false;
-        EXPECT_EQ(pdfPages(pdf.body, &picture), 1);
-        EXPECT_TRUE(picture);
+        for (const char* kind : {"ppt", "docx", "pdf"})
+            EXPECT_GE(opened.value(QLatin1String(kind)), 1) << kind;
     }
 }
-
 
 // What a reader does with them: LibreOffice (headless, as the document page runs it) opens the
 // courseware by what it holds, though its name says .ppt, and makes a page of each slide; the
