@@ -209,7 +209,7 @@ TEST_F(ScreensRead, TheTeachersItemsCarryEveryFileTheStudentsSee)
         {"electronic homework published", homework, "4", diskNames + sentNames},
         {"preview of a lesson's work published", preview, "1", diskNames + sentNames},
         {"demo courseware task", QStringLiteral("5001"), "5", {QStringLiteral("古诗三首 板书.png")}},
-        {"demo courseware homework", QStringLiteral("9005"), "5", {QStringLiteral("秋天的雨.mp4"), QStringLiteral("写作顺序.jpg")}},
+        {"demo courseware homework", QStringLiteral("9005"), "5", {QStringLiteral("秋天的雨.mp4"), QStringLiteral("写作顺序.jpg"), QStringLiteral("6 秋天的雨 教学课件.ppt")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,8 @@
 namespace {
 
 const QString kHostMarker = QStringLiteral("{file}/");
+// In a resource's address: the lesson it is handed out for.
+const QString kLessonMarker = QStringLiteral("{lessonId}");
 
 QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString().trimmed(); }
 
@@ -165,7 +167,89 @@ DemoMediaItem itemFor(const QString& path, const QList<QJsonObject>& chain)
         item.caption = baseTitle(path);
     }
     item.text = words;
+    if (item.kind == DemoMediaItem::Document) {
+        // A file of a homework: its questions are the homework's items.
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!it->contains(QStringLiteral("workItems")))
+                continue;
+            item.subtitle = text(*it, "unitName");
+            for (const QJsonValue v : it->value(QStringLiteral("workItems")).toArray())
+                if (!text(v.toObject(), "itemContext").isEmpty())
+                    item.points.append(text(v.toObject(), "itemContext"));
+            break;
+        }
+    }
     return item;
+}
+
+QStringList stringsOf(const QJsonValue& v)
+{
+    QStringList out;
+    for (const QJsonValue e : v.toArray())
+        if (!e.toString().trimmed().isEmpty())
+            out.append(e.toString().trimmed());
+    return out;
+}
+
+// Visits every record (JSON object) of the document, outer records before inner ones, with the
+// chain of records that hold it (the record itself last).
+void walkRecords(const QJsonDocument& doc, const std::function<void(const QList<QJsonObject>&)>& visit)
+{
+    QList<QJsonObject> chain;
+    std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+        if (v.isArray()) {
+            for (const QJsonValue e : v.toArray())
+                walk(e);
+            return;
+        }
+        if (!v.isObject())
+            return;
+        chain.append(v.toObject());
+        visit(chain);
+        for (const QJsonValue e : v.toObject())
+            walk(e);
+        chain.removeLast();
+    };
+    walk(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+}
+
+// Every lesson the seed files name (a textbook's, and those the tasks name again), each once,
+// with its words or sums where its textbook gives them.
+QList<DemoLesson> lessonsOf(const QList<QJsonDocument>& docs)
+{
+    QList<DemoLesson> lessons;
+    const auto visit = [&](const QList<QJsonObject>& chain) {
+        const QJsonObject& o = chain.last();
+        if (!text(o, "lessonId").isEmpty() && !text(o, "lessonName").isEmpty()) {
+            DemoLesson lesson;
+            lesson.id = text(o, "lessonId");
+            lesson.name = text(o, "lessonName");
+            QStringList place;
+            for (const QJsonObject& outer : chain)
+                for (const char* key : {"bookName", "unitName"})
+                    if (!text(outer, key).isEmpty())
+                        place.append(text(outer, key));
+            lesson.subtitle = place.join(u' ');
+            lesson.sums = o.contains(QStringLiteral("sums"));
+            lesson.points = stringsOf(o.value(QLatin1String(lesson.sums ? "sums" : "words")));
+            const auto same = std::find_if(lessons.begin(), lessons.end(), [&](const DemoLesson& l) { return l.id == lesson.id; });
+            if (same == lessons.end())
+                lessons.append(lesson);
+            else if (same->points.isEmpty())
+                *same = lesson;
+        }
+    };
+    for (const QJsonDocument& doc : docs)
+        walkRecords(doc, visit);
+    return lessons;
+}
+
+void teach(DemoMediaItem& item, const DemoLesson& lesson)
+{
+    item.lesson = lesson.name;
+    item.subtitle = lesson.subtitle;
+    item.points = lesson.points;
+    item.sums = lesson.sums;
 }
 
 // A game of a synchronous-classroom homework (task type 3): a file of one of its items.
@@ -208,27 +292,29 @@ void DemoMediaPlan::addGame(DemoMediaPlan& plan, const QString& path, const QLis
     }
 }
 
+const DemoLesson* DemoMediaPlan::lessonNamedIn(const QString& caption, const QList<DemoLesson>& lessons)
+{
+    for (const DemoLesson& lesson : lessons)
+        if (caption.startsWith(lesson.name + u' '))
+            return &lesson;
+    return nullptr;
+}
+
 DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
 {
     DemoMediaPlan plan;
     const QDir dir(dataDir);
+    QList<QJsonDocument> docs;
     for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-        QList<QJsonObject> chain;
+        if (f.open(QIODevice::ReadOnly))
+            docs.append(QJsonDocument::fromJson(f.readAll()));
+    }
+    const QList<DemoLesson> lessonList = lessonsOf(docs);
+    for (const QJsonDocument& doc : docs) {
         QList<QJsonObject> lessons;
-        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
-            if (v.isArray()) {
-                for (const QJsonValue e : v.toArray())
-                    walk(e);
-                return;
-            }
-            if (!v.isObject())
-                return;
-            const QJsonObject o = v.toObject();
-            chain.append(o);
+        walkRecords(doc, [&](const QList<QJsonObject>& chain) {
+            const QJsonObject& o = chain.last();
             // A homework file record without an address: the homework handlers serve it as
             // files/<fileKey>.<fileExtension>.
             if (!text(o, "fileKey").isEmpty() && !text(o, "fileExtension").isEmpty() && text(o, "url").isEmpty()) {
@@ -241,17 +327,28 @@ DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
             if (!text(o, "lessonId").isEmpty() && !text(o, "lessonName").isEmpty())
                 lessons.append(o);
             for (auto it = o.begin(); it != o.end(); ++it) {
-                if (it.value().isString()) {
+                if (!it.value().isString())
+                    continue;
+                if (it.value().toString().contains(kLessonMarker)) {
+                    // A resource of every lesson with a file of its own (the courseware): made
+                    // for each lesson, named and filled as the resource handler names it.
+                    for (const DemoLesson& lesson : lessonList) {
+                        const QString path = addressOf(it.value().toString().replace(kLessonMarker, lesson.id));
+                        if (path.isEmpty())
+                            continue;
+                        QList<QJsonObject> named = chain;
+                        named.last().insert(QStringLiteral("fileName"), text(o, "fileName").replace(QStringLiteral("{lesson}"), lesson.name));
+                        DemoMediaItem item = itemFor(path, named);
+                        teach(item, lesson);
+                        plan.add(item);
+                    }
+                } else {
                     const QString path = addressOf(it.value().toString());
                     if (!path.isEmpty())
                         plan.add(itemFor(path, chain));
-                } else {
-                    walk(it.value());
                 }
             }
-            chain.removeLast();
-        };
-        walk(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()));
+        });
 
         // The lessons' ready-made works: the cloud-teaching handler numbers the file's "works"
         // for each lesson (a work with "lessonIds" only for those lessons) and hands out
@@ -282,10 +379,15 @@ DemoMediaPlan DemoMediaPlan::fromSeed(const QString& dataDir)
         }
     }
     for (auto it = plan.m_items.begin(); it != plan.m_items.end();) {
-        if (QFileInfo::exists(dir.filePath(QStringLiteral("static/") + it.key())))
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("static/") + it.key()))) {
             it = plan.m_items.erase(it);
-        else
-            ++it;
+            continue;
+        }
+        // A homework's file named as a lesson's courseware is that courseware.
+        const DemoLesson* lesson = lessonNamedIn(it->caption, lessonList);
+        if (it->kind == DemoMediaItem::Document && it->lesson.isEmpty() && lesson)
+            teach(*it, *lesson);
+        ++it;
     }
     return plan;
 }

@@ -21,6 +21,22 @@ struct DemoMediaItem {
     // the game's words ([English, Chinese]), each with a picture at files/words/<word>.png.
     bool game = false;
     QList<QStringList> words;
+    // A document (a courseware, a worksheet, a PDF): the lesson it teaches, where it belongs (a
+    // lesson's book and unit, a homework's unit) and its points: the lesson's words or sums
+    // (sums is set), or the questions of the homework it comes with.
+    QString lesson;
+    QString subtitle;
+    QStringList points;
+    bool sums = false;
+};
+
+// A lesson of a textbook, as the seed gives it: its words, or its sums for a maths lesson.
+struct DemoLesson {
+    QString id;
+    QString name;
+    QString subtitle;  // the book and the unit
+    QStringList points;
+    bool sums = false;
 };
 
 class DemoMediaPlan {
@@ -39,6 +55,10 @@ public:
     // The file name (without ".png", in "files/words/") of a game's picture of a word: the
     // game's page names it as the plan draws it.
     static QString wordPictureName(const QString& word);
+
+    // The lesson a document is about: a courseware of the lessons' resources, or a file named
+    // as one ("<lesson> 教学课件"), as a teacher attaches it to a homework.
+    static const DemoLesson* lessonNamedIn(const QString& caption, const QList<DemoLesson>& lessons);
 
 private:
     void add(DemoMediaItem item);

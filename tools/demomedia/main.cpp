@@ -5,8 +5,10 @@
 //   zarvo-demomedia --data <seed folder> --out <served folder> --photos <photo folder>
 //
 // Speech comes from espeak-ng (English, or its Mandarin voice for Chinese) encoded by lame;
-// videos from ffmpeg; pictures are drawn with QPainter. Everything goes to "<folder>.part"
+// videos from ffmpeg; pictures are drawn with QPainter; the Office documents are Office Open XML
+// zipped with minizip, the PDFs drawn by Qt's PDF writer. Everything goes to "<folder>.part"
 // first and replaces the folder at the end, so a failed run leaves no half-made media behind.
+#include "DemoDocuments.h"
 #include "DemoMediaPlan.h"
 #include "DemoPictures.h"
 
@@ -205,69 +207,6 @@ QByteArray gamePageHTML(const DemoMediaItem& item)
     return html.toUtf8();
 }
 
-// A small compound document (the container of .ppt, .doc and .xls files): one sector of
-// allocation table, one of directory, and the text in a stream named for the kind of file.
-QByteArray compoundDocument(const QString& streamName, const QString& text)
-{
-    constexpr int kSector = 512;
-    constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
-    QByteArray stream(4096, '\0');  // at the mini-stream cut-off, so it lives in normal sectors
-    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), int(text.size() * 2));
-    stream.replace(0, qMin(utf16.size(), stream.size()), utf16.left(stream.size()));
-    const int streamSectors = int(stream.size() / kSector);
-
-    QByteArray out(kSector * (3 + streamSectors), '\0');
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, out.data() + at); };
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, out.data() + at); };
-    // Header.
-    out.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
-    put16(24, 0x003E);
-    put16(26, 0x0003);
-    put16(28, 0xFFFE);
-    put16(30, 9);   // 512-byte sectors
-    put16(32, 6);   // 64-byte mini sectors
-    put32(44, 1);   // sectors of allocation table
-    put32(48, 1);   // the directory's first sector
-    put32(56, 4096);
-    put32(60, kEnd);
-    put32(68, kEnd);
-    put32(76, 0);   // the allocation table is sector 0
-    for (int i = 1; i < 109; ++i)
-        put32(76 + i * 4, kFree);
-    // Sector 0: the allocation table.
-    const int fat = kSector;
-    for (int i = 0; i < kSector / 4; ++i)
-        put32(fat + i * 4, kFree);
-    put32(fat, kFatSector);
-    put32(fat + 4, kEnd);
-    for (int i = 0; i < streamSectors; ++i)
-        put32(fat + (2 + i) * 4, i + 1 < streamSectors ? quint32(3 + i) : kEnd);
-    // Sector 1: the directory, the root and the one stream.
-    auto entry = [&](int index, const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
-        const int at = 2 * kSector + index * 128;
-        for (int i = 0; i < name.size(); ++i)
-            put16(at + i * 2, name.at(i).unicode());
-        put16(at + 64, quint16((name.size() + 1) * 2));
-        out[at + 66] = char(type);
-        out[at + 67] = 1;  // black
-        put32(at + 68, kFree);
-        put32(at + 72, kFree);
-        put32(at + 76, child);
-        put32(at + 116, start);
-        put32(at + 120, size);
-    };
-    entry(0, QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    entry(1, streamName, 2, kFree, 2, quint32(stream.size()));
-    for (int i = 2; i < 4; ++i) {
-        const int at = 2 * kSector + i * 128;
-        put32(at + 68, kFree);
-        put32(at + 72, kFree);
-        put32(at + 76, kFree);
-    }
-    out.replace(3 * kSector, stream.size(), stream);
-    return out;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -283,6 +222,29 @@ bool savePicture(const QImage& image, const QString& path)
 }
 
 uint seedOf(const QString& path) { return qHash(path); }
+
+// A document by its extension: Office names hold Office Open XML (a reader opens a .ppt that
+// holds a presentation by what it holds), a .pdf a page drawn by Qt. The picture of a lesson is
+// its sums or words on the board where it has them, else an illustration of it.
+QString makeDocument(const DemoMediaItem& item, const QString& target)
+{
+    const QString suffix = QFileInfo(item.path).suffix().toLower();
+    const bool board = item.sums || (!item.points.isEmpty() && DemoMediaPlan::voiceFor(item.points.join(u' ')) == u"en-us");
+    const DemoPictures::Style style = item.lesson.isEmpty() ? DemoPictures::styleFor(item.path, item.caption)
+        : board                                             ? DemoPictures::Blackboard
+                                                            : DemoPictures::Landscape;
+    const QString title = item.lesson.isEmpty() ? item.caption : item.lesson;
+    // A sum or a phrase stays on one line of the board.
+    const QString text = item.lesson.isEmpty() ? item.text : item.points.join(QStringLiteral("　")).replace(u' ', QChar(0xA0));
+    const QImage picture = DemoPictures::draw(style, DemoPictures::sizeFor(style, {}), title, text, seedOf(item.path));
+    if (suffix == u"ppt" || suffix == u"pptx")
+        return DemoDocuments::writePresentation(item, picture, target);
+    if (suffix == u"doc" || suffix == u"docx")
+        return DemoDocuments::writeWordDocument(item, target);
+    if (suffix == u"pdf")
+        return DemoDocuments::writePdf(item, picture, target);
+    return QStringLiteral("%1: no document of this kind is made (ppt, pptx, doc, docx and pdf are)").arg(item.path);
+}
 
 // Jobs that run programs go to a pool of threads; the first failures are kept for the report.
 class Jobs {
@@ -441,12 +403,9 @@ int main(int argc, char** argv)
             break;
         }
         case DemoMediaItem::Document: {
-            const QString suffix = QFileInfo(item.path).suffix().toLower();
-            const QString stream = suffix == u"doc" ? QStringLiteral("WordDocument")
-                : suffix == u"xls"                  ? QStringLiteral("Workbook")
-                                                    : QStringLiteral("PowerPoint Document");
-            if (!writeFile(target, compoundDocument(stream, item.caption)))
-                jobs.fail(QStringLiteral("cannot write %1").arg(target));
+            const QString error = makeDocument(item, target);
+            if (!error.isEmpty())
+                jobs.fail(error);
             break;
         }
         }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -647,6 +648,31 @@ QString pageBeside(const QString& picture)
     return QFileInfo(page).isFile() ? page : QString();
 }
 
+// The type a served file is answered with, by its extension (lower case), as a file server
+// names what it hands out.
+const char* contentTypeOf(const QString& suffix)
+{
+    static const QHash<QString, const char*> types{
+        {QStringLiteral("html"), "text/html;charset=UTF-8"},
+        {QStringLiteral("png"), "image/png"},
+        {QStringLiteral("jpg"), "image/jpeg"},
+        {QStringLiteral("jpeg"), "image/jpeg"},
+        {QStringLiteral("mp3"), "audio/mpeg"},
+        {QStringLiteral("mp4"), "video/mp4"},
+        {QStringLiteral("json"), "application/json"},
+        {QStringLiteral("css"), "text/css;charset=UTF-8"},
+        {QStringLiteral("svg"), "image/svg+xml"},
+        {QStringLiteral("pdf"), "application/pdf"},
+        {QStringLiteral("ppt"), "application/vnd.ms-powerpoint"},
+        {QStringLiteral("doc"), "application/msword"},
+        {QStringLiteral("xls"), "application/vnd.ms-excel"},
+        {QStringLiteral("pptx"), "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+        {QStringLiteral("docx"), "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {QStringLiteral("xlsx"), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    };
+    return types.value(suffix, "application/octet-stream");
+}
+
 } // namespace
 
 void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
@@ -693,18 +719,7 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
         }
         QFile f(target);
         if (f.open(QIODevice::ReadOnly)) {
-            const QString suffix = QFileInfo(target).suffix().toLower();
-            const char* type = suffix == u"html" ? "text/html;charset=UTF-8"
-                : suffix == u"png" ? "image/png"
-                : suffix == u"jpg" || suffix == u"jpeg" ? "image/jpeg"
-                : suffix == u"mp3" ? "audio/mpeg"
-                : suffix == u"mp4" ? "video/mp4"
-                : suffix == u"json" ? "application/json"
-                : suffix == u"css" ? "text/css;charset=UTF-8"
-                : suffix == u"svg" ? "image/svg+xml"
-                : suffix == u"ppt" ? "application/vnd.ms-powerpoint"
-                : "application/octet-stream";
-            res.set_content(f.readAll().toStdString(), type);
+            res.set_content(f.readAll().toStdString(), contentTypeOf(QFileInfo(target).suffix().toLower()));
             return;
         }
     }

@@ -18,9 +18,10 @@ namespace dev {
 
 namespace {
 
-// Raised whenever a table changes shape: a database of another version is made anew from the
-// seed (the demo school holds nothing that a newer layout could not seed again).
-constexpr int kSchemaVersion = 7;
+// Raised whenever a table changes shape, or the seed hands out addresses an older database does
+// not hold (a file the build no longer makes): a database of another version is made anew from
+// the seed (the demo school holds nothing that a newer layout could not seed again).
+constexpr int kSchemaVersion = 8;
 
 struct SchemaEntry {
     int order;

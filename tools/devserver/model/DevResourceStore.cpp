@@ -25,8 +25,9 @@ void createTables(DevState& s)
 }
 
 // Every lesson of every textbook gets the demo's resources, and the works of each kind that are
-// not kept to some lessons, named after the lesson. A work's number is its place in the file, so
-// the same work of the file has the same id (and page) in every lesson.
+// not kept to some lessons, named after the lesson; a resource whose address names the lesson
+// ("{lessonId}", the courseware) is a file of its own for each lesson. A work's number is its
+// place in the file, so the same work of the file has the same id (and page) in every lesson.
 void seed(DevState& s)
 {
     const QJsonObject teach = s.loadData(QStringLiteral("cloudteach.json"));
@@ -45,7 +46,8 @@ void seed(DevState& s)
                                     " file_size, total_time, resolution, small_url, url, added, sort) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {QStringLiteral("%1%2").arg(lessonId).arg(n), lessonId, QStringLiteral("res%1x%2").arg(lessonId).arg(n),
                       jsonField(r, "fileName").replace(QStringLiteral("{lesson}"), lesson), jsonField(r, "resourceType"), jsonField(r, "fileType"),
-                      jsonField(r, "fileExtension"), jsonField(r, "fileSize"), jsonField(r, "totalTime"), jsonField(r, "resolution"), jsonField(r, "smallUrl"), jsonField(r, "url"),
+                      jsonField(r, "fileExtension"), jsonField(r, "fileSize"), jsonField(r, "totalTime"), jsonField(r, "resolution"), jsonField(r, "smallUrl"),
+                      jsonField(r, "url").replace(QStringLiteral("{lessonId}"), lessonId),
                       now, n});
         }
         n = 0;
