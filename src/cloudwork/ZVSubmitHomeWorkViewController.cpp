@@ -127,7 +127,9 @@ void ZVSubmitHomeWorkViewController::buildForm()
     layout.minimumLineSpacing = 15 - ZVAccessoryCollectionViewCell::kCloseRoomRight;
     layout.minimumInteritemSpacing = 1;
     layout.sectionInset = {15 - ZVAccessoryCollectionViewCell::kCloseRoomTop, 15, 15, 15};
-    m_collectionView = new ui::CollectionView({0, 17, W - 30, 105}, layout);
+    // Inside the area's border: the grid is opaque and would cover it where it shows (the area
+    // moved up starts on the screen's edge); the first picture then lines up with the microphone.
+    m_collectionView = new ui::CollectionView({1, 17, W - 30, 105}, layout);
     m_collectionView->setBackgroundColor(Qt::white);
     m_collectionView->registerCell(kSubmitReuse, [this](const ui::Rect& frame) -> ui::CollectionViewCell* {
         auto* cell = new ZVAccessoryCollectionViewCell(frame);
@@ -171,6 +173,15 @@ int ZVSubmitHomeWorkViewController::numberOfItemsInSection(ui::CollectionView*, 
     if (section == 0)
         return m_videoArr.isEmpty() ? 0 : 1;
     return int(m_photoArr.size());
+}
+
+ui::EdgeInsets ZVSubmitHomeWorkViewController::insetForSectionAtIndex(ui::CollectionView* collectionView, int section)
+{
+    // A section without items (no video allowed) takes no room: the photos start where the
+    // video would have.
+    if (numberOfItemsInSection(collectionView, section) == 0)
+        return {0, 0, 0, 0};
+    return collectionView->collectionViewLayout().sectionInset;
 }
 
 ui::CollectionViewCell* ZVSubmitHomeWorkViewController::cellForItemAtIndexPath(ui::CollectionView* collectionView,

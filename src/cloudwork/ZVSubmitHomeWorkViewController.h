@@ -92,6 +92,7 @@ public:
     int numberOfItemsInSection(ui::CollectionView*, int section) override;
     ui::CollectionViewCell* cellForItemAtIndexPath(ui::CollectionView* collectionView, const ui::IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(ui::CollectionView*, const ui::IndexPath& indexPath) override;
+    ui::EdgeInsets insetForSectionAtIndex(ui::CollectionView* collectionView, int section) override;
 
 private:
     // Takes the recording's player and its delete button off the voice area.

@@ -49,13 +49,20 @@ ui::Label* tongueLabel(const QString& text, const QString& color, double fontSiz
     return label;
 }
 
-// A result panel of the recording panel: 80 by 100 at its bottom, with a caption 18 above
-// its own bottom.
-ui::View* tongueResultPanel(ui::View* middle, double x, const QString& caption)
+constexpr double kTongueResultPanelHeight = 100;
+constexpr double kTongueCaptionRoom = 18 + 21; // a caption 21 high, 18 above the panel's bottom
+
+// A result panel of the recording panel: 80 wide at its bottom, 100 high, or higher where
+// what stands above its caption needs more room (a view is cut to its superview, so a part
+// reaching over the panel's top would lose its edge). `above` is that part's height over the
+// caption.
+ui::View* tongueResultPanel(ui::View* middle, double x, const QString& caption, double above)
 {
-    auto* panel = new ui::View({x, kTongueMiddleHeight - 100, 80, 100});
+    const double height = std::max(kTongueResultPanelHeight, kTongueCaptionRoom + above);
+    auto* panel = new ui::View({x, kTongueMiddleHeight - height, 80, height});
     middle->addSubview(panel);
-    tongueLabel(caption, QStringLiteral("#999999"), 14, panel, {0, 100 - 18 - 21, 80, 21})->setTextAlignment(ui::TextAlignment::Center);
+    tongueLabel(caption, QStringLiteral("#999999"), 14, panel, {0, height - kTongueCaptionRoom, 80, 21})
+        ->setTextAlignment(ui::TextAlignment::Center);
     panel->setHidden(true);
     return panel;
 }
@@ -167,14 +174,18 @@ void ZVTongueSubmitWorkViewController::buildMiddle()
     m_highLabel->setTextAlignment(ui::TextAlignment::Center);
 
     const double K = (view()->width() - 220) / 4;
-    m_middleLeftView = tongueResultPanel(m_middleView, K, QStringLiteral("测试得分"));
-    m_scoreLabel = tongueLabel(QString(), QStringLiteral("#fc6c26"), 30, m_middleLeftView, {0, 100 - 18 - 21 - 22 - 36, 80, 36});
+    constexpr double scoreRoom = 22 + 36;
+    m_middleLeftView = tongueResultPanel(m_middleView, K, QStringLiteral("测试得分"), scoreRoom);
+    m_scoreLabel = tongueLabel(QString(), QStringLiteral("#fc6c26"), 30, m_middleLeftView,
+                               {0, m_middleLeftView->height() - kTongueCaptionRoom - scoreRoom, 80, 36});
     m_scoreLabel->setTextColor(QColor(252, 108, 38));
     m_scoreLabel->setTextAlignment(ui::TextAlignment::Center);
 
-    m_middleRightView = tongueResultPanel(m_middleView, W - K - 80, QStringLiteral("我的录音"));
     const ui::Image play = ui::Image::named(QStringLiteral("cloudLearn_english_word_play"));
-    m_playButton = new ui::Button({(80 - play.size().width) / 2, 100 - 18 - 21 - 10 - play.size().height, play.size().width, play.size().height});
+    const double playRoom = 10 + play.size().height;
+    m_middleRightView = tongueResultPanel(m_middleView, W - K - 80, QStringLiteral("我的录音"), playRoom);
+    m_playButton = new ui::Button({(80 - play.size().width) / 2, m_middleRightView->height() - kTongueCaptionRoom - playRoom,
+                                   play.size().width, play.size().height});
     m_playButton->setImage(play);
     m_playButton->setImage(ui::Image::named(QStringLiteral("cloudLearn_english_word_pause")), ui::ControlState::Selected);
     m_playButton->setAdjustsImageWhenHighlighted(false);
@@ -229,6 +240,12 @@ void ZVTongueSubmitWorkViewController::setResultPanelsHidden(bool hidden)
 
 void ZVTongueSubmitWorkViewController::startRecord()
 {
+    // A tap while the engine is still being prepared (the first second after opening) is kept:
+    // the take starts once the engine is ready, rather than the student being told to tap again.
+    if (holder().engineStatus() == ZVSpeechEngineHolder::kStatusStarting) {
+        waitForEngineThenRecord();
+        return;
+    }
     platform::SpeechEngine* engine = holder().engine();
     if (engine->isReplaying())
         engine->stopReplay();
@@ -247,7 +264,7 @@ void ZVTongueSubmitWorkViewController::startRecord()
         initEngineSuccess();
         return;
     }
-    // No take started (the engine is still being prepared, or failed): back to where the
+    // No take started (the engine failed, or its preparation has not begun): back to where the
     // student was, rather than a pause button that nothing will ever answer.
     engine->reset();
     showRecordButton();
@@ -257,6 +274,25 @@ void ZVTongueSubmitWorkViewController::startRecord()
         initEngineError();
     else if (ZVSoundDevice::canRecord(view()))
         ZVHUD::showError(QStringLiteral("录音引擎正在准备，请稍后再试"), view());
+}
+
+void ZVTongueSubmitWorkViewController::waitForEngineThenRecord()
+{
+    if (m_waitingForEngine || !ZVSoundDevice::canRecord(view()))
+        return;
+    m_waitingForEngine = true;
+    ZVHUD::showMessage(QStringLiteral("录音引擎准备中..."), view());
+    // After addEngine's own observers: the screen is the engine's delegate (or the failure is
+    // shown) before the take starts.
+    const auto done = [this](bool ready) {
+        if (!m_waitingForEngine)
+            return;
+        m_waitingForEngine = false;
+        ZVHUD::hideHUDForView(view());
+        if (ready)
+            startRecord();
+    };
+    holder().whenPrepared(this, [done] { done(true); }, [done] { done(false); });
 }
 
 void ZVTongueSubmitWorkViewController::stopRecord()

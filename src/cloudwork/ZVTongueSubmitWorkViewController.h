@@ -74,12 +74,14 @@ public:
     QString resultRecordId() const { return m_resultRecordId; }
     const QJsonArray& uploadFiles() const { return m_uploadFiles; }
     bool isSubmitting() const { return m_submitting; }
+    bool isWaitingForEngine() const { return m_waitingForEngine; }
 
 private:
     void buildMiddle();
     void showRecordButton();
     void showPauseButton();
     void setResultPanelsHidden(bool hidden);
+    void waitForEngineThenRecord();
     void keyboardMoved(double y);
 
     QString m_workId;
@@ -103,4 +105,5 @@ private:
     QPointer<XFUploadRequestView> m_requestView;
     QJsonArray m_uploadFiles;
     bool m_submitting = false;
+    bool m_waitingForEngine = false;
 };

@@ -78,6 +78,26 @@ ui::Image workDetailTipsPicture(ui::Size shown)
     return ui::Image(image, scale);
 }
 
+// The green pill of "开始交作业", drawn at the size the button has: its picture (100 by 44)
+// stretched to the button's width bent its round ends out of shape.
+ui::Image workDetailPill(ui::Size shown)
+{
+    const double scale = ui::Image::namedScale;
+    const int w = int(std::ceil(shown.width * scale)), h = int(std::ceil(shown.height * scale));
+    if (w <= 0 || h <= 0)
+        return {};
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ZVColorFromHexString(QStringLiteral("#19ca21")));
+    constexpr double radius = 6;
+    p.drawRoundedRect(QRectF(0, 0, w, h), radius * scale, radius * scale);
+    p.end();
+    return ui::Image(image, scale);
+}
+
 // A flag as the server writes it: true when, after blanks and a sign, the first character is
 // Y, y, T, t or a digit other than 0 that follows any zeros.
 bool workDetailTruth(const QString& text)
@@ -566,7 +586,7 @@ void ZVWorkDetailViewController::makeDefaultView()
     m_startButton = new ui::Button(ui::Rect((W - 280) / 2, 200 + 104, 280, 40), ui::Button::Type::Custom);
     m_startButton->setTitle(QStringLiteral("开始交作业"));
     m_startButton->setTitleColor(ui::colors::white());
-    m_startButton->setBackgroundImage(ui::Image::named(QStringLiteral("image_btn_green")));
+    m_startButton->setBackgroundImage(workDetailPill(m_startButton->frame().size));
     m_startButton->addTarget([this] { didClickButtonForCommitWork(); }, ui::ControlEvent::TouchUpInside, this);
     m_defaultView->addSubview(m_startButton);
     // Behind the list: it shows only while the list is hidden.

@@ -174,7 +174,9 @@ ui::TableViewCell* ZVHomeWorkDetailViewController::cellForRowAtIndexPath(ui::Tab
     auto* row = static_cast<ZVCmtTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(ZVCmtTableViewCell::kReuseIdentifier)));
     if (!row) {
         row = new ZVCmtTableViewCell();
-        row->contentView()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
+        // The grey on the row itself: its content view lies over the whole row, and painted
+        // grey it would hide the line between two comments.
+        row->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
     }
     if (indexPath.row >= 0 && indexPath.row < m_comments.size() && m_comments[indexPath.row])
         row->configWithComment(m_comments[indexPath.row]);

@@ -3,9 +3,23 @@
 #include "Font.h"
 #include "NSStringZV.h"
 #include "Screen.h"
+#include "TextLayout.h"
 #include "ZVWMLogic.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkFormat.h"
+
+namespace {
+bool answerNeedsMoreThanTwoLines(const QString& text, double width)
+{
+    ui::TextLayout::Style style;
+    style.font = ui::Font::systemFont(15);
+    const auto height = [&](int lines) {
+        style.numberOfLines = lines;
+        return ui::TextLayout::measure(ui::AttributedString(text), style, width).height;
+    };
+    return height(0) > height(2) + 0.5;
+}
+} // namespace
 
 std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetailModel& work)
 {
@@ -18,12 +32,15 @@ std::shared_ptr<ZVMyWorkFrames> ZVMyWorkFrames::framesFromWork(const ZVWorkDetai
     double h = 0;
     if (!NSStringZV::isEmpty(finish.finishContent, true))
         h = NSStringZV::sizeWIthFontWidth(finish.finishContent, ui::Font::systemFont(15), W - 59).height() + 2;
+    // Folding keeps two lines: an answer of two lines (taller than 40 in this font) would be
+    // offered "全文" and unfold to what it already shows.
+    frames->foldable = h > 40 && answerNeedsMoreThanTwoLines(finish.finishContent, W - 59);
 
     // Under the text: 12 of margin, or 30 with the fold button; 46 above it for the finish time.
     if (finish.isUnFold) {
         frames->contentHeight = h;
-        frames->firstViewHeight = h + (h > 40 ? 30 : 12) + 46;
-    } else if (h <= 40) {
+        frames->firstViewHeight = h + (frames->foldable ? 30 : 12) + 46;
+    } else if (!frames->foldable) {
         frames->contentHeight = h;
         frames->firstViewHeight = h + 12 + 46;
     } else {

@@ -12,6 +12,7 @@ public:
     static std::shared_ptr<ZVMyWorkFrames> framesFromWork(const ZVWorkDetailModel& work);
 
     double contentHeight = 0;   // the answer text as shown (40 while a taller one is folded)
+    bool foldable = false;      // the text needs more than the two lines a folded one keeps
     double firstViewHeight = 0; // finish time, best score, answer text and fold button
     std::shared_ptr<ZVImageShowFrame> fileShowFrame; // photos and videos; none without them
     // Under the top part: the recording's top (past the badge, if any) and the pictures' (past

@@ -131,7 +131,8 @@ void ZVMyWorkTableViewCell::configWithWork(const ZVWorkDetailModel& work)
     m_bestScoreLabel->setText(type == 7 ? finish.score : QString());
 
     m_answerContentHeight = frames.contentHeight;
-    m_flodButton->setHidden(frames.contentHeight < 40);
+    // "全文" only where the fold cuts the text: it would unfold nothing under a shorter one.
+    m_flodButton->setHidden(!frames.foldable);
     m_flodButton->setTag(finish.isUnFold ? ZVMyWorkEventUnfold : ZVMyWorkEventFold);
     m_flodButton->setSelected(finish.isUnFold);
     m_firstPartViewHeight = frames.firstViewHeight;
@@ -139,7 +140,7 @@ void ZVMyWorkTableViewCell::configWithWork(const ZVWorkDetailModel& work)
     const bool noText = NSStringZV::isEmpty(finish.finishContent, true);
     m_answerContentLabel->setHidden(noText);
     // Folded to 40 points: the lines that fit from the top, the last cut with "…".
-    m_answerContentLabel->setNumberOfLines(finish.isUnFold || frames.contentHeight < 40 ? 0 : 2);
+    m_answerContentLabel->setNumberOfLines(finish.isUnFold || !frames.foldable ? 0 : 2);
     m_answerContentLabel->setText(noText ? QString() : finish.finishContent);
 
     if (!finish.score.isEmpty() && type == 2) {

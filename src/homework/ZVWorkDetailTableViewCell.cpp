@@ -233,7 +233,9 @@ void ZVWorkDetailTableViewCell::layoutSubviews()
     const ZVCommitFrames& f = *m_frames;
     const double width = contentView()->bounds().width();
     m_seperateView->setFrame(f.seperateFrame);
-    m_titleLable->setFrame({0, 10, ui::Screen::mainScreen().size().width, 20});
+    // The heading starts where the answers' head pictures do, not on the screen's edge.
+    const double headingLeft = m_workInfoView->head()->frame().x();
+    m_titleLable->setFrame({headingLeft, 10, std::max(0.0, ui::Screen::mainScreen().size().width - 2 * headingLeft), 20});
     m_workInfoView->setFrame(f.workInfoViewFrame);
     m_workInfoView->layoutIfNeeded();
 

@@ -95,14 +95,33 @@ QString ZVAccountInfoViewController::sexToSend(const QString& stored, bool femal
     return storedMale ? QString() : QStringLiteral("0");
 }
 
+QDate ZVAccountInfoViewController::birthdayDate(const QString& milliseconds)
+{
+    return ZVCommonMethod::dateWithSecondTime(milliseconds.toLongLong()).toTimeZone(birthdayZone()).date();
+}
+
+QString ZVAccountInfoViewController::birthdayMilliseconds(QDate date)
+{
+    return QString::number(ZVCommonMethod::secondTimeWithDate(QDateTime(date, QTime(0, 0), birthdayZone())));
+}
+
+QTimeZone ZVAccountInfoViewController::birthdayZone()
+{
+    // A date of birth is a calendar day, the same on a phone in any zone: the school keeps it as
+    // the milliseconds of that day's midnight in its own zone (China's, without summer time),
+    // and it is read and written there rather than in the phone's zone.
+    return QTimeZone(8 * 3600);
+}
+
 QString ZVAccountInfoViewController::stringWithString(const QString& milliseconds)
 {
-    return dateString(milliseconds).toString(QStringLiteral("yyyy-MM-dd"));
+    return birthdayDate(milliseconds).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QDateTime ZVAccountInfoViewController::dateString(const QString& milliseconds)
 {
-    return ZVCommonMethod::dateWithSecondTime(milliseconds.toLongLong());
+    // The picker turns in the phone's zone: the same day, at its midnight there.
+    return QDateTime(birthdayDate(milliseconds), QTime(0, 0));
 }
 
 ui::TableViewCell* ZVAccountInfoViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
@@ -218,7 +237,7 @@ void ZVAccountInfoViewController::chooseSexAction()
 
 void ZVAccountInfoViewController::pickerBottomView(ZVKeyPickerBottomView* view, const QVariantList&)
 {
-    requestWithKey(QStringLiteral("birthday"), QString::number(ZVCommonMethod::secondTimeWithDate(view->date())));
+    requestWithKey(QStringLiteral("birthday"), birthdayMilliseconds(view->date().date()));
 }
 
 void ZVAccountInfoViewController::changePhoto(bool camera)

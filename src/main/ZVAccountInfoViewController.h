@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <QTimeZone>
 
 namespace ui {
 class TableView;
@@ -42,6 +43,10 @@ public:
     static QString sexToSend(const QString& stored, bool female);
     static QString stringWithString(const QString& milliseconds);
     static QDateTime dateString(const QString& milliseconds);
+    // The birthday's calendar day, and the milliseconds the school keeps for a day.
+    static QDate birthdayDate(const QString& milliseconds);
+    static QString birthdayMilliseconds(QDate date);
+    static QTimeZone birthdayZone();
 
     int numberOfRowsInSection(ui::TableView*, int) override { return int(m_titleArray.size()); }
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;

@@ -241,8 +241,12 @@ void TableViewCell::draw(QPainter& painter, const Rect&)
         painter.drawText(r.toQt(), Qt::AlignCenter, m_deleteTitle);
     }
     if (m_separator) {
+        // On the widget's last row of pixels rather than at the frame's height: a row whose
+        // frame ends a fraction of a point past its rounded widget would have its line cut off,
+        // so that among rows of uneven heights only some showed one.
+        const double y = bounds().y() + QWidget::height() - 0.25;
         painter.setPen(QPen(QColor(200, 199, 204), 0.5));
-        painter.drawLine(QPointF(m_separatorInset.left, height() - 0.25), QPointF(width() - m_separatorInset.right, height() - 0.25));
+        painter.drawLine(QPointF(m_separatorInset.left, y), QPointF(width() - m_separatorInset.right, y));
     }
 }
 

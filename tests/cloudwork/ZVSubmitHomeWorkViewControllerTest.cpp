@@ -219,6 +219,33 @@ TEST_F(SubmitWork, TheFormsTilesAreDrawnAtTheSizeTheyAreShown)
     h->screenshot(QStringLiteral("cloudwork_submit_tiles"));
 }
 
+// The first tile starts where the microphone does, whichever kinds the mask leaves out, and the
+// grid stays inside the media area's border.
+TEST_F(SubmitWork, TheFirstTileLinesUpWithTheMicrophoneInsideTheMediaAreasBorder)
+{
+    const struct {
+        const char* mask;
+        int section;  // of the first tile: 0 the video's, 1 the photos'
+    } cases[] = {{"3", 1}, {"7", 0}, {"6", 0}, {"1", 1}, {"4", 0}, {"5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        open(QLatin1String(c.mask));
+        ZVAccessoryCollectionViewCell* first = cell(c.section, 0);
+        ASSERT_NE(first, nullptr);
+        const double tileX = first->imageView()->frameInWindow().minX();
+        if (vc->voiceView()->isVisibleOnScreen()) {
+            EXPECT_EQ(tileX, vc->voiceView()->voiceButton()->frameInWindow().minX());
+        } else {
+            EXPECT_NEAR(tileX, 15, 1);
+        }
+        const ui::Rect media = vc->mediaView()->frameInWindow();
+        EXPECT_GE(vc->myCollectionView()->frameInWindow().minX(), media.minX() + vc->mediaView()->borderWidth())
+            << "on the area's left border";
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
 TEST_F(SubmitWork, TextOnlyGoesAtOnceWithEveryKeyAndPopsOneScreen)
 {
     int reloads = 0;

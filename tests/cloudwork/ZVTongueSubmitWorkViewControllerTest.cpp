@@ -214,6 +214,53 @@ TEST_F(TongueWork, AnEngineThatFailedOrFailsShowsTheAlertAndOneThatIsReadyListen
     }
 }
 
+// A tap in the first moments after opening, while the engine is still being prepared, waits
+// for it under a busy message and then starts the take asked for.
+TEST_F(TongueWork, ATapWhileTheEngineGetsReadyWaitsForItAndThenRecords)
+{
+    useHolder(ZVSpeechEngineHolder::defaultArchivePath());
+    open();
+    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+    holder->prepare();
+    ASSERT_EQ(holder->engineStatus(), ZVSpeechEngineHolder::kStatusStarting);
+    h->tap(vc->recordButton());
+    EXPECT_TRUE(vc->isWaitingForEngine());
+    EXPECT_EQ(h->hudText(), QStringLiteral("录音引擎准备中..."));
+    EXPECT_TRUE(vc->lastRecordId().isEmpty());
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+
+    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    EXPECT_FALSE(vc->isWaitingForEngine());
+    EXPECT_FALSE(vc->lastRecordId().isEmpty());
+    EXPECT_TRUE(vc->recordButton()->isHidden());
+    EXPECT_EQ(vc->label01()->text(), QStringLiteral("最多30s"));
+    EXPECT_EQ(holder->engine()->delegate(), vc);
+    EXPECT_TRUE(h->hudText().isEmpty()) << h->hudText().toStdString();
+    h->tap(vc->pauseButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->resultRecordId() == vc->lastRecordId(); }, 60000));
+}
+
+// Every part of a result panel lies inside it: a view is cut to its superview's rectangle.
+TEST_F(TongueWork, TheResultPanelsHoldTheirPartsWhole)
+{
+    open();
+    for (ui::View* panel : {vc->middleLeftView(), vc->middleRightView()}) {
+        EXPECT_EQ(panel->frame().maxY(), vc->middleView()->bounds().height());
+        EXPECT_GE(panel->frame().minY(), 1) << "on the recording panel's top line";
+        for (ui::View* part : panel->subviews()) {
+            EXPECT_GE(part->frame().minY(), 0);
+            EXPECT_LE(part->frame().maxY(), panel->bounds().height());
+        }
+    }
+    const QList<ui::View*> parts = vc->middleRightView()->subviews();
+    const auto caption = std::find_if(parts.begin(), parts.end(), [](ui::View* v) {
+        auto* label = qobject_cast<ui::Label*>(v);
+        return label && label->text() == u"我的录音";
+    });
+    ASSERT_NE(caption, parts.end());
+    EXPECT_EQ((*caption)->frame().minY() - vc->playButton()->frame().maxY(), 10);
+}
+
 TEST_F(TongueWork, WithoutAMicrophoneATapSaysSoAndStartsNoTake)
 {
     readyEngine();

@@ -118,6 +118,13 @@ TEST_F(WorkDetail, TheHandInPromptsPictureIsDrawnAtTheSizeItIsShown)
     EXPECT_GE(image.qimage().width(), drawn.width * ui::Image::namedScale);
     EXPECT_GE(image.qimage().height(), drawn.height * ui::Image::namedScale);
     EXPECT_GE(std::min(drawn.width, drawn.height), 60) << "drawn large enough to be seen";
+    // The button's pill is drawn at the button's own size: a smaller one stretched to it bends
+    // its round ends.
+    const ui::Image pill = vc->startButton()->currentBackgroundImage();
+    ASSERT_FALSE(pill.isNull());
+    EXPECT_EQ(pill.size().width, vc->startButton()->frame().width());
+    EXPECT_EQ(pill.size().height, vc->startButton()->frame().height());
+    EXPECT_GE(pill.qimage().width(), vc->startButton()->frame().width() * ui::Image::namedScale);
     h->screenshot(QStringLiteral("cloudwork_detail_hand_in_prompt"));
 }
 

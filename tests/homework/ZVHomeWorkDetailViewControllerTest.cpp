@@ -2,6 +2,7 @@
 // withdrawal by role, comments by role, grading with a refusal, folding, and the answer handed
 // back to the opener's list when the screen goes.
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "GrowingTextView.h"
 #include "Label.h"
 #include "ScreenHarness.h"
@@ -11,6 +12,7 @@
 #include "ZVCmtTableViewCell.h"
 #include "ZVCommitFrames.h"
 #include "ZVCommituser.h"
+#include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVNavigationController.h"
@@ -127,6 +129,42 @@ TEST_F(OneAnswer, TheAnswerHeadsItsCommentsAndGoesBackToTheListSceneOnLeaving)
     EXPECT_FALSE(commit->contentExpand);
     EXPECT_EQ(commit->frames->contentHeight, ZVCommitFrames::framesFromCommituser(*commit)->contentHeight);
     EXPECT_GT(commit->frames->cmtFrame.height(), 0);
+}
+
+// A line parts every two comments, whatever their heights (texts of one, two or three lines
+// give rows that end between two pixels).
+TEST_F(OneAnswer, ALineLiesUnderEveryComment)
+{
+    QJsonArray comments;
+    for (const QString& text : {QStringLiteral("好"), QStringLiteral("读得很流利，声音再响亮一些就更好了，继续加油！").repeated(2),
+                                QStringLiteral("认真"), QStringLiteral("字写得工整，段落也分得清楚。").repeated(5),
+                                QStringLiteral("不错")})
+        comments.append(QJsonObject{{"userName", "李老师"}, {"commentContent", text}, {"commentTime", "1457056800000"}});
+    server().queueAnswer(kMore, {{"state", "1"}, {"message", ""}, {"moreCommentList", comments}});
+    open(QStringLiteral("parent"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->comments().size() == comments.size(); }));
+    h->settle();
+    ui::TableView* table = vc->tableView();
+    const QImage shot = table->grab().toImage();
+    const ui::Point origin = table->frameInWindow().origin;
+    const QColor grey = ZVColorFromHexString(QStringLiteral("#f6f6f6"));
+    int rows = 0;
+    for (int row = 0; row + 1 < comments.size(); ++row) {
+        ui::TableViewCell* cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        // The pixel rows around the boundary with the next comment, in the middle of the row.
+        const double bottom = cell ? cell->frameInWindow().maxY() - origin.y : shot.height();
+        if (bottom + 1 >= shot.height())
+            continue;
+        ++rows;
+        SCOPED_TRACE(row);
+        const int x = int(cell->frameInWindow().center().x - origin.x);
+        double strongest = 1;
+        for (int y = int(std::floor(bottom)) - 1; y <= int(std::floor(bottom)) + 1; ++y)
+            if (shot.valid(x, y))
+                strongest = std::max(strongest, zvtest::contrastRatio(shot.pixelColor(x, y), grey));
+        EXPECT_GT(strongest, 1.08) << "no line under the comment";
+    }
+    EXPECT_GE(rows, 3);
 }
 
 TEST_F(OneAnswer, PraiseAndItsWithdrawalFollowTheRole)

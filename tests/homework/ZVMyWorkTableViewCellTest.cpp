@@ -161,6 +161,42 @@ TEST_F(MyWork, LongAnswerFoldsTo40AndUnfoldsOnTap)
     EXPECT_EQ(recorder.sent.back(), (std::pair<qint64, qint64>{1, 1000}));
 }
 
+// An answer of that many lines at the row's width (320).
+QString answerOfLines(int lines)
+{
+    const double line = answerHeight(QStringLiteral("读"), 320) - 2;
+    QString text;
+    while (answerHeight(text + u'读', 320) - 2 < line * (lines - 0.5))
+        text += u'读';
+    return text + u'读';
+}
+
+// "全文" is there only where folding cuts the text: under an answer of two lines (taller than
+// 40 in this font) it would unfold nothing.
+TEST_F(MyWork, OnlyAnAnswerThatTwoLinesCutOffersItsWholeText)
+{
+    ASSERT_GT(answerHeight(answerOfLines(2), 320), 40) << "two lines are taller than the fold";
+    const struct {
+        int lines;
+        bool folds;
+    } cases[] = {{1, false}, {2, false}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const QString text = answerOfLines(c.lines);
+        const double whole = answerHeight(text, 320);
+        auto d = detail(QStringLiteral("3"), {{"finishContent", text}});
+        show(d);
+        EXPECT_EQ(cell->flodButton()->isVisibleOnScreen(), c.folds);
+        EXPECT_EQ(cell->answerContentLabel()->frame().height(), c.folds ? 40 : whole);
+        EXPECT_EQ(cell->firstPartView()->frame().height(), c.folds ? 116 : whole + 58);
+        // The record unfolded (as after a tap) shows no more room than it needs either.
+        d->finishInfo->isUnFold = true;
+        show(d);
+        EXPECT_EQ(cell->flodButton()->isVisibleOnScreen(), c.folds);
+        EXPECT_EQ(cell->firstPartView()->frame().height(), whole + (c.folds ? 76 : 58));
+    }
+}
+
 TEST_F(MyWork, ShortAnswerIsNeverCutAndHasNoFoldButton)
 {
     show(detail(QStringLiteral("3"), {{"finishContent", "读完了"}}));

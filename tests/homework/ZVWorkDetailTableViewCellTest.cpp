@@ -144,6 +144,21 @@ TEST_F(DetailCell, GradeButtonShowsTheGradeAndOpensThePanel)
     EXPECT_EQ(scores, (QList<QPair<qint64, qint64>>{{2, 1}}));
 }
 
+// The classmates' heading stands off the screen's edge, in line with the head pictures below it.
+TEST_F(DetailCell, TheClassmatesHeadingStartsInLineWithTheHeadPictures)
+{
+    auto c = answer({});
+    c->hasSectionHead = true;
+    c->frames = ZVCommitFrames::framesFromCommituser(*c);
+    ZVWorkDetailTableViewCell* cell = show(c);
+    ASSERT_EQ(cell->titleLable()->text(), QStringLiteral("同学的作业"));
+    const ui::Rect heading = cell->titleLable()->frameInWindow();
+    EXPECT_GE(heading.minX(), 10);
+    EXPECT_EQ(heading.minX(), cell->workInfoView()->head()->frameInWindow().minX());
+    EXPECT_LE(heading.maxX(), cell->frameInWindow().maxX());
+    EXPECT_LE(cell->titleLable()->sizeThatFits({0, 0}).width, heading.width());
+}
+
 // A finger reaches the grade, praise and comment buttons within about 44 × 44 points around them,
 // though they are drawn smaller; what is drawn keeps its size.
 // On the one-answer screen "全文" is offered only for an answer that two lines really cut.

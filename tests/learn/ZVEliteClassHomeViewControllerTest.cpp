@@ -3,6 +3,7 @@
 // the subject filter and the header of each class type.
 #include "ActivityIndicatorView.h"
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "LearnTest.h"
@@ -310,6 +311,35 @@ TEST_F(Timeline, TheBarTurnsSolidAbove136PointsAndThePulledPictureGrowsFromTheTo
         if (c.y == 300)
             h.screenshot(QStringLiteral("learn-elite-timeline-solid-bar"));
     }
+}
+
+// The see-through bar's back arrow reads on every part of the picture behind its button.
+TEST_F(Timeline, TheSeeThroughBarsBackArrowReadsOnThePictureBehindIt)
+{
+    ZVEliteClassHomeViewController* screen = openElite();
+    ui::View* picture = screen->pictureView();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(screen->navbar()->barType(), 1u);
+    // The arrow's colour: the most opaque pixel of its image.
+    const QImage arrow = screen->navbar()->backButton()->currentImage().qimage();
+    ASSERT_FALSE(arrow.isNull());
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x)
+            if (arrow.pixelColor(x, y).alpha() > ink.alpha())
+                ink = arrow.pixelColor(x, y);
+    ink.setAlpha(255);
+
+    const QImage shot = picture->grab().toImage();
+    const double scale = shot.devicePixelRatio();
+    const ui::Rect back = screen->navbar()->backButton()->frameInWindow();
+    const ui::Point origin = picture->frameInWindow().origin;
+    double weakest = 21;
+    for (int y = int((back.minY() - origin.y) * scale); y < int((back.maxY() - origin.y) * scale); ++y)
+        for (int x = int((back.minX() - origin.x) * scale); x < int((back.maxX() - origin.x) * scale); ++x)
+            if (shot.valid(x, y))
+                weakest = std::min(weakest, zvtest::contrastRatio(ink, shot.pixelColor(x, y)));
+    EXPECT_GE(weakest, 3) << "the arrow on a part of the picture of its own lightness";
 }
 
 // Pulled down, the picture fills the list from its top edge to the header: the transparent bar

@@ -28,6 +28,7 @@
 #include "ZVScreenRegistry.h"
 
 #include <QDateTime>
+#include <ctime>
 
 namespace myinfotest {
 
@@ -238,6 +239,50 @@ TEST_F(ZVMyInfoTest, EveryValueStopsShortOfTheDisclosureArrow)
         EXPECT_EQ(label->lineBreakMode(), ui::LineBreakMode::ByTruncatingTail) << row;
     }
     h.screenshot(QStringLiteral("main_account_info_values"));
+}
+
+// The phone's clock set to another zone for the life of the object.
+class ZoneOfTheClock {
+public:
+    explicit ZoneOfTheClock(const char* zone) : m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneOfTheClock()
+    {
+        qputenv("TZ", m_before);
+        tzset();
+    }
+
+private:
+    QByteArray m_before;
+};
+
+// A date of birth is a calendar day: the same day shows, and the same day is sent back, on a
+// phone whose clock is in any zone.
+TEST_F(ZVMyInfoTest, TheBirthdayIsTheSameDayInEveryZone)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const QString newYear = QStringLiteral("1420041600000"); // 2015-01-01, the school's midnight
+    for (const char* zone : {"Asia/Shanghai", "UTC", "America/Los_Angeles", "Pacific/Kiritimati"}) {
+        SCOPED_TRACE(zone);
+        ZoneOfTheClock clock(zone);
+        ZVCommonVariable::sharedZVCommonVariable().user()->birthday = newYear;
+        ZVAccountInfoViewController* vc = openAccount();
+        EXPECT_EQ(valueOf(vc, 3), QStringLiteral("2015-01-01"));
+
+        // The sheet opens on that day; "确定" sends the day as the school keeps it.
+        const int sent = server().requestCount(kUpdate);
+        h.tap(cell(vc->tableView(), 0, 3));
+        h.advance(0.5);
+        ZVKeyPickerBottomView* sheet = vc->datePicker();
+        EXPECT_EQ(sheet->date().date(), QDate(2015, 1, 1));
+        h.tap(sheet->sureButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kUpdate) == sent + 1; }));
+        EXPECT_EQ(server().lastRequest(kUpdate).keys.value(QStringLiteral("birthday")).toString(), newYear);
+        h.settle();
+    }
 }
 
 TEST_F(ZVMyInfoTest, ANewAvatarIsSavedAndAnnouncedAQuarterSecondLater)
