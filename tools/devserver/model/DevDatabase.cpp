@@ -18,9 +18,10 @@ namespace dev {
 
 namespace {
 
-// Raised whenever a table changes shape: a database of another version is made anew from the
-// seed (the demo school holds nothing that a newer layout could not seed again).
-constexpr int kSchemaVersion = 7;
+// Raised whenever a table changes shape, or what the seed stores would no longer agree with what
+// the code makes of it (a question bank's size): a database of another version is made anew from
+// the seed (the demo school holds nothing that a newer layout could not seed again).
+constexpr int kSchemaVersion = 8;
 
 struct SchemaEntry {
     int order;
