@@ -333,34 +333,58 @@ void ZVSubmitHomeWorkViewController::onTap()
 
 // ---- Hand-in -------------------------------------------------------------------------------
 
-QString ZVSubmitHomeWorkViewController::missingMessage(bool* known) const
+unsigned ZVSubmitHomeWorkViewController::presentItems() const
 {
-    const bool photo = m_photoArr.size() != 1;
-    const bool video = m_videoArr.size() != 1;
-    const bool sound = m_soundModel != nullptr;
-    const bool text = !m_textView->textView()->text().isEmpty();
-    struct Rule {
+    unsigned present = 0;
+    if (!m_textView->textView()->text().isEmpty())
+        present |= AnswerText;
+    if (m_videoArr.size() != 1)
+        present |= AnswerVideo;
+    if (m_soundModel)
+        present |= AnswerRecording;
+    if (m_photoArr.size() != 1)
+        present |= AnswerPhoto;
+    return present;
+}
+
+QString ZVSubmitHomeWorkViewController::missingMessage(const QString& viewType, unsigned present)
+{
+    // Every item a mask names is required; the media are named in the order the form shows them
+    // (the recording above the video and the photos).
+    static const struct {
         const char16_t* mask;
-        bool ok;
-        const char16_t* message;
+        unsigned required;
+    } forms[] = {
+        {u"0", AnswerText},
+        {u"1", AnswerText | AnswerPhoto},
+        {u"2", AnswerText | AnswerRecording},
+        {u"3", AnswerText | AnswerRecording | AnswerPhoto},
+        {u"4", AnswerText | AnswerVideo},
+        {u"5", AnswerText | AnswerVideo | AnswerPhoto},
+        {u"6", AnswerText | AnswerVideo | AnswerRecording},
+        {u"7", AnswerText | AnswerVideo | AnswerRecording | AnswerPhoto},
     };
-    const Rule rules[] = {
-        {u"0", text, u"请填写作业内容"},
-        {u"1", photo && text, u"请填写作业内容或添加图片"},
-        {u"2", sound && text, u"请填写作业内容或添加录音"},
-        {u"3", photo && text && sound, u"请填写作业内容或添加图片,音频"},
-        {u"4", video && text, u"请填写作业内容或添加视频"},
-        {u"5", video && text && photo, u"请填写作业内容或添加视频,图片"},
-        {u"6", video && text && sound, u"请填写作业内容或添加视频,录音"},
-        {u"7", video && text && sound && photo, u"请填写作业内容或添加视频,录音,图片"},
-    };
-    for (const Rule& rule : rules) {
-        if (m_viewType == QStringView(rule.mask)) {
-            *known = true;
-            return rule.ok ? QString() : QString::fromUtf16(rule.message);
-        }
+    static const struct {
+        AnswerItem item;
+        const char16_t* name;
+    } media[] = {{AnswerRecording, u"录音"}, {AnswerVideo, u"视频"}, {AnswerPhoto, u"图片"}};
+    for (const auto& form : forms) {
+        if (viewType != QStringView(form.mask))
+            continue;
+        const unsigned missing = form.required & ~present;
+        if (!missing)
+            return QStringLiteral("");
+        QStringList toAdd;
+        for (const auto& m : media)
+            if (missing & m.item)
+                toAdd.append(QString::fromUtf16(m.name));
+        QString message = QStringLiteral("请");
+        if (missing & AnswerText)
+            message += QStringLiteral("填写作业内容");
+        if (!toAdd.isEmpty())
+            message += ((missing & AnswerText) ? QStringLiteral("并添加") : QStringLiteral("添加")) + toAdd.join(u'、');
+        return message;
     }
-    *known = false;
     return {};
 }
 
@@ -368,9 +392,8 @@ void ZVSubmitHomeWorkViewController::rightClick()
 {
     if (m_submitting)
         return;
-    bool known = false;
-    const QString missing = missingMessage(&known);
-    if (!known)
+    const QString missing = missingMessage(m_viewType, presentItems());
+    if (missing.isNull())
         return;
     if (!missing.isEmpty()) {
         ZVHUD::showError(missing);

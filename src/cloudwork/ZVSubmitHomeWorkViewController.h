@@ -74,6 +74,14 @@ public:
     // The largest photo count the mask allows, add tile included (0: no limit).
     static int photoLimitForMask(const QString& viewType);
 
+    // The items of an answer form.
+    enum AnswerItem : unsigned { AnswerText = 1, AnswerVideo = 2, AnswerRecording = 4, AnswerPhoto = 8 };
+    // The refusal "提交" shows for a form of this mask holding the items `present` (a set of
+    // AnswerItem): it names every item the mask asks for that is missing, so that a form with a
+    // photo and no text asks for the text only. Empty when nothing is missing; null when the
+    // mask is none the form knows ("提交" then does nothing).
+    static QString missingMessage(const QString& viewType, unsigned present);
+
     void rightClick();
     void voiceClick();
     void drawSound();
@@ -99,8 +107,8 @@ private:
     void removeSoundPlayer();
     void buildForm();
     void applyMask();
-    // The mask's message when something it asks for is missing; empty when all is there.
-    QString missingMessage(bool* known) const;
+    // The items the form holds now (a set of AnswerItem).
+    unsigned presentItems() const;
     void upload();
 
     QString m_workId;

@@ -1,6 +1,7 @@
 #include "ZVLoginCredentials.h"
 
 #include "Keychain.h"
+#include "PushService.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
 
@@ -40,6 +41,9 @@ void ZVLoginCredentials::forget()
     platform::Keychain::shared().removeSecret(QLatin1String(kPassWord));
     defaults.removeObjectForKey(QLatin1String(kPassWord));
     ZVCommonVariable::sharedZVCommonVariable().forgetToken();
+    // The account's pushes end with it: with no alias the fetch names none, so the server hands
+    // this device nothing addressed to the account any more.
+    platform::PushService::shared().setAlias(QString());
     defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
 }

@@ -18,8 +18,8 @@ public:
     // After a successful sign-in: "userName", the password, and "autoLogin" "1".
     static void save(const QString& userName, const QString& passWord);
     // After a sign-out: the password and the token are forgotten (in memory, the keychain and
-    // any older copy in the settings file) and "autoLogin" is "0", so nobody else who picks up
-    // the phone is one tap, or one start, away from the account. The name stays for the
-    // sign-in screen.
+    // any older copy in the settings file), the push alias is cleared and "autoLogin" is "0",
+    // so nobody else who picks up the phone is one tap, or one start, away from the account,
+    // nor sees its pushes. The name stays for the sign-in screen.
     static void forget();
 };

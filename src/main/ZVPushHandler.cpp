@@ -54,9 +54,11 @@ void ZVPushHandler::didReceiveRemoteNotification(const QVariantMap& payload,
     if (payload.isEmpty() || handledOutsideTheFront())
         return;
     const auto record = ZVPushNotication::modelFromDictionary(payload);
-    // A push for another account (one signed in earlier on this device) is not shown.
+    // A push for another account (one signed in earlier on this device) is not shown, nor one
+    // that comes after its account signed out (a fetch that was on its way): the alias is the
+    // account this device still takes pushes for.
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    if (!user || record->userId != user->userId)
+    if (!user || record->userId != user->userId || record->userId != platform::PushService::shared().alias())
         return;
     const QVariantMap setting = platform::UserDefaults::standard().dictionaryForKey(QStringLiteral("setting"));
     if (!setting.value(QStringLiteral("notice")).toBool())

@@ -70,7 +70,8 @@ public:
     // The library's own bookkeeping of a delivered push.
     void handleRemoteNotification(const QVariantMap& payload);
     QList<QVariantMap> handledRemoteNotifications() const { return m_handled; }
-    // The name the service addresses this device by (the user id); sent with every fetch.
+    // The name the service addresses this device by (the user id); sent with every fetch. An
+    // empty one takes the device off the name it had: the next fetch names none.
     void setAlias(const QString& alias);
     QString alias() const { return m_alias; }
 
@@ -90,6 +91,8 @@ public:
     // Fetches what the server holds now (the timer does this every pollInterval).
     void pollNow();
     bool isPolling() const;
+    // A fetch is on its way; once this is false again, what it brought has been delivered.
+    bool isFetching() const { return m_pollInFlight; }
     // Hands a push to the app as the system does on arrival (tests, and the fetch).
     void deliverRemoteNotification(const QVariantMap& payload);
 

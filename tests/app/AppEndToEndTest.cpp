@@ -26,7 +26,58 @@ namespace {
 
 using apptest::AppTest;
 
-class AppEndToEndTest : public AppTest {};
+class AppEndToEndTest : public AppTest {
+protected:
+    // 设置 → 退出账号, tapped as the user does, until the sign-in screen is shown.
+    void signOutFromSettings()
+    {
+        auto* home = qobject_cast<ui::SideMenuContainer*>(root());
+        ASSERT_NE(home, nullptr);
+        auto* nav = qobject_cast<ui::NavigationController*>(home->contentViewController());
+        ASSERT_NE(nav, nullptr);
+        auto* settings = qobject_cast<ZVMySettingViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVMySettingViewController")));
+        ASSERT_NE(settings, nullptr);
+        nav->pushViewController(settings, false);
+        settle();
+        settings->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
+        settle();
+        ui::Button* signOut = nullptr;
+        for (ui::Button* b : settings->view()->findChildren<ui::Button*>())
+            if (b->isVisible() && b->currentTitle() == u"退出账号")
+                signOut = b;
+        ASSERT_NE(signOut, nullptr);
+        tap(signOut);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return qobject_cast<ZVLoginViewController*>(firstScreen()) != nullptr; }));
+        settle();
+    }
+    // A push with a banner text for the user, through the server, as the school sends one.
+    void sendPush(const QString& userId, const QString& alert)
+    {
+        dev::DevPush::queuePush(server(), userId,
+                                {{QStringLiteral("aps"), QJsonObject{{QStringLiteral("alert"), alert}}},
+                                 {QStringLiteral("userId"), userId},
+                                 {QStringLiteral("notificationId"), QStringLiteral("77")},
+                                 {QStringLiteral("notificationType"), QStringLiteral("3")}});
+    }
+    // One fetch of the push service sent after now, answered and taken in. A fetch still on its
+    // way is let finish first: the next one is only sent once it has.
+    void fetchPushes()
+    {
+        const auto& push = platform::PushService::shared();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !push.isFetching(); }));
+        const int before = server().requestCount(QStringLiteral("push/poll"));
+        advance(platform::PushService::pollInterval);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("push/poll")) > before && !push.isFetching(); }));
+        advance(2.5);
+    }
+    QStringList bannerTexts() const
+    {
+        QStringList out;
+        for (const auto* b : ui::NotificationBanner::bannersInWindow(app->window()))
+            out.append(b->body());
+        return out;
+    }
+};
 
 TEST_F(AppEndToEndTest, ANewcomerSignsInAsTheDemoTeacherAndLandsOnTheFirstMenuScreen)
 {
@@ -182,24 +233,7 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     };
     ASSERT_TRUE(secretsFile().contains(token.toUtf8()));
 
-    auto* home = qobject_cast<ui::SideMenuContainer*>(root());
-    ASSERT_NE(home, nullptr);
-    auto* nav = qobject_cast<ui::NavigationController*>(home->contentViewController());
-    ASSERT_NE(nav, nullptr);
-    auto* settings = qobject_cast<ZVMySettingViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVMySettingViewController")));
-    ASSERT_NE(settings, nullptr);
-    nav->pushViewController(settings, false);
-    settle();
-    settings->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
-    settle();
-    ui::Button* signOut = nullptr;
-    for (ui::Button* b : settings->view()->findChildren<ui::Button*>())
-        if (b->isVisible() && b->currentTitle() == u"退出账号")
-            signOut = b;
-    ASSERT_NE(signOut, nullptr);
-    tap(signOut);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return qobject_cast<ZVLoginViewController*>(firstScreen()) != nullptr; }));
-    settle();
+    signOutFromSettings();
     EXPECT_EQ(server().requestCount(QStringLiteral("system/logout")), 1);
 
     // Gone from memory, from the keychain and from the file it keeps; the name stays.
@@ -228,6 +262,53 @@ TEST_F(AppEndToEndTest, SigningOutForgetsThePasswordAndTheTokenAndTheNextStartAs
     EXPECT_TRUE(pendingReplies().filter(QStringLiteral("system/login")).isEmpty()) << pendingReplies().join(u' ').toStdString();
     EXPECT_EQ(server().requestCount(QStringLiteral("system/login")), signIns);
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
+}
+
+// On a phone a family shares, the signed-out child's pushes stop at once: the push client holds
+// no alias, its fetch names none, and the server hands the device nothing addressed to the
+// child; the account signed in next gets its own.
+TEST_F(AppEndToEndTest, AfterSigningOutThePushesOfTheAccountStopAndTheNextAccountsArrive)
+{
+    keepCredentials(QStringLiteral("student"));
+    launch();
+    ASSERT_TRUE(waitForRoot());
+    auto& push = platform::PushService::shared();
+    const QString device = QString::fromLatin1(push.deviceToken());
+    ASSERT_EQ(push.alias(), QStringLiteral("20001"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return push.isPolling(); }));
+    fetchPushes();
+    ASSERT_EQ(dev::DevPush::aliasOfDevice(server(), device), QStringLiteral("20001"));
+
+    signOutFromSettings();
+    EXPECT_EQ(push.alias(), QString());
+    sendPush(QStringLiteral("20001"), QStringLiteral("李小明：你有一条新作业评论"));
+    fetchPushes();
+    EXPECT_EQ(dev::DevPush::aliasOfDevice(server(), device), QString()) << "the server knows the device took the alias off";
+    EXPECT_EQ(dev::DevPush::pendingForAlias(server(), QStringLiteral("20001")), 1) << "handed to the signed-out device";
+    EXPECT_TRUE(push.handledRemoteNotifications().isEmpty());
+    EXPECT_TRUE(bannerTexts().isEmpty()) << bannerTexts().join(u' ').toStdString();
+    // Even one that reaches the app after all (a fetch on its way at the sign-out) shows nothing.
+    app->didReceiveRemoteNotification({{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("李小明：你有一条新作业评论")}}},
+                                       {QStringLiteral("userId"), QStringLiteral("20001")}},
+                                      [](platform::PushServiceDelegate::FetchResult) {});
+    advance(2.5);
+    EXPECT_TRUE(push.presentedNotifications().isEmpty());
+
+    // The parent signs in on the same phone and gets the parent's push, and only that.
+    auto* login = qobject_cast<ZVLoginViewController*>(firstScreen());
+    ASSERT_NE(login, nullptr);
+    login->NameTextField()->setText(QStringLiteral("parent"));
+    login->PasswordTextField()->setText(QStringLiteral("123456"));
+    tap(login->loginButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return qobject_cast<ui::SideMenuContainer*>(root()) != nullptr; }));
+    settle();
+    EXPECT_EQ(push.alias(), QStringLiteral("30001"));
+    sendPush(QStringLiteral("30001"), QStringLiteral("李爸爸：你有一条新通知"));
+    fetchPushes();
+    EXPECT_EQ(dev::DevPush::aliasOfDevice(server(), device), QStringLiteral("30001"));
+    EXPECT_EQ(bannerTexts(), QStringList{QStringLiteral("李爸爸：你有一条新通知")});
+    EXPECT_EQ(dev::DevPush::pendingForAlias(server(), QStringLiteral("20001")), 1);
+    advance(ui::NotificationBanner::showDuration + 1);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ protected:
         auto user = ZVModel::objectWithKeyValues<ZVUserModel>(QJsonObject{{QStringLiteral("userId"), QStringLiteral("10001")},
                                                                            {QStringLiteral("dutyId"), QStringLiteral("TEACHER")}});
         ZVCommonVariable::sharedZVCommonVariable().setUser(user);
+        platform::PushService::shared().setAlias(user->userId);
     }
     static QVariantMap payload(const QString& userId = QStringLiteral("10001"))
     {

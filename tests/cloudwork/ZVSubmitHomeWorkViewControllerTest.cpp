@@ -147,18 +147,19 @@ TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
         int videoItems;
         int photoItems;
         const char16_t* message;  // null: "提交" does nothing
+        const char16_t* withText; // the same with the text written
     };
     const Case cases[] = {
-        {"0", false, false, 362, 1, 1, u"请填写作业内容"},
-        {"1", false, true, 248, 0, 1, u"请填写作业内容或添加图片"},
-        {"2", true, false, 362, 1, 1, u"请填写作业内容或添加录音"},
-        {"3", true, true, 362, 0, 1, u"请填写作业内容或添加图片,音频"},
-        {"4", false, true, 248, 1, 0, u"请填写作业内容或添加视频"},
-        {"5", false, true, 248, 1, 1, u"请填写作业内容或添加视频,图片"},
-        {"6", true, true, 362, 1, 0, u"请填写作业内容或添加视频,录音"},
-        {"7", true, true, 362, 1, 1, u"请填写作业内容或添加视频,录音,图片"},
-        {"", true, true, 362, 1, 1, nullptr},
-        {"8", true, true, 362, 1, 1, nullptr},
+        {"0", false, false, 362, 1, 1, u"请填写作业内容", u""},
+        {"1", false, true, 248, 0, 1, u"请填写作业内容并添加图片", u"请添加图片"},
+        {"2", true, false, 362, 1, 1, u"请填写作业内容并添加录音", u"请添加录音"},
+        {"3", true, true, 362, 0, 1, u"请填写作业内容并添加录音、图片", u"请添加录音、图片"},
+        {"4", false, true, 248, 1, 0, u"请填写作业内容并添加视频", u"请添加视频"},
+        {"5", false, true, 248, 1, 1, u"请填写作业内容并添加视频、图片", u"请添加视频、图片"},
+        {"6", true, true, 362, 1, 0, u"请填写作业内容并添加录音、视频", u"请添加录音、视频"},
+        {"7", true, true, 362, 1, 1, u"请填写作业内容并添加录音、视频、图片", u"请添加录音、视频、图片"},
+        {"", true, true, 362, 1, 1, nullptr, nullptr},
+        {"8", true, true, 362, 1, 1, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -183,7 +184,7 @@ TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
             // Spaces pass the screen's check and go; the server refuses a blank answer itself.
             ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting(); }));
         } else {
-            EXPECT_EQ(h->hudText(), c.message ? QString::fromUtf16(c.message) : QString());
+            EXPECT_EQ(h->hudText(), c.withText ? QString::fromUtf16(c.withText) : QString());
         }
         h->advance(2);
         EXPECT_EQ(handIns(), textOnly ? 1 : 0);
@@ -191,6 +192,45 @@ TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
         nav->setViewControllers({root}, false);
         h->settle();
     }
+}
+
+// The refusal names what is missing and nothing that is there: each item of the mask is
+// required, whichever others the form already holds.
+TEST_F(SubmitWork, TheRefusalNamesOnlyWhatIsMissing)
+{
+    using VC = ZVSubmitHomeWorkViewController;
+    const struct {
+        const char* mask;
+        unsigned present;
+        const char16_t* message;
+    } cases[] = {
+        {"1", VC::AnswerPhoto, u"请填写作业内容"},
+        {"1", VC::AnswerText | VC::AnswerPhoto, u""},
+        {"3", VC::AnswerText | VC::AnswerPhoto, u"请添加录音"},
+        {"3", VC::AnswerRecording, u"请填写作业内容并添加图片"},
+        {"5", VC::AnswerText | VC::AnswerPhoto, u"请添加视频"},
+        {"6", VC::AnswerVideo | VC::AnswerRecording, u"请填写作业内容"},
+        {"7", VC::AnswerText | VC::AnswerRecording | VC::AnswerPhoto, u"请添加视频"},
+        {"7", VC::AnswerVideo, u"请填写作业内容并添加录音、图片"},
+        {"7", VC::AnswerText | VC::AnswerVideo | VC::AnswerRecording | VC::AnswerPhoto, u""},
+        {"0", VC::AnswerPhoto, u"请填写作业内容"},
+        // Items a mask does not ask for are neither required nor named.
+        {"2", VC::AnswerText | VC::AnswerPhoto, u"请添加录音"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mask << " with " << c.present);
+        EXPECT_EQ(VC::missingMessage(QLatin1String(c.mask), c.present), QString::fromUtf16(c.message));
+    }
+    EXPECT_TRUE(VC::missingMessage(QStringLiteral("8"), 0).isNull());
+
+    // As the family met it: a photo and no text asks for the text, and nothing is handed in.
+    open(QStringLiteral("1"));
+    addPhotos(1);
+    ASSERT_EQ(vc->photoArr().size(), 2);
+    submit();
+    EXPECT_EQ(h->hudText(), QStringLiteral("请填写作业内容"));
+    h->advance(2);
+    EXPECT_EQ(handIns(), 0);
 }
 
 // The microphone and the add tiles are drawn at the size they are shown, as sharp as the pencil

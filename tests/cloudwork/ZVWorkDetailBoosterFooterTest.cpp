@@ -1,5 +1,6 @@
-// The hand-in footer of a score booster: its picture keeps its own shape in the place it is
-// given, above the green hand-in button.
+// The hand-in footer of a score booster: above the green hand-in button, a picture of the
+// challenge that comes before the hand-in, drawn at its own size, which nobody takes for a
+// second button.
 #include "Button.h"
 #include "ImageView.h"
 #include "NavigationController.h"
@@ -18,17 +19,17 @@ namespace ZVWorkDetailBoosterFooterTest {
 
 const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
 
-// The rectangle of the pixels of that colour in the image, in the image's pixels.
-QRect areaOfColour(const QImage& image, QColor colour)
+// The share of the image's pixels near that colour.
+double shareOfColour(const QImage& image, QColor colour)
 {
-    QRect area;
+    int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             if (std::abs(c.red() - colour.red()) < 8 && std::abs(c.green() - colour.green()) < 8 && std::abs(c.blue() - colour.blue()) < 8)
-                area |= QRect(x, y, 1, 1);
+                ++n;
         }
-    return area;
+    return image.isNull() ? 0.0 : double(n) / (image.width() * image.height());
 }
 
 class BoosterFooter : public zvtest::ServerTest {
@@ -40,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(BoosterFooter, ThePictureAboveTheHandInButtonKeepsItsShape)
+TEST_F(BoosterFooter, ThePictureAboveTheHandInButtonShowsTheChallengeNotAButton)
 {
     const QJsonObject pub{{"userId", "10001"}, {"userName", "王老师"}, {"context", "提分练习"}, {"finishStatus", "0"},
                           {"isExpire", "1"},   {"taskType", "2"},     {"workType", "2"},     {"workId", "w1"},
@@ -66,16 +67,15 @@ TEST_F(BoosterFooter, ThePictureAboveTheHandInButtonKeepsItsShape)
     ASSERT_NE(vc->commitButton(), nullptr);
     EXPECT_EQ(vc->commitButton()->frame(), ui::Rect((375 - 290) / 2.0, 160, 290, 40));
 
-    // The orange of the picture covers a band of its own proportions (300 by 44) across the
-    // place, centred in it, not the whole place.
+    // Drawn at its own size in its place, no picture stretched or shrunk into it.
+    EXPECT_EQ(picture->image().size(), picture->frame().size);
+    EXPECT_FALSE(picture->isUserInteractionEnabled());
+
+    // A picture, not a block of a button's colour like the one below it.
     const QImage drawn = picture->grab().toImage();
     ASSERT_FALSE(drawn.isNull());
-    const double scale = drawn.width() / picture->frame().width();
-    const QRect orange = areaOfColour(drawn, QColor(0xfc, 0x6c, 0x26));
-    ASSERT_FALSE(orange.isEmpty()) << "the picture is drawn";
-    EXPECT_NEAR(orange.width() / scale, 290, 2);
-    EXPECT_NEAR(orange.height() / scale, 290 * 44 / 300.0, 2);
-    EXPECT_NEAR((orange.center().y() + 0.5) / scale, 52, 2);
+    EXPECT_LT(shareOfColour(drawn, QColor(0xfc, 0x6c, 0x26)), 0.1) << "an orange block";
+    EXPECT_LT(shareOfColour(drawn, QColor(0x23, 0x87, 0x27)), 0.1) << "a green block";
     h.screenshot(QStringLiteral("cloudwork_detail_booster_footer"));
 }
 

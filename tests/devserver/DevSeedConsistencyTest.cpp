@@ -1,16 +1,19 @@
 // The demo school agrees with itself as its screens show it: people are the sex their names and
 // relations say, a teacher finds every homework of theirs under a subject the filter offers, an
 // app has one name, a textbook's cover is its own, a file's icon is its kind's, the score-booster
-// homework counts its bank's questions, nothing is due before it was published, a task's subject
-// is its lesson's, classes of two grades leave school in two years, a post follows the set-up, a
-// seeded remark is the teacher's comment and a class's gallery holds its own pictures.
+// homework counts its bank's questions, no bank asks a question twice, nothing is due before it
+// was published, a task's subject is its lesson's, classes of two grades leave school in two
+// years, a post follows the set-up, a seeded remark is the teacher's comment and a class's
+// gallery holds its own pictures.
 #include "TestSupport.h"
 
 #include "DevWire.h"
 #include "model/DevDatabase.h"
+#include "model/DevLearningStore.h"
 #include "model/DevQuestionBank.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QSet>
 
 #include <httplib.h>
@@ -147,6 +150,37 @@ TEST_F(SeedConsistency, TheScoreBoosterHomeworkCountsTheQuestionsOfItsBank)
     const QJsonArray questions = devwire::bankPage(server().port(), text(homework, "bankId")).value("questions").toArray();
     ASSERT_FALSE(questions.isEmpty());
     EXPECT_EQ(text(homework, "workItemNum").toInt(), questions.size());
+}
+
+// A challenge never asks a question twice: every bank of the seed, the score booster's and those
+// of the cloud-teaching lessons' works, asks different questions, as many as it counts. A lesson
+// of eight word pairs asks each both ways, sixteen questions.
+TEST_F(SeedConsistency, NoBankAsksAQuestionTwice)
+{
+    QStringList banks;
+    QMap<QString, int> counts;
+    server().withState([&](dev::DevState& s) {
+        dev::Sql q(s, QStringLiteral("SELECT bank_id FROM learn_question_banks UNION SELECT bank_id FROM lesson_works WHERE bank_id <> '' ORDER BY 1"));
+        while (q.next())
+            banks.append(q.text(0));
+        for (const QString& bankId : banks)
+            counts[bankId] = dev::DevLearningStore(s).questionCount(bankId);
+    });
+    ASSERT_GE(banks.size(), 12);
+    for (const QString& bankId : banks) {
+        SCOPED_TRACE(bankId.toStdString());
+        const QJsonArray questions = devwire::bankPage(server().port(), bankId).value("questions").toArray();
+        ASSERT_FALSE(questions.isEmpty());
+        QSet<QString> asked;
+        for (const QJsonValue q : questions) {
+            const QString question = text(q.toObject(), "text");
+            EXPECT_FALSE(asked.contains(question)) << "asked twice: " << question.toStdString();
+            asked.insert(question);
+        }
+        EXPECT_EQ(questions.size(), counts.value(bankId));
+    }
+    EXPECT_EQ(counts.value(QStringLiteral("q3101c")), 16);
+    EXPECT_EQ(counts.value(QStringLiteral("q3201e")), 10);
 }
 
 // Every dated record of the seed comes in its order: a homework or task is due after it was

@@ -162,12 +162,14 @@ TEST_F(ZVMySettingTest, ClearingTheCacheEmptiesFilesPicturesAndWords)
     ZVCoreData::instance().close();
 }
 
-// Signing out forgets the password and the token (a phone a family shares leaves nobody a tap
-// away from the account) and keeps the name; a sign-out the server refuses changes nothing.
+// Signing out forgets the password and the token and takes the push alias off (a phone a family
+// shares leaves nobody a tap away from the account, nor shows its pushes) and keeps the name; a
+// sign-out the server refuses changes nothing.
 TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignIn)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    platform::PushService::shared().setAlias(QStringLiteral("10001"));
     const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
     ASSERT_FALSE(token.isEmpty());
     ZVMySettingViewController* vc = open(true);
@@ -199,6 +201,8 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVLoginCredentials::userName(), QStringLiteral("teacher"));
+        // The account's pushes end with it, and only with it.
+        EXPECT_EQ(platform::PushService::shared().alias(), c.signsOut ? QString() : QStringLiteral("10001"));
         h.advance(2);
     }
     EXPECT_EQ(server().lastRequest(QStringLiteral("system/logout")).keys.value(QStringLiteral("token")).toString(), token);

@@ -13,6 +13,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVLoginCredentials.h"
 #include "Keychain.h"
+#include "PushService.h"
 #include "UserDefaults.h"
 #include "ZVNotificationViewController.h"
 #include "ZVOutSchoolViewController.h"
@@ -43,6 +44,7 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
     ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    platform::PushService::shared().setAlias(QStringLiteral("10001"));
     const struct {
         const char* name;
         std::function<void(dev::DevServer&)> arrange;
@@ -68,6 +70,7 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
             // Still signed in: nothing is forgotten.
             EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), token);
             EXPECT_EQ(ZVLoginCredentials::passWord(), QStringLiteral("123456"));
+            EXPECT_EQ(platform::PushService::shared().alias(), QStringLiteral("10001"));
             h.advance(1);
         } else {
             ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty(); }));
@@ -84,6 +87,7 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
     EXPECT_EQ(ZVLoginCredentials::passWord(), QString());
     EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), QString());
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), QString());
+    EXPECT_EQ(platform::PushService::shared().alias(), QString());
 }
 
 TEST_F(NoticeScreens, LeftSchoolScreenHasTheContentButtonsAndAnEmptyBody)

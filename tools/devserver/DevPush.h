@@ -9,7 +9,9 @@ namespace dev {
 class DevServer;
 
 // The push side of the local server: it keeps pushes for an alias (the user id the app sets
-// after sign-in) or for one device until the app fetches them with "push/poll".
+// after sign-in and clears at sign-out) or for one device until the app fetches them with
+// "push/poll". A fetch gets the pushes of the alias it names, so a device that took the alias
+// off gets none of them.
 // Over HTTP: POST "push/send" with a JSON body {"alias" or "deviceToken", "payload"}. What it
 // keeps is capped (DevPushTable); a token or alias longer than DevPushTable::kNameBytes, and a
 // payload larger than kPayloadLimit, are refused.

@@ -19,7 +19,8 @@ namespace dev {
 namespace {
 
 // Raised whenever a table changes shape, or the seed hands out addresses an older database does
-// not hold (a file the build no longer makes): a database of another version is made anew from
+// not hold (a file the build no longer makes), or what the seed stores would no longer agree with
+// what the code makes of it (a question bank's size): a database of another version is made anew from
 // the seed (the demo school holds nothing that a newer layout could not seed again).
 constexpr int kSchemaVersion = 8;
 

@@ -168,18 +168,20 @@ void seed(DevState& s)
     for (const QJsonValue subject : l.value(QStringLiteral("magicWorkInfos")).toArray())
         for (const QJsonValue w : subject.toObject().value(QStringLiteral("workInfos")).toArray())
             catalog(s, kMagicWork, jsonField(w.toObject(), "bookId"), jsonField(subject.toObject(), "subjectName"), w.toObject());
-    // The banks first: a lesson counts the questions of its bank, so its count, its page, its
-    // countdown and its result agree.
+    // The banks before the lessons: a lesson counts the questions of its bank, so its count, its
+    // page, its countdown and its result agree. A bank holds no more than the different
+    // questions its topic can make.
+    for (const QJsonValue v : l.value(QStringLiteral("questionTopics")).toArray())
+        catalog(s, kTopic, QString::number(g_sort + 1), jsonField(v.toObject(), "subject"), v.toObject());
+    const DevLearningStore store(s);
     const QJsonObject banks = l.value(QStringLiteral("questionBanks")).toObject();
     for (auto it = banks.begin(); it != banks.end(); ++it) {
         const QJsonObject b = it.value().toObject();
         requireLink(b.value(QStringLiteral("questions")).toInt() > 0, QStringLiteral("bank without questions ") + it.key());
+        const DevLearningStore::Bank bank{it.key(), b.value(QStringLiteral("questions")).toInt(), jsonField(b, "subject"), jsonField(b, "lesson"), {}};
         Sql::run(s, QStringLiteral("INSERT INTO learn_question_banks(bank_id, questions, subject_name, lesson_name) VALUES(?, ?, ?, ?)"),
-                 {it.key(), b.value(QStringLiteral("questions")).toInt(), jsonField(b, "subject"), jsonField(b, "lesson")});
+                 {bank.bankId, store.sized(bank).questions, bank.subjectName, bank.lessonName});
     }
-    for (const QJsonValue v : l.value(QStringLiteral("questionTopics")).toArray())
-        catalog(s, kTopic, QString::number(g_sort + 1), jsonField(v.toObject(), "subject"), v.toObject());
-    const DevLearningStore store(s);
     const QJsonObject lessons = l.value(QStringLiteral("lessons")).toObject();
     for (auto it = lessons.begin(); it != lessons.end(); ++it) {
         int n = 0;
@@ -510,7 +512,13 @@ DevLearningStore::Bank DevLearningStore::bank(const QString& bankId) const
         return {bankId, int(q.integer(0)), q.text(1), q.text(2), QString()};
     // The bank of a cloud-teaching lesson's work.
     const DevLesson lesson = DevSetupStore(m_s).lesson(DevResourceStore(m_s).lessonOfBank(bankId));
-    return {bankId, DevQuestionBank::kDefaultSize, lesson.subjectName, lesson.lessonName, lesson.unitName};
+    return sized({bankId, DevQuestionBank::kDefaultSize, lesson.subjectName, lesson.lessonName, lesson.unitName});
+}
+
+DevLearningStore::Bank DevLearningStore::sized(Bank b) const
+{
+    b.questions = int(DevQuestionBank::questions(b.bankId, topic(b), b.questions).size());
+    return b;
 }
 
 QJsonObject DevLearningStore::topic(const Bank& b) const

@@ -100,13 +100,16 @@ public:
     // Files a new challenge and gives it its id.
     DevChallenge addChallenge(DevChallenge challenge) const;
     // A question bank: its size and what it asks about. A bank the score booster does not name
-    // is a cloud-teaching lesson's (its subject, lesson and unit), of the default size.
+    // is a cloud-teaching lesson's (its subject, lesson and unit), of the default size or the
+    // different questions its topic can make, when fewer.
     struct Bank {
         QString bankId;
         int questions = 0;
         QString subjectName, lessonName, unitName;
     };
     Bank bank(const QString& bankId) const;
+    // The bank with no more questions than the different ones its topic can make.
+    Bank sized(Bank bank) const;
     // The seed's topic for what the bank asks about ({} when the subject has none).
     QJsonObject topic(const Bank& bank) const;
     QList<DevQuestion> questions(const QString& bankId) const;

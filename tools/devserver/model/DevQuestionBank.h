@@ -29,9 +29,12 @@ public:
     //    unit fits each of the "estimates" ([text, unit]);
     //  - "sum": sums or differences ("op" "+", "-" or "±") of numbers from "min" to "max" in
     //    steps of "step";
-    //  - "pairs": the "pairs" ([a, b]) asked in turn one way and the other, with the templates
-    //    "ask" (%1 is a, the answer b) and "askBack" (%1 is b, the answer a).
+    //  - "pairs": the "pairs" ([a, b]) each asked one way and, once every pair has been asked,
+    //    the other, with the templates "ask" (%1 is a, the answer b) and "askBack" (%1 is b, the
+    //    answer a).
     // An unknown or empty topic asks two-digit sums.
+    // No question is asked twice: a bank holds `count` questions, or as many different ones as
+    // its topic can make when that is fewer (a lesson of eight word pairs asks sixteen).
     static QList<DevQuestion> questions(const QString& bankId, const QJsonObject& topic, int count);
     // The badge (4 to 10) and its words that a challenge earns by its share of right answers.
     static std::pair<int, QString> grade(int right, int total);
