@@ -27,6 +27,7 @@
 #include "ZVResourceModel.h"
 #include "ZVSelectClassTableViewCell.h"
 #include "ZVSelectClassViewController.h"
+#include "ZVWorkChange.h"
 
 #include <cmath>
 
@@ -934,6 +935,7 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("发布成功"), self->view());
+            ZVWorkChange::post(nullptr);
             platform::dispatch::after(kPopDelay, [self] {
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
                 if (!self)

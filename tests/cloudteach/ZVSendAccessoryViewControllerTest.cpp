@@ -16,16 +16,21 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudWorkModel.h"
 #include "ZVCloudWorkScreens.h"
+#include "ZVHomeworkScreens.h"
 #include "ZVResourceModel.h"
 #include "ZVSelectClassViewController.h"
 #include "ZVSendAccessoryViewController.h"
 #include "ZVSoundRecordView.h"
+#include "ZVWorkManageViewController.h"
+#include "ZVScreenRegistry.h"
+#include "RefreshHeader.h"
 #include "model/DevHomeworkStore.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -537,6 +542,48 @@ TEST_F(Composer, SuccessToastsThenReloadsTheHomeAndGoesBackToTheRoot)
     EXPECT_EQ(posted, 1);
     h->advance(0.5);
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+// A task published from 云教学's road shows on 作业管理, which kept its list in a stack of its own,
+// when the teacher comes back to it.
+TEST_F(Composer, APublishedTaskShowsOnTheHomeworkListWhenTheTeacherComesBack)
+{
+    registerHomeworkScreens();
+    const auto forget = qScopeGuard([] { ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController")); });
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    signInTeacher();
+    const shelltest::Home home = shelltest::openHome(*h);
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    auto* manage = qobject_cast<ZVWorkManageViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(manage, nullptr);
+    const auto listed = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !manage->tableView()->refreshHeader()->isRefreshing(); });
+        QStringList contents;
+        for (const auto& w : manage->listOfTab(0))
+            contents << (w ? w->content() : QString());
+        return contents;
+    };
+    const QString task = QStringLiteral("课后读一读《秋天的雨》");
+    ASSERT_FALSE(listed().contains(task));
+
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("云教学")));
+    nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    root = nav->topViewController();
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("3");
+    handOff.unitIdStr = QStringLiteral("70005");
+    composer = new ZVSendAccessoryViewController(handOff);
+    nav->pushViewController(composer, false);
+    h->advance(0.5);
+    chooseClasses({1});
+    describe(task);
+    publishAndWait();
+    h->advance(2);
+    ASSERT_EQ(nav->topViewController(), root);
+
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    EXPECT_TRUE(listed().contains(task));
 }
 
 TEST_F(Composer, RefusalsAndNetworkFaultsKeepTheFormForAnotherTry)
