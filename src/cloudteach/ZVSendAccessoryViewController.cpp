@@ -27,6 +27,7 @@
 #include "ZVResourceModel.h"
 #include "ZVSelectClassTableViewCell.h"
 #include "ZVSelectClassViewController.h"
+#include "ZVUploadName.h"
 #include "ZVWorkChange.h"
 
 #include <cmath>
@@ -841,7 +842,7 @@ void ZVSendAccessoryViewController::getFileKey()
         const qsizetype dot = path.lastIndexOf(u'.');
         entity->fileType = dot >= 0 ? path.mid(dot + 1) : QString();
         entity->totalTime = file->totaltime;
-        entity->setFilename(entity->filename());
+        entity->setFilename(ZVUploadName::ofLocalFile(*file, entity->fileType));
         entities.append(entity);
     }
     auto* cover = new XFUploadRequestView(view()->bounds());

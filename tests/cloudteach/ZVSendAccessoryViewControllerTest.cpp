@@ -482,6 +482,47 @@ TEST_F(Composer, TheVoiceNoteUploadsFirstAndTheFileRecordsAreSent)
     EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
 }
 
+// The task's files are published under what they are called: a picture or a video picked from
+// the library keeps its name there ("图片" for a picture without one), and the voice note or a
+// video made in the app is named by what it is and when it was made.
+TEST_F(Composer, TheFilesArePublishedUnderWhatTheyAreCalled)
+{
+    const QDateTime made(QDate(2026, 12, 14), QTime(5, 41));
+    struct Case {
+        const char* file;
+        const char* libraryName;
+        const char* published;
+    };
+    const Case voice{"voice.mp3", "", "录音 12-14 05:41.mp3"};
+    const Case cases[] = {{"v1.mp4", "班会片段", "班会片段.mp4"},
+                          {"v2.mp4", "", "视频 12-14 05:41.mp4"},
+                          {"photo.jpg", "秋天的树叶", "秋天的树叶.jpg"},
+                          {"photo.jpg", "", "图片.jpg"}};
+    const auto file = [&](const Case& c) {
+        auto f = local(c.file, "3");
+        f->filename = QString::fromUtf8(c.libraryName);
+        QFile written(f->fileURL);
+        EXPECT_TRUE(written.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(written.setFileTime(made, QFileDevice::FileModificationTime));
+        return f;
+    };
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("6");
+    handOff.unitIdStr = QStringLiteral("70005");
+    for (const Case& c : cases)
+        handOff.localResourceArray.append(file(c));
+    open(handOff);
+    chooseClasses({1});
+    describe(QStringLiteral("板书"));
+    composer->completeWithInfo(nullptr, file(voice));
+    const QJsonObject keys = publishAndWait();
+    EXPECT_EQ(keys.value("audioContent").toObject().value("filename").toString(), QString::fromUtf8(voice.published));
+    const QJsonArray resources = keys.value("resources").toArray();
+    ASSERT_EQ(resources.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < resources.size(); ++i)
+        EXPECT_EQ(resources[i].toObject().value("filename").toString(), QString::fromUtf8(cases[i].published)) << i;
+}
+
 TEST_F(Composer, AFileThatFailsToUploadStopsThePublicationUntilTheNextTry)
 {
     ZVSendAccessoryHandOff handOff;
