@@ -16,8 +16,8 @@
 #include "ZVSetClassViewController.h"
 #include "ZVSetTextbookModel.h"
 #include "ZVSetUpSupport.h"
-#include "ZVSignIn.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
+#include "ZVSignIn.h"
 
 #include <QPointer>
 

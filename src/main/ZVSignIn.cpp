@@ -1,7 +1,7 @@
 #include "ZVSignIn.h"
 
-#include "PushService.h"
 #include "NotificationCenter.h"
+#include "PushService.h"
 #include "ZVAppRoot.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"

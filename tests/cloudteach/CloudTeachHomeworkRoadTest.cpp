@@ -256,7 +256,9 @@ TEST_F(HomeworkRoad, AChangeMadeOnOneListShowsOnTheOtherWhenTheTeacherComesBack)
             ASSERT_NE(list.table, nullptr) << list.title.toStdString();
         }
         ASSERT_EQ(nav->topViewController(), list.screen);
-        waitFor([&] { return pendingReplies().isEmpty() && !list.table->refreshHeader()->isRefreshing() && !list.works().isEmpty(); });
+        waitFor([&] {
+            return pendingReplies().isEmpty() && !list.table->refreshHeader()->isRefreshing() && !list.works().isEmpty();
+        });
     };
     const auto rowOf = [](const List& list, const QString& taskId) {
         const auto works = list.works();
@@ -325,7 +327,7 @@ TEST_F(HomeworkRoad, AChangeMadeOnOneListShowsOnTheOtherWhenTheTeacherComesBack)
         List* madeOn;
         List* seenOn;
         std::function<void(List&, const QString&)> change;
-        bool uncorrectedTask;  // the change needs hand-ins that wait for a correction
+        bool uncorrectedTask; // the change needs hand-ins that wait for a correction
         bool stillListed;
     };
     const Case cases[] = {

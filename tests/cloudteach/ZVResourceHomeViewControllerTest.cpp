@@ -353,8 +353,8 @@ TEST_F(ResourceTest, ConfirmingUploadsThenRegistersVideoRecordingAndPhotosInOrde
     }
     // Each under what it is called: the recording and the video made in the app by what they
     // are and when, the photos by their names in the library.
-    const QStringList names{QStringLiteral("视频 12-14 05:41.mp4"), QStringLiteral("录音 12-14 05:41.mp3"), QStringLiteral("p0.jpg"),
-                            QStringLiteral("p1.jpg")};
+    const QStringList names{QStringLiteral("视频 12-14 05:41.mp4"), QStringLiteral("录音 12-14 05:41.mp3"),
+                            QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(records[i].toObject().value("fileName").toString(), names[i]) << i;
     EXPECT_EQ(records[1].toObject().value("fileSize").toString(), QStringLiteral("900"));

@@ -8,6 +8,7 @@
 #include "Label.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
+#include "RefreshHeader.h"
 #include "ScrollView.h"
 #include "ShellSupport.h"
 #include "../storage/UploadTestHelpers.h"
@@ -18,12 +19,11 @@
 #include "ZVCloudWorkScreens.h"
 #include "ZVHomeworkScreens.h"
 #include "ZVResourceModel.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSelectClassViewController.h"
 #include "ZVSendAccessoryViewController.h"
 #include "ZVSoundRecordView.h"
 #include "ZVWorkManageViewController.h"
-#include "ZVScreenRegistry.h"
-#include "RefreshHeader.h"
 #include "model/DevHomeworkStore.h"
 
 #include <QApplication>

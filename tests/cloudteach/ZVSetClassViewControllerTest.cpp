@@ -11,12 +11,12 @@
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
 #include "ToolCallTest.h"
-#include "model/DevSchoolStore.h"
 #include "ZVSelectTextbookViewController.h"
 #include "ZVSetClassViewController.h"
 #include "ZVTeachManageViewController.h"
 #include "Window.h"
 #include "ZVScreenRegistry.h"
+#include "model/DevSchoolStore.h"
 
 #include <gtest/gtest.h>
 
@@ -444,7 +444,9 @@ TEST_F(PostTest, AChangeInTheSetUpShowsTheSchoolsPostInTheOpenHome)
         openMyInfo(QStringLiteral("teacher"));
         showPost(QStringLiteral("王老师"), QStringLiteral("语文老师"));
         if (inTeachingManagement) {
-            server().withState([](dev::DevState& s) { dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("数学")); });
+            server().withState([](dev::DevState& s) {
+                dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("数学"));
+            });
             auto* info = qobject_cast<ZVMyInfoViewController*>(nav->topViewController());
             tapRow(info->tableView(), 0);
             auto* manage = top<ZVTeachManageViewController>();
@@ -468,7 +470,8 @@ TEST_F(PostTest, AChangeInTheSetUpShowsTheSchoolsPostInTheOpenHome)
             while (maths < 3 && books->arrayForRequestData()[maths]->bookId != u"b3201")
                 ++maths;
             ASSERT_LT(maths, 3);
-            auto* pair = static_cast<ZVSiftCourseAndTextbookTableViewCell*>(books->mainTableView()->cellForRowAtIndexPath({maths, 0}));
+            auto* pair
+                = static_cast<ZVSiftCourseAndTextbookTableViewCell*>(books->mainTableView()->cellForRowAtIndexPath({maths, 0}));
             h->tap(pair->setMainCourseButton());
         }
         waitForAnswer();
@@ -476,7 +479,8 @@ TEST_F(PostTest, AChangeInTheSetUpShowsTheSchoolsPostInTheOpenHome)
         h->advance(1);
         showPost(QStringLiteral("王老师"), QStringLiteral("数学老师"));
         // Back to the school's first state for the next case.
-        server().withState([](dev::DevState& s) { dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("语文")); });
+        server().withState(
+            [](dev::DevState& s) { dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("语文")); });
         h.reset();
     }
 }

@@ -179,7 +179,8 @@ TEST_F(FinishDetail, AGameTileOfTheSynchronousClassroomOpensItsGame)
         auto* game = qobject_cast<ZVPendingViewController*>(nav->topViewController());
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->className(), QStringLiteral("ZVCloudWorkWebViewController"));
-        EXPECT_TRUE(game->property("urlStr").toString().endsWith(QStringLiteral(".png"))) << game->property("urlStr").toString().toStdString();
+        EXPECT_TRUE(game->property("urlStr").toString().endsWith(QStringLiteral(".png")))
+            << game->property("urlStr").toString().toStdString();
         EXPECT_EQ(game->property("fileName").toString(), QString::fromUtf16(names[i]));
         nav->popViewControllerAnimated(false);
         h->settle();
