@@ -19,6 +19,7 @@
 #include "ZVSelectCourseViewController.h"
 #include "ZVSelectTextbookViewController.h"
 #include "ZVSetUpSupport.h"
+#include "ZVSignIn.h"
 #include "ZVTextbookModel.h"
 
 #include <QPointer>
@@ -207,6 +208,7 @@ void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool de
     auto send = deleting ? &ZVCloudTeachRequestHTTPTool::deleteCourseAndTextbookWithParam : &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam;
     ZVSetUpSupport::send<ZVBaseHTTPResult>(this, send, keys, [self, deleting](ZVBaseHTTPResult&) {
         ZVHUD::showSuccess(QStringLiteral("操作成功"), self->view());
+        ZVSignIn::reloadSignedInUser();
         auto finish = [self] {
             if (!self)
                 return;

@@ -29,6 +29,7 @@
 #include "ZVHUD.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkCardTable.h"
+#include "ZVWorkChange.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkListTableViewCell.h"
 
@@ -107,6 +108,7 @@ void ZVCloudTeachViewController::viewDidLoad()
         if (m_tableView)
             m_tableView->refreshHeader()->beginRefreshing();
     });
+    ZVWorkChange::observe(this, [this] { m_stale = true; });
 }
 
 void ZVCloudTeachViewController::viewWillAppear(bool animated)
@@ -114,6 +116,8 @@ void ZVCloudTeachViewController::viewWillAppear(bool animated)
     ZVContentViewController::viewWillAppear(animated);
     if (m_player)
         m_player->startUpdate();
+    if (m_stale && m_tableView)
+        m_tableView->refreshHeader()->beginRefreshing();
 }
 
 void ZVCloudTeachViewController::viewDidDisappear(bool animated)
@@ -196,6 +200,8 @@ void ZVCloudTeachViewController::didClickButtonForTeachingMaterial(int tag)
 
 void ZVCloudTeachViewController::loadNewData()
 {
+    // What any change has left at the school is in the page asked for now.
+    m_stale = false;
     const quint64 generation = ++m_generation;
     QPointer<ZVCloudTeachViewController> self(this);
     ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
@@ -387,6 +393,7 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
                 self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            ZVWorkChange::post(self);
         },
         [self](const ZVError&) {
             if (!self)

@@ -101,4 +101,6 @@ private:
     // Counts first-page loads: a next page asked before the latest one belongs to a list
     // since replaced.
     quint64 m_generation = 0;
+    // A task's state changed on another screen: the list loads again when the screen comes back.
+    bool m_stale = false;
 };

@@ -31,6 +31,7 @@
 #include "ZVLessonModel.h"
 #include "ZVSetTextbookModel.h"
 #include "ZVSoundPlayerViewController.h"
+#include "ZVUploadName.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -299,6 +300,7 @@ void ZVResourceHomeViewController::comfirmVC(ZVAddReSourceViewController* panel)
     auto job = std::make_shared<ResourceUploadJob>();
     auto add = [&job](const std::shared_ptr<ZVFileModel>& file, XFFileEntity entity, const char* type) {
         entity.fileType = QLatin1String(type);
+        entity.setFilename(ZVUploadName::ofLocalFile(*file, entity.fileType));
         job->entities.append(std::make_shared<XFFileEntity>(std::move(entity)));
         job->files.append(file);
     };

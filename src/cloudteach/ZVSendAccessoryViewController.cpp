@@ -27,6 +27,8 @@
 #include "ZVResourceModel.h"
 #include "ZVSelectClassTableViewCell.h"
 #include "ZVSelectClassViewController.h"
+#include "ZVUploadName.h"
+#include "ZVWorkChange.h"
 
 #include <cmath>
 
@@ -840,7 +842,7 @@ void ZVSendAccessoryViewController::getFileKey()
         const qsizetype dot = path.lastIndexOf(u'.');
         entity->fileType = dot >= 0 ? path.mid(dot + 1) : QString();
         entity->totalTime = file->totaltime;
-        entity->setFilename(entity->filename());
+        entity->setFilename(ZVUploadName::ofLocalFile(*file, entity->fileType));
         entities.append(entity);
     }
     auto* cover = new XFUploadRequestView(view()->bounds());
@@ -934,6 +936,7 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("发布成功"), self->view());
+            ZVWorkChange::post(nullptr);
             platform::dispatch::after(kPopDelay, [self] {
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
                 if (!self)

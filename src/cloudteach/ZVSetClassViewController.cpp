@@ -18,9 +18,11 @@
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSelectTextbookViewController.h"
 #include "ZVSetUpSupport.h"
+#include "ZVSignIn.h"
 #include "ZVTextTruth.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -149,6 +151,7 @@ void ZVSetClassViewController::requestForDeleteTeacherClass()
     ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
                                            {{QStringLiteral("classId"), m_deleteClassIdStr}}, [self](ZVBaseHTTPResult&) {
                                                ZVHUD::showSuccess(QStringLiteral("删除班级成功"), self->view());
+                                               ZVSignIn::reloadSignedInUser();
                                                self->reloadLater();
                                            });
 }
@@ -171,6 +174,7 @@ void ZVSetClassViewController::didClickButtonForAddClass()
     picker->setSelectDataBlock([self](const QList<std::shared_ptr<ZVModel>>&) {
         if (!self)
             return;
+        ZVSignIn::reloadSignedInUser();
         self->m_defaultView->setHidden(true);
         self->reloadLater();
     });
@@ -189,6 +193,14 @@ void ZVSetClassViewController::requestForTeacherInitFinished()
     QPointer<ZVSetClassViewController> self(this);
     ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [self](ZVBaseHTTPResult&) {
         ZVHUD::showSuccess(QStringLiteral("教师初始化成功"), self->view());
-        platform::dispatch::after(0.5, [] { ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome); });
+        // The home opens on the user the set-up has made (the post follows the subjects): it
+        // waits for the user read again as well as for the toast's half second.
+        auto waiting = std::make_shared<int>(2);
+        auto home = [waiting] {
+            if (--*waiting == 0)
+                ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome);
+        };
+        ZVSignIn::reloadSignedInUser(home);
+        platform::dispatch::after(0.5, home);
     });
 }

@@ -17,6 +17,7 @@
 #include "ZVSetTextbookModel.h"
 #include "ZVSetUpSupport.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
+#include "ZVSignIn.h"
 
 #include <QPointer>
 
@@ -153,6 +154,7 @@ void ZVSiftCourseAndTextbookViewController::didClickButtonForSetMainCourse(ui::B
         {{QStringLiteral("oldBookId"), QStringLiteral("")}, {QStringLiteral("bookId"), m_bookIdStr}, {QStringLiteral("isMain"), m_isMain}},
         [self](ZVBaseHTTPResult&) {
             ZVHUD::showSuccess(QStringLiteral("设置主授课程成功"), self->view());
+            ZVSignIn::reloadSignedInUser();
             self->requestListLater();
         });
 }

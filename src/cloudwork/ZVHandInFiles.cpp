@@ -15,12 +15,6 @@ QString ZVHandInFiles::fileTypeCode(const QString& extension, bool wavIsAudio)
     return QStringLiteral("4");
 }
 
-QString ZVHandInFiles::pictureFileName(const QString& albumName, const QString& extension)
-{
-    const QString name = albumName.trimmed().isEmpty() ? QStringLiteral("图片") : albumName;
-    return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
-}
-
 QString ZVHandInFiles::titleOfFile(const QString& fileName, const QString& fileType)
 {
     if (fileName.trimmed().isEmpty() && fileType == u"6")

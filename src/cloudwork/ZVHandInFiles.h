@@ -24,10 +24,6 @@ public:
     static QJsonArray arrayFromFileEntitys(const FileList& files, bool wavIsAudio = false);
     // "6" for pictures, "5" for MP3 (and WAV when asked), "4" for anything else.
     static QString fileTypeCode(const QString& extension, bool wavIsAudio);
-    // The name a picture from the album is handed in under: its name in the album (without its
-    // extension) with the extension of the JPEG sent, or "图片" with it when it has none, so that
-    // whoever opens it sees what it is called rather than the name of the copy the app made.
-    static QString pictureFileName(const QString& albumName, const QString& extension);
     // The title a handed-in file is shown under: its name, or for a picture without one "图片".
     static QString titleOfFile(const QString& fileName, const QString& fileType);
 

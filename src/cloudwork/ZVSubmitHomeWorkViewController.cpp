@@ -26,6 +26,7 @@
 #include "ZVHandInFiles.h"
 #include "ZVSubmitWorkModel.h"
 #include "ZVUpdateVoiceView.h"
+#include "ZVUploadName.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkTextView.h"
@@ -424,7 +425,7 @@ void ZVSubmitHomeWorkViewController::upload()
     for (qsizetype i = 1; i < m_photoArr.size(); ++i) {
         auto photo = std::make_shared<XFFileEntity>(XFFileEntity::initFile(m_photoArr[i]->fileURL));
         photo->fileType = QStringLiteral("jpg");
-        photo->setFilename(ZVHandInFiles::pictureFileName(m_photoArr[i]->filename, photo->fileType));
+        photo->setFilename(ZVUploadName::picture(m_photoArr[i]->filename, photo->fileType));
         files.append(photo);
     }
     QPointer<ZVSubmitHomeWorkViewController> self(this);

@@ -1,4 +1,5 @@
 #include "ZVCheckAllWorkViewController.h"
+#include "ZVWorkChange.h"
 
 #include "BarButtonItem.h"
 #include "Button.h"
@@ -98,6 +99,7 @@ void ZVCheckAllWorkViewController::post()
         [this] {
             if (m_delegate)
                 m_delegate->didCheckAllWithClassId(this, m_classId);
+            ZVWorkChange::post(dynamic_cast<const QObject*>(m_delegate));
             if (ui::NavigationController* nav = navigationController())
                 nav->popViewControllerAnimated(true);
         });

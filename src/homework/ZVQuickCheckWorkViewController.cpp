@@ -1,4 +1,5 @@
 #include "ZVQuickCheckWorkViewController.h"
+#include "ZVWorkChange.h"
 
 #include "BarButtonItem.h"
 #include "Button.h"
@@ -149,6 +150,8 @@ void ZVQuickCheckWorkViewController::post()
         [this] {
             if (m_delegate)
                 m_delegate->didFastCheckWithWorkId(this, m_workId);
+            // The opener's list shows the correction now; the other lists learn of it.
+            ZVWorkChange::post(dynamic_cast<const QObject*>(m_delegate));
             if (ui::NavigationController* nav = navigationController())
                 nav->popViewControllerAnimated(true);
         });

@@ -699,7 +699,9 @@ void ZVWorkFinshDetailViewController::handleEvent(ZVWorkListTableViewCell* cell,
 
 void ZVWorkFinshDetailViewController::didSelectImageWithIndex(ZVImageShowView* imageShowView, qint64 index)
 {
-    if (m_taskType == u"3" || !m_workItems)
+    // A synchronous classroom's tile opens its game, as it does for the student: the teacher
+    // sees what the class plays.
+    if (!m_workItems)
         return;
     QString url = QStringLiteral(""), fileName = QStringLiteral(""), fileType = QStringLiteral("");
     if (imageShowView && imageShowView->tag() == 2) {

@@ -25,6 +25,7 @@
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkCardTable.h"
+#include "ZVWorkChange.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageHTTPTool.h"
 #include "ZVWorkResult.h"
@@ -112,6 +113,7 @@ void ZVWorkManageViewController::viewDidLoad()
     m_actionSheet = new ActionSheetManager(this);
     m_classOverlay = new ZVSentClassesOverlay(this);
     startRefresh(false);
+    ZVWorkChange::observe(this, [this] { m_stale = true; });
 }
 
 void ZVWorkManageViewController::viewWillAppear(bool animated)
@@ -119,6 +121,14 @@ void ZVWorkManageViewController::viewWillAppear(bool animated)
     ZVContentViewController::viewWillAppear(animated);
     if (m_player)
         m_player->startUpdate();
+    if (m_stale) {
+        m_stale = false;
+        // The tab shown loads at once; the others load when next chosen, as an empty tab does.
+        for (int tab = 0; tab < 3; ++tab)
+            if (tab != selectedTab())
+                m_lists[size_t(tab)].clear();
+        startRefresh(true);
+    }
 }
 
 void ZVWorkManageViewController::viewDidDisappear(bool animated)
@@ -397,6 +407,7 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                 }
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            ZVWorkChange::post(self);
         },
         [self](const ZVError&) {
             if (!self)

@@ -120,4 +120,6 @@ private:
     QSet<QString> m_deleted;
     // The pull-down control has been started and its callback has not run yet.
     bool m_headerQueued = false;
+    // A task's state changed on another screen: the lists load again when the screen comes back.
+    bool m_stale = false;
 };

@@ -1,11 +1,13 @@
 #include "ZVSignIn.h"
 
+#include "NotificationCenter.h"
 #include "PushService.h"
 #include "ZVAppRoot.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
 #include "ZVLoginCredentials.h"
 #include "ZVLoginResult.h"
+#include "ZVRoleListModel.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
@@ -102,14 +104,71 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
         [handlers](const ZVError&) { fail(handlers, Step::UserInfo, QStringLiteral("获取个人信息失败")); });
 }
 
-bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
+namespace {
+// The reloaded user replaces the signed-in one; `carrier` (else the user before) brings what
+// the user information lacks.
+void adoptUser(const std::shared_ptr<ZVUserModel>& user, const std::shared_ptr<ZVUserModel>& carrier)
 {
-    if (ZVWorkFormat::integerValue(answer.state) != 1 || !answer.user)
-        return false;
     auto& state = ZVCommonVariable::sharedZVCommonVariable();
     const std::shared_ptr<ZVUserModel> before = state.user();
-    state.setUser(answer.user);
-    if (before)
-        state.addOtherUserModel(*before);
+    state.setUser(user);
+    if (const auto& from = carrier ? carrier : before)
+        state.addOtherUserModel(*from);
+}
+
+bool acceptedUser(const ZVLoginResult& answer) { return ZVWorkFormat::integerValue(answer.state) == 1 && answer.user; }
+} // namespace
+
+bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
+{
+    if (!acceptedUser(answer))
+        return false;
+    adoptUser(answer.user, nullptr);
     return true;
+}
+
+void ZVSignIn::reloadSignedInUser(std::function<void()> done)
+{
+    const auto signedIn = ZVCommonVariable::sharedZVCommonVariable().user();
+    const QString userId = signedIn ? signedIn->userId : QString();
+    auto finish = [done] {
+        if (done)
+            done();
+    };
+    // A user who has changed meanwhile (signed out, switched) is not overwritten by the former one.
+    auto stillSignedIn = [userId] {
+        const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+        return user && user->userId == userId;
+    };
+    if (userId.isEmpty()) {
+        finish();
+        return;
+    }
+    ZVUserHTTPTool::userInfoWithParam(
+        ZVBaseHTTPParam::paramWithDict({}),
+        [userId, finish, stillSignedIn](std::shared_ptr<ZVLoginResult> info) {
+            if (!acceptedUser(*info) || !stillSignedIn()) {
+                finish();
+                return;
+            }
+            const std::shared_ptr<ZVUserModel> user = info->user;
+            auto adopt = [user, finish, stillSignedIn](const std::shared_ptr<ZVUserModel>& carrier) {
+                if (stillSignedIn()) {
+                    adoptUser(user, carrier);
+                    platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
+                }
+                finish();
+            };
+            ZVUserHTTPTool::userRoleWithParam(
+                ZVBaseHTTPParam::paramWithDict({}),
+                [userId, adopt](std::shared_ptr<ZVRoleListModel> roles) {
+                    std::shared_ptr<ZVUserModel> own;
+                    for (const auto& role : std::as_const(roles->users))
+                        if (roles->isSuccess() && role && role->userId == userId)
+                            own = role;
+                    adopt(own);
+                },
+                [adopt](const ZVError&) { adopt(nullptr); });
+        },
+        [finish](const ZVError&) { finish(); });
 }

@@ -55,6 +55,14 @@ public:
     // A reload of the signed-in user: an accepted answer's user replaces it and the one before is
     // kept among the other users. False when the answer was not accepted.
     static bool adoptReloadedUser(const ZVLoginResult& answer);
+    // Reads the signed-in user again after a change at the school that the user record shows
+    // (a teacher's post follows the subjects set up): "member/getUserInfo", then the post, the
+    // relative and the child, which that answer lacks, from the user's own entry of
+    // "member/GetRoles" (from the user held before when the roles do not come). Once adopted, the
+    // screens that show the user are told ("ZVUserHeadChange"). A failed or refused answer, or a
+    // user who has changed meanwhile, leaves the signed-in state as it is. `done` runs in every
+    // case, once.
+    static void reloadSignedInUser(std::function<void()> done = {});
 
     // The root type of a user status: 2 set-up, 1 home, 0 left school; -1 for any other value.
     static int rootTypeForStatus(const QString& status);

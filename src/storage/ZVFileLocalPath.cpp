@@ -63,11 +63,14 @@ bool exportVideo(const platform::PhotoAsset& asset, ZVFileModel& model, const QS
     return ok;
 }
 
+QString libraryName(const platform::PhotoAsset& asset) { return asset.fileName().section(u'.', 0, 0); }
+
 std::shared_ptr<ZVFileModel> videoModel(const platform::PhotoAsset& asset)
 {
     auto model = std::make_shared<ZVFileModel>();
     model->origin = asset.fullResolutionImage();
     model->thumbnail = asset.thumbnail();
+    model->filename = libraryName(asset);
     return model;
 }
 
@@ -217,7 +220,7 @@ QList<std::shared_ptr<ZVFileModel>> ZVFileLocalPath::saveFilelist(const QList<st
             continue;  // file-system errors are not reported; the picture is left out
         model->fileURL = path;
         model->fileextension = QStringLiteral("jpg");
-        model->filename = asset->fileName().section(u'.', 0, 0);
+        model->filename = libraryName(*asset);
         result.append(model);
     }
     return result;

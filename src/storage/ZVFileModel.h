@@ -15,7 +15,7 @@ public:
     QString filesize;
     QString totaltime;       // seconds: whole for a recording, with a fraction for an imported video
     QString resolution;      // "<width>x<height>" of an imported photo
-    QString filename;        // an imported photo's library name up to its first "."
+    QString filename;        // an imported photo's or video's library name up to its first "."
 
     // A `totaltime` as the whole seconds a tile shows, rounded as the photo picker rounds the
     // same video; 0 for no number.

@@ -102,6 +102,9 @@ protected:
         QFile f(file->fileURL);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(bytes, char(name.size())));
+        f.flush();
+        // Made at a known moment, which a recording's or a video's name tells.
+        EXPECT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(5, 41)), QFileDevice::FileModificationTime));
         file->totaltime = seconds;
         QImage still(16, 12, QImage::Format_RGB32);
         still.fill(Qt::darkBlue);
@@ -348,7 +351,12 @@ TEST_F(ResourceTest, ConfirmingUploadsThenRegistersVideoRecordingAndPhotosInOrde
         EXPECT_EQ(r.value("fileType").toString(), codes[i]);
         EXPECT_FALSE(r.value("fileKey").toString().isEmpty());
     }
-    EXPECT_EQ(records[1].toObject().value("fileName").toString(), QStringLiteral("take.mp3"));
+    // Each under what it is called: the recording and the video made in the app by what they
+    // are and when, the photos by their names in the library.
+    const QStringList names{QStringLiteral("视频 12-14 05:41.mp4"), QStringLiteral("录音 12-14 05:41.mp3"),
+                            QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(records[i].toObject().value("fileName").toString(), names[i]) << i;
     EXPECT_EQ(records[1].toObject().value("fileSize").toString(), QStringLiteral("900"));
     EXPECT_EQ(server().lastRequest(kDisk).keys.value("lessonId").toString(), vc->currentLesson()->lessonId);
     EXPECT_EQ(panel()->count(), 0);

@@ -8,6 +8,7 @@
 #include "Label.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
+#include "RefreshHeader.h"
 #include "ScrollView.h"
 #include "ShellSupport.h"
 #include "../storage/UploadTestHelpers.h"
@@ -16,16 +17,20 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudWorkModel.h"
 #include "ZVCloudWorkScreens.h"
+#include "ZVHomeworkScreens.h"
 #include "ZVResourceModel.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSelectClassViewController.h"
 #include "ZVSendAccessoryViewController.h"
 #include "ZVSoundRecordView.h"
+#include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -477,6 +482,47 @@ TEST_F(Composer, TheVoiceNoteUploadsFirstAndTheFileRecordsAreSent)
     EXPECT_EQ(h->hudText(), QStringLiteral("发布成功"));
 }
 
+// The task's files are published under what they are called: a picture or a video picked from
+// the library keeps its name there ("图片" for a picture without one), and the voice note or a
+// video made in the app is named by what it is and when it was made.
+TEST_F(Composer, TheFilesArePublishedUnderWhatTheyAreCalled)
+{
+    const QDateTime made(QDate(2026, 12, 14), QTime(5, 41));
+    struct Case {
+        const char* file;
+        const char* libraryName;
+        const char* published;
+    };
+    const Case voice{"voice.mp3", "", "录音 12-14 05:41.mp3"};
+    const Case cases[] = {{"v1.mp4", "班会片段", "班会片段.mp4"},
+                          {"v2.mp4", "", "视频 12-14 05:41.mp4"},
+                          {"photo.jpg", "秋天的树叶", "秋天的树叶.jpg"},
+                          {"photo.jpg", "", "图片.jpg"}};
+    const auto file = [&](const Case& c) {
+        auto f = local(c.file, "3");
+        f->filename = QString::fromUtf8(c.libraryName);
+        QFile written(f->fileURL);
+        EXPECT_TRUE(written.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(written.setFileTime(made, QFileDevice::FileModificationTime));
+        return f;
+    };
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("6");
+    handOff.unitIdStr = QStringLiteral("70005");
+    for (const Case& c : cases)
+        handOff.localResourceArray.append(file(c));
+    open(handOff);
+    chooseClasses({1});
+    describe(QStringLiteral("板书"));
+    composer->completeWithInfo(nullptr, file(voice));
+    const QJsonObject keys = publishAndWait();
+    EXPECT_EQ(keys.value("audioContent").toObject().value("filename").toString(), QString::fromUtf8(voice.published));
+    const QJsonArray resources = keys.value("resources").toArray();
+    ASSERT_EQ(resources.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < resources.size(); ++i)
+        EXPECT_EQ(resources[i].toObject().value("filename").toString(), QString::fromUtf8(cases[i].published)) << i;
+}
+
 TEST_F(Composer, AFileThatFailsToUploadStopsThePublicationUntilTheNextTry)
 {
     ZVSendAccessoryHandOff handOff;
@@ -537,6 +583,48 @@ TEST_F(Composer, SuccessToastsThenReloadsTheHomeAndGoesBackToTheRoot)
     EXPECT_EQ(posted, 1);
     h->advance(0.5);
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+// A task published from 云教学's road shows on 作业管理, which kept its list in a stack of its own,
+// when the teacher comes back to it.
+TEST_F(Composer, APublishedTaskShowsOnTheHomeworkListWhenTheTeacherComesBack)
+{
+    registerHomeworkScreens();
+    const auto forget = qScopeGuard([] { ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController")); });
+    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+    signInTeacher();
+    const shelltest::Home home = shelltest::openHome(*h);
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    auto* manage = qobject_cast<ZVWorkManageViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(manage, nullptr);
+    const auto listed = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !manage->tableView()->refreshHeader()->isRefreshing(); });
+        QStringList contents;
+        for (const auto& w : manage->listOfTab(0))
+            contents << (w ? w->content() : QString());
+        return contents;
+    };
+    const QString task = QStringLiteral("课后读一读《秋天的雨》");
+    ASSERT_FALSE(listed().contains(task));
+
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("云教学")));
+    nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    root = nav->topViewController();
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("3");
+    handOff.unitIdStr = QStringLiteral("70005");
+    composer = new ZVSendAccessoryViewController(handOff);
+    nav->pushViewController(composer, false);
+    h->advance(0.5);
+    chooseClasses({1});
+    describe(task);
+    publishAndWait();
+    h->advance(2);
+    ASSERT_EQ(nav->topViewController(), root);
+
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    EXPECT_TRUE(listed().contains(task));
 }
 
 TEST_F(Composer, RefusalsAndNetworkFaultsKeepTheFormForAnotherTry)

@@ -6,11 +6,17 @@
 #include "Label.h"
 #include "TeachSetUpTest.h"
 #include "ZVClassListTableViewCell.h"
+#include "ZVMyInfoTopView.h"
+#include "ZVMyInfoViewController.h"
+#include "ZVSiftCourseAndTextbookTableViewCell.h"
+#include "ZVSiftCourseAndTextbookViewController.h"
+#include "ToolCallTest.h"
 #include "ZVSelectTextbookViewController.h"
 #include "ZVSetClassViewController.h"
 #include "ZVTeachManageViewController.h"
 #include "Window.h"
 #include "ZVScreenRegistry.h"
+#include "model/DevSchoolStore.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +376,112 @@ TEST_F(SetClassTest, TeachingManagementShowsTheClassesTheSetUpLeaves)
         waitFor([&] { return count(kTeaches) == asked + 2; });
         shows(c.after);
         h->screenshot(QStringLiteral("cloudteach_teach_manage_after_set_up"));
+    }
+}
+
+// The post follows the teacher's subjects at the school. The side menu and 我的信息 show the
+// school's post once a set-up has changed what it follows, without signing in again.
+class PostTest : public SetClassTest {
+protected:
+    // The account's home in the window, with 我的信息 chosen in its menu.
+    void openMyInfo(const QString& account)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(account));
+        home = shelltest::openHome(*h);
+        ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("我的信息")));
+        nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
+        ASSERT_NE(qobject_cast<ZVMyInfoViewController*>(nav->topViewController()), nullptr);
+    }
+    QString menuHeader() const { return static_cast<ui::Label*>(home.menu->profileView()->viewWithTag(2))->text(); }
+    QString myInfoHeader() const
+    {
+        auto* info = qobject_cast<ZVMyInfoViewController*>(nav->viewControllers().first());
+        return info ? info->topView()->textLabel()->text() : QStringLiteral("no 我的信息");
+    }
+    // Both headers show this post, once the user read again has been taken.
+    void showPost(const QString& name, const QString& post)
+    {
+        waitForAnswer();
+        EXPECT_EQ(menuHeader(), name + QStringLiteral(" - ") + post);
+        EXPECT_EQ(myInfoHeader(), name + QStringLiteral(" ") + post);
+    }
+    shelltest::Home home;
+};
+
+// newteacher's first set-up: 数学 / 人教版数学三年级上册 as the main pair, a class, "完成".
+TEST_F(PostTest, TheHomeAfterTheFirstSetUpShowsThePostItMade)
+{
+    ZVSetClassViewController* vc = open(QStringLiteral("newteacher"), true);
+    ASSERT_TRUE(zvtest::requestAccepted(QStringLiteral("member/ModifyMaterialForUser"),
+                                        {{"oldBookId", ""}, {"bookId", "b3201"}, {"isMain", "1"}}));
+    addClass(vc, 0);
+    h->advance(1);
+    waitFor([&] { return vc->classArray().size() == 1; });
+    ZVAppRoot::setHandler([this](int type) {
+        roots.append(type);
+        home = shelltest::openHome(*h);
+    });
+    tapRight(vc);
+    waitForAnswer();
+    h->advance(0.5);
+    waitFor([&] { return roots == QList<int>{ZVRootTypeHome}; });
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("我的信息")));
+    nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
+    showPost(QStringLiteral("赵老师"), QStringLiteral("数学老师"));
+    home.container->presentMenuViewController();
+    h->advance(1);
+    h->screenshot(QStringLiteral("cloudteach_post_after_first_set_up"));
+}
+
+// 王老师 (语文老师) changes what he teaches while his home is open: in 授课管理 (a class removed,
+// with the school's post become 数学老师 meanwhile), or by making 数学 his main subject in the
+// textbook choice.
+TEST_F(PostTest, AChangeInTheSetUpShowsTheSchoolsPostInTheOpenHome)
+{
+    for (const bool inTeachingManagement : {true, false}) {
+        SCOPED_TRACE(inTeachingManagement);
+        openMyInfo(QStringLiteral("teacher"));
+        showPost(QStringLiteral("王老师"), QStringLiteral("语文老师"));
+        if (inTeachingManagement) {
+            server().withState([](dev::DevState& s) {
+                dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("数学"));
+            });
+            auto* info = qobject_cast<ZVMyInfoViewController*>(nav->topViewController());
+            tapRow(info->tableView(), 0);
+            auto* manage = top<ZVTeachManageViewController>();
+            ASSERT_NE(manage, nullptr);
+            waitForAnswer();
+            tapRow(manage->tabelView(), 1);
+            auto* classes = top<ZVSetClassViewController>();
+            ASSERT_NE(classes, nullptr);
+            waitForAnswer();
+            const int removable = classes->classArray()[0]->isManager == u"1" ? 1 : 0;
+            h->tap(row(classes, removable)->delateButton());
+            h->settle();
+            ASSERT_TRUE(h->tapAlertAction(QStringLiteral("确定")));
+        } else {
+            auto* books = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
+                ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+            ASSERT_NE(books, nullptr);
+            nav->pushViewController(books, false);
+            waitFor([&] { return books->arrayForRequestData().size() == 3; });
+            int maths = 0;
+            while (maths < 3 && books->arrayForRequestData()[maths]->bookId != u"b3201")
+                ++maths;
+            ASSERT_LT(maths, 3);
+            auto* pair
+                = static_cast<ZVSiftCourseAndTextbookTableViewCell*>(books->mainTableView()->cellForRowAtIndexPath({maths, 0}));
+            h->tap(pair->setMainCourseButton());
+        }
+        waitForAnswer();
+        nav->popToRootViewControllerAnimated(false);
+        h->advance(1);
+        showPost(QStringLiteral("王老师"), QStringLiteral("数学老师"));
+        // Back to the school's first state for the next case.
+        server().withState(
+            [](dev::DevState& s) { dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("语文")); });
+        h.reset();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "ZVSoundRecordView.h"
 #include "ZVSubmitHomeWorkViewController.h"
 #include "ZVUpdateVoiceView.h"
+#include "ZVUploadName.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkTextView.h"
@@ -518,9 +519,9 @@ TEST_F(SubmitWork, EverythingUploadsInOrderAndComesBackAsItWasHandedIn)
 // The title a handed-in file is opened under: its own name; a picture without one is "图片".
 TEST(HandInFileNames, PicturesKeepTheirAlbumNameAndANamelessOneSaysWhatItIs)
 {
-    EXPECT_EQ(ZVHandInFiles::pictureFileName(QStringLiteral("IMG_0001"), QStringLiteral("jpg")), QStringLiteral("IMG_0001.jpg"));
-    EXPECT_EQ(ZVHandInFiles::pictureFileName(QStringLiteral("秋天的树叶"), QStringLiteral("jpg")), QStringLiteral("秋天的树叶.jpg"));
-    EXPECT_EQ(ZVHandInFiles::pictureFileName(QString(), QStringLiteral("jpg")), QStringLiteral("图片.jpg"));
+    EXPECT_EQ(ZVUploadName::picture(QStringLiteral("IMG_0001"), QStringLiteral("jpg")), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(ZVUploadName::picture(QStringLiteral("秋天的树叶"), QStringLiteral("jpg")), QStringLiteral("秋天的树叶.jpg"));
+    EXPECT_EQ(ZVUploadName::picture(QString(), QStringLiteral("jpg")), QStringLiteral("图片.jpg"));
     EXPECT_EQ(ZVHandInFiles::titleOfFile(QStringLiteral("IMG_0001.jpg"), QStringLiteral("6")), QStringLiteral("IMG_0001.jpg"));
     EXPECT_EQ(ZVHandInFiles::titleOfFile(QString(), QStringLiteral("6")), QStringLiteral("图片"));
     EXPECT_EQ(ZVHandInFiles::titleOfFile(QStringLiteral(" "), QStringLiteral("6")), QStringLiteral("图片"));

@@ -16,6 +16,7 @@
 #include "ZVAuidoPlayView.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHomeWorkDetailViewController.h"
+#include "ZVImageShowView.h"
 #include "ZVMoviePlayerViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVNotSubmitView.h"
@@ -27,6 +28,7 @@
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
+#include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
 
 #include <QJsonArray>
@@ -153,6 +155,36 @@ TEST_F(FinishDetail, TheDemoSynchronousClassroomShowsEachHandInsScoreTable)
         texts.append(t.trimmed());
     for (const char16_t* shown : {u"同步课堂", u"动物单词连连看", u"95", u"听音选词", u"80"})
         EXPECT_TRUE(texts.contains(QString::fromUtf16(shown))) << texts.join(u'|').toStdString();
+}
+
+// Under "点击图片进入课堂游戏" each tile of the demo's synchronous classroom opens its game, as
+// the student's detail does: the address of the tile's picture serves the game's page.
+TEST_F(FinishDetail, AGameTileOfTheSynchronousClassroomOpensItsGame)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemo(QStringLiteral("9008"), QStringLiteral("3")));
+    waitStatus(1);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr; }));
+    h->settle();
+    auto* items = dynamic_cast<ZVWorkItemTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_NE(items, nullptr);
+    EXPECT_TRUE(h->hasText(QStringLiteral("点击图片进入课堂游戏")));
+    const QList<ui::Button*> tiles = items->imageShowView()->tiles();
+    ASSERT_EQ(tiles.size(), 2);
+    const char16_t* names[] = {u"动物单词连连看", u"听音选词"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        h->tap(tiles[i]);
+        h->advance(1);
+        auto* game = qobject_cast<ZVPendingViewController*>(nav->topViewController());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->className(), QStringLiteral("ZVCloudWorkWebViewController"));
+        EXPECT_TRUE(game->property("urlStr").toString().endsWith(QStringLiteral(".png")))
+            << game->property("urlStr").toString().toStdString();
+        EXPECT_EQ(game->property("fileName").toString(), QString::fromUtf16(names[i]));
+        nav->popViewControllerAnimated(false);
+        h->settle();
+    }
 }
 
 TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
