@@ -11,6 +11,7 @@
 #include "PhotoLibrary.h"
 #include "PhotoPickerController.h"
 #include "ScrollView.h"
+#include "UnreliableNetwork.h"
 #include "Window.h"
 #include "ZVAccessoryCollectionViewCell.h"
 #include "ZVAudioPlayController.h"
@@ -241,6 +242,22 @@ TEST_F(SubmitWork, TextOnlyGoesAtOnceWithEveryKeyAndPopsOneScreen)
     EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 0);
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root; }));
     EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+}
+
+// A hand-in on a slow network: the student sees it is on its way until its answer comes.
+TEST_F(SubmitWork, AHandInOnItsWayShowsTheBusyMessageUntilItsAnswer)
+{
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(QStringLiteral("cloudWork/CommitCloudWork"));
+    open(QStringLiteral("0"));
+    type(QStringLiteral("答案"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+    h->advance(20);
+    EXPECT_EQ(h->hudText(), QStringLiteral("正在提交"));
+    network.releaseAnswers();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root; }));
     EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
 }
 
