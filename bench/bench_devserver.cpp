@@ -1,7 +1,8 @@
 // The local server's school at size: 10,000 tasks, 500 students and 50,000 hand-ins beside the
 // demo school. A page of the student's list, of 作业管理 and of a completion detail should cost
 // about what the same page costs on the demo school: every page is an indexed query, never a
-// scan of whole tables.
+// scan of whole tables. And the server at its door: 200 connections opened at the same moment
+// (a class signing in at once) are all answered, none turned away by a full listen queue.
 #include "BenchRun.h"
 
 #include "DevServer.h"
@@ -10,6 +11,17 @@
 #include "model/DevSchoolStore.h"
 
 #include <QCoreApplication>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string_view>
 
 #include <memory>
 
@@ -125,6 +137,74 @@ void pages(benchmark::State& state, School& school, int (*page)(School&))
         state.SkipWithError("the page was empty");
 }
 
+// A class at the door: `count` connections opened at the same moment to a listening server, each
+// asking for a page once connected. Those the listen queue has no room for are reset or left
+// waiting; the rest are answered. How many were answered within ten seconds.
+int answeredAtOnce(int port, int count)
+{
+    enum class Step { Connecting, Asked, Done };
+    struct Knock {
+        int fd;
+        Step step;
+    };
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<Knock> knocks;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        const bool started = fd >= 0 && (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EINPROGRESS);
+        knocks.push_back({fd, started ? Step::Connecting : Step::Done});
+    }
+    static const char request[] = "GET /download.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    int answered = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        std::vector<pollfd> waiting;
+        for (const Knock& k : knocks)
+            if (k.step != Step::Done)
+                waiting.push_back({k.fd, short(k.step == Step::Connecting ? POLLOUT : POLLIN), 0});
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (waiting.empty() || left <= 0 || ::poll(waiting.data(), waiting.size(), int(left)) <= 0)
+            break;
+        for (const pollfd& p : waiting) {
+            if (!p.revents)
+                continue;
+            Knock& k = *std::find_if(knocks.begin(), knocks.end(), [&](const Knock& x) { return x.fd == p.fd; });
+            if (k.step == Step::Connecting) {
+                int error = 0;
+                socklen_t size = sizeof error;
+                const bool connected = ::getsockopt(k.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+                k.step = connected && ::send(k.fd, request, sizeof request - 1, MSG_NOSIGNAL) == ssize_t(sizeof request - 1) ? Step::Asked : Step::Done;
+            } else {
+                char head[16];
+                const ssize_t n = ::recv(k.fd, head, sizeof head, 0);
+                if (n >= 9 && std::string_view(head, 9) == "HTTP/1.1 ")
+                    ++answered;
+                k.step = Step::Done;
+            }
+        }
+    }
+    for (const Knock& k : knocks)
+        if (k.fd >= 0)
+            ::close(k.fd);
+    return answered;
+}
+
+void classAtTheDoor(benchmark::State& state, int port, int count)
+{
+    int64_t answered = 0, knocked = 0;
+    for (auto _ : state) {
+        answered += answeredAtOnce(port, count);
+        knocked += count;
+    }
+    state.counters["answered"] = double(answered);
+    state.counters["connections"] = double(knocked);
+    if (answered == 0)
+        state.SkipWithError("no connection was answered");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,7 +225,20 @@ int main(int argc, char** argv)
         BenchRun::goal(name + " at 10,000 tasks / on the demo school",
                        [name](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_" + name + "_Big", "BM_" + name + "_Demo"); }, 1.5);
     }
+    // The school listening as in the demo run, for a class signing in at the same moment.
+    static auto door = std::make_unique<dev::DevServer>();
+    if (!door->start(0))
+        return 1;
+    const int atOnce = BenchRun::size(200, 20);
+    BenchRun::add("BM_ClassAtTheDoor", [atOnce](benchmark::State& st) { classAtTheDoor(st, door->port(), atOnce); })
+        ->Iterations(BenchRun::iterations(20))
+        ->UseRealTime();
+    BenchRun::goal("connections of 200 opened at once not answered", [](const BenchRun::Results& r) {
+        const double knocked = BenchRun::counter(r, "BM_ClassAtTheDoor", "connections");
+        return knocked > 0 ? (knocked - BenchRun::counter(r, "BM_ClassAtTheDoor", "answered")) * 200 / knocked : 200;
+    }, 0.5);
     const int status = BenchRun::run(argc, argv);
+    door.reset();
     big.server.reset();
     demo.server.reset();
     return status;

@@ -454,12 +454,16 @@ void ZVSubmitHomeWorkViewController::post3()
                            {QStringLiteral("token"), common.token()}};
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary(keys);
+    // A hand-in may take long on a slow network: the student sees it is on its way, as on the
+    // spoken hand-in.
+    ZVHUD::showMessage(QStringLiteral("正在提交"), view());
     QPointer<ZVSubmitHomeWorkViewController> self(this);
     ZVCloudHomeworkTool::studentCommitWorkWithParam(
         param,
         [self](std::shared_ptr<ZVSubmitWorkModel> result) {
             if (!self)
                 return;
+            ZVHUD::hideHUDForView(self->view());
             self->m_submitting = false;
             if (result->state != u"1") {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
@@ -484,8 +488,10 @@ void ZVSubmitHomeWorkViewController::post3()
             nav->popViewControllerAnimated(true);
         },
         [self](const ZVError&) {
-            if (self)
+            if (self) {
                 self->m_submitting = false;
+                ZVHUD::hideHUDForView(self->view());
+            }
             ZVHUD::showError(QStringLiteral("提交失败"));
         });
 }

@@ -5,10 +5,19 @@
 #include "ZVCommonMethod.h"
 #include "ZVEncrypt.h"
 
+#include <algorithm>
+#include <atomic>
+
 ZVBaseHTTPParam ZVBaseHTTPParam::param()
 {
+    // The school takes an envelope it has applied, sent again, for the same request: two
+    // requests with the same keys made in one millisecond must not share a time.
+    static std::atomic<qint64> last{0};
     ZVBaseHTTPParam p;
-    p.time = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    qint64 previous = last.load();
+    do
+        p.time = std::max(previous + 1, ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()));
+    while (!last.compare_exchange_weak(previous, p.time));
     return p;
 }
 

@@ -4,6 +4,8 @@
 // local files, the publish record, the replies, and the task reaching the students' list.
 #include "Button.h"
 #include "CloudTeachScreens.h"
+#include "SchoolWrites.h"
+#include "UnreliableNetwork.h"
 #include "model/DevDatabase.h"
 #include "Label.h"
 #include "NavigationItem.h"
@@ -564,6 +566,24 @@ TEST_F(Composer, ASecondTapDoesNotPublishTwice)
     h->advance(2);
     EXPECT_EQ(server().requestCount(kPublish), 1);
     EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 1);
+}
+
+// A publication whose answer the network loses: the transport sends it again, and the school
+// answers as the first time; one homework, and "发布成功" once.
+TEST_F(Composer, APublicationWhoseAnswerIsLostOnTheWayPublishesOneHomework)
+{
+    open("3");
+    chooseClasses({0});
+    describe(QStringLiteral("同步课堂"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM homework");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kPublish);
+    publishAndWait();
+    EXPECT_EQ(network.answersCut(), 1);
+    EXPECT_EQ(server().requestCount(kPublish), 2);
+    EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
 }
 
 TEST_F(Composer, SuccessToastsThenReloadsTheHomeAndGoesBackToTheRoot)

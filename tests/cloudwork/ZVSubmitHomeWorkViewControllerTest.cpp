@@ -11,6 +11,8 @@
 #include "PhotoLibrary.h"
 #include "PhotoPickerController.h"
 #include "ScrollView.h"
+#include "SchoolWrites.h"
+#include "UnreliableNetwork.h"
 #include "Window.h"
 #include "ZVAccessoryCollectionViewCell.h"
 #include "ZVAudioPlayController.h"
@@ -310,6 +312,49 @@ TEST_F(SubmitWork, TextOnlyGoesAtOnceWithEveryKeyAndPopsOneScreen)
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root; }));
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+}
+
+// A hand-in on a slow network: the student sees it is on its way until its answer comes.
+TEST_F(SubmitWork, AHandInOnItsWayShowsTheBusyMessageUntilItsAnswer)
+{
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(QStringLiteral("cloudWork/CommitCloudWork"));
+    open(QStringLiteral("0"));
+    type(QStringLiteral("答案"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+    h->advance(20);
+    EXPECT_EQ(h->hudText(), QStringLiteral("正在提交"));
+    network.releaseAnswers();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root; }));
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+}
+
+// A hand-in whose answer the network loses: the transport sends it again, and the school
+// answers as the first time; one hand-in, one "提交成功", one reload of the detail.
+TEST_F(SubmitWork, AHandInWhoseAnswerIsLostOnTheWayIsHandedInOnce)
+{
+    int reloads = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("RequestCloudWorkDetailData"),
+                                                              [&](const platform::Notification&) { ++reloads; });
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submissions");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(QStringLiteral("cloudWork/CommitCloudWork"));
+    open(QStringLiteral("0"));
+    type(QStringLiteral("答案"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 2 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(network.answersCut(), 1);
+    // A second hand-in would replace the first one (and its correction) rather than add a row:
+    // the school has to have known the repeat.
+    EXPECT_TRUE(server().lastRequest(QStringLiteral("cloudWork/CommitCloudWork")).repeated);
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
 }
 
 TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)

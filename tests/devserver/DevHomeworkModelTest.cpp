@@ -5,18 +5,16 @@
 // tab, the set-up's subjects, and refused input that writes nothing.
 #include "TestSupport.h"
 
-#include "DevCrypto.h"
+#include "DevWire.h"
 #include "model/DevDatabase.h"
 #include "model/DevHomeworkStore.h"
 #include "model/DevSchoolStore.h"
 #include "ZVUserModel.h"
 #include "ZVCommonVariable.h"
-#include "ZVEncrypt.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUrl>
 
 #include <httplib.h>
 
@@ -34,11 +32,8 @@ protected:
         if (state.user())
             keys.insert(QStringLiteral("userId"), state.user()->userId);
         keys.insert(QStringLiteral("token"), state.token());
-        const QByteArray json = QJsonDocument(keys).toJson(QJsonDocument::Compact);
-        const QByteArray policy = QUrl::toPercentEncoding(QUrl::toPercentEncoding(ZVEncrypt::encrypt(QString::fromUtf8(json))));
-        const std::string body = ("policy=" + policy + "&sign=" + dev::md5Hex(json) + "&time=1").toStdString();
         httplib::Client client("127.0.0.1", server().port());
-        const auto res = client.Post("/" + path.toStdString(), body, "application/x-www-form-urlencoded");
+        const auto res = client.Post("/" + path.toStdString(), devwire::envelope(keys), "application/x-www-form-urlencoded");
         EXPECT_TRUE(res) << path.toStdString();
         return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object() : QJsonObject();
     }

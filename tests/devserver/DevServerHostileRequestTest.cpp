@@ -2,16 +2,14 @@
 // endless stream of requests, bodies it refuses, and passwords that must not stay in its memory.
 #include "TestSupport.h"
 
-#include "DevCrypto.h"
 #include "DevRawConnection.h"
+#include "DevWire.h"
 #include "DevWarningCollector.h"
-#include "ZVEncrypt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <httplib.h>
 
@@ -20,14 +18,7 @@
 
 namespace {
 
-// An open-API body as the client posts it: the encrypted policy escaped twice, its sign, a time.
-std::string envelope(const QJsonObject& keys, bool goodSign = true)
-{
-    const QByteArray json = QJsonDocument(keys).toJson(QJsonDocument::Compact);
-    const QByteArray policy = QUrl::toPercentEncoding(QUrl::toPercentEncoding(ZVEncrypt::encrypt(QString::fromUtf8(json))));
-    const QByteArray sign = goodSign ? dev::md5Hex(json) : QByteArray(32, '0');
-    return ("policy=" + policy + "&sign=" + sign + "&time=1").toStdString();
-}
+using devwire::envelope;
 
 int postStatus(int port, const std::string& target, const QJsonObject& keys, std::string* body = nullptr)
 {

@@ -2,6 +2,7 @@
 // Talking to a local server the way the app does, without the app: an open-API request in its
 // envelope, sent from any thread, and the answer's JSON.
 #include "DevCrypto.h"
+#include "ZVBaseHTTPParam.h"
 #include "ZVEncrypt.h"
 
 #include <QJsonDocument>
@@ -13,13 +14,18 @@
 
 namespace devwire {
 
-// An open-API body as the client posts it: the encrypted policy escaped twice, its sign, a time.
-inline std::string envelope(const QJsonObject& keys, bool goodSign = true)
+// An open-API body of exactly this JSON text, as the client posts it: the encrypted policy
+// escaped twice, its sign, the time.
+inline std::string envelopeOf(const QByteArray& json, const QByteArray& time, bool goodSign = true)
 {
-    const QByteArray json = QJsonDocument(keys).toJson(QJsonDocument::Compact);
     const QByteArray policy = QUrl::toPercentEncoding(QUrl::toPercentEncoding(ZVEncrypt::encrypt(QString::fromUtf8(json))));
     const QByteArray sign = goodSign ? dev::md5Hex(json) : QByteArray(32, '0');
-    return ("policy=" + policy + "&sign=" + sign + "&time=1").toStdString();
+    return ("policy=" + policy + "&sign=" + sign + "&time=" + time).toStdString();
+}
+
+inline std::string envelope(const QJsonObject& keys, bool goodSign = true)
+{
+    return envelopeOf(QJsonDocument(keys).toJson(QJsonDocument::Compact), QByteArray::number(ZVBaseHTTPParam::param().time), goodSign);
 }
 
 // The answer of an open-API path, or {"httpStatus": n} when it was no JSON answer.

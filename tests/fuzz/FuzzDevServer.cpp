@@ -9,6 +9,7 @@
 #include "FuzzTarget.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (mode) {
     case 0: {
         const QByteArray b64 = encrypt(tail, s.requestKey(), s.requestIV()).toBase64();
-        post('/' + head.toStdString(), form({{"policy", QUrl::toPercentEncoding(QString::fromLatin1(b64))}, {"sign", dev::md5Hex(tail)}, {"time", "1"}}),
+        post('/' + head.toStdString(), form({{"policy", QUrl::toPercentEncoding(QString::fromLatin1(b64))}, {"sign", dev::md5Hex(tail)}, {"time", QByteArray::number(QDateTime::currentMSecsSinceEpoch())}}),
              "application/x-www-form-urlencoded");
         break;
     }

@@ -8,6 +8,8 @@
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "SchoolWrites.h"
+#include "UnreliableNetwork.h"
 #include "TextView.h"
 #include "ZVCmtTableViewCell.h"
 #include "ZVCommitFrames.h"
@@ -239,6 +241,30 @@ TEST_F(OneAnswer, CommentsCarryTheRoleAsANumberAndReloadTheList)
         EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requests(kMore).size() == loads + 1; }));
     }
+}
+
+// A comment whose answer the network loses: the transport sends it again, and the school
+// answers as the first time; the comment is kept and shown once.
+TEST_F(OneAnswer, ACommentWhoseAnswerIsLostOnTheWayIsOneComment)
+{
+    open(QStringLiteral("student"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
+    const qsizetype shown = vc->comments().size();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    const qint64 before = zvtest::rowCount(server(), count);
+    const size_t loads = server().requests(kMore).size();
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kComment);
+    const QString text = QStringLiteral("我也喜欢第二段");
+    h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+    h->tap(vc->inputView()->replyButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requests(kMore).size() == loads + 1 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(network.answersCut(), 1);
+    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    ASSERT_EQ(vc->comments().size(), shown + 1);
+    EXPECT_EQ(vc->comments().last()->commentContent, text);
 }
 
 // A comment just sent is shown: the list moves to its row, however tall the answer above it

@@ -6,6 +6,8 @@
 #include "NavigationController.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
+#include "SchoolWrites.h"
+#include "UnreliableNetwork.h"
 #include "TableView.h"
 #include "TestSupport.h"
 #include "TextView.h"
@@ -178,6 +180,27 @@ TEST_F(QuickCheck, OneSendAtATimeThenTheListenerHearsOnceAndTheScreenGoes)
     EXPECT_EQ(listener.heard, QStringList{QStringLiteral("9001")});
     EXPECT_EQ(server().requestCount(kQuick), 4);
     EXPECT_NE(nav->topViewController(), vc);
+}
+
+// A correction whose answer the network loses: the transport sends it again, and the school
+// answers as the first time rather than "没有需要批改的作业"; the teacher hears of one correction.
+TEST_F(QuickCheck, ACorrectionWhoseAnswerIsLostOnTheWayCorrectsOnceAndSucceedsOnce)
+{
+    open(QStringLiteral("4"));
+    h->tap(vc->gradeButton(2));
+    const QString left = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND corrected = 0");
+    ASSERT_GT(zvtest::rowCount(server(), left), 0);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kQuick);
+    vc->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kQuick) == 2 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(network.answersCut(), 1);
+    EXPECT_TRUE(server().lastRequest(kQuick).repeated);
+    EXPECT_EQ(h->hudTexts(), QStringList());
+    EXPECT_EQ(listener.heard, QStringList{QStringLiteral("9001")});
+    EXPECT_NE(nav->topViewController(), vc);
+    EXPECT_EQ(zvtest::rowCount(server(), left), 0);
 }
 
 TEST_F(QuickCheck, CancelLeavesWithoutSending)

@@ -6,6 +6,8 @@
 #include "Keychain.h"
 #include "PushService.h"
 #include "ScreenHarness.h"
+#include "SchoolWrites.h"
+#include "UnreliableNetwork.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
 #include "ZVAppRoot.h"
@@ -204,6 +206,29 @@ TEST_F(ZVLoginViewControllerTest, ASignInKeepsThePasswordInTheKeychainAndChooses
     EXPECT_EQ(state.user()->userId, QStringLiteral("10001"));
     EXPECT_EQ(state.user()->positionName, QStringLiteral("语文老师"));   // from the sign-in record
     EXPECT_EQ(platform::PushService::shared().alias(), QStringLiteral("10001"));
+}
+
+// A sign-in whose answer the network loses: the transport sends it again, and the school hands
+// back the token of the first time; one token, held by the app, and one way into the app.
+TEST_F(ZVLoginViewControllerTest, ASignInWhoseAnswerIsLostOnTheWayMakesOneToken)
+{
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM tokens");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(QStringLiteral("system/login"));
+    fill(QStringLiteral("teacher"), QStringLiteral("123456"));
+    tapLogin();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty() && pendingReplies().isEmpty(); }));
+    h.settle();
+    EXPECT_EQ(network.answersCut(), 1);
+    EXPECT_EQ(server().requestCount(QStringLiteral("system/login")), 2);
+    EXPECT_EQ(roots, QList<int>{ZVRootTypeHome});
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    QString newest;
+    server().withState([&](dev::DevState& s) {
+        newest = dev::Sql::scalar(s, QStringLiteral("SELECT token FROM tokens ORDER BY issued DESC, rowid DESC LIMIT 1")).toString();
+    });
+    EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), newest);
 }
 
 TEST_F(ZVLoginViewControllerTest, APasswordAnOlderBuildLeftInTheSettingsMovesToTheKeychain)

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "UnreliableNetwork.h"
+#include "SchoolWrites.h"
+
 #include "NSStringPassword.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
@@ -15,6 +18,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 using zvtest::waitUntil;
 
@@ -301,46 +305,64 @@ TEST_F(Envelope, TheSameEnvelopeAgainGetsTheFaultOfItsFirstAttempt)
 // each again, and the school gives the lost answer rather than applying it a second time.
 TEST_F(Envelope, ARequestThatChangesDataIsAppliedOnceWhenItsAnswerIsLost)
 {
-    struct Case {
-        const char* name;
-        const char* account;
-        QString path;
-        QJsonObject keys;
-        QString count;  // rows one application adds
-        int added;
-    };
-    const Case cases[] = {
-        {"publish", "teacher", QStringLiteral("cloudteach/PublishTask"),
-         {{"unitId", "70001"}, {"taskType", "4"}, {"classes", "302"}, {"requireCommitTime", "1"}, {"requireCommitType", "1"}, {"content", "读课文"}},
-         QStringLiteral("SELECT COUNT(*) FROM homework"), 1},
-        {"comment", "teacher", QStringLiteral("workManager/comment"), {{"answerId", "5002"}, {"context", "写得好"}},
-         QStringLiteral("SELECT COUNT(*) FROM submission_comments"), 1},
-        {"hand-in", "student", QStringLiteral("cloudWork/CommitCloudWork"),
-         {{"workId", "9001"}, {"workType", "4"}, {"content", "读了三遍"}, {"score", ""}, {"files", QJsonArray()}},
-         QStringLiteral("SELECT COUNT(*) FROM submissions"), 1},
-        // Both hand-ins of the homework still to correct (the one above among them); a second
-        // application would be refused, nothing being left to correct.
-        {"correction", "teacher", QStringLiteral("workManager/quicklyCorrect"),
-         {{"workId", "9001"}, {"workType", "4"}, {"content", "很好"}, {"praiseStatus", "1"}, {"score", ""}},
-         QStringLiteral("SELECT COUNT(*) FROM submissions WHERE corrected = 1"), 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(signIn(QLatin1String(c.account)));
-        const auto rows = [&](const QString& query) {
-            qint64 n = 0;
-            server().withState([&](dev::DevState& s) { n = dev::Sql::scalar(s, query).toLongLong(); });
-            return n;
-        };
-        const qint64 before = rows(c.count);
-        const size_t asked = server().requests(c.path).size();
-        server().queueFault(c.path, dev::Fault::DropAfterApplying);
-        const Outcome o = post(c.path, ZVBaseHTTPParam::paramWithDict(c.keys));
+    for (const zvtest::SchoolWrite& w : zvtest::schoolWrites()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(signIn(QLatin1String(w.account)));
+        const qint64 before = zvtest::rowCount(server(), w.count);
+        const size_t asked = server().requests(w.path).size();
+        server().queueFault(w.path, dev::Fault::DropAfterApplying);
+        const Outcome o = post(w.path, ZVBaseHTTPParam::paramWithDict(w.keys));
         ASSERT_TRUE(o.result) << o.error.description.toStdString();
         EXPECT_EQ(o.result->state, QStringLiteral("1")) << o.result->message.toStdString();
-        const auto seen = server().requests(c.path);
+        const auto seen = server().requests(w.path);
         ASSERT_EQ(seen.size(), asked + 2) << "the transport sends a request again when its connection closes before any answer";
         EXPECT_TRUE(seen.back().repeated);
-        EXPECT_EQ(rows(c.count), before + c.added);
+        EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
+    }
+}
+
+// The same, with the answer lost on the network rather than by the school: the school learns
+// nothing of the loss, and still knows the transport's repeat for the request it applied.
+TEST_F(Envelope, AChangeWhoseAnswerTheNetworkLosesIsAppliedOnceAndSucceedsOnce)
+{
+    zvtest::UnreliableNetwork network(server());
+    for (const zvtest::SchoolWrite& w : zvtest::schoolWrites()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(signIn(QLatin1String(w.account)));
+        const qint64 before = zvtest::rowCount(server(), w.count);
+        const size_t asked = server().requests(w.path).size();
+        const int cut = network.answersCut();
+        network.cutAnswer(w.path);
+        const Outcome o = post(w.path, ZVBaseHTTPParam::paramWithDict(w.keys));
+        EXPECT_EQ(network.answersCut(), cut + 1);
+        ASSERT_EQ(o.successes, 1) << o.error.description.toStdString();
+        EXPECT_EQ(o.result->state, QStringLiteral("1")) << o.result->message.toStdString();
+        const auto seen = server().requests(w.path);
+        ASSERT_EQ(seen.size(), asked + 2);
+        EXPECT_TRUE(seen.back().repeated);
+        EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
+    }
+}
+
+// One envelope posted again and again, as someone replaying a captured request would: it is
+// one request, applied once, and every copy gets the first answer.
+TEST_F(Envelope, OneEnvelopePostedThriceIsAppliedOnceAndAnsweredAlike)
+{
+    for (const zvtest::SchoolWrite& w : zvtest::schoolWrites()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(signIn(QLatin1String(w.account)));
+        const qint64 before = zvtest::rowCount(server(), w.count);
+        const std::string body = ZVHttpTool::formBody(ZVBaseHTTPParam::paramWithDict(w.keys).fields()).toStdString();
+        std::vector<std::string> answers;
+        for (int copy = 0; copy < 3; ++copy) {
+            httplib::Client client("127.0.0.1", server().port());
+            const auto res = client.Post(("/" + w.path).toStdString(), body, "application/x-www-form-urlencoded");
+            ASSERT_TRUE(res);
+            answers.push_back(res->body);
+        }
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answers[0])).object().value("state"), QJsonValue("1"));
+        EXPECT_EQ(answers[1], answers[0]);
+        EXPECT_EQ(answers[2], answers[0]);
+        EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
     }
 }

@@ -12,6 +12,10 @@
 #include "ZVSendNotificationDetailViewController.h"
 #include "ZVSendObjectTableViewCell.h"
 
+#include <QDateTime>
+
+#include <cstdlib>
+
 namespace ZVSendNotificationDetailTest {
 
 using namespace notificationtest;
@@ -302,6 +306,13 @@ TEST_F(DetailTest, AnOutboxEntryIsSentAgainAfterARestartAndLeavesTheOutbox)
                            {"token", ZVCommonVariable::sharedZVCommonVariable().token()},
                            {"receivers", QJsonArray{receiver("301", "110", "100"), receiver("302", "110", "100")}}}));
     EXPECT_EQ(h.hudText(), QStringLiteral("发送成功"));
+    // Stored an hour ago, the entry goes in an envelope made as it is sent: the school refuses
+    // one a quarter of an hour old.
+    QByteArray stamped;
+    for (const auto& [key, value] : server().lastRequest("notify/SendNotification").form)
+        if (key == "time")
+            stamped = value;
+    EXPECT_LT(std::abs(QDateTime::currentMSecsSinceEpoch() - stamped.toLongLong()), 60 * 1000);
     h.advance(0.5);
     settleStore();
     EXPECT_EQ(nav->topViewController(), root);

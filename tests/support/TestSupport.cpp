@@ -158,9 +158,11 @@ void ServerTest::TearDown()
 
 QStringList ServerTest::pendingReplies() const
 {
+    // The open API may be reached through a proxy in front of the server (UnreliableNetwork).
+    const int proxy = QUrl(ZVConfig::openApiURL()).port();
     QStringList out;
     for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
-        if (!reply->isFinished() && reply->url().port() == m_server->port())
+        if (!reply->isFinished() && (reply->url().port() == m_server->port() || reply->url().port() == proxy))
             out.append(reply->url().path());
     return out;
 }

@@ -86,6 +86,12 @@ bool DevHttpListener::process_and_close_socket(socket_t sock)
     return served;
 }
 
+bool DevHttpListener::widenListenQueue()
+{
+    // Listening again on a listening socket only sets its queue's length.
+    return ::listen((this->*reached(ListeningSocket{})).load(), SOMAXCONN) == 0;
+}
+
 void DevHttpListener::arm(Connection& c)
 {
     {

@@ -30,6 +30,11 @@ public:
     // Called on a connection's thread to end the connection before a byte of its answer is out.
     static void cutConnection();
 
+    // Once bound: the library listens with a queue of five connections not yet taken, which a
+    // class signing in at once overflows, and the kernel then turns the rest away at the door.
+    // The queue gets the system's room (SOMAXCONN, itself capped by net.core.somaxconn).
+    bool widenListenQueue();
+
     // Stops listening and cuts each connection that is waiting for a request or receiving one.
     void shutdown();
 

@@ -66,6 +66,39 @@ qint64 loggedBytes(const DevRequest& r)
     return n;
 }
 
+// A lone surrogate (a "\ud800" escape in the policy) has no UTF-8 form: stored, it would be bytes
+// that are no text at all. It becomes U+FFFD, as any reader of broken text shows it.
+QString wellFormed(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QJsonValue wellFormed(const QJsonValue& value)
+{
+    if (value.isString())
+        return wellFormed(value.toString());
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out.append(wellFormed(v));
+        return out;
+    }
+    if (value.isObject()) {
+        const QJsonObject in = value.toObject();
+        QJsonObject out;
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(wellFormed(it.key()), wellFormed(it.value()));
+        return out;
+    }
+    return value;
+}
+
 QString normalise(const std::string& path)
 {
     QString p = QString::fromStdString(path);
@@ -255,7 +288,7 @@ bool DevServer::start(int port, const QString& host)
     } else {
         m_port = m_listener->bind_to_port(h, port) ? port : -1;
     }
-    if (m_port <= 0) {
+    if (m_port <= 0 || !m_listener->widenListenQueue()) {
         m_listener.reset();
         m_server.reset();
         return false;
@@ -360,22 +393,50 @@ bool DevServer::takeQueued(const QString& path, DevResponse& out)
     return true;
 }
 
-const DevResponse* DevServer::answeredBefore(const QByteArray& identity)
+const DevResponse* DevServer::answeredBefore(const QByteArray& identity, qint64 wallClock)
 {
-    const auto now = std::chrono::steady_clock::now();
-    while (!m_answered.empty() && now - m_answered.front().at > std::chrono::milliseconds(kRepeatWindowMs))
-        m_answered.pop_front();
-    for (auto it = m_answered.rbegin(); it != m_answered.rend(); ++it)
-        if (it->identity == identity)
-            return &it->answer;
-    return nullptr;
+    // An envelope out of date is refused before it is looked for: what it was answered is no
+    // longer needed.
+    while (!m_answeredByAge.empty() && m_answeredByAge.begin()->first < wallClock)
+        forgetSoonestOutOfDate();
+    const auto it = m_answered.find(identity);
+    return it == m_answered.end() ? nullptr : &it->second.answer;
 }
 
-void DevServer::remember(const QByteArray& identity, const DevResponse& answer)
+void DevServer::remember(const QByteArray& identity, qint64 stamped, const DevResponse& answer)
 {
-    m_answered.push_back({identity, answer, std::chrono::steady_clock::now()});
-    if (m_answered.size() > kRepeatLimit)
-        m_answered.pop_front();
+    const qint64 goodUntil = stamped + kEnvelopeWindowMs;
+    m_answered[identity] = {answer, goodUntil};
+    m_answeredByAge.insert({goodUntil, identity});
+    m_answeredBytes += identity.size() + answer.body.size();
+    while (m_answered.size() > 1 && (m_answered.size() > kKeptAnswersLimit || m_answeredBytes > kKeptAnswersBytes))
+        forgetSoonestOutOfDate();
+}
+
+void DevServer::forgetSoonestOutOfDate()
+{
+        const auto it = m_answered.find(m_answeredByAge.begin()->second);
+        m_answeredBytes -= it->first.size() + it->second.answer.body.size();
+        m_answered.erase(it);
+        m_answeredByAge.erase(m_answeredByAge.begin());
+}
+
+size_t DevServer::keptAnswers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_answered.size();
+}
+
+bool DevServer::refusedForAge(const DevRequest& request, const QByteArray& time, qint64 wallClock, httplib::Response& res)
+{
+    bool isNumber = false;
+    const qint64 stamped = time.toLongLong(&isNumber);
+    if (isNumber && stamped >= wallClock - kEnvelopeWindowMs && stamped <= wallClock + kEnvelopeWindowMs)
+        return false;
+    // A request captured and sent again much later, or from a phone whose clock is far off.
+    log(request);
+    apply(DevResponse::refuse(QStringLiteral("请求已过期，请校准手机时间后重试")), res);
+    return true;
 }
 
 void DevServer::setRequestLogLimit(size_t requests)
@@ -478,7 +539,7 @@ void DevServer::withState(const std::function<void(DevState&)>& f)
     m_db->commit();
 }
 
-DevResponse DevServer::transact(const Handler& handler, const DevRequest& request)
+DevResponse DevServer::transact(const Handler& handler, const DevRequest& request, bool* wrote)
 {
     // Whatever went wrong, the transaction ends here: left open, it would hold the write lock
     // and keep every later request from writing.
@@ -494,11 +555,15 @@ DevResponse DevServer::transact(const Handler& handler, const DevRequest& reques
     DevResponse response;
     try {
         m_db->begin();
+        const qint64 before = wrote ? m_db->changes() : 0;
         response = handler(request, m_state);
-        if (response.isRefusal() && !response.keepWrites)
+        if (response.isRefusal() && !response.keepWrites) {
             m_db->rollback();
-        else
+        } else {
+            if (wrote)
+                *wrote = m_db->changes() != before;
             m_db->commit();
+        }
     } catch (const std::exception& e) {
         return failed(e.what());
     } catch (...) {
@@ -570,6 +635,8 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     // fields again (its transport does when a connection closes before a byte of the answer)
     // means the same request, which must not be applied twice.
     QByteArray identity;
+    qint64 stamped = 0;
+    const qint64 wallClock = QDateTime::currentMSecsSinceEpoch();
     if (!raw) {
         // The open-API envelope: policy (escaped twice), sign, time.
         QByteArray policy, sign, time;
@@ -593,14 +660,17 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
             return;
         }
         dr.policyJson = json;
-        dr.keys = QJsonDocument::fromJson(json).object();
+        dr.keys = wellFormed(QJsonDocument::fromJson(json).object()).toObject();
+        if (refusedForAge(dr, time, wallClock, res))
+            return;
+        stamped = time.toLongLong();
         QCryptographicHash hash(QCryptographicHash::Sha256);
         for (const QByteArray& part : {dr.path.toUtf8(), sign, time, policy}) {
             hash.addData(part);
             hash.addData(QByteArrayView("\n", 1));
         }
         identity = hash.result();
-        if (const DevResponse* earlier = answeredBefore(identity)) {
+        if (const DevResponse* earlier = answeredBefore(identity, wallClock)) {
             dr.repeated = true;
             log(dr);
             apply(*earlier, res);
@@ -610,13 +680,14 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     log(dr);
 
     DevResponse response;
+    bool wrote = false;
     const bool queued = takeQueued(dr.path, response);
     if (!queued || response.unanswered) {
         const auto handler = m_handlers.find(dr.path);
         if (raw) {
             response = transact(raw, dr);
         } else if (handler != m_handlers.end()) {
-            response = transact(handler->second, dr);
+            response = transact(handler->second, dr, &wrote);
         } else {
             response = {};
             response.status = 404;
@@ -626,11 +697,12 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         // Applied, and the answer lost on the way: the repeat gets it.
         response.unanswered = queued;
     }
-    // Only an answer the client cannot have had whole can bring the same envelope back.
-    if (!identity.isEmpty() && (response.drop || response.unanswered)) {
+    // A request that read the school may be read again; one that wrote, or whose answer a test
+    // cut, is answered as the first time.
+    if (!identity.isEmpty() && (wrote || response.drop || response.unanswered)) {
         DevResponse kept = response;
         kept.unanswered = false;
-        remember(identity, kept);
+        remember(identity, stamped, kept);
     }
     apply(response, res);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -45,8 +46,9 @@ struct DevRequest {
     QByteArray policyJson; // the decrypted JSON text (open API only)
     QMap<QString, QString> headers;
     QString method;
-    // The same envelope as one taken shortly before: a client sending it again after its
-    // connection closed without a whole answer. It gets the earlier answer and is not applied again.
+    // The same envelope as one the school applied (or a test fault cut) while it is good: a
+    // client sending it again, most often after its connection closed before the whole answer was
+    // in. It gets the earlier answer and is not applied again.
     bool repeated = false;
 };
 
@@ -71,8 +73,9 @@ struct DevResponse {
 // Drop: the answer is cut part-way, nothing applied. DropAfterApplying: the handler runs and keeps
 // its writes, then the connection closes before a byte of the answer is out. Either way the fault
 // holds for every attempt of that one request: a client sending the same envelope again is
-// dropped again, or, once applied, given the answer it lost, never the next queued answer. The
-// raw paths (uploads, pushes, the question bank) carry no envelope, so a repeat there is new.
+// dropped again, or, once applied, given the answer it lost, never the next queued answer (as
+// any envelope the school applied is answered; see DevServer). The raw paths (uploads, pushes,
+// the question bank) carry no envelope, so a repeat there is new.
 enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop, DropAfterApplying };
 
 class DevServer;
@@ -178,27 +181,39 @@ public:
     void handlePost(const httplib::Request& req, httplib::Response& res);
     void handleGet(const httplib::Request& req, httplib::Response& res);
 
-    // How long and how many answers the client never had whole (a dropped connection) are kept
-    // to answer a repeat of their open-API request.
-    static constexpr int kRepeatWindowMs = 60 * 1000;
-    static constexpr size_t kRepeatLimit = 64;
+    // An open-API envelope is good while its `time` lies within this of the school's time
+    // either way; an older or later one is refused and applies nothing. The time a test sets
+    // (setClock) is the school's calendar, for publishing and deadlines; the phone stamps its
+    // envelopes with its own clock, which no test moves, so their age is judged by the
+    // machine's clock (the school's own when no test set it).
+    static constexpr qint64 kEnvelopeWindowMs = 15 * 60 * 1000;
+    // While an envelope is good, the school knows it again (path, policy, sign, time): a request
+    // that wrote to the school, or whose answer a test fault cut, is answered again with its first
+    // answer and never applied twice, however its answer was lost (a transport sends a request
+    // again when its connection closes before a byte of the answer). So many answers at most are
+    // kept, those soonest out of date given up first when there are more.
+    static constexpr size_t kKeptAnswersLimit = 20000;
+    static constexpr qint64 kKeptAnswersBytes = 32 * 1024 * 1024;
+    size_t keptAnswers() const;
 
 private:
     struct Answered {
-        QByteArray identity;
         DevResponse answer;
-        std::chrono::steady_clock::time_point at;
+        qint64 goodUntil = 0;
     };
     void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
-    const DevResponse* answeredBefore(const QByteArray& identity);
-    void remember(const QByteArray& identity, const DevResponse& answer);
+    const DevResponse* answeredBefore(const QByteArray& identity, qint64 wallClock);
+    void remember(const QByteArray& identity, qint64 stamped, const DevResponse& answer);
+    void forgetSoonestOutOfDate();
+    // Answers an envelope that is out of date, or has no time; true when it did.
+    bool refusedForAge(const DevRequest& request, const QByteArray& time, qint64 wallClock, httplib::Response& res);
     static void apply(const DevResponse& r, httplib::Response& res);
     // Answers a request whose body is not taken, and ends its connection.
     static void refuseBody(httplib::Response& res, int status);
     // Runs a handler in one transaction: a refusal, an error answer or a failed statement
-    // leaves the database as it was.
-    DevResponse transact(const Handler& handler, const DevRequest& request);
+    // leaves the database as it was. `wrote`, when given, says whether it changed the school.
+    DevResponse transact(const Handler& handler, const DevRequest& request, bool* wrote = nullptr);
 
     std::unique_ptr<httplib::Server> m_server;  // answers; m_listener accepts and times the requests
     std::unique_ptr<DevHttpListener> m_listener;
@@ -215,7 +230,9 @@ private:
     std::vector<std::pair<QString, Handler>> m_getHandlers;
     std::map<QString, std::deque<DevResponse>> m_queued;
     std::deque<DevRequest> m_requests;
-    std::deque<Answered> m_answered;
+    std::map<QByteArray, Answered> m_answered;
+    std::set<std::pair<qint64, QByteArray>> m_answeredByAge;
+    qint64 m_answeredBytes = 0;
     qint64 m_requestBytes = 0;
     size_t m_requestLogLimit = kRequestLogLimit;
     QByteArray m_secretSalt;

@@ -166,6 +166,14 @@ std::set<QString>& openTransactions()
 
 bool DevDatabase::inTransaction() const { return openTransactions().count(m_prefix) > 0; }
 
+qint64 DevDatabase::changes() const
+{
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("SELECT total_changes()")) || !q.next())
+        throw DevDbError("cannot count the changes: " + describe(q.lastError()).toStdString());
+    return q.value(0).toLongLong();
+}
+
 void DevDatabase::begin()
 {
     if (!connection().transaction())

@@ -42,6 +42,10 @@ public:
     // Whether the calling thread's connection is inside begin().
     bool inTransaction() const;
 
+    // How many rows the calling thread's connection has inserted, changed or deleted since it
+    // opened: two readings around a request tell whether it wrote anything.
+    qint64 changes() const;
+
     // A counter kept in the database (ids of new records): the next value, starting at `first`.
     qint64 nextId(const QString& counter, qint64 first);
 

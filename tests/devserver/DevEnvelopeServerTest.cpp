@@ -1,0 +1,156 @@
+// What the school makes of an envelope beyond its sign: how old it may be, what text it may
+// carry into the database, and how many clients may knock at once.
+#include "TestSupport.h"
+
+#include "DevBadInput.h"
+#include "DevWire.h"
+#include "SchoolWrites.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <httplib.h>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace devenvelope {
+
+constexpr qint64 kMinute = 60 * 1000;
+constexpr qint64 kYear = 365 * 24 * 60 * kMinute;
+
+class DevEnvelope : public zvtest::ServerTest {
+protected:
+    // A teacher's comment, in the JSON text given, sent in an envelope stamped `time`.
+    QJsonObject comment(const QByteArray& context, const QByteArray& time)
+    {
+        const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+        const QByteArray json = R"({"answerId":"5002","context":")" + context + R"(","token":")" + teacher.token.toUtf8()
+            + R"(","userId":")" + teacher.userId.toUtf8() + R"("})";
+        httplib::Client client("127.0.0.1", server().port());
+        const auto res = client.Post("/workManager/comment", devwire::envelopeOf(json, time), "application/x-www-form-urlencoded");
+        return res ? QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object() : QJsonObject{{"httpStatus", -1}};
+    }
+    qint64 comments() { return zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) FROM submission_comments")); }
+};
+
+// An envelope is good for a quarter of an hour either side of the school's time: a captured
+// request cannot be sent again later, nor one dated ahead. Out of it, the refusal is the
+// school's usual one and nothing is written.
+TEST_F(DevEnvelope, AnEnvelopeDatedMoreThanAQuarterOfAnHourAwayIsRefusedAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> time;
+        bool good;
+    };
+    const auto from = [](qint64 offset) { return [offset] { return QByteArray::number(QDateTime::currentMSecsSinceEpoch() + offset); }; };
+    const Case cases[] = {
+        {"now", from(0), true},
+        {"14 minutes ago", from(-14 * kMinute), true},
+        {"14 minutes ahead", from(14 * kMinute), true},
+        {"16 minutes ago", from(-16 * kMinute), false},
+        {"16 minutes ahead", from(16 * kMinute), false},
+        {"a year ago", from(-kYear), false},
+        {"ten years ahead", from(10 * kYear), false},
+        {"the epoch", [] { return QByteArray("1"); }, false},
+        {"no number", [] { return QByteArray("soon"); }, false},
+        {"none", [] { return QByteArray(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zvtest::DatabaseSnapshot before = zvtest::databaseSnapshot(server());
+        const qint64 count = comments();
+        const QJsonObject answer = comment("写得好", c.time());
+        if (c.good) {
+            EXPECT_EQ(answer.value("state"), QJsonValue("1"));
+            EXPECT_EQ(comments(), count + 1);
+        } else {
+            EXPECT_EQ(answer.value("state"), QJsonValue("0"));
+            EXPECT_FALSE(answer.value("message").toString().isEmpty());
+            // The sign-in before the comment adds its token.
+            QStringList changed = zvtest::changedTables(before, zvtest::databaseSnapshot(server()));
+            changed.removeAll(QStringLiteral("tokens"));
+            EXPECT_EQ(changed, QStringList());
+        }
+    }
+}
+
+// The time a test gives the school (its calendar, for publishing and deadlines) is not the
+// phone's: the app stamps its envelopes with its own clock, and the school still takes them.
+TEST_F(DevEnvelope, AnEnvelopeOfNowIsGoodWhateverTimeATestGivesTheSchool)
+{
+    const qint64 now = server().now();
+    for (const qint64 set : {now + kYear, now - kYear, qint64(1700000000000)}) {
+        SCOPED_TRACE(set);
+        server().setClock(set);
+        EXPECT_TRUE(signIn(QStringLiteral("teacher")));
+        server().advanceClock(12 * 60 * kMinute);
+        EXPECT_TRUE(signIn(QStringLiteral("student")));
+    }
+}
+
+// Only requests that wrote are kept to answer a repeat: the reads a class makes all day would
+// crowd out the writes.
+TEST_F(DevEnvelope, TheSchoolKeepsTheAnswersOfWhatChangedItOnly)
+{
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    const size_t kept = server().keptAnswers();
+    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("member/getUserInfo"), teacher.with({})).value("state"), QJsonValue("1"));
+    EXPECT_EQ(server().keptAnswers(), kept);
+    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("workManager/comment"), teacher.with({{"answerId", "5002"}, {"context", "好"}}))
+                  .value("state"),
+              QJsonValue("1"));
+    EXPECT_EQ(server().keptAnswers(), kept + 1);
+}
+
+// A "\ud800" escape with no partner has no UTF-8 form: the school stores U+FFFD in its place,
+// and what it stores is valid UTF-8.
+TEST_F(DevEnvelope, ALoneSurrogateIsStoredAsValidText)
+{
+    ASSERT_EQ(comment(R"(好\ud800的\udc00\ud83d\ude00)", QByteArray::number(QDateTime::currentMSecsSinceEpoch())).value("state"), QJsonValue("1"));
+    QByteArray stored;
+    server().withState([&](dev::DevState& s) {
+        stored = dev::Sql::scalar(s, QStringLiteral("SELECT CAST(content AS BLOB) FROM submission_comments ORDER BY comment_id DESC LIMIT 1"))
+                     .toByteArray();
+    });
+    EXPECT_TRUE(QUtf8StringView(stored).isValidUtf8()) << stored.toHex().toStdString();
+    EXPECT_EQ(QString::fromUtf8(stored), QStringLiteral("好\uFFFD的\uFFFD") + QString::fromUcs4(U"\U0001F600"));
+}
+
+// The socket this process listens on at the port, or -1.
+int listeningSocket(int port)
+{
+    for (int fd = 0; fd < 4096; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        sockaddr_in address{};
+        socklen_t addressSize = sizeof address;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) == 0 && address.sin_family == AF_INET
+            && ntohs(address.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// A class signing in at once: the connections the server has not taken yet wait in its listen
+// queue, and any the queue has no room for are turned away at the door. The library's own queue
+// holds five.
+TEST_F(DevEnvelope, TheListenQueueHoldsAClassSigningInAtOnce)
+{
+    const int fd = listeningSocket(server().port());
+    ASSERT_GE(fd, 0);
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    ASSERT_EQ(::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size), 0);
+    // For a listening socket the kernel reports the queue's length where a connection's
+    // selective acknowledgements would be; it is capped by the system's net.core.somaxconn.
+    QFile cap(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    const int most = cap.open(QIODevice::ReadOnly) ? cap.readAll().trimmed().toInt() : 4096;
+    EXPECT_GE(int(info.tcpi_sacked), std::min(200, most));
+}
+
+} // namespace devenvelope
