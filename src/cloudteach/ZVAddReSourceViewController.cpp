@@ -42,6 +42,9 @@ ui::CollectionView* ZVAddReSourceViewController::baseView()
         ui::CollectionViewFlowLayout layout;
         layout.sectionInset = ui::EdgeInsets(62, 18, 18, 18);
         layout.itemSize = ui::Size(side, side);
+        // Full lines spread their two tiles to the edges, 18 apart; a last line that is not
+        // full keeps the least spacing, which must be the same 18 for it to line up with them.
+        layout.minimumInteritemSpacing = (V - kGridLeft - 2 * 18) - 2 * side;
         auto* grid = new ui::CollectionView(ui::Rect(kGridLeft, 0, V - kGridLeft, H), layout);
         grid->setBackgroundColor(ui::colors::white());
         grid->setAllowsMultipleSelection(true);

@@ -18,7 +18,7 @@ namespace {
 constexpr double kMoreTitleX = 33;
 constexpr double kMoreArrowGap = 3;
 constexpr double kMoreArrowSide = 12;
-// The names: under the title, one line of them 19 high.
+// The names: under the title, one line of them 19 high when folded.
 constexpr double kNamesTop = 48;
 constexpr double kNamesLineHeight = 19;
 constexpr double kUnbounded = 1e6;
@@ -96,27 +96,40 @@ void ZVNotSubmitView::placeMoreArrow()
     m_moreButton->setImageEdgeInsets({0, kMoreTitleX + titleWidth + kMoreArrowGap, 0, 0});
 }
 
-double ZVNotSubmitView::placeNames()
+double ZVNotSubmitView::layoutUnfolded()
 {
     const double width = ui::Screen::mainScreen().size().width - 85;
     m_detailLabel->setNumberOfLines(0);
     const double h = m_detailLabel->sizeThatFits({width, 0}).height;
     m_detailLabel->setFrame({15, kNamesTop, width, h});
     placeButtons();
-    return h;
+    return h + 143;
 }
 
-double ZVNotSubmitView::layoutFolded()
+void ZVNotSubmitView::layoutFolded(const QString& names, const QString& count)
 {
-    // Cut at the end of a line, the names would lose the count that follows them ("…等8人未交…"):
-    // as many lines as they need instead. One line keeps its usual height.
-    const double oneLine = m_detailLabel->sizeThatFits({kUnbounded, 0}).height;
-    const double h = placeNames();
-    if (h > oneLine + 0.5)
-        return h - kNamesLineHeight;
-    m_detailLabel->setFrame({15, kNamesTop, m_detailLabel->width(), kNamesLineHeight});
+    // One line: names too long for it lose their end, never the count and its words after them
+    // ("…等8人未交作业" cut at the line's end would leave "业" alone on a second line).
+    const double width = ui::Screen::mainScreen().size().width - 85;
+    m_detailLabel->setNumberOfLines(1);
+    const auto fits = [this, width](const QString& text) {
+        m_detailLabel->setText(text);
+        return m_detailLabel->sizeThatFits({kUnbounded, 0}).width <= width;
+    };
+    if (!fits(names + count)) {
+        const auto cut = [&names](qsizetype kept) {
+            QString head = names.left(kept);
+            while (head.endsWith(u'、'))
+                head.chop(1);
+            return head + QStringLiteral("…");
+        };
+        qsizetype kept = names.size();
+        for (; kept > 0; --kept)
+            if (!names.at(kept - 1).isHighSurrogate() && fits(cut(kept) + count))
+                break;
+        if (kept == 0)
+            fits(cut(0) + count);
+    }
+    m_detailLabel->setFrame({15, kNamesTop, width, kNamesLineHeight});
     placeButtons();
-    return 0;
 }
-
-double ZVNotSubmitView::layoutUnfolded() { return placeNames() + 143; }

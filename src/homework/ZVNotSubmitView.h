@@ -21,17 +21,15 @@ public:
 
     // The fold button's state and the place of its arrow.
     void setUnfolded(bool unfolded);
-    // The folded places: the few names shown, whole, on one line or wrapped onto more, the two
-    // buttons under them; returns the height the names take beyond one line.
-    double layoutFolded();
+    // The folded places: the few names and the count after them on one line (the names cut
+    // where both do not fit), the two buttons under them.
+    void layoutFolded(const QString& names, const QString& count);
     // The unfolded places: every line of names, the buttons under the last; returns the bar's
     // height.
     double layoutUnfolded();
 
 private:
     void placeButtons();
-    // The names at their place, as many lines as they need; returns the label's height.
-    double placeNames();
     // The fold button's text and, right after it, its arrow, for the button's state.
     void placeMoreArrow();
 

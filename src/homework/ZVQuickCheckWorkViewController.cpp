@@ -14,6 +14,7 @@
 #include "ZVCorrectionForm.h"
 #include "ZVQuickCheckWorkModel.h"
 #include "ZVWorkFormat.h"
+#include "ZVWMLogic.h"
 #include "ZVWorkManageHTTPTool.h"
 
 #include <QPointer>
@@ -64,8 +65,8 @@ void ZVQuickCheckWorkViewController::viewDidLoad()
         b->setClipsToBounds(true);
         b->setTitleColor(ZVColorFromHexString(QStringLiteral("#999999")));
         b->setTitleColor(ui::colors::white(), ui::ControlState::Selected);
-        b->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_oval")));
-        b->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_orangeOval")), ui::ControlState::Selected);
+        b->setBackgroundImage(ZVWMLogic::gradeOval(b->size(), false));
+        b->setBackgroundImage(ZVWMLogic::gradeOval(b->size(), true), ui::ControlState::Selected);
         b->addTarget([this, i] { gradeClick(i); }, ui::ControlEvent::TouchUpInside, this);
         view()->addSubview(b);
         m_gradeButtons[size_t(i)] = b;

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+
 ui::AttributedString ZVWMLogic::stringFromDoneStu(int done, int total)
 {
     ui::AttributedString text;
@@ -52,4 +55,27 @@ QColor ZVWMLogic::colorWithPatternImage(const QString& imageName)
     if (img.isNull())
         return ZVColorFromHexString(QStringLiteral("#FC6C26"));
     return img.pixelColor(img.width() / 2, img.height() / 2);
+}
+
+ui::Image ZVWMLogic::gradeOval(ui::Size size, bool graded)
+{
+    const double k = ui::Image::namedScale;
+    QImage img(std::max(1, int(std::lround(size.width * k))), std::max(1, int(std::lround(size.height * k))),
+               QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(k, k);
+    // The pictures' proportions: a ring of 1 whose outside lies 0.25 in, a disc 0.25 in.
+    if (graded) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ZVColorFromHexString(QStringLiteral("#fc6c26")));
+        p.drawEllipse(QRectF(0.25, 0.25, size.width - 0.5, size.height - 0.5));
+    } else {
+        p.setPen(QPen(ZVColorFromHexString(QStringLiteral("#bfbfbf")), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(0.75, 0.75, size.width - 1.5, size.height - 1.5));
+    }
+    p.end();
+    return ui::Image(img, k);
 }

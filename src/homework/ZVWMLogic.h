@@ -1,6 +1,7 @@
 #pragma once
 #include "AttributedString.h"
 #include "Geometry.h"
+#include "Image.h"
 
 #include <QColor>
 #include <QString>
@@ -23,4 +24,9 @@ public:
     // Text that takes the look of a pattern image takes the colour at the image's middle
     // (a colour here carries no pattern).
     static QColor colorWithPatternImage(const QString& imageName);
+
+    // The grade's oval drawn at the size it is shown: the grey ring of "workmanager_image_oval"
+    // without a grade, the orange of "workmanager_image_orangeOval" with one. Those pictures
+    // are 10 points wide; stretched over a button they came out blurred and thick-lined.
+    static ui::Image gradeOval(ui::Size size, bool graded);
 };

@@ -72,10 +72,8 @@ ZVWorkDetailTableViewCell::ZVWorkDetailTableViewCell()
     ui::Button* grade = m_workInfoView->operateButton();
     grade->setTag(kDetailGradeTag);
     grade->setImage(ui::Image());
-    grade->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_oval")));
-    grade->setTitle(QStringLiteral("评分"));
     grade->titleLabel()->setFont(ui::Font::systemFont(15));
-    grade->setTitleColor(ZVColorFromHexString(QStringLiteral("999999")));
+    m_workInfoView->configScore(QString());
     wire(grade);
     content->addSubview(m_workInfoView);
 

@@ -47,7 +47,7 @@ namespace {
 constexpr double kFinishTabHeight = 50;
 constexpr double kFinishHeaderHeight = 120;
 constexpr double kFinishHeaderWithBar = 280;
-constexpr double kFinishFoldedHeader = 260;
+constexpr double kFinishBarHeight = 140;
 constexpr double kFinishDropDownHeight = 300;
 
 double finishScreenWidth() { return ui::Screen::mainScreen().size().width; }
@@ -79,6 +79,11 @@ ZVWorkFinshDetailViewController::~ZVWorkFinshDetailViewController()
 QString ZVWorkFinshDetailViewController::detailTextFromUncommiters(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters,
                                                                    qint64 showCount)
 {
+    return missingNames(uncommiters, showCount) + missingCount(uncommiters, showCount);
+}
+
+QString ZVWorkFinshDetailViewController::missingNames(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount)
+{
     QString text;
     qint64 shown = 0;
     for (const auto& u : uncommiters) {
@@ -89,11 +94,14 @@ QString ZVWorkFinshDetailViewController::detailTextFromUncommiters(const QList<s
         text += u ? u->userName : QString();
         ++shown;
     }
-    if (showCount < uncommiters.size())
-        text += QStringLiteral("等%1人未交作业").arg(uncommiters.size());
-    else
-        text += QStringLiteral("等未交作业");
     return text;
+}
+
+QString ZVWorkFinshDetailViewController::missingCount(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount)
+{
+    if (showCount < uncommiters.size())
+        return QStringLiteral("等%1人未交作业").arg(uncommiters.size());
+    return QStringLiteral("等未交作业");
 }
 
 void ZVWorkFinshDetailViewController::viewDidLoad()
@@ -258,39 +266,32 @@ void ZVWorkFinshDetailViewController::layoutHeader()
         m_tableHeadView->addSubview(m_previewWork);
     }
     const bool bar = ZVCommonMethod::currentRole() == 1 && !unCommitUsers().isEmpty();
-    double extra = 0;
     if (bar) {
         if (!m_submitView) {
-            m_submitView = new ZVNotSubmitView(ui::Rect(0, kFinishHeaderHeight, W, 140));
+            m_submitView = new ZVNotSubmitView(ui::Rect(0, kFinishHeaderHeight, W, kFinishBarHeight));
             m_submitView->moreButton()->addTarget([this] { moreClick(); }, ui::ControlEvent::TouchUpInside, this);
             m_submitView->warnButton()->addTarget([this] { warnClick(); }, ui::ControlEvent::TouchUpInside, this);
         }
-        if (!isUnfolded()) {
-            // The bar keeps its place and grows or shrinks with its names.
-            const double before = m_foldedExtra;
-            extra = showFoldedNames();
-            const ui::Rect f = m_submitView->frame();
-            m_submitView->setFrame({f.x(), f.y(), f.width(), f.height() - before + extra});
-            // The empty page under the header moves with it.
-            if (m_pageView) {
-                const ui::Rect p = m_pageView->frame();
-                m_pageView->setFrame({p.x(), p.y() - before + extra, p.width(), p.height()});
-            }
-        }
+        if (!isUnfolded())
+            layoutFoldedBar();
         if (m_submitView->superview() != m_tableHeadView.get())
             m_tableHeadView->addSubview(m_submitView);
     } else if (m_submitView) {
         m_submitView->removeFromSuperview();
     }
-    m_tableHeadView->setFrame({0, 0, W, bar ? kFinishHeaderWithBar + extra : kFinishHeaderHeight});
+    m_tableHeadView->setFrame({0, 0, W, bar ? kFinishHeaderWithBar : kFinishHeaderHeight});
     m_tableView->setTableHeaderView(m_tableHeadView);
 }
 
-double ZVWorkFinshDetailViewController::showFoldedNames()
+// The folded bar has one layout, the first one, however often it was unfolded before.
+void ZVWorkFinshDetailViewController::layoutFoldedBar()
 {
-    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), finishScreenWidth() < 375 ? 3 : 4));
-    m_foldedExtra = m_submitView->layoutFolded();
-    return m_foldedExtra;
+    const auto missing = unCommitUsers();
+    const qint64 shown = finishScreenWidth() < 375 ? 3 : 4;
+    m_submitView->layoutFolded(missingNames(missing, shown), missingCount(missing, shown));
+    m_submitView->setFrame({0, kFinishHeaderHeight, finishScreenWidth(), kFinishBarHeight});
+    if (m_pageView)
+        m_pageView->setFrame(pageViewFrame());
 }
 
 void ZVWorkFinshDetailViewController::reloadUI()
@@ -338,18 +339,19 @@ void ZVWorkFinshDetailViewController::fold()
     m_submitView->setUnfolded(false);
     if (commitUsers().isEmpty())
         showPageView();
-    const double extra = showFoldedNames();
-    m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, 143 + extra});
-    setTableHeadViewHeight(kFinishFoldedHeader + extra);
-    if (m_pageView)
-        m_pageView->setFrame({0, ZVCommonMethod::currentRole() == 3 ? 120.0 : 300.0 + extra, view()->width(), 200});
+    layoutHeader();
+    m_tableView->reloadData();
+}
+
+ui::Rect ZVWorkFinshDetailViewController::pageViewFrame()
+{
+    return {0, ZVCommonMethod::currentRole() == 3 ? kFinishHeaderHeight : kFinishHeaderWithBar + 30, view()->width(), 200};
 }
 
 void ZVWorkFinshDetailViewController::showPageView()
 {
     if (!m_pageView) {
-        m_pageView = new ZVDefaultPageView(
-            ui::Rect(0, ZVCommonMethod::currentRole() == 3 ? 120 : 310 + m_foldedExtra, view()->width(), 200));
+        m_pageView = new ZVDefaultPageView(pageViewFrame());
         m_pageView->setPageType(14);
         // The invitation to send a reminder is a teacher's to act on; a family reading an
         // elite class's homework has nobody to remind.

@@ -112,8 +112,13 @@ private:
     void fold();
     void unfold();
     void showPageView();
-    // The few names of the folded bar, laid out whole; returns the height they take beyond one line.
-    double showFoldedNames();
+    // The bar folded: its few names on one line, at its first place and height.
+    void layoutFoldedBar();
+    // Where the empty page lies under the header.
+    ui::Rect pageViewFrame();
+    // The two parts of the missing-names text: the names shown, and the count with its words.
+    static QString missingNames(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
+    static QString missingCount(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
     void warnClick();
     // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
     void changeAnswer(
@@ -154,7 +159,4 @@ private:
     ZVPreviewWorkContext* m_previewWork = nullptr;
     ui::Strong<ZVNotSubmitView> m_submitView;
     ui::Strong<ZVDefaultPageView> m_pageView;
-    // What the folded names take beyond one line: the bar, the header and the empty page below
-    // them move down by it.
-    double m_foldedExtra = 0;
 };

@@ -20,6 +20,8 @@ constexpr double kInfoTextLeft = 60;
 constexpr double kInfoDescriptionFont = 14;
 constexpr double kInfoEnglishFont = 16;
 constexpr double kInfoEnglishLeft = kInfoLeft + 25;
+// The button at the right: 删除 on a card, the grade's oval on an answer.
+constexpr ui::Size kOperateSize{50, 36};
 } // namespace
 
 ZVWorkInfoView* ZVWorkInfoView::createInstance() { return new ZVWorkInfoView(); }
@@ -187,12 +189,12 @@ void ZVWorkInfoView::configScore(const QString& score)
         selectScore(-1);
         m_operateButton->setTitle(QStringLiteral("评分"));
         m_operateButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#999999")));
-        m_operateButton->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_oval")));
+        m_operateButton->setBackgroundImage(ZVWMLogic::gradeOval(kOperateSize, false));
     } else if (ok && index >= 0 && index <= 3) {
         selectScore(index);
         m_operateButton->setTitle(QString(QChar(u'A' + index)));
         m_operateButton->setTitleColor(ui::colors::white());
-        m_operateButton->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_orangeOval")));
+        m_operateButton->setBackgroundImage(ZVWMLogic::gradeOval(kOperateSize, true));
     }
     // Any other value leaves the grade as it is.
 }
@@ -220,7 +222,7 @@ void ZVWorkInfoView::layoutSubviews()
     m_job->setFrame({m_name->frame().maxX() + 8, 15, 100, 20});
     m_time->setFrame({kInfoTextLeft, 37, 200, 16});
     m_line->setFrame({kInfoLeft, 64, std::max(0.0, w - 2 * kInfoLeft), 0.5});
-    m_operateButton->setFrame({w - 60, 17, 50, 36});
+    m_operateButton->setFrame({w - 60, 17, kOperateSize.width, kOperateSize.height});
     placeScores();
     m_englishScore->setFrame({w - 5 - 50, 10, 50, 30});
 

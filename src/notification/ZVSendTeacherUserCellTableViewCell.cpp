@@ -5,18 +5,13 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "ZVCommonFunctions.h"
-
-void ZVSendTeacherUserCellTableViewCell::dressMark(ui::Button* button)
-{
-    button->setBackgroundImage(ui::Image::named(QStringLiteral("workmanager_image_oval")));
-    button->setBackgroundImage(ui::Image::named(QStringLiteral("notificationCenter_image_sure")), ui::ControlState::Selected);
-}
+#include "ZVNotCheckButton.h"
 
 ZVSendTeacherUserCellTableViewCell::ZVSendTeacherUserCellTableViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, QLatin1String(kReuseIdentifier))
 {
-    m_chooseButton = new ui::Button(ui::Rect(15, 15, 25, 25));
-    dressMark(m_chooseButton);
+    // The same mark as the groups' list beside it: a ring, with a tick when chosen.
+    m_chooseButton = ZVNotCheckButton::make({15, 15, 25, 25});
     m_chooseButton->setUserInteractionEnabled(false);
     contentView()->addSubview(m_chooseButton);
     m_avatarImageView = new ui::ImageView(ui::Rect(m_chooseButton->frame().maxX() + 7, 8, 32, 32));

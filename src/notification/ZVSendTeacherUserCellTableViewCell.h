@@ -21,9 +21,6 @@ public:
     ui::Label* nameLabel() const { return m_nameLabel; }
     ui::Label* positionLabel() const { return m_positionLabel; }
 
-    // The oval mark with the tick when selected, shared with the panel's select-all button.
-    static void dressMark(ui::Button* button);
-
 private:
     ui::Button* m_chooseButton;
     ui::ImageView* m_avatarImageView;

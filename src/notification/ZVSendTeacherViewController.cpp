@@ -17,6 +17,7 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
+#include "ZVNotCheckButton.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSendTeacherTableViewCell.h"
 #include "ZVSendTeacherUserCellTableViewCell.h"
@@ -173,8 +174,7 @@ void ZVSendTeacherViewController::drawTableView(int row)
                                   [](const QString&) { return new ZVSendTeacherUserCellTableViewCell(); });
     auto* header = new ui::View(ui::Rect(0, 0, panelWidth, 80));
     header->setBackgroundColor(QColor(255, 255, 255));
-    m_headButton = new ui::Button(ui::Rect(15, 27.5, 25, 25));
-    ZVSendTeacherUserCellTableViewCell::dressMark(m_headButton);
+    m_headButton = ZVNotCheckButton::make({15, 27.5, 25, 25});
     m_headButton->addTarget([this] { allClick(); }, ui::ControlEvent::TouchUpInside, header);
     header->addSubview(m_headButton);
     auto* name = new ui::Label(ui::Rect(m_headButton->frame().maxX() + 10, 30, 130, 20));

@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "Scheduler.h"
+#include "ViewAnimator.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,8 +151,15 @@ void HUDView::updateIndicator()
     setNeedsLayout();
 }
 
+// A HUD that is a surface of its own comes and goes at once. Qt paints a widget that fades
+// through a graphics effect into its window's pixels, not into the widget's own surface: the
+// text was drawn at the window's corner while the surface showed an empty box. The window
+// system cannot blend such a surface with the picture under it anyway.
+bool HUDView::fades(bool animated) const { return animated && !testAttribute(Qt::WA_NativeWindow); }
+
 void HUDView::show(bool animated)
 {
+    animated = fades(animated);
     auto& s = platform::Scheduler::shared();
     if (m_doneTask)
         s.cancel(m_doneTask);
@@ -167,6 +175,7 @@ void HUDView::show(bool animated)
 
 void HUDView::hide(bool animated)
 {
+    animated = fades(animated);
     auto& s = platform::Scheduler::shared();
     if (m_hideTask)
         s.cancel(m_hideTask);
@@ -289,6 +298,8 @@ void HUDView::riseOverNativeSurfaces()
         // the picture's surface and as large as the window, would then cover the picture.
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         setAttribute(Qt::WA_DontCreateNativeAncestors);
+        // Whole from its first frame on its surface: a fade begun before is ended where it goes.
+        ViewAnimator::shared().stop(this);
         setAttribute(Qt::WA_NativeWindow);
     }
     QPainterPath path;

@@ -11,7 +11,8 @@ class Label;
 // A progress HUD: a dark rounded box in the middle of the view it covers, with a spinning
 // indicator (or a custom view, or nothing) and a text under it, optionally over a dimmed
 // background. While shown it covers the whole view and swallows its touches. Over a surface of
-// its own in the window (a playing video's), a HUD that does not dim is one too, cut to its box.
+// its own in the window (a playing video's), a HUD that does not dim is one too, cut to its box,
+// and comes and goes without fading.
 class HUDView : public View {
     Q_OBJECT
 public:
@@ -59,6 +60,7 @@ protected:
 
 private:
     void done();
+    bool fades(bool animated) const;
     void updateIndicator();
     void riseOverNativeSurfaces();
     Mode m_mode = Mode::Indeterminate;

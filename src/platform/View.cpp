@@ -9,10 +9,12 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -578,13 +580,48 @@ void View::setClipsToBounds(bool clips)
     update();
 }
 
+namespace {
+// The pixels a rectangle with round corners touches. A region made from the curve's polygon
+// leaves out the edge pixels whose corner point lies outside it, which are those of the left and
+// upper sides only: a ring drawn along the edge lost its outer pixels there, a gap at ten
+// o'clock. One corner is drawn smooth and read back; the others are its mirror images.
+QRegion roundedRegion(int w, int h, double radius)
+{
+    const double r = std::min({radius, w / 2.0, h / 2.0});
+    const int side = int(std::ceil(r));
+    QRegion region(0, 0, w, h);
+    if (side <= 0)
+        return region;
+    QImage corner(side, side, QImage::Format_Alpha8);
+    corner.fill(0);
+    {
+        QPainter p(&corner);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, w, h), r, r);
+        p.fillPath(path, Qt::black);
+    }
+    for (int y = 0; y < side; ++y) {
+        const uchar* row = corner.constScanLine(y);
+        int outside = 0;
+        while (outside < side && row[outside] == 0)
+            ++outside;
+        if (outside == 0)
+            continue;
+        for (const int ry : {y, h - 1 - y}) {
+            region -= QRegion(0, ry, outside, 1);
+            region -= QRegion(w - outside, ry, outside, 1);
+        }
+    }
+    return region;
+}
+} // namespace
+
 void View::updateMask()
 {
     // Subviews are always clipped to the rectangle by Qt; the curved corners need a mask.
     if (m_clips && m_cornerRadius > 0 && !m_isWindow) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, QWidget::width(), QWidget::height()), m_cornerRadius, m_cornerRadius);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
+        setMask(roundedRegion(QWidget::width(), QWidget::height(), m_cornerRadius));
     } else if (!mask().isEmpty()) {
         clearMask();
     }

@@ -328,6 +328,12 @@ void ViewAnimator::finishGroup(quint64 group)
     schedule();
 }
 
+void ViewAnimator::stop(View* v)
+{
+    if (m_entries.contains(v))
+        release(v);
+}
+
 void ViewAnimator::forget(const View* v)
 {
     m_entries.remove(const_cast<View*>(v));

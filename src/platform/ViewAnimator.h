@@ -36,6 +36,9 @@ public:
 
     // Runs the group's tracks to their end now (its completion is about to run).
     void finishGroup(quint64 group);
+    // Paints the view where its model is now, ending every track it has (the completions of
+    // their animations still run when due).
+    void stop(View* v);
     void forget(const View* v);
     bool hasTracks() const { return !m_entries.isEmpty(); }
 

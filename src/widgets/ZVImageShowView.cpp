@@ -16,6 +16,11 @@ namespace {
 // The strip at the foot of a file tile that its name takes (the name is centred 32.5 below the
 // tile's middle, in a font of 12).
 constexpr double kFileNameHeight = 21;
+// A game's name under its tile: as wide as the tile and the gaps beside it (the tiles stand 94
+// apart), in a font of 12, or as small as 9 where a long name needs it.
+constexpr double kSyncNameWidth = 94;
+constexpr int kSyncNameFont = 12;
+constexpr int kSyncNameLeastFont = 9;
 
 QString imageShowFileName(const ZVResourceModel& item)
 {
@@ -162,11 +167,16 @@ void ZVImageShowView::displaySyncClass(const ZVImageShowItems& files, const QLis
         tile->setTag(int(i));
         tile->setFrame(fileFrames[i]);
         // The name sits under the tile; views here clip to their superview, so it lives in the
-        // grid beside the tile rather than inside it.
-        auto* name = new ui::Label({fileFrames[i].x(), fileFrames[i].y() + 89, 80, 20});
-        name->setFont(ui::Font::systemFont(12));
+        // grid beside the tile rather than inside it. It is shown whole where it can be: it may
+        // take the gaps beside the tile, and a smaller font.
+        auto* name = new ui::Label({fileFrames[i].midX() - kSyncNameWidth / 2, fileFrames[i].y() + 89, kSyncNameWidth, 20});
         name->setTextAlignment(ui::TextAlignment::Center);
         name->setText(files[i] ? imageShowFileName(*files[i]) : QStringLiteral("fileName为空"));
+        for (int size = kSyncNameFont; size >= kSyncNameLeastFont; --size) {
+            name->setFont(ui::Font::systemFont(size));
+            if (name->sizeThatFits({1e6, 0}).width <= kSyncNameWidth)
+                break;
+        }
         addSubview(tile);
         addSubview(name);
         if (files[i] && !files[i]->url.isEmpty())

@@ -90,7 +90,7 @@ void ZVMoviePlayerViewController::observe()
 }
 
 // The video has sound and the picture plays without a sound device; that its sound cannot be
-// heard is said once, in the words of the audio players, however often a player is made again.
+// heard is said once, however often a player is made again.
 // On the window, over the page and its video surface. Known before the page is on screen, it
 // waits until it is: a toast laid on the window then would lie under the page as it comes.
 void ZVMoviePlayerViewController::tellIfSilent()
@@ -103,7 +103,7 @@ void ZVMoviePlayerViewController::tellIfSilent()
     }
     m_toldSilent = true;
     m_silentUntold = false;
-    ZVHUD::showError(ZVSoundDevice::noOutputText(), view());
+    ZVHUD::showError(ZVSoundDevice::noVideoSoundText(), view());
 }
 
 void ZVMoviePlayerViewController::viewDidAppear(bool animated)

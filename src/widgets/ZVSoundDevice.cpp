@@ -10,6 +10,12 @@ const QString& ZVSoundDevice::noOutputText()
     return text;
 }
 
+const QString& ZVSoundDevice::noVideoSoundText()
+{
+    static const QString text = QStringLiteral("没有可用的声音设备，无法播放声音");
+    return text;
+}
+
 const QString& ZVSoundDevice::noInputText()
 {
     static const QString text = QStringLiteral("没有可用的麦克风，无法录音");

@@ -10,6 +10,8 @@ class View;
 class ZVSoundDevice {
 public:
     static const QString& noOutputText();
+    // A video's: its picture plays, only its sound cannot.
+    static const QString& noVideoSoundText();
     static const QString& noInputText();
 
     // True when sound can be played; otherwise false after the error toast on the view (the

@@ -68,12 +68,8 @@ void ZVSoundRecordView::build()
     addSubview(m_backView);
 
     m_topButton = new ui::Button({(w - 26) / 2, 10, 26, 10}, ui::Button::Type::Custom);
-    // The handle's picture keeps its own shape within the handle; a background image would be
-    // stretched to the handle's 26 by 10.
-    auto* handle = new ui::ImageView(m_topButton->bounds());
-    handle->setImage(ui::Image::named(QStringLiteral("audio_record_topImage")));
-    handle->setContentMode(ui::ContentMode::ScaleAspectFit);
-    m_topButton->addSubview(handle);
+    // The handle's picture is drawn at the handle's own size.
+    m_topButton->setBackgroundImage(ui::Image::named(QStringLiteral("audio_record_topImage")));
     m_topButton->setTag(kTopTag);
     m_topButton->addTarget([this] { topClick(); }, ui::ControlEvent::TouchUpInside, this);
     m_backView->addSubview(m_topButton);

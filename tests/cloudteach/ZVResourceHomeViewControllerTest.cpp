@@ -281,6 +281,29 @@ TEST_F(ResourceTest, ThePanelCountsUpToNineAndDeletesByTag)
     EXPECT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(0)"));
 }
 
+// Every tile stands in one of the two columns, whatever the number of picks: a last line of
+// one or two lines up with the lines above it.
+TEST_F(ResourceTest, PicksLineUpWithTheColumnsAbove)
+{
+    open();
+    tapLesson(0, 0);
+    h->advance(1);
+    const double columns[] = {panel()->cellForItem(0)->frame().x(), panel()->cellForItem(1)->frame().x()};
+    ASSERT_LT(columns[0], columns[1]);
+    for (int picks = 1; picks <= 4; ++picks) {
+        SCOPED_TRACE(picks);
+        addPhotos(1);
+        h->settle();
+        ASSERT_EQ(panel()->count(), picks);
+        // The three add tiles, then the picks.
+        for (int item = 0; item < 3 + picks; ++item) {
+            ZVResourceFileCollectionViewCell* cell = panel()->cellForItem(item);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_DOUBLE_EQ(cell->frame().x(), columns[item % 2]) << "item " << item;
+        }
+    }
+}
+
 // The +, the microphone and the camera sit in the middle of their tiles, well inside the dashed
 // frames, as drawn.
 TEST_F(ResourceTest, TheAddTilesSymbolsSitWellInsideTheirFrames)

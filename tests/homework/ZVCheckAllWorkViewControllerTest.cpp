@@ -91,6 +91,13 @@ TEST_F(CheckAll, TheFilterGivesTheIdsAndAllSendsThemEmpty)
     }
 }
 
+// What the teacher types starts where the placeholder's words did.
+TEST_F(CheckAll, TypedTextStartsWhereThePlaceholderDoes)
+{
+    open();
+    EXPECT_NEAR(zvtest::textStartInWindow(vc->textView()), vc->placeLabel()->frameInWindow().x(), 1.0);
+}
+
 TEST_F(CheckAll, ConfirmIsLiveWhileThereIsTextOrPraise)
 {
     open();

@@ -91,6 +91,13 @@ TEST_F(QuickCheck, TypesWithoutGradesHideThemAndSendScoreZero)
     }
 }
 
+// What the teacher types starts where the placeholder's words did.
+TEST_F(QuickCheck, TypedTextStartsWhereThePlaceholderDoes)
+{
+    open(QStringLiteral("1"));
+    EXPECT_NEAR(zvtest::textStartInWindow(vc->textView()), vc->placeLabel()->frameInWindow().x(), 1.0);
+}
+
 TEST_F(QuickCheck, TheLastGradeTappedIsSentEvenWhenItsMarkIsTakenAway)
 {
     open(QStringLiteral("4"));

@@ -207,7 +207,7 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
     EXPECT_EQ(vc->tableHeadView()->frame().height(), bar + 120);
     EXPECT_EQ(vc->submitView()->moreButton()->currentTitle(), QStringLiteral("收起  "));
     h->tap(vc->submitView()->moreButton());
-    EXPECT_EQ(vc->tableHeadView()->frame().height(), 260);
+    EXPECT_EQ(vc->tableHeadView()->frame().height(), 280);
 
     // The reminder goes out for the class shown.
     h->tap(vc->submitView()->warnButton());
@@ -326,9 +326,9 @@ TEST_F(FinishDetail, TheFoldButtonShowsADownArrowToUnfoldAndAnUpArrowToFold)
     }
 }
 
-// Names longer than the bar's line are shown whole on more lines, with the count after them;
-// the buttons, the bar and the header make room for them, folded at first and folded again.
-TEST_F(FinishDetail, LongMissingNamesWrapWholeWithTheirCount)
+// Folded, the names and their count take one line: names too long for it are cut, never the
+// count and its words after them; as loaded and folded again.
+TEST_F(FinishDetail, FoldedMissingNamesKeepTheirCountOnOneLine)
 {
     const QStringList longNames{QStringLiteral("司马相如"), QStringLiteral("欧阳修文"), QStringLiteral("诸葛孔明"),
                                 QStringLiteral("上官婉儿"), QStringLiteral("慕容复兴"), QStringLiteral("东方明珠"),
@@ -337,14 +337,15 @@ TEST_F(FinishDetail, LongMissingNamesWrapWholeWithTheirCount)
         const char* name;
         ui::Size size;
         QStringList names;
-        QString text;
-        bool wraps;
+        QString head;   // how the line starts
+        QString tail;   // how it ends
+        bool cut;
     };
     const QList<Case> cases{
-        {"four long names", {375, 667}, longNames, QStringLiteral("司马相如、欧阳修文、诸葛孔明、上官婉儿等8人未交作业"), true},
-        {"three long names, narrow", {320, 568}, longNames, QStringLiteral("司马相如、欧阳修文、诸葛孔明等8人未交作业"), true},
+        {"four long names", {375, 667}, longNames, QStringLiteral("司马相如、欧阳修文、"), QStringLiteral("…等8人未交作业"), true},
+        {"three long names, narrow", {320, 568}, longNames, QStringLiteral("司马相如、"), QStringLiteral("…等8人未交作业"), true},
         {"short names", {375, 667}, {QStringLiteral("学生1"), QStringLiteral("学生2"), QStringLiteral("学生3")},
-         QStringLiteral("学生1、学生2、学生3等未交作业"), false},
+         QStringLiteral("学生1、学生2、学生3等未交作业"), QStringLiteral("学生1、学生2、学生3等未交作业"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,33 +359,75 @@ TEST_F(FinishDetail, LongMissingNamesWrapWholeWithTheirCount)
         ui::Label* label = bar->detailLabel();
         for (const bool foldedAgain : {false, true}) {
             SCOPED_TRACE(foldedAgain ? "folded again" : "as loaded");
-            EXPECT_EQ(label->text(), c.text);
-            const double extra = label->height() - 19;
-            const double oneLine = label->sizeThatFits({1e6, 0}).height;
-            const double needed = label->sizeThatFits({label->width(), 0}).height;
-            EXPECT_EQ(needed > oneLine + 0.5, c.wraps) << needed;
-            EXPECT_EQ(extra > 0, c.wraps) << label->height();
-            // Nothing of the text is cut: its label has every line it needs (one line keeps the
-            // bar's usual 19 points).
-            if (c.wraps) {
-                EXPECT_GE(label->height() + 0.5, needed);
-            }
-            EXPECT_EQ(label->numberOfLines(), 0);
+            const QString text = label->text();
+            EXPECT_TRUE(text.startsWith(c.head)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(c.tail)) << text.toStdString();
+            EXPECT_EQ(text.contains(u'…'), c.cut) << text.toStdString();
+            // Drawn whole on its one line of 19: nothing of it is cut by the label or wraps.
+            EXPECT_LE(label->sizeThatFits({1e6, 0}).width, label->width()) << text.toStdString();
+            EXPECT_EQ(label->height(), 19);
             EXPECT_LE(label->frame().maxY(), bar->moreButton()->frame().y());
-            EXPECT_LE(bar->moreButton()->frame().maxY(), bar->warnButton()->frame().y());
             EXPECT_LE(bar->warnButton()->frame().maxY(), bar->height());
-            EXPECT_LE(bar->frame().y() + bar->warnButton()->frame().maxY(), vc->tableHeadView()->height());
-            EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), (foldedAgain ? 260 : 280) + extra);
+            EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), 280);
             h->advance(1);
-            h->screenshot(QStringLiteral("homework_finish_detail_%1_names_%2_%3").arg(c.wraps ? "long" : "short").arg(c.size.width).arg(foldedAgain ? "folded" : "loaded"));
+            h->screenshot(QStringLiteral("homework_finish_detail_%1_names_%2_%3").arg(c.cut ? "long" : "short").arg(c.size.width).arg(foldedAgain ? "folded" : "loaded"));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_TRUE(bar->moreButton()->isSelected());
             EXPECT_TRUE(label->text().endsWith(QStringLiteral("等未交作业")));
+            EXPECT_FALSE(label->text().contains(u'…'));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_FALSE(bar->moreButton()->isSelected());
         }
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// Folding the list back gives the screen as it was first laid out: the header, the bar and its
+// parts, the first answer's row and the empty page all where they were.
+TEST_F(FinishDetail, FoldingBackRestoresTheFirstLayout)
+{
+    struct Case {
+        const char* name;
+        ui::Size size;
+        int done;
+        int notDone;
+    };
+    const Case cases[] = {{"answers", {375, 667}, 2, 9}, {"answers, narrow", {320, 568}, 2, 9}, {"no answers", {375, 667}, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().queueAnswer(kStatus, status(c.done, c.notDone));
+        ASSERT_NO_FATAL_FAILURE(open(c.size));
+        waitStatus(1);
+        const auto layout = [&] {
+            h->advance(1);
+            h->settle();
+            ZVNotSubmitView* bar = vc->submitView();
+            QList<QRectF> frames{vc->tableHeadView()->frameInWindow().toQt(), bar->frameInWindow().toQt(),
+                                 bar->detailLabel()->frameInWindow().toQt(), bar->moreButton()->frameInWindow().toQt(),
+                                 bar->warnButton()->frameInWindow().toQt()};
+            if (c.done > 0) {
+                ui::TableViewCell* first = vc->tableView()->cellForRowAtIndexPath({0, 0});
+                frames.append(first ? first->frameInWindow().toQt() : QRectF());
+            } else {
+                frames.append(vc->pageView() && vc->pageView()->isVisibleOnScreen() ? vc->pageView()->frameInWindow().toQt() : QRectF());
+            }
+            return std::pair{frames, bar->detailLabel()->text()};
+        };
+        const auto first = layout();
+        h->tap(vc->submitView()->moreButton());
+        h->settle();
+        ASSERT_TRUE(vc->submitView()->moreButton()->isSelected());
+        h->tap(vc->submitView()->moreButton());
+        h->settle();
+        ASSERT_FALSE(vc->submitView()->moreButton()->isSelected());
+        const auto again = layout();
+        EXPECT_EQ(again.second, first.second);
+        const char* parts[] = {"header", "bar", "names", "fold button", "reminder", "first row or empty page"};
+        for (qsizetype i = 0; i < first.first.size(); ++i)
+            EXPECT_EQ(again.first[i], first.first[i]) << parts[i];
         h.reset();
         server().clearRequests();
     }

@@ -103,6 +103,8 @@ TEST_F(InfoView, TappingAGradeSelectsItAloneAndTellsTheDelegate)
     EXPECT_FALSE(header->scores()[0]->isSelected());
 }
 
+// The grade, or "评分", on its oval: orange with a grade, a grey ring without, drawn at the
+// button's own size rather than a small picture stretched over it.
 TEST_F(InfoView, OperateButtonShowsTheGradeOrAsksForOne)
 {
     ZVWorkInfoView* header = addHeader();
@@ -110,18 +112,32 @@ TEST_F(InfoView, OperateButtonShowsTheGradeOrAsksForOne)
         const char* score;
         qint64 selected;
         const char* title;
-        const char* background;
-    } cases[] = {{"2", 2, "C", "workmanager_image_orangeOval"}, {"", -1, "评分", "workmanager_image_oval"},
-                 {"0", 0, "A", "workmanager_image_orangeOval"}, {"-1", -1, "评分", "workmanager_image_oval"},
-                 {"3", 3, "D", "workmanager_image_orangeOval"}};
+    } cases[] = {{"2", 2, "C"}, {"", -1, "评分"}, {"0", 0, "A"}, {"-1", -1, "评分"}, {"3", 3, "D"}};
+    const QColor orange = ZVColorFromHexString(QStringLiteral("#fc6c26"));
+    const QColor grey = ZVColorFromHexString(QStringLiteral("#bfbfbf"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         header->configScore(QString::fromLatin1(c.score));
         EXPECT_EQ(header->currentSelectIndex(), c.selected);
-        EXPECT_EQ(header->operateButton()->currentTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(header->operateButton()->currentBackgroundImage().name(), QString::fromLatin1(c.background));
-        EXPECT_EQ(header->operateButton()->currentTitleColor(),
-                  c.selected < 0 ? ZVColorFromHexString(QStringLiteral("#999999")) : ui::colors::white());
+        ui::Button* button = header->operateButton();
+        EXPECT_EQ(button->currentTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(button->currentTitleColor(), c.selected < 0 ? ZVColorFromHexString(QStringLiteral("#999999")) : ui::colors::white());
+        const ui::Image oval = button->currentBackgroundImage();
+        EXPECT_EQ(oval.size(), button->size());
+        const QImage img = oval.qimage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(img.isNull());
+        const QColor middle = img.pixelColor(img.width() / 2, img.height() / 2);
+        // The ring's line at the middle of its left side, as the picture has it (0.25 to 1.25
+        // points in).
+        const QColor edge = img.pixelColor(int(0.75 * oval.scale()), img.height() / 2);
+        if (c.selected >= 0) {
+            EXPECT_EQ(middle.rgb(), orange.rgb());
+        } else {
+            EXPECT_EQ(middle.alpha(), 0);
+            EXPECT_EQ(edge.rgb(), grey.rgb());
+            EXPECT_EQ(edge.alpha(), 255);
+            EXPECT_EQ(img.pixelColor(int(3 * oval.scale()), img.height() / 2).alpha(), 0) << "a thin line";
+        }
     }
     EXPECT_TRUE(recorder.picked.empty());
 }

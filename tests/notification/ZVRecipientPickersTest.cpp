@@ -279,6 +279,45 @@ TEST_F(Pickers, ColleaguePickerPicksEachColleagueOnceThroughGroupsAndTheMemberPa
     EXPECT_EQ(teachers.groups.size(), 5);
 }
 
+// In 选择同事 a colleague's mark and the panel's choose-all carry the groups' mark: the same ring,
+// empty, and the same ring with its tick once chosen.
+TEST_F(Pickers, TheColleaguePanelsMarksLookLikeTheGroupsMarks)
+{
+    auto* p = new ZVSendTeacherViewController();
+    p->setDelegate(&teachers);
+    show(p);
+    waitFor("member/GetGroups");
+    const auto look = [](ui::Button* mark) {
+        EXPECT_NE(mark, nullptr);
+        return mark ? mark->QWidget::grab().toImage() : QImage();
+    };
+    const auto groupMark = [&](int row) {
+        auto* cell = qobject_cast<ZVSendTeacherTableViewCell*>(p->tableView()->cellForRowAtIndexPath({row, 0}));
+        return cell ? cell->chooseButton() : nullptr;
+    };
+    const QImage emptyGroup = look(groupMark(1));
+    // 数学教研组: one colleague.
+    tapRow(p->tableView(), 1);
+    ASSERT_NE(p->userTableView(), nullptr);
+    h.advance(ZVSendTeacherViewController::kSlideDuration + 0.2);
+    auto* member = qobject_cast<ZVSendTeacherUserCellTableViewCell*>(p->userTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(look(member->chooseButton()), emptyGroup);
+    EXPECT_EQ(look(p->headButton()), emptyGroup);
+    tapRow(p->userTableView(), 0);
+    ASSERT_TRUE(member->chooseButton()->isSelected());
+    ASSERT_TRUE(p->headButton()->isSelected());
+    const QImage chosenMember = look(member->chooseButton());
+    const QImage chosenHead = look(p->headButton());
+    ASSERT_TRUE(h.tap(p->panelSureButton()));
+    h.advance(ZVSendTeacherViewController::kSlideDuration + 0.2);
+    ASSERT_TRUE(groupMark(1) && groupMark(1)->isSelected());
+    const QImage chosenGroup = look(groupMark(1));
+    EXPECT_NE(chosenGroup, emptyGroup);
+    EXPECT_EQ(chosenMember, chosenGroup);
+    EXPECT_EQ(chosenHead, chosenGroup);
+}
+
 // A colleague who never chose a picture shows the default head in the group's panel, where
 // one with a picture shows theirs.
 TEST_F(Pickers, AColleagueWithoutAPictureShowsTheDefaultHead)

@@ -138,6 +138,14 @@ TEST_F(Composer, TheTextStopsAt500AndThePlaceholderFollowsIt)
     EXPECT_FALSE(vc->placeView()->isVisibleOnScreen());
 }
 
+// What the teacher types starts where the placeholder's words did.
+TEST_F(Composer, TypedTextStartsWhereThePlaceholderDoes)
+{
+    auto* vc = composer(QStringLiteral("通知学生"), QStringLiteral("1"));
+    ASSERT_FALSE(vc->placeView()->subviews().isEmpty());
+    EXPECT_NEAR(zvtest::textStartInWindow(vc->notDetailTextView()), vc->placeView()->subviews().first()->frameInWindow().x(), 1.0);
+}
+
 // The teacher picks both classes of the parents' picker, writes and sends: the record holds one
 // entry per class, "正在发送..." stays two seconds, then the centre opens on its sent list and only
 // then is "begainSendPost" posted.

@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -203,6 +204,36 @@ TEST(Screenshot, ChineseTextRendersOnASampleScreen)
     // The white title on the orange bar renders too.
     const QRect bar(100, 25, 120, 35);
     EXPECT_GT(inkPixels(shot, bar, QColor(0xFC, 0x6C, 0x26)), 60);
+}
+
+// A ring along the edge of a round view that clips its contents (a picker's empty circle) is
+// drawn alike all round: the view's cut leaves out none of its outer pixels on one side only.
+TEST(RoundViews, ARingAlongTheEdgeIsTheSameAllRound)
+{
+    const Size sizes[] = {{25, 25}, {24, 24}, {40, 40}, {60, 30}};
+    zvtest::ScreenHarness h({200, 200});
+    auto* screen = new ViewController();
+    h.open(screen);
+    screen->view()->setBackgroundColor(QColor(255, 255, 255));
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width).arg(size.height).toStdString());
+        auto* ring = new View(Rect{20, 20, size.width, size.height});
+        ring->setBorderWidth(1);
+        ring->setBorderColor(QColor(0x66, 0x66, 0x66));
+        ring->setCornerRadius(std::min(size.width, size.height) / 2);
+        ring->setClipsToBounds(true);
+        screen->view()->addSubview(ring);
+        h.settle();
+        const QImage drawn = h.window()->grab(ring->frameInWindow().toQt().toRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawn.size(), QSize(int(size.width), int(size.height)));
+        int worst = 0;
+        for (const QImage& mirror : {drawn.mirrored(true, false), drawn.mirrored(false, true), drawn.mirrored(true, true)})
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    worst = std::max(worst, std::abs(qGray(drawn.pixel(x, y)) - qGray(mirror.pixel(x, y))));
+        EXPECT_LE(worst, 24);
+        ring->removeFromSuperview();
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 
 #ifndef ZARVO_SCREENSHOT_DEFAULT_DIR
 #define ZARVO_SCREENSHOT_DEFAULT_DIR "screenshots"
@@ -311,6 +312,13 @@ QString ScreenHarness::screenshot(const QString& name)
     const QString path = screenshotDir() + u'/' + file;
     m_window->grab().save(path, "PNG");
     return path;
+}
+
+double textStartInWindow(const ui::TextView* view)
+{
+    QPlainTextEdit* editor = view->editor();
+    const QRect caret = editor->cursorRect(QTextCursor(editor->document()));
+    return editor->viewport()->mapTo(editor->window(), caret.topLeft()).x();
 }
 
 } // namespace zvtest

@@ -86,4 +86,7 @@ private:
     ui::Strong<ui::View> m_keep;
 };
 
+// Where a text view's first character starts, in window points: where the typed text begins.
+double textStartInWindow(const ui::TextView* view);
+
 } // namespace zvtest

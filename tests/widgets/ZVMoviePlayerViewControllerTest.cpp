@@ -209,7 +209,7 @@ TEST_F(VideoPage, WithoutASoundDeviceAVideoWithSoundPlaysItsPictureAndSaysSoOnce
         first->simulateHasAudio(c.sound);
         h.settle();
         EXPECT_EQ(first->playbackState(), platform::MoviePlayer::Playing);
-        EXPECT_EQ(h.hudText(), c.told ? ZVSoundDevice::noOutputText() : QString());
+        EXPECT_EQ(h.hudText(), c.told ? ZVSoundDevice::noVideoSoundText() : QString());
         // The retry's new player does not say it again.
         h.advance(ZVHUD::maximumToastDuration + 0.5);
         EXPECT_EQ(h.hudText(), QString());
@@ -256,7 +256,7 @@ TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
         }, 15000));
         platform::dispatch::waitForGlobal();
         look();
-        EXPECT_EQ(told, sound ? QStringList{ZVSoundDevice::noOutputText()} : QStringList{});
+        EXPECT_EQ(told, sound ? QStringList{ZVSoundDevice::noVideoSoundText()} : QStringList{});
         EXPECT_EQ(overThePicture, sound);
         h.advance(ZVHUD::maximumToastDuration + 0.5);
         EXPECT_EQ(h.hudText(), QString()) << "said once";
@@ -286,7 +286,8 @@ TEST_F(VideoPage, SoundKnownBeforeThePageShowsIsToldOverThePage)
     h.settle();
     const QList<ui::HUDView*> huds = ui::HUDView::visibleHUDs(h.window());
     ASSERT_EQ(huds.size(), 1);
-    EXPECT_EQ(huds.first()->labelText(), ZVSoundDevice::noOutputText());
+    // The picture plays: only the sound cannot.
+    EXPECT_EQ(huds.first()->labelText(), QStringLiteral("没有可用的声音设备，无法播放声音"));
     // Front-most in the window, over the page.
     ui::View* pageInWindow = page->view();
     while (pageInWindow && pageInWindow->superview() != h.window())

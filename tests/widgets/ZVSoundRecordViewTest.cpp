@@ -4,6 +4,7 @@
 #include "AudioRecorder.h"
 #include "AudioSession.h"
 #include "Button.h"
+#include "ContrastSupport.h"
 #include "Label.h"
 #include "WaveFileWriter.h"
 #include "WidgetScreen.h"
@@ -200,17 +201,28 @@ TEST_F(RecordPanel, StopsByItselfAtFiveMinutes)
     ZVSoundRecordView::setRecordFormatForTesting({44100, 2, 16});
 }
 
-// The handle is 26 by 10; its square picture is drawn square in its middle, not squeezed.
-TEST_F(RecordPanel, TheHandleDrawsItsPictureAtItsOwnShape)
+// The handle is 26 by 10 and is drawn as one: a grey bar across its middle, much wider than
+// tall, that stands out from the panel's grey; not a picture of something else shrunk into it.
+TEST_F(RecordPanel, TheHandleIsDrawnAsAHandle)
 {
     auto* handle = qobject_cast<ui::Button*>(panel->backView()->viewWithTag(ZVSoundRecordView::kTopTag));
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->frame(), ui::Rect((375 - 26) / 2.0, 10, 26, 10));
-    const QRectF drawn = zvtest::paintedBox(handle->grab().toImage());
+    const QImage picture = handle->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRectF drawn = zvtest::paintedBox(picture);
     ASSERT_FALSE(drawn.isEmpty());
-    EXPECT_NEAR(drawn.width(), drawn.height(), 1.0);
+    EXPECT_GE(drawn.width(), 3 * drawn.height()) << drawn.width() << " x " << drawn.height();
     EXPECT_NEAR(drawn.center().x(), 13, 1.0);
-    EXPECT_NEAR(drawn.height(), 10, 1.0);
+    EXPECT_NEAR(drawn.center().y(), 5, 1.0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 64)
+                continue;
+            const int spread = std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+            ASSERT_LE(spread, 8) << "a coloured pixel at " << x << ", " << y;
+        }
+    EXPECT_GE(zvtest::strongestContrast(h.window()->grab().toImage(), handle->frameInWindow(), QColor(244, 244, 244)), 3.0);
 }
 
 TEST_F(RecordPanel, OverlayTapOutsideClosesWithoutTellingTheDelegate)

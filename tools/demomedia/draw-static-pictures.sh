@@ -112,14 +112,15 @@ classroom() {
 classroom elite_class1.png '#f3ead8' 'Brown Bear' 'red  yellow  blue  green'
 classroom elite_class2.png '#e6eef5' '3 + 4 = 7' '数学思维：从生活中找问题'
 
-# The lesson's board notes (480 x 360, the size of a picture tile's full view).
+# The lessons' board notes (480 x 360, the size of a picture tile's full view). Every lesson of
+# every subject offers this one picture, so it names none of them: the plan of a lesson's board.
 convert -size 480x360 xc:'#6b4f31' -fill '#2f5d46' -draw 'rectangle 14,14 466,330' \
   -fill '#8b6a45' -draw 'rectangle 0,330 480,360' -fill white -draw 'roundrectangle 380,334 420,344 3,3' \
-  -fill white -font "$bold" -pointsize 30 -gravity north -annotate +0+34 '秋天的雨' \
+  -fill white -font "$bold" -pointsize 30 -gravity north -annotate +0+34 '课堂板书' \
   -font "$sans" -pointsize 20 -gravity northwest \
-  -annotate +60+100 '一、钥匙：打开秋天的大门' -annotate +60+140 '二、颜料：五彩缤纷' \
-  -annotate +60+180 '三、气味：香甜的味道' -annotate +60+220 '四、喇叭：准备过冬' \
-  -fill '#f7e27a' -annotate +60+268 '生字：钥 匙 枫 扇 柿 菠 萝' \
+  -annotate +60+100 '一、学习目标' -annotate +60+140 '二、重点难点' \
+  -annotate +60+180 '三、课堂练习' -annotate +60+220 '四、课堂小结' \
+  -fill '#f7e27a' -annotate +60+268 '作业：完成课后练习' \
   -strip board.png
 
 # The exam timetable a notification carries (480 x 360): the days its text names.
