@@ -200,20 +200,27 @@ void ZVCloudWorkWebViewController::viewDidLoad()
 
 const QString ZVCloudWorkWebViewController::kOtherHostText = QStringLiteral("该文件不在学校的文件服务器上,无法打开");
 
-void ZVCloudWorkWebViewController::showNotice(const QString& text, double top)
+ui::Label* ZVCloudWorkWebViewController::addCentredLabel(const QString& text, double top, double height, double fontSize,
+                                                         const QString& colour)
 {
-    m_notice = new ui::Label(ui::Rect(20, top, contentFrame().width() - 40, 60));
-    m_notice->setText(text);
-    m_notice->setNumberOfLines(0);
-    m_notice->setTextAlignment(ui::TextAlignment::Center);
-    m_notice->setFont(ui::Font::systemFont(15));
-    m_notice->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
-    view()->addSubview(m_notice);
+    auto* label = new ui::Label(ui::Rect(20, top, contentFrame().width() - 40, height));
+    label->setText(text);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextColor(ZVColorFromHexString(colour));
+    view()->addSubview(label);
+    return label;
+}
+
+void ZVCloudWorkWebViewController::showNotice(const QString& text, double top, const QString& colour)
+{
+    m_notice = addCentredLabel(text, top, 60, 15, colour);
 }
 
 void ZVCloudWorkWebViewController::showRefusedHost()
 {
-    showNotice(kOtherHostText, 120);
+    showNotice(kOtherHostText, 120, QStringLiteral("#999999"));
     ZVHUD::showError(kOtherHostText, view());
 }
 
@@ -378,29 +385,15 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
     icon->setImageNamed(iconName(extension()));
     view()->addSubview(icon);
 
-    auto* name = new ui::Label(ui::Rect(20, 168, width - 40, 44));
-    name->setText(m_fileName);
-    name->setNumberOfLines(2);
-    name->setTextAlignment(ui::TextAlignment::Center);
-    name->setFont(ui::Font::systemFont(16));
-    name->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
-    view()->addSubview(name);
-
-    if (m_size > 0) {
-        auto* size = new ui::Label(ui::Rect(20, 214, width - 40, 20));
-        size->setText(sizeText(m_size));
-        size->setTextAlignment(ui::TextAlignment::Center);
-        size->setFont(ui::Font::systemFont(13));
-        size->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
-        view()->addSubview(size);
-    }
+    addCentredLabel(m_fileName, 168, 44, 16, QStringLiteral("#333333"))->setNumberOfLines(2);
+    if (m_size > 0)
+        addCentredLabel(sizeText(m_size), 214, 20, 13, QStringLiteral("#999999"));
 
     const QString text = state == State::Corrupt ? kCorruptText
         : state == State::Empty                  ? kEmptyText
         : state == State::Failed                 ? kFailedText
                                                  : kUnsupportedText;
-    showNotice(text, 240);
-    m_notice->setTextColor(ZVColorFromHexString(QStringLiteral("#666666")));
+    showNotice(text, 240, QStringLiteral("#666666"));
 
     // What another application might still show: the copy as downloaded, when it has content.
     if ((state == State::Unsupported || state == State::Corrupt) && !m_localCopy.isEmpty()) {

@@ -94,7 +94,8 @@ private:
     void makeWebView();
     void loadPlainText(const QUrl& url);
     void showRefusedHost();
-    void showNotice(const QString& text, double top);
+    ui::Label* addCentredLabel(const QString& text, double top, double height, double fontSize, const QString& colour);
+    void showNotice(const QString& text, double top, const QString& colour);
 
     void downloadDocument(const QUrl& url, Kind kind);
     void documentArrived(const QByteArray& bytes, Kind kind);

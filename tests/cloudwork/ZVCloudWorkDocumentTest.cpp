@@ -2,6 +2,7 @@
 // are, and a page that says why for whatever is not shown, never a blank one.
 #include "Application.h"
 #include "Button.h"
+#include "DocumentPageTest.h"
 #include "NavigationController.h"
 #include "PdfView.h"
 #include "ScreenHarness.h"
@@ -24,29 +25,8 @@ using State = ZVCloudWorkWebViewController::State;
 // A first conversion makes the converter's profile, which takes a while on a busy machine.
 constexpr int kConversionWait = 110000;
 
-class CloudWorkDocument : public zvtest::ServerTest {
+class CloudWorkDocument : public DocumentPageTest {
 protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-        platform::Application::shared().setOpensExternally(false);
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    }
-    void TearDown() override
-    {
-        h.reset();
-        qunsetenv("ZARVO_OFFICE_CONVERTER");
-        zvtest::ServerTest::TearDown();
-    }
-    QString fileURL(const QString& path) const { return ZVConfig::fileURL() + u'/' + path; }
-    void serve(const QString& path, const QByteArray& body, const QByteArray& type = "application/octet-stream")
-    {
-        dev::DevResponse response;
-        response.body = body;
-        response.contentType = type;
-        server().queueResponse(path, response);
-    }
     ZVCloudWorkWebViewController* open(const QString& path, const QString& fileName)
     {
         ui::ViewController* made = ZVScreenRegistry::create(QStringLiteral("ZVCloudWorkWebViewController"));
@@ -78,7 +58,6 @@ protected:
                     ++ink;
         return double(ink) / std::max(1, area.width() * area.height());
     }
-    std::unique_ptr<zvtest::ScreenHarness> h;
 };
 
 TEST_F(CloudWorkDocument, OfficeDocumentsAndPdfsShowTheirPagesFittedToTheWidth)
