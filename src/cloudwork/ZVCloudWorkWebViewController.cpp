@@ -354,7 +354,7 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         if (result.outcome != Outcome::Converted) {
             qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
-            self->showNotShown(State::Unsupported);
+            self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt : State::Unsupported);
             return;
         }
         // What the converter made of it and the engine cannot read: the document was damaged.

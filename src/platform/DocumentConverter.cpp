@@ -207,8 +207,12 @@ DocumentConverter::Result DocumentConverter::run(const QString& inputPath, const
     if (ended != Outcome::Converted)
         return {ended, {}, {}};
     const QString made = work + QStringLiteral("/out/document.pdf");
-    if (process.exitStatus() != QProcess::NormalExit || QFileInfo(made).size() <= 0)
-        return {Outcome::Failed, {}, QString::fromLocal8Bit(process.readAll()).trimmed()};
+    if (process.exitStatus() != QProcess::NormalExit || QFileInfo(made).size() <= 0) {
+        const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
+        // What LibreOffice says of a file none of its filters reads.
+        const bool unreadable = said.contains(QLatin1String("source file could not be loaded"));
+        return {unreadable ? Outcome::Unreadable : Outcome::Failed, {}, said};
+    }
     const QString kept = cacheFile(key);
     QDir().mkpath(QFileInfo(kept).absolutePath());
     QFile::remove(kept);

@@ -17,7 +17,9 @@ namespace platform {
 // address and a hash of its content), so a second open needs no conversion.
 class DocumentConverter {
 public:
-    enum class Outcome { Converted, Missing, TooLarge, Failed, TimedOut, Cancelled };
+    // Unreadable: the converter could not read the document at all (damaged, or not what its name
+    // says); Failed: anything else that left no PDF.
+    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, TimedOut, Cancelled };
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString pdfPath; // set when Converted

@@ -106,6 +106,7 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         {"no converter", {}, "PK", DocumentConverter::Outcome::Missing},
         {"too large", kMakesPdf, "PK345678901", DocumentConverter::Outcome::TooLarge},
         {"made nothing", "exit 1\n", "PK", DocumentConverter::Outcome::Failed},
+        {"could not read it", "echo 'Error: source file could not be loaded'\n", "PK", DocumentConverter::Outcome::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -149,6 +150,7 @@ TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)
         QFile file(folder + QStringLiteral("/%1.pdf").arg(i));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(100, 'x'));
+        file.flush();
         // File i was used i minutes ago.
         ASSERT_TRUE(file.setFileTime(now.addSecs(-60 * i), QFileDevice::FileModificationTime));
     }
