@@ -210,22 +210,10 @@ TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplic
     }
 }
 
-// A stand-in for the converter program, for as long as the test runs.
-void useConverter(QTemporaryDir& folder, const QByteArray& body)
-{
-    const QString program = folder.filePath(QStringLiteral("soffice"));
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n" + body);
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("ZARVO_OFFICE_CONVERTER", program.toUtf8());
-}
-
 TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
 {
     QTemporaryDir folder;
-    useConverter(folder, "echo 'Error: source file could not be loaded'\n");
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'Error: source file could not be loaded'\n"));
     const QByteArray oldPresentation = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(512, '\0');
     serve(QStringLiteral("files/docs/old.ppt"), oldPresentation);
     auto* vc = open(QStringLiteral("files/docs/old.ppt"), QStringLiteral("旧课件.ppt"));
@@ -239,7 +227,7 @@ TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverter)
 {
     // A converter that never finishes, with a child of its own as the real one has.
     QTemporaryDir folder;
-    useConverter(folder, "sleep 300 &\nwait\n");
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "sleep 300 &\nwait\n"));
 
     serve(QStringLiteral("files/docs/slow.pptx"), zvtest::presentation({QStringLiteral("慢")}));
     auto* vc = open(QStringLiteral("files/docs/slow.pptx"), QStringLiteral("慢.pptx"));

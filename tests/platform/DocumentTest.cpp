@@ -1,5 +1,6 @@
 // Documents shown as pages: the converter's box (its own profile, the time limit, the cache and
 // its cap) with stand-in converter programs, and the page view's drawing.
+#include "TestDocuments.h"
 #include "TestSupport.h"
 
 #include "DocumentConverter.h"
@@ -21,17 +22,7 @@ class Converter : public ::testing::Test {
 protected:
     void TearDown() override { qunsetenv("ZARVO_OFFICE_CONVERTER"); }
     // A stand-in for the converter program: the shell text runs with the real arguments.
-    QString program(const QByteArray& body)
-    {
-        const QString path = dir.filePath(QStringLiteral("soffice"));
-        QFile script(path);
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n" + body);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("ZARVO_OFFICE_CONVERTER", path.toUtf8());
-        return path;
-    }
+    void program(const QByteArray& body) { ASSERT_TRUE(zvtest::useStandInConverter(dir.path(), body)); }
     QString input(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);

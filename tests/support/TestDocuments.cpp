@@ -1,6 +1,7 @@
 #include "TestDocuments.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <array>
@@ -230,6 +231,17 @@ QByteArray pdfDocument(const QStringList& pages)
     }
     painter.end();
     return out;
+}
+
+bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
+{
+    const QString path = folder + QStringLiteral("/soffice");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\n" + shellBody) < 0)
+        return false;
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return qputenv("ZARVO_OFFICE_CONVERTER", path.toUtf8());
 }
 
 } // namespace zvtest

@@ -20,4 +20,9 @@ QByteArray spreadsheet(const QStringList& rows);
 // A PDF of one page per text, each page with a dark band and the text in it.
 QByteArray pdfDocument(const QStringList& pages);
 
+// A stand-in for the office converter program in the folder, a shell script of that body run
+// with the real arguments, made the converter (ZARVO_OFFICE_CONVERTER) for the running test;
+// false when it cannot be written.
+bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
+
 } // namespace zvtest
