@@ -132,6 +132,12 @@ double BenchRun::ratio(const Results& r, const std::string& measured, const std:
     return b > 0 ? a / b : NAN;
 }
 
+double BenchRun::seconds(const Results& r, const std::string& benchmark)
+{
+    const Result* b = find(r, benchmark);
+    return b ? b->seconds : NAN;
+}
+
 double BenchRun::counter(const Results& r, const std::string& benchmark, const std::string& name)
 {
     const Result* b = find(r, benchmark);

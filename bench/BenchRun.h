@@ -38,6 +38,8 @@ public:
     static void goal(const std::string& label, std::function<double(const Results&)> value, double most, double aim = 0);
     // The time of one benchmark over another's (processor time when `cpu`).
     static double ratio(const Results& r, const std::string& measured, const std::string& reference, bool cpu = false);
+    // The time of one iteration of a benchmark (real or manual time).
+    static double seconds(const Results& r, const std::string& benchmark);
     static double counter(const Results& r, const std::string& benchmark, const std::string& name);
 
     // Runs what was registered; the exit status of the program.

@@ -9,4 +9,5 @@ void ZVModules::install()
     Module::install(Module::Entry::SpeechRecogniser, "libzarvo_speech.so", "zarvoCreateRecogniser");
     Module::install(Module::Entry::SpeechUnpack, "libzarvo_speech.so", "zarvoUnpackZip");
     Module::install(Module::Entry::WebContent, "libzarvo_web.so", "zarvoCreateWebContent");
+    Module::install(Module::Entry::PdfContent, "libzarvo_pdf.so", "zarvoOpenPdf");
 }

@@ -1,7 +1,12 @@
 #include "ZVCloudWorkWebViewController.h"
 
+#include "Application.h"
+#include "Button.h"
 #include "Font.h"
+#include "ImageView.h"
 #include "Label.h"
+#include "NSStringFile.h"
+#include "PdfView.h"
 #include "ReplyCheck.h"
 #include "Screen.h"
 #include "WebView.h"
@@ -9,13 +14,99 @@
 #include "ZVConfig.h"
 #include "ZVHUD.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+
+// A larger download is not taken: nothing here would show it in a reasonable time.
+constexpr qint64 kDownloadLimit = qint64(100) * 1024 * 1024;
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QString::asprintf("%.1f KB", double(bytes) / 1024.0);
+    return QString::asprintf("%.1f MB", double(bytes) / (1024.0 * 1024.0));
+}
+
+QString iconName(const QString& extension)
+{
+    const QString e = extension.toLower();
+    if (QStringList{QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("pps"), QStringLiteral("ppsx"),
+                    QStringLiteral("odp")}
+            .contains(e))
+        return QStringLiteral("file_type_ppt");
+    if (QStringList{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("rtf")}.contains(e))
+        return QStringLiteral("file_type_word");
+    if (QStringList{QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods")}.contains(e))
+        return QStringLiteral("file_type_excel");
+    if (e == u"pdf")
+        return QStringLiteral("file_type_pdf");
+    if (e == u"txt")
+        return QStringLiteral("file_type_txt");
+    return QStringLiteral("file_type_other");
+}
+
+// What the content's first bytes say it is, whatever its name says.
+bool looksLikePdf(const QByteArray& bytes) { return bytes.left(1024).contains("%PDF-"); }
+bool looksLikeZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
+bool looksLikeOldOffice(const QByteArray& bytes) { return bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }
+// A zip archive ends with its directory: one without it was cut or damaged, and no office
+// program reads it.
+bool zipHasDirectory(const QByteArray& bytes) { return bytes.right(65557).contains("PK\x05\x06"); }
+
+QString safeName(QString name)
+{
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("document") : name.left(120);
+}
+
+// The page under the title bar.
+ui::Rect contentFrame()
+{
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    return ui::Rect(0, 0, screen.width, screen.height - 64);
+}
+
+} // namespace
+
+const QString ZVCloudWorkWebViewController::kLoadingText = QStringLiteral("加载中...");
+const QString ZVCloudWorkWebViewController::kUnsupportedText = QStringLiteral("此文件暂不支持预览");
+const QString ZVCloudWorkWebViewController::kCorruptText = QStringLiteral("文件已损坏,无法预览");
+const QString ZVCloudWorkWebViewController::kEmptyText = QStringLiteral("文件内容为空");
+const QString ZVCloudWorkWebViewController::kFailedText = QStringLiteral("加载失败");
+const QString ZVCloudWorkWebViewController::kOpenElsewhereTitle = QStringLiteral("用其他应用打开");
+
 ZVCloudWorkWebViewController::ZVCloudWorkWebViewController() = default;
 
-ZVCloudWorkWebViewController::~ZVCloudWorkWebViewController() = default;
+ZVCloudWorkWebViewController::~ZVCloudWorkWebViewController() { stopWork(); }
+
+void ZVCloudWorkWebViewController::didMoveToParentViewController(ui::ViewController* parent)
+{
+    ui::ViewController::didMoveToParentViewController(parent);
+    if (!parent)
+        stopWork();
+}
+
+void ZVCloudWorkWebViewController::stopWork()
+{
+    // A page closed before its document came ends the download and the converter at once,
+    // rather than leaving them to run for nobody.
+    m_closed = true;
+    if (m_conversion)
+        m_conversion->cancel();
+    if (m_download)
+        m_download->abort();
+}
 
 bool ZVCloudWorkWebViewController::isAllowedURL(const QUrl& url)
 {
@@ -32,48 +123,104 @@ bool ZVCloudWorkWebViewController::isAllowedURL(const QUrl& url)
     return false;
 }
 
-void ZVCloudWorkWebViewController::viewDidLoad()
+ZVCloudWorkWebViewController::Kind ZVCloudWorkWebViewController::kindOf(const QString& extension)
 {
-    ui::ViewController::viewDidLoad();
-    setTitle(m_fileName);
-    setEdgesForExtendedLayout(0);
-    const ui::Size screen = ui::Screen::mainScreen().size();
-    m_webView = new ui::WebView(ui::Rect(0, 0, screen.width, screen.height - 64));
+    const QString e = extension.toLower();
+    if (e == u"pdf")
+        return Kind::Pdf;
+    if (platform::DocumentConverter::converts(e))
+        return Kind::Office;
+    // What the web engine shows itself; an address without an extension is taken for a page.
+    static const QStringList pages{QString(),
+                                   QStringLiteral("html"),
+                                   QStringLiteral("htm"),
+                                   QStringLiteral("xhtml"),
+                                   QStringLiteral("txt"),
+                                   QStringLiteral("png"),
+                                   QStringLiteral("jpg"),
+                                   QStringLiteral("jpeg"),
+                                   QStringLiteral("gif"),
+                                   QStringLiteral("bmp"),
+                                   QStringLiteral("webp"),
+                                   QStringLiteral("svg")};
+    return pages.contains(e) ? Kind::Page : Kind::Other;
+}
+
+platform::DocumentConverter ZVCloudWorkWebViewController::converter()
+{
+    return platform::DocumentConverter(NSStringFile::createSubFolder(NSStringFile::cachesFolder(), QStringLiteral("documents")));
+}
+
+QString ZVCloudWorkWebViewController::extension() const
+{
+    const QString fromAddress = QFileInfo(QUrl(m_urlStr.trimmed()).path()).suffix();
+    return fromAddress.isEmpty() ? QFileInfo(m_fileName).suffix() : fromAddress;
+}
+
+void ZVCloudWorkWebViewController::makeWebView()
+{
+    m_webView = new ui::WebView(contentFrame());
     m_webView->setScalesPageToFit(true);
     m_webView->setJavaScriptEnabled(false);
     m_webView->setRequestFilter([](const QUrl& url) { return isAllowedURL(url); });
     m_webView->setNavigationHook([](const QUrl& url, ui::WebNavigationType) { return isAllowedURL(url); });
     view()->addSubview(m_webView);
+}
+
+void ZVCloudWorkWebViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    setTitle(m_fileName);
+    setEdgesForExtendedLayout(0);
+    view()->setBackgroundColor(Qt::white);
 
     // An address that is no valid URL leaves the page empty. One of another host is not loaded
     // either, and the page says why.
     const QUrl url(m_urlStr.trimmed(), QUrl::StrictMode);
-    if (!url.isValid())
-        return;
-    if (!isAllowedURL(url)) {
-        showRefusedHost();
+    const Kind kind = kindOf(extension());
+    if (!url.isValid() || !isAllowedURL(url) || kind == Kind::Page) {
+        makeWebView();
+        if (!url.isValid())
+            return;
+        if (!isAllowedURL(url)) {
+            showRefusedHost();
+            return;
+        }
+        // Compared exactly: a server names its text files in lower case.
+        if (m_urlStr.endsWith(QLatin1String(".txt"))) {
+            loadPlainText(url);
+            return;
+        }
+        m_urlRequest = url;
+        m_webView->loadRequest(m_urlRequest);
         return;
     }
-    // Compared exactly: a server names its text files in lower case.
-    if (m_urlStr.endsWith(QLatin1String(".txt"))) {
-        loadPlainText(url);
-        return;
-    }
-    m_urlRequest = url;
-    m_webView->loadRequest(m_urlRequest);
+    downloadDocument(url, kind);
 }
 
 const QString ZVCloudWorkWebViewController::kOtherHostText = QStringLiteral("该文件不在学校的文件服务器上,无法打开");
 
+ui::Label* ZVCloudWorkWebViewController::addCentredLabel(const QString& text, double top, double height, double fontSize,
+                                                         const QString& colour)
+{
+    auto* label = new ui::Label(ui::Rect(20, top, contentFrame().width() - 40, height));
+    label->setText(text);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextColor(ZVColorFromHexString(colour));
+    view()->addSubview(label);
+    return label;
+}
+
+void ZVCloudWorkWebViewController::showNotice(const QString& text, double top, const QString& colour)
+{
+    m_notice = addCentredLabel(text, top, 60, 15, colour);
+}
+
 void ZVCloudWorkWebViewController::showRefusedHost()
 {
-    m_notice = new ui::Label(ui::Rect(20, 120, m_webView->width() - 40, 60));
-    m_notice->setText(kOtherHostText);
-    m_notice->setNumberOfLines(0);
-    m_notice->setTextAlignment(ui::TextAlignment::Center);
-    m_notice->setFont(ui::Font::systemFont(15));
-    m_notice->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
-    view()->addSubview(m_notice);
+    showNotice(kOtherHostText, 120, QStringLiteral("#999999"));
     ZVHUD::showError(kOtherHostText, view());
 }
 
@@ -95,10 +242,178 @@ void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
         const QByteArray text = reply->readAll();
         // An empty page, or part of the text shown as the whole, would not say that it failed.
         if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, text.size())) {
-            ZVHUD::showError(QStringLiteral("加载失败"), self->view());
+            ZVHUD::showError(kFailedText, self->view());
             return;
         }
         // Shown as UTF-8 whatever the server declares, so Chinese text reads as written.
         self->m_webView->loadData(text, QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
     });
+}
+
+// ---- Documents shown as pages ------------------------------------------------------------------
+
+void ZVCloudWorkWebViewController::downloadDocument(const QUrl& url, Kind kind)
+{
+    ZVHUD::showMessage(kLoadingText, view());
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = m_network->get(request);
+    m_download = reply;
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > kDownloadLimit || total > kDownloadLimit) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, kind, tooLarge] {
+        reply->deleteLater();
+        m_download = nullptr;
+        if (m_closed)
+            return;
+        if (*tooLarge) {
+            showNotShown(State::Unsupported);
+            return;
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray bytes = reply->readAll();
+        if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, bytes.size())) {
+            showNotShown(State::Failed);
+            return;
+        }
+        documentArrived(bytes, kind);
+    });
+}
+
+void ZVCloudWorkWebViewController::documentArrived(const QByteArray& bytes, Kind kind)
+{
+    m_size = bytes.size();
+    if (bytes.isEmpty()) {
+        showNotShown(State::Empty);
+        return;
+    }
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    // Kept under its own name, which the application it may be handed to shows.
+    const QString downloads = NSStringFile::createSubFolder(converter().folder(), QStringLiteral("downloads"));
+    const QString folder = NSStringFile::createSubFolder(downloads, QString::fromLatin1(hash.left(16)));
+    m_localCopy = folder + u'/' + safeName(m_fileName.isEmpty() ? QFileInfo(QUrl(m_urlStr).path()).fileName() : m_fileName);
+    if (QFileInfo(m_localCopy).suffix().compare(extension(), Qt::CaseInsensitive) != 0)
+        m_localCopy += u'.' + extension();
+    QFile copy(m_localCopy);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {
+        m_localCopy.clear();
+        showNotShown(State::Failed);
+        return;
+    }
+    copy.close();
+    // Downloads of documents opened long ago go, a few dozen being kept.
+    const QFileInfoList kept = QDir(downloads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (qsizetype i = 32; i < kept.size(); ++i)
+        QDir(kept[i].filePath()).removeRecursively();
+
+    switch (kind) {
+    case Kind::Pdf:
+        if (!looksLikePdf(bytes))
+            showNotShown(State::Unsupported);
+        else if (!showPdf(m_localCopy))
+            showNotShown(State::Corrupt);
+        return;
+    case Kind::Office:
+        if (!looksLikeZip(bytes) && !looksLikeOldOffice(bytes))
+            showNotShown(State::Unsupported);
+        else if (looksLikeZip(bytes) && !zipHasDirectory(bytes))
+            showNotShown(State::Corrupt);
+        else
+            convertDocument(m_urlStr.trimmed() + u'\n' + QString::fromLatin1(hash));
+        return;
+    case Kind::Page:
+    case Kind::Other:
+        showNotShown(State::Unsupported);
+        return;
+    }
+}
+
+void ZVCloudWorkWebViewController::convertDocument(const QString& key)
+{
+    const platform::DocumentConverter documents = converter();
+    if (const QString cached = documents.cachedPdf(key); !cached.isEmpty()) {
+        if (showPdf(cached))
+            return;
+        QFile::remove(cached);
+    }
+    if (!platform::DocumentConverter::isAvailable()) {
+        showNotShown(State::Unsupported);
+        return;
+    }
+    QPointer<ZVCloudWorkWebViewController> self(this);
+    m_conversion = documents.convert(m_localCopy, key, [self](const platform::DocumentConverter::Result& result) {
+        using Outcome = platform::DocumentConverter::Outcome;
+        if (!self || self->m_closed || result.outcome == Outcome::Cancelled)
+            return;
+        if (result.outcome != Outcome::Converted) {
+            qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
+            self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt : State::Unsupported);
+            return;
+        }
+        // What the converter made of it and the engine cannot read: the document was damaged.
+        if (!self->showPdf(result.pdfPath))
+            self->showNotShown(State::Corrupt);
+    });
+}
+
+bool ZVCloudWorkWebViewController::showPdf(const QString& path)
+{
+    QString error;
+    std::shared_ptr<platform::PdfContent> content = platform::PdfDocument::open(path, &error);
+    if (!content) {
+        qWarning("document not shown: %s", qPrintable(error));
+        return false;
+    }
+    m_pdfView = new ui::PdfView(contentFrame());
+    view()->addSubview(m_pdfView);
+    m_pdfView->setDocument(std::move(content));
+    finish(State::Shown);
+    return true;
+}
+
+void ZVCloudWorkWebViewController::showNotShown(State state)
+{
+    const double width = contentFrame().width();
+    auto* icon = new ui::ImageView(ui::Rect((width - 64) / 2, 90, 64, 64));
+    icon->setImageNamed(iconName(extension()));
+    view()->addSubview(icon);
+
+    addCentredLabel(m_fileName, 168, 44, 16, QStringLiteral("#333333"))->setNumberOfLines(2);
+    if (m_size > 0)
+        addCentredLabel(sizeText(m_size), 214, 20, 13, QStringLiteral("#999999"));
+
+    const QString text = state == State::Corrupt ? kCorruptText
+        : state == State::Empty                  ? kEmptyText
+        : state == State::Failed                 ? kFailedText
+                                                 : kUnsupportedText;
+    showNotice(text, 240, QStringLiteral("#666666"));
+
+    // What another application might still show: the copy as downloaded, when it has content.
+    if ((state == State::Unsupported || state == State::Corrupt) && !m_localCopy.isEmpty()) {
+        m_openElsewhere = new ui::Button(ui::Rect((width - 180) / 2, 316, 180, 40));
+        m_openElsewhere->setTitle(kOpenElsewhereTitle);
+        m_openElsewhere->setTitleColor(Qt::white);
+        m_openElsewhere->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#338af7")));
+        m_openElsewhere->setCornerRadius(4);
+        m_openElsewhere->addTarget([this] { platform::Application::shared().openFile(m_localCopy); },
+                                   ui::ControlEvent::TouchUpInside, this);
+        view()->addSubview(m_openElsewhere);
+    }
+    finish(state);
+    if (state == State::Failed)
+        ZVHUD::showError(kFailedText, view());
+}
+
+void ZVCloudWorkWebViewController::finish(State state)
+{
+    ZVHUD::hideHUDForView(view());
+    m_state = state;
+    emit documentStateChanged();
 }

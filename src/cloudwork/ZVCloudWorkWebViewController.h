@@ -1,22 +1,32 @@
 #pragma once
+#include "Button.h"
+#include "DocumentConverter.h"
+#include "PdfView.h"
 #include "ViewController.h"
 #include "WebView.h"
 
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace ui {
 class Label;
 } // namespace ui
 
-// One file attached to a homework or an answer, shown in a web view under its file name.
-// Openers outside this folder make it by class name and set the two properties by name
-// ("urlStr", "fileName") before pushing it.
+// One file attached to a homework or an answer, shown under its file name. Openers outside this
+// folder make it by class name and set the two properties by name ("urlStr", "fileName") before
+// pushing it.
 //
-// The files are uploaded by users, so the page is shown as a document, never as a program: its
+// Web pages, pictures and plain text are shown in a web view. A PDF, and an office document
+// converted to PDF on this machine (DocumentConverter), is shown page under page. Anything else,
+// and whatever cannot be shown, gets a page that says so and offers the downloaded copy to the
+// desktop's own application: the page is never left blank.
+//
+// The files are uploaded by users, so a page is shown as a document, never as a program: its
 // scripts do not run, and it loads nothing (itself, frames, pictures, styles) from a host other
 // than the configured file hosts.
 class ZVCloudWorkWebViewController : public ui::ViewController {
@@ -32,9 +42,10 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }
 
-    // The request built for a document that is not plain text (empty before the view loads,
-    // and for a plain-text document).
+    // The request built for a document shown in the web view (empty before the view loads, and
+    // for plain text and the documents shown as pages).
     QUrl urlRequest() const { return m_urlRequest; }
+    // nullptr for a document shown as pages.
     ui::WebView* webView() const { return m_webView; }
 
     // Whether the document view may load this address: a page of one of the file hosts, or the
@@ -42,19 +53,71 @@ public:
     static bool isAllowedURL(const QUrl& url);
     // What the page says in place of a document of a host it does not load.
     static const QString kOtherHostText;
-    // That notice on the page (nullptr when the document was loaded).
+    // That notice on the page, or the one that says why a document is not shown (nullptr while
+    // the document loads and once it is shown).
     ui::Label* notice() const { return m_notice; }
 
+    // How a document is shown, by its extension (the address's, else the file name's).
+    enum class Kind { Page, Pdf, Office, Other };
+    static Kind kindOf(const QString& extension);
+
+    // Where a document shown as pages is.
+    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed };
+    State state() const { return m_state; }
+    static const QString kLoadingText;
+    static const QString kUnsupportedText;
+    static const QString kCorruptText;
+    static const QString kEmptyText;
+    static const QString kFailedText;
+    static const QString kOpenElsewhereTitle;
+
+    ui::PdfView* pdfView() const { return m_pdfView; }
+    // "用其他应用打开" on the page of a document not shown (nullptr when there is no copy to hand on).
+    ui::Button* openElsewhereButton() const { return m_openElsewhere; }
+    // The downloaded copy of a document shown as pages or offered to another application.
+    QString localCopy() const { return m_localCopy; }
+    // The conversion under way or done (nullptr when none was needed).
+    std::shared_ptr<platform::DocumentConverter::Job> conversion() const { return m_conversion; }
+    // The converter of every document view, its folder in the app's caches.
+    static platform::DocumentConverter converter();
+
     void viewDidLoad() override;
+    // Taken off its stack: what still works for the document ends.
+    void didMoveToParentViewController(ui::ViewController* parent) override;
+
+signals:
+    // The document reached a state other than Loading.
+    void documentStateChanged();
 
 private:
+    void stopWork();
+    void makeWebView();
     void loadPlainText(const QUrl& url);
     void showRefusedHost();
+    ui::Label* addCentredLabel(const QString& text, double top, double height, double fontSize, const QString& colour);
+    void showNotice(const QString& text, double top, const QString& colour);
+
+    void downloadDocument(const QUrl& url, Kind kind);
+    void documentArrived(const QByteArray& bytes, Kind kind);
+    void convertDocument(const QString& key);
+    bool showPdf(const QString& path);
+    void showNotShown(State state);
+    void finish(State state);
+    QString extension() const;
 
     QString m_urlStr;
     QString m_fileName;
     QUrl m_urlRequest;
     QPointer<ui::WebView> m_webView;
     QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_download;
     ui::Label* m_notice = nullptr;
+
+    State m_state = State::Loading;
+    bool m_closed = false;
+    QPointer<ui::PdfView> m_pdfView;
+    QPointer<ui::Button> m_openElsewhere;
+    QString m_localCopy;
+    qint64 m_size = -1;
+    std::shared_ptr<platform::DocumentConverter::Job> m_conversion;
 };

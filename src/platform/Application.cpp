@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace platform {
@@ -77,6 +78,18 @@ bool Application::openURL(const QUrl& url)
 {
     if (!canOpenURL(url))
         return false;
+    m_opened.append(url);
+    if (m_external)
+        QDesktopServices::openUrl(url);
+    return true;
+}
+
+bool Application::openFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
     m_opened.append(url);
     if (m_external)
         QDesktopServices::openUrl(url);

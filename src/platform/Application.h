@@ -56,7 +56,10 @@ public:
     // else is refused (false).
     bool openURL(const QUrl& url);
     static bool canOpenURL(const QUrl& url);
-    // The addresses handed to the system, oldest first.
+    // Hands a file on this machine to the desktop's default application for its kind (the phone's
+    // "open in another app"). False when there is no such file.
+    bool openFile(const QString& path);
+    // The addresses (and files) handed to the system, oldest first.
     const QList<QUrl>& openedURLs() const { return m_opened; }
     // Tests keep addresses from reaching a real browser.
     void setOpensExternally(bool on) { m_external = on; }

@@ -51,7 +51,7 @@ struct InstalledEntry {
     const char* library = nullptr;
     const char* name = nullptr;
 };
-InstalledEntry g_installedEntries[4];
+InstalledEntry g_installedEntries[int(Module::Entry::Count)];
 } // namespace
 
 void Module::install(Entry what, const char* library, const char* name)

@@ -11,7 +11,7 @@ class Module {
 public:
     // What the platform looks up: the program says which library and entry point serve each,
     // before first use; the platform knows none of them.
-    enum class Entry { MediaBackend, SpeechRecogniser, SpeechUnpack, WebContent };
+    enum class Entry { MediaBackend, SpeechRecogniser, SpeechUnpack, WebContent, PdfContent, Count };
     static void install(Entry what, const char* library, const char* name);
 
     // The installed entry point, its library loaded on first use; nullptr (with a warning) when

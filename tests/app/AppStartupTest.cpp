@@ -32,7 +32,7 @@ TEST_F(AppStartupTest, TheWebEngineMediaAndSpeechWaitUntilAScreenNeedsThem)
     launch();
     EXPECT_EQ(className(firstScreen()), QStringLiteral("ZVLoginViewController"));
     // Each would cost the start more than the screen itself.
-    for (const char* library : {"libQt6WebEngineCore", "libavcodec", "libQt6Multimedia", "libpulse", "libpocketsphinx", "liblapack"}) {
+    for (const char* library : {"libQt6WebEngineCore", "libavcodec", "libQt6Multimedia", "libpulse", "libpocketsphinx", "liblapack", "libQt6Pdf"}) {
         SCOPED_TRACE(library);
         EXPECT_FALSE(loaded(library));
     }

@@ -1,11 +1,12 @@
 // The document view against the local server: the title, plain text shown as UTF-8, pages shown
 // without their scripts, and only the file hosts loaded.
+#include "ZVCloudWorkWebViewController.h"
+#include "DocumentPageTest.h"
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "WebView.h"
 #include "ZVCloudWorkScreens.h"
-#include "ZVCloudWorkWebViewController.h"
 #include "ZVConfig.h"
 #include "ZVScreenRegistry.h"
 
@@ -15,28 +16,8 @@ namespace ZVCloudWorkWebViewControllerTest {
 
 const QString kOtherHost = QStringLiteral("该文件不在学校的文件服务器上,无法打开");
 
-class CloudWorkWeb : public zvtest::ServerTest {
+class CloudWorkWeb : public DocumentPageTest {
 protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    }
-    void TearDown() override
-    {
-        h.reset();
-        ZVConfig::setFileHosts({});
-        zvtest::ServerTest::TearDown();
-    }
-    QString fileURL(const QString& path) const { return ZVConfig::fileURL() + u'/' + path; }
-    void serve(const QString& path, const QByteArray& body, const QByteArray& type)
-    {
-        dev::DevResponse response;
-        response.body = body;
-        response.contentType = type;
-        server().queueResponse(path, response);
-    }
     // Opened by class name, as the screens of other folders open it.
     ZVCloudWorkWebViewController* open(const QString& url, const QString& fileName)
     {
@@ -48,7 +29,8 @@ protected:
         h->settle();
         return vc;
     }
-    QString pageText(ZVCloudWorkWebViewController* vc, const QString& script = QStringLiteral("document.body ? document.body.innerText : ''"))
+    QString pageText(ZVCloudWorkWebViewController* vc,
+                     const QString& script = QStringLiteral("document.body ? document.body.innerText : ''"))
     {
         QString text;
         bool done = false;
@@ -59,7 +41,6 @@ protected:
         EXPECT_TRUE(zvtest::waitUntil([&] { return done; }, 30000));
         return text;
     }
-    std::unique_ptr<zvtest::ScreenHarness> h;
 };
 
 TEST_F(CloudWorkWeb, PlainTextIsFetchedAndShownAsUTF8UnderTheFileName)
@@ -143,7 +124,8 @@ TEST_F(CloudWorkWeb, OnlyTheConfiguredFileHostsAreLoaded)
         const char* url;
         bool told;
     };
-    for (const Shown& c : {Shown{"http://evil.example/x.txt", true}, Shown{"http://evil.example/x.html", true}, Shown{"not a url ::", false}}) {
+    for (const Shown& c :
+         {Shown{"http://evil.example/x.txt", true}, Shown{"http://evil.example/x.html", true}, Shown{"not a url ::", false}}) {
         SCOPED_TRACE(c.url);
         auto* vc = open(QLatin1String(c.url), QStringLiteral("x"));
         EXPECT_TRUE(vc->urlRequest().isEmpty());

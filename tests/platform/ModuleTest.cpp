@@ -48,7 +48,7 @@ TEST_F(ModuleLoading, EveryInstalledModuleLoadsFromTheFolderBesideTheProgram)
     EXPECT_TRUE(QFileInfo(folder).isAbsolute()) << folder.toStdString();
     EXPECT_EQ(QFileInfo(folder).fileName(), QStringLiteral("modules"));
     for (const auto what : {Module::Entry::MediaBackend, Module::Entry::SpeechRecogniser, Module::Entry::SpeechUnpack,
-                            Module::Entry::WebContent})
+                            Module::Entry::WebContent, Module::Entry::PdfContent})
         EXPECT_NE(Module::entry(what), nullptr) << int(what);
     EXPECT_NE(Module::entry("libzarvo_video.so", "zarvoExportToMP4"), nullptr);
     EXPECT_EQ(Module::pathOf("libzarvo_media.so"), folder + QStringLiteral("/libzarvo_media.so"));

@@ -18,7 +18,10 @@
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachScreens.h"
 #include "ZVCloudTeachViewController.h"
+#include "PdfView.h"
+#include "TestDocuments.h"
 #include "ZVCloudWorkWebViewController.h"
+#include "ZVConfig.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVContentViewController.h"
 #include "ZVHomeworkScreens.h"
@@ -490,6 +493,45 @@ TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
         EXPECT_TRUE(loaded || blackFrames > 0) << "the page did not load";
     }
     EXPECT_EQ(blackFrames, 0) << "see " << zvtest::ScreenHarness::screenshotDir().toStdString() << "/window-black-frame.png";
+}
+
+// A presentation attached to a homework opens as its slides, painted on screen, and stays right
+// on screen while the slides are scrolled and when the page is left.
+TEST_F(Transitions, APresentationOpensAsItsSlidesAndScrolls)
+{
+    signInAs(QStringLiteral("student"));
+    dev::DevResponse response;
+    response.body = zvtest::presentation({QStringLiteral("秋天的雨"), QStringLiteral("生字"), QStringLiteral("朗读")});
+    response.contentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation";
+    server().queueResponse(QStringLiteral("files/docs/autumn.pptx"), response);
+    auto* page = new ZVCloudWorkWebViewController();
+    page->setUrlStr(ZVConfig::fileURL() + QStringLiteral("/files/docs/autumn.pptx"));
+    page->setFileName(QStringLiteral("秋天的雨 教学课件.pptx"));
+    contentStack()->pushViewController(page, true);
+    frames(0.6);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return page->state() != ZVCloudWorkWebViewController::State::Loading; }, 110000));
+    ASSERT_EQ(page->state(), ZVCloudWorkWebViewController::State::Shown);
+    frames(0.5);
+    expectFresh(QStringLiteral("slides shown"));
+
+    // The first slide's dark band is on screen, where the page lies.
+    ui::PdfView* pdf = page->pdfView();
+    ASSERT_NE(pdf, nullptr);
+    const QImage screen = shown();
+    const ui::Rect slide = pdf->pageFrame(0).offsetBy(pdf->frameInWindow().minX(), pdf->frameInWindow().minY());
+    int dark = 0, all = 0;
+    for (int y = int(slide.minY()); y < int(slide.maxY()) && y < screen.height(); ++y)
+        for (int x = int(slide.minX()); x < int(slide.maxX()); ++x, ++all)
+            dark += qGray(screen.pixel(x, y)) < 120;
+    EXPECT_GT(double(dark) / std::max(1, all), 0.2) << "the slide is painted on screen";
+
+    drag({180, 500}, {180, 200}, 10);
+    frames(1.5);
+    EXPECT_GT(pdf->contentOffset().y, 0);
+    expectFresh(QStringLiteral("slides scrolled"));
+    tapBack();
+    frames(0.6);
+    expectFresh(QStringLiteral("back from the slides"));
 }
 
 TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)

@@ -1,0 +1,246 @@
+// The document view's documents shown as pages: office documents converted to PDF, PDFs as they
+// are, and a page that says why for whatever is not shown, never a blank one.
+#include "Application.h"
+#include "Button.h"
+#include "DocumentPageTest.h"
+#include "NavigationController.h"
+#include "PdfView.h"
+#include "ScreenHarness.h"
+#include "TestDocuments.h"
+#include "TestSupport.h"
+#include "ZVCloudWorkScreens.h"
+#include "ZVCloudWorkWebViewController.h"
+#include "ZVConfig.h"
+#include "ZVScreenRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace ZVCloudWorkDocumentTest {
+
+using State = ZVCloudWorkWebViewController::State;
+
+// A first conversion makes the converter's profile, which takes a while on a busy machine.
+constexpr int kConversionWait = 110000;
+
+class CloudWorkDocument : public DocumentPageTest {
+protected:
+    ZVCloudWorkWebViewController* open(const QString& path, const QString& fileName)
+    {
+        ui::ViewController* made = ZVScreenRegistry::create(QStringLiteral("ZVCloudWorkWebViewController"));
+        made->setProperty("urlStr", fileURL(path));
+        made->setProperty("fileName", fileName);
+        auto* vc = qobject_cast<ZVCloudWorkWebViewController*>(made);
+        // Pushed over a screen, as the homework screens push it, so that it can be left.
+        h->openInNavigation(new ui::ViewController())->pushViewController(vc, false);
+        h->settle();
+        return vc;
+    }
+    bool settled(ZVCloudWorkWebViewController* vc, int timeoutMs = 30000)
+    {
+        return zvtest::waitUntil([&] { return vc->state() != State::Loading; }, timeoutMs);
+    }
+    // The share of a page's pixels, as the page view paints them, that are not white paper.
+    static double inkOnPage(ui::PdfView* pdf, int page)
+    {
+        const ui::Rect frame = pdf->pageFrame(page);
+        pdf->setContentOffset({0, frame.minY() - ui::PdfView::kPageGap});
+        const QImage shot = pdf->grab().toImage();
+        const QRect area = QRect(int(frame.minX()), int(ui::PdfView::kPageGap), int(frame.width()),
+                                 int(std::min(frame.height(), pdf->bounds().height() - ui::PdfView::kPageGap)))
+                               .intersected(shot.rect());
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 200)
+                    ++ink;
+        return double(ink) / std::max(1, area.width() * area.height());
+    }
+};
+
+TEST_F(CloudWorkDocument, OfficeDocumentsAndPdfsShowTheirPagesFittedToTheWidth)
+{
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        int pages;
+    };
+    const Case cases[] = {
+        {QStringLiteral("秋天 课件.pptx"), zvtest::presentation({QStringLiteral("秋天的雨"), QStringLiteral("落叶")}), 2},
+        {QStringLiteral("练习.docx"), zvtest::textDocument({QStringLiteral("一 看拼音写词语"), QStringLiteral("二 组词")}), 1},
+        {QStringLiteral("口算.xlsx"), zvtest::spreadsheet({QStringLiteral("3 + 4 = 7"), QStringLiteral("9 - 5 = 4")}), 1},
+        {QStringLiteral("讲义.pdf"),
+         zvtest::pdfDocument({QStringLiteral("第一页"), QStringLiteral("第二页"), QStringLiteral("第三页")}), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = QStringLiteral("files/docs/") + QString::number(qHash(c.name)) + u'.' + c.name.section(u'.', -1);
+        serve(path, c.bytes);
+        auto* vc = open(path, c.name);
+        EXPECT_EQ(vc->title(), c.name);
+        EXPECT_EQ(vc->webView(), nullptr) << "a document is not handed to the web engine";
+        if (vc->state() == State::Loading) {
+            EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kLoadingText);
+        }
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), State::Shown);
+        EXPECT_EQ(h->hudText(), QString());
+        ui::PdfView* pdf = vc->pdfView();
+        ASSERT_TRUE(pdf);
+        EXPECT_EQ(pdf->pageCount(), c.pages);
+        EXPECT_DOUBLE_EQ(pdf->pageFrame(0).width(), pdf->bounds().width() - 2 * ui::PdfView::kPageGap);
+        EXPECT_GT(pdf->contentSize().height, pdf->pageFrame(c.pages - 1).maxY());
+        for (int page = 0; page < c.pages; ++page)
+            EXPECT_GT(inkOnPage(pdf, page), 0.02) << "page " << page << " is painted with its content";
+        h->screenshot(QStringLiteral("cloudwork_document_") + c.name.section(u'.', -1));
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
+TEST_F(CloudWorkDocument, ASecondOpenComesFromTheCacheAndNewContentIsConvertedAgain)
+{
+    const QString path = QStringLiteral("files/docs/lesson.pptx");
+    const QByteArray first = zvtest::presentation({QStringLiteral("第一课")});
+    serve(path, first);
+    auto* vc = open(path, QStringLiteral("第一课.pptx"));
+    ASSERT_TRUE(settled(vc, kConversionWait));
+    ASSERT_EQ(vc->state(), State::Shown);
+    ASSERT_TRUE(vc->conversion());
+    h->tapBack(vc->navigationController());
+    h->settle();
+
+    serve(path, first);
+    auto* again = open(path, QStringLiteral("第一课.pptx"));
+    ASSERT_TRUE(settled(again));
+    EXPECT_EQ(again->state(), State::Shown);
+    EXPECT_EQ(again->conversion(), nullptr) << "shown from the cache";
+    h->tapBack(again->navigationController());
+    h->settle();
+
+    // The same address with other content is not the cached document.
+    serve(path, zvtest::presentation({QStringLiteral("第二课"), QStringLiteral("生字")}));
+    auto* changed = open(path, QStringLiteral("第一课.pptx"));
+    ASSERT_TRUE(settled(changed, kConversionWait));
+    ASSERT_EQ(changed->state(), State::Shown);
+    EXPECT_TRUE(changed->conversion());
+    EXPECT_EQ(changed->pdfView()->pageCount(), 2);
+}
+
+// What cannot be shown gets a page with the file's icon, name and size, the reason, and (when
+// there is a copy worth handing on) the button that hands it to the desktop's application.
+TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplication)
+{
+    qputenv("ZARVO_OFFICE_CONVERTER", "none");
+    struct Case {
+        const char* why;
+        QString name;
+        QByteArray bytes;
+        bool drop;
+        State state;
+        QString text;
+        bool offered;
+    };
+    const QByteArray slides = zvtest::presentation({QStringLiteral("课件")});
+    const Case cases[] = {
+        {"no converter", QStringLiteral("课件.pptx"), slides, false, State::Unsupported,
+         ZVCloudWorkWebViewController::kUnsupportedText, true},
+        {"an archive", QStringLiteral("素材.zip"), zvtest::storedZip({{QStringLiteral("a.txt"), "a"}}), false, State::Unsupported,
+         ZVCloudWorkWebViewController::kUnsupportedText, true},
+        {"an unknown kind", QStringLiteral("答案.abc"), "abc", false, State::Unsupported,
+         ZVCloudWorkWebViewController::kUnsupportedText, true},
+        {"a page named as a PDF", QStringLiteral("讲义.pdf"), "<html>讲义</html>", false, State::Unsupported,
+         ZVCloudWorkWebViewController::kUnsupportedText, true},
+        {"text named as a document", QStringLiteral("作文.docx"), "我的作文", false, State::Unsupported,
+         ZVCloudWorkWebViewController::kUnsupportedText, true},
+        {"a damaged PDF", QStringLiteral("坏.pdf"), "%PDF-1.4\n1 0 obj << /Type /Catalog", false, State::Corrupt,
+         ZVCloudWorkWebViewController::kCorruptText, true},
+        {"a presentation cut short", QStringLiteral("半个.pptx"), slides.left(slides.size() / 2), false, State::Corrupt,
+         ZVCloudWorkWebViewController::kCorruptText, true},
+        {"an empty file", QStringLiteral("空.docx"), QByteArray(), false, State::Empty, ZVCloudWorkWebViewController::kEmptyText,
+         false},
+        {"a download cut short", QStringLiteral("课件2.pptx"), QByteArray(), true, State::Failed,
+         ZVCloudWorkWebViewController::kFailedText, false},
+        {"a file that is not there", QStringLiteral("不存在.pdf"), QByteArray(), false, State::Failed,
+         ZVCloudWorkWebViewController::kFailedText, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = QStringLiteral("files/docs/case%1.").arg(index++) + c.name.section(u'.', -1);
+        if (c.drop)
+            server().queueFault(path, dev::Fault::Drop);
+        else if (c.state != State::Failed)
+            serve(path, c.bytes);
+        auto* vc = open(path, c.name);
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), c.state);
+        EXPECT_EQ(vc->pdfView(), nullptr);
+        EXPECT_TRUE(h->hasText(c.text));
+        EXPECT_TRUE(h->hasText(c.name));
+        if (c.state == State::Failed) {
+            EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kFailedText);
+        } else {
+            EXPECT_EQ(h->hudText(), QString()) << "the busy HUD is gone";
+        }
+        if (!c.bytes.isEmpty()) {
+            EXPECT_TRUE(h->hasText(c.bytes.size() < 1024 ? QStringLiteral("%1 B").arg(c.bytes.size())
+                                                         : QString::asprintf("%.1f KB", double(c.bytes.size()) / 1024.0)));
+        }
+        ASSERT_EQ(vc->openElsewhereButton() != nullptr, c.offered);
+        if (c.offered) {
+            EXPECT_EQ(vc->openElsewhereButton()->currentTitle(), QStringLiteral("用其他应用打开"));
+            const qsizetype before = platform::Application::shared().openedURLs().size();
+            ASSERT_TRUE(h->tap(vc->openElsewhereButton()));
+            ASSERT_EQ(platform::Application::shared().openedURLs().size(), before + 1);
+            const QUrl handed = platform::Application::shared().openedURLs().last();
+            EXPECT_TRUE(handed.isLocalFile());
+            EXPECT_TRUE(handed.fileName().endsWith(c.name)) << "under its own name";
+            QFile copy(handed.toLocalFile());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), c.bytes);
+        }
+        if (index == 1)
+            h->screenshot(QStringLiteral("cloudwork_document_not_shown"));
+        h->advance(5);
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
+TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'Error: source file could not be loaded'\n"));
+    const QByteArray oldPresentation = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(512, '\0');
+    serve(QStringLiteral("files/docs/old.ppt"), oldPresentation);
+    auto* vc = open(QStringLiteral("files/docs/old.ppt"), QStringLiteral("旧课件.ppt"));
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::Corrupt);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kCorruptText));
+    EXPECT_TRUE(vc->openElsewhereButton());
+}
+
+TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverter)
+{
+    // A converter that never finishes, with a child of its own as the real one has.
+    QTemporaryDir folder;
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "sleep 300 &\nwait\n"));
+
+    serve(QStringLiteral("files/docs/slow.pptx"), zvtest::presentation({QStringLiteral("慢")}));
+    auto* vc = open(QStringLiteral("files/docs/slow.pptx"), QStringLiteral("慢.pptx"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->conversion() && vc->conversion()->processId() > 0; }));
+    const auto job = vc->conversion();
+    const pid_t group = pid_t(job->processId());
+    EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kLoadingText);
+    EXPECT_EQ(::kill(-group, 0), 0) << "the converter runs";
+
+    ASSERT_TRUE(h->tapBack(vc->navigationController()));
+    h->advance(1);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return job->isFinished(); }));
+    EXPECT_TRUE(zvtest::waitUntil([&] { return ::kill(-group, 0) != 0; })) << "nothing of the converter is left running";
+}
+
+} // namespace ZVCloudWorkDocumentTest

@@ -1,0 +1,247 @@
+#include "TestDocuments.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <array>
+
+namespace zvtest {
+
+namespace {
+
+quint32 crc32(const QByteArray& data)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char byte : data)
+        c = table[(c ^ quint8(byte)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void put16(QByteArray& out, quint32 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+QByteArray escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
+
+const QByteArray kXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+QByteArray contentTypes(const QList<QPair<QByteArray, QByteArray>>& overrides)
+{
+    QByteArray out = kXml
+        + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    for (const auto& [part, type] : overrides)
+        out += "<Override PartName=\"" + part + "\" ContentType=\"" + type + "\"/>";
+    return out + "</Types>";
+}
+
+QByteArray relationships(const QList<QPair<QByteArray, QByteArray>>& typeAndTarget)
+{
+    QByteArray out = kXml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    int id = 1;
+    for (const auto& [type, target] : typeAndTarget)
+        out += "<Relationship Id=\"rId" + QByteArray::number(id++)
+            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + type + "\" Target=\"" + target
+            + "\"/>";
+    return out + "</Relationships>";
+}
+
+} // namespace
+
+QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const auto& [name, data] : parts) {
+        const QByteArray file = name.toUtf8();
+        const quint32 offset = quint32(out.size());
+        const quint32 crc = crc32(data);
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0x0800); // names in UTF-8
+        put16(out, 0); // stored
+        put32(out, 0); // time and date
+        put32(out, crc);
+        put32(out, quint32(data.size()));
+        put32(out, quint32(data.size()));
+        put16(out, quint32(file.size()));
+        put16(out, 0);
+        out += file + data;
+
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, 0x0800);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, crc);
+        put32(directory, quint32(data.size()));
+        put32(directory, quint32(data.size()));
+        put16(directory, quint32(file.size()));
+        put32(directory, 0); // extra and comment lengths
+        put32(directory, 0); // disk, internal attributes
+        put32(directory, 0); // external attributes
+        put32(directory, offset);
+        directory += file;
+    }
+    const quint32 start = quint32(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put32(out, 0);
+    put16(out, quint32(parts.size()));
+    put16(out, quint32(parts.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, start);
+    put16(out, 0);
+    return out;
+}
+
+QByteArray presentation(const QStringList& titles)
+{
+    const QByteArray ns = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                          "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+    QList<QPair<QByteArray, QByteArray>> overrides{
+        {"/ppt/presentation.xml", "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"}};
+    QList<QPair<QByteArray, QByteArray>> slideRels;
+    QByteArray ids;
+    QList<QPair<QString, QByteArray>> slides;
+    for (int i = 0; i < titles.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        overrides.append(
+            {"/ppt/slides/slide" + n + ".xml", "application/vnd.openxmlformats-officedocument.presentationml.slide+xml"});
+        slideRels.append({"slide", "slides/slide" + n + ".xml"});
+        ids += "<p:sldId id=\"" + QByteArray::number(256 + i) + "\" r:id=\"rId" + n + "\"/>";
+        slides.append({QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1),
+                       kXml + "<p:sld " + ns
+                           + "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" "
+                             "name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>"
+                             "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"
+                             "<a:xfrm><a:off x=\"0\" y=\"1800000\"/><a:ext cx=\"9144000\" cy=\"3200000\"/></a:xfrm>"
+                             "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr "
+                             "val=\"1F4E9A\"/></a:solidFill></p:spPr>"
+                             "<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang=\"zh-CN\" "
+                             "sz=\"6000\"><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></a:rPr><a:t>"
+                           + escaped(titles[i]) + "</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>"});
+    }
+    QList<QPair<QString, QByteArray>> parts{
+        {QStringLiteral("[Content_Types].xml"), contentTypes(overrides)},
+        {QStringLiteral("_rels/.rels"), relationships({{"officeDocument", "ppt/presentation.xml"}})},
+        {QStringLiteral("ppt/presentation.xml"),
+         kXml + "<p:presentation " + ns + "><p:sldIdLst>" + ids
+             + "</p:sldIdLst><p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" "
+               "cy=\"9144000\"/></p:presentation>"},
+        {QStringLiteral("ppt/_rels/presentation.xml.rels"), relationships(slideRels)}};
+    return storedZip(parts + slides);
+}
+
+QByteArray textDocument(const QStringList& paragraphs)
+{
+    QByteArray body;
+    for (const QString& p : paragraphs)
+        body += "<w:p><w:r><w:rPr><w:sz w:val=\"96\"/><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"1F4E9A\"/></w:rPr><w:t>"
+            + escaped(p) + "</w:t></w:r></w:p>";
+    return storedZip({{QStringLiteral("[Content_Types].xml"),
+                       contentTypes({{"/word/document.xml",
+                                      "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"}})},
+                      {QStringLiteral("_rels/.rels"), relationships({{"officeDocument", "word/document.xml"}})},
+                      {QStringLiteral("word/document.xml"),
+                       kXml + "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                           + body + "</w:body></w:document>"}});
+}
+
+QByteArray spreadsheet(const QStringList& rows)
+{
+    QByteArray data;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QByteArray r = QByteArray::number(i + 1);
+        data += "<row r=\"" + r + "\" ht=\"60\" customHeight=\"1\"><c r=\"A" + r + "\" s=\"1\" t=\"inlineStr\"><is><t>"
+            + escaped(rows[i]) + "</t></is></c></row>";
+    }
+    const QByteArray styles = kXml
+        + "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+          "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font><font><sz val=\"36\"/><name "
+          "val=\"Calibri\"/></font></fonts>"
+          "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+          "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF1F4E9A\"/></patternFill></fill></fills>"
+          "<borders count=\"1\"><border/></borders><cellStyleXfs count=\"1\"><xf/></cellStyleXfs>"
+          "<cellXfs count=\"2\"><xf/><xf fontId=\"1\" fillId=\"2\" applyFont=\"1\" applyFill=\"1\"/></cellXfs></styleSheet>";
+    return storedZip(
+        {{QStringLiteral("[Content_Types].xml"),
+          contentTypes(
+              {{"/xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
+               {"/xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"},
+               {"/xl/styles.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"}})},
+         {QStringLiteral("_rels/.rels"), relationships({{"officeDocument", "xl/workbook.xml"}})},
+         {QStringLiteral("xl/workbook.xml"),
+          kXml
+              + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"Sheet1\" "
+                "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {QStringLiteral("xl/_rels/workbook.xml.rels"),
+          relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
+         {QStringLiteral("xl/styles.xml"), styles},
+         {QStringLiteral("xl/worksheets/sheet1.xml"),
+          kXml
+              + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols><col min=\"1\" max=\"1\" "
+                "width=\"60\" customWidth=\"1\"/></cols><sheetData>"
+              + data + "</sheetData></worksheet>"}});
+}
+
+QByteArray pdfDocument(const QStringList& pages)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        const QRect page = painter.viewport();
+        const QRect band(0, page.height() / 3, page.width(), page.height() / 3);
+        painter.fillRect(band, QColor(0x1f, 0x4e, 0x9a));
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(band.height() / 3);
+        painter.setFont(font);
+        painter.drawText(band, Qt::AlignCenter, pages[i]);
+    }
+    painter.end();
+    return out;
+}
+
+bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
+{
+    const QString path = folder + QStringLiteral("/soffice");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\n" + shellBody) < 0)
+        return false;
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return qputenv("ZARVO_OFFICE_CONVERTER", path.toUtf8());
+}
+
+} // namespace zvtest
