@@ -2,6 +2,7 @@
 // open (downloaded from the local server, converted, shown) beside the converter's own command
 // line on the same file, and a second open, which the converted copy in the cache serves. The
 // smoke run opens a presentation of one slide once each way.
+#include "BenchLocalServer.h"
 #include "BenchRun.h"
 #include "DevServer.h"
 #include "NavigationController.h"
@@ -44,17 +45,6 @@ QByteArray lesson()
     return bytes;
 }
 
-dev::DevServer& server()
-{
-    static dev::DevServer* s = [] {
-        auto* srv = new dev::DevServer();
-        srv->start(0);
-        ZVConfig::setAllURLs(srv->baseURL());
-        return srv;
-    }();
-    return *s;
-}
-
 ui::NavigationController* stack()
 {
     static ui::NavigationController* nav = [] {
@@ -74,7 +64,7 @@ double openToFirstPage()
     dev::DevResponse response;
     response.body = lesson();
     response.contentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation";
-    server().queueResponse(kPath, response);
+    benchLocalServer().queueResponse(kPath, response);
     ui::NavigationController* nav = stack();
     QElapsedTimer clock;
     clock.start();
@@ -106,7 +96,7 @@ void forgetConversions()
 
 void BM_FirstOpenPresentation(benchmark::State& state)
 {
-    server();
+    benchLocalServer();
     // The converter's profile is made once, by the first document the app ever converts (the
     // smoke run, which times nothing, spares itself that conversion).
     if (!BenchRun::smoke()) {
@@ -124,7 +114,7 @@ void BM_FirstOpenPresentation(benchmark::State& state)
 
 void BM_SecondOpenPresentation(benchmark::State& state)
 {
-    server();
+    benchLocalServer();
     openToFirstPage();
     for (auto _ : state) {
         const double seconds = openToFirstPage();

@@ -1,6 +1,7 @@
 // Block upload of a 100 MB file to the local server beside curl posting the same blocks to
 // the same server; MP3 conversion of a 60 s recording beside the lame command line. The smoke
 // run sends 64 KB (one block) and converts one second.
+#include "BenchLocalServer.h"
 #include "BenchRun.h"
 #include "DevServer.h"
 #include "XFUploadClient.h"
@@ -29,17 +30,6 @@ QTemporaryDir& scratch()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-dev::DevServer& server()
-{
-    static dev::DevServer* s = [] {
-        auto* srv = new dev::DevServer();
-        srv->start(0);
-        ZVConfig::setAllURLs(srv->baseURL());
-        return srv;
-    }();
-    return *s;
 }
 
 // The 100 MB file, and the same bytes cut into the blocks curl posts.
@@ -75,7 +65,7 @@ void makeFresh(const QString& path, quint64 stamp)
 
 void BM_UploadBlocks100MB(benchmark::State& state)
 {
-    server();
+    benchLocalServer();
     const QString path = bigFile();
     quint64 stamp = 1;
     for (auto _ : state) {
@@ -93,12 +83,11 @@ void BM_UploadBlocks100MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * uploadSize());
 }
 
-
 // curl posts the same ten blocks, signed, to the same server in one process (one connection),
 // then merges them: the server does the same work as for the uploader.
 void BM_CurlBlocks100MB(benchmark::State& state)
 {
-    server();
+    benchLocalServer();
     bigFile();
     const qint64 blocks = (uploadSize() + kBlock - 1) / kBlock;
     quint64 stamp = 1000;
@@ -153,7 +142,6 @@ void BM_CurlBlocks100MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * uploadSize());
 }
 
-
 // A 60 s recording as the recorder panel makes it: 44.1 kHz, two channels, 16 bit.
 QString recording()
 {
@@ -201,7 +189,6 @@ void BM_MP3Encoder60s(benchmark::State& state)
     state.counters["mp3_bytes"] = double(QFileInfo(out).size());
 }
 
-
 // The same settings on the command line: variable bit rate, LAME's default quality 4.
 void BM_LameCommand60s(benchmark::State& state)
 {
@@ -216,7 +203,6 @@ void BM_LameCommand60s(benchmark::State& state)
     }
     state.counters["mp3_bytes"] = double(QFileInfo(out).size());
 }
-
 
 } // namespace
 
