@@ -4,6 +4,7 @@
 // smoke run opens a presentation of one slide once each way.
 #include "BenchLocalServer.h"
 #include "BenchRun.h"
+#include "DevDemoMedia.h"
 #include "DevServer.h"
 #include "NavigationController.h"
 #include "PdfView.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("files/res/lesson.pptx");
+const QString kPath = QStringLiteral("files/res/lesson.ppt");
 
 QTemporaryDir& scratch()
 {
@@ -35,13 +36,17 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-// The presentation of a lesson: a title slide and a slide per part.
+// The courseware the teacher meets in the demo (lesson 7 听听,秋的声音, a presentation under its
+// ".ppt" name, as the local school serves it); a smoke run, and a build without the demo media,
+// take a one-slide presentation made on the spot.
 QByteArray lesson()
 {
-    static const QByteArray bytes = zvtest::presentation(
-        BenchRun::smoke() ? QStringList{QStringLiteral("秋天的雨")}
-                          : QStringList{QStringLiteral("7 听听,秋的声音"), QStringLiteral("生字 听 秋 声 音"),
-                                        QStringLiteral("朗读 第一节"), QStringLiteral("朗读 第二节"), QStringLiteral("小练笔")});
+    static const QByteArray bytes = [] {
+        QFile demo(dev::defaultMediaDir() + QStringLiteral("/files/res/70008/courseware.ppt"));
+        if (!BenchRun::smoke() && demo.open(QIODevice::ReadOnly))
+            return demo.readAll();
+        return zvtest::presentation({QStringLiteral("秋天的雨")});
+    }();
     return bytes;
 }
 
@@ -63,14 +68,14 @@ double openToFirstPage()
 {
     dev::DevResponse response;
     response.body = lesson();
-    response.contentType = "application/vnd.openxmlformats-officedocument.presentationml.presentation";
+    response.contentType = "application/vnd.ms-powerpoint";
     benchLocalServer().queueResponse(kPath, response);
     ui::NavigationController* nav = stack();
     QElapsedTimer clock;
     clock.start();
     auto* page = new ZVCloudWorkWebViewController();
     page->setUrlStr(ZVConfig::fileURL() + u'/' + kPath);
-    page->setFileName(QStringLiteral("7 听听,秋的声音 教学课件.pptx"));
+    page->setFileName(QStringLiteral("7 听听,秋的声音 教学课件.ppt"));
     bool painted = false;
     QObject::connect(page, &ZVCloudWorkWebViewController::documentStateChanged, page, [&] {
         if (page->pdfView())
@@ -127,7 +132,7 @@ void BM_SecondOpenPresentation(benchmark::State& state)
 // The converter on the command line, on the same file, with a warm profile of its own.
 void BM_ConverterCommandLine(benchmark::State& state)
 {
-    const QString file = scratch().filePath(QStringLiteral("lesson.pptx"));
+    const QString file = scratch().filePath(QStringLiteral("lesson.ppt"));
     QFile out(file);
     out.open(QIODevice::WriteOnly);
     out.write(lesson());
