@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Button.h"
+#include "Dispatch.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -294,25 +295,40 @@ void ZVCloudWorkWebViewController::documentArrived(const QByteArray& bytes, Kind
         showNotShown(State::Empty);
         return;
     }
-    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     // Kept under its own name, which the application it may be handed to shows.
+    QString name = safeName(m_fileName.isEmpty() ? QFileInfo(QUrl(m_urlStr).path()).fileName() : m_fileName);
+    if (QFileInfo(name).suffix().compare(extension(), Qt::CaseInsensitive) != 0)
+        name += u'.' + extension();
     const QString downloads = NSStringFile::createSubFolder(converter().folder(), QStringLiteral("downloads"));
-    const QString folder = NSStringFile::createSubFolder(downloads, QString::fromLatin1(hash.left(16)));
-    m_localCopy = folder + u'/' + safeName(m_fileName.isEmpty() ? QFileInfo(QUrl(m_urlStr).path()).fileName() : m_fileName);
-    if (QFileInfo(m_localCopy).suffix().compare(extension(), Qt::CaseInsensitive) != 0)
-        m_localCopy += u'.' + extension();
-    QFile copy(m_localCopy);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {
-        m_localCopy.clear();
-        showNotShown(State::Failed);
-        return;
-    }
-    copy.close();
-    // Downloads of documents opened long ago go, a few dozen being kept.
-    const QFileInfoList kept = QDir(downloads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
-    for (qsizetype i = 32; i < kept.size(); ++i)
-        QDir(kept[i].filePath()).removeRecursively();
+    // Hashing and writing a document of many megabytes would hold the page still: done beside it,
+    // under the busy message that is already up.
+    QPointer<ZVCloudWorkWebViewController> self(this);
+    platform::dispatch::global([self, bytes, kind, name, downloads] {
+        const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        const QString folder = NSStringFile::createSubFolder(downloads, QString::fromLatin1(hash.left(16)));
+        QString copyPath = folder + u'/' + name;
+        QFile copy(copyPath);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+            copyPath.clear();
+        copy.close();
+        // Downloads of documents opened long ago go, a few dozen being kept.
+        const QFileInfoList kept = QDir(downloads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+        for (qsizetype i = 32; i < kept.size(); ++i)
+            QDir(kept[i].filePath()).removeRecursively();
+        platform::dispatch::main([self, bytes, kind, hash, copyPath] {
+            if (!self || self->m_closed)
+                return;
+            self->m_localCopy = copyPath;
+            if (copyPath.isEmpty())
+                self->showNotShown(State::Failed);
+            else
+                self->documentStored(bytes, kind, hash);
+        });
+    });
+}
 
+void ZVCloudWorkWebViewController::documentStored(const QByteArray& bytes, Kind kind, const QByteArray& hash)
+{
     switch (kind) {
     case Kind::Pdf:
         if (!looksLikePdf(bytes))

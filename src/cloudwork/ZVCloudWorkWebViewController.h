@@ -99,6 +99,8 @@ private:
 
     void downloadDocument(const QUrl& url, Kind kind);
     void documentArrived(const QByteArray& bytes, Kind kind);
+    // The copy is on the disk: the document is shown, converted or said to be unshowable.
+    void documentStored(const QByteArray& bytes, Kind kind, const QByteArray& hash);
     void convertDocument(const QString& key);
     bool showPdf(const QString& path);
     void showNotShown(State state);
