@@ -611,6 +611,15 @@ void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 i
         }
         return;
     }
+    if (m_classChangedAway) {
+        // What was loaded belongs to the class shown before: nothing of it shows under the new
+        // class's name. The switch folds the list, as a switch on this tab does.
+        m_classChangedAway = false;
+        m_unCommitUsersExpand = false;
+        m_tableView->setHidden(true);
+        loadData();
+        return;
+    }
     layoutHeader();
     if (!m_finishWork) {
         m_tableView->setHidden(true);
@@ -764,5 +773,10 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndex(ZVSelectController*, q
         if (isUnfolded())
             fold();
         loadData();
+        return;
     }
+    // The answers shown last, or still on their way, are the other class's: they are asked for
+    // anew when the tab shows again.
+    ++m_loadSeq;
+    m_classChangedAway = true;
 }

@@ -149,6 +149,8 @@ private:
     // Only the answer to the latest completion request counts: a class switch makes earlier
     // ones stale.
     quint64 m_loadSeq = 0;
+    // The class was switched while the items tab showed.
+    bool m_classChangedAway = false;
 
     ZVAudioPlayController* m_player = nullptr;
     ui::Button* m_navConButton = nullptr;

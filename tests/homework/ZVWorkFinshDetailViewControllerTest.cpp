@@ -525,6 +525,57 @@ TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
     EXPECT_EQ(vc->previewWork()->finishLabel()->text(), QStringLiteral("已完成(2/3)"));
 }
 
+// Back on 完成详情 the answers are those of the class in the title. A visit to 作业题目 keeps
+// the unfolded list as it was; a class chosen there brings the new class's answers, folded, as a
+// switch on 完成详情 itself does.
+TEST_F(FinishDetail, BackOnTheAnswersTheyAreThoseOfTheClassInTheTitle)
+{
+    struct Case {
+        const char* name;
+        bool switchClass;
+        int statusRequests;
+        const char* title;
+        const char* counts;
+        bool unfolded;
+        const char* shownAnswer;
+    };
+    const Case cases[] = {
+        {"a visit only", false, 1, "三年级一班", "已完成(1/6)", true, "交了1"},
+        {"a class switch", true, 2, "三年级二班", "已完成(2/3)", false, "交了2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().queueAnswer(kStatus, status(1, 5));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(1);
+        h->tap(vc->submitView()->moreButton());
+        ASSERT_TRUE(vc->submitView()->moreButton()->isSelected());
+        h->tap(vc->columnTab()->buttons()[1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+        h->settle();
+        if (c.switchClass) {
+            h->tap(vc->navConButton());
+            h->advance(1);
+            server().queueAnswer(kStatus, status(2, 1));
+            ASSERT_TRUE(h->tap(h->findViewWithText(QStringLiteral("三年级二班"))));
+            h->advance(1);
+        }
+        h->tap(vc->columnTab()->buttons()[0]);
+        waitStatus(c.statusRequests);
+        h->advance(1);
+        EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(),
+                  c.switchClass ? QStringLiteral("302") : QStringLiteral("301"));
+        EXPECT_EQ(vc->navConButton()->currentTitle(), QString::fromUtf8(c.title));
+        EXPECT_FALSE(vc->tableView()->isHidden());
+        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.counts)));
+        EXPECT_EQ(vc->submitView()->moreButton()->isSelected(), c.unfolded);
+        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.shownAnswer)));
+        EXPECT_EQ(h->visibleTexts().join(u'|').contains(QStringLiteral("学生5")), c.unfolded);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
 // The class button's arrow sits beside its white title, clear of it and inside the button,
 // for the first class and after a switch to a class with a longer name.
 TEST_F(FinishDetail, TheClassArrowShowsBesideTheTitle)
