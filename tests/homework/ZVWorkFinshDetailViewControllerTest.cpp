@@ -3,6 +3,7 @@
 // items tab.
 #include "Button.h"
 #include "ContrastSupport.h"
+#include "GameTiles.h"
 #include "HomeworkCards.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -185,6 +186,26 @@ TEST_F(FinishDetail, AGameTileOfTheSynchronousClassroomOpensItsGame)
         nav->popViewControllerAnimated(false);
         h->settle();
     }
+}
+
+// A synchronous classroom published from a lesson's games, whose pictures are larger than the
+// tiles and whose names longer than a tile is wide: on 作业题目 each picture shows whole and
+// each name reads in its own column.
+TEST_F(FinishDetail, ALessonsGameTilesShowTheirPicturesWholeAndTheirNamesInTheirColumns)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString workId = zvtest::publishLessonGames(server());
+    ASSERT_FALSE(workId.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(openDemo(workId, QStringLiteral("3")));
+    waitStatus(1);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+    h->settle();
+    auto* items = dynamic_cast<ZVWorkItemTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_NE(items, nullptr);
+    ASSERT_NO_FATAL_FAILURE(zvtest::expectGameTilesRead(
+        *h, items->imageShowView(), ZVWorkItemTableViewCell::tileFiles(vc->workItems()->workItems, QStringLiteral("3"))));
+    h->screenshot(QStringLiteral("homework_finish_detail_lesson_game_tiles"));
 }
 
 TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
