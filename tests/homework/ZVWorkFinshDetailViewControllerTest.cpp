@@ -11,6 +11,7 @@
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
+#include "TabOffsets.h"
 #include "TestSupport.h"
 #include "Window.h"
 #include "ZVAudioPlayController.h"
@@ -595,6 +596,27 @@ TEST_F(FinishDetail, BackOnTheAnswersTheyAreThoseOfTheClassInTheTitle)
         h.reset();
         server().clearRequests();
     }
+}
+
+// The two tabs share one table: 作业题目 opens at its top however far the answers were
+// scrolled, and 完成详情 opens again where it was left.
+TEST_F(FinishDetail, EachTabOpensAtItsTopOrWhereItWasLeft)
+{
+    server().queueAnswer(kStatus, status(10, 2));
+    open();
+    waitStatus(1);
+    ui::TableView* table = vc->tableView();
+    const double top = table->minimumContentOffset().y;
+    const double answersLeft = zvtest::scrollTableBy(*h, table, 400);
+    ASSERT_GT(answersLeft, top + 200);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+    h->advance(1);
+    EXPECT_EQ(table->contentOffset().y, top);
+    h->tap(vc->columnTab()->buttons()[0]);
+    h->advance(1);
+    EXPECT_EQ(table->contentOffset().y, answersLeft);
+    EXPECT_EQ(server().requestCount(kStatus), 1);
 }
 
 // The class button's arrow sits beside its white title, clear of it and inside the button,
