@@ -168,7 +168,10 @@ void ZVCloudHomeworkViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
     removePageView();
     // The footer is shared by the tabs: the one shown may have more.
     m_tableView->refreshFooter()->resetNoMoreData();
+    // So is the table: each tab opens where it was left, or at its top.
+    m_tabOffsets.leave(m_tableView);
     m_tableView->reloadData();
+    m_tabOffsets.open(selectedTab(), m_tableView);
     if (m_lists[size_t(selectedTab())].isEmpty())
         beginRefreshing();
 }

@@ -6,6 +6,7 @@
 #include "ZVContentViewController.h"
 #include "ZVSelectController.h"
 #include "ZVWork.h"
+#include "ZVWorkCardTable.h"
 #include "ZVWorkListTableViewCellDelegate.h"
 
 #include <QJsonObject>
@@ -93,6 +94,7 @@ private:
     // Which answer each tab waits for: a page asked for an earlier child, or before a later
     // load of the same tab, is dropped when it arrives.
     std::array<quint64, 3> m_seq{};
+    ZVTabOffsets m_tabOffsets;
     quint64 m_lastSeq = 0;
     // The pull-down control has been started and its callback has not run yet.
     bool m_headerQueued = false;

@@ -240,12 +240,8 @@ void ZVTongueSubmitWorkViewController::setResultPanelsHidden(bool hidden)
 
 void ZVTongueSubmitWorkViewController::startRecord()
 {
-    // A tap while the engine is still being prepared (the first second after opening) is kept:
-    // the take starts once the engine is ready, rather than the student being told to tap again.
-    if (holder().engineStatus() == ZVSpeechEngineHolder::kStatusStarting) {
-        waitForEngineThenRecord();
+    if (m_engineWait.holdTap(holder(), this, view(), [this] { startRecord(); }))
         return;
-    }
     platform::SpeechEngine* engine = holder().engine();
     if (engine->isReplaying())
         engine->stopReplay();
@@ -274,25 +270,6 @@ void ZVTongueSubmitWorkViewController::startRecord()
         initEngineError();
     else if (ZVSoundDevice::canRecord(view()))
         ZVHUD::showError(QStringLiteral("录音引擎正在准备，请稍后再试"), view());
-}
-
-void ZVTongueSubmitWorkViewController::waitForEngineThenRecord()
-{
-    if (m_waitingForEngine || !ZVSoundDevice::canRecord(view()))
-        return;
-    m_waitingForEngine = true;
-    ZVHUD::showMessage(QStringLiteral("录音引擎准备中..."), view());
-    // After addEngine's own observers: the screen is the engine's delegate (or the failure is
-    // shown) before the take starts.
-    const auto done = [this](bool ready) {
-        if (!m_waitingForEngine)
-            return;
-        m_waitingForEngine = false;
-        ZVHUD::hideHUDForView(view());
-        if (ready)
-            startRecord();
-    };
-    holder().whenPrepared(this, [done] { done(true); }, [done] { done(false); });
 }
 
 void ZVTongueSubmitWorkViewController::stopRecord()

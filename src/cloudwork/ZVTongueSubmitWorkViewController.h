@@ -2,6 +2,7 @@
 #include "SpeechEngineDelegate.h"
 #include "ViewController.h"
 #include "XFUploadRequestView.h"
+#include "ZVEngineWait.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -74,14 +75,13 @@ public:
     QString resultRecordId() const { return m_resultRecordId; }
     const QJsonArray& uploadFiles() const { return m_uploadFiles; }
     bool isSubmitting() const { return m_submitting; }
-    bool isWaitingForEngine() const { return m_waitingForEngine; }
+    bool isWaitingForEngine() const { return m_engineWait.isWaiting(); }
 
 private:
     void buildMiddle();
     void showRecordButton();
     void showPauseButton();
     void setResultPanelsHidden(bool hidden);
-    void waitForEngineThenRecord();
     void keyboardMoved(double y);
 
     QString m_workId;
@@ -105,5 +105,5 @@ private:
     QPointer<XFUploadRequestView> m_requestView;
     QJsonArray m_uploadFiles;
     bool m_submitting = false;
-    bool m_waitingForEngine = false;
+    ZVEngineWait m_engineWait;
 };

@@ -18,6 +18,8 @@
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
 
+#include <algorithm>
+
 void ZVWorkCardTable::setUp(ui::TableView* table, std::function<void()> loadNew, std::function<void()> loadMore)
 {
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -153,4 +155,16 @@ int ZVWorkCardTable::selectedTab(const ColumnTab* tabs)
 std::shared_ptr<ZVWork> ZVWorkCardTable::workAt(const QList<std::shared_ptr<ZVWork>>& list, qint64 row)
 {
     return row >= 0 && row < list.size() ? list[row] : nullptr;
+}
+
+void ZVTabOffsets::leave(const ui::TableView* table) { m_left.insert(m_shown, table->contentOffset().y); }
+
+void ZVTabOffsets::open(int tab, ui::TableView* table)
+{
+    m_shown = tab;
+    // A tab left at its top opens at the list's top, above it while the pull-down still refreshes.
+    const double left = m_left.value(tab, 0);
+    const double top = table->minimumContentOffset().y;
+    table->setContentOffset(
+        {table->contentOffset().x, left <= 0 ? top : std::max(top, std::min(left, table->maximumContentOffset().y))});
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "ZVWork.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -19,6 +20,23 @@ class ColumnTab;
 class ColumnTabDataSource;
 class ColumnTabDelegate;
 class ZVWorkListTableViewCellDelegate;
+
+// Where each tab of a table that its tabs share was left: a tab opens there, or at its top,
+// never at the offset another tab was scrolled to.
+class ZVTabOffsets {
+public:
+    // Before the table takes another tab's rows: keeps where the tab shown was left.
+    void leave(const ui::TableView* table);
+    // Once it has taken the rows of `tab`: where that tab was left, as far as its rows reach
+    // now, or the top of the list.
+    void open(int tab, ui::TableView* table);
+    // The tab's rows were replaced by others: it opens at its top.
+    void forget(int tab) { m_left.remove(tab); }
+
+private:
+    int m_shown = 0;
+    QHash<int, double> m_left;
+};
 
 // What the teacher's lists of homework cards share: the table's set-up, the records' role,
 // scene and layout, and the card of a row.

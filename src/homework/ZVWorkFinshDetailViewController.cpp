@@ -596,6 +596,14 @@ void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 i
 {
     m_player->stop();
     m_tableView->setHidden(false);
+    // The tabs share the table: each opens where it was left, or at its top.
+    m_tabOffsets.leave(m_tableView);
+    showTab(index);
+    m_tabOffsets.open(int(index), m_tableView);
+}
+
+void ZVWorkFinshDetailViewController::showTab(qint64 index)
+{
     if (index == 1) {
         m_unCommitUsersExpand = isUnfolded();
         if (m_unCommitUsersExpand)
@@ -609,6 +617,16 @@ void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 i
             m_tableView->reloadData();
             requestForGetWorkItemDetail();
         }
+        return;
+    }
+    if (m_classChangedAway) {
+        // What was loaded belongs to the class shown before: nothing of it shows under the new
+        // class's name. The switch folds the list, as a switch on this tab does.
+        m_classChangedAway = false;
+        m_unCommitUsersExpand = false;
+        m_tabOffsets.forget(0);
+        m_tableView->setHidden(true);
+        loadData();
         return;
     }
     layoutHeader();
@@ -764,5 +782,10 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndex(ZVSelectController*, q
         if (isUnfolded())
             fold();
         loadData();
+        return;
     }
+    // The answers shown last, or still on their way, are the other class's: they are asked for
+    // anew when the tab shows again.
+    ++m_loadSeq;
+    m_classChangedAway = true;
 }

@@ -8,6 +8,7 @@
 #include "ZVFinishWork.h"
 #include "ZVImageShowView.h"
 #include "ZVSelectController.h"
+#include "ZVWorkCardTable.h"
 #include "ZVWorkDetailTableViewCellDelegate.h"
 #include "ZVWorkItems.h"
 #include "ZVWorkListTableViewCellDelegate.h"
@@ -98,6 +99,8 @@ private:
     // Class drop-down
     void didSelectRowAtIndex(ZVSelectController*, qint64 index) override;
 
+    // What a tab shows once chosen.
+    void showTab(qint64 index);
     bool onDetailTab() const;
     QList<std::shared_ptr<ZVCommituser>> commitUsers() const;
     QList<std::shared_ptr<ZVUncommituser>> unCommitUsers() const;
@@ -149,6 +152,9 @@ private:
     // Only the answer to the latest completion request counts: a class switch makes earlier
     // ones stale.
     quint64 m_loadSeq = 0;
+    // The class was switched while the items tab showed.
+    bool m_classChangedAway = false;
+    ZVTabOffsets m_tabOffsets;
 
     ZVAudioPlayController* m_player = nullptr;
     ui::Button* m_navConButton = nullptr;

@@ -9,6 +9,7 @@
 #include "ZVSentClassesOverlay.h"
 #include "ZVSubjectModel.h"
 #include "ZVWork.h"
+#include "ZVWorkCardTable.h"
 #include "ZVWorkListTableViewCellDelegate.h"
 #include "workFiltrateDelegate.h"
 
@@ -113,6 +114,7 @@ private:
     // Which answer each tab waits for: a reply to an older request (before a later load of
     // the same tab, or before a new filter) is dropped.
     std::array<quint64, 3> m_seq{};
+    ZVTabOffsets m_tabOffsets;
     std::array<quint64, 3> m_pending{};
     quint64 m_lastSeq = 0;
     // Homework deleted on this screen: a reload asked before the deletion went through may

@@ -28,6 +28,7 @@ namespace {
 ZVSpeechEngineHolder* g_wordDisplayHolder = nullptr;
 
 constexpr double kWordMiddleHeight = 170;
+constexpr double kWordTakeSeconds = 60;
 constexpr double kWordBottomHeight = 114;
 
 ui::Label* wordDisplayCaption(const QString& text, ui::View* parent, const ui::Rect& frame)
@@ -345,6 +346,7 @@ void ZVEnglishWordDisplayController::hidePauseButton()
     m_pauseButton->setHidden(true);
     m_pauseButton->imageView()->stopAnimating();
     m_recordButton->setHidden(false);
+    showEngineStatus();
 }
 
 void ZVEnglishWordDisplayController::hideRecordButton()
@@ -352,6 +354,8 @@ void ZVEnglishWordDisplayController::hideRecordButton()
     m_pauseButton->setHidden(false);
     m_pauseButton->imageView()->startAnimating();
     m_recordButton->setHidden(true);
+    // The hint under the stop button says that a take is being recorded, and for how long it may go.
+    m_hintLabel->setText(QStringLiteral("最多%1s").arg(int(kWordTakeSeconds)));
 }
 
 void ZVEnglishWordDisplayController::topPlayerVerify()
@@ -389,11 +393,11 @@ void ZVEnglishWordDisplayController::horeButtonClick()
 
 void ZVEnglishWordDisplayController::startRecord()
 {
-    // Until the engine is ready no take can start: say so rather than show a take that is not
-    // being recorded.
-    const int status = holder().engineStatus();
-    if (status != ZVSpeechEngineHolder::kStatusReady) {
-        ZVHUD::showError(status == ZVSpeechEngineHolder::kStatusFailed ? recordHint(status) : QStringLiteral("语音引擎准备中，请稍候"), view());
+    if (m_engineWait.holdTap(holder(), this, view(), [this] { startRecord(); }))
+        return;
+    // A failed engine records nothing: say so rather than show a take that is not being recorded.
+    if (holder().engineStatus() == ZVSpeechEngineHolder::kStatusFailed) {
+        ZVHUD::showError(recordHint(ZVSpeechEngineHolder::kStatusFailed), view());
         return;
     }
     if (!ZVSoundDevice::canRecord(view()))
@@ -411,7 +415,7 @@ void ZVEnglishWordDisplayController::startRecord()
     engine->reset();
     const auto word = currentModel();
     const QJsonObject request = speechRequest(platform::SpeechEngine::deviceId(), referenceText(word ? word->enWord : QString()));
-    m_lastRecordId = engine->startRecord(ZVFileLocalPath::getVoicePath(), true, 60.0,
+    m_lastRecordId = engine->startRecord(ZVFileLocalPath::getVoicePath(), true, kWordTakeSeconds,
                                          QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
     if (!m_lastRecordId.isEmpty()) {
         takeStarted(m_lastRecordId);

@@ -4,6 +4,7 @@
 #include "ScrollView.h"
 #include "SpeechEngineDelegate.h"
 #include "ViewController.h"
+#include "ZVEngineWait.h"
 #include "ZVEnglishLearnWord.h"
 #include "ZVEnglishWordDisplayInput.h"
 
@@ -103,6 +104,7 @@ private:
     QString m_lastRecordId;
     // Takes started and not answered yet, by record id, with the word each was taken for.
     QHash<QString, std::shared_ptr<ZVEnglishLearnWord>> m_takes;
+    ZVEngineWait m_engineWait;
 
     QPointer<ui::ScrollView> m_topView;
     QPointer<ui::Button> m_indexButton;

@@ -16,11 +16,11 @@ namespace {
 // The strip at the foot of a file tile that its name takes (the name is centred 32.5 below the
 // tile's middle, in a font of 12).
 constexpr double kFileNameHeight = 21;
-// A game's name under its tile: as wide as the tile and the gaps beside it (the tiles stand 94
-// apart), in a font of 12, or as small as 9 where a long name needs it.
-constexpr double kSyncNameWidth = 94;
+// A game's name under its tile: in its tile's column, so that neighbouring names stay apart,
+// and in a font that reads; a longer name is cut.
+constexpr double kSyncNameTop = 89;
+constexpr double kSyncNameHeight = 20;
 constexpr int kSyncNameFont = 12;
-constexpr int kSyncNameLeastFont = 9;
 
 QString imageShowFileName(const ZVResourceModel& item)
 {
@@ -158,7 +158,6 @@ void ZVImageShowView::displaySyncClass(const ZVImageShowItems& files, const QLis
     const qsizetype count = std::min(files.size(), fileFrames.size());
     for (qsizetype i = 0; i < count; ++i) {
         ui::Button* tile = makeTile();
-        tile->setContentMode(ui::ContentMode::ScaleAspectFill);
         tile->setTitleColor(ui::colors::black());
         tile->titleLabel()->setFont(ui::Font::systemFont(12));
         tile->titleLabel()->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
@@ -166,22 +165,25 @@ void ZVImageShowView::displaySyncClass(const ZVImageShowItems& files, const QLis
         tile->setTitleEdgeInsets({0, 0, -43, 0});
         tile->setTag(int(i));
         tile->setFrame(fileFrames[i]);
+        // A game's picture is drawn at any size (the lesson's games are square, larger than the
+        // tile): it is scaled to show whole in the tile, never cut to its middle.
+        auto* picture = new ui::ImageView(tile->bounds());
+        picture->setContentMode(ui::ContentMode::ScaleAspectFit);
+        tile->addSubview(picture);
         // The name sits under the tile; views here clip to their superview, so it lives in the
-        // grid beside the tile rather than inside it. It is shown whole where it can be: it may
-        // take the gaps beside the tile, and a smaller font.
-        auto* name = new ui::Label({fileFrames[i].midX() - kSyncNameWidth / 2, fileFrames[i].y() + 89, kSyncNameWidth, 20});
+        // grid beside the tile rather than inside it.
+        const ui::Rect& at = fileFrames[i];
+        auto* name = new ui::Label({at.x(), at.y() + kSyncNameTop, at.width(), kSyncNameHeight});
+        name->setFont(ui::Font::systemFont(kSyncNameFont));
         name->setTextAlignment(ui::TextAlignment::Center);
+        name->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
         name->setText(files[i] ? imageShowFileName(*files[i]) : QStringLiteral("fileName为空"));
-        for (int size = kSyncNameFont; size >= kSyncNameLeastFont; --size) {
-            name->setFont(ui::Font::systemFont(size));
-            if (name->sizeThatFits({1e6, 0}).width <= kSyncNameWidth)
-                break;
-        }
         addSubview(tile);
         addSubview(name);
         if (files[i] && !files[i]->url.isEmpty())
-            ui::WebImage::setImageWithURL(tile, files[i]->url, ui::ControlState::Normal);
+            ui::WebImage::setImageWithURL(picture, files[i]->url);
         m_syncTiles.append(tile);
+        m_syncPictures.append(picture);
         m_syncNames.append(name);
         m_shown.append(tile);
     }
@@ -189,8 +191,10 @@ void ZVImageShowView::displaySyncClass(const ZVImageShowItems& files, const QLis
 
 ui::ImageView* ZVImageShowView::pictureOfTile(const ui::Button* tile) const
 {
-    const qsizetype i = m_reusable.indexOf(const_cast<ui::Button*>(tile));
-    return i < 0 ? nullptr : m_pictures[i];
+    if (const qsizetype i = m_reusable.indexOf(const_cast<ui::Button*>(tile)); i >= 0)
+        return m_pictures[i];
+    const qsizetype i = m_syncTiles.indexOf(const_cast<ui::Button*>(tile));
+    return i < 0 ? nullptr : m_syncPictures[i];
 }
 
 ui::Label* ZVImageShowView::nameOfTile(const ui::Button* tile) const

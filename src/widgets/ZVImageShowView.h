@@ -44,7 +44,7 @@ public:
 
     // The tiles of the last display, in item order (tests and owners read them back).
     QList<ui::Button*> tiles() const { return m_shown; }
-    // The picture of a picture tile, and the name under a synchronous-classroom tile.
+    // The picture inside a tile, and the name under a synchronous-classroom tile.
     ui::ImageView* pictureOfTile(const ui::Button* tile) const;
     ui::Label* nameOfTile(const ui::Button* tile) const;
 
@@ -58,6 +58,7 @@ private:
     QList<ui::Button*> m_reusable;         // tiles of the reusing displays, in creation order
     QList<ui::ImageView*> m_pictures;      // the picture inside each reusable tile
     QList<ui::Button*> m_syncTiles;        // every synchronous-classroom tile made so far
+    QList<ui::ImageView*> m_syncPictures; // the game's picture inside each of them
     QList<ui::Label*> m_syncNames;         // the name under each of them
     QList<ui::Button*> m_shown;
 };

@@ -4,6 +4,7 @@
 // the student and the parent, a quick correction's remark is read by the student, and a game
 // tile shows its picture and opens its game.
 #include "ToolCallTest.h"
+#include "GameTiles.h"
 #include "Button.h"
 #include "model/DevDatabase.h"
 #include "model/DevHomeworkStore.h"
@@ -181,7 +182,7 @@ TEST_F(HomeworkRoad, AGameTileOfASynchronousClassroomTaskShowsItsPictureAndOpens
     const QList<ui::Button*> tiles = items->imageShowView()->tiles();
     ASSERT_EQ(tiles.size(), 2);
     EXPECT_EQ(items->imageShowView()->nameOfTile(tiles[0])->text(), QStringLiteral("动物单词连连看"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !tiles[0]->imageForState(ui::ControlState::Normal).isNull(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !items->imageShowView()->pictureOfTile(tiles[0])->image().isNull(); }));
     h->screenshot(QStringLiteral("cloudwork_road_game_tiles"));
     h->tap(tiles[0]);
     h->advance(1);
@@ -189,6 +190,23 @@ TEST_F(HomeworkRoad, AGameTileOfASynchronousClassroomTaskShowsItsPictureAndOpens
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(game->urlStr().endsWith(QStringLiteral(".png"))) << game->urlStr().toStdString();
     EXPECT_EQ(game->fileName(), QStringLiteral("动物单词连连看"));
+}
+
+// A synchronous classroom published from a lesson's games, whose pictures are larger than the
+// tiles and whose names longer than a tile is wide: the student sees each picture whole and each
+// name readable in its own column.
+TEST_F(HomeworkRoad, ALessonsGameTilesShowTheirPicturesWholeAndTheirNamesInTheirColumns)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString workId = zvtest::publishLessonGames(server());
+    ASSERT_FALSE(workId.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), workId, QStringLiteral("3")));
+    auto* items = dynamic_cast<ZVWorkItemTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_NE(items, nullptr);
+    ASSERT_NO_FATAL_FAILURE(zvtest::expectGameTilesRead(
+        *h, items->imageShowView(),
+        ZVWorkItemTableViewCell::tileFiles(vc->workDetail()->pubInfo->workItems, QStringLiteral("3"))));
+    h->screenshot(QStringLiteral("cloudwork_road_lesson_game_tiles"));
 }
 
 TEST_F(HomeworkRoad, ATeachersGradeShowsToTheStudentAndTheParent)

@@ -5,6 +5,7 @@
 #include "NavigationController.h"
 #include "RefreshHeader.h"
 #include "ShellSupport.h"
+#include "TabOffsets.h"
 #include "TestSupport.h"
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudWorkScreens.h"
@@ -105,6 +106,21 @@ TEST_F(CloudHomework, EachTabSendsItsCodeAndShowsItsEmptyPage)
         EXPECT_TRUE(vc->listOfTab(c.tab).isEmpty());
         EXPECT_TRUE(h->hasText(QString::fromUtf16(c.empty)));
     }
+}
+
+// The tabs share one table: a tab opens at its top the first time, and afterwards where that
+// tab itself was left, never where another tab was scrolled to.
+TEST_F(CloudHomework, EachTabOpensAtItsTopOrWhereItWasLeft)
+{
+    open(QStringLiteral("student"));
+    waitRequests(1);
+    int page = 0;
+    ASSERT_NO_FATAL_FAILURE(zvtest::expectTabsOpenWhereTheyWereLeft(*h, vc->columnTab(), vc->tableView(), 1, 2, [&] {
+        server().queueAnswer(kList, zvtest::longPageOfWorks(QString::number(7 + page++)));
+    }));
+    EXPECT_EQ(vc->listOfTab(1).size(), 10);
+    EXPECT_EQ(vc->listOfTab(2).size(), 10);
+    EXPECT_EQ(server().requestCount(kList), 3);
 }
 
 TEST_F(CloudHomework, ASynchronousClassroomTaskShowsOnlyTheHint)

@@ -3,6 +3,7 @@
 // items tab.
 #include "Button.h"
 #include "ContrastSupport.h"
+#include "GameTiles.h"
 #include "HomeworkCards.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -10,6 +11,7 @@
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
+#include "TabOffsets.h"
 #include "TestSupport.h"
 #include "Window.h"
 #include "ZVAudioPlayController.h"
@@ -185,6 +187,26 @@ TEST_F(FinishDetail, AGameTileOfTheSynchronousClassroomOpensItsGame)
         nav->popViewControllerAnimated(false);
         h->settle();
     }
+}
+
+// A synchronous classroom published from a lesson's games, whose pictures are larger than the
+// tiles and whose names longer than a tile is wide: on 作业题目 each picture shows whole and
+// each name reads in its own column.
+TEST_F(FinishDetail, ALessonsGameTilesShowTheirPicturesWholeAndTheirNamesInTheirColumns)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString workId = zvtest::publishLessonGames(server());
+    ASSERT_FALSE(workId.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(openDemo(workId, QStringLiteral("3")));
+    waitStatus(1);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+    h->settle();
+    auto* items = dynamic_cast<ZVWorkItemTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_NE(items, nullptr);
+    ASSERT_NO_FATAL_FAILURE(zvtest::expectGameTilesRead(
+        *h, items->imageShowView(), ZVWorkItemTableViewCell::tileFiles(vc->workItems()->workItems, QStringLiteral("3"))));
+    h->screenshot(QStringLiteral("homework_finish_detail_lesson_game_tiles"));
 }
 
 TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
@@ -523,6 +545,78 @@ TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
     // The list folded again for the new class.
     EXPECT_FALSE(vc->submitView()->moreButton()->isSelected());
     EXPECT_EQ(vc->previewWork()->finishLabel()->text(), QStringLiteral("已完成(2/3)"));
+}
+
+// Back on 完成详情 the answers are those of the class in the title. A visit to 作业题目 keeps
+// the unfolded list as it was; a class chosen there brings the new class's answers, folded, as a
+// switch on 完成详情 itself does.
+TEST_F(FinishDetail, BackOnTheAnswersTheyAreThoseOfTheClassInTheTitle)
+{
+    struct Case {
+        const char* name;
+        bool switchClass;
+        int statusRequests;
+        const char* title;
+        const char* counts;
+        bool unfolded;
+        const char* shownAnswer;
+    };
+    const Case cases[] = {
+        {"a visit only", false, 1, "三年级一班", "已完成(1/6)", true, "交了1"},
+        {"a class switch", true, 2, "三年级二班", "已完成(2/3)", false, "交了2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().queueAnswer(kStatus, status(1, 5));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(1);
+        h->tap(vc->submitView()->moreButton());
+        ASSERT_TRUE(vc->submitView()->moreButton()->isSelected());
+        h->tap(vc->columnTab()->buttons()[1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+        h->settle();
+        if (c.switchClass) {
+            h->tap(vc->navConButton());
+            h->advance(1);
+            server().queueAnswer(kStatus, status(2, 1));
+            ASSERT_TRUE(h->tap(h->findViewWithText(QStringLiteral("三年级二班"))));
+            h->advance(1);
+        }
+        h->tap(vc->columnTab()->buttons()[0]);
+        waitStatus(c.statusRequests);
+        h->advance(1);
+        EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(),
+                  c.switchClass ? QStringLiteral("302") : QStringLiteral("301"));
+        EXPECT_EQ(vc->navConButton()->currentTitle(), QString::fromUtf8(c.title));
+        EXPECT_FALSE(vc->tableView()->isHidden());
+        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.counts)));
+        EXPECT_EQ(vc->submitView()->moreButton()->isSelected(), c.unfolded);
+        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.shownAnswer)));
+        EXPECT_EQ(h->visibleTexts().join(u'|').contains(QStringLiteral("学生5")), c.unfolded);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// The two tabs share one table: 作业题目 opens at its top however far the answers were
+// scrolled, and 完成详情 opens again where it was left.
+TEST_F(FinishDetail, EachTabOpensAtItsTopOrWhereItWasLeft)
+{
+    server().queueAnswer(kStatus, status(10, 2));
+    open();
+    waitStatus(1);
+    ui::TableView* table = vc->tableView();
+    const double top = table->minimumContentOffset().y;
+    const double answersLeft = zvtest::scrollTableBy(*h, table, 400);
+    ASSERT_GT(answersLeft, top + 200);
+    h->tap(vc->columnTab()->buttons()[1]);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+    h->advance(1);
+    EXPECT_EQ(table->contentOffset().y, top);
+    h->tap(vc->columnTab()->buttons()[0]);
+    h->advance(1);
+    EXPECT_EQ(table->contentOffset().y, answersLeft);
+    EXPECT_EQ(server().requestCount(kStatus), 1);
 }
 
 // The class button's arrow sits beside its white title, clear of it and inside the button,

@@ -10,6 +10,7 @@
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
 #include "Screen.h"
+#include "TabOffsets.h"
 #include "TestSupport.h"
 #include "Window.h"
 #include "ZVAudioPlayController.h"
@@ -84,6 +85,19 @@ TEST_F(ManageList, FirstLoadAsksForTheFirstTabWithoutIds)
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) == 2; }));
     waitLoaded();
     EXPECT_EQ(server().lastRequest(kList).keys.value(QStringLiteral("workStatus")).toInt(), 2);
+}
+
+// The three tabs share one table: each opens at its top, or where that tab itself was left.
+TEST_F(ManageList, EachTabOpensAtItsTopOrWhereItWasLeft)
+{
+    open();
+    waitLoaded();
+    int page = 0;
+    ASSERT_NO_FATAL_FAILURE(zvtest::expectTabsOpenWhereTheyWereLeft(*h, vc->columnTab(), vc->tableView(), 1, 2, [&] {
+        server().queueAnswer(kList, zvtest::longPageOfWorks(QString::number(7 + page++)));
+    }));
+    EXPECT_EQ(vc->listOfTab(1).size(), 10);
+    EXPECT_EQ(vc->listOfTab(2).size(), 10);
 }
 
 TEST_F(ManageList, FilterSectionHeightByRowsOfButtons)

@@ -246,34 +246,43 @@ TEST_F(WordDisplay, WithoutAMicrophoneATapSaysSoAndStartsNoTake)
     platform::AudioSession::sharedInstance().resetForTesting();
 }
 
-TEST_F(WordDisplay, ATapBeforeTheEngineIsReadySaysSoAndRecordsNothing)
+// The first use of the engine: a tap in the moments after the page opened, while the engine is
+// being prepared, waits for it under a busy message and records the word then. While the take
+// records, the hint under the stop button says so.
+TEST_F(WordDisplay, ATapWhileTheEngineGetsReadyWaitsForItAndThenRecords)
 {
-    const QString wav = spokenWav("hello world");
+    const QString wav = spokenWav("cat");
     ASSERT_FALSE(wav.isEmpty());
-    // The real engine, not prepared yet: the screen says that it is getting ready.
     useRealEngine();
     auto list = words(1);
     auto* vc = open(list, 1);
+    holder->prepare();
+    ASSERT_EQ(holder->engineStatus(), ZVSpeechEngineHolder::kStatusStarting);
     EXPECT_TRUE(h.hasText("语音引擎准备中..."));
     EXPECT_FALSE(h.hasText("点击录音"));
-    ASSERT_TRUE(h.tap(vc->recordButton()));
-    EXPECT_EQ(h.hudText(), u"语音引擎准备中，请稍候");
-    h.advance(0.3);  // the toast has faded in
-    h.screenshot("word_display_engine_preparing");
-    EXPECT_FALSE(holder->engine()->isRecording());
-    EXPECT_FALSE(vc->recordButton()->isHidden());
-    EXPECT_TRUE(vc->pauseButton()->isHidden());
-    h.advance(1.0);
-
-    // Once it is ready, the hint is back and a tap records.
-    holder->prepare();
-    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
-    h.settle();
-    EXPECT_TRUE(h.hasText("点击录音"));
     platform::AudioRecorder::setInputForTesting(wav);
     ASSERT_TRUE(h.tap(vc->recordButton()));
+    EXPECT_EQ(h.hudText(), u"录音引擎准备中...");
+    EXPECT_FALSE(holder->engine()->isRecording());
+    EXPECT_FALSE(vc->recordButton()->isHidden());
+    h.screenshot("word_display_engine_preparing");
+
+    ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    h.settle();
     EXPECT_TRUE(holder->engine()->isRecording());
+    EXPECT_EQ(holder->engine()->delegate(), vc);
+    EXPECT_TRUE(h.hudText().isEmpty()) << h.hudText().toStdString();
+    EXPECT_TRUE(vc->recordButton()->isHidden());
     EXPECT_FALSE(vc->pauseButton()->isHidden());
+    EXPECT_TRUE(h.hasText("最多60s"));
+    EXPECT_FALSE(h.hasText("点击录音"));
+
+    h.advance(1.0);
+    ASSERT_TRUE(h.tap(vc->pauseButton()));
+    EXPECT_TRUE(h.hasText("点击录音"));
+    EXPECT_FALSE(h.hasText("最多60s"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list[0]->recordId.isEmpty(); }, 60000));
+    EXPECT_EQ(list[0]->recordId, vc->lastRecordId());
     platform::AudioRecorder::setInputForTesting({});
 }
 

@@ -158,8 +158,8 @@ TEST_F(ImageShowView, ClassroomGamesCarryTheirNamesUnderTheTiles)
     ASSERT_EQ(grid->tiles().size(), 4);
     ui::Label* name = grid->nameOfTile(grid->tiles()[3]);
     EXPECT_EQ(name->text(), QStringLiteral("文件3"));
-    // Centred under its tile, as wide as the tile and the gaps beside it.
-    EXPECT_EQ(name->frame(), Rect(15 + 40 - 47, 117 + 89, 94, 20));
+    // Under its tile, as wide as the tile.
+    EXPECT_EQ(name->frame(), Rect(15, 117 + 89, 80, 20));
     EXPECT_TRUE(name->isVisibleOnScreen());
     ui::Button* old = grid->tiles()[3];
     grid->displaySyncClass(items(2), ZVImageShowFrame::syncClassFrameFromCount(2, 375)->imageFrames);
@@ -170,16 +170,15 @@ TEST_F(ImageShowView, ClassroomGamesCarryTheirNamesUnderTheTiles)
     EXPECT_EQ(recorder.taps, (std::vector<std::pair<int, qint64>>{{7, 1}}));
 }
 
-// A game's name is read whole under its tile, in a smaller font where it needs one; only a name
-// too long for the least font is cut.
-TEST_F(ImageShowView, ClassroomGameNamesAreShownWhole)
+// A game's name keeps to its tile's column in a font that reads: a short one shows whole, a
+// longer one is cut at its end rather than shrunk or spread over the gaps between the tiles.
+TEST_F(ImageShowView, ClassroomGameNamesKeepToTheirColumnsInAFontThatReads)
 {
     struct Case {
         const char16_t* name;
         bool whole;
     };
-    const Case cases[] = {{u"听音选词", true}, {u"动物单词连连看", true}, {u"动物单词连连看大挑战", true},
-                          {u"三年级上册动物单词连连看大挑战第一关", false}};
+    const Case cases[] = {{u"听音选词", true}, {u"6 秋天的雨 课堂练习", false}, {u"三年级上册动物单词连连看大挑战第一关", false}};
     ZVImageShowView* grid = addGrid();
     auto games = items(int(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -187,13 +186,15 @@ TEST_F(ImageShowView, ClassroomGameNamesAreShownWhole)
     grid->displaySyncClass(games, ZVImageShowFrame::syncClassFrameFromCount(games.size(), 375)->imageFrames);
     h.settle();
     for (size_t i = 0; i < std::size(cases); ++i) {
-        ui::Label* name = grid->nameOfTile(grid->tiles()[qsizetype(i)]);
+        ui::Button* tile = grid->tiles()[qsizetype(i)];
+        ui::Label* name = grid->nameOfTile(tile);
         SCOPED_TRACE(name->text().toStdString());
-        EXPECT_EQ(name->sizeThatFits({1e6, 0}).width <= name->width(), cases[i].whole) << name->font().pixelSize();
-        EXPECT_GE(name->font().pixelSize(), 9);
-        EXPECT_LE(name->font().pixelSize(), 12);
+        EXPECT_EQ(name->font().pixelSize(), 12);
+        EXPECT_EQ(name->x(), tile->x());
+        EXPECT_EQ(name->width(), tile->width());
+        EXPECT_EQ(name->sizeThatFits({1e6, 0}).width <= name->width(), cases[i].whole);
+        EXPECT_EQ(name->lineBreakMode(), ui::LineBreakMode::ByTruncatingTail);
     }
-    EXPECT_EQ(grid->nameOfTile(grid->tiles()[0])->font().pixelSize(), 12) << "a short name keeps the usual font";
 }
 
 // The contrast of a colour over white, 1 (none) to 21 (black).
