@@ -171,12 +171,13 @@ void ZVImageShowView::displaySyncClass(const ZVImageShowItems& files, const QLis
         picture->setContentMode(ui::ContentMode::ScaleAspectFit);
         tile->addSubview(picture);
         // The name sits under the tile; views here clip to their superview, so it lives in the
-        // grid beside the tile rather than inside it.
+        // grid beside the tile rather than inside it. A lesson's games all begin with the lesson's
+        // name, and their ends tell them apart, so a long name loses its middle.
         const ui::Rect& at = fileFrames[i];
         auto* name = new ui::Label({at.x(), at.y() + kSyncNameTop, at.width(), kSyncNameHeight});
         name->setFont(ui::Font::systemFont(kSyncNameFont));
         name->setTextAlignment(ui::TextAlignment::Center);
-        name->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
+        name->setLineBreakMode(ui::LineBreakMode::ByTruncatingMiddle);
         name->setText(files[i] ? imageShowFileName(*files[i]) : QStringLiteral("fileName为空"));
         addSubview(tile);
         addSubview(name);

@@ -90,7 +90,7 @@ inline void expectGameTilesRead(const QImage& shot, const QList<GameTile>& tiles
         EXPECT_GE(name.left(), tile.left() - 0.5);
         EXPECT_LE(name.right(), tile.right() + 0.5);
         if (t.name->sizeThatFits({1e6, 0}).width > name.width()) {
-            EXPECT_EQ(t.name->lineBreakMode(), ui::LineBreakMode::ByTruncatingTail);
+            EXPECT_EQ(t.name->lineBreakMode(), ui::LineBreakMode::ByTruncatingMiddle);
         }
         // The gaps beside the tile, as high as the name, are all the colour between the tiles.
         const QPoint between = QPointF(QPointF(tile.right() + 7, tile.center().y()) * dpr).toPoint();

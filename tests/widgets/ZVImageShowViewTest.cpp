@@ -193,7 +193,7 @@ TEST_F(ImageShowView, ClassroomGameNamesKeepToTheirColumnsInAFontThatReads)
         EXPECT_EQ(name->x(), tile->x());
         EXPECT_EQ(name->width(), tile->width());
         EXPECT_EQ(name->sizeThatFits({1e6, 0}).width <= name->width(), cases[i].whole);
-        EXPECT_EQ(name->lineBreakMode(), ui::LineBreakMode::ByTruncatingTail);
+        EXPECT_EQ(name->lineBreakMode(), ui::LineBreakMode::ByTruncatingMiddle);
     }
 }
 
