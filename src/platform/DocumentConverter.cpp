@@ -109,6 +109,7 @@ public:
         [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
     }
     qint64 processId() const { return m_pid; }
+    bool isReady() const { return m_ready; }
 
 private:
     struct Task {
@@ -174,7 +175,8 @@ private:
                 drainWake();
                 break;
             case BoxedProcess::Read::Line:
-                m_ready = m_ready || line == "ready";
+                if (line == "ready")
+                    m_ready = true;
                 break;
             case BoxedProcess::Read::Ended:
                 if (m_process.isStarted())
@@ -429,7 +431,7 @@ private:
     BoxedProcess m_process;
     QString m_folder;
     QString m_program;
-    bool m_ready = false;
+    std::atomic<bool> m_ready{false};
     quint64 m_generation = 0;
     // Main thread's own.
     Scheduler::TaskId m_idleTask = 0;
@@ -634,5 +636,7 @@ std::shared_ptr<DocumentConverter::Job> DocumentConverter::convert(const QString
 void DocumentConverter::end() { ConverterService::shared().end(); }
 
 qint64 DocumentConverter::runningProcessId() { return ConverterService::shared().processId(); }
+
+bool DocumentConverter::isReady() { return ConverterService::shared().isReady(); }
 
 } // namespace platform

@@ -93,6 +93,8 @@ public:
     static void end();
     // The converter's process while it runs, else 0.
     static qint64 runningProcessId();
+    // Whether the running converter has said that it has loaded the office suite.
+    static bool isReady();
 
     QString folder() const { return m_folder; }
     const Limits& limits() const { return m_limits; }
