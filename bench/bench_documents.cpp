@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -120,8 +121,10 @@ bool waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 120000)
+    while (!done() && clock.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
     return done();
 }
 
@@ -220,6 +223,8 @@ void BM_ConverterMemory(benchmark::State& state)
     for (auto _ : state) {
         endConverter();
         int converted = 0;
+        // The converter is replaced now and then: the peak of all of them.
+        double peak = 0;
         for (int i = 0; i < total; ++i) {
             bool finished = false;
             // Every document under a key of its own: none is served from the cache.
@@ -228,11 +233,16 @@ void BM_ConverterMemory(benchmark::State& state)
                                   finished = true;
                                   converted += r.outcome == platform::DocumentConverter::Outcome::Converted;
                               });
-            waitFor([&] { return finished; });
+            // Read while it converts: a converter replaced after its last document takes its
+            // peak with it.
+            waitFor([&] {
+                peak = std::max(peak, converterMegabytes("VmHWM"));
+                return finished;
+            });
             if (i + 1 == early)
-                state.counters["peak_MB_after_10"] = converterMegabytes("VmHWM");
+                state.counters["peak_MB_after_10"] = peak;
         }
-        state.counters["peak_MB_after_50"] = converterMegabytes("VmHWM");
+        state.counters["peak_MB_after_50"] = peak;
         state.counters["converted"] = converted;
         if (converted != total)
             state.SkipWithError("a document was not converted");

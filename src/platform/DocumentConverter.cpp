@@ -223,6 +223,10 @@ private:
                 ++m_generation;
                 task.result = convert(task);
                 task.job->m_finished = true;
+                // Replaced before the next document comes: a new converter starts while this
+                // document is read.
+                if (m_process.isStarted() && m_documents >= task.converter.limits().documentsPerConverter)
+                    replace(task.converter);
                 break;
             }
             // The idle time starts again, and then the caller hears of its document.
@@ -295,6 +299,7 @@ private:
         m_folder = folder;
         m_program = program;
         m_ready = false;
+        m_documents = 0;
         setProcessId(m_process.processId());
         return true;
     }
@@ -353,6 +358,7 @@ private:
             stop();
             return {Outcome::Failed, {}, QStringLiteral("the converter had ended")};
         }
+        ++m_documents;
         job.m_pid = m_process.processId();
         struct Clear {
             DocumentConverter::Job& job;
@@ -432,6 +438,7 @@ private:
     QString m_folder;
     QString m_program;
     std::atomic<bool> m_ready{false};
+    int m_documents = 0;
     quint64 m_generation = 0;
     // Main thread's own.
     Scheduler::TaskId m_idleTask = 0;

@@ -12,8 +12,9 @@ namespace platform {
 // (LibreOfficeKit) and takes one document after another over a pipe, so that a crash, hang or
 // leak of the suite never reaches the app. It is started when first needed (start() lets a
 // caller start it ahead of the document), kept for the next documents, and ended after some idle
-// minutes (on the Scheduler), and always with this process, however this process ends. One
-// document is converted at a time, on a thread of the converter's own.
+// minutes (on the Scheduler), and always with this process, however this process ends; after a
+// number of documents it is replaced, for the suite's memory grows with each. One document is
+// converted at a time, on a thread of the converter's own.
 //
 // The documents come from other people, so the converter runs boxed in: a profile folder of its
 // own (written anew before each start) in which macros never run and every internet address
@@ -43,6 +44,9 @@ public:
         qint64 memoryBytes = qint64(1024) * 1024 * 1024;
         // A converter that has had no document for this long is ended.
         double idleSeconds = 180;
+        // The suite keeps some memory of every document it opened: after this many documents
+        // the converter is replaced by a new one, started at once.
+        int documentsPerConverter = 10;
         qint64 cacheBytes = qint64(256) * 1024 * 1024;
         int cacheFiles = 64;
     };

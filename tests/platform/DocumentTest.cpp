@@ -136,11 +136,34 @@ TEST_F(Converter, IsKeptForTheNextDocumentsAndItsProfileIsWrittenAnewAtEachStart
     damaged.write("<?xml");
     damaged.close();
     DocumentConverter::end();
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
     ASSERT_TRUE(groupGone(pid_t(running)));
     converter.start();
     ASSERT_TRUE(zvtest::waitUntil([&] { return DocumentConverter::runningProcessId() > 0; }));
     EXPECT_NE(DocumentConverter::runningProcessId(), running);
     EXPECT_TRUE(fileText(settings).contains(QStringLiteral("DisableMacrosExecution")));
+}
+
+// The suite's memory grows a little with each document: after its share of documents a converter
+// is replaced at once by a new one, which the next document finds started.
+TEST_F(Converter, AfterItsShareOfDocumentsItIsReplacedAtOnce)
+{
+    program(kMakesPdf);
+    DocumentConverter::Limits share;
+    share.documentsPerConverter = 2;
+    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")), share);
+    qint64 first = 0;
+    for (const char* name : {"a.docx", "b.docx"}) {
+        const DocumentConverter::Result made = run(converter, input(QLatin1String(name), "PK"), QLatin1String(name));
+        ASSERT_EQ(made.outcome, Outcome::Converted);
+        first = first ? first : DocumentConverter::runningProcessId();
+        EXPECT_EQ(fileText(made.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(first));
+    }
+    EXPECT_TRUE(groupGone(pid_t(first)));
+    const qint64 second = DocumentConverter::runningProcessId();
+    EXPECT_GT(second, 0) << "the next one is started before the next document comes";
+    const DocumentConverter::Result third = run(converter, input(QStringLiteral("c.docx"), "PK"), QStringLiteral("c"));
+    EXPECT_EQ(fileText(third.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(second));
 }
 
 TEST_F(Converter, SaysWhyNothingWasMade)
