@@ -275,7 +275,7 @@ void ZVCloudWorkWebViewController::downloadDocument(const QUrl& url, Kind kind)
     // like a page that hangs.
     for (ui::View* shown : addFileHeading())
         m_opening.append(shown);
-    m_opening.append(addCentredLabel(kOpeningText, 214, 20, 14, QStringLiteral("#999999")));
+    m_opening.append(addCentredLabel(kOpeningText, 214, 20, 14, QStringLiteral("#666666")));
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
