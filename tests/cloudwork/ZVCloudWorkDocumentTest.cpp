@@ -223,8 +223,18 @@ TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
     EXPECT_TRUE(vc->openElsewhereButton());
 }
 
-// A stand-in converter that copies a real PDF of two pages for every document, except those the
-// shell pattern `odd` matches, for which it runs `then`.
+// A PDF of those pages in the folder, for a stand-in converter to hand out as what it made.
+QString madePdf(const QTemporaryDir& folder, const QStringList& pages)
+{
+    const QString path = folder.filePath(QStringLiteral("made.pdf"));
+    QFile made(path);
+    if (made.open(QIODevice::WriteOnly))
+        made.write(zvtest::pdfDocument(pages));
+    return path;
+}
+
+// A stand-in converter that copies the PDF for every document, except those the shell pattern
+// `odd` matches, for which it runs `then`.
 QByteArray standIn(const QString& pdf, const QByteArray& odd, const QByteArray& then)
 {
     return "case \"$input\" in " + odd + ") " + then + "; continue;; esac\ncp '" + pdf.toUtf8() + "' \"$output\"\necho done\n";
@@ -233,11 +243,7 @@ QByteArray standIn(const QString& pdf, const QByteArray& odd, const QByteArray& 
 TEST_F(CloudWorkDocument, WhileADocumentIsOpenedThePageSaysWhichAndThatItIsBeingOpened)
 {
     QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("made.pdf"));
-    QFile made(pdf);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.write(zvtest::pdfDocument({QStringLiteral("一"), QStringLiteral("二")}));
-    made.close();
+    const QString pdf = madePdf(folder, {QStringLiteral("一"), QStringLiteral("二")});
     // It waits until the test lets it go on.
     const QString gate = folder.filePath(QStringLiteral("go"));
     ASSERT_TRUE(zvtest::useStandInConverter(
@@ -291,11 +297,7 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
 TEST_F(CloudWorkDocument, AConverterThatCrashesFallsBackAndTheNextDocumentIsShown)
 {
     QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("made.pdf"));
-    QFile made(pdf);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.write(zvtest::pdfDocument({QStringLiteral("一")}));
-    made.close();
+    const QString pdf = madePdf(folder, {QStringLiteral("一")});
     ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", "kill -9 $$")));
     serve(QStringLiteral("files/docs/crash.pptx"), zvtest::presentation({QStringLiteral("崩")}));
     auto* vc = open(QStringLiteral("files/docs/crash.pptx"), QStringLiteral("崩.pptx"));
@@ -335,11 +337,7 @@ TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverterAndTheNextDocumentFindsA
 {
     // A converter that never finishes the presentation, with a child of its own as the suite has.
     QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("made.pdf"));
-    QFile made(pdf);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.write(zvtest::pdfDocument({QStringLiteral("一")}));
-    made.close();
+    const QString pdf = madePdf(folder, {QStringLiteral("一")});
     ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", "sleep 300 & wait")));
 
     serve(QStringLiteral("files/docs/slow.pptx"), zvtest::presentation({QStringLiteral("慢")}));
