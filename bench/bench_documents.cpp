@@ -1,11 +1,17 @@
-// A presentation opened in the document view, from the tap to its first page painted: the first
-// open (downloaded from the local server, converted, shown) beside the converter's own command
-// line on the same file, and a second open, which the converted copy in the cache serves. The
-// smoke run opens a presentation of one slide once each way.
+// Documents opened in the document view, from the tap to the first page painted, beside
+// LibreOffice's own command line (soffice --convert-to pdf) on the same file:
+//  - the first open of the demo courseware with no converter started (the page starts it: its
+//    start, the download, the conversion and the first page), and the same with the converter
+//    started and ready beforehand (what starting it when a screen shows a document tile buys);
+//  - a second, different document with the converter warm and nothing cached;
+//  - a second open, which the cache of converted copies serves;
+//  - the converter's own memory: when ready, and its peak after 10 and after 50 documents.
+// The smoke run does each once on presentations of one slide.
 #include "BenchLocalServer.h"
 #include "BenchRun.h"
 #include "DevDemoMedia.h"
 #include "DevServer.h"
+#include "DocumentConverter.h"
 #include "NavigationController.h"
 #include "PdfView.h"
 #include "Sandbox.h"
@@ -23,12 +29,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 const QString kPath = QStringLiteral("files/res/lesson.ppt");
+const QString kOtherPath = QStringLiteral("files/res/other.ppt");
 
 QTemporaryDir& scratch()
 {
@@ -39,14 +47,24 @@ QTemporaryDir& scratch()
 // The courseware the teacher meets in the demo (lesson 7 听听,秋的声音, a presentation under its
 // ".ppt" name, as the local school serves it); a smoke run, and a build without the demo media,
 // take a one-slide presentation made on the spot.
+QByteArray courseware(int lesson, const QString& smokeTitle)
+{
+    QFile demo(dev::defaultMediaDir() + QStringLiteral("/files/res/%1/courseware.ppt").arg(lesson));
+    if (!BenchRun::smoke() && demo.open(QIODevice::ReadOnly))
+        return demo.readAll();
+    return zvtest::presentation({smokeTitle});
+}
+
 QByteArray lesson()
 {
-    static const QByteArray bytes = [] {
-        QFile demo(dev::defaultMediaDir() + QStringLiteral("/files/res/70008/courseware.ppt"));
-        if (!BenchRun::smoke() && demo.open(QIODevice::ReadOnly))
-            return demo.readAll();
-        return zvtest::presentation({QStringLiteral("秋天的雨")});
-    }();
+    static const QByteArray bytes = courseware(70008, QStringLiteral("秋天的雨"));
+    return bytes;
+}
+
+// Another lesson's courseware (4 古诗三首).
+QByteArray otherLesson()
+{
+    static const QByteArray bytes = courseware(70004, QStringLiteral("古诗三首"));
     return bytes;
 }
 
@@ -64,17 +82,17 @@ ui::NavigationController* stack()
 
 // Pushes the document view as a tap on a file does and runs the event loop until its first page
 // is painted; the time taken, or a negative one when it was not shown.
-double openToFirstPage()
+double openToFirstPage(const QString& path = kPath, const QByteArray& bytes = lesson())
 {
     dev::DevResponse response;
-    response.body = lesson();
+    response.body = bytes;
     response.contentType = "application/vnd.ms-powerpoint";
-    benchLocalServer().queueResponse(kPath, response);
+    benchLocalServer().queueResponse(path, response);
     ui::NavigationController* nav = stack();
     QElapsedTimer clock;
     clock.start();
     auto* page = new ZVCloudWorkWebViewController();
-    page->setUrlStr(ZVConfig::fileURL() + u'/' + kPath);
+    page->setUrlStr(ZVConfig::fileURL() + u'/' + path);
     page->setFileName(QStringLiteral("7 听听,秋的声音 教学课件.ppt"));
     bool painted = false;
     QObject::connect(page, &ZVCloudWorkWebViewController::documentStateChanged, page, [&] {
@@ -99,22 +117,137 @@ void forgetConversions()
     QDir(ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/pdf")).removeRecursively();
 }
 
-void BM_FirstOpenPresentation(benchmark::State& state)
+bool waitFor(const std::function<bool()>& done)
 {
-    benchLocalServer();
-    // The converter's profile is made once, by the first document the app ever converts (the
-    // smoke run, which times nothing, spares itself that conversion).
-    if (!BenchRun::smoke()) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+void endConverter()
+{
+    platform::DocumentConverter::end();
+    waitFor([] { return platform::DocumentConverter::runningProcessId() == 0; });
+}
+
+// The converter's memory in megabytes, as /proc says ("VmRSS", or "VmHWM" for its peak).
+double converterMegabytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(platform::DocumentConverter::runningProcessId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The converter's profile is made once, by the first document the app ever converts.
+void makeProfile()
+{
+    static const bool made = [] {
         forgetConversions();
         openToFirstPage();
-    }
+        return true;
+    }();
+    (void)made;
+}
+
+// `ready`: the converter started and loaded beforehand, as it would be had a screen that shows
+// a document tile started it; otherwise no converter runs when the page opens.
+void firstOpen(benchmark::State& state, bool ready)
+{
+    benchLocalServer();
+    makeProfile();
     for (auto _ : state) {
+        endConverter();
         forgetConversions();
+        if (ready) {
+            ZVCloudWorkWebViewController::converter().start();
+            if (!waitFor([] { return platform::DocumentConverter::isReady(); }))
+                state.SkipWithError("the converter did not start");
+            state.counters["converter_ready_MB"] = converterMegabytes("VmRSS");
+        }
         const double seconds = openToFirstPage();
         if (seconds < 0)
             state.SkipWithError("the presentation was not shown");
         state.SetIterationTime(std::max(seconds, 0.0));
     }
+}
+
+void BM_FirstOpenPresentation(benchmark::State& state) { firstOpen(state, false); }
+void BM_FirstOpenConverterReady(benchmark::State& state) { firstOpen(state, true); }
+
+// Another lesson's courseware after the first, with nothing cached: the converter is warm.
+void BM_SecondDocument(benchmark::State& state)
+{
+    benchLocalServer();
+    makeProfile();
+    forgetConversions();
+    openToFirstPage();
+    for (auto _ : state) {
+        forgetConversions();
+        const double seconds = openToFirstPage(kOtherPath, otherLesson());
+        if (seconds < 0)
+            state.SkipWithError("the presentation was not shown");
+        state.SetIterationTime(std::max(seconds, 0.0));
+    }
+}
+
+// The converter's peak memory over many different documents: every lesson's courseware and the
+// worksheet, converted one after another by one converter.
+void BM_ConverterMemory(benchmark::State& state)
+{
+    QStringList documents;
+    if (!BenchRun::smoke()) {
+        const QString media = dev::defaultMediaDir() + QStringLiteral("/files");
+        for (const QFileInfo& lesson : QDir(media + QStringLiteral("/res")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFileInfo::exists(lesson.filePath() + QStringLiteral("/courseware.ppt")))
+                documents.append(lesson.filePath() + QStringLiteral("/courseware.ppt"));
+        documents.append(media + QStringLiteral("/k9002b.docx"));
+    }
+    if (documents.isEmpty()) {
+        const QString made = scratch().filePath(QStringLiteral("one.pptx"));
+        QFile out(made);
+        out.open(QIODevice::WriteOnly);
+        out.write(zvtest::presentation({QStringLiteral("一")}));
+        documents.append(made);
+    }
+    const int total = BenchRun::size(50, 2);
+    const int early = BenchRun::size(10, 1);
+    const platform::DocumentConverter converter = ZVCloudWorkWebViewController::converter();
+    for (auto _ : state) {
+        endConverter();
+        int converted = 0;
+        // The converter is replaced now and then: the peak of all of them.
+        double peak = 0;
+        for (int i = 0; i < total; ++i) {
+            bool finished = false;
+            // Every document under a key of its own: none is served from the cache.
+            converter.convert(documents[i % documents.size()], QStringLiteral("memory %1 %2").arg(i).arg(QDateTime::currentMSecsSinceEpoch()),
+                              [&](const platform::DocumentConverter::Result& r) {
+                                  finished = true;
+                                  converted += r.outcome == platform::DocumentConverter::Outcome::Converted;
+                              });
+            // Read while it converts: a converter replaced after its last document takes its
+            // peak with it.
+            waitFor([&] {
+                peak = std::max(peak, converterMegabytes("VmHWM"));
+                return finished;
+            });
+            if (i + 1 == early)
+                state.counters["peak_MB_after_10"] = peak;
+        }
+        state.counters["peak_MB_after_50"] = peak;
+        state.counters["converted"] = converted;
+        if (converted != total)
+            state.SkipWithError("a document was not converted");
+    }
+    forgetConversions();
 }
 
 void BM_SecondOpenPresentation(benchmark::State& state)
@@ -130,12 +263,13 @@ void BM_SecondOpenPresentation(benchmark::State& state)
 }
 
 // The converter on the command line, on the same file, with a warm profile of its own.
-void BM_ConverterCommandLine(benchmark::State& state)
+void commandLine(benchmark::State& state, const QString& name, const QByteArray& bytes)
 {
-    const QString file = scratch().filePath(QStringLiteral("lesson.ppt"));
+    const QString file = scratch().filePath(name + QStringLiteral(".ppt"));
+    const QString made = scratch().filePath(QStringLiteral("cli/") + name + QStringLiteral(".pdf"));
     QFile out(file);
     out.open(QIODevice::WriteOnly);
-    out.write(lesson());
+    out.write(bytes);
     out.close();
     const QStringList args{QStringLiteral("-env:UserInstallation=file://") + scratch().filePath(QStringLiteral("cli-profile")),
                            QStringLiteral("--headless"),
@@ -147,13 +281,12 @@ void BM_ConverterCommandLine(benchmark::State& state)
     auto convert = [&] {
         QProcess soffice;
         soffice.start(QStringLiteral("soffice"), args);
-        return soffice.waitForFinished(120000) && soffice.exitCode() == 0
-            && QFile::exists(scratch().filePath(QStringLiteral("cli/lesson.pdf")));
+        return soffice.waitForFinished(120000) && soffice.exitCode() == 0 && QFile::exists(made);
     };
     if (!BenchRun::smoke())
         convert();
     for (auto _ : state) {
-        QFile::remove(scratch().filePath(QStringLiteral("cli/lesson.pdf")));
+        QFile::remove(made);
         QElapsedTimer clock;
         clock.start();
         if (!convert())
@@ -161,6 +294,9 @@ void BM_ConverterCommandLine(benchmark::State& state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
+
+void BM_ConverterCommandLine(benchmark::State& state) { commandLine(state, QStringLiteral("lesson"), lesson()); }
+void BM_ConverterCommandLineOther(benchmark::State& state) { commandLine(state, QStringLiteral("other"), otherLesson()); }
 
 } // namespace
 
@@ -178,7 +314,16 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(runs);
+    BenchRun::add("BM_FirstOpenConverterReady", BM_FirstOpenConverterReady)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(runs);
+    BenchRun::add("BM_SecondDocument", BM_SecondDocument)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(runs);
     BenchRun::add("BM_ConverterCommandLine", BM_ConverterCommandLine)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(runs);
+    BenchRun::add("BM_ConverterCommandLineOther", BM_ConverterCommandLineOther)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(runs);
@@ -186,10 +331,27 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(runs);
+    BenchRun::add("BM_ConverterMemory", BM_ConverterMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
     BenchRun::goal(
         "presentation, first open to first page / soffice command line",
         [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_FirstOpenPresentation", "BM_ConverterCommandLine"); },
-        1.3);
+        0.4);
+    BenchRun::goal(
+        "first open, converter ready beforehand / soffice (no goal)",
+        [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_FirstOpenConverterReady", "BM_ConverterCommandLine"); }, 0);
+    BenchRun::goal(
+        "second, different document, converter warm / soffice",
+        [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_SecondDocument", "BM_ConverterCommandLineOther"); }, 0.15);
+    BenchRun::goal(
+        "converter ready and idle (MB, no goal)",
+        [](const BenchRun::Results& r) { return BenchRun::counter(r, "BM_FirstOpenConverterReady", "converter_ready_MB"); }, 0);
+    BenchRun::goal(
+        "converter peak after 50 documents / after 10",
+        [](const BenchRun::Results& r) {
+            return BenchRun::counter(r, "BM_ConverterMemory", "peak_MB_after_50")
+                / std::max(1.0, BenchRun::counter(r, "BM_ConverterMemory", "peak_MB_after_10"));
+        },
+        1.2);
     BenchRun::goal(
         "presentation, second open to first page (s)",
         [](const BenchRun::Results& r) { return BenchRun::seconds(r, "BM_SecondOpenPresentation"); }, 0.1);

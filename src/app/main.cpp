@@ -16,11 +16,13 @@
 #include "ZVLoginViewController.h"
 #include "ZVModules.h"
 #include "ZVNotificationScreens.h"
+#include "ZVScreenRegistry.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
+#include <QUrl>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +62,31 @@ void probeFirstFrame(const AppDelegate& delegate)
         return stack && qobject_cast<ZVLoginViewController*>(stack->topViewController());
     }, qApp);
 }
+// ZARVO_OPEN_DOCUMENT=<address> opens that file in the document view over the first screen, as a
+// tap on an attachment does: a document looked at, or a test of the real program, without the
+// screens that lead to it.
+void openDocument(const AppDelegate& delegate)
+{
+    const QString address = qEnvironmentVariable("ZARVO_OPEN_DOCUMENT");
+    if (address.isEmpty())
+        return;
+    auto* wait = new QTimer(qApp);
+    QObject::connect(wait, &QTimer::timeout, wait, [wait, address, &delegate] {
+        ui::Window* w = delegate.window();
+        ui::ViewController* root = w ? w->rootViewController() : nullptr;
+        if (auto* home = qobject_cast<ui::SideMenuContainer*>(root))
+            root = home->contentViewController();
+        auto* stack = qobject_cast<ui::NavigationController*>(root);
+        if (!stack || delegate.view())
+            return;
+        wait->deleteLater();
+        ui::ViewController* page = ZVScreenRegistry::create(QStringLiteral("ZVCloudWorkWebViewController"));
+        page->setProperty("urlStr", address);
+        page->setProperty("fileName", QUrl(address).fileName());
+        stack->pushViewController(page, false);
+    });
+    wait->start(50);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,5 +112,6 @@ int main(int argc, char** argv)
     registerLearnScreens();
     AppDelegate delegate;
     probeFirstFrame(delegate);
+    openDocument(delegate);
     return platform::Application::main(&delegate);
 }

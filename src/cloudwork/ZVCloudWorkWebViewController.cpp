@@ -81,6 +81,7 @@ ui::Rect contentFrame()
 } // namespace
 
 const QString ZVCloudWorkWebViewController::kLoadingText = QStringLiteral("加载中...");
+const QString ZVCloudWorkWebViewController::kOpeningText = QStringLiteral("正在打开…");
 const QString ZVCloudWorkWebViewController::kUnsupportedText = QStringLiteral("此文件暂不支持预览");
 const QString ZVCloudWorkWebViewController::kCorruptText = QStringLiteral("文件已损坏,无法预览");
 const QString ZVCloudWorkWebViewController::kEmptyText = QStringLiteral("文件内容为空");
@@ -196,6 +197,9 @@ void ZVCloudWorkWebViewController::viewDidLoad()
         m_webView->loadRequest(m_urlRequest);
         return;
     }
+    // The converter starts while the document comes, if it is not running yet.
+    if (kind == Kind::Office && platform::DocumentConverter::isAvailable())
+        converter().start();
     downloadDocument(url, kind);
 }
 
@@ -253,9 +257,25 @@ void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
 
 // ---- Documents shown as pages ------------------------------------------------------------------
 
+QList<ui::View*> ZVCloudWorkWebViewController::addFileHeading()
+{
+    const double width = contentFrame().width();
+    auto* icon = new ui::ImageView(ui::Rect((width - 64) / 2, 90, 64, 64));
+    icon->setImageNamed(iconName(extension()));
+    view()->addSubview(icon);
+    ui::Label* name = addCentredLabel(m_fileName, 168, 44, 16, QStringLiteral("#333333"));
+    name->setNumberOfLines(2);
+    return {icon, name};
+}
+
 void ZVCloudWorkWebViewController::downloadDocument(const QUrl& url, Kind kind)
 {
     ZVHUD::showMessage(kLoadingText, view());
+    // A wait of seconds (a download, a conversion) says what it is for, so that it never looks
+    // like a page that hangs.
+    for (ui::View* shown : addFileHeading())
+        m_opening.append(shown);
+    m_opening.append(addCentredLabel(kOpeningText, 214, 20, 14, QStringLiteral("#666666")));
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
@@ -397,11 +417,8 @@ bool ZVCloudWorkWebViewController::showPdf(const QString& path)
 void ZVCloudWorkWebViewController::showNotShown(State state)
 {
     const double width = contentFrame().width();
-    auto* icon = new ui::ImageView(ui::Rect((width - 64) / 2, 90, 64, 64));
-    icon->setImageNamed(iconName(extension()));
-    view()->addSubview(icon);
-
-    addCentredLabel(m_fileName, 168, 44, 16, QStringLiteral("#333333"))->setNumberOfLines(2);
+    endOpening();
+    addFileHeading();
     if (m_size > 0)
         addCentredLabel(sizeText(m_size), 214, 20, 13, QStringLiteral("#999999"));
 
@@ -427,8 +444,17 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
         ZVHUD::showError(kFailedText, view());
 }
 
+void ZVCloudWorkWebViewController::endOpening()
+{
+    for (const QPointer<ui::View>& shown : std::as_const(m_opening))
+        if (shown)
+            shown->removeFromSuperview();
+    m_opening.clear();
+}
+
 void ZVCloudWorkWebViewController::finish(State state)
 {
+    endOpening();
     ZVHUD::hideHUDForView(view());
     m_state = state;
     emit documentStateChanged();

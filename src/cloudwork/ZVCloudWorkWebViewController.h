@@ -65,6 +65,8 @@ public:
     enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed };
     State state() const { return m_state; }
     static const QString kLoadingText;
+    // Under the file's name while the document is on its way (downloaded, converted).
+    static const QString kOpeningText;
     static const QString kUnsupportedText;
     static const QString kCorruptText;
     static const QString kEmptyText;
@@ -96,6 +98,9 @@ private:
     void showRefusedHost();
     ui::Label* addCentredLabel(const QString& text, double top, double height, double fontSize, const QString& colour);
     void showNotice(const QString& text, double top, const QString& colour);
+    // The file's icon and name, centred above what the page says of the document.
+    QList<ui::View*> addFileHeading();
+    void endOpening();
 
     void downloadDocument(const QUrl& url, Kind kind);
     void documentArrived(const QByteArray& bytes, Kind kind);
@@ -119,6 +124,7 @@ private:
     bool m_closed = false;
     QPointer<ui::PdfView> m_pdfView;
     QPointer<ui::Button> m_openElsewhere;
+    QList<QPointer<ui::View>> m_opening;
     QString m_localCopy;
     qint64 m_size = -1;
     std::shared_ptr<platform::DocumentConverter::Job> m_conversion;

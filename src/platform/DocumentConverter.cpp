@@ -1,33 +1,44 @@
 #include "DocumentConverter.h"
 
+#include "BoxedProcess.h"
 #include "Dispatch.h"
+#include "Module.h"
+#include "Scheduler.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
+#include <QtEndian>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// One conversion at a time: two converters on one profile would hand their work to each other,
-// and one at a time is what the machine can spare beside the app.
-std::mutex g_turn;
-
-// The profile's settings, written before its first start: macros never run (nor ask to), links to
+// The profile's settings, written before each start: macros never run (nor ask to), links to
 // other documents and pictures on the internet are not followed, every internet address goes to a
-// proxy that is not there, and the program never looks for updates.
+// proxy that is not there, and the program never looks for updates. The suite is also told that
+// it has met every version of itself, so that it does not take a first start after an upgrade for
+// a reason to run its drawing self-test, seconds of work for a window it never shows.
 const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3</value></prop></item>
@@ -40,32 +51,435 @@ const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetHTTPSProxyPort" oor:op="fuse"><value>9</value></prop></item>
 <item oor:path="/org.openoffice.Inet/Settings"><prop oor:name="ooInetNoProxy" oor:op="fuse"><value></value></prop></item>
 <item oor:path="/org.openoffice.Office.Jobs/Jobs/org.openoffice.Office.Jobs:Job['UpdateCheck']/Arguments"><prop oor:name="AutoCheckEnabled" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>999.0</value></prop></item>
 </oor:items>
 )";
 
-void endGroup(QProcess& process)
+QString g_installed;
+std::mutex g_installedMutex;
+
+// The folder of a LibreOffice installation's program (which LibreOfficeKit loads) when `program`
+// is its soffice, else an empty text.
+QString officeFolderOf(const QString& program)
 {
-    const qint64 pid = process.processId();
-    // The converter's launcher starts the program proper as its child: the whole group is ended.
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    process.waitForFinished(5000);
+    const QString folder = QFileInfo(QFileInfo(program).canonicalFilePath()).absolutePath();
+    for (const char* library : {"libmergedlo.so", "libsofficeapp.so"})
+        if (QFileInfo::exists(folder + u'/' + QLatin1String(library)))
+            return folder;
+    return {};
 }
 
+// The LibreOffice program folder the converter loads.
+QString officeFolder()
+{
+    const QString set = qEnvironmentVariable("ZARVO_OFFICE_CONVERTER");
+    return officeFolderOf(set.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("soffice")) : set);
+}
+
+quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
+quint64 u64(const char* p) { return qFromLittleEndian<quint64>(p); }
+
 } // namespace
+
+// The converter process and the thread that starts it, talks to it and ends it: one for the
+// whole app. The thread never ends before the app does, for the converter is killed when the
+// thread that started it ends.
+class ConverterService {
+public:
+    static ConverterService& shared()
+    {
+        // Never destroyed: its thread may be waiting when the app ends, and ending the
+        // converter is left to the app's end (below) and to the converter itself.
+        static ConverterService* service = new ConverterService();
+        return *service;
+    }
+
+    void start(const DocumentConverter& converter) { post(Task{Task::Start, converter, {}, {}, {}, {}, 0}); }
+    void convert(const DocumentConverter& converter, const QString& input, const QString& key,
+                 std::shared_ptr<DocumentConverter::Job> job, std::function<void(const DocumentConverter::Result&)> done)
+    {
+        post(Task{Task::Convert, converter, input, key, std::move(job), std::move(done), 0});
+    }
+    void end() { post(Task{Task::End, DocumentConverter(QString()), {}, {}, {}, {}, 0}); }
+    // The worker looks at what may have changed (a job cancelled).
+    void wake()
+    {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+    }
+    qint64 processId() const { return m_pid; }
+    bool isReady() const { return m_ready; }
+
+private:
+    struct Task {
+        enum Kind { Start, Convert, End, EndIfIdle } kind;
+        DocumentConverter converter;
+        QString input;
+        QString key;
+        std::shared_ptr<DocumentConverter::Job> job;
+        std::function<void(const DocumentConverter::Result&)> done;
+        quint64 generation;
+        DocumentConverter::Result result = {};
+    };
+
+    ConverterService() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        std::thread([this] { run(); }).detach();
+        // The app's end ends the converter at once: a quit (the application object goes), an
+        // exit; a crash or a kill ends it through the converter's own watch on the app.
+        qAddPostRoutine([] { shared().quit(); });
+        std::atexit([] { shared().quit(); });
+    }
+
+    void post(Task task)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+        }
+        wake();
+    }
+
+    void quit()
+    {
+        std::lock_guard lock(m_mutex);
+        m_quitting = true;
+        if (const qint64 pid = m_pid; pid > 0) {
+            ::kill(-pid_t(pid), SIGKILL);
+            ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+
+    void drainWake()
+    {
+        quint64 count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(m_wake, &count, sizeof count);
+    }
+
+    // Waits for the next task; meanwhile notes the converter saying it is ready, or ending.
+    Task next()
+    {
+        for (;;) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_tasks.empty()) {
+                    Task task = std::move(m_tasks.front());
+                    m_tasks.pop_front();
+                    return task;
+                }
+            }
+            QByteArray line;
+            switch (m_process.readLine(&line, -1, m_wake)) {
+            case BoxedProcess::Read::Woken:
+                drainWake();
+                break;
+            case BoxedProcess::Read::Line:
+                if (line == "ready")
+                    m_ready = true;
+                break;
+            case BoxedProcess::Read::Ended:
+                if (m_process.isStarted())
+                    stop();
+                else
+                    drainWakeBlocking();
+                break;
+            case BoxedProcess::Read::TimedOut:
+                break;
+            }
+        }
+    }
+
+    // Nothing runs to be watched: only the wake-up is waited for.
+    void drainWakeBlocking()
+    {
+        pollfd wake{m_wake, POLLIN, 0};
+        ::poll(&wake, 1, -1);
+        drainWake();
+    }
+
+    void run()
+    {
+        // Writing to a converter that has just ended must fail, not end the app.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        for (;;) {
+            Task task = next();
+            switch (task.kind) {
+            case Task::Start:
+                ++m_generation;
+                ensureStarted(task.converter);
+                break;
+            case Task::End:
+                stop();
+                break;
+            case Task::EndIfIdle:
+                if (task.generation == m_generation)
+                    stop();
+                continue;
+            case Task::Convert:
+                ++m_generation;
+                task.result = convert(task);
+                task.job->m_finished = true;
+                // Replaced before the next document comes: a new converter starts while this
+                // document is read.
+                if (m_process.isStarted() && m_documents >= task.converter.limits().documentsPerConverter)
+                    replace(task.converter);
+                break;
+            }
+            // The idle time starts again, and then the caller hears of its document.
+            const bool running = m_process.isStarted();
+            deliver([this, task = std::move(task), running, generation = m_generation] {
+                if (running)
+                    armIdleEnd(generation, task.converter.limits().idleSeconds);
+                if (task.done)
+                    task.done(task.result);
+            });
+        }
+    }
+
+    // Runs on the main thread, unless the app is ending.
+    void deliver(std::function<void()> fn)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_quitting && QCoreApplication::instance())
+            dispatch::main(std::move(fn));
+    }
+
+    // Main thread: the converter is ended when no document has come for `seconds`.
+    void armIdleEnd(quint64 generation, double seconds)
+    {
+        Scheduler& scheduler = Scheduler::shared();
+        if (m_idleTask)
+            scheduler.cancel(m_idleTask);
+        m_idleTask = scheduler.after(seconds, [this, generation] {
+            m_idleTask = 0;
+            post(Task{Task::EndIfIdle, DocumentConverter(QString()), {}, {}, {}, {}, generation});
+        });
+    }
+
+    bool ensureStarted(const DocumentConverter& converter, QString* error = nullptr)
+    {
+        const QString program = DocumentConverter::program();
+        if (m_process.isStarted() && m_folder == converter.folder() && m_program == program)
+            return true;
+        stop();
+        if (program.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("no converter");
+            return false;
+        }
+        converter.prepareProfile();
+        const QString folder = converter.folder();
+        // Its temporary files stay in its box, and what an earlier one left goes.
+        const QString temporary = folder + QStringLiteral("/tmp");
+        QDir(temporary).removeRecursively();
+        QDir().mkpath(temporary);
+        QDir().mkpath(folder + QStringLiteral("/work"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
+            environment.insert(QString::fromLatin1(proxy), QStringLiteral("http://127.0.0.1:9"));
+        environment.remove(QStringLiteral("no_proxy"));
+        environment.remove(QStringLiteral("NO_PROXY"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        BoxedProcess::Options options;
+        options.program = program;
+        options.arguments = {officeFolder(), QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString()};
+        options.environment = environment.toStringList();
+        options.workingDirectory = folder + QStringLiteral("/work");
+        options.dataBytes = converter.limits().memoryBytes;
+        QString why;
+        if (!m_process.start(options, &why)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        m_folder = folder;
+        m_program = program;
+        m_ready = false;
+        m_documents = 0;
+        setProcessId(m_process.processId());
+        return true;
+    }
+
+    void stop()
+    {
+        m_process.kill();
+        m_folder.clear();
+        m_ready = false;
+        setProcessId(0);
+    }
+
+    void setProcessId(qint64 pid)
+    {
+        // Under the lock: the app's end must not miss a converter just started.
+        std::lock_guard lock(m_mutex);
+        m_pid = pid;
+    }
+
+    bool quitting()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_quitting;
+    }
+
+    DocumentConverter::Result convert(const Task& task)
+    {
+        using Outcome = DocumentConverter::Outcome;
+        const DocumentConverter& converter = task.converter;
+        DocumentConverter::Job& job = *task.job;
+        DocumentConverter::Result refused;
+        if (converter.refuses(task.input, &refused))
+            return refused;
+        if (job.isCancelled())
+            return {Outcome::Cancelled, {}, {}};
+        // A hit made while this job waited for its turn.
+        if (const QString made = converter.cachedPdf(task.key); !made.isEmpty())
+            return {Outcome::Converted, made, {}};
+
+        // The document under a name of ours: nothing of the sender's name reaches the converter.
+        const QString work = converter.folder() + QStringLiteral("/work/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QDir().mkpath(work);
+        const QString document = work + QStringLiteral("/document.") + QFileInfo(task.input).suffix().toLower();
+        const QString made = work + QStringLiteral("/document.pdf");
+        struct Cleanup {
+            QString folder;
+            ~Cleanup() { QDir(folder).removeRecursively(); }
+        } cleanup{work};
+        if (!QFile::copy(task.input, document))
+            return {Outcome::Failed, {}, QStringLiteral("cannot copy the document")};
+
+        QString error;
+        if (!ensureStarted(converter, &error))
+            return {Outcome::Failed, {}, error};
+        if (!m_process.send("convert\t" + QFile::encodeName(document) + '\t' + QFile::encodeName(made))) {
+            stop();
+            return {Outcome::Failed, {}, QStringLiteral("the converter had ended")};
+        }
+        ++m_documents;
+        job.m_pid = m_process.processId();
+        struct Clear {
+            DocumentConverter::Job& job;
+            ~Clear() { job.m_pid = 0; }
+        } clear{job};
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(converter.limits().timeLimitMs);
+        for (;;) {
+            QByteArray line;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            switch (m_process.readLine(&line, int(std::max<qint64>(0, left)), m_wake)) {
+            case BoxedProcess::Read::Line:
+                if (line == "ready") {
+                    m_ready = true;
+                    continue;
+                }
+                return answered(converter, task.key, line, made);
+            case BoxedProcess::Read::Ended: {
+                stop();
+                // A converter that ends in the middle of a document is not started again for
+                // it: the next document starts a new one.
+                return {Outcome::Failed, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
+            }
+            case BoxedProcess::Read::TimedOut:
+                replace(converter);
+                return {Outcome::TimedOut, {}, {}};
+            case BoxedProcess::Read::Woken:
+                drainWake();
+                if (quitting()) {
+                    stop();
+                    return {Outcome::Cancelled, {}, {}};
+                }
+                if (job.isCancelled()) {
+                    replace(converter);
+                    return {Outcome::Cancelled, {}, {}};
+                }
+                continue;
+            }
+        }
+    }
+
+    // A converter ended in the middle of a document, by its time limit or a cancel, is replaced
+    // at once: the suite cannot be stopped inside a document, and the next document should not
+    // wait for a cold start.
+    void replace(const DocumentConverter& converter)
+    {
+        stop();
+        ensureStarted(converter);
+    }
+
+    DocumentConverter::Result answered(const DocumentConverter& converter, const QString& key, const QByteArray& line,
+                                       const QString& made)
+    {
+        using Outcome = DocumentConverter::Outcome;
+        const QString why = QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
+        if (line.startsWith("unreadable"))
+            return {Outcome::Unreadable, {}, why};
+        if (line != "done" || QFileInfo(made).size() <= 0)
+            return {Outcome::Failed, {}, line == "done" ? QStringLiteral("no PDF made") : why};
+        const QString kept = converter.cacheFile(key);
+        QDir().mkpath(QFileInfo(kept).absolutePath());
+        QFile::remove(kept);
+        if (!QFile::rename(made, kept))
+            return {Outcome::Failed, {}, QStringLiteral("cannot keep the PDF")};
+        DocumentConverter::trimFolder(QFileInfo(kept).absolutePath(), converter.limits().cacheBytes,
+                                      converter.limits().cacheFiles);
+        return {Outcome::Converted, kept, {}};
+    }
+
+    const int m_wake;
+    std::mutex m_mutex;
+    std::deque<Task> m_tasks; // guarded
+    bool m_quitting = false; // guarded
+    std::atomic<qint64> m_pid{0};
+    // The worker's own.
+    BoxedProcess m_process;
+    QString m_folder;
+    QString m_program;
+    std::atomic<bool> m_ready{false};
+    int m_documents = 0;
+    quint64 m_generation = 0;
+    // Main thread's own.
+    Scheduler::TaskId m_idleTask = 0;
+};
+
+void DocumentConverter::Job::cancel()
+{
+    m_cancelled = true;
+    ConverterService::shared().wake();
+}
 
 DocumentConverter::DocumentConverter(const QString& folder) : m_folder(folder) { }
 
 DocumentConverter::DocumentConverter(const QString& folder, const Limits& limits) : m_folder(folder), m_limits(limits) { }
+
+void DocumentConverter::installProgram(const QString& fileName)
+{
+    std::lock_guard lock(g_installedMutex);
+    g_installed = fileName;
+}
 
 QString DocumentConverter::program()
 {
     const QString set = qEnvironmentVariable("ZARVO_OFFICE_CONVERTER");
     if (set == u"none")
         return {};
-    if (!set.isEmpty())
-        return QFileInfo(set).isExecutable() ? set : QString();
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!set.isEmpty() && !QFileInfo(set).isExecutable())
+        return {};
+    if (!set.isEmpty() && officeFolderOf(set).isEmpty())
+        return set;
+    if (officeFolder().isEmpty())
+        return {};
+    QString installed;
+    {
+        std::lock_guard lock(g_installedMutex);
+        installed = g_installed;
+    }
+    if (installed.isEmpty())
+        return {};
+    const QString path = Module::moduleFolder() + u'/' + installed;
+    return QFileInfo(path).isExecutable() ? path : QString();
 }
 
 bool DocumentConverter::converts(const QString& extension)
@@ -108,118 +522,128 @@ void DocumentConverter::trimFolder(const QString& folder, qint64 bytes, int file
 
 void DocumentConverter::prepareProfile() const
 {
+    // Written anew each time: the suite rewrites the file itself, and a converter killed while
+    // it did so must not leave the next one without these settings.
     const QString user = m_folder + QStringLiteral("/profile/user");
-    const QString settings = user + QStringLiteral("/registrymodifications.xcu");
-    if (QFileInfo::exists(settings))
-        return;
     QDir().mkpath(user);
-    QFile file(settings);
-    if (file.open(QIODevice::WriteOnly))
+    QFile file(user + QStringLiteral("/registrymodifications.xcu"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(kProfileSettings);
 }
+
+qint64 DocumentConverter::unpackedSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 size = file.size();
+    // The end of the directory: 22 bytes and a comment of at most 65535 after it.
+    const qint64 tailStart = std::max<qint64>(0, size - 65557);
+    file.seek(tailStart);
+    const QByteArray tail = file.read(size - tailStart);
+    qsizetype end = tail.size() - 22;
+    while (end >= 0 && std::memcmp(tail.constData() + end, "PK\x05\x06", 4) != 0)
+        --end;
+    if (end < 0)
+        return -1;
+    const char* record = tail.constData() + end;
+    quint64 entries = u16(record + 10);
+    quint64 directorySize = u32(record + 12);
+    quint64 directoryStart = u32(record + 16);
+    // A large archive keeps these in its zip64 record, which a locator just before points to.
+    if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directoryStart == 0xFFFFFFFF) {
+        if (end < 20 || !tail.mid(end - 20, 4).startsWith("PK\x06\x07"))
+            return -1;
+        const quint64 at = u64(tail.constData() + end - 20 + 8);
+        if (at > quint64(size) - 56)
+            return -1;
+        file.seek(qint64(at));
+        const QByteArray zip64 = file.read(56);
+        if (zip64.size() < 56 || !zip64.startsWith("PK\x06\x06"))
+            return -1;
+        entries = u64(zip64.constData() + 32);
+        directorySize = u64(zip64.constData() + 40);
+        directoryStart = u64(zip64.constData() + 48);
+    }
+    if (directoryStart > quint64(size) || directorySize > quint64(size) - directoryStart)
+        return -1;
+    file.seek(qint64(directoryStart));
+    const QByteArray directory = file.read(qint64(directorySize));
+    if (quint64(directory.size()) != directorySize)
+        return -1;
+    quint64 total = 0;
+    qsizetype at = 0;
+    for (quint64 i = 0; i < entries; ++i) {
+        if (at + 46 > directory.size() || !directory.mid(at, 4).startsWith("PK\x01\x02"))
+            return -1;
+        const char* entry = directory.constData() + at;
+        quint64 unpacked = u32(entry + 24);
+        const qsizetype nameLength = u16(entry + 28);
+        const qsizetype extraLength = u16(entry + 30);
+        const qsizetype commentLength = u16(entry + 32);
+        if (at + 46 + nameLength + extraLength + commentLength > directory.size())
+            return -1;
+        if (unpacked == 0xFFFFFFFF) {
+            // The true size is the first field of the zip64 extra block.
+            const char* extra = entry + 46 + nameLength;
+            bool found = false;
+            for (qsizetype e = 0; e + 4 <= extraLength && !found;) {
+                const quint16 id = u16(extra + e);
+                const qsizetype length = u16(extra + e + 2);
+                if (id == 0x0001 && length >= 8 && e + 4 + length <= extraLength) {
+                    unpacked = u64(extra + e + 4);
+                    found = true;
+                }
+                e += 4 + length;
+            }
+            if (!found)
+                return -1;
+        }
+        // Saturates rather than wraps: a lie as large as the counter is still too large.
+        total = unpacked > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max() : total + unpacked;
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    return qint64(std::min<quint64>(total, quint64(std::numeric_limits<qint64>::max())));
+}
+
+bool DocumentConverter::refuses(const QString& inputPath, Result* result) const
+{
+    if (program().isEmpty()) {
+        *result = {Outcome::Missing, {}, QStringLiteral("no converter")};
+        return true;
+    }
+    const QFileInfo input(inputPath);
+    if (input.size() > m_limits.inputBytes) {
+        *result = {Outcome::TooLarge, {}, QStringLiteral("%1 bytes").arg(input.size())};
+        return true;
+    }
+    if (!converts(input.suffix())) {
+        *result = {Outcome::Failed, {}, QStringLiteral("not a document the converter takes")};
+        return true;
+    }
+    // A package that its own directory says unpacks to more than any document of its size
+    // would: a few hundred kilobytes can unpack to gigabytes.
+    if (const qint64 unpacked = unpackedSize(inputPath); unpacked > m_limits.unpackedBytes) {
+        *result = {Outcome::TooLarge, {}, QStringLiteral("unpacks to %1 bytes").arg(unpacked)};
+        return true;
+    }
+    return false;
+}
+
+void DocumentConverter::start() const { ConverterService::shared().start(*this); }
 
 std::shared_ptr<DocumentConverter::Job> DocumentConverter::convert(const QString& inputPath, const QString& key,
                                                                    std::function<void(const Result&)> done) const
 {
     auto job = std::make_shared<Job>();
-    const DocumentConverter self = *this;
-    dispatch::global([self, inputPath, key, job, done = std::move(done)] {
-        Result result = self.run(inputPath, key, *job);
-        job->m_finished = true;
-        dispatch::main([done, result = std::move(result)] {
-            if (done)
-                done(result);
-        });
-    });
+    ConverterService::shared().convert(*this, inputPath, key, job, std::move(done));
     return job;
 }
 
-DocumentConverter::Result DocumentConverter::run(const QString& inputPath, const QString& key, Job& job) const
-{
-    const QString converter = program();
-    if (converter.isEmpty())
-        return {Outcome::Missing, {}, QStringLiteral("no converter")};
-    const QFileInfo input(inputPath);
-    if (input.size() > m_limits.inputBytes)
-        return {Outcome::TooLarge, {}, QStringLiteral("%1 bytes").arg(input.size())};
-    const QString extension = input.suffix().toLower();
-    if (!converts(extension))
-        return {Outcome::Failed, {}, QStringLiteral("not a document the converter takes")};
+void DocumentConverter::end() { ConverterService::shared().end(); }
 
-    std::lock_guard turn(g_turn);
-    if (job.isCancelled())
-        return {Outcome::Cancelled, {}, {}};
-    // A hit made while this job waited for its turn.
-    if (const QString made = cachedPdf(key); !made.isEmpty())
-        return {Outcome::Converted, made, {}};
-    prepareProfile();
-    // The document under a name of ours: nothing of the sender's name reaches the command line.
-    const QString work = m_folder + QStringLiteral("/work/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QDir().mkpath(work + QStringLiteral("/out"));
-    const QString document = work + QStringLiteral("/document.") + extension;
-    struct Cleanup {
-        QString folder;
-        ~Cleanup() { QDir(folder).removeRecursively(); }
-    } cleanup{work};
-    if (!QFile::copy(inputPath, document))
-        return {Outcome::Failed, {}, QStringLiteral("cannot copy the document")};
+qint64 DocumentConverter::runningProcessId() { return ConverterService::shared().processId(); }
 
-    QProcess process;
-    process.setProgram(converter);
-    process.setArguments(
-        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_folder + QStringLiteral("/profile")).toString(),
-         QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
-         QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-         QStringLiteral("--outdir"), work + QStringLiteral("/out"), document});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
-        environment.insert(QString::fromLatin1(proxy), QStringLiteral("http://127.0.0.1:9"));
-    environment.remove(QStringLiteral("no_proxy"));
-    environment.remove(QStringLiteral("NO_PROXY"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(work);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so that the program it starts ends with it.
-    process.setChildProcessModifier([] { ::setsid(); });
-    process.start();
-    if (!process.waitForStarted(10000))
-        return {Outcome::Failed, {}, process.errorString()};
-    job.m_pid = process.processId();
-    QElapsedTimer clock;
-    clock.start();
-    Outcome ended = Outcome::Converted;
-    while (!process.waitForFinished(50)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (job.isCancelled())
-            ended = Outcome::Cancelled;
-        else if (clock.elapsed() > m_limits.timeLimitMs)
-            ended = Outcome::TimedOut;
-        else
-            continue;
-        endGroup(process);
-        break;
-    }
-    // Whatever the launcher left behind goes with it.
-    if (const qint64 pid = job.m_pid.exchange(0); pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    if (ended != Outcome::Converted)
-        return {ended, {}, {}};
-    const QString made = work + QStringLiteral("/out/document.pdf");
-    if (process.exitStatus() != QProcess::NormalExit || QFileInfo(made).size() <= 0) {
-        const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
-        // What LibreOffice says of a file none of its filters reads.
-        const bool unreadable = said.contains(QLatin1String("source file could not be loaded"));
-        return {unreadable ? Outcome::Unreadable : Outcome::Failed, {}, said};
-    }
-    const QString kept = cacheFile(key);
-    QDir().mkpath(QFileInfo(kept).absolutePath());
-    QFile::remove(kept);
-    if (!QFile::rename(made, kept))
-        return {Outcome::Failed, {}, QStringLiteral("cannot keep the PDF")};
-    trimFolder(QFileInfo(kept).absolutePath(), m_limits.cacheBytes, m_limits.cacheFiles);
-    return {Outcome::Converted, kept, {}};
-}
+bool DocumentConverter::isReady() { return ConverterService::shared().isReady(); }
 
 } // namespace platform

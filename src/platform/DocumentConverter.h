@@ -6,19 +6,27 @@
 
 namespace platform {
 
-// Office documents (presentations, text documents, spreadsheets) made into PDF by LibreOffice in
-// headless mode, on the background queue, one at a time.
+// Office documents (presentations, text documents, spreadsheets) made into PDF by LibreOffice.
+//
+// The suite is not loaded into this process: a converter program of its own holds it
+// (LibreOfficeKit) and takes one document after another over a pipe, so that a crash, hang or
+// leak of the suite never reaches the app. It is started when first needed (start() lets a
+// caller start it ahead of the document), kept for the next documents, and ended after some idle
+// minutes (on the Scheduler), and always with this process, however this process ends; after a
+// number of documents it is replaced, for the suite's memory grows with each. One document is
+// converted at a time, on a thread of the converter's own.
 //
 // The documents come from other people, so the converter runs boxed in: a profile folder of its
-// own (made once, so that later runs start warm) in which macros never run and every internet
-// address leads nowhere, the input under a name of ours in a folder of ours, a time limit, a size
-// limit on what it is given, and the whole process group ended when the job is cancelled or runs
-// out of time. What it made is kept in a capped cache by a key the caller gives (the document's
-// address and a hash of its content), so a second open needs no conversion.
+// own (written anew before each start) in which macros never run and every internet address
+// leads nowhere, the input under a name of ours in a folder of ours, a cap on the input's size, on
+// what a package unpacks to by its own directory and on the converter's memory, and a time limit,
+// past which the converter is ended and replaced. What it made is kept in a capped cache by a key
+// the caller gives (the document's address and a hash of its content), so a second open needs no
+// conversion.
 class DocumentConverter {
 public:
     // Unreadable: the converter could not read the document at all (damaged, or not what its name
-    // says); Failed: anything else that left no PDF.
+    // says); Failed: anything else that left no PDF, a converter that ended in the middle included.
     enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, TimedOut, Cancelled };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -29,22 +37,33 @@ public:
     struct Limits {
         int timeLimitMs = 60000;
         qint64 inputBytes = qint64(64) * 1024 * 1024;
+        // What a package (docx, pptx, xlsx, od*: a zip) may unpack to, by its own directory.
+        qint64 unpackedBytes = qint64(512) * 1024 * 1024;
+        // The converter's data (heap and private mappings): a package whose directory lies gets
+        // no further than this.
+        qint64 memoryBytes = qint64(1024) * 1024 * 1024;
+        // A converter that has had no document for this long is ended.
+        double idleSeconds = 180;
+        // The suite keeps some memory of every document it opened: after this many documents
+        // the converter is replaced by a new one, started at once.
+        int documentsPerConverter = 10;
         qint64 cacheBytes = qint64(256) * 1024 * 1024;
         int cacheFiles = 64;
     };
 
-    // A conversion under way: cancelling ends the converter's processes (at once if running,
-    // before it starts if waiting for its turn) and the result is Cancelled.
+    // A conversion under way: cancelling ends it (at once if running, before it starts if waiting
+    // for its turn) and the result is Cancelled.
     class Job {
     public:
-        void cancel() { m_cancelled = true; }
+        void cancel();
         bool isCancelled() const { return m_cancelled; }
-        // The converter's process (the leader of its group) while it runs, else 0.
+        // The converter's process while it works on this document, else 0.
         qint64 processId() const { return m_pid; }
         bool isFinished() const { return m_finished; }
 
     private:
         friend class DocumentConverter;
+        friend class ConverterService;
         std::atomic<bool> m_cancelled{false};
         std::atomic<qint64> m_pid{0};
         std::atomic<bool> m_finished{false};
@@ -54,8 +73,13 @@ public:
     explicit DocumentConverter(const QString& folder);
     DocumentConverter(const QString& folder, const Limits& limits);
 
-    // The converter program: the setting ZARVO_OFFICE_CONVERTER when set ("none" hides it, for
-    // tests of a machine without one), else soffice from the program path. Empty when missing.
+    // The program's own converter, a file of the module folder (Module::moduleFolder()); the
+    // program installs its name at start.
+    static void installProgram(const QString& fileName);
+    // The converter program that is started: the installed one, loading the LibreOffice whose
+    // soffice is on the program path or is named by the setting ZARVO_OFFICE_CONVERTER. Any other
+    // program that setting names is started in its place and spoken to alike (a stand-in); "none"
+    // hides the converter (tests of a machine without one). Empty when there is none.
     static QString program();
     static bool isAvailable() { return !program().isEmpty(); }
     // Whether a file of this extension (without the dot, any case) is one the converter takes.
@@ -64,20 +88,34 @@ public:
     // The cached PDF of the key, or an empty text. A hit counts as a use (the oldest go first).
     QString cachedPdf(const QString& key) const;
 
+    // Starts the converter now, unless it runs, so that it is ready when a document comes.
+    void start() const;
     // Converts the file (its extension tells the converter what it is). `done` runs on the main
     // thread, also when cancelled.
     std::shared_ptr<Job> convert(const QString& inputPath, const QString& key, std::function<void(const Result&)> done) const;
+    // Ends the converter now if it runs.
+    static void end();
+    // The converter's process while it runs, else 0.
+    static qint64 runningProcessId();
+    // Whether the running converter has said that it has loaded the office suite.
+    static bool isReady();
 
     QString folder() const { return m_folder; }
     const Limits& limits() const { return m_limits; }
 
+    // What the files of a zip archive unpack to in all, by the archive's own directory; -1 when
+    // the file has no directory that can be read (not a zip, or cut short).
+    static qint64 unpackedSize(const QString& path);
     // Keeps at most `files` files and `bytes` bytes in the folder, dropping the least recently
     // used (by modification time) first.
     static void trimFolder(const QString& folder, qint64 bytes, int files);
 
 private:
-    Result run(const QString& inputPath, const QString& key, Job& job) const;
+    friend class ConverterService;
+    // What may be refused before the converter is asked: a result, or nothing to say yet.
+    bool refuses(const QString& inputPath, Result* result) const;
     QString cacheFile(const QString& key) const;
+    // The profile's settings, written before each start of the converter.
     void prepareProfile() const;
 
     QString m_folder;

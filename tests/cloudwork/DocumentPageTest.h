@@ -2,6 +2,7 @@
 // What the tests of the document view share: its screen registered, a phone-sized window, and
 // files served by the in-process local server.
 #include "Application.h"
+#include "DocumentConverter.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "ZVCloudWorkScreens.h"
@@ -24,6 +25,9 @@ protected:
     {
         h.reset();
         ZVConfig::setFileHosts({});
+        // No converter of this test (a stand-in, or one on this test's folder) serves the next.
+        platform::DocumentConverter::end();
+        EXPECT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
         qunsetenv("ZARVO_OFFICE_CONVERTER");
         zvtest::ServerTest::TearDown();
     }

@@ -213,7 +213,7 @@ TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplic
 TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'Error: source file could not be loaded'\n"));
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'unreadable\tsource file could not be loaded'\n"));
     const QByteArray oldPresentation = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(512, '\0');
     serve(QStringLiteral("files/docs/old.ppt"), oldPresentation);
     auto* vc = open(QStringLiteral("files/docs/old.ppt"), QStringLiteral("旧课件.ppt"));
@@ -223,11 +223,122 @@ TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
     EXPECT_TRUE(vc->openElsewhereButton());
 }
 
-TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverter)
+// A PDF of those pages in the folder, for a stand-in converter to hand out as what it made.
+QString madePdf(const QTemporaryDir& folder, const QStringList& pages)
 {
-    // A converter that never finishes, with a child of its own as the real one has.
+    const QString path = folder.filePath(QStringLiteral("made.pdf"));
+    QFile made(path);
+    if (made.open(QIODevice::WriteOnly))
+        made.write(zvtest::pdfDocument(pages));
+    return path;
+}
+
+// A stand-in converter that copies the PDF for every document, except those the shell pattern
+// `odd` matches, for which it runs `then`.
+QByteArray standIn(const QString& pdf, const QByteArray& odd, const QByteArray& then)
+{
+    return "case \"$input\" in " + odd + ") " + then + "; continue;; esac\ncp '" + pdf.toUtf8() + "' \"$output\"\necho done\n";
+}
+
+TEST_F(CloudWorkDocument, WhileADocumentIsOpenedThePageSaysWhichAndThatItIsBeingOpened)
+{
     QTemporaryDir folder;
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "sleep 300 &\nwait\n"));
+    const QString pdf = madePdf(folder, {QStringLiteral("一"), QStringLiteral("二")});
+    // It waits until the test lets it go on.
+    const QString gate = folder.filePath(QStringLiteral("go"));
+    ASSERT_TRUE(zvtest::useStandInConverter(
+        folder.path(), standIn(pdf, "*.none", "true").prepend("while [ ! -e '" + gate.toUtf8() + "' ]; do sleep 0.05; done\n")));
+    serve(QStringLiteral("files/docs/wait.docx"), zvtest::textDocument({QStringLiteral("预习")}));
+    auto* vc = open(QStringLiteral("files/docs/wait.docx"), QStringLiteral("古诗三首 预习单.docx"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->conversion() && vc->conversion()->processId() > 0; }));
+    EXPECT_EQ(vc->state(), State::Loading);
+    EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kLoadingText);
+    ui::View* name = h->findViewWithText(QStringLiteral("古诗三首 预习单.docx"));
+    ui::View* opening = h->findViewWithText(ZVCloudWorkWebViewController::kOpeningText);
+    ASSERT_TRUE(name && opening);
+    EXPECT_TRUE(name->isVisible() && opening->isVisible());
+    EXPECT_GE(opening->frameInWindow().minY(), name->frameInWindow().maxY()) << "under the name";
+    EXPECT_NEAR(opening->frameInWindow().center().x, name->frameInWindow().center().x, 1);
+    h->screenshot(QStringLiteral("cloudwork_document_opening"));
+
+    QFile(gate).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(settled(vc));
+    ASSERT_EQ(vc->state(), State::Shown);
+    h->settle();
+    EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kOpeningText));
+    EXPECT_EQ(h->hudText(), QString());
+    EXPECT_EQ(vc->pdfView()->pageCount(), 2);
+}
+
+// The converter starts when the page opens, while the document is still on its way, and stays for
+// the next document.
+TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocument)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'failed\\tno'\n"));
+    platform::DocumentConverter::end();
+    ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
+    // The document never comes: the converter was started all the same.
+    auto* vc = open(QStringLiteral("files/docs/missing.pptx"), QStringLiteral("课件.pptx"));
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::Failed);
+    const qint64 started = platform::DocumentConverter::runningProcessId();
+    EXPECT_GT(started, 0);
+    h->tapBack(vc->navigationController());
+    h->settle();
+    serve(QStringLiteral("files/docs/next.pptx"), zvtest::presentation({QStringLiteral("下一个")}));
+    auto* next = open(QStringLiteral("files/docs/next.pptx"), QStringLiteral("下一个.pptx"));
+    ASSERT_TRUE(settled(next));
+    EXPECT_EQ(platform::DocumentConverter::runningProcessId(), started);
+}
+
+// A converter that crashes in the middle of a document: that page says the document is not shown
+// and offers the copy, and the next document starts a new converter and is shown.
+TEST_F(CloudWorkDocument, AConverterThatCrashesFallsBackAndTheNextDocumentIsShown)
+{
+    QTemporaryDir folder;
+    const QString pdf = madePdf(folder, {QStringLiteral("一")});
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", "kill -9 $$")));
+    serve(QStringLiteral("files/docs/crash.pptx"), zvtest::presentation({QStringLiteral("崩")}));
+    auto* vc = open(QStringLiteral("files/docs/crash.pptx"), QStringLiteral("崩.pptx"));
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::Unsupported);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+    EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kOpeningText));
+    EXPECT_TRUE(vc->openElsewhereButton());
+    h->tapBack(vc->navigationController());
+    h->settle();
+
+    serve(QStringLiteral("files/docs/after.docx"), zvtest::textDocument({QStringLiteral("之后")}));
+    auto* next = open(QStringLiteral("files/docs/after.docx"), QStringLiteral("之后.docx"));
+    ASSERT_TRUE(settled(next));
+    EXPECT_EQ(next->state(), State::Shown);
+}
+
+// A package whose own directory says it unpacks to gigabytes is refused before any converter sees
+// it: the app reads its directory, never its content.
+TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo \"$input\" >> ../asked\necho 'failed\\tno'\n"));
+    const QByteArray bomb = zvtest::presentation({QStringLiteral("炸")}, quint64(2) << 30);
+    serve(QStringLiteral("files/docs/bomb.pptx"), bomb);
+    auto* vc = open(QStringLiteral("files/docs/bomb.pptx"), QStringLiteral("课件.pptx"));
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::Unsupported);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+    ASSERT_TRUE(vc->conversion());
+    EXPECT_TRUE(vc->conversion()->isFinished());
+    EXPECT_FALSE(QFileInfo::exists(ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/asked")))
+        << "no converter was asked";
+}
+
+TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverterAndTheNextDocumentFindsANewOne)
+{
+    // A converter that never finishes the presentation, with a child of its own as the suite has.
+    QTemporaryDir folder;
+    const QString pdf = madePdf(folder, {QStringLiteral("一")});
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", "sleep 300 & wait")));
 
     serve(QStringLiteral("files/docs/slow.pptx"), zvtest::presentation({QStringLiteral("慢")}));
     auto* vc = open(QStringLiteral("files/docs/slow.pptx"), QStringLiteral("慢.pptx"));
@@ -241,6 +352,14 @@ TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverter)
     h->advance(1);
     ASSERT_TRUE(zvtest::waitUntil([&] { return job->isFinished(); }));
     EXPECT_TRUE(zvtest::waitUntil([&] { return ::kill(-group, 0) != 0; })) << "nothing of the converter is left running";
+    // Replaced at once, so that the next document does not wait for a cold start.
+    EXPECT_TRUE(zvtest::waitUntil([&] { return platform::DocumentConverter::runningProcessId() > 0; }));
+    EXPECT_NE(platform::DocumentConverter::runningProcessId(), group);
+
+    serve(QStringLiteral("files/docs/quick.docx"), zvtest::textDocument({QStringLiteral("快")}));
+    auto* next = open(QStringLiteral("files/docs/quick.docx"), QStringLiteral("快.docx"));
+    ASSERT_TRUE(settled(next));
+    EXPECT_EQ(next->state(), State::Shown);
 }
 
 } // namespace ZVCloudWorkDocumentTest

@@ -17,11 +17,17 @@
 namespace documenttest {
 
 using platform::DocumentConverter;
+using Outcome = DocumentConverter::Outcome;
 
 class Converter : public ::testing::Test {
 protected:
-    void TearDown() override { qunsetenv("ZARVO_OFFICE_CONVERTER"); }
-    // A stand-in for the converter program: the shell text runs with the real arguments.
+    void TearDown() override
+    {
+        DocumentConverter::end();
+        EXPECT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+        qunsetenv("ZARVO_OFFICE_CONVERTER");
+    }
+    // A stand-in for the converter program: the shell text runs for each request.
     void program(const QByteArray& body) { ASSERT_TRUE(zvtest::useStandInConverter(dir.path(), body)); }
     QString input(const QString& name, const QByteArray& bytes)
     {
@@ -41,14 +47,36 @@ protected:
         EXPECT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, 30000));
         return result.value_or(DocumentConverter::Result{});
     }
+    // Whether anything of the process group is left (a process being collected counts as gone).
+    static bool groupGone(pid_t group)
+    {
+        return zvtest::waitUntil([&] { return ::kill(-group, 0) != 0; });
+    }
+    static DocumentConverter::Limits limits(int timeLimitMs = 60000)
+    {
+        DocumentConverter::Limits l;
+        l.timeLimitMs = timeLimitMs;
+        return l;
+    }
     QTemporaryDir dir;
 };
 
-// The stand-in writes its arguments beside the PDF it makes where the real one would.
-const QByteArray kMakesPdf = "out=''; last=''; prev=''\n"
-                             "for a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                             "printf '%s\\n' \"$@\" > \"$out/../../../arguments\"\n"
-                             "printf '%%PDF-1.4 stand-in' > \"$out/document.pdf\"\n";
+// The stand-in writes what it was given (arguments, environment, memory cap, the request) beside
+// the PDF it makes, answers as the converter does, and says which process made it.
+const QByteArray kMakesPdf = "cd ..\n"
+                             "printf '%s\\n' \"$@\" > arguments\n"
+                             "env > environment\n"
+                             "ulimit -d > data-limit\n"
+                             "printf '%s\\n' \"$input\" >> requests\n"
+                             "printf '%%PDF-1.4 made by %s' $$ > \"$output\"\n"
+                             "cd work\n"
+                             "echo done\n";
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
 {
@@ -59,45 +87,110 @@ TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
     EXPECT_TRUE(converter.cachedPdf(QStringLiteral("a\n1")).isEmpty());
 
     const DocumentConverter::Result made = run(converter, document, QStringLiteral("a\n1"));
-    ASSERT_EQ(made.outcome, DocumentConverter::Outcome::Converted) << made.detail.toStdString();
+    ASSERT_EQ(made.outcome, Outcome::Converted) << made.detail.toStdString();
     EXPECT_EQ(converter.cachedPdf(QStringLiteral("a\n1")), made.pdfPath);
     EXPECT_TRUE(converter.cachedPdf(QStringLiteral("a\n2")).isEmpty()) << "another content is another document";
 
-    QFile arguments(folder + QStringLiteral("/arguments"));
-    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
-    const QStringList args = QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(args.contains(QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/profile")));
-    for (const char* flag : {"--headless", "--norestore", "--convert-to"})
-        EXPECT_TRUE(args.contains(QLatin1String(flag))) << flag;
+    const QStringList args = fileText(folder + QStringLiteral("/arguments")).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(args.isEmpty());
+    EXPECT_EQ(args.last(), QStringLiteral("file://") + folder + QStringLiteral("/profile"));
     // The document goes under a name of ours, so nothing of the sender's name is an option.
-    EXPECT_TRUE(args.last().endsWith(QStringLiteral("/document.pptx"))) << args.last().toStdString();
-    EXPECT_FALSE(args.join(u' ').contains(QStringLiteral("evil")));
-    QFile settings(folder + QStringLiteral("/profile/user/registrymodifications.xcu"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray profile = settings.readAll();
-    EXPECT_TRUE(profile.contains("DisableMacrosExecution\" oor:op=\"fuse\"><value>true"));
-    EXPECT_TRUE(profile.contains("ooInetHTTPProxyName"));
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/work")) && !QDir(folder + QStringLiteral("/work")).isEmpty())
-        << "the work folder is cleared";
+    const QString request = fileText(folder + QStringLiteral("/requests")).trimmed();
+    EXPECT_TRUE(request.endsWith(QStringLiteral("/document.pptx"))) << request.toStdString();
+    EXPECT_FALSE(request.contains(QStringLiteral("evil")));
+    // Its internet leads nowhere, its temporary files stay in its box, and its memory is capped.
+    const QString environment = fileText(folder + QStringLiteral("/environment"));
+    EXPECT_TRUE(environment.contains(QStringLiteral("\nhttp_proxy=http://127.0.0.1:9\n")));
+    EXPECT_TRUE(environment.contains(QStringLiteral("\nhttps_proxy=http://127.0.0.1:9\n")));
+    EXPECT_TRUE(environment.contains(QStringLiteral("\nTMPDIR=") + folder + QStringLiteral("/tmp\n")));
+    EXPECT_EQ(fileText(folder + QStringLiteral("/data-limit")).trimmed().toLongLong(), converter.limits().memoryBytes / 1024);
+    const QByteArray profile = fileText(folder + QStringLiteral("/profile/user/registrymodifications.xcu")).toUtf8();
+    for (const char* setting :
+         {"DisableMacrosExecution\" oor:op=\"fuse\"><value>true", "MacroSecurityLevel\" oor:op=\"fuse\"><value>3",
+          "BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true", "ooInetHTTPProxyName\" oor:op=\"fuse\"><value>127.0.0.1",
+          "AutoCheckEnabled\" oor:op=\"fuse\"><value>false"})
+        EXPECT_TRUE(profile.contains(setting)) << setting;
+    EXPECT_TRUE(QDir(folder + QStringLiteral("/work")).isEmpty()) << "the work folder is cleared";
+}
+
+// One converter takes document after document, and the next start writes the profile's settings
+// anew, whatever the suite made of the file meanwhile.
+TEST_F(Converter, IsKeptForTheNextDocumentsAndItsProfileIsWrittenAnewAtEachStart)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    std::shared_ptr<DocumentConverter::Job> first;
+    std::shared_ptr<DocumentConverter::Job> second;
+    ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QStringLiteral("a"), &first).outcome, Outcome::Converted);
+    const qint64 running = DocumentConverter::runningProcessId();
+    ASSERT_GT(running, 0);
+    const DocumentConverter::Result made = run(converter, input(QStringLiteral("b.xlsx"), "PK"), QStringLiteral("b"), &second);
+    ASSERT_EQ(made.outcome, Outcome::Converted);
+    EXPECT_EQ(DocumentConverter::runningProcessId(), running);
+    EXPECT_EQ(fileText(made.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(running));
+
+    const QString settings = folder + QStringLiteral("/profile/user/registrymodifications.xcu");
+    QFile damaged(settings);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<?xml");
+    damaged.close();
+    DocumentConverter::end();
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+    ASSERT_TRUE(groupGone(pid_t(running)));
+    converter.start();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return DocumentConverter::runningProcessId() > 0; }));
+    EXPECT_NE(DocumentConverter::runningProcessId(), running);
+    EXPECT_TRUE(fileText(settings).contains(QStringLiteral("DisableMacrosExecution")));
+}
+
+// The suite's memory grows a little with each document: after its share of documents a converter
+// is replaced at once by a new one, which the next document finds started.
+TEST_F(Converter, AfterItsShareOfDocumentsItIsReplacedAtOnce)
+{
+    program(kMakesPdf);
+    DocumentConverter::Limits share;
+    share.documentsPerConverter = 2;
+    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")), share);
+    qint64 first = 0;
+    for (const char* name : {"a.docx", "b.docx"}) {
+        const DocumentConverter::Result made = run(converter, input(QLatin1String(name), "PK"), QLatin1String(name));
+        ASSERT_EQ(made.outcome, Outcome::Converted);
+        first = first ? first : DocumentConverter::runningProcessId();
+        EXPECT_EQ(fileText(made.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(first));
+    }
+    EXPECT_TRUE(groupGone(pid_t(first)));
+    const qint64 second = DocumentConverter::runningProcessId();
+    EXPECT_GT(second, 0) << "the next one is started before the next document comes";
+    const DocumentConverter::Result third = run(converter, input(QStringLiteral("c.docx"), "PK"), QStringLiteral("c"));
+    EXPECT_EQ(fileText(third.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(second));
 }
 
 TEST_F(Converter, SaysWhyNothingWasMade)
 {
     const QString folder = dir.filePath(QStringLiteral("cache"));
-    DocumentConverter::Limits limits;
-    limits.inputBytes = 10;
-    const DocumentConverter converter(folder, limits);
+    DocumentConverter::Limits small;
+    small.inputBytes = 2000;
+    small.unpackedBytes = 100000;
+    const DocumentConverter converter(folder, small);
     struct Case {
         const char* why;
         QByteArray program; // empty: the converter is hidden
+        QString name;
         QByteArray bytes;
-        DocumentConverter::Outcome outcome;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"no converter", {}, "PK", DocumentConverter::Outcome::Missing},
-        {"too large", kMakesPdf, "PK345678901", DocumentConverter::Outcome::TooLarge},
-        {"made nothing", "exit 1\n", "PK", DocumentConverter::Outcome::Failed},
-        {"could not read it", "echo 'Error: source file could not be loaded'\n", "PK", DocumentConverter::Outcome::Unreadable},
+        {"no converter", {}, QStringLiteral("a.docx"), "PK", Outcome::Missing},
+        {"too large", kMakesPdf, QStringLiteral("a.docx"), QByteArray(2001, 'x'), Outcome::TooLarge},
+        {"a package that says it unpacks to far more than it may", kMakesPdf, QStringLiteral("a.pptx"),
+         zvtest::presentation({QStringLiteral("大")}, 100001), Outcome::TooLarge},
+        {"one that says so in its zip64 block", kMakesPdf, QStringLiteral("a.pptx"),
+         zvtest::presentation({QStringLiteral("大")}, quint64(5) << 30), Outcome::TooLarge},
+        {"made nothing", "echo 'failed\tno filter'\n", QStringLiteral("a.docx"), "PK", Outcome::Failed},
+        {"could not read it", "echo 'unreadable\tsource file could not be loaded'\n", QStringLiteral("a.docx"), "PK",
+         Outcome::Unreadable},
+        {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -106,30 +199,148 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         else
             program(c.program);
         EXPECT_EQ(DocumentConverter::isAvailable(), !c.program.isEmpty());
-        EXPECT_EQ(run(converter, input(QStringLiteral("a.docx"), c.bytes), QStringLiteral("k")).outcome, c.outcome);
+        std::shared_ptr<DocumentConverter::Job> job;
+        EXPECT_EQ(run(converter, input(c.name, c.bytes), QStringLiteral("k"), &job).outcome, c.outcome);
         EXPECT_TRUE(converter.cachedPdf(QStringLiteral("k")).isEmpty());
+        if (c.outcome == Outcome::TooLarge) {
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/requests"))) << "the converter was never asked";
+        }
     }
 }
 
-// A converter that does not finish in its time is ended with everything it started.
-TEST_F(Converter, OneThatRunsOutOfTimeIsEndedWithItsChildren)
+// What a package's directory says it unpacks to: the sum of what it says of each file.
+TEST_F(Converter, ReadsWhatAPackageUnpacksToFromItsDirectory)
+{
+    const QByteArray parts
+        = zvtest::storedZip({{QStringLiteral("a.xml"), QByteArray(300, 'a')}, {QStringLiteral("b.xml"), "bb"}});
+    const QByteArray slides = zvtest::presentation({QStringLiteral("一")});
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qint64 unpacked;
+    };
+    const Case cases[] = {
+        {"two stored parts", parts, 302},
+        {"a commented archive", parts.left(parts.size() - 2) + QByteArray("\x05\x00hello", 7), 302},
+        {"a part said to be 3 GB",
+         zvtest::storedZip({{QStringLiteral("a.xml"), "a"}}, {{QStringLiteral("a.xml"), quint64(3) << 30}}), qint64(3) << 30},
+        {"a part said to be 6 GB (zip64)",
+         zvtest::storedZip({{QStringLiteral("a.xml"), "a"}, {QStringLiteral("b.xml"), "b"}},
+                           {{QStringLiteral("b.xml"), quint64(6) << 30}}),
+         (qint64(6) << 30) + 1},
+        {"not a zip", "<html>", -1},
+        {"cut short", slides.left(slides.size() - 30), -1},
+        {"empty", QByteArray(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DocumentConverter::unpackedSize(input(QStringLiteral("p.zip"), c.bytes)), c.unpacked);
+    }
+}
+
+// A converter that does not finish in its time is ended with everything it started, and replaced
+// at once, so that the next document does not wait for a cold start.
+TEST_F(Converter, OneThatRunsOutOfTimeIsEndedWithItsChildrenAndReplaced)
 {
     program("sleep 300 &\nwait\n");
-    DocumentConverter::Limits limits;
-    limits.timeLimitMs = 200;
-    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")), limits);
+    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")), limits(300));
     std::shared_ptr<DocumentConverter::Job> job;
-    pid_t group = 0;
     std::optional<DocumentConverter::Result> result;
     job = converter.convert(input(QStringLiteral("a.xlsx"), "PK"), QStringLiteral("k"),
                             [&](const DocumentConverter::Result& r) { result = r; });
     ASSERT_TRUE(zvtest::waitUntil([&] { return job->processId() > 0 || result; }));
-    group = pid_t(job->processId());
-    ASSERT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, 30000));
-    EXPECT_EQ(result->outcome, DocumentConverter::Outcome::TimedOut);
+    const pid_t group = pid_t(job->processId());
     ASSERT_GT(group, 0);
-    // Killed processes take a moment to be gone.
-    EXPECT_TRUE(zvtest::waitUntil([&] { return ::kill(-group, 0) != 0; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_EQ(result->outcome, Outcome::TimedOut);
+    EXPECT_EQ(job->processId(), 0);
+    EXPECT_TRUE(groupGone(group)) << "nothing of it is left running";
+    EXPECT_GT(DocumentConverter::runningProcessId(), 0);
+    EXPECT_NE(DocumentConverter::runningProcessId(), group) << "a new one waits for the next document";
+}
+
+// A cancel ends the document at once: one under way ends its converter (which is replaced), one
+// waiting for its turn never reaches it.
+TEST_F(Converter, ACancelledDocumentEndsAtOnceAndTheNextOneConverts)
+{
+    program("case \"$input\" in *.xlsx) sleep 300 & wait; continue;; esac\n" + kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    std::optional<DocumentConverter::Result> slow;
+    std::optional<DocumentConverter::Result> waiting;
+    const auto job = converter.convert(input(QStringLiteral("slow.xlsx"), "PK"), QStringLiteral("slow"),
+                                       [&](const DocumentConverter::Result& r) { slow = r; });
+    const auto queued = converter.convert(input(QStringLiteral("queued.docx"), "PK"), QStringLiteral("queued"),
+                                          [&](const DocumentConverter::Result& r) { waiting = r; });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return job->processId() > 0; }));
+    const pid_t group = pid_t(job->processId());
+    queued->cancel();
+    job->cancel();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return slow.has_value() && waiting.has_value(); }));
+    EXPECT_EQ(slow->outcome, Outcome::Cancelled);
+    EXPECT_EQ(waiting->outcome, Outcome::Cancelled);
+    EXPECT_TRUE(groupGone(group));
+    EXPECT_FALSE(fileText(folder + QStringLiteral("/requests")).contains(QStringLiteral("docx")))
+        << "the waiting one was never sent";
+
+    const DocumentConverter::Result next = run(converter, input(QStringLiteral("next.docx"), "PK"), QStringLiteral("next"));
+    EXPECT_EQ(next.outcome, Outcome::Converted);
+}
+
+// A converter that ends by itself in the middle of a document (a crash of the suite) fails that
+// document only: the next one starts a new converter.
+TEST_F(Converter, AfterACrashTheNextDocumentStartsANewConverter)
+{
+    program("case \"$input\" in *.pptx) kill -9 $$;; esac\n" + kMakesPdf);
+    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")));
+    std::shared_ptr<DocumentConverter::Job> crashed;
+    const DocumentConverter::Result first = run(converter, input(QStringLiteral("a.pptx"), "PK"), QStringLiteral("a"), &crashed);
+    EXPECT_EQ(first.outcome, Outcome::Failed);
+    EXPECT_TRUE(first.detail.contains(QStringLiteral("signal 9"))) << first.detail.toStdString();
+    EXPECT_EQ(DocumentConverter::runningProcessId(), 0) << "not started again for nothing";
+    EXPECT_EQ(run(converter, input(QStringLiteral("b.docx"), "PK"), QStringLiteral("b")).outcome, Outcome::Converted);
+}
+
+// Its memory is capped: a converter that outgrows the cap fails its document, and the machine
+// does not feel it.
+TEST_F(Converter, OneThatOutgrowsItsMemoryCapIsStopped)
+{
+    // It doubles a text, noting each size reached, until it cannot.
+    program("case \"$input\" in *.pptx)\n"
+            "  awk 'BEGIN { s = \"x\"; while (1) { s = s s; print length(s) > \"../grown\"; close(\"../grown\") } }'\n"
+            "  echo \"failed\tout of memory\"; continue;;\n"
+            "esac\n"
+            + kMakesPdf);
+    DocumentConverter::Limits capped;
+    capped.memoryBytes = qint64(64) * 1024 * 1024;
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder, capped);
+    const DocumentConverter::Result grown = run(converter, input(QStringLiteral("a.pptx"), "PK"), QStringLiteral("a"));
+    EXPECT_EQ(grown.outcome, Outcome::Failed) << grown.detail.toStdString();
+    const qint64 reached = fileText(folder + QStringLiteral("/grown")).trimmed().toLongLong();
+    EXPECT_GT(reached, 1024 * 1024);
+    EXPECT_LT(reached, capped.memoryBytes);
+    EXPECT_EQ(run(converter, input(QStringLiteral("b.docx"), "PK"), QStringLiteral("b")).outcome, Outcome::Converted);
+}
+
+// A converter that has had nothing to do for its idle time is ended (on the Scheduler's clock).
+TEST_F(Converter, EndsAfterItsIdleTime)
+{
+    program(kMakesPdf);
+    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")));
+    ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QStringLiteral("a")).outcome, Outcome::Converted);
+    const qint64 running = DocumentConverter::runningProcessId();
+    ASSERT_GT(running, 0);
+    zvtest::advance(converter.limits().idleSeconds - 1);
+    zvtest::processEvents();
+    EXPECT_EQ(DocumentConverter::runningProcessId(), running) << "kept while it may still be wanted";
+    ASSERT_EQ(run(converter, input(QStringLiteral("b.docx"), "PK"), QStringLiteral("b")).outcome, Outcome::Converted);
+    zvtest::advance(converter.limits().idleSeconds - 1);
+    zvtest::processEvents();
+    EXPECT_EQ(DocumentConverter::runningProcessId(), running) << "a document starts its idle time again";
+    zvtest::advance(2);
+    EXPECT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+    EXPECT_TRUE(groupGone(pid_t(running)));
 }
 
 TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)

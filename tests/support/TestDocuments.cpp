@@ -68,7 +68,7 @@ QByteArray relationships(const QList<QPair<QByteArray, QByteArray>>& typeAndTarg
 
 } // namespace
 
-QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts)
+QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts, const QHash<QString, quint64>& claimed)
 {
     QByteArray out;
     QByteArray directory;
@@ -95,14 +95,24 @@ QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts)
         put16(directory, 0);
         put32(directory, 0);
         put32(directory, crc);
+        // A size of 4 GB or more is said in a zip64 block after the name, as zip64 archives do.
+        const quint64 unpacked = claimed.value(name, quint64(data.size()));
+        QByteArray extra;
+        if (unpacked >= 0xFFFFFFFFu) {
+            put16(extra, 0x0001);
+            put16(extra, 8);
+            put32(extra, quint32(unpacked & 0xFFFFFFFFu));
+            put32(extra, quint32(unpacked >> 32));
+        }
         put32(directory, quint32(data.size()));
-        put32(directory, quint32(data.size()));
+        put32(directory, extra.isEmpty() ? quint32(unpacked) : 0xFFFFFFFFu);
         put16(directory, quint32(file.size()));
-        put32(directory, 0); // extra and comment lengths
+        put16(directory, quint32(extra.size()));
+        put16(directory, 0); // comment length
         put32(directory, 0); // disk, internal attributes
         put32(directory, 0); // external attributes
         put32(directory, offset);
-        directory += file;
+        directory += file + extra;
     }
     const quint32 start = quint32(out.size());
     out += directory;
@@ -116,7 +126,7 @@ QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts)
     return out;
 }
 
-QByteArray presentation(const QStringList& titles)
+QByteArray presentation(const QStringList& titles, quint64 slideClaims)
 {
     const QByteArray ns = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
@@ -152,7 +162,10 @@ QByteArray presentation(const QStringList& titles)
              + "</p:sldIdLst><p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" "
                "cy=\"9144000\"/></p:presentation>"},
         {QStringLiteral("ppt/_rels/presentation.xml.rels"), relationships(slideRels)}};
-    return storedZip(parts + slides);
+    QHash<QString, quint64> claimed;
+    if (slideClaims > 0)
+        claimed.insert(QStringLiteral("ppt/slides/slide1.xml"), slideClaims);
+    return storedZip(parts + slides, claimed);
 }
 
 QByteArray textDocument(const QStringList& paragraphs)
@@ -235,9 +248,13 @@ QByteArray pdfDocument(const QStringList& pages)
 
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
 {
-    const QString path = folder + QStringLiteral("/soffice");
+    // A file of its own each time: a converter still running keeps reading its script, and is
+    // told apart from the next stand-in by its path.
+    static int made = 0;
+    const QString path = folder + QStringLiteral("/converter-%1").arg(++made);
     QFile script(path);
-    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\n" + shellBody) < 0)
+    if (!script.open(QIODevice::WriteOnly)
+        || script.write("#!/bin/sh\necho ready\nwhile IFS='\t' read -r what input output; do\n" + shellBody + "\ndone\n") < 0)
         return false;
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

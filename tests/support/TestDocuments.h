@@ -2,6 +2,7 @@
 // Small documents made where they are needed (tests, benchmarks): the office ones as what they
 // are, a zip of XML parts (stored, not compressed), which the converter reads like any other.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -9,10 +10,13 @@
 
 namespace zvtest {
 
-// A zip archive of the named parts, stored without compression.
-QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts);
+// A zip archive of the named parts, stored without compression. Its directory says that each
+// part unpacks to its own size, or to the size `claimed` gives for its name (what a package that
+// unpacks to gigabytes says of itself, without the test making them).
+QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts, const QHash<QString, quint64>& claimed = {});
 // A presentation (.pptx) of one slide per title: a dark band across the slide with the title in it.
-QByteArray presentation(const QStringList& titles);
+// With `slideClaims`, its directory says that the first slide unpacks to that many bytes.
+QByteArray presentation(const QStringList& titles, quint64 slideClaims = 0);
 // A text document (.docx) of the paragraphs, in large letters.
 QByteArray textDocument(const QStringList& paragraphs);
 // A spreadsheet (.xlsx) whose first column holds the texts, one a row, on a filled background.
@@ -20,9 +24,11 @@ QByteArray spreadsheet(const QStringList& rows);
 // A PDF of one page per text, each page with a dark band and the text in it.
 QByteArray pdfDocument(const QStringList& pages);
 
-// A stand-in for the office converter program in the folder, a shell script of that body run
-// with the real arguments, made the converter (ZARVO_OFFICE_CONVERTER) for the running test;
-// false when it cannot be written.
+// A stand-in for the office converter program in the folder, made the converter
+// (ZARVO_OFFICE_CONVERTER) for the running test: a shell script that says it is ready, then runs
+// the body for each request with the request's paths in $input and $output and answers with what
+// the body prints (the converter's answer to a PDF written to $output is "done"). False when it
+// cannot be written.
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
 
 } // namespace zvtest

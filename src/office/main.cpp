@@ -1,0 +1,129 @@
+// The office converter: loads LibreOffice once, through LibreOfficeKit, and then turns one
+// document after another into PDF as the app asks over the pipe of its standard input and output.
+//
+//   zarvo-office <LibreOffice program folder> <profile folder URL>
+//
+// It says "ready" once the suite is loaded. Each request is a line "convert<TAB>input<TAB>output"
+// (paths of the app's own work folder), answered by one line: "done", "unreadable<TAB>why" (no
+// filter could read the input) or "failed<TAB>why". It ends when the app closes the pipe or ends,
+// whatever it is doing then, and always with _exit: tearing the suite down can itself crash, and
+// there is nothing to save.
+#include <LibreOfficeKit/LibreOfficeKitInit.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The protocol's own descriptor: standard output itself is handed to standard error, so that
+// nothing the suite prints can be taken for an answer.
+int g_answers = -1;
+
+void say(std::string line)
+{
+    line += '\n';
+    const char* at = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(g_answers, at, left);
+        if (written <= 0)
+            _exit(0); // the app is gone
+        at += written;
+        left -= size_t(written);
+    }
+}
+
+// An error text on one line of the answer.
+std::string oneLine(const char* text)
+{
+    std::string out = text && *text ? text : "no reason given";
+    for (char& c : out)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return out;
+}
+
+// The app ending, by any road, ends the converter even in the middle of a document: the pipe's
+// far end closes (a quit, a crash, a kill), or the process is handed to another parent.
+void watchTheApp(pid_t app)
+{
+    std::thread([app] {
+        for (;;) {
+            pollfd input{STDIN_FILENO, 0, 0};
+            ::poll(&input, 1, 500);
+            if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) || ::getppid() != app)
+                _exit(0);
+        }
+    }).detach();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <LibreOffice program folder> <profile folder URL>\n", argv[0]);
+        return 2;
+    }
+    // Also set by the app before this program starts; said again in case it was started otherwise.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const pid_t app = ::getppid();
+    if (app == 1)
+        _exit(0);
+    watchTheApp(app);
+    g_answers = ::dup(STDOUT_FILENO);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+
+    LibreOfficeKit* office = lok_init_2(argv[1], argv[2]);
+    if (!office) {
+        say("failed\tthe office suite could not be loaded from " + oneLine(argv[1]));
+        _exit(1);
+    }
+    say("ready");
+
+    char* line = nullptr;
+    size_t capacity = 0;
+    while (::getline(&line, &capacity, stdin) > 0) {
+        std::string request(line);
+        if (!request.empty() && request.back() == '\n')
+            request.pop_back();
+        const size_t first = request.find('\t');
+        const size_t second = first == std::string::npos ? first : request.find('\t', first + 1);
+        if (request.compare(0, first, "convert") != 0 || second == std::string::npos) {
+            say("failed\tnot a request: " + oneLine(request.c_str()));
+            continue;
+        }
+        const std::string input = request.substr(first + 1, second - first - 1);
+        const std::string output = request.substr(second + 1);
+        // Batch: no dialog waits for an answer nobody gives. Macros never run, whatever the
+        // document asks, and the highest security level is said again for every document because
+        // loading otherwise sets the suite's default.
+        LibreOfficeKitDocument* document
+            = office->pClass->documentLoadWithOptions(office, input.c_str(), "Batch=true,MacroSecurityLevel=3");
+        if (!document) {
+            char* why = office->pClass->getError(office);
+            say("unreadable\t" + oneLine(why));
+            if (why)
+                office->pClass->freeError(why);
+            continue;
+        }
+        const bool saved = document->pClass->saveAs(document, output.c_str(), "pdf", nullptr);
+        std::string answer = "done";
+        if (!saved) {
+            char* why = office->pClass->getError(office);
+            answer = "failed\t" + oneLine(why);
+            if (why)
+                office->pClass->freeError(why);
+        }
+        document->pClass->destroy(document);
+        say(answer);
+    }
+    _exit(0);
+}

@@ -1,0 +1,96 @@
+// The office converter ends with the app however the app ends: the real program (build/src/app)
+// opens a presentation, which starts the converter, and is then ended as scripts/run ends it
+// (TERM) or killed outright, while the converter loads the office suite or is stuck in a document;
+// nothing of the converter may be left running.
+#include "TestDocuments.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppConverterTest : public zvtest::ServerTest {
+protected:
+    // The converter the app started, once it runs under that name: a process whose parent is the
+    // app; 0 until then.
+    static pid_t converterOf(qint64 app, const QByteArray& name)
+    {
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            // "pid (name) state ppid ...": the name may hold spaces, the last ')' ends it.
+            const qsizetype close = line.lastIndexOf(')');
+            const QList<QByteArray> after = line.mid(close + 2).split(' ');
+            if (line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1) == name && after.size() > 1
+                && after[1].toLongLong() == app)
+                return pid_t(entry.toInt());
+        }
+        return 0;
+    }
+    // Gone, or ended and waiting to be collected by whoever took it over.
+    static bool ended(pid_t pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    }
+};
+
+TEST_F(AppConverterTest, NoConverterIsLeftRunningAfterTheAppEnds)
+{
+    QTemporaryDir folder;
+    // A converter stuck in the document that neither reads its pipe nor starts anything.
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "exec sleep 300\n"));
+    const QByteArray stuck = qgetenv("ZARVO_OFFICE_CONVERTER");
+    qunsetenv("ZARVO_OFFICE_CONVERTER");
+    const struct {
+        const char* how;
+        int signal;
+        QByteArray converter; // empty: the app's own
+        QByteArray runs; // its process name once it is where the app is ended
+    } ends[] = {{"ended with TERM, as scripts/run ends it", SIGTERM, {}, "zarvo-office"},
+                {"killed", SIGKILL, {}, "zarvo-office"},
+                {"killed while the converter is stuck in a document", SIGKILL, stuck, "sleep"}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.how);
+        dev::DevResponse slides;
+        slides.body = zvtest::presentation({QStringLiteral("第一课")});
+        slides.contentType = "application/vnd.ms-powerpoint";
+        server().queueResponse(QStringLiteral("files/docs/lesson.pptx"), slides);
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* address : {"ZARVO_OPENAPI_URL", "ZARVO_UPLOAD_URL", "ZARVO_AVATAR_URL", "ZARVO_FILE_URL", "ZARVO_PUSH_URL"})
+            environment.insert(QString::fromLatin1(address), server().baseURL());
+        environment.insert(QStringLiteral("ZARVO_HOME"), home.path());
+        environment.insert(QStringLiteral("ZARVO_KEYCHAIN"), QStringLiteral("file"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ZARVO_OPEN_DOCUMENT"), server().baseURL() + QStringLiteral("/files/docs/lesson.pptx"));
+        environment.remove(QStringLiteral("ZARVO_OFFICE_CONVERTER"));
+        if (!end.converter.isEmpty())
+            environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), QString::fromUtf8(end.converter));
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(ZARVO_APP), {});
+        ASSERT_TRUE(app.waitForStarted());
+        pid_t converter = 0;
+        // Ended while the converter still loads the office suite, when it reads no request.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return (converter = converterOf(app.processId(), end.runs)) > 0; }, 60000));
+        ::kill(pid_t(app.processId()), end.signal);
+        ASSERT_TRUE(app.waitForFinished(30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return ended(converter); }, 10000)) << "the converter outlived the app";
+        if (!ended(converter))
+            ::kill(converter, SIGKILL);
+    }
+}
+
+} // namespace
