@@ -1,7 +1,8 @@
 // A presentation opened in the document view, from the tap to its first page painted: the first
 // open (downloaded from the local server, converted, shown) beside the converter's own command
 // line on the same file, and a second open, which the converted copy in the cache serves. The
-// smoke run opens a presentation of one slide once each way.
+// smoke run opens a presentation of one slide once each way. And the app's memory opening a PDF
+// whose one page is 1 point wide and 14400 tall, read at the most zoom.
 #include "BenchLocalServer.h"
 #include "BenchRun.h"
 #include "DevDemoMedia.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,19 +65,20 @@ ui::NavigationController* stack()
 }
 
 // Pushes the document view as a tap on a file does and runs the event loop until its first page
-// is painted; the time taken, or a negative one when it was not shown.
-double openToFirstPage()
+// is painted, then lets `whileShown` read it; the time taken, or a negative one when it was not shown.
+double openToFirstPage(const QString& path = kPath, const QByteArray& body = lesson(),
+                       const std::function<void(ui::PdfView*)>& whileShown = {})
 {
     dev::DevResponse response;
-    response.body = lesson();
-    response.contentType = "application/vnd.ms-powerpoint";
-    benchLocalServer().queueResponse(kPath, response);
+    response.body = body;
+    response.contentType = "application/octet-stream";
+    benchLocalServer().queueResponse(path, response);
     ui::NavigationController* nav = stack();
     QElapsedTimer clock;
     clock.start();
     auto* page = new ZVCloudWorkWebViewController();
-    page->setUrlStr(ZVConfig::fileURL() + u'/' + kPath);
-    page->setFileName(QStringLiteral("7 听听,秋的声音 教学课件.ppt"));
+    page->setUrlStr(ZVConfig::fileURL() + u'/' + path);
+    page->setFileName(QFileInfo(path).fileName());
     bool painted = false;
     QObject::connect(page, &ZVCloudWorkWebViewController::documentStateChanged, page, [&] {
         if (page->pdfView())
@@ -89,6 +92,8 @@ double openToFirstPage()
            && page->state() != ZVCloudWorkWebViewController::State::Failed && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double seconds = painted ? double(clock.nsecsElapsed()) / 1e9 : -1;
+    if (painted && whileShown)
+        whileShown(page->pdfView());
     nav->popViewControllerAnimated(false);
     QCoreApplication::processEvents();
     return seconds;
@@ -126,6 +131,30 @@ void BM_SecondOpenPresentation(benchmark::State& state)
         if (seconds < 0)
             state.SkipWithError("the presentation was not shown");
         state.SetIterationTime(std::max(seconds, 0.0));
+    }
+}
+
+// A page of 1 × 14400 points (once drawn whole at the window's width: past 9 GB), opened, zoomed
+// to the most and read down a few views, each painted: the peak of the app's memory above what it
+// used before the tap.
+void BM_TallPagePeakMemory(benchmark::State& state)
+{
+    benchLocalServer();
+    const QByteArray strip = zvtest::writtenPdf(1, {1, 14400}, "0 0 1 rg 0 0 1 14400 re f");
+    for (auto _ : state) {
+        const long before = BenchRun::statusKb("VmRSS:");
+        BenchRun::resetPeakMemory();
+        const double seconds = openToFirstPage(QStringLiteral("files/docs/strip.pdf"), strip, [](ui::PdfView* pdf) {
+            pdf->setZoomScale(ui::PdfView::kMaxZoom);
+            for (int view = 0; view < BenchRun::size(20, 3); ++view) {
+                pdf->setContentOffset({pdf->contentOffset().x, pdf->contentOffset().y + pdf->height()});
+                pdf->repaint();
+            }
+        });
+        if (seconds < 0)
+            state.SkipWithError("the page was not shown");
+        state.SetIterationTime(std::max(seconds, 0.0));
+        state.counters["peak_above_kb"] = double(BenchRun::statusKb("VmHWM:") - before);
     }
 }
 
@@ -190,8 +219,12 @@ int main(int argc, char** argv)
         "presentation, first open to first page / soffice command line",
         [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_FirstOpenPresentation", "BM_ConverterCommandLine"); },
         1.3);
+    BenchRun::add("BM_TallPagePeakMemory", BM_TallPagePeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     BenchRun::goal(
         "presentation, second open to first page (s)",
         [](const BenchRun::Results& r) { return BenchRun::seconds(r, "BM_SecondOpenPresentation"); }, 0.1);
+    BenchRun::goal(
+        "page of 1 x 14400 pt opened at the most zoom, app's peak memory above before the tap (MB)",
+        [](const BenchRun::Results& r) { return BenchRun::counter(r, "BM_TallPagePeakMemory", "peak_above_kb") / 1024; }, 100);
     return BenchRun::run(argc, argv);
 }
