@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -136,6 +138,21 @@ double BenchRun::seconds(const Results& r, const std::string& benchmark)
 {
     const Result* b = find(r, benchmark);
     return b ? b->seconds : NAN;
+}
+
+long BenchRun::statusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+void BenchRun::resetPeakMemory()
+{
+    // Linux: writing 5 here sets the peak to the resident memory of the moment.
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double BenchRun::counter(const Results& r, const std::string& benchmark, const std::string& name)

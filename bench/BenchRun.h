@@ -42,6 +42,12 @@ public:
     static double seconds(const Results& r, const std::string& benchmark);
     static double counter(const Results& r, const std::string& benchmark, const std::string& name);
 
+    // A figure of this process's memory from /proc/self/status in kB ("VmRSS:", "VmHWM:" the
+    // peak); 0 when it cannot be read.
+    static long statusKb(const char* key);
+    // Starts the peak afresh from the memory in use now.
+    static void resetPeakMemory();
+
     // Runs what was registered; the exit status of the program.
     static int run(int argc, char** argv);
 };

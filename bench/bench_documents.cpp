@@ -6,7 +6,8 @@
 //  - a second, different document with the converter warm and nothing cached;
 //  - a second open, which the cache of converted copies serves;
 //  - the converter's own memory: when ready, and its peak after 10 and after 50 documents.
-// The smoke run does each once on presentations of one slide.
+// And the app's memory opening a PDF whose one page is 1 point wide and 14400 tall, read at the
+// most zoom. The smoke run does each once on presentations of one slide.
 #include "BenchLocalServer.h"
 #include "BenchRun.h"
 #include "DevDemoMedia.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -81,19 +83,20 @@ ui::NavigationController* stack()
 }
 
 // Pushes the document view as a tap on a file does and runs the event loop until its first page
-// is painted; the time taken, or a negative one when it was not shown.
-double openToFirstPage(const QString& path = kPath, const QByteArray& bytes = lesson())
+// is painted, then lets `whileShown` read it; the time taken, or a negative one when it was not shown.
+double openToFirstPage(const QString& path = kPath, const QByteArray& body = lesson(),
+                       const std::function<void(ui::PdfView*)>& whileShown = {})
 {
     dev::DevResponse response;
-    response.body = bytes;
-    response.contentType = "application/vnd.ms-powerpoint";
+    response.body = body;
+    response.contentType = path.endsWith(u".ppt") ? "application/vnd.ms-powerpoint" : "application/octet-stream";
     benchLocalServer().queueResponse(path, response);
     ui::NavigationController* nav = stack();
     QElapsedTimer clock;
     clock.start();
     auto* page = new ZVCloudWorkWebViewController();
     page->setUrlStr(ZVConfig::fileURL() + u'/' + path);
-    page->setFileName(QStringLiteral("7 听听,秋的声音 教学课件.ppt"));
+    page->setFileName(QFileInfo(path).fileName());
     bool painted = false;
     QObject::connect(page, &ZVCloudWorkWebViewController::documentStateChanged, page, [&] {
         if (page->pdfView())
@@ -107,6 +110,8 @@ double openToFirstPage(const QString& path = kPath, const QByteArray& bytes = le
            && page->state() != ZVCloudWorkWebViewController::State::Failed && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double seconds = painted ? double(clock.nsecsElapsed()) / 1e9 : -1;
+    if (painted && whileShown)
+        whileShown(page->pdfView());
     nav->popViewControllerAnimated(false);
     QCoreApplication::processEvents();
     return seconds;
@@ -262,6 +267,30 @@ void BM_SecondOpenPresentation(benchmark::State& state)
     }
 }
 
+// A page of 1 × 14400 points (once drawn whole at the window's width: past 9 GB), opened, zoomed
+// to the most and read down a few views, each painted: the peak of the app's memory above what it
+// used before the tap.
+void BM_TallPagePeakMemory(benchmark::State& state)
+{
+    benchLocalServer();
+    const QByteArray strip = zvtest::writtenPdf(1, {1, 14400}, "0 0 1 rg 0 0 1 14400 re f");
+    for (auto _ : state) {
+        const long before = BenchRun::statusKb("VmRSS:");
+        BenchRun::resetPeakMemory();
+        const double seconds = openToFirstPage(QStringLiteral("files/docs/strip.pdf"), strip, [](ui::PdfView* pdf) {
+            pdf->setZoomScale(ui::PdfView::kMaxZoom);
+            for (int view = 0; view < BenchRun::size(20, 3); ++view) {
+                pdf->setContentOffset({pdf->contentOffset().x, pdf->contentOffset().y + pdf->height()});
+                pdf->repaint();
+            }
+        });
+        if (seconds < 0)
+            state.SkipWithError("the page was not shown");
+        state.SetIterationTime(std::max(seconds, 0.0));
+        state.counters["peak_above_kb"] = double(BenchRun::statusKb("VmHWM:") - before);
+    }
+}
+
 // The converter on the command line, on the same file, with a warm profile of its own.
 void commandLine(benchmark::State& state, const QString& name, const QByteArray& bytes)
 {
@@ -352,8 +381,12 @@ int main(int argc, char** argv)
                 / std::max(1.0, BenchRun::counter(r, "BM_ConverterMemory", "peak_MB_after_10"));
         },
         1.2);
+    BenchRun::add("BM_TallPagePeakMemory", BM_TallPagePeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     BenchRun::goal(
         "presentation, second open to first page (s)",
         [](const BenchRun::Results& r) { return BenchRun::seconds(r, "BM_SecondOpenPresentation"); }, 0.1);
+    BenchRun::goal(
+        "page of 1 x 14400 pt opened at the most zoom, app's peak memory above before the tap (MB)",
+        [](const BenchRun::Results& r) { return BenchRun::counter(r, "BM_TallPagePeakMemory", "peak_above_kb") / 1024; }, 100);
     return BenchRun::run(argc, argv);
 }

@@ -45,17 +45,6 @@ double g_step = kFingerStep;
 // In a real window: frames are painted by Qt's own repaint of what changed, not rendered whole.
 bool g_window = false;
 
-long procStatusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 class TwoLabelCell : public ui::TableViewCell {
 public:
     TwoLabelCell()
@@ -230,7 +219,7 @@ QJsonObject scrollListView()
 int runList(const QString& which)
 {
     QJsonObject r = which == u"table" ? scrollTable() : scrollListView();
-    r.insert("peak_rss_kb", double(procStatusKb("VmHWM:")));
+    r.insert("peak_rss_kb", double(BenchRun::statusKb("VmHWM:")));
     std::puts(QJsonDocument(r).toJson(QJsonDocument::Compact).constData());
     return 0;
 }

@@ -106,6 +106,8 @@ void ZVCloudWorkWebViewController::stopWork()
     m_closed = true;
     if (m_conversion)
         m_conversion->cancel();
+    if (m_pdfLoading)
+        m_pdfLoading->cancel();
     if (m_download)
         m_download->abort();
 }
@@ -353,8 +355,8 @@ void ZVCloudWorkWebViewController::documentStored(const QByteArray& bytes, Kind 
     case Kind::Pdf:
         if (!looksLikePdf(bytes))
             showNotShown(State::Unsupported);
-        else if (!showPdf(m_localCopy))
-            showNotShown(State::Corrupt);
+        else
+            showPdf(m_localCopy, [this] { showNotShown(State::Corrupt); });
         return;
     case Kind::Office:
         if (!looksLikeZip(bytes) && !looksLikeOldOffice(bytes))
@@ -375,9 +377,11 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
 {
     const platform::DocumentConverter documents = converter();
     if (const QString cached = documents.cachedPdf(key); !cached.isEmpty()) {
-        if (showPdf(cached))
-            return;
-        QFile::remove(cached);
+        showPdf(cached, [this, key, cached] {
+            QFile::remove(cached);
+            convertDocument(key);
+        });
+        return;
     }
     if (!platform::DocumentConverter::isAvailable()) {
         showNotShown(State::Unsupported);
@@ -394,24 +398,30 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         }
         // What the converter made of it and the engine cannot read: the document was damaged.
-        if (!self->showPdf(result.pdfPath))
-            self->showNotShown(State::Corrupt);
+        self->showPdf(result.pdfPath, [self] { self->showNotShown(State::Corrupt); });
     });
 }
 
-bool ZVCloudWorkWebViewController::showPdf(const QString& path)
+void ZVCloudWorkWebViewController::showPdf(const QString& path, std::function<void()> unreadable)
 {
-    QString error;
-    std::shared_ptr<platform::PdfContent> content = platform::PdfDocument::open(path, &error);
-    if (!content) {
-        qWarning("document not shown: %s", qPrintable(error));
-        return false;
-    }
-    m_pdfView = new ui::PdfView(contentFrame());
-    view()->addSubview(m_pdfView);
-    m_pdfView->setDocument(std::move(content));
-    finish(State::Shown);
-    return true;
+    // Opened beside the page, however long the document: the page stays under the busy message
+    // and back works meanwhile.
+    QPointer<ZVCloudWorkWebViewController> self(this);
+    m_pdfLoading = platform::PdfDocument::load(
+        path, [self, unreadable](std::shared_ptr<platform::PdfContent> content, const QString& error) {
+            if (!self || self->m_closed)
+                return;
+            self->m_pdfLoading.reset();
+            if (!content) {
+                qWarning("document not shown: %s", qPrintable(error));
+                unreadable();
+                return;
+            }
+            self->m_pdfView = new ui::PdfView(contentFrame());
+            self->view()->addSubview(self->m_pdfView);
+            self->m_pdfView->setDocument(std::move(content));
+            self->finish(State::Shown);
+        });
 }
 
 void ZVCloudWorkWebViewController::showNotShown(State state)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -78,6 +79,9 @@ public:
     ui::Button* openElsewhereButton() const { return m_openElsewhere; }
     // The downloaded copy of a document shown as pages or offered to another application.
     QString localCopy() const { return m_localCopy; }
+    // The opening of the pages under way or done (nullptr before it starts, and once it has handed
+    // the document over).
+    std::shared_ptr<platform::PdfDocument::Loading> pdfLoading() const { return m_pdfLoading; }
     // The conversion under way or done (nullptr when none was needed).
     std::shared_ptr<platform::DocumentConverter::Job> conversion() const { return m_conversion; }
     // The converter of every document view, its folder in the app's caches.
@@ -107,7 +111,8 @@ private:
     // The copy is on the disk: the document is shown, converted or said to be unshowable.
     void documentStored(const QByteArray& bytes, Kind kind, const QByteArray& hash);
     void convertDocument(const QString& key);
-    bool showPdf(const QString& path);
+    // The document's pages, once opened; `unreadable` runs instead when the engine cannot read it.
+    void showPdf(const QString& path, std::function<void()> unreadable);
     void showNotShown(State state);
     void finish(State state);
     QString extension() const;
@@ -128,4 +133,5 @@ private:
     QString m_localCopy;
     qint64 m_size = -1;
     std::shared_ptr<platform::DocumentConverter::Job> m_conversion;
+    std::shared_ptr<platform::PdfDocument::Loading> m_pdfLoading;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 
 namespace {
 
@@ -9,12 +10,17 @@ class PdfEngineContent : public platform::PdfContent {
 public:
     int pageCount() const override { return m_document.pageCount(); }
     QSizeF pageSize(int page) const override { return m_document.pagePointSize(page); }
-    QImage render(int page, const QSize& pixels) override
+    QImage render(int page, const QSize& pagePixels, const QRect& area) override
     {
-        if (page < 0 || page >= m_document.pageCount() || pixels.isEmpty())
+        const QRect part = area.intersected(QRect(QPoint(0, 0), pagePixels));
+        if (page < 0 || page >= m_document.pageCount() || part.isEmpty())
             return {};
+        // Only the part is drawn, in an image of its size, however large the whole page is.
+        QPdfDocumentRenderOptions options;
+        options.setScaledSize(pagePixels);
+        options.setScaledClipRect(part);
         // The engine leaves what the page does not paint transparent; a page is white paper.
-        QImage drawn = m_document.render(page, pixels);
+        QImage drawn = m_document.render(page, part.size(), options);
         if (drawn.isNull())
             return {};
         QImage paper(drawn.size(), QImage::Format_RGB32);
@@ -25,6 +31,7 @@ public:
         }
         return paper;
     }
+    void moveToThread(QThread* thread) override { m_document.moveToThread(thread); }
 
     QPdfDocument m_document;
 };

@@ -490,8 +490,14 @@ void View::updateVisibility()
     if (QWidget* parent = parentWidget(); parent && !stale.isEmpty())
         repaintOpaqueBeneath(parent, stale, this);
     updateOpaque();
+    // The views below turn opaque or not with the effect, and are painted whole: Qt keeps what
+    // it took them to cover from before, and a view added in the first frames of a slide, when
+    // only its edge was on screen, was left unpainted there once the slide ended.
     if (hadEffect != (m_effect != nullptr))
-        forEachBelow(this, [](View* v) { v->updateOpaque(); });
+        forEachBelow(this, [](View* v) {
+            v->updateOpaque();
+            v->update();
+        });
     const bool passThrough = !m_interaction || (visible && !modelVisible);
     if (testAttribute(Qt::WA_TransparentForMouseEvents) != passThrough)
         setAttribute(Qt::WA_TransparentForMouseEvents, passThrough);

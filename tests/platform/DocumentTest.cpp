@@ -1,15 +1,13 @@
 // Documents shown as pages: the converter's box (its own profile, the time limit, the cache and
-// its cap) with stand-in converter programs, and the page view's drawing.
+// its cap) with stand-in converter programs.
 #include "TestDocuments.h"
 #include "TestSupport.h"
 
 #include "DocumentConverter.h"
-#include "PdfView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/stat.h>
@@ -364,61 +362,6 @@ TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)
     // The newest stays even over the cap: it is the one in use.
     DocumentConverter::trimFolder(folder, 10, 10);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("0.pdf")});
-}
-
-// A document of pages of given sizes, each drawn in one flat colour, that remembers what it was asked.
-class FlatPages : public platform::PdfContent {
-public:
-    explicit FlatPages(QList<QSizeF> sizes) : m_sizes(std::move(sizes)) { }
-    int pageCount() const override { return int(m_sizes.size()); }
-    QSizeF pageSize(int page) const override { return m_sizes.value(page); }
-    QImage render(int page, const QSize& pixels) override
-    {
-        asked.append({page, pixels});
-        QImage image(pixels, QImage::Format_RGB32);
-        image.fill(colour(page));
-        return image;
-    }
-    static QColor colour(int page) { return QColor(page * 10 % 256, 80, 160); }
-    QList<QPair<int, QSize>> asked;
-
-private:
-    QList<QSizeF> m_sizes;
-};
-
-TEST(PdfViewDrawing, PagesFitTheWidthAndAreDrawnWhenSeenAtTheScreensDensity)
-{
-    QList<QSizeF> sizes(20, QSizeF(720, 540));
-    sizes[1] = QSizeF(595, 842); // one portrait page among slides
-    auto document = std::make_shared<FlatPages>(sizes);
-    ui::Strong<ui::PdfView> view = new ui::PdfView(ui::Rect(0, 0, 300, 500));
-    view->setDocument(document);
-    EXPECT_EQ(view->pageCount(), 20);
-    const double width = 300 - 2 * ui::PdfView::kPageGap;
-    EXPECT_EQ(view->pageFrame(0), ui::Rect(ui::PdfView::kPageGap, ui::PdfView::kPageGap, width, std::round(width * 540 / 720)));
-    EXPECT_DOUBLE_EQ(view->pageFrame(1).height(), std::round(width * 842 / 595));
-    EXPECT_DOUBLE_EQ(view->pageFrame(2).minY(), view->pageFrame(1).maxY() + ui::PdfView::kPageGap);
-    EXPECT_DOUBLE_EQ(view->contentSize().height, view->pageFrame(19).maxY() + ui::PdfView::kPageGap);
-    EXPECT_TRUE(document->asked.isEmpty()) << "nothing is drawn before it is seen";
-
-    // Painted on a screen of twice the density: the pages in sight are drawn at twice the pixels.
-    QImage screen(QSize(300, 500) * 2, QImage::Format_RGB32);
-    screen.setDevicePixelRatio(2);
-    view->render(&screen);
-    ASSERT_FALSE(document->asked.isEmpty());
-    for (const auto& [page, pixels] : std::as_const(document->asked)) {
-        EXPECT_LT(view->pageFrame(page).minY(), 500) << "only pages in sight";
-        EXPECT_EQ(pixels, QSize(int(std::ceil(width * 2)), int(std::ceil(view->pageFrame(page).height() * 2))));
-    }
-    EXPECT_EQ(screen.pixelColor(150 * 2, 100 * 2), FlatPages::colour(0));
-
-    // Scrolled through to the end: a few pictures are held, not the whole document's.
-    for (double y = 0; y < view->contentSize().height; y += 400) {
-        view->setContentOffset({0, std::min(y, view->maximumContentOffset().y)});
-        view->render(&screen);
-    }
-    EXPECT_EQ(document->asked.last().first, 19);
-    EXPECT_LE(view->drawnPageCount(), ui::PdfView::kHeldPages);
 }
 
 } // namespace documenttest

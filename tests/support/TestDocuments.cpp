@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <array>
 
 namespace zvtest {
@@ -244,6 +245,39 @@ QByteArray pdfDocument(const QStringList& pages)
     }
     painter.end();
     return out;
+}
+
+QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content)
+{
+    // Objects 1 the catalogue, 2 the root of the page tree, 3 the content; then the tree's
+    // branches of up to kLeaves pages each, every one followed by its pages.
+    constexpr int kLeaves = 250;
+    const int branches = (count + kLeaves - 1) / kLeaves;
+    QList<QByteArray> objects{"<</Type/Catalog/Pages 2 0 R>>", QByteArray(),
+                              "<</Length " + QByteArray::number(content.size()) + ">>stream\n" + content + "\nendstream"};
+    QByteArray rootKids;
+    for (int b = 0; b < branches; ++b) {
+        const int branch = int(objects.size()) + 1;
+        const int pages = std::min(kLeaves, count - b * kLeaves);
+        rootKids += QByteArray::number(branch) + " 0 R ";
+        QByteArray kids;
+        for (int p = 1; p <= pages; ++p)
+            kids += QByteArray::number(branch + p) + " 0 R ";
+        objects.append("<</Type/Pages/Parent 2 0 R/Count " + QByteArray::number(pages) + "/Kids[" + kids + "]>>");
+        for (int p = 0; p < pages; ++p)
+            objects.append("<</Type/Page/Parent " + QByteArray::number(branch) + " 0 R/Contents 3 0 R>>");
+    }
+    objects[1] = "<</Type/Pages/Count " + QByteArray::number(count) + "/MediaBox[0 0 " + QByteArray::number(points.width()) + ' '
+        + QByteArray::number(points.height()) + "]/Kids[" + rootKids + "]>>";
+    QByteArray out = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        xref += QByteArray::number(out.size()).rightJustified(10, '0') + " 00000 n \n";
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype start = out.size();
+    return out + xref + "trailer\n<</Size " + QByteArray::number(objects.size() + 1) + "/Root 1 0 R>>\nstartxref\n"
+        + QByteArray::number(start) + "\n%%EOF\n";
 }
 
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody)

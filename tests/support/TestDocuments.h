@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ QByteArray textDocument(const QStringList& paragraphs);
 QByteArray spreadsheet(const QStringList& rows);
 // A PDF of one page per text, each page with a dark band and the text in it.
 QByteArray pdfDocument(const QStringList& pages);
+// A PDF written out by hand: `count` pages of that size in points, all drawn by the one content
+// stream given (PDF operators), so that a document of many pages costs a few dozen bytes a page.
+QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content);
 
 // A stand-in for the office converter program in the folder, made the converter
 // (ZARVO_OFFICE_CONVERTER) for the running test: a shell script that says it is ready, then runs

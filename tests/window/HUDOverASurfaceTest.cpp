@@ -12,7 +12,7 @@
 
 namespace {
 
-using windowtest::RealWindow;
+using windowtest::OwnWindow;
 
 // Stripes of colours that are neither white nor red: the notice's text and icon are.
 class Picture : public QRasterWindow {
@@ -31,16 +31,13 @@ bool near(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2;
 }
 
-class HUDOverASurface : public RealWindow {
+class HUDOverASurface : public OwnWindow {
 protected:
     void SetUp() override
     {
-        RealWindow::SetUp();
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{320, 480});
-        useWindow(h->window());
+        OwnWindow::SetUp();
         auto* root = new ui::ViewController();
-        h->open(root);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window(), 5000));
+        openOwnWindow({320, 480}, root);
         root->view()->setBackgroundColor(QColor(250, 120, 40));
         auto* holder = new ui::View(ui::Rect{0, 64, 320, 360});
         root->view()->addSubview(holder);
@@ -51,13 +48,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(picture, 5000));
         settle();
     }
-    void TearDown() override
-    {
-        useWindow(nullptr);
-        h.reset();
-        RealWindow::TearDown();
-    }
-    std::unique_ptr<zvtest::ScreenHarness> h;
     Picture* picture = nullptr;
 };
 

@@ -234,4 +234,28 @@ private:
     ui::Window* m_own = nullptr;
 };
 
+// The same with a window of the test's own (the harness's) in place of the app's.
+class OwnWindow : public RealWindow {
+protected:
+    // The window of that size, with the screen at its root; the navigation stack's when `stacked`.
+    void openOwnWindow(ui::Size size, ui::ViewController* root, bool stacked = false)
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(size);
+        useWindow(h->window());
+        if (stacked)
+            nav = h->openInNavigation(root);
+        else
+            h->open(root);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window(), 5000));
+    }
+    void TearDown() override
+    {
+        useWindow(nullptr);
+        h.reset();
+        RealWindow::TearDown();
+    }
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ui::NavigationController* nav = nullptr;
+};
+
 } // namespace windowtest

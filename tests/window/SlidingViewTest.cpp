@@ -2,23 +2,21 @@
 // a push's or a banner's way of moving) leaves nothing of itself behind, in any frame.
 #include "RealWindow.h"
 
+#include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "View.h"
 
 namespace {
 
-using windowtest::RealWindow;
+using windowtest::OwnWindow;
 
-class SlidingView : public RealWindow {
+class SlidingView : public OwnWindow {
 protected:
     void SetUp() override
     {
-        RealWindow::SetUp();
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{200, 160});
-        useWindow(h->window());
+        OwnWindow::SetUp();
         auto* root = new ui::ViewController();
-        h->open(root);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(h->window(), 5000));
+        openOwnWindow({200, 160}, root);
         // Opaque rows inside an opaque holder, as a list's cells lie in a screen.
         auto* holder = new ui::View(ui::Rect{0, 0, 200, 160});
         holder->setBackgroundColor(Qt::white);
@@ -33,12 +31,6 @@ protected:
         root->view()->addSubview(panel);
         settle();
     }
-    void TearDown() override
-    {
-        useWindow(nullptr);
-        h.reset();
-        RealWindow::TearDown();
-    }
     // Moves the panel in an animation, checking every frame on the way.
     void slide(double x, const QString& name)
     {
@@ -48,7 +40,6 @@ protected:
             expectFresh(QStringLiteral("%1, frame %2").arg(name).arg(frame));
         }
     }
-    std::unique_ptr<zvtest::ScreenHarness> h;
     ui::View* panel = nullptr;
 };
 
@@ -83,6 +74,34 @@ TEST_F(SlidingView, ARoundPictureUncoveredAColumnAtATimeKeepsItsSmoothEdge)
         settle();
     }
     expectFresh(QStringLiteral("uncovered"));
+}
+
+// A screen that gets its content while it slides in (a document that opens at once): whatever
+// moment of the slide it comes in, it is painted whole once the slide ends.
+class PushedScreen : public OwnWindow {
+protected:
+    void SetUp() override
+    {
+        OwnWindow::SetUp();
+        openOwnWindow({375, 667}, new ui::ViewController(), true);
+        settle();
+    }
+};
+
+TEST_F(PushedScreen, ContentAddedWhileItSlidesInIsPaintedWholeWhenTheSlideEnds)
+{
+    for (int frame = 1; frame <= 4; ++frame) {
+        auto* screen = new ui::ViewController();
+        nav->pushViewController(screen, true);
+        frames(frame / 60.0);
+        auto* content = new ui::View(screen->view()->bounds());
+        content->setBackgroundColor(QColor(0xe5, 0xe5, 0xe5));
+        screen->view()->addSubview(content);
+        frames(0.6);
+        expectFresh(QStringLiteral("content added at frame %1").arg(frame));
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 } // namespace
