@@ -27,6 +27,7 @@
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkTextView.h"
+#include "ZVError.h"
 
 #include <QRegularExpression>
 
@@ -357,6 +358,40 @@ TEST_F(SubmitWork, AHandInWhoseAnswerIsLostOnTheWayIsHandedInOnce)
     EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
 }
 
+// A hand-in with a photo whose answer never came: the student is told that trying again is
+// safe, and the next tap (the photo uploaded again under the same key) is the same request. The
+// teacher corrected the answer in between, and the correction stays.
+TEST_F(SubmitWork, AHandInWhoseAnswerNeverCameIsHandedInOnceOnTheNextTapAndKeepsItsCorrection)
+{
+    const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submissions");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+    open(QStringLiteral("1"));
+    addPhotos(1);
+    type(QStringLiteral("答案"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting() && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    EXPECT_EQ(nav->topViewController(), vc);
+    const QString correct = QStringLiteral(
+        "UPDATE submissions SET corrected = 1, correction = '很好' WHERE work_id = '9001' AND student_id = '20001'");
+    server().withState([&](dev::DevState& s) { EXPECT_EQ(dev::Sql::run(s, correct), 1); });
+    h->advance(2);
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }));
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+    EXPECT_EQ(handIns(), 2);
+    EXPECT_TRUE(server().lastRequest(path).repeated);
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    EXPECT_EQ(zvtest::rowCount(server(),
+                               QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'"
+                                              " AND corrected = 1 AND correction = '很好'")),
+              1);
+}
+
 TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
 {
     struct Case {
@@ -366,7 +401,7 @@ TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
     };
     const Case cases[] = {{false, QStringLiteral("作业已截止,不能再提交"), QStringLiteral("作业已截止,不能再提交")},
                           {false, QString(), QStringLiteral("提交失败")},
-                          {true, QString(), QStringLiteral("提交失败")}};
+                          {true, QString(), ZVError::unansweredChangeText()}};
     open(QStringLiteral("0"));
     type(QStringLiteral("答案"));
     int sent = 0;
