@@ -652,6 +652,28 @@ TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail; }));
 }
 
+// A score booster handed in with no homework detail below stays on screen with its button: a
+// second tap after the success hands in nothing again.
+TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTapped)
+{
+    vc = new ZVSubmitHomeWorkViewController();
+    vc->setWorkId(QStringLiteral("9004"));
+    vc->setWorkType(QStringLiteral("2"));
+    vc->setViewType(QStringLiteral("0"));
+    push(vc);
+    type(QStringLiteral("挑战完成"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+    EXPECT_EQ(nav->topViewController(), vc);
+    h->advance(2);
+    submit();
+    h->advance(2);
+    EXPECT_EQ(handIns(), 1);
+    EXPECT_TRUE(pendingReplies().isEmpty());
+}
+
 TEST(WorkTextView, ThePlaceholderComesBackOnlyWhenTheLastCharacterGoes)
 {
     struct Case {
