@@ -136,6 +136,19 @@ protected:
         h->settle();
     }
     void type(const QString& text) { h->typeText(vc->textView()->textView(), text); }
+    // The text answer of the demo's score booster, handed in with the challenge given.
+    void handInScoreBooster(const QString& challengeId)
+    {
+        vc = new ZVSubmitHomeWorkViewController();
+        vc->setWorkId(QStringLiteral("9004"));
+        vc->setWorkType(QStringLiteral("2"));
+        vc->setViewType(QStringLiteral("0"));
+        if (!challengeId.isNull())
+            vc->setChallengeId(challengeId);
+        push(vc);
+        type(QStringLiteral("挑战完成"));
+        submit();
+    }
 
     static inline QTemporaryDir* library = nullptr;
     ZVSubmitHomeWorkViewController* vc = nullptr;
@@ -639,14 +652,7 @@ TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge
     detail->setParam({{"workId", "9004"}, {"workType", "2"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
     push(detail);
     push(new ui::ViewController());
-    vc = new ZVSubmitHomeWorkViewController();
-    vc->setWorkId(QStringLiteral("9004"));
-    vc->setWorkType(QStringLiteral("2"));
-    vc->setViewType(QStringLiteral("0"));
-    vc->setChallengeId(QStringLiteral("c-1"));
-    push(vc);
-    type(QStringLiteral("挑战完成"));
-    submit();
+    handInScoreBooster(QStringLiteral("c-1"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }));
     EXPECT_EQ(handedIn().value("challengeId").toString(), u"c-1");
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail; }));
@@ -656,13 +662,7 @@ TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge
 // second tap after the success hands in nothing again.
 TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTapped)
 {
-    vc = new ZVSubmitHomeWorkViewController();
-    vc->setWorkId(QStringLiteral("9004"));
-    vc->setWorkType(QStringLiteral("2"));
-    vc->setViewType(QStringLiteral("0"));
-    push(vc);
-    type(QStringLiteral("挑战完成"));
-    submit();
+    handInScoreBooster(QString());
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && pendingReplies().isEmpty(); }));
     h->settle();
     EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
