@@ -2,15 +2,20 @@
 // demo school. A page of the student's list, of 作业管理 and of a completion detail should cost
 // about what the same page costs on the demo school: every page is an indexed query, never a
 // scan of whole tables. And the server at its door: 200 connections opened at the same moment
-// (a class signing in at once) are all answered, none turned away by a full listen queue.
+// (a class signing in at once) are all answered, none turned away by a full listen queue. And
+// one write as the app sends it, with the answer the school keeps for a repeat of it, and what
+// those answers take after 25,000 writes.
 #include "BenchRun.h"
 
 #include "DevServer.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVHttpTool.h"
 #include "model/DevDatabase.h"
 #include "model/DevHomeworkStore.h"
 #include "model/DevSchoolStore.h"
 
 #include <QCoreApplication>
+#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -205,6 +210,75 @@ void classAtTheDoor(benchmark::State& state, int port, int count)
         state.SkipWithError("no connection was answered");
 }
 
+// Form bodies of a teacher's comment, each in an envelope of its own, as the app posts them.
+std::vector<std::string> comments(dev::DevServer& school, int count)
+{
+    QString token;
+    school.withState([&](dev::DevState& s) { token = s.issueToken(QStringLiteral("10001")); });
+    std::vector<std::string> bodies;
+    for (int i = 0; i < count; ++i) {
+        ZVBaseHTTPParam p = ZVBaseHTTPParam::param();
+        p.addDictionary({{QStringLiteral("answerId"), QStringLiteral("5002")},
+                         {QStringLiteral("context"), QStringLiteral("写得好")},
+                         {QStringLiteral("userId"), QStringLiteral("10001")},
+                         {QStringLiteral("token"), token}});
+        bodies.push_back(ZVHttpTool::formBody(p.fields()).toStdString());
+    }
+    return bodies;
+}
+
+// Hands the bodies to the school as its listener does (no socket in between, whose delays
+// would hide the school's own work); how many it took.
+int64_t post(dev::DevServer& school, const std::vector<std::string>& bodies, size_t from, size_t count)
+{
+    int64_t taken = 0;
+    for (size_t i = from; i < from + count && i < bodies.size(); ++i) {
+        httplib::Request req;
+        req.method = "POST";
+        req.path = req.target = "/workManager/comment";
+        req.body = bodies[i];
+        req.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
+        httplib::Response res;
+        school.handlePost(req, res);
+        taken += res.status == 200 && res.body.find(R"("state":"1")") != std::string::npos;
+    }
+    return taken;
+}
+
+// One write: decrypted, checked, applied in its transaction with the answer kept for a repeat.
+void writes(benchmark::State& state, dev::DevServer& school, const std::vector<std::string>& bodies)
+{
+    int64_t taken = 0;
+    size_t next = 0;
+    for (auto _ : state)
+        taken += post(school, bodies, next++, 1);
+    state.counters["written"] = double(taken);
+    if (taken == 0 || next > bodies.size())
+        state.SkipWithError("the writes were not taken");
+}
+
+// What the kept answers take after so many writes: rows, and bytes of the table and its index.
+void keptAfter(benchmark::State& state, dev::DevServer& school, const std::vector<std::string>& bodies)
+{
+    int64_t taken = 0;
+    for (auto _ : state)
+        taken = post(school, bodies, 0, bodies.size());
+    qint64 rows = 0, bytes = 0;
+    school.withState([&](dev::DevState& s) {
+        rows = dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM answered_envelopes")).toLongLong();
+        bytes
+            = dev::Sql::scalar(
+                  s,
+                  QStringLiteral("SELECT SUM(pgsize) FROM dbstat WHERE name IN ('answered_envelopes', 'answered_envelopes_age')"))
+                  .toLongLong();
+    });
+    state.counters["written"] = double(taken);
+    state.counters["kept"] = double(rows);
+    state.counters["bytes"] = double(bytes);
+    if (taken != int64_t(bodies.size()) || rows < taken || bytes == 0)
+        state.SkipWithError("the writes were not all taken and kept");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -237,7 +311,22 @@ int main(int argc, char** argv)
         const double knocked = BenchRun::counter(r, "BM_ClassAtTheDoor", "connections");
         return knocked > 0 ? (knocked - BenchRun::counter(r, "BM_ClassAtTheDoor", "answered")) * 200 / knocked : 200;
     }, 0.5);
+    // Writes: each in an envelope of its own, so none is a repeat.
+    const int64_t writeCount = BenchRun::iterations(20000);
+    static const std::vector<std::string> writeBodies = comments(*door, int(writeCount));
+    BenchRun::add("BM_Write", [](benchmark::State& st) { writes(st, *door, writeBodies); })
+        ->Iterations(writeCount)
+        ->UseRealTime();
+    BenchRun::goal(
+        "a write, in microseconds", [](const BenchRun::Results& r) { return BenchRun::seconds(r, "BM_Write") * 1e6; }, 0);
+    static auto kept = std::make_unique<dev::DevServer>();
+    static const std::vector<std::string> keptBodies = comments(*kept, BenchRun::size(25000, 20));
+    BenchRun::add("BM_KeptAnswers", [](benchmark::State& st) { keptAfter(st, *kept, keptBodies); })->Iterations(1)->UseRealTime();
+    BenchRun::goal(
+        "kept answers after 25,000 writes, in KB",
+        [](const BenchRun::Results& r) { return BenchRun::counter(r, "BM_KeptAnswers", "bytes") / 1024; }, 0);
     const int status = BenchRun::run(argc, argv);
+    kept.reset();
     door.reset();
     big.server.reset();
     demo.server.reset();

@@ -206,7 +206,7 @@ void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool de
 {
     QPointer<ZVAddOrEditCourseAndTextbookVC> self(this);
     auto send = deleting ? &ZVCloudTeachRequestHTTPTool::deleteCourseAndTextbookWithParam : &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam;
-    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, send, keys, [self, deleting](ZVBaseHTTPResult&) {
+    ZVSetUpSupport::change(this, send, keys, [self, deleting](ZVBaseHTTPResult&) {
         ZVHUD::showSuccess(QStringLiteral("操作成功"), self->view());
         ZVSignIn::reloadSignedInUser();
         auto finish = [self] {

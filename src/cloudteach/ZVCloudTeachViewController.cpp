@@ -399,7 +399,7 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 

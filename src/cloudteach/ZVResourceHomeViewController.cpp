@@ -95,7 +95,7 @@ void registerUploadedResources(const std::shared_ptr<ResourceUploadJob>& job)
                 job->panel->removeFiles(uploadedFiles);
             resourceToast(job->screen, someFailed ? QStringLiteral("有文件上传失败") : QStringLiteral("上传成功"), someFailed);
         },
-        [job](const ZVError&) { resourceToast(job->screen, QStringLiteral("网络异常"), true); });
+        [job](const ZVError&) { resourceToast(job->screen, ZVError::unansweredChangeText(), true); });
 }
 
 ui::Label* resourceLabel(const ui::Rect& frame, double size, const char* colour, const QString& text)

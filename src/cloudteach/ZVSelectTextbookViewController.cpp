@@ -231,16 +231,16 @@ void ZVSelectTextbookViewController::didClickButtonForComplete()
 void ZVSelectTextbookViewController::addTeacherClass()
 {
     QPointer<ZVSelectTextbookViewController> self(this);
-    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, {{QStringLiteral("classId"), m_classId}},
-                                           [self](ZVBaseHTTPResult&) {
-                                               ZVHUD::showSuccess(QStringLiteral("新增班级成功"), self->view());
-                                               platform::dispatch::after(0.5, [self] {
-                                                   if (!self)
-                                                       return;
-                                                   if (self->m_selectDataBlock)
-                                                       self->m_selectDataBlock({});
-                                                   if (self->navigationController())
-                                                       self->navigationController()->popViewControllerAnimated(true);
-                                               });
-                                           });
+    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, {{QStringLiteral("classId"), m_classId}},
+                           [self](ZVBaseHTTPResult&) {
+                               ZVHUD::showSuccess(QStringLiteral("新增班级成功"), self->view());
+                               platform::dispatch::after(0.5, [self] {
+                                   if (!self)
+                                       return;
+                                   if (self->m_selectDataBlock)
+                                       self->m_selectDataBlock({});
+                                   if (self->navigationController())
+                                       self->navigationController()->popViewControllerAnimated(true);
+                               });
+                           });
 }

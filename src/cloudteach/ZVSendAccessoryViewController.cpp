@@ -949,7 +949,7 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
             self->m_publishing = false;
         });
 }

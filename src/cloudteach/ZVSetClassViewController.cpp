@@ -148,12 +148,12 @@ void ZVSetClassViewController::didClickButtonForDeleteClass(ui::Button* button)
 void ZVSetClassViewController::requestForDeleteTeacherClass()
 {
     QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
-                                           {{QStringLiteral("classId"), m_deleteClassIdStr}}, [self](ZVBaseHTTPResult&) {
-                                               ZVHUD::showSuccess(QStringLiteral("删除班级成功"), self->view());
-                                               ZVSignIn::reloadSignedInUser();
-                                               self->reloadLater();
-                                           });
+    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
+                           {{QStringLiteral("classId"), m_deleteClassIdStr}}, [self](ZVBaseHTTPResult&) {
+                               ZVHUD::showSuccess(QStringLiteral("删除班级成功"), self->view());
+                               ZVSignIn::reloadSignedInUser();
+                               self->reloadLater();
+                           });
 }
 
 void ZVSetClassViewController::reloadLater()
@@ -191,7 +191,7 @@ void ZVSetClassViewController::didClickButtonForFinish()
 void ZVSetClassViewController::requestForTeacherInitFinished()
 {
     QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpSupport::send<ZVBaseHTTPResult>(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [self](ZVBaseHTTPResult&) {
+    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [self](ZVBaseHTTPResult&) {
         ZVHUD::showSuccess(QStringLiteral("教师初始化成功"), self->view());
         // The home opens on the user the set-up has made (the post follows the subjects): it
         // waits for the user read again as well as for the toast's half second.

@@ -13,8 +13,9 @@
 
 // What the set-up screens of subjects, textbooks and classes share. Their requests: the busy
 // message "加载中..." on the screen while a request is out, the server's own message (or
-// "加载失败") when it refuses, "网络异常" when the request never got through; nothing reaches a
-// screen that has gone meanwhile. Their bar items: one that leaves the screen, one that acts.
+// "加载失败") when it refuses, "网络异常" when a read never got through, and for a change that
+// trying again is safe; nothing reaches a screen that has gone meanwhile. Their bar items: one
+// that leaves the screen, one that acts.
 class ZVSetUpSupport {
 public:
     // A plain item that pops the screen ("取消", "上一步").
@@ -43,6 +44,20 @@ public:
     static void send(ui::ViewController* screen, Send<R> sendFn, const QJsonObject& keys, std::function<void(R&)> accepted,
                      std::function<void()> failed = {})
     {
+        sendWith(screen, sendFn, keys, std::move(accepted), std::move(failed), QStringLiteral("网络异常"));
+    }
+    // A request that changes the school.
+    static void change(ui::ViewController* screen, Send<ZVBaseHTTPResult> sendFn, const QJsonObject& keys,
+                       std::function<void(ZVBaseHTTPResult&)> accepted)
+    {
+        sendWith<ZVBaseHTTPResult>(screen, sendFn, keys, std::move(accepted), {}, ZVError::unansweredChangeText());
+    }
+
+private:
+    template <class R>
+    static void sendWith(ui::ViewController* screen, Send<R> sendFn, const QJsonObject& keys, std::function<void(R&)> accepted,
+                         std::function<void()> failed, const QString& unanswered)
+    {
         ZVHUD::showMessage(QStringLiteral("加载中..."), screen->view());
         QPointer<ui::ViewController> self(screen);
         sendFn(
@@ -60,11 +75,11 @@ public:
                 if (failed)
                     failed();
             },
-            [self, failed](const ZVError&) {
+            [self, failed, unanswered](const ZVError&) {
                 if (!self)
                     return;
                 ZVHUD::hideHUDForView(self->view());
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                ZVHUD::showError(unanswered, self->view());
                 if (failed)
                     failed();
             });

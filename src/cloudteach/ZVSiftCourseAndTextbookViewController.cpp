@@ -149,14 +149,15 @@ void ZVSiftCourseAndTextbookViewController::didClickButtonForSetMainCourse(ui::B
     m_bookIdStr = pair->bookId;
     m_isMain = QStringLiteral("1");
     QPointer<ZVSiftCourseAndTextbookViewController> self(this);
-    ZVSetUpSupport::send<ZVBaseHTTPResult>(
-        this, &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam,
-        {{QStringLiteral("oldBookId"), QStringLiteral("")}, {QStringLiteral("bookId"), m_bookIdStr}, {QStringLiteral("isMain"), m_isMain}},
-        [self](ZVBaseHTTPResult&) {
-            ZVHUD::showSuccess(QStringLiteral("设置主授课程成功"), self->view());
-            ZVSignIn::reloadSignedInUser();
-            self->requestListLater();
-        });
+    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam,
+                           {{QStringLiteral("oldBookId"), QStringLiteral("")},
+                            {QStringLiteral("bookId"), m_bookIdStr},
+                            {QStringLiteral("isMain"), m_isMain}},
+                           [self](ZVBaseHTTPResult&) {
+                               ZVHUD::showSuccess(QStringLiteral("设置主授课程成功"), self->view());
+                               ZVSignIn::reloadSignedInUser();
+                               self->requestListLater();
+                           });
 }
 
 void ZVSiftCourseAndTextbookViewController::didClickButtonForAddCourseAndTextbook()

@@ -464,7 +464,8 @@ void ZVSubmitHomeWorkViewController::post3()
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            self->m_submitting = false;
+            // Handed in, the form sends nothing more, whether the screen leaves or stays.
+            self->m_submitting = result->state == u"1";
             if (result->state != u"1") {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
                 return;
@@ -477,14 +478,12 @@ void ZVSubmitHomeWorkViewController::post3()
             if (ZVWorkFormat::integerValue(self->m_workType) == 2) {
                 for (ui::ViewController* vc : nav->viewControllers()) {
                     if (qobject_cast<ZVWorkDetailViewController*>(vc)) {
-                        self->m_submitting = true;  // on its way out
                         nav->popToViewController(vc, true);
                         return;
                     }
                 }
                 return;
             }
-            self->m_submitting = true;
             nav->popViewControllerAnimated(true);
         },
         [self](const ZVError&) {
@@ -492,6 +491,6 @@ void ZVSubmitHomeWorkViewController::post3()
                 self->m_submitting = false;
                 ZVHUD::hideHUDForView(self->view());
             }
-            ZVHUD::showError(QStringLiteral("提交失败"));
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

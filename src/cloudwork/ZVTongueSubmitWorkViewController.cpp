@@ -407,7 +407,7 @@ void ZVTongueSubmitWorkViewController::post()
                 return;
             self->m_submitting = false;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络错误"));
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 

@@ -825,7 +825,7 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
         },
         [self](const ZVError&) {
             if (self)
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 

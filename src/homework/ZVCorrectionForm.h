@@ -62,7 +62,7 @@ public:
                 if (!self)
                     return;
                 *sending = false;
-                showFailure(self);
+                showFailure(self, ZVError::unansweredChangeText());
             });
     }
 

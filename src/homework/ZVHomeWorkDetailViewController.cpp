@@ -224,7 +224,7 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 
@@ -297,19 +297,19 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
     commit->score = score;
     redrawCell();
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    const auto refused = [self, commit, previous, score] {
+    const auto refused = [self, commit, previous, score](const QString& text) {
         if (commit->score == score)
             commit->score = previous;
         if (!self)
             return;
-        ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+        ZVHUD::showError(text, self->view());
         self->redrawCell();
     };
     ZVWorkManageHTTPTool::makeScoreWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("score"), score}}),
         [self, commit, score, refused](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!oneAnswerStateIsOne(result->state)) {
-                refused();
+                refused(QStringLiteral("操作失败!"));
                 return;
             }
             if (!self)
@@ -317,7 +317,7 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
             ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
             self->redrawCell();
         },
-        [refused](const ZVError&) { refused(); });
+        [refused](const ZVError&) { refused(ZVError::unansweredChangeText()); });
 }
 
 void ZVHomeWorkDetailViewController::encourage() { setPraise(true); }
@@ -359,7 +359,7 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
         },
         [self](const ZVError&) {
             if (self)
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 

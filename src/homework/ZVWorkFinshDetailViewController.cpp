@@ -365,20 +365,33 @@ void ZVWorkFinshDetailViewController::showPageView()
 
 void ZVWorkFinshDetailViewController::warnClick()
 {
+    const QString classId = m_param.value(QStringLiteral("classId")).toString();
+    if (m_reminding)
+        return;
+    if (m_reminded.contains(classId)) {
+        ZVHUD::showSuccess(QStringLiteral("操作成功!"), view());
+        return;
+    }
+    m_reminding = true;
     QPointer<ZVWorkFinshDetailViewController> self(this);
     ZVWorkManageHTTPTool::remindWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(m_param),
-        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, classId](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!self)
                 return;
-            if (finishStateIsOne(result->state))
+            self->m_reminding = false;
+            if (finishStateIsOne(result->state)) {
+                self->m_reminded.insert(classId);
                 ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-            else
+            } else {
                 ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
+            }
         },
         [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+            if (!self)
+                return;
+            self->m_reminding = false;
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 
@@ -520,7 +533,7 @@ void ZVWorkFinshDetailViewController::changeAnswer(
         },
         [self](const ZVError&) {
             if (self)
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 

@@ -14,6 +14,7 @@
 #include "ZVWorkListTableViewCellDelegate.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -149,6 +150,10 @@ private:
     std::shared_ptr<ZVWork> m_modifyWork;
     bool m_select = false;
     bool m_unCommitUsersExpand = false;
+    // Classes reminded from this screen: the button stays, and a second tap must not push the
+    // same reminder to the same students again.
+    QSet<QString> m_reminded;
+    bool m_reminding = false;
     // Only the answer to the latest completion request counts: a class switch makes earlier
     // ones stale.
     quint64 m_loadSeq = 0;

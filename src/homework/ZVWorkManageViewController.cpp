@@ -416,7 +416,7 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }
 

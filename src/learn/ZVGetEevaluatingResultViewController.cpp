@@ -131,7 +131,7 @@ void ZVGetEevaluatingResultViewController::recordLost()
     m_posting = false;
     m_handInWaiting = false;
     m_lost = true;
-    ZVHUD::showError(QStringLiteral("网络异常"));
+    ZVHUD::showError(ZVError::unansweredChangeText());
     // The toast goes; the screen goes on saying that the attempt is not recorded yet.
     m_detailLabel->setText(QStringLiteral("网络异常，挑战记录未保存"));
 }

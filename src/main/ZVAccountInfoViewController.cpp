@@ -316,6 +316,6 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }

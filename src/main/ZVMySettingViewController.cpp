@@ -286,6 +286,6 @@ void ZVMySettingViewController::logout()
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }

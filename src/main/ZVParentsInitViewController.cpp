@@ -123,5 +123,5 @@ void ZVParentsInitViewController::save()
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
             }
         },
-        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络错误")); });
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }

@@ -156,11 +156,12 @@ void ZVPhoneResetViewController::postPhone(const QString& number)
                     ZVHUD::showError(QStringLiteral("获取验证码失败"));
                 }
             },
-            [](const ZVError&) { ZVHUD::showError(QStringLiteral("获取验证码失败")); });
+            [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
         return;
     }
     ZVBaseHTTPTool::baseRequestURL(
-        QStringLiteral("/system/sendBindMobileMessage"), phoneResetParam(phoneResetSignedInKeys({{QStringLiteral("mobile"), number}})),
+        QStringLiteral("/system/sendBindMobileMessage"),
+        phoneResetParam(phoneResetSignedInKeys({{QStringLiteral("mobile"), number}})),
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (result->state == u"1") {
                 ZVHUD::showSuccess(QStringLiteral("发送成功"), self->view());
@@ -169,7 +170,7 @@ void ZVPhoneResetViewController::postPhone(const QString& number)
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求异常") : result->message, self->view());
             }
         },
-        [self](const ZVError&) { ZVHUD::showError(QStringLiteral("请求失败"), self->view()); });
+        [self](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); });
 }
 
 void ZVPhoneResetViewController::codeTime()
@@ -229,5 +230,5 @@ void ZVPhoneResetViewController::postCheck()
             if (auto* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         },
-        [self](const ZVError&) { ZVHUD::showError(QStringLiteral("请求失败"), self->view()); });
+        [self](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); });
 }

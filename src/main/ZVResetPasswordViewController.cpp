@@ -102,5 +102,5 @@ void ZVResetPasswordViewController::confirm()
                     nav->popViewControllerAnimated(true);
             });
         },
-        [self](const ZVError&) { ZVHUD::showError(QStringLiteral("网络错误"), self->view()); });
+        [self](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); });
 }

@@ -82,7 +82,7 @@ void ZVTiedEmailViewController::buttonClick(ui::Button* sender)
                 self->againButton()->setEnabled(true);
         },
         [self, first](const ZVError&) {
-            ZVHUD::showError(QStringLiteral("请求失败"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
             if (!first)
                 self->againButton()->setEnabled(true);
         });

@@ -52,6 +52,6 @@ void ZVWarnViewController::exitClick()
         },
         [self](const ZVError&) {
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
         });
 }

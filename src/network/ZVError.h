@@ -8,4 +8,8 @@ struct ZVError {
     Kind kind = Network;
     int code = 0;         // the HTTP status for HTTPStatus, else the transport's own code
     QString description;  // for developers; screens show their own Chinese text
+
+    // What a screen says when a change it sent got no answer: the school may have made it or
+    // not, and the user's next try goes as the same request, which the school never applies twice.
+    static QString unansweredChangeText() { return QStringLiteral("网络异常，可放心重试"); }
 };

@@ -240,7 +240,7 @@ void ZVHomeInviteViewController::postAddFamily(const QString& type)
         },
         [self](const ZVError&) {
             self->m_answering = false;
-            ZVHUD::showError(QStringLiteral("网络错误"));
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 

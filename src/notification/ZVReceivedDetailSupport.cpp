@@ -50,7 +50,7 @@ void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, con
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
             leave(self.get());
         },
-        [](const ZVError&) { ZVHUD::showError(QStringLiteral("删除失败")); });
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }
 
 void ZVReceivedDetailSupport::loadPlainDetail(const QString& notificationid, std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown)

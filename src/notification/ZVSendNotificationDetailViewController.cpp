@@ -411,7 +411,7 @@ void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
     auto failed = [self](const ZVError&) {
         if (self)
             self->m_busy = false;
-        ZVHUD::showError(QStringLiteral("网络错误"));
+        ZVHUD::showError(ZVError::unansweredChangeText());
     };
     if (revoke)
         ZVNoticationHTTPTool::canelNotificationWithParam(
@@ -429,7 +429,10 @@ void ZVSendNotificationDetailViewController::postSendNot()
     const auto entry = m_resultArr.first();
     const QString type = ZVSendMessageViewController::kindOfTitle(entry->title()).type;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), m_view1);
-    m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    // A resend whose answer never came may have reached the receivers: the next one is the same
+    // request, time included, which the school does not apply twice.
+    if (!m_unanswered)
+        m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), detailUserId()},
                          {QStringLiteral("content"), entry->detail()},
@@ -444,6 +447,7 @@ void ZVSendNotificationDetailViewController::postSendNot()
             if (!self)
                 return;
             self->m_busy = false;
+            self->m_unanswered = false;
             ZVHUD::hideHUDForView(self->m_view1);
             if (result->state != u"1") {
                 ZVHUD::showError(QStringLiteral("发送失败"));
@@ -460,8 +464,9 @@ void ZVSendNotificationDetailViewController::postSendNot()
             if (!self)
                 return;
             self->m_busy = false;
+            self->m_unanswered = true;
             ZVHUD::hideHUDForView(self->m_view1);
-            ZVHUD::showError(QStringLiteral("发送失败"));
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 

@@ -150,6 +150,7 @@ private:
     QStringList m_classNameArr;
     QString m_rangeType;
     qint64 m_timeInt = 0;
+    bool m_unanswered = false; // the last resend got no answer
     Sheet m_sheet = Sheet::None;
     // Seconds since 1970 of sending, and the device's and the scheduler's clocks when the detail
     // arrived.

@@ -74,8 +74,12 @@ QString XFFileEntity::filename() const
 {
     if (!m_filename.isEmpty())
         return m_filename;
-    return QString::number(QDateTime::currentMSecsSinceEpoch())
-        + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1024), 4, 10, QLatin1Char('0'));
+    // The same file gets the same name on every try: a hand-in or a publication that names it,
+    // tried again after its answer never came, is then the same request as before.
+    const QUrl url(filepath);
+    const QFileInfo file(url.isLocalFile() ? url.toLocalFile() : filepath);
+    const qint64 written = file.exists() ? file.lastModified().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+    return QString::number(written) + QStringLiteral("%1").arg(qHash(filepath) % 1024, 4, 10, QLatin1Char('0'));
 }
 
 void XFFileEntity::setFileData(const QByteArray& data)

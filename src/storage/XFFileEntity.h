@@ -27,7 +27,8 @@ public:
     QString fileKey;
     QString totalTime;
 
-    // The stored name, or a fresh one from the time in milliseconds and a random number.
+    // The stored name, or one made from the file: the time it was written in milliseconds and a
+    // number below 1024 drawn from its path.
     QString filename() const;
     void setFilename(const QString& name) { m_filename = name; }
     const QByteArray& fileData() const { return m_fileData; }

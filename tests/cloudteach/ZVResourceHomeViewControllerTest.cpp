@@ -418,7 +418,7 @@ TEST_F(ResourceTest, FailedFilesAreNotRegisteredAndStayToBeTriedAgain)
         bool drop;
         const char16_t* toast;
     };
-    for (const Case& c : {Case{false, u"上传失败"}, Case{true, u"网络异常"}}) {
+    for (const Case& c : {Case{false, u"上传失败"}, Case{true, u"网络异常，可放心重试"}}) {
         h->advance(1);
         tapLesson(0, 0);
         if (c.drop)

@@ -27,6 +27,7 @@
 #include "ZVSoundRecordView.h"
 #include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
+#include "ZVError.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -135,6 +136,13 @@ protected:
         h->typeText(composer->describeTextView(), text);
     }
     void publish() { h->tapBarItem(composer->navigationItem()->rightBarButtonItem()); }
+    // A synchronous classroom for the first class, described, ready to publish.
+    void fillSynchronousClassroom()
+    {
+        open("3");
+        chooseClasses({0});
+        describe(QStringLiteral("同步课堂"));
+    }
     // Publishes and waits until the record has been answered.
     QJsonObject publishAndWait(int count = 1)
     {
@@ -568,13 +576,31 @@ TEST_F(Composer, ASecondTapDoesNotPublishTwice)
     EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 1);
 }
 
+// A publication whose answer never came: the teacher is told trying again is safe, the form
+// stays, and the second tap is the same request; one homework, and "发布成功" once.
+TEST_F(Composer, APublicationWhoseAnswerNeverCameIsOneHomeworkAfterTheSecondTap)
+{
+    fillSynchronousClassroom();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM homework");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+    publishAndWait();
+    EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+    EXPECT_FALSE(composer->isPublishing());
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    h->advance(2);
+    publishAndWait(2);
+    EXPECT_TRUE(server().lastRequest(kPublish).repeated);
+    EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+}
+
 // A publication whose answer the network loses: the transport sends it again, and the school
 // answers as the first time; one homework, and "发布成功" once.
 TEST_F(Composer, APublicationWhoseAnswerIsLostOnTheWayPublishesOneHomework)
 {
-    open("3");
-    chooseClasses({0});
-    describe(QStringLiteral("同步课堂"));
+    fillSynchronousClassroom();
     const QString count = QStringLiteral("SELECT COUNT(*) FROM homework");
     const qint64 before = zvtest::rowCount(server(), count);
     zvtest::UnreliableNetwork network(server());
@@ -655,7 +681,7 @@ TEST_F(Composer, RefusalsAndNetworkFaultsKeepTheFormForAnotherTry)
     };
     const Case cases[] = {{{{"state", "0"}, {"message", ""}}, u"加载失败"},
                           {{{"state", "0"}, {"message", "班级已解散"}}, u"班级已解散"},
-                          {{}, u"网络异常"}};
+                          {{}, u"网络异常，可放心重试"}};
     open("3");
     chooseClasses({0});
     describe(QStringLiteral("同步课堂"));

@@ -27,6 +27,7 @@
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkTextView.h"
+#include "ZVError.h"
 
 #include <QRegularExpression>
 
@@ -135,6 +136,19 @@ protected:
         h->settle();
     }
     void type(const QString& text) { h->typeText(vc->textView()->textView(), text); }
+    // The text answer of the demo's score booster, handed in with the challenge given.
+    void handInScoreBooster(const QString& challengeId)
+    {
+        vc = new ZVSubmitHomeWorkViewController();
+        vc->setWorkId(QStringLiteral("9004"));
+        vc->setWorkType(QStringLiteral("2"));
+        vc->setViewType(QStringLiteral("0"));
+        if (!challengeId.isNull())
+            vc->setChallengeId(challengeId);
+        push(vc);
+        type(QStringLiteral("挑战完成"));
+        submit();
+    }
 
     static inline QTemporaryDir* library = nullptr;
     ZVSubmitHomeWorkViewController* vc = nullptr;
@@ -357,6 +371,40 @@ TEST_F(SubmitWork, AHandInWhoseAnswerIsLostOnTheWayIsHandedInOnce)
     EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
 }
 
+// A hand-in with a photo whose answer never came: the student is told that trying again is
+// safe, and the next tap (the photo uploaded again under the same key) is the same request. The
+// teacher corrected the answer in between, and the correction stays.
+TEST_F(SubmitWork, AHandInWhoseAnswerNeverCameIsHandedInOnceOnTheNextTapAndKeepsItsCorrection)
+{
+    const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submissions");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+    open(QStringLiteral("1"));
+    addPhotos(1);
+    type(QStringLiteral("答案"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting() && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    EXPECT_EQ(nav->topViewController(), vc);
+    const QString correct = QStringLiteral(
+        "UPDATE submissions SET corrected = 1, correction = '很好' WHERE work_id = '9001' AND student_id = '20001'");
+    server().withState([&](dev::DevState& s) { EXPECT_EQ(dev::Sql::run(s, correct), 1); });
+    h->advance(2);
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }));
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+    EXPECT_EQ(handIns(), 2);
+    EXPECT_TRUE(server().lastRequest(path).repeated);
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    EXPECT_EQ(zvtest::rowCount(server(),
+                               QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'"
+                                              " AND corrected = 1 AND correction = '很好'")),
+              1);
+}
+
 TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
 {
     struct Case {
@@ -366,7 +414,7 @@ TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
     };
     const Case cases[] = {{false, QStringLiteral("作业已截止,不能再提交"), QStringLiteral("作业已截止,不能再提交")},
                           {false, QString(), QStringLiteral("提交失败")},
-                          {true, QString(), QStringLiteral("提交失败")}};
+                          {true, QString(), ZVError::unansweredChangeText()}};
     open(QStringLiteral("0"));
     type(QStringLiteral("答案"));
     int sent = 0;
@@ -604,17 +652,26 @@ TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge
     detail->setParam({{"workId", "9004"}, {"workType", "2"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
     push(detail);
     push(new ui::ViewController());
-    vc = new ZVSubmitHomeWorkViewController();
-    vc->setWorkId(QStringLiteral("9004"));
-    vc->setWorkType(QStringLiteral("2"));
-    vc->setViewType(QStringLiteral("0"));
-    vc->setChallengeId(QStringLiteral("c-1"));
-    push(vc);
-    type(QStringLiteral("挑战完成"));
-    submit();
+    handInScoreBooster(QStringLiteral("c-1"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1; }));
     EXPECT_EQ(handedIn().value("challengeId").toString(), u"c-1");
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail; }));
+}
+
+// A score booster handed in with no homework detail below stays on screen with its button: a
+// second tap after the success hands in nothing again.
+TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTapped)
+{
+    handInScoreBooster(QString());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+    EXPECT_EQ(nav->topViewController(), vc);
+    h->advance(2);
+    submit();
+    h->advance(2);
+    EXPECT_EQ(handIns(), 1);
+    EXPECT_TRUE(pendingReplies().isEmpty());
 }
 
 TEST(WorkTextView, ThePlaceholderComesBackOnlyWhenTheLastCharacterGoes)

@@ -18,6 +18,7 @@
 #include "ZVTextView.h"
 #include "ZVTongueSubmitWorkViewController.h"
 #include "ZVWorkDetailModel.h"
+#include "ZVError.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -481,7 +482,7 @@ TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
         {"server refuses", [&] { server().queueAnswer(QStringLiteral("cloudWork/CommitCloudWork"), {{"state", "0"}, {"message", ""}}); },
          QStringLiteral("提交失败"), 1},
         {"no answer", [&] { server().queueFault(QStringLiteral("cloudWork/CommitCloudWork"), dev::Fault::Http500); },
-         QStringLiteral("网络错误"), 2},
+         ZVError::unansweredChangeText(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,9 +6,14 @@
 #include "DevWire.h"
 #include "SchoolWrites.h"
 
+#include "model/DevEnvelopeStore.h"
+#include "model/DevHomeworkStore.h"
+
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <httplib.h>
 
@@ -70,9 +75,10 @@ TEST_F(DevEnvelope, AnEnvelopeDatedMoreThanAQuarterOfAnHourAwayIsRefusedAndWrite
         } else {
             EXPECT_EQ(answer.value("state"), QJsonValue("0"));
             EXPECT_FALSE(answer.value("message").toString().isEmpty());
-            // The sign-in before the comment adds its token.
+            // The sign-in before the comment adds its token, and keeps its answer for a repeat.
             QStringList changed = zvtest::changedTables(before, zvtest::databaseSnapshot(server()));
             changed.removeAll(QStringLiteral("tokens"));
+            changed.removeAll(QStringLiteral("answered_envelopes"));
             EXPECT_EQ(changed, QStringList());
         }
     }
@@ -104,6 +110,107 @@ TEST_F(DevEnvelope, TheSchoolKeepsTheAnswersOfWhatChangedItOnly)
                   .value("state"),
               QJsonValue("1"));
     EXPECT_EQ(server().keptAnswers(), kept + 1);
+}
+
+// An envelope sent again: its answer and whether the school took it for one it answered before.
+struct Sent {
+    std::string body;
+    bool repeated = false;
+};
+
+Sent postAgain(dev::DevServer& school, const QString& path, const std::string& envelope)
+{
+    httplib::Client client("127.0.0.1", school.port());
+    const auto res = client.Post(("/" + path).toStdString(), envelope, "application/x-www-form-urlencoded");
+    return {res ? res->body : std::string(), school.lastRequest(path).repeated};
+}
+
+// The school's memory of what it answered is in its database: a repeat after a restart (a crash
+// of the server included) is answered as the first time, and writes nothing.
+TEST(DevEnvelopeMemory, ARepeatAfterARestartIsAnsweredAsTheFirstAndWritesNothing)
+{
+    QTemporaryDir dir;
+    dev::DevServerOptions options;
+    options.databaseFile = dir.filePath(QStringLiteral("school.sqlite"));
+    const QString path = QStringLiteral("workManager/comment");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    std::string envelope, first;
+    qint64 comments = 0;
+    {
+        dev::DevServer school(dev::defaultDataDir(), options);
+        ASSERT_TRUE(school.start(0));
+        const devwire::Session teacher = devwire::signIn(school.port(), QStringLiteral("teacher"));
+        envelope = devwire::envelope(teacher.with({{"answerId", "5002"}, {"context", "写得好"}}));
+        first = postAgain(school, path, envelope).body;
+        ASSERT_NE(first.find("\"state\":\"1\""), std::string::npos) << first;
+        comments = zvtest::rowCount(school, count);
+    }
+    dev::DevServer school(dev::defaultDataDir(), options);
+    ASSERT_TRUE(school.start(0));
+    const Sent again = postAgain(school, path, envelope);
+    EXPECT_TRUE(again.repeated);
+    EXPECT_EQ(again.body, first);
+    EXPECT_EQ(zvtest::rowCount(school, count), comments);
+}
+
+// Bounded by time, not by count: a repeat within the quarter of an hour is answered as the first
+// however many other writes came since, and what is out of date is forgotten however much it is.
+TEST_F(DevEnvelope, ARepeatAfter25000OtherWritesIsAnsweredAsTheFirstAndWhatIsOutOfDateGoes)
+{
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    const QString path = QStringLiteral("workManager/comment");
+    const std::string envelope = devwire::envelope(teacher.with({{"answerId", "5002"}, {"context", "写得好"}}));
+    const std::string first = postAgain(server(), path, envelope).body;
+    const qint64 count = comments();
+    constexpr int kOthers = 25000;
+    const auto fill = [&](qint64 goodUntil) {
+        // Written by the store in one go, each as at the moment it was sent.
+        server().withState([&](dev::DevState& s) {
+            const dev::DevEnvelopeStore store(s);
+            for (int i = 0; i < kOthers; ++i)
+                store.remember(
+                    QCryptographicHash::hash(QByteArray::number(goodUntil) + QByteArray::number(i), QCryptographicHash::Sha256),
+                    goodUntil, dev::DevResponse::ok(), goodUntil - dev::DevServer::kEnvelopeWindowMs);
+        });
+    };
+    fill(QDateTime::currentMSecsSinceEpoch() + 10 * kMinute);
+    const size_t kept = server().keptAnswers();
+    EXPECT_GE(kept, size_t(kOthers + 1));
+    const Sent again = postAgain(server(), path, envelope);
+    EXPECT_TRUE(again.repeated);
+    EXPECT_EQ(again.body, first);
+    EXPECT_EQ(comments(), count);
+
+    // As many again, out of date: the next write forgets them all, and keeps its own.
+    fill(QDateTime::currentMSecsSinceEpoch() - 1);
+    EXPECT_EQ(server().keptAnswers(), kept + kOthers);
+    EXPECT_EQ(
+        devwire::call(server().port(), path, teacher.with({{"answerId", "5002"}, {"context", "又写了一次"}})).value("state"),
+        QJsonValue("1"));
+    EXPECT_EQ(server().keptAnswers(), kept + 1);
+}
+
+// The answer is kept in the transaction of the change it answers: a request that fails part-way
+// leaves neither, one that goes through both.
+TEST_F(DevEnvelope, AnAnswerIsKeptWithItsChangeOrNotAtAll)
+{
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    server().registerHandler(QStringLiteral("test/halfway"), [](const dev::DevRequest& r, dev::DevState& s) -> dev::DevResponse {
+        dev::DevHomeworkStore(s).addComment(QStringLiteral("5002"), QStringLiteral("10001"), QStringLiteral("半截"), s.now());
+        if (r.keys.value(QStringLiteral("fail")).toBool())
+            throw dev::DevDbError("the disk is full");
+        return dev::DevResponse::ok();
+    });
+    const size_t kept = server().keptAnswers();
+    const qint64 count = comments();
+    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("test/halfway"), teacher.with({{"fail", true}})).value("httpStatus"),
+              QJsonValue(500));
+    EXPECT_EQ(server().keptAnswers(), kept);
+    EXPECT_EQ(comments(), count);
+    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("test/halfway"), teacher.with({{"fail", false}})).value("state"),
+              QJsonValue("1"));
+    EXPECT_EQ(server().keptAnswers(), kept + 1);
+    EXPECT_EQ(comments(), count + 1);
 }
 
 // A "\ud800" escape with no partner has no UTF-8 form: the school stores U+FFFD in its place,

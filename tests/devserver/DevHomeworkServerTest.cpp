@@ -251,6 +251,17 @@ TEST_F(DevHomeworkServer, StudentHandsInAndTheListsFollow)
     EXPECT_EQ(corrected->correctInfo->context, u"很好");
     EXPECT_EQ(corrected->correctInfo->score, u"1");
     EXPECT_EQ(corrected->correctInfo->praiseStatus, u"1");
+
+    // No second hand-in wipes the correction: once corrected, the answer is the one corrected.
+    auto again = send(
+        &ZVCloudHomeworkTool::studentCommitWorkWithParam,
+        keys({{"workId", "9001"}, {"workType", "4"}, {"content", "我改了答案。"}, {"score", ""}, {"files", QJsonArray()}}));
+    EXPECT_FALSE(again->isSuccess());
+    EXPECT_EQ(again->message, QStringLiteral("老师已批改这份作业，不能再次提交"));
+    auto kept = send(&ZVCloudWorkHTTPTool::getWorkDetailWithParam, detailKeys("9001"));
+    ASSERT_TRUE(kept->correctInfo);
+    EXPECT_EQ(kept->correctInfo->context, u"很好");
+    EXPECT_EQ(kept->finishInfo->finishContent, u"我最喜欢第一段。");
 }
 
 // Past the deadline, the student's list closes a homework left undone; one handed in on time

@@ -13,6 +13,7 @@
 #include "ZVNavigationController.h"
 #include "ZVSubjectModel.h"
 #include "ZVWorkManageViewController.h"
+#include "ZVError.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -185,7 +186,7 @@ TEST_F(CheckAll, TheStateMustBeTheTextOneAndARefusalSaysTheSchoolsReason)
         {"state 2", refusal(QStringLiteral("2"), QStringLiteral("没有需要批改的作业")), QStringLiteral("没有需要批改的作业")},
         {"no reason", refusal(QStringLiteral("0"), QString()), QStringLiteral("操作失败!")},
         {"a blank reason", refusal(QStringLiteral("0"), QStringLiteral("  ")), QStringLiteral("操作失败!")},
-        {"lost", [this] { server().queueFault(kAll, dev::Fault::Drop); }, QStringLiteral("操作失败!")},
+        {"lost", [this] { server().queueFault(kAll, dev::Fault::Drop); }, ZVError::unansweredChangeText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

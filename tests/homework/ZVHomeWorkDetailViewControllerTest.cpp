@@ -20,6 +20,7 @@
 #include "ZVNavigationController.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkInfoView.h"
+#include "ZVError.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ TEST_F(OneAnswer, ARefusedPraiseChangesNothing)
         else
             server().queueAnswer(QStringLiteral("workManager/praise"), {{"state", "0"}, {"message", "不行"}});
         h->tap(vc->cell()->upButton());
-        waitToast(QStringLiteral("操作失败!"));
+        waitToast(fault ? ZVError::unansweredChangeText() : QStringLiteral("操作失败!"));
         EXPECT_EQ(commit->praiseStatus, QStringLiteral("0"));
         EXPECT_EQ(commit->praiseCount, QStringLiteral("2"));
     }
@@ -262,6 +263,36 @@ TEST_F(OneAnswer, ACommentWhoseAnswerIsLostOnTheWayIsOneComment)
     h->settle();
     EXPECT_EQ(network.answersCut(), 1);
     EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    ASSERT_EQ(vc->comments().size(), shown + 1);
+    EXPECT_EQ(vc->comments().last()->commentContent, text);
+}
+
+// A comment whose answer never came: the teacher is told trying again is safe, the text stays, and
+// the second tap is the same request; one comment, shown once, and one success.
+TEST_F(OneAnswer, ACommentWhoseAnswerNeverCameIsOneCommentAfterTheSecondTap)
+{
+    open(QStringLiteral("student"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
+    const qsizetype shown = vc->comments().size();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    const qint64 before = zvtest::rowCount(server(), count);
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kComment, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+    const QString text = QStringLiteral("我也喜欢第二段");
+    h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+    h->tap(vc->inputView()->replyButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    h->advance(2);
+    const size_t loads = server().requests(kMore).size();
+    h->tap(vc->inputView()->replyButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requests(kMore).size() == loads + 1 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+    EXPECT_TRUE(server().lastRequest(kComment).repeated);
     EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
     ASSERT_EQ(vc->comments().size(), shown + 1);
     EXPECT_EQ(vc->comments().last()->commentContent, text);

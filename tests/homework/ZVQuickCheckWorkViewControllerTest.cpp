@@ -15,6 +15,7 @@
 #include "ZVQuickCheckWorkViewController.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageViewController.h"
+#include "ZVError.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -168,15 +169,15 @@ TEST_F(QuickCheck, OneSendAtATimeThenTheListenerHearsOnceAndTheScreenGoes)
     EXPECT_TRUE(listener.heard.isEmpty());
     h->advance(2);
 
-    // A refusal without a reason, and a dropped connection, are failures without one; the
-    // screen can send again after each.
+    // A refusal without a reason is a failure without one, and a dropped connection one that
+    // may be tried again safely; the screen can send again after each.
     server().queueAnswer(kQuick, {{"state", "0"}, {"message", " "}});
     sendAndWait(2);
     EXPECT_EQ(h->hudText(), QStringLiteral("操作失败!"));
     h->advance(2);
     server().queueFault(kQuick, dev::Fault::Drop);
     sendAndWait(3);
-    EXPECT_EQ(h->hudText(), QStringLiteral("操作失败!"));
+    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
     h->advance(2);
 
     server().queueAnswer(kQuick, {{"state", "1"}});

@@ -32,6 +32,7 @@
 #include "ZVWorkInfoView.h"
 #include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
+#include "ZVError.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -231,10 +232,19 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
     h->tap(vc->submitView()->moreButton());
     EXPECT_EQ(vc->tableHeadView()->frame().height(), 280);
 
-    // The reminder goes out for the class shown.
+    // The reminder goes out for the class shown, once: the button stays, and a second tap does
+    // not push the same reminder to the same students again.
     h->tap(vc->submitView()->warnButton());
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("workManager/warnSub")) == 1; }));
     EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/warnSub")).keys.value("classId").toString(), QStringLiteral("301"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+    h->advance(2);
+    h->tap(vc->submitView()->warnButton());
+    h->settle();
+    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+    EXPECT_EQ(server().requestCount(QStringLiteral("workManager/warnSub")), 1);
 }
 
 // The fold button's arrow follows its text and is never drawn over it; neither is cut by the
@@ -493,7 +503,7 @@ TEST_F(FinishDetail, GradesGoAsOneToFourAndAFailureKeepsTheOldGrade)
     server().queueFault(kScore, dev::Fault::Http500);
     h->tap(info->operateButton());
     h->tap(info->scores()[3]);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作失败!"); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == ZVError::unansweredChangeText(); }));
     EXPECT_EQ(server().lastRequest(kScore).keys.value("score").toString(), QStringLiteral("4"));
     EXPECT_EQ(row(0)->workInfoView()->operateButton()->currentTitle(), QStringLiteral("评分"));
     h->advance(2);

@@ -14,6 +14,7 @@
 #include "ZVImproveScoreTool.h"
 #include "ZVMAgicRecordModel.h"
 #include "ZVWorkDetailViewController.h"
+#include "ZVError.h"
 
 #include <QDateTime>
 
@@ -140,8 +141,10 @@ TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded
     };
     const QList<Case> cases{
         {"recorded at once", [&](dev::DevServer& s) { s.queueAnswer(record, recorded("8")); }, "", false},
-        {"first request lost", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Http500); }, "网络异常", false},
-        {"answer lost after the server recorded it", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Drop); }, "网络异常", true},
+        {"first request lost", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Http500); },
+         ZVError::unansweredChangeText(), false},
+        {"answer lost after the server recorded it", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Drop); },
+         ZVError::unansweredChangeText(), true},
         {"first request refused", [&](dev::DevServer& s) { s.queueAnswer(record, {{"state", 0}, {"message", "x"}}); }, "获取失败", false},
     };
     for (const Case& c : cases) {
@@ -164,7 +167,7 @@ TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded
         ASSERT_TRUE(zvtest::waitUntil([&] { return !result->isRecording(); }));
         h.settle();
         EXPECT_EQ(h.hudText(), c.toast);
-        if (c.toast == u"网络异常") {
+        if (c.toast == ZVError::unansweredChangeText()) {
             // The failure stays in view after the toast: the attempt is not recorded yet.
             EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("网络异常，挑战记录未保存"));
             if (c.recordedBeforeLost)
@@ -187,7 +190,7 @@ TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded
             } else {
                 EXPECT_EQ(server().requestCount(record), before + 2);
             }
-            EXPECT_EQ(server().requestCount(records) > askedRecords, c.toast == u"网络异常");
+            EXPECT_EQ(server().requestCount(records) > askedRecords, c.toast == ZVError::unansweredChangeText());
         } else {
             ASSERT_TRUE(h.tap(result->submitButton()));
         }

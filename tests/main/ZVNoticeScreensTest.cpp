@@ -51,7 +51,7 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
         const char* toast;
     } cases[] = {
         {"refused", [](dev::DevServer& s) { s.queueAnswer("system/logout", {{"state", "0"}, {"message", "x"}}); }, "退出失败"},
-        {"unreachable", [](dev::DevServer& s) { s.queueFault("system/logout", dev::Fault::Http500); }, "网络异常"},
+        {"unreachable", [](dev::DevServer& s) { s.queueFault("system/logout", dev::Fault::Http500); }, "网络异常，可放心重试"},
         {"accepted", [](dev::DevServer&) {}, ""},
     };
     auto* notice = new ZVWarnViewController();

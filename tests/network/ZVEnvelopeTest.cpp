@@ -4,6 +4,7 @@
 #include "SchoolWrites.h"
 
 #include "NSStringPassword.h"
+#include "Reachability.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVCommonMethod.h"
@@ -11,7 +12,7 @@
 #include "ZVConfig.h"
 #include "ZVEncrypt.h"
 #include "ZVHttpTool.h"
-#include "Reachability.h"
+#include "ZVUnansweredRequests.h"
 #include "model/DevDatabase.h"
 
 #include <QJsonArray>
@@ -272,33 +273,31 @@ TEST_F(Envelope, ACutAnswerIsANetworkFailureEveryTime)
         ASSERT_EQ(post(QStringLiteral("test/echo"), ZVBaseHTTPParam::paramWithDict({})).successes, 1);
         server().queueFault(path, dev::Fault::Drop);
         server().queueAnswer(path, {{"state", "1"}, {"message", "next"}});
-        const Outcome cut = post(path, ZVBaseHTTPParam::paramWithDict({}));
+        const Outcome cut = post(path, ZVBaseHTTPParam::paramWithDict({{"cut", round}}));
         ASSERT_EQ(cut.failures, 1) << "state " << qPrintable(cut.result ? cut.result->state : QString());
         EXPECT_EQ(cut.error.kind, ZVError::Network);
         // The answer queued after the fault is the next request's.
-        const Outcome next = post(path, ZVBaseHTTPParam::paramWithDict({}));
+        const Outcome next = post(path, ZVBaseHTTPParam::paramWithDict({{"next", round}}));
         ASSERT_TRUE(next.result);
         EXPECT_EQ(next.result->message, QStringLiteral("next"));
     }
 }
 
-// What the transport does when a connection closes before a byte of the answer: it sends the
-// same envelope again. A fault holds for every attempt of the request it was queued for.
-TEST_F(Envelope, TheSameEnvelopeAgainGetsTheFaultOfItsFirstAttempt)
+// The user's next try after an answer cut before anything was applied goes in the same
+// envelope, and the school, which applied nothing, takes it as a new attempt.
+TEST_F(Envelope, TheSameEnvelopeAfterACutThatAppliedNothingIsANewAttempt)
 {
     const QString path = QStringLiteral("test/again");
     server().queueFault(path, dev::Fault::Drop);
     server().queueAnswer(path, {{"state", "1"}, {"message", "next"}});
-    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{"n", 1}});
-    for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_EQ(post(path, param).failures, 1) << attempt;
-    const auto seen = server().requests(path);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_FALSE(seen[0].repeated);
-    EXPECT_TRUE(seen[1].repeated);
+    EXPECT_EQ(post(path, ZVBaseHTTPParam::paramWithDict({{"n", 1}})).failures, 1);
     const Outcome next = post(path, ZVBaseHTTPParam::paramWithDict({{"n", 1}}));
     ASSERT_TRUE(next.result);
     EXPECT_EQ(next.result->message, QStringLiteral("next"));
+    const auto seen = server().requests(path);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].form, seen[1].form);
+    EXPECT_FALSE(seen[1].repeated);
 }
 
 // Requests that change the school, applied and then left without an answer: the transport sends
@@ -342,6 +341,91 @@ TEST_F(Envelope, AChangeWhoseAnswerTheNetworkLosesIsAppliedOnceAndSucceedsOnce)
         EXPECT_TRUE(seen.back().repeated);
         EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
     }
+}
+
+// However the network loses the answer to a change, the user's next try of the same change (its
+// envelope made anew from the same keys) goes as the first one did: the school answers it as
+// the first, and the change is made once and succeeds once. A connection closed before any answer
+// is tried again by the transport itself.
+struct LostAnswer {
+    const char* name;
+    std::vector<zvtest::UnreliableNetwork::Loss> losses;
+    bool transportGetsIt; // the transport's own second try gets the answer
+};
+
+class ChangeWithoutAnAnswer : public Envelope, public ::testing::WithParamInterface<LostAnswer> { };
+
+TEST_P(ChangeWithoutAnAnswer, TheNextTryIsTheSameRequestAppliedOnceAndSucceedsOnce)
+{
+    zvtest::UnreliableNetwork network(server());
+    for (const zvtest::SchoolWrite& w : zvtest::schoolWrites()) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(signIn(QLatin1String(w.account)));
+        const qint64 before = zvtest::rowCount(server(), w.count);
+        for (const auto loss : GetParam().losses)
+            network.cutAnswer(w.path, 1, loss);
+        const Outcome first = post(w.path, ZVBaseHTTPParam::paramWithDict(w.keys));
+        EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
+        if (GetParam().transportGetsIt) {
+            ASSERT_EQ(first.successes, 1) << first.error.description.toStdString();
+            EXPECT_EQ(first.result->state, QStringLiteral("1"));
+            EXPECT_EQ(ZVUnansweredRequests::count(), 0);
+            continue;
+        }
+        ASSERT_EQ(first.failures, 1);
+        EXPECT_EQ(first.successes, 0);
+        EXPECT_EQ(ZVUnansweredRequests::count(), 1);
+        const Outcome again = post(w.path, ZVBaseHTTPParam::paramWithDict(w.keys));
+        ASSERT_EQ(again.successes, 1) << again.error.description.toStdString();
+        EXPECT_EQ(again.result->state, QStringLiteral("1")) << again.result->message.toStdString();
+        EXPECT_TRUE(server().lastRequest(w.path).repeated);
+        EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
+        EXPECT_EQ(ZVUnansweredRequests::count(), 0);
+    }
+}
+
+using Loss = zvtest::UnreliableNetwork::Loss;
+INSTANTIATE_TEST_SUITE_P(Faults, ChangeWithoutAnAnswer,
+                         ::testing::Values(LostAnswer{"close", {Loss::Close}, true},
+                                           LostAnswer{"cutAfterHead", {Loss::CutAfterHead}, false},
+                                           LostAnswer{"http500", {Loss::ServerError}, false},
+                                           LostAnswer{"invalidJSON", {Loss::NotJSON}, false},
+                                           LostAnswer{"twoCloses", {Loss::Close, Loss::Close}, false}),
+                         [](const ::testing::TestParamInfo<LostAnswer>& info) { return std::string(info.param.name); });
+
+// A changed request is a new one, and a refusal is final: neither goes in the envelope of a try
+// that got no answer.
+TEST_F(Envelope, AChangedRequestOrOneAfterARefusalGetsAnEnvelopeOfItsOwn)
+{
+    zvtest::UnreliableNetwork network(server());
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString path = QStringLiteral("workManager/comment");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    const qint64 before = zvtest::rowCount(server(), count);
+    network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+    ASSERT_EQ(post(path, ZVBaseHTTPParam::paramWithDict({{"answerId", "5002"}, {"context", "写得好"}})).failures, 1);
+    const Outcome changed = post(path, ZVBaseHTTPParam::paramWithDict({{"answerId", "5002"}, {"context", "写得真好"}}));
+    ASSERT_EQ(changed.successes, 1);
+    EXPECT_FALSE(server().lastRequest(path).repeated);
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 2);
+
+    // Refused (an answer the school does not have): the refusal of the second try, which goes in
+    // the envelope of the first, is final, and a third try is new.
+    const auto lastTime = [&] {
+        for (const auto& [key, value] : server().lastRequest(path).form)
+            if (key == "time")
+                return value;
+        return QByteArray();
+    };
+    network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::NotJSON);
+    const QJsonObject refused{{"answerId", "no-such-answer"}, {"context", "好"}};
+    ASSERT_EQ(post(path, ZVBaseHTTPParam::paramWithDict(refused)).failures, 1);
+    const QByteArray firstTime = lastTime();
+    ASSERT_EQ(post(path, ZVBaseHTTPParam::paramWithDict(refused)).result->state, QStringLiteral("0"));
+    EXPECT_EQ(lastTime(), firstTime);
+    ASSERT_TRUE(post(path, ZVBaseHTTPParam::paramWithDict(refused)).result);
+    EXPECT_NE(lastTime(), firstTime);
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 2);
 }
 
 // One envelope posted again and again, as someone replaying a captured request would: it is

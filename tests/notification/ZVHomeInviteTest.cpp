@@ -8,6 +8,7 @@
 #include "NavigationBar.h"
 #include "ScrollView.h"
 #include "ZVHomeInviteViewController.h"
+#include "ZVError.h"
 
 namespace ZVHomeInviteTest {
 
@@ -188,7 +189,7 @@ TEST_F(InviteDetail, WhileAnAnswerIsPendingFurtherTapsSendNothingAndAFailedAnswe
     server().queueFault("notify/doFamilyInvite", dev::Fault::Http500);
     ASSERT_TRUE(h.tap(screen->refuseButton()));
     answered("notify/doFamilyInvite", 2);
-    EXPECT_EQ(h.hudText(), QStringLiteral("网络错误"));
+    EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
     h.advance(1);
 
     server().queueAnswer("notify/doFamilyInvite", {{"state", "1"}, {"message", "已拒绝邀请"}});

@@ -13,6 +13,7 @@
 #include "WebImage.h"
 #include "Window.h"
 #include "ZVSchoolNotificationViewController.h"
+#include "ZVError.h"
 
 namespace ZVSchoolNotificationTest {
 
@@ -167,7 +168,7 @@ TEST_F(SchoolDetail, DeleteFailuresKeepTheScreenAndAMissingInboxIdGoesEmpty)
     };
     const QList<Case> cases{{dev::Fault::Refusal, "已删除过了", "已删除过了"},
                             {dev::Fault::Refusal, "", "删除失败"},
-                            {dev::Fault::Http500, "", "删除失败"}};
+                            {dev::Fault::Http500, "", ZVError::unansweredChangeText()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         auto* screen = open(detailReply(QStringLiteral("王老师"), QStringLiteral("1"), 0), QString());

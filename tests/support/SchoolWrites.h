@@ -42,6 +42,15 @@ inline std::vector<SchoolWrite> schoolWrites()
         {"sign-in", "teacher", QStringLiteral("system/login"),
          {{"userId", "teacher"}, {"password", "123456"}, {"sourceType", "1"}, {"sourceDesc", ""}},
          QStringLiteral("SELECT COUNT(*) FROM tokens"), 1},
+        // Twice would push the reminder to the same students twice.
+        {"reminder", "teacher", QStringLiteral("workManager/warnSub"), {{"workId", "9001"}, {"workType", "4"}, {"classId", "302"}},
+         QStringLiteral("SELECT COALESCE(SUM(count), 0) FROM homework_reminders"), 1},
+        {"notice", "teacher", QStringLiteral("notify/SendNotification"),
+         {{"content", "明天春游，请带好水壶"},
+          {"type", "1"},
+          {"time", "1700000000000"},
+          {"receivers", QJsonArray{QJsonObject{{"rangeId", "302"}, {"rangeType", "110"}, {"receiverType", "100"}, {"userList", ""}}}}},
+         QStringLiteral("SELECT COUNT(*) FROM notifications"), 1},
     };
 }
 

@@ -6,9 +6,9 @@
 #include "AudioSession.h"
 #include "Device.h"
 #include "ImageLoader.h"
+#include "Keychain.h"
 #include "MoviePlayer.h"
 #include "PhotoLibrary.h"
-#include "Keychain.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
 #include "UserDefaults.h"
@@ -17,6 +17,7 @@
 #include "ZVConfig.h"
 #include "ZVHttpTool.h"
 #include "ZVLoginResult.h"
+#include "ZVUnansweredRequests.h"
 #include "ZVUserHTTPTool.h"
 
 #include <QColor>
@@ -141,6 +142,8 @@ void usePhotoLibraryWithOnePicture(int width, int height, unsigned rgb)
 
 void ServerTest::SetUp()
 {
+    // A request an earlier test left unanswered is no try of this test's.
+    ZVUnansweredRequests::clear();
     m_server = std::make_unique<dev::DevServer>();
     ASSERT_TRUE(m_server->start(0));
     ZVConfig::setAllURLs(m_server->baseURL());

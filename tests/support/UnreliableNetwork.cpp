@@ -107,10 +107,10 @@ UnreliableNetwork::~UnreliableNetwork()
         ::close(m_listening);
 }
 
-void UnreliableNetwork::cutAnswer(const QString& path, int times)
+void UnreliableNetwork::cutAnswer(const QString& path, int times, Loss loss)
 {
     std::lock_guard lock(m_mutex);
-    m_cuts[path] += times;
+    m_cuts[path].insert(m_cuts[path].end(), size_t(times), loss);
 }
 
 int UnreliableNetwork::answersCut() const
@@ -140,7 +140,7 @@ void UnreliableNetwork::releaseAnswers()
     m_released.notify_all();
 }
 
-bool UnreliableNetwork::takeCut(const QString& path)
+std::optional<UnreliableNetwork::Loss> UnreliableNetwork::takeCut(const QString& path)
 {
     std::unique_lock lock(m_mutex);
     if (m_holding.count(path)) {
@@ -149,11 +149,12 @@ bool UnreliableNetwork::takeCut(const QString& path)
         --m_heldCount;
     }
     const auto it = m_cuts.find(path);
-    if (it == m_cuts.end() || it->second <= 0)
-        return false;
-    --it->second;
+    if (it == m_cuts.end() || it->second.empty())
+        return std::nullopt;
+    const Loss loss = it->second.front();
+    it->second.pop_front();
     ++m_cutCount;
-    return true;
+    return loss;
 }
 
 void UnreliableNetwork::acceptConnections()
@@ -197,7 +198,24 @@ void UnreliableNetwork::relay(int client)
         path = path.left(path.indexOf(u'?') < 0 ? path.size() : path.indexOf(u'?'));
         while (path.startsWith(u'/'))
             path.remove(0, 1);
-        if (takeCut(path) || !writeAll(client, answer))
+        const std::optional<Loss> loss = takeCut(path);
+        if (!loss) {
+            if (!writeAll(client, answer))
+                break;
+            continue;
+        }
+        if (*loss == Loss::Close)
+            break;
+        if (*loss == Loss::CutAfterHead) {
+            writeAll(client, answer.left(answer.indexOf("\r\n\r\n") + 4));
+            break;
+        }
+        const QByteArray body
+            = *loss == Loss::ServerError ? QByteArray("{\"message\":\"bad gateway\"}") : QByteArray("<html>网关</html>");
+        const QByteArray head = *loss == Loss::ServerError
+            ? QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n")
+            : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n");
+        if (!writeAll(client, head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body))
             break;
     }
     std::lock_guard lock(m_mutex);

@@ -1,9 +1,10 @@
 #include "DevServer.h"
 #include "DevCrypto.h"
-#include "model/DevDatabase.h"
-#include "model/DevSchoolStore.h"
 #include "DevDemoMedia.h"
 #include "DevHttpListener.h"
+#include "model/DevDatabase.h"
+#include "model/DevEnvelopeStore.h"
+#include "model/DevSchoolStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -393,38 +394,10 @@ bool DevServer::takeQueued(const QString& path, DevResponse& out)
     return true;
 }
 
-const DevResponse* DevServer::answeredBefore(const QByteArray& identity, qint64 wallClock)
-{
-    // An envelope out of date is refused before it is looked for: what it was answered is no
-    // longer needed.
-    while (!m_answeredByAge.empty() && m_answeredByAge.begin()->first < wallClock)
-        forgetSoonestOutOfDate();
-    const auto it = m_answered.find(identity);
-    return it == m_answered.end() ? nullptr : &it->second.answer;
-}
-
-void DevServer::remember(const QByteArray& identity, qint64 stamped, const DevResponse& answer)
-{
-    const qint64 goodUntil = stamped + kEnvelopeWindowMs;
-    m_answered[identity] = {answer, goodUntil};
-    m_answeredByAge.insert({goodUntil, identity});
-    m_answeredBytes += identity.size() + answer.body.size();
-    while (m_answered.size() > 1 && (m_answered.size() > kKeptAnswersLimit || m_answeredBytes > kKeptAnswersBytes))
-        forgetSoonestOutOfDate();
-}
-
-void DevServer::forgetSoonestOutOfDate()
-{
-        const auto it = m_answered.find(m_answeredByAge.begin()->second);
-        m_answeredBytes -= it->first.size() + it->second.answer.body.size();
-        m_answered.erase(it);
-        m_answeredByAge.erase(m_answeredByAge.begin());
-}
-
 size_t DevServer::keptAnswers() const
 {
     std::lock_guard lock(m_mutex);
-    return m_answered.size();
+    return size_t(DevEnvelopeStore(m_state).count());
 }
 
 bool DevServer::refusedForAge(const DevRequest& request, const QByteArray& time, qint64 wallClock, httplib::Response& res)
@@ -539,7 +512,8 @@ void DevServer::withState(const std::function<void(DevState&)>& f)
     m_db->commit();
 }
 
-DevResponse DevServer::transact(const Handler& handler, const DevRequest& request, bool* wrote)
+DevResponse DevServer::transact(const Handler& handler, const DevRequest& request,
+                                const std::function<void(const DevResponse&)>& wrote)
 {
     // Whatever went wrong, the transaction ends here: left open, it would hold the write lock
     // and keep every later request from writing.
@@ -560,8 +534,8 @@ DevResponse DevServer::transact(const Handler& handler, const DevRequest& reques
         if (response.isRefusal() && !response.keepWrites) {
             m_db->rollback();
         } else {
-            if (wrote)
-                *wrote = m_db->changes() != before;
+            if (wrote && m_db->changes() != before)
+                wrote(response);
             m_db->commit();
         }
     } catch (const std::exception& e) {
@@ -670,7 +644,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
             hash.addData(QByteArrayView("\n", 1));
         }
         identity = hash.result();
-        if (const DevResponse* earlier = answeredBefore(identity, wallClock)) {
+        if (const std::optional<DevResponse> earlier = DevEnvelopeStore(m_state).answered(identity, wallClock)) {
             dr.repeated = true;
             log(dr);
             apply(*earlier, res);
@@ -679,15 +653,28 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     }
     log(dr);
 
+    // A request that read the school may be read again, and so may one cut before it was applied;
+    // one that wrote, or that was applied and then left unanswered by a test's fault, is
+    // answered as the first time. What it wrote and its answer are kept together.
+    const auto remember = [&](const DevResponse& answer) {
+        DevResponse kept = answer;
+        kept.unanswered = false;
+        DevEnvelopeStore(m_state).remember(identity, stamped + kEnvelopeWindowMs, kept, wallClock);
+    };
     DevResponse response;
-    bool wrote = false;
+    bool remembered = false;
     const bool queued = takeQueued(dr.path, response);
     if (!queued || response.unanswered) {
         const auto handler = m_handlers.find(dr.path);
         if (raw) {
             response = transact(raw, dr);
         } else if (handler != m_handlers.end()) {
-            response = transact(handler->second, dr, &wrote);
+            response = transact(handler->second, dr, [&](const DevResponse& answer) {
+                if (!identity.isEmpty()) {
+                    remember(answer);
+                    remembered = true;
+                }
+            });
         } else {
             response = {};
             response.status = 404;
@@ -697,13 +684,8 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         // Applied, and the answer lost on the way: the repeat gets it.
         response.unanswered = queued;
     }
-    // A request that read the school may be read again; one that wrote, or whose answer a test
-    // cut, is answered as the first time.
-    if (!identity.isEmpty() && (wrote || response.drop || response.unanswered)) {
-        DevResponse kept = response;
-        kept.unanswered = false;
-        remember(identity, stamped, kept);
-    }
+    if (!identity.isEmpty() && !remembered && response.unanswered)
+        withState([&](DevState&) { remember(response); });
     apply(response, res);
 }
 

@@ -7,11 +7,10 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <map>
-#include <set>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -70,12 +69,12 @@ struct DevResponse {
     bool isRefusal() const;
 };
 
-// Drop: the answer is cut part-way, nothing applied. DropAfterApplying: the handler runs and keeps
-// its writes, then the connection closes before a byte of the answer is out. Either way the fault
-// holds for every attempt of that one request: a client sending the same envelope again is
-// dropped again, or, once applied, given the answer it lost, never the next queued answer (as
-// any envelope the school applied is answered; see DevServer). The raw paths (uploads, pushes,
-// the question bank) carry no envelope, so a repeat there is new.
+// Drop: the answer is cut part-way, nothing applied; the same envelope sent again is a new attempt
+// (the user's next try after an answer that never came goes in it). DropAfterApplying: the handler
+// runs and keeps its writes, then the connection closes before a byte of the answer is out; a
+// client sending the same envelope again is given the answer it lost, never the next queued
+// answer (as any envelope the school applied is answered; see DevServer). The raw paths (uploads,
+// pushes, the question bank) carry no envelope, so a repeat there is new.
 enum class Fault { Refusal, Http500, NotJSON, WrongContentType, Drop, DropAfterApplying };
 
 class DevServer;
@@ -188,32 +187,26 @@ public:
     // machine's clock (the school's own when no test set it).
     static constexpr qint64 kEnvelopeWindowMs = 15 * 60 * 1000;
     // While an envelope is good, the school knows it again (path, policy, sign, time): a request
-    // that wrote to the school, or whose answer a test fault cut, is answered again with its first
-    // answer and never applied twice, however its answer was lost (a transport sends a request
-    // again when its connection closes before a byte of the answer). So many answers at most are
-    // kept, those soonest out of date given up first when there are more.
-    static constexpr size_t kKeptAnswersLimit = 20000;
-    static constexpr qint64 kKeptAnswersBytes = 32 * 1024 * 1024;
+    // that wrote to the school, or that a test fault left unanswered once applied, is answered
+    // again with its first answer and never applied twice, however its answer was lost (a transport sends a request
+    // again when its connection closes before a byte of the answer; a user tries again after an
+    // answer that never came). The school keeps them in its database, written with the change they
+    // answer, through a restart, and forgets them once their envelope is out of date.
     size_t keptAnswers() const;
 
 private:
-    struct Answered {
-        DevResponse answer;
-        qint64 goodUntil = 0;
-    };
     void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
-    const DevResponse* answeredBefore(const QByteArray& identity, qint64 wallClock);
-    void remember(const QByteArray& identity, qint64 stamped, const DevResponse& answer);
-    void forgetSoonestOutOfDate();
     // Answers an envelope that is out of date, or has no time; true when it did.
     bool refusedForAge(const DevRequest& request, const QByteArray& time, qint64 wallClock, httplib::Response& res);
     static void apply(const DevResponse& r, httplib::Response& res);
     // Answers a request whose body is not taken, and ends its connection.
     static void refuseBody(httplib::Response& res, int status);
     // Runs a handler in one transaction: a refusal, an error answer or a failed statement
-    // leaves the database as it was. `wrote`, when given, says whether it changed the school.
-    DevResponse transact(const Handler& handler, const DevRequest& request, bool* wrote = nullptr);
+    // leaves the database as it was. `wrote`, when given, runs in that transaction after a
+    // handler that changed the school, before it is committed.
+    DevResponse transact(const Handler& handler, const DevRequest& request,
+                         const std::function<void(const DevResponse&)>& wrote = {});
 
     std::unique_ptr<httplib::Server> m_server;  // answers; m_listener accepts and times the requests
     std::unique_ptr<DevHttpListener> m_listener;
@@ -230,9 +223,6 @@ private:
     std::vector<std::pair<QString, Handler>> m_getHandlers;
     std::map<QString, std::deque<DevResponse>> m_queued;
     std::deque<DevRequest> m_requests;
-    std::map<QByteArray, Answered> m_answered;
-    std::set<std::pair<qint64, QByteArray>> m_answeredByAge;
-    qint64 m_answeredBytes = 0;
     qint64 m_requestBytes = 0;
     size_t m_requestLogLimit = kRequestLogLimit;
     QByteArray m_secretSalt;

@@ -13,6 +13,7 @@ namespace dev::homework {
 inline const QString kNoWork = QStringLiteral("作业不存在");
 inline const QString kNoAnswer = QStringLiteral("作业答案不存在");
 inline const QString kBadParameter = QStringLiteral("参数错误");
+inline const QString kCorrectedAlready = QStringLiteral("老师已批改这份作业，不能再次提交");
 
 inline QString text(qint64 n) { return QString::number(n); }
 inline qint64 msOf(const QJsonObject& o, const char* key) { return str(o, key).toLongLong(); }

@@ -99,6 +99,10 @@ const DevRegistrar homeworkStudentHandlersRegistrar([](DevServer& server) {
             return *t.refusal;
         if (isExpired(s, t.work))
             return DevResponse::refuse(QStringLiteral("作业已截止,不能再提交"));
+        // A handed-in homework offers no second hand-in, and one would wipe the teacher's grade
+        // and remark: once corrected, the answer stays as it was corrected.
+        if (DevHomeworkStore(s).submissionOf(t.work.workId, t.studentId).corrected)
+            return DevResponse::refuse(kCorrectedAlready);
         QJsonArray files;
         for (const QJsonValue f : filesSent.toArray()) {
             const QJsonObject file = f.toObject();

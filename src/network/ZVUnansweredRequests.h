@@ -1,0 +1,31 @@
+#pragma once
+#include "ZVBaseHTTPParam.h"
+
+#include <QJsonValue>
+#include <QString>
+
+// Requests whose answer never came: the connection failed or closed early, the school answered
+// an HTTP error, or what came was no answer of the open API. The school may have applied such a
+// request or not. The next try of the same request (same path, same keys, so the same sign) goes
+// in the envelope of the first while the school still takes it, and the school answers it as it
+// answered the first rather than apply it twice. That try may come from another screen (a
+// notification the composer could not send is sent again from the outbox). A changed request is
+// a new one; a request the school answered, with a yes or a no, keeps nothing.
+class ZVUnansweredRequests {
+public:
+    // Envelopes are good for a quarter of an hour at the school; an unanswered one is sent again
+    // only while a little of that is left, so that the school still takes it when it arrives.
+    static constexpr qint64 kSendAgainWithinMs = 14 * 60 * 1000;
+
+    // The envelope to send for `made` on this path: the unanswered one of the same request, or
+    // `made`.
+    static ZVBaseHTTPParam envelopeToSend(const QString& path, const ZVBaseHTTPParam& made);
+    // Whatever came back for an envelope sent: a JSON answer with a state settles the request;
+    // anything else leaves it waiting for the next try.
+    static void answered(const QString& path, const ZVBaseHTTPParam& sent, const QJsonValue& answer);
+    static void unanswered(const QString& path, const ZVBaseHTTPParam& sent);
+    // How many are waiting (tests).
+    static int count();
+    // Forgets them all (tests).
+    static void clear();
+};
