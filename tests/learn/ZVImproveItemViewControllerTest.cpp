@@ -171,6 +171,43 @@ TEST_F(Exercise, AViewOnlyPageShowsQuilmoAndNoFinish)
     EXPECT_TRUE(item->button()->isHidden());
 }
 
+// Looking back on a challenge, the answers are named as whose they are: the student's own, or,
+// for a parent, the child's.
+TEST_F(Exercise, ALookBackNamesWhoseAnswersTheyAre)
+{
+    struct Case {
+        const char* account;
+        const char* statse;
+        const char16_t* whose;
+        const char16_t* notWhose;
+    };
+    const Case cases[] = {{"student", "3", u"你的答案", u"孩子的答案"}, {"parent", "4", u"孩子的答案", u"你的答案"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
+        // The demo score booster's bank, which the demo student has played.
+        auto* item = new ZVImproveItemViewController();
+        item->setBankId(QStringLiteral("6601"));
+        item->setWorkId(QStringLiteral("9004"));
+        item->setStatse(QString::fromLatin1(c.statse));
+        item->setQuestionCount(QStringLiteral("1"));
+        push(item);
+        QString text;
+        ASSERT_TRUE(zvtest::waitUntil(
+            [&] {
+                item->webView()->evaluateJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                                    [&](const QVariant& v) { text = v.toString(); });
+                zvtest::processEvents();
+                return text.contains(QStringLiteral("正确答案"));
+            },
+            30000));
+        EXPECT_TRUE(text.contains(QString::fromUtf16(c.whose))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf16(c.notWhose)));
+        nav->popToRootViewControllerAnimated(false);
+        h.settle();
+    }
+}
+
 // A page only looked at (a finished challenge; an overdue one, or a teacher's look from a
 // homework's 作业题目) never offers "完成": not at its end, not once the time has run out.
 TEST_F(Exercise, AViewOnlyPageScrolledToItsEndOffersNoFinish)
