@@ -50,6 +50,20 @@ protected:
         EXPECT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
         return item;
     }
+    // The screen of a page that is looked at, pushed at once: its bank and state, and the
+    // homework it belongs to (none: null).
+    ZVImproveItemViewController* pushItem(const QString& bankId, const QString& statse, const QString& workId)
+    {
+        auto* item = new ZVImproveItemViewController();
+        item->setBankId(bankId);
+        item->setUnitId(QStringLiteral("u1"));
+        item->setStatse(statse);
+        if (!workId.isNull())
+            item->setWorkId(workId);
+        item->setQuestionCount(QStringLiteral("1"));
+        push(item);
+        return item;
+    }
     // Waits for the page's own attempt number.
     void waitForAttempt(ZVImproveItemViewController* item)
     {
@@ -186,12 +200,8 @@ TEST_F(Exercise, ALookBackNamesWhoseAnswersTheyAre)
         SCOPED_TRACE(c.account);
         ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
         // The demo score booster's bank, which the demo student has played.
-        auto* item = new ZVImproveItemViewController();
-        item->setBankId(QStringLiteral("6601"));
-        item->setWorkId(QStringLiteral("9004"));
-        item->setStatse(QString::fromLatin1(c.statse));
-        item->setQuestionCount(QStringLiteral("1"));
-        push(item);
+        ZVImproveItemViewController* item
+            = pushItem(QStringLiteral("6601"), QString::fromLatin1(c.statse), QStringLiteral("9004"));
         QString text;
         ASSERT_TRUE(zvtest::waitUntil(
             [&] {
@@ -226,14 +236,8 @@ TEST_F(Exercise, AViewOnlyPageScrolledToItsEndOffersNoFinish)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
-        auto* item = new ZVImproveItemViewController();
-        item->setBankId(QStringLiteral("qa"));
-        item->setUnitId(QStringLiteral("u1"));
-        item->setStatse(QString::fromLatin1(c.statse));
-        if (c.workId)
-            item->setWorkId(QString::fromLatin1(c.workId));
-        item->setQuestionCount(QStringLiteral("1"));
-        push(item);
+        ZVImproveItemViewController* item
+            = pushItem(QStringLiteral("qa"), QString::fromLatin1(c.statse), c.workId ? QString::fromLatin1(c.workId) : QString());
         ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
         ASSERT_NO_FATAL_FAILURE(scrollToEnd(item));
         EXPECT_EQ(h.findViewsWithText(QStringLiteral("完成")), QList<ui::View*>());
