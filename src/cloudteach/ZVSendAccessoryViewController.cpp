@@ -79,6 +79,13 @@ ui::Label* composerLabel(const ui::Rect& frame, const QString& text, double size
     return label;
 }
 
+// A box's placeholder, in a cover the box's size: where the box's first typed line starts.
+ui::Rect placeholderFrame(double boxWidth, double height)
+{
+    const double side = ui::TextView::kDefaultLineFragmentPadding;
+    return {side, 8, boxWidth - 2 * side, height};
+}
+
 ui::Button* composerChoiceButton(const ui::Rect& frame, const QString& title, int tag)
 {
     auto* button = ZVSelectClassTableViewCell::checkMarkButton(frame);
@@ -257,7 +264,7 @@ void ZVSendAccessoryViewController::buildForm()
     m_describeTextView->setDelegate(this);
     m_homeworkDescribeView->addSubview(m_describeTextView);
     m_placeholderView = new ui::View(ui::Rect(15, 8, W - 30, 112));
-    m_placeholderLabel = composerLabel({4, 8, W - 38, 20}, QString(), 14, "#bbbbbb");
+    m_placeholderLabel = composerLabel(placeholderFrame(W - 30, 20), QString(), 14, "#bbbbbb");
     m_placeholderLabel->setNumberOfLines(2);
     m_placeholderView->addSubview(m_placeholderLabel);
     m_placeholderView->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
@@ -349,7 +356,8 @@ void ZVSendAccessoryViewController::buildForm()
     m_wordTextView->setDelegate(this);
     m_tongueView->addSubview(m_wordTextView);
     m_wordPlaceholderView = new ui::View(ui::Rect(15, 8, W - 30, 112));
-    m_wordPlaceholderView->addSubview(composerLabel({4, 8, W - 38, 20}, QStringLiteral("请输入要朗读的英文单词或句子（必填）"), 14, "#bbbbbb"));
+    m_wordPlaceholderView->addSubview(
+        composerLabel(placeholderFrame(W - 30, 20), QStringLiteral("请输入要朗读的英文单词或句子（必填）"), 14, "#bbbbbb"));
     m_wordPlaceholderView->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
         if (self)
             self->focusBox(self->m_wordTextView, self->m_wordPlaceholderView);
@@ -366,6 +374,8 @@ void ZVSendAccessoryViewController::buildForm()
     noticeButton->setTitle(QStringLiteral("单词输入须知"));
     noticeButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#2a9bf3")));
     noticeButton->titleLabel()->setFont(ui::Font::systemFont(14));
+    // At the form's left margin, where every other row's caption starts.
+    noticeButton->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Left);
     noticeButton->addTarget(act(&ZVSendAccessoryViewController::didClickButtonForNotice));
     m_noticeView->addSubview(noticeButton);
     m_mainView->addSubview(m_noticeView);
@@ -428,7 +438,7 @@ void ZVSendAccessoryViewController::layoutForm()
         const double top = shape->words ? 184 : kComposerGap;
         m_homeworkDescribeView->setFrame({0, base + top, W, kComposerDescribeHeight});
         m_placeholderLabel->setText(QString::fromUtf16(shape->placeholder));
-        m_placeholderLabel->setFrame({4, 8, W - 38, shape->words ? 40.0 : 20.0});
+        m_placeholderLabel->setFrame(placeholderFrame(W - 30, shape->words ? 40.0 : 20.0));
     }
     const double describeBottom = m_homeworkDescribeView ? m_homeworkDescribeView->frame().maxY() : base;
     if (!shape || !shape->answerForms) {

@@ -107,9 +107,9 @@ void ZVSubmitHomeWorkViewController::buildForm()
     m_textView->textView()->setDelegate(this);
     m_scrollerView->addSubview(m_textView);
 
-    auto* caption = new ZVAccessoryView({0, 192, W, 41});
-    caption->setBackgroundColor(Qt::transparent);
-    m_scrollerView->addSubview(caption);
+    m_captionView = new ZVAccessoryView({0, 192, W, 41});
+    m_captionView->setBackgroundColor(Qt::transparent);
+    m_scrollerView->addSubview(m_captionView);
 
     m_voiceView = new ZVUpdateVoiceView({0, 233, W, 114});
     submitBorder(m_voiceView);
@@ -151,6 +151,8 @@ void ZVSubmitHomeWorkViewController::applyMask()
     if (mask == u"0") {
         m_voiceView->setHidden(true);
         m_mediaView->setHidden(true);
+        // Nothing is attached to a text-only answer: a caption over no area would ask for it.
+        m_captionView->setHidden(true);
     } else if (mask == u"1" || mask == u"4" || mask == u"5") {
         if (mask == u"1")
             m_videoArr.clear();

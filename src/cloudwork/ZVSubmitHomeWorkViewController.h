@@ -57,6 +57,7 @@ public:
     // What the screen shows and holds, for its tests.
     ui::ScrollView* scrollerView() const { return m_scrollerView; }
     ZVWorkTextView* textView() const { return m_textView; }
+    ui::View* captionView() const { return m_captionView; }
     ZVUpdateVoiceView* voiceView() const { return m_voiceView; }
     ui::View* mediaView() const { return m_mediaView; }
     ui::CollectionView* myCollectionView() const { return m_collectionView; }
@@ -117,6 +118,7 @@ private:
     QString m_challengeId;
     ui::ScrollView* m_scrollerView = nullptr;
     ZVWorkTextView* m_textView = nullptr;
+    ui::View* m_captionView = nullptr;
     ZVUpdateVoiceView* m_voiceView = nullptr;
     ui::View* m_mediaView = nullptr;
     ui::CollectionView* m_collectionView = nullptr;

@@ -5,8 +5,8 @@
 ZVCmtController::ZVCmtController(QObject* parent) : QObject(parent)
 {
     m_tableView = new ui::TableView({}, ui::TableViewStyle::Plain);
+    // The table's own lines part the comments, as on the one-submission screen.
     m_tableView->setScrollEnabled(false);
-    m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_tableView->registerCell(QLatin1String(ZVCmtTableViewCell::kReuseIdentifier),
                               [](const QString&) -> ui::TableViewCell* { return new ZVCmtTableViewCell(); });
     m_tableView->setDataSource(this);

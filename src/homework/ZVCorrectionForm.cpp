@@ -50,9 +50,6 @@ ui::View* ZVCorrectionForm::makeCommentBox(const ui::Rect& frame, ui::TextView**
     auto* text = new ui::TextView(ui::Rect(8, 4, frame.width() - 16, frame.height() - 8));
     text->setFont(ui::Font::systemFont(15));
     text->setTextColor(ZVColorFromHexString(QStringLiteral("#555555")));
-    // The phone keeps 5 points free at each end of a text view's lines; the placeholder is laid
-    // out for that, and the typed text starts where it did.
-    text->setTextContainerInset({8, 5, 8, 5});
     box->addSubview(text);
     auto* place = new ui::Label(ui::Rect(13, 12, frame.width() - 26, 20));
     place->setFont(ui::Font::systemFont(15));

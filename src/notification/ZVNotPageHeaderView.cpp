@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "Label.h"
+#include "ZVTouchArea.h"
 
 ZVNotPageHeaderView::ZVNotPageHeaderView(double width, const QString& title, std::function<void()> back, std::function<void()> more)
     : ui::ImageView(ui::Rect(0, 0, width, kHeight))
@@ -24,4 +25,8 @@ ZVNotPageHeaderView::ZVNotPageHeaderView(double width, const QString& title, std
     m_moreButton->setBackgroundImage(ui::Image::named(QStringLiteral("notificationCenter_image_more")));
     m_moreButton->addTarget(std::move(more), ui::ControlEvent::TouchUpInside, this);
     addSubview(m_moreButton);
+
+    // Drawn small, they answer a finger as far around them as a title bar's buttons do.
+    ZVTouchArea::extend(m_backButton);
+    ZVTouchArea::extend(m_moreButton);
 }

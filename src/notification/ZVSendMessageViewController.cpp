@@ -98,9 +98,6 @@ void ZVSendMessageViewController::viewDidLoad()
     m_notDetailTextView->setFont(ui::Font::systemFont(15));
     m_notDetailTextView->setTextColor(ZVColorFromHexString(QStringLiteral("#333333")));
     m_notDetailTextView->setDelegate(this);
-    // The phone keeps 5 points free at each end of a text view's lines; the placeholder is laid
-    // out for that, and the typed text starts where it did.
-    m_notDetailTextView->setTextContainerInset({8, 5, 8, 5});
     textBox->addSubview(m_notDetailTextView);
     m_placeView = new ui::View(ui::Rect(10, 10, width - 20, 40));
     m_placeView->addSubview(composerLabel({5, 8, width - 40, 20}, 15, "#cccccc", QStringLiteral("请输入通知内容")));

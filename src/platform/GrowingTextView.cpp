@@ -12,7 +12,8 @@ namespace ui {
 
 namespace {
 // Inner space of the text view around its text: small, so that one line fits a 30-point bar input.
-constexpr EdgeInsets kTextInset{3, 4, 3, 4};
+// The sides are the text view's own line padding.
+constexpr EdgeInsets kTextInset{3, 0, 3, 0};
 } // namespace
 
 GrowingTextView::GrowingTextView(const Rect& frame, QWidget* parent) : View(frame, parent)
@@ -114,7 +115,10 @@ void GrowingTextView::layoutSubviews()
 {
     const Rect inner = bounds().inset({m_contentInset.top, m_contentInset.left, m_contentInset.bottom, m_contentInset.right});
     m_textView->setFrame(inner);
-    m_placeholder->setFrame({kTextInset.left + 1, kTextInset.top, std::max(0.0, inner.width() - kTextInset.left - kTextInset.right),
+    // Where the typed text starts.
+    const double side = m_textView->lineFragmentPadding();
+    m_placeholder->setFrame({kTextInset.left + side, kTextInset.top,
+                             std::max(0.0, inner.width() - kTextInset.left - kTextInset.right - 2 * side),
                              std::max(0.0, std::min(inner.height(), minHeight()) - kTextInset.top - kTextInset.bottom)});
 }
 

@@ -307,6 +307,15 @@ void HUDView::riseOverNativeSurfaces()
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
+void HUDView::riseOverNewSurface(QWidget* window)
+{
+    if (!window)
+        return;
+    for (HUDView* hud : window->findChildren<HUDView*>())
+        if (hud->isVisible())
+            hud->riseOverNativeSurfaces();
+}
+
 void HUDView::draw(QPainter& p, const Rect& rect)
 {
     if (m_dim)

@@ -55,6 +55,10 @@ public:
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) override;
 
+    // A surface of its own has just been shown in the window: every HUD of the window it covers
+    // rises over it now, in the same turn, so that no frame shows the surface over the HUD.
+    static void riseOverNewSurface(QWidget* window);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

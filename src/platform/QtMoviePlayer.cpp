@@ -1,6 +1,7 @@
 #include "QtMoviePlayer.h"
 
 #include "AudioSession.h"
+#include "HUDView.h"
 #include "MediaBackend.h"
 #include "MoviePlayerControls.h"
 #include "View.h"
@@ -57,7 +58,17 @@ ui::View* QtMoviePlayer::view()
         return m_view;
     m_view = new ui::View;
     m_view->setBackgroundColor(Qt::black);
-    m_video = MediaBackend::shared().showVideo(m_player.get(), m_view, this, [this] { changeReadyForDisplay(true); });
+    m_video = MediaBackend::shared().showVideo(m_player.get(), m_view, this, [this] {
+        if (m_video && m_video->isHidden()) {
+            m_video->show();
+            ui::HUDView::riseOverNewSurface(m_video->window());
+        }
+        changeReadyForDisplay(true);
+    });
+    // The video surface is a window of its own, which shows whatever lay on the screen where it
+    // is until it has a picture to draw: the page's first frames would show the screen it came
+    // from. It joins the page with its first picture; the black view shows until then.
+    m_video->hide();
     m_controls = new ui::MoviePlayerControls(this);
     m_view->addSubview(m_controls);
     m_view->setFocusPolicy(Qt::StrongFocus);

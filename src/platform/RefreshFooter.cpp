@@ -21,13 +21,18 @@ QString RefreshFooter::textForState(RefreshState state) const
     switch (state) {
     case RefreshState::Refreshing: return QStringLiteral("正在加载更多的数据...");
     case RefreshState::NoMoreData: return QStringLiteral("已经全部加载完毕");
-    default: return QStringLiteral("点击或上拉加载更多");
+    default:
+        return scrollView() && !m_logic.offersMore(geometry()) ? QString() : QStringLiteral("点击或上拉加载更多");
     }
 }
+
+// Rows that come or go decide whether the idle footer offers more.
+void RefreshFooter::scrollViewContentSizeDidChange() { stateChanged(); }
 
 void RefreshFooter::attached()
 {
     updateInset();
+    stateChanged();
 }
 
 // The footer takes its height below the content, so that the list can be scrolled to show it.

@@ -5,7 +5,8 @@ namespace ui {
 
 // The automatic load-more footer, right under the content. It loads when the list is scrolled
 // to its end (or, for a list shorter than its view, pushed up and let go, or tapped), once,
-// until endRefreshing; after endRefreshingWithNoMoreData it loads nothing until reset.
+// until endRefreshing; after endRefreshingWithNoMoreData it loads nothing until reset. It offers
+// more ("点击或上拉加载更多") only under a list longer than its view.
 class RefreshFooter : public RefreshComponent {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
     void setHidden(bool hidden);
 
     void scrollViewContentOffsetDidChange() override;
+    void scrollViewContentSizeDidChange() override;
     void scrollViewPanBegan() override;
     void scrollViewPanEnded() override;
 

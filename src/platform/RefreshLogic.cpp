@@ -82,6 +82,11 @@ bool RefreshFooterLogic::released(const Geometry& g)
     return g.offsetY > -g.insetTop && begin();
 }
 
+bool RefreshFooterLogic::offersMore(const Geometry& g) const
+{
+    return m_state == RefreshState::Idle && g.insetTop + g.contentHeight > g.viewportHeight;
+}
+
 bool RefreshFooterLogic::begin()
 {
     if (m_state != RefreshState::Idle)

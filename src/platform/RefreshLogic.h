@@ -53,6 +53,10 @@ public:
     bool dragBegan();
     // The finger let go; a list shorter than its view loads more when pushed up and released.
     bool released(const Geometry& g);
+    // Whether the idle footer offers more: only under a list longer than its view. A shorter one
+    // shows its end, and may well be all there is: the footer says nothing until a page tells
+    // (pushed up or tapped, it still loads).
+    bool offersMore(const Geometry& g) const;
     bool begin();
     void end();
     void endWithNoMoreData();

@@ -12,6 +12,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 class TextViewEditor : public QPlainTextEdit {
@@ -143,6 +146,17 @@ void TextView::setTextContainerInset(const EdgeInsets& inset)
     setNeedsLayout();
 }
 
+void TextView::setLineFragmentPadding(double padding)
+{
+    m_padding = std::max(0.0, padding);
+    setNeedsLayout();
+}
+
+Rect TextView::textRect() const
+{
+    return bounds().inset({m_inset.top, m_inset.left + m_padding, m_inset.bottom, m_inset.right + m_padding});
+}
+
 void TextView::applyPalette()
 {
     QPalette pal = m_edit->palette();
@@ -208,7 +222,7 @@ bool TextView::askShouldChange(int start, int length, const QString& replacement
 double TextView::contentHeight() const
 {
     QTextDocument* doc = m_edit->document();
-    const double w = std::max(1.0, bounds().inset(m_inset).width());
+    const double w = std::max(1.0, textRect().width());
     QTextDocument copy;
     copy.setDefaultFont(m_edit->font());
     copy.setDocumentMargin(0);
@@ -219,7 +233,7 @@ double TextView::contentHeight() const
 
 void TextView::layoutSubviews()
 {
-    const Rect r = bounds().inset(m_inset);
+    const Rect r = textRect();
     m_edit->setGeometry(QRectF(r.x() - boundsOrigin().x, r.y() - boundsOrigin().y, r.width(), r.height()).toRect());
 }
 

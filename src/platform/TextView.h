@@ -32,6 +32,8 @@ public:
     static inline const QString TextDidChangeNotification = QStringLiteral("UITextViewTextDidChangeNotification");
     static inline const QString TextDidEndEditingNotification = QStringLiteral("UITextViewTextDidEndEditingNotification");
 
+    static constexpr double kDefaultLineFragmentPadding = 5;
+
     explicit TextView(const Rect& frame = {}, QWidget* parent = nullptr);
 
     QString text() const;
@@ -48,6 +50,10 @@ public:
     void setScrollEnabled(bool on);
     EdgeInsets textContainerInset() const { return m_inset; }
     void setTextContainerInset(const EdgeInsets& inset);
+    // The room kept free at each end of every line, inside the container inset: the phone keeps
+    // 5 points, and a placeholder laid over an empty text view is placed for them.
+    double lineFragmentPadding() const { return m_padding; }
+    void setLineFragmentPadding(double padding);
     TextViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(TextViewDelegate* d) { m_delegate = d; }
 
@@ -65,6 +71,8 @@ public:
 private:
     friend class TextViewEditor;
     void applyPalette();
+    // Where the text is laid out: the bounds less the container inset and the line padding.
+    Rect textRect() const;
     void editingBegan();
     void editingEnded();
     void userChanged();
@@ -73,6 +81,7 @@ private:
     QColor m_textColor = QColor(0, 0, 0);
     TextAlignment m_alignment = TextAlignment::Left;
     EdgeInsets m_inset{8, 0, 8, 0};
+    double m_padding = kDefaultLineFragmentPadding;
     bool m_editable = true;
     bool m_scroll = true;
     bool m_editing = false;

@@ -26,7 +26,7 @@ XFUploadProgressView::XFUploadProgressView(const ui::Rect& frame, QWidget* paren
     setBackgroundColor(QColor(0, 0, 0, int(255 * kBackgroundAlpha)));
     setCornerRadius(kCornerRadius);
     setClipsToBounds(true);
-    whiteLabel({0, 50, 80, 25}, QStringLiteral("上传中..."), ui::TextAlignment::Right, this);
+    m_captionLabel = whiteLabel({0, 50, 80, 25}, captionForProgress(0), ui::TextAlignment::Right, this);
     m_progressLabel = whiteLabel({0, 25, 125, 25}, QStringLiteral("0%"), ui::TextAlignment::Center, this);
     m_countLabel = whiteLabel({80, 50, 45, 25}, QStringLiteral("1/1"), ui::TextAlignment::Left, this);
 }
@@ -41,6 +41,12 @@ QString XFUploadProgressView::textForProgress(double progress)
     if (progress > 1)
         return QStringLiteral("100%");
     return QString::asprintf("%.f%%", progress * 100);
+}
+
+QString XFUploadProgressView::captionForProgress(double progress)
+{
+    // Whenever the percentage reads 100.
+    return textForProgress(progress) == u"100%" ? QStringLiteral("等待确认...") : QStringLiteral("上传中...");
 }
 
 void XFUploadProgressView::setProgress(double progress)
@@ -72,10 +78,12 @@ void XFUploadProgressView::setCountText(const QString& text)
 void XFUploadProgressView::applyProgress(double progress)
 {
     const QString text = textForProgress(progress);
+    const QString caption = captionForProgress(progress);
     m_fraction = std::clamp(progress, 0.0, 1.0);
-    if (text == m_progressLabel->text())
+    if (text == m_progressLabel->text() && caption == m_captionLabel->text())
         return;
     m_progressLabel->setText(text);
+    m_captionLabel->setText(caption);
     emit changed();
 }
 

@@ -5,12 +5,15 @@
 #include "Font.h"
 #include "Image.h"
 #include "Label.h"
+#include "ZVTouchArea.h"
 
 ZVAlphaNavigationBar::ZVAlphaNavigationBar(const ui::Rect& frame, QWidget* parent) : ui::View(frame, parent)
 {
     m_backButton = new ui::Button(ui::Rect{12, 27, 30, 30}, ui::Button::Type::Custom);
     m_backButton->addTarget([this] { back(); }, ui::ControlEvent::TouchUpInside, this);
     addSubview(m_backButton);
+    // As far around it as a title bar's back button reaches.
+    ZVTouchArea::extend(m_backButton);
 
     m_titleLabel = new ui::Label();
     m_titleLabel->setTextColor(ui::colors::white());

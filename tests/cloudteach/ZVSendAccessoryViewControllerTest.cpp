@@ -873,6 +873,55 @@ TEST_F(Composer, TheNoticeOverlayCoversTheWindowAndATapOutsideTheBoxesClosesTheK
     EXPECT_TRUE(composer->view()->gestureRecognizers().isEmpty());
 }
 
+// What the teacher types starts where the box's placeholder words did, in both boxes.
+TEST_F(Composer, TypedTextStartsWhereEachBoxsPlaceholderDoes)
+{
+    struct Case {
+        const char* type;
+        ui::TextView* (ZVSendAccessoryViewController::*box)() const;
+        ui::View* (ZVSendAccessoryViewController::*cover)() const;
+    };
+    const Case cases[] = {
+        {"4", &ZVSendAccessoryViewController::describeTextView, &ZVSendAccessoryViewController::placeholderView},
+        {"7", &ZVSendAccessoryViewController::describeTextView, &ZVSendAccessoryViewController::placeholderView},
+        {"7", &ZVSendAccessoryViewController::wordTextView, &ZVSendAccessoryViewController::wordPlaceholderView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        open(c.type);
+        ui::View* cover = (composer->*c.cover)();
+        ASSERT_FALSE(cover->subviews().isEmpty());
+        ui::View* words = cover->subviews().first();
+        ui::TextView* box = (composer->*c.box)();
+        EXPECT_NEAR(zvtest::textStartInWindow(box), words->frameInWindow().x(), 1.0);
+        h->typeText(box, QStringLiteral("a"));
+        EXPECT_NEAR(zvtest::textStartInWindow(box), words->frameInWindow().x(), 1.0) << "once typed";
+    }
+}
+
+// "单词输入须知" starts at the form's left margin, as the caption of every other row does.
+TEST_F(Composer, TheWordsNoticeStartsWhereTheOtherRowsDo)
+{
+    open("7");
+    auto* notice = qobject_cast<ui::Button*>(composer->noticeView()->subviews().first());
+    ASSERT_NE(notice, nullptr);
+    ui::View* caption = h->findViewWithText(QStringLiteral("发布班级"));
+    ASSERT_NE(caption, nullptr);
+    const QImage shot = h->window()->grab().toImage();
+    const double scale = shot.devicePixelRatio();
+    // The first column of the button that carries its blue title.
+    const ui::Rect area = notice->frameInWindow();
+    double ink = -1;
+    for (int x = int(area.minX() * scale); x < int(area.maxX() * scale) && ink < 0; ++x)
+        for (int y = int(area.minY() * scale); y < int(area.maxY() * scale); ++y)
+            if (qBlue(shot.pixel(x, y)) - qRed(shot.pixel(x, y)) > 80) {
+                ink = x / scale;
+                break;
+            }
+    ASSERT_GE(ink, 0) << "the title is drawn";
+    EXPECT_NEAR(ink, caption->frameInWindow().x(), 2.0);
+}
+
 // The notice's text starts under the card's top edge, with no blank band above it, and ends
 // above "我知道了".
 TEST_F(Composer, TheNoticeCardIsAsTallAsItsText)

@@ -184,6 +184,7 @@ TEST_F(SubmitWork, EachMaskLaysOutItsFormAndNamesWhatIsMissing)
         EXPECT_EQ(vc->title(), QStringLiteral("交作业"));
         EXPECT_EQ(vc->voiceView()->isHidden(), !c.voice);
         EXPECT_EQ(vc->mediaView()->isHidden(), !c.media);
+        EXPECT_EQ(vc->captionView()->isHidden(), !c.voice && !c.media) << "the caption over the areas to attach in";
         EXPECT_EQ(vc->mediaView()->frame().y(), c.mediaY);
         EXPECT_EQ(vc->myCollectionView()->numberOfItemsInSection(0), c.videoItems);
         EXPECT_EQ(vc->myCollectionView()->numberOfItemsInSection(1), c.photoItems);

@@ -8,12 +8,12 @@
 #include "RefreshFooter.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
-#include "model/DevHomeworkStore.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVCloudWorkWebViewController.h"
+#include "ZVCmtController.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVImageShowView.h"
@@ -26,11 +26,13 @@
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkItemTableViewCell.h"
+#include "model/DevHomeworkStore.h"
 
 #include <QJsonArray>
 #include <algorithm>
-#include <memory>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace ZVWorkDetailClassmatesTest {
 
@@ -275,6 +277,63 @@ TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)
     auto* answer = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->commit(), vc->commits()[0]);
+}
+
+// How many of the boundaries between a comment list's rows carry a line across the row: a pixel
+// row, where one comment ends against the next, that stands apart from the comment above it.
+int linedBoundaries(ui::View* canvas, ui::TableView* comments)
+{
+    const QImage shot = canvas->grab().toImage();
+    const double scale = shot.devicePixelRatio();
+    const int rows = comments->numberOfRowsInSection(0);
+    int lined = 0;
+    for (int row = 0; row + 1 < rows; ++row) {
+        const ui::Rect above = comments->rectForRowAtIndexPath({row, 0});
+        const ui::Point end = comments->convertPoint({above.minX(), above.maxY()}, canvas);
+        bool found = false;
+        for (int y = int((end.y - 2) * scale); y <= int((end.y + 1) * scale) && !found; ++y) {
+            const int plain = y - int(4 * scale);
+            int across = 0, width = 0;
+            for (int x = int((end.x + 20) * scale); x < int((end.x + above.width() - 20) * scale); ++x, ++width)
+                across += std::abs(qGray(shot.pixel(x, y)) - qGray(shot.pixel(x, plain))) > 12;
+            found = width > 0 && across > width * 8 / 10;
+        }
+        lined += found;
+    }
+    return lined;
+}
+
+// Comments under a classmate's answer are parted by lines, as on the one-submission screen.
+TEST_F(WorkDetailClassmates, CommentsArePartedByLinesAsOnTheOneSubmissionScreen)
+{
+    open(QStringLiteral("student"));
+    ASSERT_NO_FATAL_FAILURE(showClassmates());
+    int row = -1;
+    for (int i = 0; i < vc->commits().size(); ++i)
+        if (vc->commits()[i]->comments.size() >= 2)
+            row = i;
+    ASSERT_GE(row, 0) << "the demo has an answer with two comments";
+    vc->mainTableView()->scrollToRowAtIndexPath({row, 0}, ui::TableViewScrollPosition::Top, false);
+    h->settle();
+    auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, row);
+    ASSERT_NE(cell, nullptr);
+    ui::TableView* listed = cell->cmtController()->view();
+    ASSERT_GE(listed->numberOfRowsInSection(0), 2);
+    // The list as it paints, wherever the answer's foot lies.
+    EXPECT_EQ(linedBoundaries(listed, listed), listed->numberOfRowsInSection(0) - 1) << "in the classmates' tab";
+
+    ASSERT_TRUE(h->tap(cell->cmtButton()));
+    h->advance(1);
+    auto* answer = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.2);
+        return answer->tableView()->numberOfRowsInSection(0) >= 2;
+    }));
+    answer->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
+    h->settle();
+    EXPECT_EQ(linedBoundaries(h->window(), answer->tableView()), answer->tableView()->numberOfRowsInSection(0) - 1)
+        << "on the one-submission screen";
 }
 
 TEST_F(WorkDetailClassmates, AttachmentsOpenByTypeAndMediaNeedAWebAddress)

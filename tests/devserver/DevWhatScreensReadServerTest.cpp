@@ -300,6 +300,7 @@ TEST_F(ScreensRead, AChallengeCountsEveryQuestionAndTheReviewShowsTheAttempt)
         EXPECT_EQ(page.value("questions").toArray(), questions);
         const QJsonValue attempt = page.value("attempt");
         EXPECT_EQ(page.value("player").toBool(), c.userId != teacher.userId) << "a teacher sees the questions alone";
+        EXPECT_EQ(page.value("own").toBool(), c.userId == student.userId) << "the answers are the viewer's own";
         if (!c.shownOrder) {
             EXPECT_TRUE(attempt.isNull());
             continue;

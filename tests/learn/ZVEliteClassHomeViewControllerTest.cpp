@@ -25,6 +25,7 @@
 #include "ZVWorkFrames.h"
 #include "ZVWorkListTableViewCell.h"
 
+#include <QFontMetricsF>
 #include <QSemaphore>
 #include <atomic>
 
@@ -340,6 +341,62 @@ TEST_F(Timeline, TheSeeThroughBarsBackArrowReadsOnThePictureBehindIt)
             if (shot.valid(x, y))
                 weakest = std::min(weakest, zvtest::contrastRatio(ink, shot.pixelColor(x, y)));
     EXPECT_GE(weakest, 3) << "the arrow on a part of the picture of its own lightness";
+}
+
+// The see-through bar's white title reads on every part of the picture behind its words, on the
+// class's page, the class replay's and the about page.
+TEST_F(Timeline, TheSeeThroughBarsTitleReadsOnThePictureBehindIt)
+{
+    struct Case {
+        const char* page;
+        const char16_t* title;
+    };
+    const Case cases[] = {{"elite", u"英语精品班"}, {"replay", u"课堂重现|李小雨"}, {"about", u"关于课堂"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ZVAlphaNavigationBar* bar = nullptr;
+        ui::View* picture = nullptr;
+        const std::string page = c.page;
+        if (page == "about") {
+            auto* about = new ZVEliteClassAboutViewController();
+            about->setEliteId(QStringLiteral("3001"));
+            push(about);
+            h.advance(0.5);
+            bar = about->navbar();
+            picture = about->pictureView();
+        } else {
+            ZVEliteClassHomeViewController* screen
+                = page == "replay" ? new ZVRecurrenceViewController() : new ZVEliteClassHomeViewController();
+            screen->setEliteId(QStringLiteral("3001"));
+            screen->setChildrenInfo(child(QStringLiteral("20001"), QStringLiteral("李小雨")));
+            const int before = server().requestCount(kTaskPath);
+            push(screen);
+            waitForPages(screen, before + 1);
+            bar = screen->navbar();
+            picture = screen->pictureView();
+        }
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(bar->barType(), 1u);
+        // Whatever the page calls itself, the longest of the demo's titles is measured.
+        bar->setText(QString::fromUtf16(c.title));
+        h.settle();
+        const ui::Label* title = bar->titleLabel();
+        const QFontMetricsF metrics(title->font());
+        const ui::Rect box = title->frameInWindow();
+        const double w = metrics.horizontalAdvance(title->text()), tall = metrics.height();
+        const ui::Rect words(box.midX() - w / 2, box.midY() - tall / 2, w, tall);
+
+        const QImage shot = picture->grab().toImage();
+        const double scale = shot.devicePixelRatio();
+        const ui::Point origin = picture->frameInWindow().origin;
+        double weakest = 21;
+        for (int y = int((words.minY() - origin.y) * scale); y < int((words.maxY() - origin.y) * scale); ++y)
+            for (int x = int((words.minX() - origin.x) * scale); x < int((words.maxX() - origin.x) * scale); ++x)
+                if (shot.valid(x, y))
+                    weakest = std::min(weakest, zvtest::contrastRatio(title->textColor(), shot.pixelColor(x, y)));
+        EXPECT_GE(weakest, 3) << "the title on a part of the picture of its own lightness";
+    }
 }
 
 // Pulled down, the picture fills the list from its top edge to the header: the transparent bar

@@ -50,6 +50,20 @@ protected:
         EXPECT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
         return item;
     }
+    // The screen of a page that is looked at, pushed at once: its bank and state, and the
+    // homework it belongs to (none: null).
+    ZVImproveItemViewController* pushItem(const QString& bankId, const QString& statse, const QString& workId)
+    {
+        auto* item = new ZVImproveItemViewController();
+        item->setBankId(bankId);
+        item->setUnitId(QStringLiteral("u1"));
+        item->setStatse(statse);
+        if (!workId.isNull())
+            item->setWorkId(workId);
+        item->setQuestionCount(QStringLiteral("1"));
+        push(item);
+        return item;
+    }
     // Waits for the page's own attempt number.
     void waitForAttempt(ZVImproveItemViewController* item)
     {
@@ -171,6 +185,39 @@ TEST_F(Exercise, AViewOnlyPageShowsQuilmoAndNoFinish)
     EXPECT_TRUE(item->button()->isHidden());
 }
 
+// Looking back on a challenge, the answers are named as whose they are: the student's own, or,
+// for a parent, the child's.
+TEST_F(Exercise, ALookBackNamesWhoseAnswersTheyAre)
+{
+    struct Case {
+        const char* account;
+        const char* statse;
+        const char16_t* whose;
+        const char16_t* notWhose;
+    };
+    const Case cases[] = {{"student", "3", u"你的答案", u"孩子的答案"}, {"parent", "4", u"孩子的答案", u"你的答案"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
+        // The demo score booster's bank, which the demo student has played.
+        ZVImproveItemViewController* item
+            = pushItem(QStringLiteral("6601"), QString::fromLatin1(c.statse), QStringLiteral("9004"));
+        QString text;
+        ASSERT_TRUE(zvtest::waitUntil(
+            [&] {
+                item->webView()->evaluateJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                                    [&](const QVariant& v) { text = v.toString(); });
+                zvtest::processEvents();
+                return text.contains(QStringLiteral("正确答案"));
+            },
+            30000));
+        EXPECT_TRUE(text.contains(QString::fromUtf16(c.whose))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf16(c.notWhose)));
+        nav->popToRootViewControllerAnimated(false);
+        h.settle();
+    }
+}
+
 // A page only looked at (a finished challenge; an overdue one, or a teacher's look from a
 // homework's 作业题目) never offers "完成": not at its end, not once the time has run out.
 TEST_F(Exercise, AViewOnlyPageScrolledToItsEndOffersNoFinish)
@@ -189,14 +236,8 @@ TEST_F(Exercise, AViewOnlyPageScrolledToItsEndOffersNoFinish)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
-        auto* item = new ZVImproveItemViewController();
-        item->setBankId(QStringLiteral("qa"));
-        item->setUnitId(QStringLiteral("u1"));
-        item->setStatse(QString::fromLatin1(c.statse));
-        if (c.workId)
-            item->setWorkId(QString::fromLatin1(c.workId));
-        item->setQuestionCount(QStringLiteral("1"));
-        push(item);
+        ZVImproveItemViewController* item
+            = pushItem(QStringLiteral("qa"), QString::fromLatin1(c.statse), c.workId ? QString::fromLatin1(c.workId) : QString());
         ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
         ASSERT_NO_FATAL_FAILURE(scrollToEnd(item));
         EXPECT_EQ(h.findViewsWithText(QStringLiteral("完成")), QList<ui::View*>());

@@ -16,6 +16,7 @@
 #include "ZVNotificationViewController.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +28,15 @@ QJsonObject row(const QString& inbox, const QString& time)
 }
 
 QJsonObject drawerPage(const QJsonArray& rows) { return {{"state", "1"}, {"notifications", rows}}; }
+
+// Rows b<first>, b<first + 1>… more than the drawer's list shows, each older than the one before.
+QJsonArray fullRows(int first = 1, int count = 5)
+{
+    QJsonArray rows;
+    for (int i = first; i < first + count; ++i)
+        rows.append(row(QStringLiteral("b%1").arg(i), QString::number(1000 - 100 * i)));
+    return rows;
+}
 
 class Drawer : public zvtest::ServerTest {
 protected:
@@ -95,16 +105,38 @@ TEST_F(Drawer, EmptyFirstPageShowsTheEmptyTextAndMarkingAllSendsNoIds)
     EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 1);
     EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
 
-    // Rows bring the offer back; a list emptied again takes it away.
+    // A single row is not offered more: its end is in sight, and it may be all there is. Rows
+    // beyond the drawer bring the offer; a list emptied again takes it away.
     server().queueAnswer("notify/GetReceiveNotification", drawerPage({row("b1", "300")}));
     drawer->tableView()->refreshHeader()->beginRefreshing();
     answered(2);
+    EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage(fullRows()));
+    drawer->tableView()->refreshHeader()->beginRefreshing();
+    answered(3);
     EXPECT_TRUE(h.hasText(QStringLiteral("点击或上拉加载更多")));
     server().queueAnswer("notify/GetReceiveNotification", drawerPage({}));
     drawer->tableView()->refreshHeader()->beginRefreshing();
-    answered(3);
+    answered(4);
     EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
     EXPECT_TRUE(h.hasText(QStringLiteral("暂无通知")));
+}
+
+// Under a single notification the foot of the list says nothing, yet a tap there still asks
+// for what follows, and an empty page then says the list is whole.
+TEST_F(Drawer, UnderASingleNotificationNothingIsOfferedButATapStillAsks)
+{
+    openWith(drawerPage({row("b1", "300")}));
+    ui::RefreshFooter* footer = drawer->tableView()->refreshFooter();
+    EXPECT_FALSE(footer->isHidden());
+    EXPECT_EQ(footer->stateLabel()->text(), QString());
+    h.advance(1);
+    EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), 1) << "nothing asked by itself";
+    server().queueAnswer("notify/GetReceiveNotification", drawerPage({}));
+    ASSERT_TRUE(h.tap(footer));
+    answered(2);
+    EXPECT_EQ(server().lastRequest("notify/GetReceiveNotification").keys.value("receiveTime").toString(), QStringLiteral("300"));
+    EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("已经全部加载完毕"));
 }
 
 TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrder)
@@ -152,10 +184,10 @@ TEST_F(Drawer, PagesKeepTheInboxIdsBesideTheRowsAndMarkingAllSendsEachOnceInOrde
 TEST_F(Drawer, AShortOrEmptyNextPageEndsTheListUntilAPullDown)
 {
     ui::RefreshFooter* footer = drawer->tableView()->refreshFooter();
-    for (const QJsonArray& last : {QJsonArray{row("b4", "100")}, QJsonArray{}}) {
+    for (const QJsonArray& last : {QJsonArray{row("b9", "100")}, QJsonArray{}}) {
         SCOPED_TRACE(last.size());
         const int before = server().requestCount("notify/GetReceiveNotification");
-        const QJsonObject first = drawerPage({row("b1", "400"), row("b2", "300"), row("b3", "200")});
+        const QJsonObject first = drawerPage(fullRows());
         if (before == 0) {
             openWith(first);
         } else {
@@ -169,6 +201,10 @@ TEST_F(Drawer, AShortOrEmptyNextPageEndsTheListUntilAPullDown)
         answered(before + 2);
         EXPECT_TRUE(h.hasText(QStringLiteral("已经全部加载完毕")));
         EXPECT_FALSE(h.hasText(QStringLiteral("点击或上拉加载更多")));
+        // The list scrolled to its end, where the footer is.
+        ui::TableView* list = drawer->tableView();
+        list->setContentOffset({0, std::max(0.0, list->contentSize().height + ui::RefreshFooter::kHeight - list->height())});
+        h.settle();
         ASSERT_TRUE(h.tap(footer));
         footer->beginRefreshing();
         h.advance(1);
@@ -178,6 +214,8 @@ TEST_F(Drawer, AShortOrEmptyNextPageEndsTheListUntilAPullDown)
             << pendingReplies().join(u' ').toStdString();
         EXPECT_EQ(server().requestCount("notify/GetReceiveNotification"), before + 2);
         EXPECT_FALSE(footer->isRefreshing());
+        list->setContentOffset({0, 0});
+        h.settle();
     }
 }
 

@@ -227,4 +227,43 @@ TEST_F(InviteDetail, DeleteUsesTheNotificationIdOfTheDetailAndLeaves)
     EXPECT_EQ(nav->topViewController(), root);
 }
 
+// The header's small buttons answer a finger as far around them as a title bar's back button
+// does, 22 points each way from their middle, and are drawn where and as they were.
+TEST_F(InviteDetail, TheHeadersButtonsAnswerATapBesideThemAsTheTitleBarsDo)
+{
+    struct Case {
+        bool back; // else "more"
+        double dx, dy;
+    };
+    const Case cases[]
+        = {{true, 0, 17}, {true, -10, 17}, {true, 17, 0}, {true, 0, -17}, {true, 18, 18}, {false, 0, 17}, {false, -17, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.back) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+        auto* screen = open(inviteReply("1", 0));
+        ASSERT_NE(screen, nullptr);
+        ui::Button* button = c.back ? screen->backButton() : screen->moreButton();
+        EXPECT_EQ(button->frame(), c.back ? ui::Rect(15, 25, 20, 20) : ui::Rect(screenWidth() - 45, 30, 25, 5));
+        const ui::Rect drawn = button->frameInWindow();
+        ASSERT_TRUE(h.tapAt({drawn.midX() + c.dx, drawn.midY() + c.dy}));
+        h.advance(0.5);
+        if (c.back) {
+            EXPECT_EQ(nav->topViewController(), root);
+        } else {
+            ASSERT_NE(h.visibleAlert(), nullptr);
+            EXPECT_EQ(h.visibleAlert()->title(), QStringLiteral("确定删除吗?"));
+            ASSERT_TRUE(h.tapAlertAction(QStringLiteral("取消")));
+            h.advance(0.5);
+            nav->popToRootViewControllerAnimated(false);
+            h.settle();
+        }
+    }
+    // Beyond that reach the page takes the tap: it stays.
+    auto* screen = open(inviteReply("1", 0));
+    ASSERT_NE(screen, nullptr);
+    const ui::Rect drawn = screen->backButton()->frameInWindow();
+    h.tapAt({drawn.midX(), drawn.midY() + 30});
+    h.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
 } // namespace ZVHomeInviteTest

@@ -98,3 +98,29 @@ TEST(QtMoviePlayer, AClipWithSoundSaysSoCarriesTheControlsAndSeeks)
     player.setCurrentPlaybackTime(1.0);
     ASSERT_TRUE(zvtest::waitUntil([&] { return std::abs(player.currentPlaybackTime() - 1.0) < 0.05; }));
 }
+
+// The picture is a surface of its own, which shows whatever lay on the screen where it is until
+// it draws: it joins the page only with its first picture, so that the page's first frames are
+// its own (bars on black), never the screen it came from.
+TEST(QtMoviePlayer, ThePicturesSurfaceShowsOnlyWithItsFirstPicture)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(zvtest::writeClip(clip, 1, false));
+    ui::Strong<ui::View> screen = new ui::View(ui::Rect{0, 0, 160, 184});
+    screen->show();
+    platform::QtMoviePlayer player(clip);
+    ui::View* picture = player.view();
+    screen->addSubview(picture);
+    picture->setFrame({0, 64, 160, 120});
+    zvtest::processEvents();
+    QWidget* surface = nullptr;
+    for (QWidget* w : picture->findChildren<QWidget*>())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("QVideoWidget"))
+            surface = w;
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->isVisible()) << "nothing to draw yet";
+    player.play();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return player.readyForDisplay(); }));
+    EXPECT_TRUE(surface->isVisible());
+}

@@ -99,3 +99,32 @@ TEST(RefreshFooterLogic, AShortListLoadsWhenPushedUpAndReleased)
     g.offsetY = 25;
     EXPECT_TRUE(footer.released(g));
 }
+
+// The idle footer offers more only under a list longer than its view: a shorter one shows its
+// end, and may be all there is.
+TEST(RefreshFooterLogic, OnlyAListLongerThanItsViewIsOfferedMore)
+{
+    const struct {
+        const char* what;
+        double contentHeight;
+        double insetTop;
+        RefreshState state;
+        bool offers;
+    } cases[] = {
+        {"one row", 100, 0, RefreshState::Idle, false},
+        {"exactly the view", 568, 0, RefreshState::Idle, false},
+        {"a header inset takes it past the view", 540, 40, RefreshState::Idle, true},
+        {"longer than the view", 2000, 0, RefreshState::Idle, true},
+        {"loading", 2000, 0, RefreshState::Refreshing, false},
+        {"the end was seen", 2000, 0, RefreshState::NoMoreData, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefreshFooterLogic footer(44);
+        if (c.state == RefreshState::Refreshing)
+            footer.begin();
+        else if (c.state == RefreshState::NoMoreData)
+            footer.endWithNoMoreData();
+        EXPECT_EQ(footer.offersMore({0, 568, c.contentHeight, c.insetTop, 0}), c.offers);
+    }
+}

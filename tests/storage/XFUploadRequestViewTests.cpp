@@ -240,6 +240,28 @@ TEST_F(XFUploadRequestViewTest, TheOverlayCountsFilesAndRestartsThePercentage)
     EXPECT_EQ(seen.last(), QStringLiteral("3/3 100%"));
 }
 
+// Once a file's bytes are all on their way, the overlay says it awaits the server's word, not
+// a bare "100%"; the next file goes back to "上传中...".
+TEST_F(XFUploadRequestViewTest, OnceAFileIsSentTheOverlaySaysItAwaitsTheServer)
+{
+    XFUploadRequestView view(ui::Rect(0, 0, 375, 667));
+    XFUploadProgressView* overlay = view.progressView();
+    EXPECT_EQ(overlay->captionText(), QStringLiteral("上传中..."));
+    QStringList seen;
+    QObject::connect(overlay, &XFUploadProgressView::changed, overlay,
+                     [&] { seen << overlay->countText() + u' ' + overlay->progressText() + u' ' + overlay->captionText(); });
+    view.setFileArray({fileInMemory(randomBytes(2 * kTestBlock + 5, 73)), fileInMemory(randomBytes(11, 74))});
+    upload(view);
+    ASSERT_FALSE(seen.isEmpty());
+    for (const QString& s : std::as_const(seen))
+        EXPECT_EQ(s.endsWith(QStringLiteral("100% 等待确认...")), s.contains(QStringLiteral("100%"))) << s.toStdString();
+    const qsizetype firstSent = seen.indexOf(QStringLiteral("1/2 100% 等待确认..."));
+    const qsizetype second = seen.indexOf(QStringLiteral("2/2 0% 上传中..."));
+    ASSERT_GE(firstSent, 0) << seen.join(u',').toStdString();
+    EXPECT_GT(second, firstSent) << seen.join(u',').toStdString();
+    EXPECT_EQ(seen.last(), QStringLiteral("2/2 100% 等待确认..."));
+}
+
 TEST_F(XFUploadRequestViewTest, TheProgressRunsOverTheWholeFile)
 {
     const QByteArray bytes = randomBytes(2 * kTestBlock + 5, 80);

@@ -148,6 +148,17 @@ TEST_F(CKInputViewTest, BarGrowsUpwardWithItsTextAndShrinksBack)
     EXPECT_DOUBLE_EQ(bar->frame().maxY(), bottom);
 }
 
+// What is typed starts where the placeholder's words did.
+TEST_F(CKInputViewTest, TypedTextStartsWhereThePlaceholderDoes)
+{
+    ui::View* words = h.findViewWithText(QStringLiteral("我也来说说···"));
+    ASSERT_NE(words, nullptr);
+    const double start = words->frameInWindow().x();
+    EXPECT_NEAR(zvtest::textStartInWindow(bar->replyInputView()->internalTextView()), start, 1.0);
+    typeInBar(QStringLiteral("好"));
+    EXPECT_NEAR(zvtest::textStartInWindow(bar->replyInputView()->internalTextView()), start, 1.0);
+}
+
 TEST_F(CKInputViewTest, SetFirstResponderFocusesTheInput)
 {
     platform::Keyboard::shared().setHeight(platform::Keyboard::onScreenHeight);

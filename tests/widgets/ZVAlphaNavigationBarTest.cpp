@@ -90,4 +90,25 @@ TEST_F(ZVAlphaNavigationBarTest, BackTellsTheDelegateAndWithoutOneDoesNothing)
     EXPECT_EQ(bar->superview(), screenView());
 }
 
+// The back button answers a finger as far around it as a title bar's does: 22 points each way
+// from its middle, within the bar.
+TEST_F(ZVAlphaNavigationBarTest, BackAnswersATapBesideItAsATitleBarsDoes)
+{
+    ZVAlphaNavigationBar* bar = addBar();
+    BackCounter counter;
+    bar->setDelegate(&counter);
+    const Rect drawn = bar->backButton()->frameInWindow();
+    const struct {
+        double dx, dy;
+        bool answers;
+    } cases[] = {{0, 0, true}, {0, 18, true}, {0, -20, true}, {20, 0, true}, {-14, 5, true}, {0, 60, false}};
+    int expected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        h.tapAt({drawn.midX() + c.dx, drawn.midY() + c.dy});
+        expected += c.answers;
+        EXPECT_EQ(counter.calls.size(), expected);
+    }
+}
+
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 // not hold (a file the build no longer makes), or what the seed stores would no longer agree with
 // what the code makes of it (a question bank's size): a database of another version is made anew from
 // the seed (the demo school holds nothing that a newer layout could not seed again).
-constexpr int kSchemaVersion = 8;
+constexpr int kSchemaVersion = 9;
 
 struct SchemaEntry {
     int order;

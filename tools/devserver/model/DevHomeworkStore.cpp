@@ -1,5 +1,6 @@
 #include "DevHomeworkStore.h"
 #include "DevDatabase.h"
+#include "DevFileTypes.h"
 #include "DevLearningStore.h"
 #include "DevSchoolStore.h"
 #include "DevServer.h"
@@ -288,6 +289,8 @@ DevHomework DevHomeworkStore::homework(const QString& workId) const
 
 void DevHomeworkStore::add(DevHomework w) const
 {
+    w.files = typedFiles(w.files);
+    w.items = itemsWithTypedFiles(w.items);
     // Lists page by publish time, so no two homework share one: a later one moves on a
     // millisecond, or back where moving on would keep one already due from its students.
     const QString taken = QStringLiteral("SELECT 1 FROM homework WHERE publish_time = ?");
@@ -391,6 +394,7 @@ QList<DevSubmission> DevHomeworkStore::uncorrected(const QString& publisherId, c
 
 QString DevHomeworkStore::handIn(DevSubmission a) const
 {
+    a.files = typedFiles(a.files);
     const DevSubmission before = submissionOf(a.workId, a.studentId);
     if (before.exists())
         a.answerId = before.answerId;

@@ -1,5 +1,6 @@
 #include "DevLearningStore.h"
 #include "DevDatabase.h"
+#include "DevFileTypes.h"
 #include "DevQuestionBank.h"
 #include "DevResourceStore.h"
 #include "DevSchoolStore.h"
@@ -104,6 +105,8 @@ void seedTasks(DevState& s, const QString& kind, const QString& owner, const QJs
         }
         t.remove(QStringLiteral("minutesAgo"));
         t.remove(QStringLiteral("subjectId"));
+        if (t.contains(QStringLiteral("resources")))
+            t.insert(QStringLiteral("resources"), typedFiles(t.value(QStringLiteral("resources")).toArray()));
         t.insert(QStringLiteral("publishTime"), QString::number(published));
         catalog(s, kind, jsonField(t, "taskId"), owner, t, subjectId, published);
     }

@@ -1,5 +1,6 @@
 #include "DevNotificationStore.h"
 #include "DevDatabase.h"
+#include "DevFileTypes.h"
 #include "DevSchoolStore.h"
 #include "DevServer.h"
 
@@ -85,6 +86,7 @@ void file(const DevState& s, DevNotification n)
 {
     const qint64 id = n.notificationId.toLongLong();
     n.sentAt = unusedTime(s, QStringLiteral("SELECT 1 FROM notifications WHERE sent_at = ?"), {}, n.sentAt);
+    n.resources = typedFiles(n.resources);
     Sql::run(s,
              QStringLiteral("INSERT INTO notifications(notification_id, sender_id, title, content, content_type, send_type, kind, sent_at,"
                             " sender_name, sender_position, resources_json, family_json, event_id, event_status)"

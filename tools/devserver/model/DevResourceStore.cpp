@@ -1,5 +1,6 @@
 #include "DevResourceStore.h"
 #include "DevDatabase.h"
+#include "DevFileTypes.h"
 #include "DevServer.h"
 
 #include <QJsonArray>
@@ -39,7 +40,7 @@ void seed(DevState& s)
         const QString lessonId = lessons.text(0), lesson = lessons.text(1);
         int n = 0;
         for (const QJsonValue v : resources) {
-            const QJsonObject r = v.toObject();
+            const QJsonObject r = typedFile(v.toObject());
             ++n;
             Sql::run(s,
                      QStringLiteral("INSERT INTO lesson_resources(disk_id, lesson_id, file_key, file_name, resource_type, file_type, file_extension,"
@@ -122,8 +123,9 @@ std::optional<QJsonObject> DevResourceStore::resource(const QString& diskId, con
     return resourceFrom(q);
 }
 
-QString DevResourceStore::addUpload(const QString& teacherId, const QString& lessonId, const QJsonObject& file) const
+QString DevResourceStore::addUpload(const QString& teacherId, const QString& lessonId, const QJsonObject& uploaded) const
 {
+    const QJsonObject file = typedFile(uploaded);
     const QString diskId = QStringLiteral("d%1").arg(m_s.db->nextId(QStringLiteral("diskId"), 1));
     const qint64 sort = m_s.db->nextId(QStringLiteral("diskSort"), 1000);
     const QString extension = jsonField(file, "fileExtension");

@@ -1,14 +1,15 @@
 // Publishing teaching tasks, and the teacher's list of published tasks. A task is a homework of
 // the homework store: the students of its classes find it in their lists once its time has come,
 // and 作业管理 shows it beside the rest.
+#include "../homework/DevHomeworkData.h"
 #include "DevCloudTeach.h"
 #include "model/DevDatabase.h"
+#include "model/DevFileTypes.h"
 #include "model/DevHomeworkStore.h"
 #include "model/DevResourceStore.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevSetupStore.h"
 #include "model/DevUploadStore.h"
-#include "../homework/DevHomeworkData.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -46,17 +47,17 @@ std::optional<QStringList> publishClasses(const QJsonValue& value)
 QJsonObject publishedFile(const DevState& s, const QJsonObject& f)
 {
     const QString key = str(f, "filekey");
-    QJsonObject out{{QStringLiteral("fileKey"), key},
-                    {QStringLiteral("fileType"), str(f, "filetype")},
-                    {QStringLiteral("fileExtension"), str(f, "fileextension")},
-                    {QStringLiteral("fileSize"), str(f, "filesize")},
-                    {QStringLiteral("fileName"), DevUploadStore(s).nameOf(key, str(f, "filename"))},
-                    {QStringLiteral("totalTime"), str(f, "totalTime")},
-                    {QStringLiteral("resourceType"), QStringLiteral("")},
-                    {QStringLiteral("resolution"), QStringLiteral("")},
-                    {QStringLiteral("diskId"), QStringLiteral("")},
-                    {QStringLiteral("url"), QStringLiteral("{upload}") + key}};
-    if (str(f, "filetype") == u"6")
+    QJsonObject out = typedFile({{QStringLiteral("fileKey"), key},
+                                 {QStringLiteral("fileType"), str(f, "filetype")},
+                                 {QStringLiteral("fileExtension"), str(f, "fileextension")},
+                                 {QStringLiteral("fileSize"), str(f, "filesize")},
+                                 {QStringLiteral("fileName"), DevUploadStore(s).nameOf(key, str(f, "filename"))},
+                                 {QStringLiteral("totalTime"), str(f, "totalTime")},
+                                 {QStringLiteral("resourceType"), QStringLiteral("")},
+                                 {QStringLiteral("resolution"), QStringLiteral("")},
+                                 {QStringLiteral("diskId"), QStringLiteral("")},
+                                 {QStringLiteral("url"), QStringLiteral("{upload}") + key}});
+    if (str(out, "fileType") == u"6")
         out.insert(QStringLiteral("smallUrl"), QStringLiteral("{upload}") + key);
     return out;
 }

@@ -1,6 +1,7 @@
 // Homework for students and parents: the list, hand-in, detail, classmates' answers, praise,
 // comments and a parent's children.
 #include "DevHomeworkData.h"
+#include "model/DevFileTypes.h"
 #include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 #include "model/DevUploadStore.h"
@@ -41,6 +42,7 @@ QJsonObject studentWorkJSON(DevState& s, const DevRequest& r, const DevHomework&
 // name it was uploaded with.
 QJsonObject handedInFile(const DevState& s, const DevRequest& r, QJsonObject file)
 {
+    file = typedFile(file);
     const QString url = serverAddress(r) + QStringLiteral("/uploads/") + str(file, "fileKey");
     file.insert(QStringLiteral("url"), url);
     file.insert(QStringLiteral("fileName"), DevUploadStore(s).nameOf(str(file, "fileKey"), str(file, "fileName")));

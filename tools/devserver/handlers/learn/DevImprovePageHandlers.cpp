@@ -57,9 +57,12 @@ const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
             questions.append(q.toJson());
         QJsonObject answer{{QStringLiteral("questions"), questions}};
         if (formField(r, "review") == "1") {
-            const QString studentId = challengerOf(s, QString::fromUtf8(formField(r, "userId")));
-            // A teacher looks at the questions; a student or parent at the child's attempt.
+            const QString viewer = QString::fromUtf8(formField(r, "userId"));
+            const QString studentId = challengerOf(s, viewer);
+            // A teacher looks at the questions; a student or parent at the child's attempt, whose
+            // answers are the viewer's own only for the student.
             answer.insert(QStringLiteral("player"), !studentId.isEmpty());
+            answer.insert(QStringLiteral("own"), !studentId.isEmpty() && studentId == viewer);
             answer.insert(QStringLiteral("attempt"), attemptJSON(s, studentId, bankId, QString::fromUtf8(formField(r, "orderNum"))));
         }
         return DevResponse::ok(answer);
