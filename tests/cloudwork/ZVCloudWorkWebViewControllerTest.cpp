@@ -32,14 +32,9 @@ protected:
     QString pageText(ZVCloudWorkWebViewController* vc,
                      const QString& script = QStringLiteral("document.body ? document.body.innerText : ''"))
     {
-        QString text;
-        bool done = false;
-        vc->webView()->evaluateJavaScript(script, [&](const QVariant& v) {
-            text = v.toString();
-            done = true;
-        });
-        EXPECT_TRUE(zvtest::waitUntil([&] { return done; }, 30000));
-        return text;
+        const std::optional<QString> text = zvtest::pageText(vc->webView(), script);
+        EXPECT_TRUE(text.has_value()) << "the page did not answer";
+        return text.value_or(QString());
     }
 };
 

@@ -416,13 +416,10 @@ TEST_F(WorkDetailClassmates, TheDemoStudentsOwnPictureOpensFullSizeInTheDocument
     ASSERT_TRUE(zvtest::waitUntil([&] { return web->webView()->url() == QUrl(web->urlStr()); }, 30000));
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("files/k5004a.jpg")) > 0 && !web->webView()->isLoading(); }, 30000));
     // The picture itself is the page, at its full size.
-    // Shared: answers to earlier polls may still come after the test body.
-    auto shown = std::make_shared<QString>();
     ASSERT_TRUE(zvtest::waitUntil([&] {
-        web->webView()->evaluateJavaScript(QStringLiteral("document.images.length == 1 && document.images[0].complete ? "
-                                                          "String(document.images[0].naturalWidth) : ''"),
-                                           [shown](const QVariant& v) { *shown = v.toString(); });
-        return *shown == QStringLiteral("480");
+        return zvtest::pageText(web->webView(), QStringLiteral("document.images.length == 1 && document.images[0].complete ? "
+                                                               "String(document.images[0].naturalWidth) : ''"))
+            == QStringLiteral("480");
     }, 30000));
     h->screenshot(QStringLiteral("cloudwork_document_picture"));
 }

@@ -205,12 +205,10 @@ TEST_F(Exercise, ALookBackNamesWhoseAnswersTheyAre)
         QString text;
         ASSERT_TRUE(zvtest::waitUntil(
             [&] {
-                item->webView()->evaluateJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                                                    [&](const QVariant& v) { text = v.toString(); });
-                zvtest::processEvents();
+                text = zvtest::pageText(item->webView()).value_or(QString());
                 return text.contains(QStringLiteral("正确答案"));
             },
-            30000));
+            60000));
         EXPECT_TRUE(text.contains(QString::fromUtf16(c.whose))) << text.toStdString();
         EXPECT_FALSE(text.contains(QString::fromUtf16(c.notWhose)));
         nav->popToRootViewControllerAnimated(false);

@@ -74,11 +74,7 @@ QString pageValue(ZVBaseWebViewController* web, const QString& script)
 {
     if (!zvtest::waitUntil([&] { return !web->webView()->isLoading() && !web->webView()->title().isEmpty(); }, 30000))
         return QStringLiteral("<not loaded>");
-    // Shared with the callback, which may come after a timed-out wait.
-    auto value = std::make_shared<QString>();
-    web->webView()->evaluateJavaScript(script, [value](const QVariant& v) { *value = v.toString(); });
-    zvtest::waitUntil([&] { return !value->isEmpty(); }, 30000);
-    return *value;
+    return zvtest::pageText(web->webView(), script).value_or(QString());
 }
 const QString kHeadingText = QStringLiteral("document.getElementById('heading').textContent");
 

@@ -19,6 +19,7 @@
 #include "ZVLoginResult.h"
 #include "ZVUnansweredRequests.h"
 #include "ZVUserHTTPTool.h"
+#include "WebView.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -112,6 +113,22 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 }
 
 void advance(double seconds) { platform::Scheduler::shared().advance(seconds); }
+
+std::optional<QString> pageText(ui::WebView* web, const QString& script, int timeoutMs)
+{
+    struct Answer {
+        QString text;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    web->evaluateJavaScript(script, [answer](const QVariant& v) {
+        answer->text = v.toString();
+        answer->done = true;
+    });
+    if (!waitUntil([&] { return answer->done; }, timeoutMs))
+        return std::nullopt;
+    return answer->text;
+}
 
 QString testHome() { return g_home; }
 

@@ -7,6 +7,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+
+namespace ui {
+class WebView;
+}
 
 namespace zvtest {
 
@@ -17,6 +22,10 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 void processEvents();
 // Moves the virtual clock forward, running what falls due.
 void advance(double seconds);
+// What the script reads from the page (by default its text), asked once and waited for; nothing
+// when no answer came in time. A late answer lands nowhere, so a caller may poll with it.
+std::optional<QString> pageText(ui::WebView* web, const QString& script = QStringLiteral("document.body ? document.body.innerText : ''"),
+                 int timeoutMs = 30000);
 
 // The bytes behind an address (a non-null empty array for an empty body), or a null array
 // when the request failed.
