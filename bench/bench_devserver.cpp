@@ -210,6 +210,36 @@ void classAtTheDoor(benchmark::State& state, int port, int count)
         state.SkipWithError("no connection was answered");
 }
 
+// A read as the app sends it (the signed-in user's own record, in its envelope), over a connection
+// the client keeps open as the phone does, or over a new connection each time. The phone keeps
+// its connections, so what a kept one adds to a request is paid by every request of every screen.
+void readsOver(benchmark::State& state, dev::DevServer& school, bool keptOpen)
+{
+    QString token;
+    school.withState([&](dev::DevState& s) { token = s.issueToken(QStringLiteral("10001")); });
+    ZVBaseHTTPParam p = ZVBaseHTTPParam::param();
+    p.addDictionary({{QStringLiteral("userId"), QStringLiteral("10001")}, {QStringLiteral("token"), token}});
+    const std::string body = ZVHttpTool::formBody(p.fields()).toStdString();
+    const auto connect = [&] {
+        auto client = std::make_unique<httplib::Client>("127.0.0.1", school.port());
+        client->set_keep_alive(keptOpen);
+        // As the app's HTTP stack sends: its request's head and body are not held back for each other.
+        client->set_tcp_nodelay(true);
+        return client;
+    };
+    std::unique_ptr<httplib::Client> client;
+    int64_t answered = 0;
+    for (auto _ : state) {
+        if (!client || !keptOpen)
+            client = connect();
+        const auto res = client->Post("/member/getUserInfo", body, "application/x-www-form-urlencoded");
+        answered += res && res->status == 200 && res->body.find(R"("state":"1")") != std::string::npos;
+    }
+    state.counters["answered"] = double(answered);
+    if (answered != int64_t(state.iterations()))
+        state.SkipWithError("a read was not answered");
+}
+
 // Form bodies of a teacher's comment, each in an envelope of its own, as the app posts them.
 std::vector<std::string> comments(dev::DevServer& school, int count)
 {
@@ -311,6 +341,15 @@ int main(int argc, char** argv)
         const double knocked = BenchRun::counter(r, "BM_ClassAtTheDoor", "connections");
         return knocked > 0 ? (knocked - BenchRun::counter(r, "BM_ClassAtTheDoor", "answered")) * 200 / knocked : 200;
     }, 0.5);
+    // A request on a kept connection costs what one on a new connection does, or less.
+    for (const bool keptOpen : {true, false})
+        BenchRun::add(keptOpen ? "BM_RequestKeptConnection" : "BM_RequestNewConnection",
+                      [keptOpen](benchmark::State& st) { readsOver(st, *door, keptOpen); })
+            ->Iterations(BenchRun::iterations(300))
+            ->UseRealTime();
+    BenchRun::goal("a request on a kept connection / on a new one", [](const BenchRun::Results& r) {
+        return BenchRun::ratio(r, "BM_RequestKeptConnection", "BM_RequestNewConnection");
+    }, 1.2);
     // Writes: each in an envelope of its own, so none is a repeat.
     const int64_t writeCount = BenchRun::iterations(20000);
     static const std::vector<std::string> writeBodies = comments(*door, int(writeCount));

@@ -376,6 +376,9 @@ TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)
                                      {"childs", QJsonArray{QJsonObject{{"studentId", "s1"}, {"studentName", "小明"}},
                                                            QJsonObject{{"studentId", "s2"}, {"studentName", "小红"}}}}});
     open(QStringLiteral("parent"));
+    // The first child's page, asked for once the children are in, is answered before the test
+    // asks again: a page still on its way would be the one the refresh waits for.
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, 1); }));
     waitRequests(2);
     // Each page names the child it was asked for. The local server answers in the order asked,
     // so this checks the end state, not a reply overtaken by a later one.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,6 +73,11 @@ bool DevHttpListener::process_and_close_socket(socket_t sock)
         }
         m_answering.*reached(ListeningSocket{}) = (this->*reached(ListeningSocket{})).load();
     }
+    // An answer goes out as its head and then its body, two writes. Held back until the head is
+    // acknowledged, the body would wait out the phone's delayed acknowledgement, 40 ms on every
+    // request of a kept connection; a new connection is spared only while it starts in quick mode.
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     Connection c;
     c.socket = ::dup(sock);
     arm(c);
