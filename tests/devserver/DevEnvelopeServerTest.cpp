@@ -13,7 +13,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include "ZVEncrypt.h"
 
 #include <httplib.h>
 
@@ -225,6 +230,177 @@ TEST_F(DevEnvelope, ALoneSurrogateIsStoredAsValidText)
     });
     EXPECT_TRUE(QUtf8StringView(stored).isValidUtf8()) << stored.toHex().toStdString();
     EXPECT_EQ(QString::fromUtf8(stored), QStringLiteral("好\uFFFD的\uFFFD") + QString::fromUcs4(U"\U0001F600"));
+}
+
+// An envelope spelt otherwise, carrying the same keys at the same time, is the same request: a
+// client that re-escapes, re-encodes or re-formats what it sends again gets the first answer,
+// and the comment is written once.
+TEST_F(DevEnvelope, AnEnvelopeSpeltOtherwiseIsTheSameRequestAndWritesOnce)
+{
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    // The parts of an envelope before they are put together: JSON, its sign, the escaped policy, the time.
+    struct Parts {
+        QByteArray json, sign, policy, time;
+        std::string body() const { return ("policy=" + policy + "&sign=" + sign + "&time=" + time).toStdString(); }
+    };
+    const auto partsOf = [](const QByteArray& json, const QByteArray& time) {
+        return Parts{json, dev::md5Hex(json), QUrl::toPercentEncoding(QUrl::toPercentEncoding(ZVEncrypt::encrypt(QString::fromUtf8(json)))), time};
+    };
+    // Escapes in lower case, at either layer of the policy's escaping.
+    const auto lowerEscapes = [](QByteArray policy) {
+        static const QRegularExpression escape(QStringLiteral("%(25)?([0-9A-F]{2})"));
+        QString text = QString::fromLatin1(policy);
+        QString out;
+        qsizetype last = 0;
+        for (const QRegularExpressionMatch& m : escape.globalMatch(text)) {
+            out += text.mid(last, m.capturedStart() - last) + m.captured(0).toLower();
+            last = m.capturedEnd();
+        }
+        return (out + text.mid(last)).toLatin1();
+    };
+    const auto respelt = [&](Parts p, const std::function<void(Parts&)>& change) {
+        change(p);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> change;
+    };
+    const Case cases[] = {
+        {"the time with a leading zero", [](Parts& p) { p.time = "0" + p.time; }},
+        {"the time with a plus sign", [](Parts& p) { p.time = "%2B" + p.time; }},
+        {"the time with a trailing space", [](Parts& p) { p.time += "%20"; }},
+        {"escapes in lower case", [&](Parts& p) { p.policy = lowerEscapes(p.policy); }},
+        {"= escaped once", [](Parts& p) { p.policy.replace("%253D", "%3D"); }},
+        {"= not escaped", [](Parts& p) { p.policy.replace("%253D", "="); }},
+        {"the JSON spaced and in another order, signed anew", [&](Parts& p) {
+             const QJsonObject keys = QJsonDocument::fromJson(p.json).object();
+             QByteArray json = "{ ";
+             for (auto it = keys.end(); it != keys.begin();) {
+                 --it;
+                 json += "\"" + it.key().toUtf8() + "\" : " + QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + " , ";
+             }
+             json.chop(3);
+             json += " }";
+             p = partsOf(json, p.time);
+         }},
+    };
+    const QString path = QStringLiteral("workManager/comment");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject keys = teacher.with({{"answerId", "5002"}, {"context", QStringLiteral("第%1条").arg(++n)}});
+        const Parts first = partsOf(QJsonDocument(keys).toJson(QJsonDocument::Compact), QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
+        // Every padded policy carries an "=" to spell otherwise.
+        ASSERT_TRUE(first.policy.contains("%253D"));
+        const qint64 count = comments();
+        const Sent applied = postAgain(server(), path, first.body());
+        ASSERT_NE(applied.body.find(R"("state":"1")"), std::string::npos) << applied.body;
+        const Sent again = postAgain(server(), path, respelt(first, c.change).body());
+        EXPECT_TRUE(again.repeated);
+        EXPECT_EQ(again.body, applied.body);
+        EXPECT_EQ(comments(), count + 1);
+    }
+}
+
+// Keys of a kind no path reads are refused whole, before anything is written, with a message
+// that says which key is wrong. A number sent for a text and a text for a number stay good.
+TEST_F(DevEnvelope, AKeyOfTheWrongKindIsRefusedByNameAndWritesNothing)
+{
+    const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
+    const QByteArray signedIn = R"("token":")" + teacher.token.toUtf8() + R"(","userId":")" + teacher.userId.toUtf8() + R"(")";
+    const QByteArray comment = R"({"answerId":"5002","context":"写得好",)" + signedIn + "}";
+    const QByteArray notice = R"({"content":"明天春游","type":"1","receivers":[{"rangeId":"302","rangeType":"110","receiverType":"100"}],)" + signedIn + "}";
+    const auto now = [] { return QByteArray::number(QDateTime::currentMSecsSinceEpoch()); };
+    struct Case {
+        const char* name;
+        const char* path;
+        QByteArray json;
+        QByteArray from, to;  // replaced in the JSON
+        std::function<QByteArray()> time;
+        QString message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"a list for the user", "workManager/comment", comment, R"("userId":")" + teacher.userId.toUtf8() + R"(")",
+         R"("userId":[")" + teacher.userId.toUtf8() + R"("])", now, QStringLiteral("参数错误：userId应为文字或数字")},
+        {"an object for the user", "workManager/comment", comment, R"("userId":")" + teacher.userId.toUtf8() + R"(")",
+         R"("userId":{"id":")" + teacher.userId.toUtf8() + R"("})", now, QStringLiteral("参数错误：userId应为文字或数字")},
+        {"a list for the text", "workManager/comment", comment, R"("context":"写得好")", R"("context":["写得好"])", now,
+         QStringLiteral("参数错误：context应为文字或数字")},
+        {"an id with a fraction", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":5002.0000000001)", now,
+         QStringLiteral("参数错误：answerId应为整数")},
+        {"an id past any whole number", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":1e20)", now,
+         QStringLiteral("参数错误：answerId应为整数")},
+        {"an id no machine holds", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":1e400)", now,
+         QStringLiteral("参数错误：answerId不是有效的数字")},
+        {"a list inside a receiver", "notify/SendNotification", notice, R"("rangeId":"302")", R"("rangeId":["302"])", now,
+         QStringLiteral("参数错误：rangeId应为文字或数字")},
+        {"a policy that is a list", "workManager/comment", "[" + comment + "]", {}, {}, now, QStringLiteral("参数错误：policy不是JSON对象")},
+        {"no time", "workManager/comment", comment, {}, {}, [] { return QByteArray(); }, QStringLiteral("参数错误：缺少time")},
+        {"a time that is no number", "workManager/comment", comment, {}, {}, [] { return QByteArray("soon"); },
+         QStringLiteral("参数错误：time应为毫秒数")},
+        {"the id as a number", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":5002)", now, {}},
+        {"the user as a number", "workManager/comment", comment, R"("userId":")" + teacher.userId.toUtf8() + R"(")",
+         R"("userId":)" + teacher.userId.toUtf8(), now, {}},
+        {"the text as a number", "workManager/comment", comment, R"("context":"写得好")", R"("context":100)", now, {}},
+        {"a notice as the app sends it", "notify/SendNotification", notice, {}, {}, now, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray json = c.json;
+        if (!c.from.isEmpty()) {
+            ASSERT_TRUE(json.contains(c.from));
+            json.replace(c.from, c.to);
+        }
+        const zvtest::DatabaseSnapshot before = zvtest::databaseSnapshot(server());
+        httplib::Client client("127.0.0.1", server().port());
+        const auto res = client.Post(("/" + QByteArray(c.path)).toStdString(), devwire::envelopeOf(json, c.time()), "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
+        const QStringList changed = zvtest::changedTables(before, zvtest::databaseSnapshot(server()));
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(answer.value("state"), QJsonValue("1")) << res->body;
+            EXPECT_FALSE(changed.isEmpty());
+        } else {
+            EXPECT_EQ(answer.value("state"), QJsonValue("0"));
+            EXPECT_EQ(answer.value("message").toString(), c.message);
+            EXPECT_EQ(changed, QStringList());
+        }
+    }
+}
+
+// The socket this process holds at the local end of a connection to or from the port, or -1.
+int connectedSocket(int port, bool local)
+{
+    for (int fd = 0; fd < 4096; ++fd) {
+        int listening = 1;
+        socklen_t size = sizeof listening;
+        sockaddr_in address{};
+        socklen_t addressSize = sizeof address;
+        const int got = local ? ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize)
+                              : ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &addressSize);
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && !listening && got == 0
+            && address.sin_family == AF_INET && ntohs(address.sin_port) == port)
+            return fd;
+    }
+    return -1;
+}
+
+// An answer goes out as a head and a body. Held back for the head's acknowledgement, which the
+// phone delays, the body of every answer on a kept connection would wait 40 ms: the school's end
+// of each connection sends at once.
+TEST_F(DevEnvelope, TheSchoolSendsItsAnswersWithNoDelay)
+{
+    httplib::Client client("127.0.0.1", server().port());
+    client.set_keep_alive(true);
+    // The connection stays open after its first answer, until the client goes.
+    ASSERT_TRUE(client.Get("/download.html"));
+    const int school = connectedSocket(server().port(), true);
+    ASSERT_GE(school, 0);
+    int noDelay = 0;
+    socklen_t size = sizeof noDelay;
+    ASSERT_EQ(::getsockopt(school, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+    EXPECT_NE(noDelay, 0);
 }
 
 // The socket this process listens on at the port, or -1.

@@ -1,6 +1,7 @@
 #include "DevServer.h"
 #include "DevCrypto.h"
 #include "DevDemoMedia.h"
+#include "DevEnvelopeFields.h"
 #include "DevHttpListener.h"
 #include "model/DevDatabase.h"
 #include "model/DevEnvelopeStore.h"
@@ -400,11 +401,9 @@ size_t DevServer::keptAnswers() const
     return size_t(DevEnvelopeStore(m_state).count());
 }
 
-bool DevServer::refusedForAge(const DevRequest& request, const QByteArray& time, qint64 wallClock, httplib::Response& res)
+bool DevServer::refusedForAge(const DevRequest& request, qint64 stamped, qint64 wallClock, httplib::Response& res)
 {
-    bool isNumber = false;
-    const qint64 stamped = time.toLongLong(&isNumber);
-    if (isNumber && stamped >= wallClock - kEnvelopeWindowMs && stamped <= wallClock + kEnvelopeWindowMs)
+    if (stamped >= wallClock - kEnvelopeWindowMs && stamped <= wallClock + kEnvelopeWindowMs)
         return false;
     // A request captured and sent again much later, or from a phone whose clock is far off.
     log(request);
@@ -605,9 +604,9 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     Handler raw;
     if (auto it = m_rawHandlers.find(dr.path); it != m_rawHandlers.end())
         raw = it->second;
-    // An envelope's own fields tell one request from every other: a client that sends the same
-    // fields again (its transport does when a connection closes before a byte of the answer)
-    // means the same request, which must not be applied twice.
+    // What an envelope says tells one request from every other: a client that sends the same
+    // keys at the same time again (its transport does when a connection closes before a byte of
+    // the answer), however it spells them, means the same request, which must not be applied twice.
     QByteArray identity;
     qint64 stamped = 0;
     const qint64 wallClock = QDateTime::currentMSecsSinceEpoch();
@@ -634,16 +633,18 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
             return;
         }
         dr.policyJson = json;
-        dr.keys = wellFormed(QJsonDocument::fromJson(json).object()).toObject();
-        if (refusedForAge(dr, time, wallClock, res))
+        const PolicyKeys keys = policyKeys(json);
+        dr.keys = wellFormed(keys.keys).toObject();
+        const EnvelopeTime when = envelopeTime(time);
+        if (const std::optional<QString> fault = keys.fault ? keys.fault : when.fault ? when.fault : keysFault(dr.keys)) {
+            log(dr);
+            apply(DevResponse::refuse(*fault), res);
             return;
-        stamped = time.toLongLong();
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (const QByteArray& part : {dr.path.toUtf8(), sign, time, policy}) {
-            hash.addData(part);
-            hash.addData(QByteArrayView("\n", 1));
         }
-        identity = hash.result();
+        if (refusedForAge(dr, when.value, wallClock, res))
+            return;
+        stamped = when.value;
+        identity = envelopeIdentity(dr.path, dr.keys, stamped);
         if (const std::optional<DevResponse> earlier = DevEnvelopeStore(m_state).answered(identity, wallClock)) {
             dr.repeated = true;
             log(dr);

@@ -198,7 +198,7 @@ private:
     void log(DevRequest request);
     bool takeQueued(const QString& path, DevResponse& out);
     // Answers an envelope that is out of date, or has no time; true when it did.
-    bool refusedForAge(const DevRequest& request, const QByteArray& time, qint64 wallClock, httplib::Response& res);
+    bool refusedForAge(const DevRequest& request, qint64 stamped, qint64 wallClock, httplib::Response& res);
     static void apply(const DevResponse& r, httplib::Response& res);
     // Answers a request whose body is not taken, and ends its connection.
     static void refuseBody(httplib::Response& res, int status);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -73,7 +74,7 @@ std::optional<qint64> jsonInteger(const QJsonValue& value)
         return std::nullopt;
     const double d = value.toDouble();
     // 2^63 itself is one past the largest qint64; NaN fails both tests.
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != std::trunc(d))
         return std::nullopt;
     return qint64(d);
 }
