@@ -356,7 +356,7 @@ private:
             return {Outcome::Failed, {}, error};
         if (!m_process.send("convert\t" + QFile::encodeName(document) + '\t' + QFile::encodeName(made))) {
             stop();
-            return {Outcome::Failed, {}, QStringLiteral("the converter had ended")};
+            return {Outcome::Ended, {}, QStringLiteral("the converter had ended (%1)").arg(m_process.howItEnded())};
         }
         ++m_documents;
         job.m_pid = m_process.processId();
@@ -380,7 +380,7 @@ private:
                 stop();
                 // A converter that ends in the middle of a document is not started again for
                 // it: the next document starts a new one.
-                return {Outcome::Failed, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
+                return {Outcome::Ended, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
             }
             case BoxedProcess::Read::TimedOut:
                 replace(converter);

@@ -26,8 +26,10 @@ namespace platform {
 class DocumentConverter {
 public:
     // Unreadable: the converter could not read the document at all (damaged, or not what its name
-    // says); Failed: anything else that left no PDF, a converter that ended in the middle included.
-    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, TimedOut, Cancelled };
+    // says); Ended: the converter ended (crashed, was killed) in the middle of it, so that nothing
+    // is known of the document and the next try starts a new converter; Failed: anything else that
+    // left no PDF.
+    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled };
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString pdfPath; // set when Converted

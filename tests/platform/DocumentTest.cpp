@@ -188,7 +188,7 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         {"made nothing", "echo 'failed\tno filter'\n", QStringLiteral("a.docx"), "PK", Outcome::Failed},
         {"could not read it", "echo 'unreadable\tsource file could not be loaded'\n", QStringLiteral("a.docx"), "PK",
          Outcome::Unreadable},
-        {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Failed},
+        {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Ended},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -293,7 +293,7 @@ TEST_F(Converter, AfterACrashTheNextDocumentStartsANewConverter)
     const DocumentConverter converter(dir.filePath(QStringLiteral("cache")));
     std::shared_ptr<DocumentConverter::Job> crashed;
     const DocumentConverter::Result first = run(converter, input(QStringLiteral("a.pptx"), "PK"), QStringLiteral("a"), &crashed);
-    EXPECT_EQ(first.outcome, Outcome::Failed);
+    EXPECT_EQ(first.outcome, Outcome::Ended);
     EXPECT_TRUE(first.detail.contains(QStringLiteral("signal 9"))) << first.detail.toStdString();
     EXPECT_EQ(DocumentConverter::runningProcessId(), 0) << "not started again for nothing";
     EXPECT_EQ(run(converter, input(QStringLiteral("b.docx"), "PK"), QStringLiteral("b")).outcome, Outcome::Converted);
