@@ -55,6 +55,12 @@ const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </oor:items>
 )";
 
+// The suite's own switches, set in the converter's environment: nothing of making a PDF needs a
+// printer, and without them the suite asks the printing service for its printers (a connection to
+// port 631 of this machine), or, with that service switched off alone, runs lpstat and lpc to list
+// them.
+const char* const kNoPrinters[] = {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_DISABLE_PRINTERLIST", "SAL_DISABLE_DEFAULTPRINTER"};
+
 QString g_installed;
 std::mutex g_installedMutex;
 
@@ -278,12 +284,21 @@ private:
         QDir(temporary).removeRecursively();
         QDir().mkpath(temporary);
         QDir().mkpath(folder + QStringLiteral("/work"));
+        // No programs on its path: the suite's signature back-end (gpgme) would otherwise start
+        // gpgconf, gpg and gpgsm for every document it loads, only to see whether it could check a
+        // signature, and the suite has no switch for that. It finds none and goes without.
+        const QString programs = folder + QStringLiteral("/programs");
+        QDir(programs).removeRecursively();
+        QDir().mkpath(programs);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
             environment.insert(QString::fromLatin1(proxy), QStringLiteral("http://127.0.0.1:9"));
         environment.remove(QStringLiteral("no_proxy"));
         environment.remove(QStringLiteral("NO_PROXY"));
         environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("PATH"), programs);
+        for (const char* off : kNoPrinters)
+            environment.insert(QString::fromLatin1(off), QStringLiteral("1"));
         BoxedProcess::Options options;
         options.program = program;
         options.arguments = {officeFolder(), QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString()};

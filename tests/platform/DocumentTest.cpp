@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -339,6 +340,29 @@ TEST_F(Converter, EndsAfterItsIdleTime)
     zvtest::advance(2);
     EXPECT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
     EXPECT_TRUE(groupGone(pid_t(running)));
+}
+
+// Making a PDF needs neither a printer nor a signature program: the suite is told to ask no
+// printing service for printers, and finds none of the programs its signature back-end would
+// start on its path.
+TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QStringLiteral("a")).outcome, Outcome::Converted);
+    const QString environment = u'\n' + fileText(folder + QStringLiteral("/environment"));
+    for (const char* off : {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_DISABLE_PRINTERLIST", "SAL_DISABLE_DEFAULTPRINTER"})
+        EXPECT_TRUE(environment.contains(u'\n' + QLatin1String(off) + QStringLiteral("=1\n"))) << off;
+    const qsizetype at = environment.indexOf(QStringLiteral("\nGIVEN_PATH="));
+    ASSERT_GE(at, 0);
+    const QString path = environment.mid(at + 12, environment.indexOf(u'\n', at + 1) - at - 12);
+    ASSERT_FALSE(path.isEmpty()) << "an empty entry would be the working folder";
+    const QStringList folders = path.split(u':');
+    for (const QString& entry : folders)
+        EXPECT_TRUE(QDir(entry).isAbsolute() && QDir(entry).isEmpty()) << entry.toStdString();
+    for (const char* name : {"gpgconf", "gpg", "gpg2", "gpgsm", "lpstat", "lpc", "sh"})
+        EXPECT_TRUE(QStandardPaths::findExecutable(QLatin1String(name), folders).isEmpty()) << name;
 }
 
 TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)
