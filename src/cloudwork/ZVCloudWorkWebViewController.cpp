@@ -13,6 +13,7 @@
 #include "WebView.h"
 #include "ZVCommonFunctions.h"
 #include "ZVConfig.h"
+#include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
 
 #include <QCryptographicHash>
@@ -153,7 +154,7 @@ ZVCloudWorkWebViewController::Kind ZVCloudWorkWebViewController::kindOf(const QS
 
 platform::DocumentConverter ZVCloudWorkWebViewController::converter()
 {
-    return platform::DocumentConverter(NSStringFile::createSubFolder(NSStringFile::cachesFolder(), QStringLiteral("documents")));
+    return platform::DocumentConverter(ZVFileLocalPath::getDocumentCachePath());
 }
 
 QString ZVCloudWorkWebViewController::extension() const

@@ -90,6 +90,16 @@ public:
     // The cached PDF of the key, or an empty text. A hit counts as a use (the oldest go first).
     QString cachedPdf(const QString& key) const;
 
+    // What the folder holds of documents, in bytes: the copies made, the copies of documents that
+    // work folders left behind (by a converter that ended with its app), the converter's temporary
+    // files while none runs, and whatever the caller keeps there (its downloads). Not counted, and
+    // never removed by clearCache: the converter's profile (no one's document, and the running
+    // converter's), the work folder of a document being converted, and documents waiting for
+    // their turn, so that a clear never breaks a conversion under way.
+    qint64 cacheSize() const;
+    // Removes what cacheSize() counts.
+    void clearCache() const;
+
     // Starts the converter now, unless it runs, so that it is ready when a document comes.
     void start() const;
     // Converts the file (its extension tells the converter what it is). `done` runs on the main
