@@ -13,6 +13,7 @@
 #include "WebView.h"
 #include "ZVCommonFunctions.h"
 #include "ZVConfig.h"
+#include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
 
 #include <QCryptographicHash>
@@ -86,6 +87,7 @@ const QString ZVCloudWorkWebViewController::kUnsupportedText = QStringLiteral("�
 const QString ZVCloudWorkWebViewController::kCorruptText = QStringLiteral("文件已损坏,无法预览");
 const QString ZVCloudWorkWebViewController::kEmptyText = QStringLiteral("文件内容为空");
 const QString ZVCloudWorkWebViewController::kFailedText = QStringLiteral("加载失败");
+const QString ZVCloudWorkWebViewController::kInterruptedText = QStringLiteral("文件打开失败,请重试");
 const QString ZVCloudWorkWebViewController::kOpenElsewhereTitle = QStringLiteral("用其他应用打开");
 
 ZVCloudWorkWebViewController::ZVCloudWorkWebViewController() = default;
@@ -152,7 +154,7 @@ ZVCloudWorkWebViewController::Kind ZVCloudWorkWebViewController::kindOf(const QS
 
 platform::DocumentConverter ZVCloudWorkWebViewController::converter()
 {
-    return platform::DocumentConverter(NSStringFile::createSubFolder(NSStringFile::cachesFolder(), QStringLiteral("documents")));
+    return platform::DocumentConverter(ZVFileLocalPath::getDocumentCachePath());
 }
 
 QString ZVCloudWorkWebViewController::extension() const
@@ -394,7 +396,13 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         if (result.outcome != Outcome::Converted) {
             qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
-            self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt : State::Unsupported);
+            // A converter that crashed, was killed or ran out of time says nothing of the document
+            // (a busy machine, a fault of the suite): another open starts a new converter and may
+            // well show it. What was refused or could not be made stays so.
+            const bool thisTime = result.outcome == Outcome::Ended || result.outcome == Outcome::TimedOut;
+            self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt
+                                   : thisTime                        ? State::Interrupted
+                                                                     : State::Unsupported);
             return;
         }
         // What the converter made of it and the engine cannot read: the document was damaged.
@@ -435,11 +443,12 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
     const QString text = state == State::Corrupt ? kCorruptText
         : state == State::Empty                  ? kEmptyText
         : state == State::Failed                 ? kFailedText
+        : state == State::Interrupted            ? kInterruptedText
                                                  : kUnsupportedText;
     showNotice(text, 240, QStringLiteral("#666666"));
 
     // What another application might still show: the copy as downloaded, when it has content.
-    if ((state == State::Unsupported || state == State::Corrupt) && !m_localCopy.isEmpty()) {
+    if ((state == State::Unsupported || state == State::Corrupt || state == State::Interrupted) && !m_localCopy.isEmpty()) {
         m_openElsewhere = new ui::Button(ui::Rect((width - 180) / 2, 316, 180, 40));
         m_openElsewhere->setTitle(kOpenElsewhereTitle);
         m_openElsewhere->setTitleColor(Qt::white);

@@ -62,8 +62,9 @@ public:
     enum class Kind { Page, Pdf, Office, Other };
     static Kind kindOf(const QString& extension);
 
-    // Where a document shown as pages is.
-    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed };
+    // Where a document shown as pages is. Interrupted: its converter ended in the middle of it or
+    // ran out of its time, which says nothing of the document, so the page asks for another try.
+    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted };
     State state() const { return m_state; }
     static const QString kLoadingText;
     // Under the file's name while the document is on its way (downloaded, converted).
@@ -72,6 +73,7 @@ public:
     static const QString kCorruptText;
     static const QString kEmptyText;
     static const QString kFailedText;
+    static const QString kInterruptedText;
     static const QString kOpenElsewhereTitle;
 
     ui::PdfView* pdfView() const { return m_pdfView; }

@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "Color.h"
+#include "DocumentConverter.h"
 #include "Font.h"
 #include "ImageLoader.h"
 #include "Label.h"
@@ -219,7 +220,7 @@ ui::TableViewCell* ZVMySettingViewController::cellForRowAtIndexPath(ui::TableVie
             return switchCell(QStringLiteral("cell3"), 2, QStringLiteral("2G/3G/4G下加载资源流量提示"), m_downloadOpen, false);
         ui::TableViewCell* cell = plainCell(QStringLiteral("cell4"));
         cell->textLabel()->setText(QStringLiteral("清除缓存"));
-        rightLabel(cell, {w - 140, 8, 120, 28}, 13)->setText(cacheSizeText(ZVFileLocalPath::getFileCacheSize()));
+        rightLabel(cell, {w - 140, 8, 120, 28}, 13)->setText(cacheSizeText(cacheSize()));
         return cell;
     }
     ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("cell5"));
@@ -260,9 +261,17 @@ void ZVMySettingViewController::clearCache()
     ZVHUD::showMessage(QStringLiteral("正在删除缓存"), on);
     ZVEnglishWordDBTool::deleteAllData();
     platform::ImageLoader::shared().clearDisk();
-    if (ZVFileLocalPath::cleanFileCache())
-        tableView()->reloadRowsAtIndexPaths({ui::IndexPath(3, 2)});
+    ZVFileLocalPath::cleanFileCache();
+    platform::DocumentConverter(ZVFileLocalPath::getDocumentCachePath()).clearCache();
+    tableView()->reloadRowsAtIndexPaths({ui::IndexPath(3, 2)});
     ZVHUD::hideHUDForView(on);
+}
+
+qint64 ZVMySettingViewController::cacheSize()
+{
+    // The documents opened (their downloads and converted copies) are kept by the document view's
+    // converter, which leaves out what it needs itself.
+    return ZVFileLocalPath::getFileCacheSize() + platform::DocumentConverter(ZVFileLocalPath::getDocumentCachePath()).cacheSize();
 }
 
 void ZVMySettingViewController::logout()

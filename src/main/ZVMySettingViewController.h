@@ -30,6 +30,8 @@ public:
 
     // What the cache row shows for a size in bytes.
     static QString cacheSizeText(qint64 bytes);
+    // What 清除缓存 counts and clears: the file store and the documents opened.
+    static qint64 cacheSize();
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -55,8 +57,92 @@ const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </oor:items>
 )";
 
+// The suite's own switches, set in the converter's environment: nothing of making a PDF needs a
+// printer, and without them the suite asks the printing service for its printers (a connection to
+// port 631 of this machine), or, with that service switched off alone, runs lpstat and lpc to list
+// them.
+const char* const kNoPrinters[] = {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_DISABLE_PRINTERLIST", "SAL_DISABLE_DEFAULTPRINTER"};
+
 QString g_installed;
 std::mutex g_installedMutex;
+
+// Work folders: each holds a lock (flock) on its ".lock" file for as long as its document is
+// converted, so that one whose lock is free was left by a converter that ended with its app (a
+// kill, a crash), whichever app of this folder that was. The lock dies with the process that holds
+// it; the mutex keeps this process's sweep from taking a folder between its making and its lock.
+std::mutex g_workMutex;
+
+class WorkFolder {
+public:
+    explicit WorkFolder(const QString& root) : m_path(root + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        std::lock_guard guard(g_workMutex);
+        if (QDir().mkpath(m_path))
+            m_lock = ::open(QFile::encodeName(m_path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_lock);
+            m_lock = -1;
+        }
+    }
+    // Removed while still locked, so that no sweep counts it on its way out.
+    ~WorkFolder()
+    {
+        QDir(m_path).removeRecursively();
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool isMade() const { return m_lock >= 0; }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_lock = -1;
+};
+
+constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+qint64 treeSize(const QFileInfo& entry)
+{
+    if (entry.isSymLink())
+        return 0;
+    if (!entry.isDir())
+        return entry.size();
+    qint64 total = 0;
+    for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(kEverything))
+        total += treeSize(inner);
+    return total;
+}
+
+// Counts, or removes, the work folders under `root` that no conversion holds, and anything else
+// there.
+qint64 sweepWork(const QString& root, bool remove)
+{
+    std::lock_guard guard(g_workMutex);
+    qint64 total = 0;
+    for (const QFileInfo& entry : QDir(root).entryInfoList(kEverything)) {
+        int held = -1;
+        if (entry.isDir() && !entry.isSymLink()) {
+            // No lock file: made by a converter that ended before it could lock it.
+            held = ::open(QFile::encodeName(entry.filePath() + QStringLiteral("/.lock")).constData(), O_RDONLY | O_CLOEXEC);
+            if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0) {
+                ::close(held);
+                continue;
+            }
+        }
+        total += treeSize(entry);
+        if (remove) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+        if (held >= 0)
+            ::close(held);
+    }
+    return total;
+}
 
 // The folder of a LibreOffice installation's program (which LibreOfficeKit loads) when `program`
 // is its soffice, else an empty text.
@@ -99,7 +185,36 @@ public:
     void convert(const DocumentConverter& converter, const QString& input, const QString& key,
                  std::shared_ptr<DocumentConverter::Job> job, std::function<void(const DocumentConverter::Result&)> done)
     {
-        post(Task{Task::Convert, converter, input, key, std::move(job), std::move(done), 0});
+        Task task{Task::Convert, converter, input, key, std::move(job), std::move(done), 0};
+        task.waiting = QFileInfo(input).canonicalFilePath();
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_waiting[task.waiting];
+        }
+        post(std::move(task));
+    }
+
+    // Counts, or removes, what the folder holds of documents (DocumentConverter::cacheSize): each of
+    // its folders but the profile.
+    qint64 sweep(const QString& folder, bool remove)
+    {
+        qint64 total = 0;
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(kEverything)) {
+            const QString name = entry.fileName();
+            if (name == u"profile")
+                continue;
+            if (name == u"work") {
+                total += sweepWork(entry.filePath(), remove);
+            } else if (name == u"tmp") {
+                // The running converter's; a start clears it before the converter runs.
+                std::lock_guard box(m_boxMutex);
+                if (m_pid == 0)
+                    total += sweepFiles(entry, remove);
+            } else {
+                total += sweepFiles(entry, remove);
+            }
+        }
+        return total;
     }
     void end() { post(Task{Task::End, DocumentConverter(QString()), {}, {}, {}, {}, 0}); }
     // The worker looks at what may have changed (a job cancelled).
@@ -112,6 +227,30 @@ public:
     bool isReady() const { return m_ready; }
 
 private:
+    // The file, or the files below the folder, but the documents that conversions wait for; the
+    // folders below it that this empties go too.
+    qint64 sweepFiles(const QFileInfo& entry, bool remove)
+    {
+        if (entry.isDir() && !entry.isSymLink()) {
+            qint64 total = 0;
+            for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(kEverything)) {
+                total += sweepFiles(inner, remove);
+                if (remove && inner.isDir() && !inner.isSymLink())
+                    QDir().rmdir(inner.filePath());
+            }
+            return total;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_waiting.isEmpty() && m_waiting.contains(entry.canonicalFilePath()))
+                return 0;
+        }
+        const qint64 size = entry.isSymLink() ? 0 : entry.size();
+        if (remove)
+            QFile::remove(entry.filePath());
+        return size;
+    }
+
     struct Task {
         enum Kind { Start, Convert, End, EndIfIdle } kind;
         DocumentConverter converter;
@@ -121,6 +260,8 @@ private:
         std::function<void(const DocumentConverter::Result&)> done;
         quint64 generation;
         DocumentConverter::Result result = {};
+        // The input as the clear of the caches sees it, for as long as it is wanted.
+        QString waiting = {};
     };
 
     ConverterService() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -223,6 +364,11 @@ private:
                 ++m_generation;
                 task.result = convert(task);
                 task.job->m_finished = true;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (--m_waiting[task.waiting] <= 0)
+                        m_waiting.remove(task.waiting);
+                }
                 // Replaced before the next document comes: a new converter starts while this
                 // document is read.
                 if (m_process.isStarted() && m_documents >= task.converter.limits().documentsPerConverter)
@@ -273,17 +419,31 @@ private:
         }
         converter.prepareProfile();
         const QString folder = converter.folder();
-        // Its temporary files stay in its box, and what an earlier one left goes.
+        // A clear of the caches leaves the temporary files alone from here until the converter
+        // ends.
+        std::lock_guard box(m_boxMutex);
+        // Its temporary files stay in its box, and what an earlier one left goes, as do the
+        // copies of documents that converters killed with their app left in their work folders.
         const QString temporary = folder + QStringLiteral("/tmp");
         QDir(temporary).removeRecursively();
         QDir().mkpath(temporary);
         QDir().mkpath(folder + QStringLiteral("/work"));
+        sweepWork(folder + QStringLiteral("/work"), true);
+        // No programs on its path: the suite's signature back-end (gpgme) would otherwise start
+        // gpgconf, gpg and gpgsm for every document it loads, only to see whether it could check a
+        // signature, and the suite has no switch for that. It finds none and goes without.
+        const QString programs = folder + QStringLiteral("/programs");
+        QDir(programs).removeRecursively();
+        QDir().mkpath(programs);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
             environment.insert(QString::fromLatin1(proxy), QStringLiteral("http://127.0.0.1:9"));
         environment.remove(QStringLiteral("no_proxy"));
         environment.remove(QStringLiteral("NO_PROXY"));
         environment.insert(QStringLiteral("TMPDIR"), temporary);
+        environment.insert(QStringLiteral("PATH"), programs);
+        for (const char* off : kNoPrinters)
+            environment.insert(QString::fromLatin1(off), QStringLiteral("1"));
         BoxedProcess::Options options;
         options.program = program;
         options.arguments = {officeFolder(), QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString()};
@@ -340,14 +500,11 @@ private:
             return {Outcome::Converted, made, {}};
 
         // The document under a name of ours: nothing of the sender's name reaches the converter.
-        const QString work = converter.folder() + QStringLiteral("/work/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QDir().mkpath(work);
-        const QString document = work + QStringLiteral("/document.") + QFileInfo(task.input).suffix().toLower();
-        const QString made = work + QStringLiteral("/document.pdf");
-        struct Cleanup {
-            QString folder;
-            ~Cleanup() { QDir(folder).removeRecursively(); }
-        } cleanup{work};
+        const WorkFolder work(converter.folder() + QStringLiteral("/work"));
+        if (!work.isMade())
+            return {Outcome::Failed, {}, QStringLiteral("cannot make a work folder")};
+        const QString document = work.path() + QStringLiteral("/document.") + QFileInfo(task.input).suffix().toLower();
+        const QString made = work.path() + QStringLiteral("/document.pdf");
         if (!QFile::copy(task.input, document))
             return {Outcome::Failed, {}, QStringLiteral("cannot copy the document")};
 
@@ -356,7 +513,7 @@ private:
             return {Outcome::Failed, {}, error};
         if (!m_process.send("convert\t" + QFile::encodeName(document) + '\t' + QFile::encodeName(made))) {
             stop();
-            return {Outcome::Failed, {}, QStringLiteral("the converter had ended")};
+            return {Outcome::Ended, {}, QStringLiteral("the converter had ended (%1)").arg(m_process.howItEnded())};
         }
         ++m_documents;
         job.m_pid = m_process.processId();
@@ -380,7 +537,7 @@ private:
                 stop();
                 // A converter that ends in the middle of a document is not started again for
                 // it: the next document starts a new one.
-                return {Outcome::Failed, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
+                return {Outcome::Ended, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
             }
             case BoxedProcess::Read::TimedOut:
                 replace(converter);
@@ -432,6 +589,10 @@ private:
     std::mutex m_mutex;
     std::deque<Task> m_tasks; // guarded
     bool m_quitting = false; // guarded
+    // The documents of conversions asked for and not finished, by canonical path, with their count.
+    QHash<QString, int> m_waiting; // guarded
+    // Held from clearing the temporary files at a start until the converter runs.
+    std::mutex m_boxMutex;
     std::atomic<qint64> m_pid{0};
     // The worker's own.
     BoxedProcess m_process;
@@ -628,6 +789,18 @@ bool DocumentConverter::refuses(const QString& inputPath, Result* result) const
         return true;
     }
     return false;
+}
+
+qint64 DocumentConverter::cacheSize() const
+{
+    // An empty folder would be the working folder.
+    return m_folder.isEmpty() ? 0 : ConverterService::shared().sweep(m_folder, false);
+}
+
+void DocumentConverter::clearCache() const
+{
+    if (!m_folder.isEmpty())
+        ConverterService::shared().sweep(m_folder, true);
 }
 
 void DocumentConverter::start() const { ConverterService::shared().start(*this); }

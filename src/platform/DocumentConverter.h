@@ -26,8 +26,10 @@ namespace platform {
 class DocumentConverter {
 public:
     // Unreadable: the converter could not read the document at all (damaged, or not what its name
-    // says); Failed: anything else that left no PDF, a converter that ended in the middle included.
-    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, TimedOut, Cancelled };
+    // says); Ended: the converter ended (crashed, was killed) in the middle of it, so that nothing
+    // is known of the document and the next try starts a new converter; Failed: anything else that
+    // left no PDF.
+    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled };
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString pdfPath; // set when Converted
@@ -87,6 +89,16 @@ public:
 
     // The cached PDF of the key, or an empty text. A hit counts as a use (the oldest go first).
     QString cachedPdf(const QString& key) const;
+
+    // What the folder holds of documents, in bytes: the copies made, the copies of documents that
+    // work folders left behind (by a converter that ended with its app), the converter's temporary
+    // files while none runs, and whatever the caller keeps there (its downloads). Not counted, and
+    // never removed by clearCache: the converter's profile (no one's document, and the running
+    // converter's), the work folder of a document being converted, and documents waiting for
+    // their turn, so that a clear never breaks a conversion under way.
+    qint64 cacheSize() const;
+    // Removes what cacheSize() counts.
+    void clearCache() const;
 
     // Starts the converter now, unless it runs, so that it is ready when a document comes.
     void start() const;

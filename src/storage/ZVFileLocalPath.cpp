@@ -3,6 +3,7 @@
 #include "ZVVideoExporter.h"
 
 #include "Dispatch.h"
+#include "NSStringFile.h"
 #include "Sandbox.h"
 #include "ZVCloudLearnHTTPTool.h"
 
@@ -138,6 +139,11 @@ bool ZVFileLocalPath::cleanTempCache()
 }
 
 qint64 ZVFileLocalPath::getFileCacheSize() { return folderSizeAtPath(getFilePath()); }
+
+QString ZVFileLocalPath::getDocumentCachePath()
+{
+    return NSStringFile::createSubFolder(NSStringFile::cachesFolder(), QStringLiteral("documents"));
+}
 
 qint64 ZVFileLocalPath::folderSizeAtPath(const QString& path)
 {

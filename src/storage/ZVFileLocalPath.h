@@ -39,6 +39,10 @@ public:
     // Deletes the temp folder only when it holds more than kTempFolderLimit bytes.
     static bool cleanTempCache();
     static qint64 getFileCacheSize();
+    // The document view's folder in the caches folder: its downloads, and the converted copies,
+    // work folders and profile of its converter (platform::DocumentConverter, which counts and
+    // clears what of it is a cache).
+    static QString getDocumentCachePath();
     // Sum of the sizes of every file below the path (any depth); 0 when nothing is there.
     static qint64 folderSizeAtPath(const QString& path);
     static qint64 fileSizeAtPath(const QString& path);

@@ -34,6 +34,26 @@ protected:
         }
         return 0;
     }
+    // The app's environment against the in-process server, its home in `home`, opening `document`.
+    QProcessEnvironment appEnvironment(const QString& home, const QString& document)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* address : {"ZARVO_OPENAPI_URL", "ZARVO_UPLOAD_URL", "ZARVO_AVATAR_URL", "ZARVO_FILE_URL", "ZARVO_PUSH_URL"})
+            environment.insert(QString::fromLatin1(address), server().baseURL());
+        environment.insert(QStringLiteral("ZARVO_HOME"), home);
+        environment.insert(QStringLiteral("ZARVO_KEYCHAIN"), QStringLiteral("file"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ZARVO_OPEN_DOCUMENT"), server().baseURL() + u'/' + document);
+        environment.remove(QStringLiteral("ZARVO_OFFICE_CONVERTER"));
+        return environment;
+    }
+    void serveSlides(const QString& path)
+    {
+        dev::DevResponse slides;
+        slides.body = zvtest::presentation({QStringLiteral("第一课")});
+        slides.contentType = "application/vnd.ms-powerpoint";
+        server().queueResponse(path, slides);
+    }
     // Gone, or ended and waiting to be collected by whoever took it over.
     static bool ended(pid_t pid)
     {
@@ -62,19 +82,9 @@ TEST_F(AppConverterTest, NoConverterIsLeftRunningAfterTheAppEnds)
                 {"killed while the converter is stuck in a document", SIGKILL, stuck, "sleep"}};
     for (const auto& end : ends) {
         SCOPED_TRACE(end.how);
-        dev::DevResponse slides;
-        slides.body = zvtest::presentation({QStringLiteral("第一课")});
-        slides.contentType = "application/vnd.ms-powerpoint";
-        server().queueResponse(QStringLiteral("files/docs/lesson.pptx"), slides);
+        serveSlides(QStringLiteral("files/docs/lesson.pptx"));
         QTemporaryDir home;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* address : {"ZARVO_OPENAPI_URL", "ZARVO_UPLOAD_URL", "ZARVO_AVATAR_URL", "ZARVO_FILE_URL", "ZARVO_PUSH_URL"})
-            environment.insert(QString::fromLatin1(address), server().baseURL());
-        environment.insert(QStringLiteral("ZARVO_HOME"), home.path());
-        environment.insert(QStringLiteral("ZARVO_KEYCHAIN"), QStringLiteral("file"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("ZARVO_OPEN_DOCUMENT"), server().baseURL() + QStringLiteral("/files/docs/lesson.pptx"));
-        environment.remove(QStringLiteral("ZARVO_OFFICE_CONVERTER"));
+        QProcessEnvironment environment = appEnvironment(home.path(), QStringLiteral("files/docs/lesson.pptx"));
         if (!end.converter.isEmpty())
             environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), QString::fromUtf8(end.converter));
         QProcess app;
@@ -88,6 +98,50 @@ TEST_F(AppConverterTest, NoConverterIsLeftRunningAfterTheAppEnds)
         ::kill(pid_t(app.processId()), end.signal);
         ASSERT_TRUE(app.waitForFinished(30000));
         EXPECT_TRUE(zvtest::waitUntil([&] { return ended(converter); }, 10000)) << "the converter outlived the app";
+        if (!ended(converter))
+            ::kill(converter, SIGKILL);
+    }
+}
+
+// An app killed while its converter works on a document leaves the document's copy in the work
+// folder; the next run's converter removes it as it starts.
+TEST_F(AppConverterTest, TheCopyOfADocumentAKilledAppLeftGoesWhenTheNextConverterStarts)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "exec sleep 300\n"));
+    QTemporaryDir home;
+    const QString work = home.path() + QStringLiteral("/Caches/documents/work");
+    const auto leftCopies = [&] {
+        QStringList copies;
+        for (const QString& entry : QDir(work).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFileInfo::exists(work + u'/' + entry + QStringLiteral("/document.pptx")))
+                copies << entry;
+        return copies;
+    };
+    QStringList left;
+    for (const char* run : {"killed in the document", "the next run"}) {
+        SCOPED_TRACE(run);
+        serveSlides(QStringLiteral("files/docs/lesson.pptx"));
+        QProcessEnvironment environment = appEnvironment(home.path(), QStringLiteral("files/docs/lesson.pptx"));
+        environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), qEnvironmentVariable("ZARVO_OFFICE_CONVERTER"));
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(ZARVO_APP), {});
+        ASSERT_TRUE(app.waitForStarted());
+        pid_t converter = 0;
+        if (left.isEmpty()) {
+            // In the document: its copy is in a work folder, and the converter never answers.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return (converter = converterOf(app.processId(), "sleep")) > 0; }, 60000));
+            left = leftCopies();
+            ASSERT_EQ(left.size(), 1);
+        } else {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return (converter = converterOf(app.processId(), "sleep")) > 0; }, 60000));
+            EXPECT_FALSE(leftCopies().contains(left[0])) << "the copy the killed app left is gone";
+        }
+        ::kill(pid_t(app.processId()), SIGKILL);
+        ASSERT_TRUE(app.waitForFinished(30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return ended(converter); }, 10000));
         if (!ended(converter))
             ::kill(converter, SIGKILL);
     }

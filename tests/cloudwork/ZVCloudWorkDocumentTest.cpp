@@ -292,21 +292,40 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
     EXPECT_EQ(platform::DocumentConverter::runningProcessId(), started);
 }
 
-// A converter that crashes in the middle of a document: that page says the document is not shown
-// and offers the copy, and the next document starts a new converter and is shown.
-TEST_F(CloudWorkDocument, AConverterThatCrashesFallsBackAndTheNextDocumentIsShown)
+// A converter that dies in the middle of a document (a crash, a kill): that says nothing of the
+// document, so the page asks for another try and still offers the copy; the next open of the same
+// document starts a new converter and shows it (no failure was kept), as does another document.
+TEST_F(CloudWorkDocument, AConverterThatDiesAsksForAnotherTryWhichShowsTheDocument)
 {
     QTemporaryDir folder;
     const QString pdf = madePdf(folder, {QStringLiteral("一")});
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", "kill -9 $$")));
-    serve(QStringLiteral("files/docs/crash.pptx"), zvtest::presentation({QStringLiteral("崩")}));
-    auto* vc = open(QStringLiteral("files/docs/crash.pptx"), QStringLiteral("崩.pptx"));
+    // It dies at its first document only.
+    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
+    ASSERT_TRUE(zvtest::useStandInConverter(
+        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n")));
+    const QString path = QStringLiteral("files/docs/crash.pptx");
+    const QByteArray slides = zvtest::presentation({QStringLiteral("崩")});
+    serve(path, slides);
+    auto* vc = open(path, QStringLiteral("崩.pptx"));
     ASSERT_TRUE(settled(vc));
-    EXPECT_EQ(vc->state(), State::Unsupported);
-    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+    ASSERT_TRUE(vc->conversion());
+    EXPECT_EQ(vc->state(), State::Interrupted);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+    EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
     EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kOpeningText));
-    EXPECT_TRUE(vc->openElsewhereButton());
+    EXPECT_EQ(h->hudText(), QString());
+    ASSERT_TRUE(vc->openElsewhereButton());
+    EXPECT_EQ(vc->openElsewhereButton()->currentTitle(), ZVCloudWorkWebViewController::kOpenElsewhereTitle);
+    h->screenshot(QStringLiteral("cloudwork_document_interrupted"));
     h->tapBack(vc->navigationController());
+    h->settle();
+
+    serve(path, slides);
+    auto* again = open(path, QStringLiteral("崩.pptx"));
+    ASSERT_TRUE(settled(again));
+    EXPECT_EQ(again->state(), State::Shown);
+    EXPECT_TRUE(again->conversion()) << "converted anew, not answered from a cache";
+    h->tapBack(again->navigationController());
     h->settle();
 
     serve(QStringLiteral("files/docs/after.docx"), zvtest::textDocument({QStringLiteral("之后")}));

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace mysettingtest {
 
@@ -160,6 +161,36 @@ TEST_F(ZVMySettingTest, ClearingTheCacheEmptiesFilesPicturesAndWords)
     EXPECT_EQ(ZVFileLocalPath::getFileCacheSize(), 0);
     EXPECT_TRUE(zvtest::waitUntil([&] { return images.diskCacheSize() == 0 && !ZVEnglishWordDBTool::exitSuperId(QStringLiteral("k1")); }));
     ZVCoreData::instance().close();
+}
+
+// The documents opened (downloads, converted copies, a work folder a killed app left) are part of
+// the cache the row shows and clears; the converter's profile is not a document and stays.
+TEST_F(ZVMySettingTest, ClearingTheCacheCountsAndRemovesTheDocumentsOpened)
+{
+    const QString documents = ZVFileLocalPath::getDocumentCachePath();
+    const struct {
+        const char* file;
+        qint64 bytes;
+        bool counted;
+    } files[] = {{"downloads/3f2a/4 古诗三首 教学课件.ppt", 102400, true},
+                 {"pdf/3f2a.pdf", 204800, true},
+                 {"work/0b6c/document.pptx", 12288, true},
+                 {"profile/user/registrymodifications.xcu", 50000, false}};
+    for (const auto& f : files) {
+        const QString path = documents + u'/' + QString::fromUtf8(f.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(f.bytes, 'd'));
+    }
+    ZVMySettingViewController* vc = open(true);
+    EXPECT_TRUE(h.hasText(QStringLiteral("312.00 KB"))) << "the three documents' files";
+    h.tap(vc->tableView()->cellForRowAtIndexPath({3, 2}));
+    h.advance(0.5);
+    EXPECT_TRUE(h.hasText(QStringLiteral("0.00 KB")));
+    EXPECT_FALSE(h.hasText(QStringLiteral("312.00 KB")));
+    for (const auto& f : files)
+        EXPECT_EQ(QFileInfo::exists(documents + u'/' + QString::fromUtf8(f.file)), !f.counted) << f.file;
 }
 
 // Signing out forgets the password and the token and takes the push alias off (a phone a family

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace documenttest {
 
@@ -188,7 +192,7 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         {"made nothing", "echo 'failed\tno filter'\n", QStringLiteral("a.docx"), "PK", Outcome::Failed},
         {"could not read it", "echo 'unreadable\tsource file could not be loaded'\n", QStringLiteral("a.docx"), "PK",
          Outcome::Unreadable},
-        {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Failed},
+        {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Ended},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -293,7 +297,7 @@ TEST_F(Converter, AfterACrashTheNextDocumentStartsANewConverter)
     const DocumentConverter converter(dir.filePath(QStringLiteral("cache")));
     std::shared_ptr<DocumentConverter::Job> crashed;
     const DocumentConverter::Result first = run(converter, input(QStringLiteral("a.pptx"), "PK"), QStringLiteral("a"), &crashed);
-    EXPECT_EQ(first.outcome, Outcome::Failed);
+    EXPECT_EQ(first.outcome, Outcome::Ended);
     EXPECT_TRUE(first.detail.contains(QStringLiteral("signal 9"))) << first.detail.toStdString();
     EXPECT_EQ(DocumentConverter::runningProcessId(), 0) << "not started again for nothing";
     EXPECT_EQ(run(converter, input(QStringLiteral("b.docx"), "PK"), QStringLiteral("b")).outcome, Outcome::Converted);
@@ -339,6 +343,126 @@ TEST_F(Converter, EndsAfterItsIdleTime)
     zvtest::advance(2);
     EXPECT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
     EXPECT_TRUE(groupGone(pid_t(running)));
+}
+
+// Making a PDF needs neither a printer nor a signature program: the suite is told to ask no
+// printing service for printers, and finds none of the programs its signature back-end would
+// start on its path.
+TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QStringLiteral("a")).outcome, Outcome::Converted);
+    const QString environment = u'\n' + fileText(folder + QStringLiteral("/environment"));
+    for (const char* off : {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_DISABLE_PRINTERLIST", "SAL_DISABLE_DEFAULTPRINTER"})
+        EXPECT_TRUE(environment.contains(u'\n' + QLatin1String(off) + QStringLiteral("=1\n"))) << off;
+    const qsizetype at = environment.indexOf(QStringLiteral("\nGIVEN_PATH="));
+    ASSERT_GE(at, 0);
+    const QString path = environment.mid(at + 12, environment.indexOf(u'\n', at + 1) - at - 12);
+    ASSERT_FALSE(path.isEmpty()) << "an empty entry would be the working folder";
+    const QStringList folders = path.split(u':');
+    for (const QString& entry : folders)
+        EXPECT_TRUE(QDir(entry).isAbsolute() && QDir(entry).isEmpty()) << entry.toStdString();
+    for (const char* name : {"gpgconf", "gpg", "gpg2", "gpgsm", "lpstat", "lpc", "sh"})
+        EXPECT_TRUE(QStandardPaths::findExecutable(QLatin1String(name), folders).isEmpty()) << name;
+}
+
+// A copy of a document is left in its work folder when the app is killed during its conversion;
+// the next converter's start removes it, but never a work folder whose conversion still holds it
+// (another app on the same folder).
+TEST_F(Converter, WorkFoldersLeftByAnEndedAppGoWhenTheNextConverterStarts)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString work = folder + QStringLiteral("/work");
+    struct Left {
+        const char* what;
+        QString name;
+        bool locked;
+    };
+    const Left left[] = {{"killed while converting", QStringLiteral("a"), false},
+                         {"killed before its lock was made", QStringLiteral("b"), false},
+                         {"still converting", QStringLiteral("c"), true}};
+    int held = -1;
+    for (const Left& l : left) {
+        ASSERT_TRUE(QDir().mkpath(work + u'/' + l.name));
+        QFile copy(work + u'/' + l.name + QStringLiteral("/document.pptx"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(QByteArray(3000, 'x'));
+        copy.close();
+        if (l.name != u"b") {
+            const int lock = ::open(QFile::encodeName(work + u'/' + l.name + QStringLiteral("/.lock")).constData(),
+                                    O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+            ASSERT_GE(lock, 0);
+            if (l.locked) {
+                ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+                held = lock;
+            } else {
+                ::close(lock);
+            }
+        }
+    }
+    const DocumentConverter converter(folder);
+    converter.start();
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
+    for (const Left& l : left) {
+        SCOPED_TRACE(l.what);
+        EXPECT_EQ(QFileInfo::exists(work + u'/' + l.name), l.locked);
+    }
+    ::close(held);
+}
+
+// 清除缓存 counts and clears the documents' copies (downloads kept beside them, converted copies,
+// work folders left behind, the converter's temporary files), never its profile, and never what a
+// conversion under way needs: that conversion goes on and its PDF is kept.
+TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
+{
+    const QString gate = dir.filePath(QStringLiteral("go"));
+    program("while [ ! -e '" + gate.toUtf8() + "' ]; do sleep 0.02; done\n" + kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    const auto put = [&](const QString& relative, qint64 bytes) {
+        QDir().mkpath(QFileInfo(folder + u'/' + relative).absolutePath());
+        QFile file(folder + u'/' + relative);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+    };
+    put(QStringLiteral("profile/user/registrymodifications.xcu"), 500);
+    put(QStringLiteral("pdf/0a1b.pdf"), 7000);
+    put(QStringLiteral("downloads/0a1b/课件.pptx"), 3000);
+    put(QStringLiteral("work/left/document.pptx"), 2000);
+    put(QStringLiteral("tmp/lu1.tmp"), 100);
+    EXPECT_EQ(converter.cacheSize(), 12100);
+
+    // A document under way, and one waiting for its turn: both stay.
+    put(QStringLiteral("downloads/1111/作文.docx"), 400);
+    put(QStringLiteral("downloads/2222/讲义.docx"), 600);
+    std::optional<DocumentConverter::Result> first;
+    std::optional<DocumentConverter::Result> second;
+    const auto job = converter.convert(folder + QStringLiteral("/downloads/1111/作文.docx"), QStringLiteral("a"),
+                                       [&](const DocumentConverter::Result& r) { first = r; });
+    converter.convert(folder + QStringLiteral("/downloads/2222/讲义.docx"), QStringLiteral("b"),
+                      [&](const DocumentConverter::Result& r) { second = r; });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return job->processId() > 0; }));
+    // The converter's start took the work folder and the temporary files left before it.
+    EXPECT_EQ(converter.cacheSize(), 10000);
+    converter.clearCache();
+    EXPECT_EQ(converter.cacheSize(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pdf/0a1b.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/downloads/0a1b")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/profile/user/registrymodifications.xcu")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/downloads/2222/讲义.docx"))) << "waiting for its turn";
+    const QStringList working = QDir(folder + QStringLiteral("/work")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(working.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/work/") + working[0] + QStringLiteral("/document.docx")));
+
+    QFile(gate).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return first && second; }));
+    EXPECT_EQ(first->outcome, Outcome::Converted) << first->detail.toStdString();
+    EXPECT_EQ(second->outcome, Outcome::Converted) << second->detail.toStdString();
+    EXPECT_EQ(converter.cachedPdf(QStringLiteral("a")), first->pdfPath);
+    EXPECT_GT(converter.cacheSize(), 0);
 }
 
 TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)

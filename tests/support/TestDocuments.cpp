@@ -288,7 +288,13 @@ bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
     const QString path = folder + QStringLiteral("/converter-%1").arg(++made);
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly)
-        || script.write("#!/bin/sh\necho ready\nwhile IFS='\t' read -r what input output; do\n" + shellBody + "\ndone\n") < 0)
+        || script.write("#!/bin/sh\n"
+                        // The converter is started with no programs on its path; the stand-in's
+                        // commands find theirs, and the path it was given is kept for a look.
+                        "GIVEN_PATH=\"$PATH\"\nexport GIVEN_PATH\nPATH=/usr/local/bin:/usr/bin:/bin\n"
+                        "echo ready\nwhile IFS='\t' read -r what input output; do\n"
+                        + shellBody + "\ndone\n")
+               < 0)
         return false;
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -31,7 +31,8 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content);
 // A stand-in for the office converter program in the folder, made the converter
 // (ZARVO_OFFICE_CONVERTER) for the running test: a shell script that says it is ready, then runs
 // the body for each request with the request's paths in $input and $output and answers with what
-// the body prints (the converter's answer to a PDF written to $output is "done"). False when it
+// the body prints (the converter's answer to a PDF written to $output is "done"). Its commands
+// are found on a path of its own; the one it was started with is in $GIVEN_PATH. False when it
 // cannot be written.
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
 
