@@ -115,6 +115,61 @@ TEST_F(Screen, ActionSheetPutsCancelLastAndATapBesideItCancels)
     EXPECT_EQ(h.visibleAlert(), nullptr);
 }
 
+// Over a page of strong colour, every row of a sheet or alert shows its own white and nothing of
+// the page; the gap between a sheet's two groups shows the page under the veil only.
+TEST_F(Screen, SheetAndAlertRowsHideThePageBehindThem)
+{
+    const QColor page(0, 190, 0);
+    vc->view()->setBackgroundColor(page);
+    struct Case {
+        const char* name;
+        AlertController::Style style;
+        QString title;
+        QStringList actions;   // the last one is the cancel button
+    };
+    const QList<Case> cases{
+        {"sheet with a title", AlertController::Style::ActionSheet, QStringLiteral("确定删除吗?"), {QStringLiteral("删除"), QStringLiteral("取消")}},
+        {"sheet of three rows", AlertController::Style::ActionSheet, {}, {QStringLiteral("选择照相机"), QStringLiteral("选择相册"), QStringLiteral("取消")}},
+        {"alert", AlertController::Style::Alert, QStringLiteral("提示"), {QStringLiteral("取消"), QStringLiteral("确定")}},
+    };
+    const auto at = [](const QImage& shot, Point p) {
+        const double dpr = shot.devicePixelRatio();
+        return shot.pixelColor(QPointF(p.x * dpr, p.y * dpr).toPoint());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* alert = AlertController::alertControllerWithTitle(c.title, {}, c.style);
+        for (qsizetype i = 0; i < c.actions.size(); ++i)
+            alert->addAction(AlertAction::action(c.actions[i], i + 1 == c.actions.size() ? AlertAction::Style::Cancel
+                                                                                      : AlertAction::Style::Default));
+        vc->presentViewController(alert, false);
+        h.settle();
+        ASSERT_EQ(h.visibleAlert(), alert);
+        const QImage shot = h.shownImage();
+        for (const QString& title : c.actions) {
+            SCOPED_TRACE(title.toStdString());
+            Button* row = alert->buttonForAction(title);
+            ASSERT_NE(row, nullptr);
+            // Beside the title, clear of the group's round corners.
+            const Rect r = row->frameInWindow();
+            EXPECT_EQ(at(shot, {r.x() + 16, r.center().y}).name().toStdString(), "#ffffff");
+            EXPECT_EQ(at(shot, {r.maxX() - 16, r.center().y}).name().toStdString(), "#ffffff");
+        }
+        if (c.style == AlertController::Style::ActionSheet) {
+            const Rect last = alert->buttonForAction(c.actions[c.actions.size() - 2])->frameInWindow();
+            const Rect cancel = alert->buttonForAction(c.actions.last())->frameInWindow();
+            ASSERT_GT(cancel.y(), last.maxY() + 4);
+            const QColor gap = at(shot, {cancel.center().x, (last.maxY() + cancel.y()) / 2});
+            const QColor veiled(page.red() * 153 / 255, page.green() * 153 / 255, page.blue() * 153 / 255);
+            EXPECT_LE(std::abs(gap.red() - veiled.red()) + std::abs(gap.green() - veiled.green()) + std::abs(gap.blue() - veiled.blue()), 6)
+                << gap.name().toStdString();
+        }
+        EXPECT_TRUE(h.tapAlertAction(c.actions.last()));
+        h.settle();
+        ASSERT_EQ(h.visibleAlert(), nullptr);
+    }
+}
+
 TEST_F(Screen, BusyHUDCoversTheViewAndSwallowsTaps)
 {
     auto* button = new Button(Rect{20, 200, 280, 44});
