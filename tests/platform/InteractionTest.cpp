@@ -18,6 +18,7 @@
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QFontMetricsF>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -495,6 +496,46 @@ TEST_F(Screen, LabelSizesToItsText)
     const Size s = l->sizeThatFits({100, 0});
     EXPECT_LE(s.width, 100);
     EXPECT_GT(s.height, 3 * 15);
+}
+
+// What a label shows of a text too long for it follows its line break mode: the end, the start
+// or the middle cut with "…" (a file name's extension kept whole); a text that fits shows whole.
+TEST_F(Screen, ALabelShowsTheTextItsLineBreakModeKeeps)
+{
+    const QString text = QStringLiteral("一二三四五六七八九十.ppt");
+    struct Case {
+        const char* name;
+        LineBreakMode mode;
+        double width;
+        QString starts;
+        QString ends;
+        QString text = {};   // the text above when empty
+    };
+    const QList<Case> cases{
+        {"tail", LineBreakMode::ByTruncatingTail, 80, QStringLiteral("一二"), QStringLiteral("…")},
+        {"head", LineBreakMode::ByTruncatingHead, 80, QStringLiteral("…"), QStringLiteral("十.ppt")},
+        {"middle", LineBreakMode::ByTruncatingMiddle, 80, QStringLiteral("一"), QStringLiteral("十.ppt")},
+        {"middle, a long extension kept whole", LineBreakMode::ByTruncatingMiddle, 80, QStringLiteral("一"), QStringLiteral(".docx"),
+         QStringLiteral("一二三四五六七八.docx")},
+        {"middle, no extension", LineBreakMode::ByTruncatingMiddle, 80, QStringLiteral("一二"), QStringLiteral("九十"),
+         QStringLiteral("一二三四五六七八九十")},
+        {"fits", LineBreakMode::ByTruncatingMiddle, 300, text, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString full = c.text.isEmpty() ? text : c.text;
+        auto* l = new Label(Rect{0, 0, c.width, 20}, vc->view());
+        l->setFont(Font::systemFont(12));
+        l->setLineBreakMode(c.mode);
+        l->setText(full);
+        const QString shown = l->shownText();
+        EXPECT_TRUE(shown.startsWith(c.starts)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.ends)) << shown.toStdString();
+        EXPECT_EQ(shown.contains(u'…'), c.width < 300) << shown.toStdString();
+        EXPECT_EQ(l->sizeThatFits({1e6, 0}).width > c.width, shown != full);
+        // What is shown fits the label.
+        EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(shown), c.width);
+    }
 }
 
 class EndsEditingOnTouch : public ViewController {
