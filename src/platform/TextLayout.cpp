@@ -130,12 +130,31 @@ QString elidedRest(const QTextLayout& layout, const QTextLine& line, const Attri
     const QStringView extension = dot > 0 ? QStringView(rest).mid(dot) : QStringView();
     const bool isExtension = extension.size() >= 2 && extension.size() <= 6
         && std::all_of(extension.begin() + 1, extension.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    if (!isExtension || cut.endsWith(extension))
+    if (!isExtension)
         return cut;
-    const QString stem = fm.elidedText(rest.left(dot), Qt::ElideMiddle, width - fm.horizontalAdvance(extension.toString()));
-    if (stem.size() < 2)
+    // The names of one lesson's files begin alike, with the lesson, and tell themselves apart at
+    // their end: the cut keeps at most half its room of the start, the rest of the end, and the extension.
+    const QString stem = rest.left(dot);
+    const double room = width - fm.horizontalAdvance(extension.toString());
+    const QString ellipsis = QStringLiteral("…");
+    const auto whole = [&](qsizetype at) {
+        // No cut between the halves of a character outside the basic plane.
+        return at <= 0 || at >= stem.size() || !stem.at(at).isLowSurrogate();
+    };
+    qsizetype head = 1;
+    while (head < stem.size() && (!whole(head) || fm.horizontalAdvance(stem.left(head + 1) + ellipsis) <= room / 2))
+        ++head;
+    const QString begins = stem.left(head).trimmed();
+    qsizetype tail = 0;
+    while (tail < stem.size() - head
+           && (!whole(stem.size() - tail - 1) || fm.horizontalAdvance(begins + ellipsis + stem.right(tail + 1)) <= room))
+        ++tail;
+    while (tail > 0 && !whole(stem.size() - tail))
+        --tail;
+    const QString shown = begins + ellipsis + stem.right(tail).trimmed();
+    if (begins.isEmpty() || tail == 0 || fm.horizontalAdvance(shown) > room)
         return cut;
-    return stem + extension.toString();
+    return shown + extension.toString();
 }
 
 void drawLaid(QPainter& p, QTextLayout& layout, const Laid& l, const AttributedString& text, const TextLayout::Style& style,

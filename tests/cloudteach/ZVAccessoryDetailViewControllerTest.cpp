@@ -312,7 +312,7 @@ TEST_F(Picker, LongResourceNamesKeepTheirEnds)
         ASSERT_EQ(cell->fileNameLabel()->text(), names[i]);
         shown.append(cell->fileNameLabel()->shownText());
         EXPECT_TRUE(shown[i].contains(u'…')) << shown[i].toStdString();
-        EXPECT_TRUE(shown[i].startsWith(QStringLiteral("2 花的学校"))) << shown[i].toStdString();
+        EXPECT_TRUE(shown[i].startsWith(QStringLiteral("2 花的"))) << shown[i].toStdString();
         EXPECT_TRUE(shown[i].endsWith(names[i].right(6))) << shown[i].toStdString();
     }
     EXPECT_NE(shown[0], shown[1]);

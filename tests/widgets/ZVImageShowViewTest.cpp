@@ -241,7 +241,8 @@ TEST_F(ImageShowView, LongFileNamesKeepTheirEndsAndExtensions)
         SCOPED_TRACE(names[i].toStdString());
         EXPECT_TRUE(shown[i].contains(u'…')) << shown[i].toStdString();
         EXPECT_TRUE(shown[i].startsWith(names[i].left(1))) << shown[i].toStdString();
-        EXPECT_TRUE(shown[i].endsWith(names[i].mid(names[i].lastIndexOf(u'.')))) << shown[i].toStdString();
+        // The two characters before the extension are what tell 教学课件 from 课文朗读.
+        EXPECT_TRUE(shown[i].endsWith(names[i].mid(names[i].lastIndexOf(u'.') - 2))) << shown[i].toStdString();
     }
     EXPECT_EQ(shown[3], names[3]);
     h.screenshot(QStringLiteral("widgets_file_tiles_long_names"));
