@@ -27,6 +27,9 @@ ZVAccessoryTwoCollectionViewCell::ZVAccessoryTwoCollectionViewCell(const ui::Rec
     contentView()->addSubview(m_bgView);
     m_fileNameLabel = new ui::Label();
     m_fileNameLabel->setTextColor(ui::colors::white());
+    // A lesson's resources all begin with the lesson's name; their ends and extensions tell
+    // them apart, so a long name loses its middle.
+    m_fileNameLabel->setLineBreakMode(ui::LineBreakMode::ByTruncatingMiddle);
     contentView()->addSubview(m_fileNameLabel);
     m_selectButton = new ui::Button(ui::Button::Type::Custom);
     m_selectButton->addTarget(

@@ -106,29 +106,17 @@ double ZVNotSubmitView::layoutUnfolded()
     return h + 143;
 }
 
-void ZVNotSubmitView::layoutFolded(const QString& names, const QString& count)
+void ZVNotSubmitView::layoutFolded(qsizetype names, const std::function<QString(qsizetype)>& textShowing)
 {
-    // One line: names too long for it lose their end, never the count and its words after them
-    // ("…等8人未交作业" cut at the line's end would leave "业" alone on a second line).
+    // One line, never cut: a name cut short reads as another name, and a count cut at the
+    // line's end would leave "业" alone on a second line. Whole names only, as many as fit
+    // before the count.
     const double width = ui::Screen::mainScreen().size().width - 85;
     m_detailLabel->setNumberOfLines(1);
-    const auto fits = [this, width](const QString& text) {
-        m_detailLabel->setText(text);
-        return m_detailLabel->sizeThatFits({kUnbounded, 0}).width <= width;
-    };
-    if (!fits(names + count)) {
-        const auto cut = [&names](qsizetype kept) {
-            QString head = names.left(kept);
-            while (head.endsWith(u'、'))
-                head.chop(1);
-            return head + QStringLiteral("…");
-        };
-        qsizetype kept = names.size();
-        for (; kept > 0; --kept)
-            if (!names.at(kept - 1).isHighSurrogate() && fits(cut(kept) + count))
-                break;
-        if (kept == 0)
-            fits(cut(0) + count);
+    for (qsizetype shown = names; shown >= 0; --shown) {
+        m_detailLabel->setText(textShowing(shown));
+        if (m_detailLabel->sizeThatFits({kUnbounded, 0}).width <= width)
+            break;
     }
     m_detailLabel->setFrame({15, kNamesTop, width, kNamesLineHeight});
     placeButtons();

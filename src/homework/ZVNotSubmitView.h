@@ -1,6 +1,8 @@
 #pragma once
 #include "View.h"
 
+#include <functional>
+
 namespace ui {
 class Button;
 class Label;
@@ -21,9 +23,10 @@ public:
 
     // The fold button's state and the place of its arrow.
     void setUnfolded(bool unfolded);
-    // The folded places: the few names and the count after them on one line (the names cut
-    // where both do not fit), the two buttons under them.
-    void layoutFolded(const QString& names, const QString& count);
+    // The folded places: one line of the text that shows the most names and still fits whole,
+    // `textShowing(n)` being the line with the first n of the `names` names; the two buttons
+    // under it.
+    void layoutFolded(qsizetype names, const std::function<QString(qsizetype)>& textShowing);
     // The unfolded places: every line of names, the buttons under the last; returns the bar's
     // height.
     double layoutUnfolded();

@@ -104,6 +104,14 @@ QString ZVWorkFinshDetailViewController::missingCount(const QList<std::shared_pt
     return QStringLiteral("等未交作业");
 }
 
+QString ZVWorkFinshDetailViewController::foldedText(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 shown)
+{
+    // Not one name fits: the count alone, without the "等" that would follow a name.
+    if (shown <= 0 && !uncommiters.isEmpty())
+        return QStringLiteral("%1人未交作业").arg(uncommiters.size());
+    return detailTextFromUncommiters(uncommiters, shown);
+}
+
 void ZVWorkFinshDetailViewController::viewDidLoad()
 {
     m_player = new ZVAudioPlayController(QString(), this);
@@ -287,8 +295,7 @@ void ZVWorkFinshDetailViewController::layoutHeader()
 void ZVWorkFinshDetailViewController::layoutFoldedBar()
 {
     const auto missing = unCommitUsers();
-    const qint64 shown = finishScreenWidth() < 375 ? 3 : 4;
-    m_submitView->layoutFolded(missingNames(missing, shown), missingCount(missing, shown));
+    m_submitView->layoutFolded(missing.size(), [&missing](qsizetype shown) { return foldedText(missing, shown); });
     m_submitView->setFrame({0, kFinishHeaderHeight, finishScreenWidth(), kFinishBarHeight});
     if (m_pageView)
         m_pageView->setFrame(pageViewFrame());

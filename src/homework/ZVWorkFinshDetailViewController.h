@@ -116,13 +116,15 @@ private:
     void fold();
     void unfold();
     void showPageView();
-    // The bar folded: its few names on one line, at its first place and height.
+    // The bar folded: the whole names that fit on one line, at its first place and height.
     void layoutFoldedBar();
     // Where the empty page lies under the header.
     ui::Rect pageViewFrame();
     // The two parts of the missing-names text: the names shown, and the count with its words.
     static QString missingNames(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
     static QString missingCount(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
+    // The folded line with the first `shown` names.
+    static QString foldedText(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 shown);
     void warnClick();
     // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
     void changeAnswer(

@@ -11,6 +11,9 @@ namespace {
 const QColor kBlue(0, 122, 255);
 const QColor kRed(255, 59, 48);
 const QColor kLine(0, 0, 0, 40);
+// The groups are solid: a phone frosts them so much that nothing of the page reads through, and
+// a light veil of colour here let the page's buttons and their words show through the rows.
+const QColor kGroup(255, 255, 255);
 
 class Hairline : public View {
 public:
@@ -106,7 +109,7 @@ void AlertController::build()
     m_laidOut = {};
     View* v = view();
     m_box = new View();
-    m_box->setBackgroundColor(QColor(255, 255, 255, 245));
+    m_box->setBackgroundColor(kGroup);
     m_box->setCornerRadius(13);
     m_box->setClipsToBounds(true);
     v->addSubview(m_box);
@@ -210,7 +213,7 @@ void AlertController::viewDidLayoutSubviews()
     double bottom = b.height() - 8;
     if (cancel >= 0) {
         m_cancelBox = new View({8, bottom - rowH, boxW, rowH}, view());
-        m_cancelBox->setBackgroundColor(QColor(255, 255, 255));
+        m_cancelBox->setBackgroundColor(kGroup);
         m_cancelBox->setCornerRadius(13);
         m_cancelBox->setClipsToBounds(true);
         makeButton(m_cancelBox, cancel, {0, 0, boxW, rowH});

@@ -93,6 +93,11 @@ Size Label::sizeThatFits(Size size) const
     return TextLayout::measure(m_text, m_style, maxW);
 }
 
+QString Label::shownText() const
+{
+    return TextLayout::shownLines(m_text, m_style, bounds().width()).join(u'\n');
+}
+
 void Label::draw(QPainter& painter, const Rect& rect)
 {
     TextLayout::Style style = m_style;

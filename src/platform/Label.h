@@ -41,6 +41,10 @@ public:
     double preferredMaxLayoutWidth() const { return m_preferredMaxWidth; }
     void setPreferredMaxLayoutWidth(double w) { m_preferredMaxWidth = w; }
 
+    // The text as the label draws it in its bounds, line by line ("\n" between them), cut
+    // with "…" where its line break mode cuts it.
+    QString shownText() const;
+
     Size sizeThatFits(Size size) const override;
     void draw(QPainter& painter, const Rect& rect) override;
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -101,6 +102,61 @@ Size TextLayout::measure(const AttributedString& text, const Style& style, doubl
 
 namespace {
 
+bool elides(const TextLayout::Style& style)
+{
+    return style.lineBreak == LineBreakMode::ByTruncatingTail || style.lineBreak == LineBreakMode::ByTruncatingHead
+        || style.lineBreak == LineBreakMode::ByTruncatingMiddle;
+}
+
+// The rest of the text from this line on, cut with "…" to the width where the line break mode
+// says, in the line's first font (returned in `font`).
+QString elidedRest(const QTextLayout& layout, const QTextLine& line, const AttributedString& text,
+                   const TextLayout::Style& style, double width, QFont* font)
+{
+    const int start = line.textStart();
+    QString rest = layout.text().mid(start);
+    rest.replace(QChar::LineSeparator, u' ');
+    *font = text.fontAt(start, style.font);
+    const Qt::TextElideMode mode = style.lineBreak == LineBreakMode::ByTruncatingHead ? Qt::ElideLeft
+        : style.lineBreak == LineBreakMode::ByTruncatingMiddle                        ? Qt::ElideMiddle
+                                                                                      : Qt::ElideRight;
+    const QFontMetricsF fm(*font);
+    const QString cut = fm.elidedText(rest, mode, width);
+    if (mode != Qt::ElideMiddle)
+        return cut;
+    // A middle cut keeps a file name's extension whole (".docx", never "ocx"): the cut takes
+    // the middle of what comes before it.
+    const qsizetype dot = rest.lastIndexOf(u'.');
+    const QStringView extension = dot > 0 ? QStringView(rest).mid(dot) : QStringView();
+    const bool isExtension = extension.size() >= 2 && extension.size() <= 6
+        && std::all_of(extension.begin() + 1, extension.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!isExtension)
+        return cut;
+    // The names of one lesson's files begin alike, with the lesson, and tell themselves apart at
+    // their end: the cut keeps at most half its room of the start, the rest of the end, and the extension.
+    const QString stem = rest.left(dot);
+    const double room = width - fm.horizontalAdvance(extension.toString());
+    const QString ellipsis = QStringLiteral("…");
+    const auto whole = [&](qsizetype at) {
+        // No cut between the halves of a character outside the basic plane.
+        return at <= 0 || at >= stem.size() || !stem.at(at).isLowSurrogate();
+    };
+    qsizetype head = 1;
+    while (head < stem.size() && (!whole(head) || fm.horizontalAdvance(stem.left(head + 1) + ellipsis) <= room / 2))
+        ++head;
+    const QString begins = stem.left(head).trimmed();
+    qsizetype tail = 0;
+    while (tail < stem.size() - head
+           && (!whole(stem.size() - tail - 1) || fm.horizontalAdvance(begins + ellipsis + stem.right(tail + 1)) <= room))
+        ++tail;
+    while (tail > 0 && !whole(stem.size() - tail))
+        --tail;
+    const QString shown = begins + ellipsis + stem.right(tail).trimmed();
+    if (begins.isEmpty() || tail == 0 || fm.horizontalAdvance(shown) > room)
+        return cut;
+    return shown + extension.toString();
+}
+
 void drawLaid(QPainter& p, QTextLayout& layout, const Laid& l, const AttributedString& text, const TextLayout::Style& style,
               const Rect& rect, Point offset)
 {
@@ -109,22 +165,14 @@ void drawLaid(QPainter& p, QTextLayout& layout, const Laid& l, const AttributedS
         QTextLine line = layout.lineAt(i);
         const bool last = i == l.lines - 1;
         const double lineW = line.naturalTextWidth();
-        const bool eliding = style.lineBreak == LineBreakMode::ByTruncatingTail
-            || style.lineBreak == LineBreakMode::ByTruncatingHead || style.lineBreak == LineBreakMode::ByTruncatingMiddle;
         const double y = top + line.y();
-        if (last && l.truncated && eliding) {
+        if (last && l.truncated && elides(style)) {
             // The rest of the text from this line on, cut with "…", in the line's first font and colour.
             const int start = line.textStart();
-            QString rest = layout.text().mid(start);
-            rest.replace(QChar::LineSeparator, u' ');
-            const QFont f = text.fontAt(start, style.font);
-            QFontMetricsF fm(f);
-            const Qt::TextElideMode mode = style.lineBreak == LineBreakMode::ByTruncatingHead ? Qt::ElideLeft
-                : style.lineBreak == LineBreakMode::ByTruncatingMiddle                        ? Qt::ElideMiddle
-                                                                                              : Qt::ElideRight;
-            const QString shown = fm.elidedText(rest, mode, rect.width());
+            QFont f;
+            const QString shown = elidedRest(layout, line, text, style, rect.width(), &f);
             double x = rect.x() + offset.x;
-            const double w = fm.horizontalAdvance(shown);
+            const double w = QFontMetricsF(f).horizontalAdvance(shown);
             if (style.alignment == TextAlignment::Center)
                 x += (rect.width() - w) / 2;
             else if (style.alignment == TextAlignment::Right)
@@ -154,6 +202,25 @@ void drawOnce(QPainter& p, const AttributedString& text, const TextLayout::Style
 
 } // namespace
 
+
+QStringList TextLayout::shownLines(const AttributedString& text, const Style& style, double width)
+{
+    QStringList lines;
+    if (text.string().isEmpty() || width <= 0)
+        return lines;
+    QTextLayout layout;
+    const Laid l = lay(layout, text, style, width);
+    for (int i = 0; i < layout.lineCount() && i < l.lines; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (i == l.lines - 1 && l.truncated && elides(style)) {
+            QFont f;
+            lines.append(elidedRest(layout, line, text, style, width, &f));
+        } else {
+            lines.append(layout.text().mid(line.textStart(), line.textLength()));
+        }
+    }
+    return lines;
+}
 
 void TextLayout::draw(QPainter& p, const AttributedString& text, const Style& style, const Rect& rect,
                       const QColor& shadowColor, Point shadowOffset, Cache* cache)

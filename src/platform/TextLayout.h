@@ -39,6 +39,9 @@ public:
         int lines = 0;
         bool truncated = false;
     };
+    // The text of each line drawn in that width, the last one as cut with "…" where the text
+    // does not fit: what the reader sees of it.
+    static QStringList shownLines(const AttributedString& text, const Style& style, double width);
     // Draws the text in rect, vertically centred like a label. With a cache, the layout in it is
     // used when it was made for this width, and made there otherwise.
     static void draw(QPainter& p, const AttributedString& text, const Style& style, const Rect& rect,

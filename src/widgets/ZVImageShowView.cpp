@@ -120,7 +120,9 @@ void ZVImageShowView::displayReusing(const ZVImageShowItems& items, const QList<
         case Kind::File:
         case Kind::CourseWare: {
             tile->titleLabel()->setFont(ui::Font::systemFont(12));
-            tile->titleLabel()->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
+            // A homework's files often share their start (the lesson's name) and differ at the
+            // end, where the extension also tells their kind: a long name loses its middle.
+            tile->titleLabel()->setLineBreakMode(ui::LineBreakMode::ByTruncatingMiddle);
             tile->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
             tile->setTitleEdgeInsets({0, 0, -65, 0});
             // The name runs below the icon onto the card, which is white: the plain button's

@@ -294,6 +294,30 @@ TEST_F(Picker, ResourcesShowTheirPictureByFileType)
     }
 }
 
+// A lesson's resources begin alike: names too long for their tiles keep their different ends
+// and extensions, losing their middles.
+TEST_F(Picker, LongResourceNamesKeepTheirEnds)
+{
+    const QStringList names{QStringLiteral("2 花的学校 第一课时 课堂教学课件.ppt"), QStringLiteral("2 花的学校 第一课时 课文朗读视频.mp4")};
+    QJsonArray resources;
+    for (const QString& name : names)
+        resources.append(QJsonObject{{"fileType", "2"}, {"fileName", name}});
+    server().queueAnswer(kResources, {{"state", "1"}, {"resources", resources}});
+    open(4);
+    QStringList shown;
+    for (int i = 0; i < 2; ++i) {
+        ZVAccessoryTwoCollectionViewCell* cell = detail->gridCell(i);
+        ASSERT_NE(cell, nullptr);
+        cell->layoutIfNeeded();
+        ASSERT_EQ(cell->fileNameLabel()->text(), names[i]);
+        shown.append(cell->fileNameLabel()->shownText());
+        EXPECT_TRUE(shown[i].contains(u'…')) << shown[i].toStdString();
+        EXPECT_TRUE(shown[i].startsWith(QStringLiteral("2 花的"))) << shown[i].toStdString();
+        EXPECT_TRUE(shown[i].endsWith(names[i].right(6))) << shown[i].toStdString();
+    }
+    EXPECT_NE(shown[0], shown[1]);
+}
+
 TEST_F(Picker, TheFilterClearsTheCloudChoiceAndAsksForTheType)
 {
     open(4);

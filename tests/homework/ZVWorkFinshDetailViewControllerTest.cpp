@@ -35,6 +35,7 @@
 #include "ZVError.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ZVWorkFinshDetailViewControllerTest {
@@ -358,26 +359,34 @@ TEST_F(FinishDetail, TheFoldButtonShowsADownArrowToUnfoldAndAnUpArrowToFold)
     }
 }
 
-// Folded, the names and their count take one line: names too long for it are cut, never the
-// count and its words after them; as loaded and folded again.
-TEST_F(FinishDetail, FoldedMissingNamesKeepTheirCountOnOneLine)
+// Folded, the line shows as many whole names as fit before the count of all who have not
+// handed in, never a name cut short; as loaded and folded again.
+TEST_F(FinishDetail, FoldedMissingNamesShowTheWholeNamesThatFit)
 {
+    const QStringList demo{QStringLiteral("郑佳怡"), QStringLiteral("冯宇航"), QStringLiteral("何雨欣"), QStringLiteral("许博文"),
+                           QStringLiteral("韩诗涵")};
     const QStringList longNames{QStringLiteral("司马相如"), QStringLiteral("欧阳修文"), QStringLiteral("诸葛孔明"),
                                 QStringLiteral("上官婉儿"), QStringLiteral("慕容复兴"), QStringLiteral("东方明珠"),
                                 QStringLiteral("皇甫嵩山"), QStringLiteral("令狐冲天")};
+    const QStringList shortNames{QStringLiteral("王一"), QStringLiteral("李二"), QStringLiteral("张三"), QStringLiteral("赵四"),
+                                 QStringLiteral("钱五"), QStringLiteral("孙六"), QStringLiteral("周七"), QStringLiteral("吴八")};
+    const QStringList tooLong{QStringLiteral("阿卜杜热合曼·买买提明·艾合买提江"), QStringLiteral("王一")};
     struct Case {
         const char* name;
         ui::Size size;
         QStringList names;
-        QString head;   // how the line starts
-        QString tail;   // how it ends
-        bool cut;
+        const char* text;
     };
     const QList<Case> cases{
-        {"four long names", {375, 667}, longNames, QStringLiteral("司马相如、欧阳修文、"), QStringLiteral("…等8人未交作业"), true},
-        {"three long names, narrow", {320, 568}, longNames, QStringLiteral("司马相如、"), QStringLiteral("…等8人未交作业"), true},
-        {"short names", {375, 667}, {QStringLiteral("学生1"), QStringLiteral("学生2"), QStringLiteral("学生3")},
-         QStringLiteral("学生1、学生2、学生3等未交作业"), QStringLiteral("学生1、学生2、学生3等未交作业"), false},
+        {"demo class", {375, 667}, demo, "郑佳怡、冯宇航、何雨欣等5人未交作业"},
+        {"demo class, narrow", {320, 568}, demo, "郑佳怡、冯宇航、何雨欣等5人未交作业"},
+        {"long names", {375, 667}, longNames, "司马相如、欧阳修文、诸葛孔明等8人未交作业"},
+        {"long names, narrow", {320, 568}, longNames, "司马相如、欧阳修文等8人未交作业"},
+        {"short names: more than four fit", {375, 667}, shortNames, "王一、李二、张三、赵四、钱五等8人未交作业"},
+        {"short names, narrow", {320, 568}, shortNames, "王一、李二、张三、赵四等8人未交作业"},
+        {"few names all fit", {375, 667}, {QStringLiteral("学生1"), QStringLiteral("学生2"), QStringLiteral("学生3")}, "学生1、学生2、学生3等未交作业"},
+        {"few names all fit, narrow", {320, 568}, {QStringLiteral("学生1"), QStringLiteral("学生2")}, "学生1、学生2等未交作业"},
+        {"no name fits", {320, 568}, tooLong, "2人未交作业"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,23 +400,31 @@ TEST_F(FinishDetail, FoldedMissingNamesKeepTheirCountOnOneLine)
         ui::Label* label = bar->detailLabel();
         for (const bool foldedAgain : {false, true}) {
             SCOPED_TRACE(foldedAgain ? "folded again" : "as loaded");
-            const QString text = label->text();
-            EXPECT_TRUE(text.startsWith(c.head)) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(c.tail)) << text.toStdString();
-            EXPECT_EQ(text.contains(u'…'), c.cut) << text.toStdString();
+            EXPECT_EQ(label->text().toStdString(), c.text);
             // Drawn whole on its one line of 19: nothing of it is cut by the label or wraps.
-            EXPECT_LE(label->sizeThatFits({1e6, 0}).width, label->width()) << text.toStdString();
+            EXPECT_EQ(label->numberOfLines(), 1);
+            EXPECT_LE(label->sizeThatFits({1e6, 0}).width, label->width());
+            // And one name more would not have fitted.
+            const auto shown = std::count_if(c.names.begin(), c.names.end(), [&](const QString& n) { return label->text().contains(n); });
+            if (shown < c.names.size()) {
+                ui::Label longer;
+                longer.setFont(label->font());
+                longer.setText(c.names.mid(0, shown + 1).join(QStringLiteral("、")) + QStringLiteral("等%1人未交作业").arg(c.names.size()));
+                EXPECT_GT(longer.sizeThatFits({1e6, 0}).width, label->width());
+            }
             EXPECT_EQ(label->height(), 19);
             EXPECT_LE(label->frame().maxY(), bar->moreButton()->frame().y());
             EXPECT_LE(bar->warnButton()->frame().maxY(), bar->height());
             EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), 280);
             h->advance(1);
-            h->screenshot(QStringLiteral("homework_finish_detail_%1_names_%2_%3").arg(c.cut ? "long" : "short").arg(c.size.width).arg(foldedAgain ? "folded" : "loaded"));
+            h->screenshot(QStringLiteral("homework_finish_detail_names_%1_%2_%3")
+                              .arg(&c - cases.constData())
+                              .arg(c.size.width)
+                              .arg(foldedAgain ? "folded" : "loaded"));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_TRUE(bar->moreButton()->isSelected());
-            EXPECT_TRUE(label->text().endsWith(QStringLiteral("等未交作业")));
-            EXPECT_FALSE(label->text().contains(u'…'));
+            EXPECT_EQ(label->text(), c.names.join(QStringLiteral("、")) + QStringLiteral("等未交作业"));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_FALSE(bar->moreButton()->isSelected());

@@ -18,6 +18,7 @@
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QFontMetricsF>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -113,6 +114,61 @@ TEST_F(Screen, ActionSheetPutsCancelLastAndATapBesideItCancels)
     h.tapAt({160, 100});
     EXPECT_EQ(ran, QStringList({"cancel"}));
     EXPECT_EQ(h.visibleAlert(), nullptr);
+}
+
+// Over a page of strong colour, every row of a sheet or alert shows its own white and nothing of
+// the page; the gap between a sheet's two groups shows the page under the veil only.
+TEST_F(Screen, SheetAndAlertRowsHideThePageBehindThem)
+{
+    const QColor page(0, 190, 0);
+    vc->view()->setBackgroundColor(page);
+    struct Case {
+        const char* name;
+        AlertController::Style style;
+        QString title;
+        QStringList actions;   // the last one is the cancel button
+    };
+    const QList<Case> cases{
+        {"sheet with a title", AlertController::Style::ActionSheet, QStringLiteral("确定删除吗?"), {QStringLiteral("删除"), QStringLiteral("取消")}},
+        {"sheet of three rows", AlertController::Style::ActionSheet, {}, {QStringLiteral("选择照相机"), QStringLiteral("选择相册"), QStringLiteral("取消")}},
+        {"alert", AlertController::Style::Alert, QStringLiteral("提示"), {QStringLiteral("取消"), QStringLiteral("确定")}},
+    };
+    const auto at = [](const QImage& shot, Point p) {
+        const double dpr = shot.devicePixelRatio();
+        return shot.pixelColor(QPointF(p.x * dpr, p.y * dpr).toPoint());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* alert = AlertController::alertControllerWithTitle(c.title, {}, c.style);
+        for (qsizetype i = 0; i < c.actions.size(); ++i)
+            alert->addAction(AlertAction::action(c.actions[i], i + 1 == c.actions.size() ? AlertAction::Style::Cancel
+                                                                                      : AlertAction::Style::Default));
+        vc->presentViewController(alert, false);
+        h.settle();
+        ASSERT_EQ(h.visibleAlert(), alert);
+        const QImage shot = h.shownImage();
+        for (const QString& title : c.actions) {
+            SCOPED_TRACE(title.toStdString());
+            Button* row = alert->buttonForAction(title);
+            ASSERT_NE(row, nullptr);
+            // Beside the title, clear of the group's round corners.
+            const Rect r = row->frameInWindow();
+            EXPECT_EQ(at(shot, {r.x() + 16, r.center().y}).name().toStdString(), "#ffffff");
+            EXPECT_EQ(at(shot, {r.maxX() - 16, r.center().y}).name().toStdString(), "#ffffff");
+        }
+        if (c.style == AlertController::Style::ActionSheet) {
+            const Rect last = alert->buttonForAction(c.actions[c.actions.size() - 2])->frameInWindow();
+            const Rect cancel = alert->buttonForAction(c.actions.last())->frameInWindow();
+            ASSERT_GT(cancel.y(), last.maxY() + 4);
+            const QColor gap = at(shot, {cancel.center().x, (last.maxY() + cancel.y()) / 2});
+            const QColor veiled(page.red() * 153 / 255, page.green() * 153 / 255, page.blue() * 153 / 255);
+            EXPECT_LE(std::abs(gap.red() - veiled.red()) + std::abs(gap.green() - veiled.green()) + std::abs(gap.blue() - veiled.blue()), 6)
+                << gap.name().toStdString();
+        }
+        EXPECT_TRUE(h.tapAlertAction(c.actions.last()));
+        h.settle();
+        ASSERT_EQ(h.visibleAlert(), nullptr);
+    }
 }
 
 TEST_F(Screen, BusyHUDCoversTheViewAndSwallowsTaps)
@@ -440,6 +496,46 @@ TEST_F(Screen, LabelSizesToItsText)
     const Size s = l->sizeThatFits({100, 0});
     EXPECT_LE(s.width, 100);
     EXPECT_GT(s.height, 3 * 15);
+}
+
+// What a label shows of a text too long for it follows its line break mode: the end, the start
+// or the middle cut with "…" (a file name's extension kept whole); a text that fits shows whole.
+TEST_F(Screen, ALabelShowsTheTextItsLineBreakModeKeeps)
+{
+    const QString text = QStringLiteral("一二三四五六七八九十.ppt");
+    struct Case {
+        const char* name;
+        LineBreakMode mode;
+        double width;
+        QString starts;
+        QString ends;
+        QString text = {};   // the text above when empty
+    };
+    const QList<Case> cases{
+        {"tail", LineBreakMode::ByTruncatingTail, 80, QStringLiteral("一二"), QStringLiteral("…")},
+        {"head", LineBreakMode::ByTruncatingHead, 80, QStringLiteral("…"), QStringLiteral("十.ppt")},
+        {"middle", LineBreakMode::ByTruncatingMiddle, 80, QStringLiteral("一"), QStringLiteral("十.ppt")},
+        {"middle, a long extension kept whole", LineBreakMode::ByTruncatingMiddle, 80, QStringLiteral("一"), QStringLiteral(".docx"),
+         QStringLiteral("一二三四五六七八.docx")},
+        {"middle, no extension", LineBreakMode::ByTruncatingMiddle, 80, QStringLiteral("一二"), QStringLiteral("九十"),
+         QStringLiteral("一二三四五六七八九十")},
+        {"fits", LineBreakMode::ByTruncatingMiddle, 300, text, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString full = c.text.isEmpty() ? text : c.text;
+        auto* l = new Label(Rect{0, 0, c.width, 20}, vc->view());
+        l->setFont(Font::systemFont(12));
+        l->setLineBreakMode(c.mode);
+        l->setText(full);
+        const QString shown = l->shownText();
+        EXPECT_TRUE(shown.startsWith(c.starts)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.ends)) << shown.toStdString();
+        EXPECT_EQ(shown.contains(u'…'), c.width < 300) << shown.toStdString();
+        EXPECT_EQ(l->sizeThatFits({1e6, 0}).width > c.width, shown != full);
+        // What is shown fits the label.
+        EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(shown), c.width);
+    }
 }
 
 class EndsEditingOnTouch : public ViewController {

@@ -218,6 +218,36 @@ TEST_F(ImageShowView, FileNamesReadOnTheWhiteCard)
     h.screenshot(QStringLiteral("widgets_file_tiles"));
 }
 
+// Files of one lesson begin alike: a name too long for its tile keeps its end and its whole
+// extension, which tell the files apart, and loses its middle; a short name shows whole.
+TEST_F(ImageShowView, LongFileNamesKeepTheirEndsAndExtensions)
+{
+    ZVImageShowView* grid = addGrid();
+    const QStringList names{QStringLiteral("2 花的学校 教学课件.ppt"), QStringLiteral("2 花的学校 课文朗读.mp4"),
+                            QStringLiteral("古诗三首 预习单.docx"), QStringLiteral("课文.pdf")};
+    auto files = items(int(names.size()), QStringLiteral("2"));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        files[i]->fileName = names[i];
+    grid->displayFiles(files, ZVImageShowFrame::filesFrameFromCount(names.size(), 375)->imageFrames);
+    h.settle();
+    QStringList shown;
+    for (ui::Button* tile : grid->tiles()) {
+        tile->layoutIfNeeded();
+        shown.append(tile->titleLabel()->shownText());
+    }
+    ASSERT_EQ(shown.size(), names.size());
+    EXPECT_NE(shown[0], shown[1]);
+    for (int i : {0, 1, 2}) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_TRUE(shown[i].contains(u'…')) << shown[i].toStdString();
+        EXPECT_TRUE(shown[i].startsWith(names[i].left(1))) << shown[i].toStdString();
+        // The two characters before the extension are what tell 教学课件 from 课文朗读.
+        EXPECT_TRUE(shown[i].endsWith(names[i].mid(names[i].lastIndexOf(u'.') - 2))) << shown[i].toStdString();
+    }
+    EXPECT_EQ(shown[3], names[3]);
+    h.screenshot(QStringLiteral("widgets_file_tiles_long_names"));
+}
+
 // A file's icon is drawn at its own shape, above its name: the name never covers it.
 TEST_F(ImageShowView, FileIconsKeepTheirShapeAboveTheirNames)
 {

@@ -24,6 +24,7 @@
 #include "ZVConfig.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVContentViewController.h"
+#include "ZVHomeInviteViewController.h"
 #include "ZVHomeworkScreens.h"
 #include "ZVLearnScreens.h"
 #include "ZVLeftMenuViewController.h"
@@ -39,6 +40,7 @@
 #include "ZVWork.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QWindow>
 
 namespace {
@@ -260,6 +262,62 @@ TEST_F(Transitions, ManageTabsPushPopSheetAlertPullAndScroll)
     drag({t.midX(), t.maxY() - 40}, {t.midX(), t.y() + 80}, 10);
     frames(1);
     expectFresh(QStringLiteral("dragged and let go"));
+}
+
+// The family invitation's delete sheet rises over the green 马上加入 and the red 拒绝邀请: on
+// screen, its rows are their own white, with nothing of those buttons or their words in them.
+TEST_F(Transitions, ASheetOverTheInvitationsButtonsShowsNothingOfThem)
+{
+    signInAs(QStringLiteral("parent"));
+    auto* screen = qobject_cast<ZVContentViewController*>(shownScreen());
+    ASSERT_NE(screen, nullptr);
+    tapBarItem(screen->navigationItem()->rightBarButtonItem());
+    ui::TableView* drawer = screen->noVC() ? screen->noVC()->tableView() : nullptr;
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return drawer->numberOfSections() > 0 && drawer->numberOfRowsInSection(0) > 0; }));
+    frames(ZVContentViewController::kSlideDuration + 0.1);
+    tap(drawer->cellForRowAtIndexPath({0, 0}));
+    ZVHomeInviteViewController* invite = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        invite = qobject_cast<ZVHomeInviteViewController*>(shownScreen());
+        return invite && invite->addButton() && invite->addButton()->isVisibleOnScreen();
+    }));
+    frames(0.6);
+    expectFresh(QStringLiteral("invitation"));
+    tap(invite->moreButton());
+    frames(0.5);
+    ui::AlertController* sheet = visibleAlert();
+    ASSERT_NE(sheet, nullptr);
+    expectFresh(QStringLiteral("sheet shown"));
+    const QImage shot = onScreen();
+    const double dpr = shot.devicePixelRatio();
+    const ui::Rect under = invite->addButton()->frameInWindow();
+    for (const QString& title : {QStringLiteral("删除"), QStringLiteral("取消")}) {
+        SCOPED_TRACE(title.toStdString());
+        ui::Button* row = sheet->buttonForAction(title);
+        ASSERT_NE(row, nullptr);
+        const ui::Rect r = row->frameInWindow();
+        for (const double x : {r.x() + 16, r.maxX() - 16}) {
+            const QPoint p = QPointF(x * dpr, r.center().y * dpr).toPoint();
+            EXPECT_EQ(shot.pixelColor(p).name().toStdString(), "#ffffff") << "at " << x << ", " << r.center().y;
+        }
+        if (title == QStringLiteral("删除")) {
+            ASSERT_TRUE(r.intersects(under)) << "the row lies over 马上加入";
+            // Across the row through the middle of 马上加入 and its words, on either side of 删除.
+            const ui::Rect words = row->titleLabel()->frameInWindow();
+            const double y = std::clamp(under.center().y, r.y() + 2, r.maxY() - 2);
+            for (double x = r.x() + 16; x < r.maxX() - 16; x += 2) {
+                if (x > words.x() - 4 && x < words.maxX() + 4)
+                    continue;
+                const QColor c = shot.pixelColor(QPointF(x * dpr, y * dpr).toPoint());
+                EXPECT_EQ(c.name().toStdString(), "#ffffff") << "at " << x << ", " << y;
+            }
+        }
+    }
+    ASSERT_TRUE(tapAlertAction(QStringLiteral("取消")));
+    frames(0.5);
+    ASSERT_EQ(visibleAlert(), nullptr);
+    expectFresh(QStringLiteral("sheet dismissed"));
 }
 
 // Back on a list of cards (each with its round avatar) after a pop, and after a pop of two
