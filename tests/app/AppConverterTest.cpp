@@ -47,6 +47,18 @@ protected:
         environment.remove(QStringLiteral("ZARVO_OFFICE_CONVERTER"));
         return environment;
     }
+    // Starts the app, which opens the slides at files/docs/lesson.pptx at once, with its home in
+    // `home` and `converter` as its converter (its default when empty).
+    void startApp(QProcess& app, const QString& home, const QString& converter)
+    {
+        serveSlides(QStringLiteral("files/docs/lesson.pptx"));
+        QProcessEnvironment environment = appEnvironment(home, QStringLiteral("files/docs/lesson.pptx"));
+        if (!converter.isEmpty())
+            environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), converter);
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(ZARVO_APP), {});
+    }
     void serveSlides(const QString& path)
     {
         dev::DevResponse slides;
@@ -82,15 +94,9 @@ TEST_F(AppConverterTest, NoConverterIsLeftRunningAfterTheAppEnds)
                 {"killed while the converter is stuck in a document", SIGKILL, stuck, "sleep"}};
     for (const auto& end : ends) {
         SCOPED_TRACE(end.how);
-        serveSlides(QStringLiteral("files/docs/lesson.pptx"));
         QTemporaryDir home;
-        QProcessEnvironment environment = appEnvironment(home.path(), QStringLiteral("files/docs/lesson.pptx"));
-        if (!end.converter.isEmpty())
-            environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), QString::fromUtf8(end.converter));
         QProcess app;
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(ZARVO_APP), {});
+        startApp(app, home.path(), QString::fromUtf8(end.converter));
         ASSERT_TRUE(app.waitForStarted());
         pid_t converter = 0;
         // Ended while the converter still loads the office suite, when it reads no request.
@@ -121,13 +127,8 @@ TEST_F(AppConverterTest, TheCopyOfADocumentAKilledAppLeftGoesWhenTheNextConverte
     QStringList left;
     for (const char* run : {"killed in the document", "the next run"}) {
         SCOPED_TRACE(run);
-        serveSlides(QStringLiteral("files/docs/lesson.pptx"));
-        QProcessEnvironment environment = appEnvironment(home.path(), QStringLiteral("files/docs/lesson.pptx"));
-        environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), qEnvironmentVariable("ZARVO_OFFICE_CONVERTER"));
         QProcess app;
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(ZARVO_APP), {});
+        startApp(app, home.path(), qEnvironmentVariable("ZARVO_OFFICE_CONVERTER"));
         ASSERT_TRUE(app.waitForStarted());
         pid_t converter = 0;
         if (left.isEmpty()) {
