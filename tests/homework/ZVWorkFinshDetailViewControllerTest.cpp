@@ -13,6 +13,7 @@
 #include "TableView.h"
 #include "TabOffsets.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
 #include "Window.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
@@ -32,9 +33,14 @@
 #include "ZVWorkInfoView.h"
 #include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
+#include "ZVConfig.h"
 #include "ZVError.h"
+#include "HUDView.h"
+#include "ZVHUD.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -927,6 +933,180 @@ TEST_F(FinishDetail, AnAnswersRecordingPlaysInItsRowUntilTappedAgainOrTheTabChan
     EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
     h->tap(vc->columnTab()->buttons()[1]);
     EXPECT_FALSE(vc->player()->isPlayingWithIndex(1));
+}
+
+// The busy messages laid on the screen's own view.
+int hudViewsOn(ui::View* view)
+{
+    int n = 0;
+    for (ui::View* v : view->subviews())
+        n += qobject_cast<ui::HUDView*>(v) != nullptr;
+    return n;
+}
+
+// Completion requests still waiting for their answers, whichever way they went to the school.
+int repliesOnTheirWay()
+{
+    int n = 0;
+    for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+        n += !reply->isFinished() && reply->url().path() == u'/' + kStatus;
+    return n;
+}
+
+// The teacher switches the class twice while the school is slow to answer: one veil, as dark
+// as one, until the answer for the class now in the title, whichever answer comes first. The
+// other class's answer never shows, and the veil neither goes with it nor waits for it.
+TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestAnswer)
+{
+    for (const bool latestFirst : {false, true}) {
+        SCOPED_TRACE(latestFirst ? "the latest answer first" : "the other class's answer first");
+        server().queueAnswer(kStatus, status(1, 5));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(1);
+        // A spot of the list far from the message's box and from the class drop-down.
+        const QPoint spot(10, 640);
+        const auto grey = [&] {
+            h->settle();
+            return qGray(h->window()->grab().toImage().pixel(spot));
+        };
+        h->advance(1);
+        const int clear = grey();
+        const auto choose = [&](const QString& name) {
+            h->tap(vc->navConButton());
+            h->advance(1);
+            ASSERT_TRUE(h->tap(h->findViewWithText(name)));
+            h->advance(1);
+        };
+        const auto counts = [&] { return vc->previewWork()->finishLabel()->text(); };
+
+        // Each request on a network of its own, whose answers wait until let through; both are
+        // set up before either request goes out.
+        auto toSecond = std::make_unique<zvtest::UnreliableNetwork>(server());
+        const QString toSecondURL = ZVConfig::openApiURL();
+        auto backToFirst = std::make_unique<zvtest::UnreliableNetwork>(server());
+        const QString backToFirstURL = ZVConfig::openApiURL();
+        toSecond->holdAnswers(kStatus);
+        backToFirst->holdAnswers(kStatus);
+        server().queueAnswer(kStatus, status(2, 1));
+        server().queueAnswer(kStatus, status(3, 2));
+        ZVConfig::setOpenApiURL(toSecondURL);
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级二班")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return toSecond->answersHeld() == 1; }));
+        h->advance(1);
+        const int oneVeil = grey();
+        EXPECT_LT(oneVeil, clear - 60);
+        ZVConfig::setOpenApiURL(backToFirstURL);
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级一班")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return backToFirst->answersHeld() == 1; }));
+        h->advance(1);
+        EXPECT_EQ(hudViewsOn(vc->view()), 1);
+        EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("加载中...")}));
+        EXPECT_NEAR(grey(), oneVeil, 2);
+        EXPECT_EQ(counts(), QStringLiteral("已完成(1/6)"));
+        if (!latestFirst)
+            h->screenshot(QStringLiteral("homework_finish_detail_slow_switches"));
+
+        const QString latest = QStringLiteral("已完成(3/5)");
+        if (latestFirst) {
+            backToFirst->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return counts() == latest; }));
+            h->settle();
+            EXPECT_TRUE(h->hudTexts().isEmpty()) << "the veil waits for the other class's answer";
+            toSecond->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
+        } else {
+            toSecond->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 1; }));
+            h->advance(1);
+            EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("加载中...")})) << "the veil went with the other class's answer";
+            EXPECT_NEAR(grey(), oneVeil, 2);
+            EXPECT_EQ(counts(), QStringLiteral("已完成(1/6)"));
+            backToFirst->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
+        }
+        h->advance(1);
+        EXPECT_EQ(counts(), latest);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
+        EXPECT_EQ(hudViewsOn(vc->view()), 0);
+        EXPECT_GT(grey(), oneVeil + 60);
+        EXPECT_EQ(vc->navConButton()->currentTitle(), QStringLiteral("三年级一班"));
+        EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(), QStringLiteral("301"));
+        EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 3);
+        backToFirst.reset();
+        toSecond.reset();
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// The answers could not be loaded: the page says so and how to try again, and each way of
+// trying again reaches the school and shows what it answers.
+TEST_F(FinishDetail, AFailedLoadOffersAnotherTryThatShowsTheAnswers)
+{
+    enum class Retry { TapThePage, TapTheTab, VisitTheItems };
+    struct Case {
+        const char* name;
+        bool refused;
+        const char* says;
+        Retry retry;
+    };
+    const Case cases[] = {
+        {"no answer, the page tapped", false, "网络异常", Retry::TapThePage},
+        {"refused, the page tapped", true, "服务器繁忙", Retry::TapThePage},
+        {"no answer, 完成详情 tapped again", false, "网络异常", Retry::TapTheTab},
+        {"no answer, back from 作业题目", false, "网络异常", Retry::VisitTheItems},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            server().queueAnswer(kStatus, {{"state", "0"}, {"message", QString::fromUtf8(c.says)}});
+        else
+            server().queueFault(kStatus, dev::Fault::Http500);
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, 0); }));
+        h->settle();
+        EXPECT_EQ(h->hudTexts(), QStringList({QString::fromUtf8(c.says)}));
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
+        ASSERT_NE(vc->failedPage(), nullptr);
+        EXPECT_TRUE(vc->failedPage()->isVisibleOnScreen());
+        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.says)));
+        EXPECT_TRUE(h->hasText(QStringLiteral("点击重新加载")));
+        EXPECT_TRUE(vc->tableView()->isHidden());
+        h->screenshot(QStringLiteral("homework_finish_detail_failed_%1").arg(&c - cases));
+
+        server().queueAnswer(kStatus, status(1, 2));
+        switch (c.retry) {
+        case Retry::TapThePage:
+            h->tap(vc->failedPage()->titleLabel());
+            break;
+        case Retry::TapTheTab:
+            h->tap(vc->columnTab()->buttons()[0]);
+            break;
+        case Retry::VisitTheItems:
+            h->tap(vc->columnTab()->buttons()[1]);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+            h->settle();
+            EXPECT_FALSE(vc->failedPage()->isVisibleOnScreen());
+            EXPECT_EQ(server().requestCount(kStatus), 1);
+            h->tap(vc->columnTab()->buttons()[0]);
+            break;
+        }
+        waitStatus(2);
+        h->advance(1);
+        EXPECT_FALSE(vc->failedPage()->isVisibleOnScreen());
+        EXPECT_FALSE(h->hasText(QStringLiteral("点击重新加载")));
+        EXPECT_FALSE(vc->tableView()->isHidden());
+        EXPECT_TRUE(h->hasText(QStringLiteral("已完成(1/3)")));
+        EXPECT_TRUE(h->hasText(QStringLiteral("交了1")));
+        EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(), QStringLiteral("301"));
+        // Nothing more is asked once the answers are in.
+        h->tap(vc->columnTab()->buttons()[0]);
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kStatus), 2);
+        h.reset();
+        server().clearRequests();
+    }
 }
 
 } // namespace ZVWorkFinshDetailViewControllerTest
