@@ -116,6 +116,17 @@ QString ZVWorkFinshDetailViewController::foldedText(const QList<std::shared_ptr<
     return detailTextFromUncommiters(uncommiters, shown);
 }
 
+QStringList ZVWorkFinshDetailViewController::unfoldedPieces(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters)
+{
+    // A line may end after a name's "、", never before it; the count goes with the last name.
+    QStringList pieces;
+    for (qsizetype i = 0; i < uncommiters.size(); ++i) {
+        const QString name = uncommiters[i] ? uncommiters[i]->userName : QString();
+        pieces.append(i + 1 < uncommiters.size() ? name + QStringLiteral("、") : name + missingCount(uncommiters, uncommiters.size()));
+    }
+    return pieces;
+}
+
 void ZVWorkFinshDetailViewController::viewDidLoad()
 {
     m_player = new ZVAudioPlayController(QString(), this);
@@ -379,8 +390,7 @@ void ZVWorkFinshDetailViewController::unfold()
     m_submitView->setUnfolded(true);
     if (m_pageView)
         m_pageView->setHidden(true);
-    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), unCommitUsers().size()));
-    const double h = m_submitView->layoutUnfolded();
+    const double h = m_submitView->layoutUnfolded(unfoldedPieces(unCommitUsers()));
     m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, h});
     setTableHeadViewHeight(h + kFinishHeaderHeight);
 }

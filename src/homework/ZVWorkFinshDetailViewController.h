@@ -128,6 +128,8 @@ private:
     static QString missingCount(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
     // The folded line with the first `shown` names.
     static QString foldedText(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 shown);
+    // The unfolded text of every name, in the pieces a line may end after.
+    static QStringList unfoldedPieces(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters);
     // The latest completion request has been answered, or made no longer awaited.
     void endLoadVeil();
     void loadFailed(const QString& text);

@@ -430,7 +430,7 @@ TEST_F(FinishDetail, FoldedMissingNamesShowTheWholeNamesThatFit)
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_TRUE(bar->moreButton()->isSelected());
-            EXPECT_EQ(label->text(), c.names.join(QStringLiteral("、")) + QStringLiteral("等未交作业"));
+            EXPECT_EQ(QString(label->text()).remove(u'\n'), c.names.join(QStringLiteral("、")) + QStringLiteral("等未交作业"));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_FALSE(bar->moreButton()->isSelected());
@@ -1104,6 +1104,91 @@ TEST_F(FinishDetail, AFailedLoadOffersAnotherTryThatShowsTheAnswers)
         h->tap(vc->columnTab()->buttons()[0]);
         h->advance(1);
         EXPECT_EQ(server().requestCount(kStatus), 2);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// Unfolded, the names run line after line, and a line ends only after a name's "、": never
+// inside a name, which would read as two other names, nor between the last name and its count.
+// Each line holds as many names as fit.
+TEST_F(FinishDetail, UnfoldedMissingNamesBreakOnlyBetweenNames)
+{
+    const QStringList demo{QStringLiteral("郑佳怡"), QStringLiteral("冯宇航"), QStringLiteral("何雨欣"), QStringLiteral("许博文"),
+                           QStringLiteral("韩诗涵")};
+    const QStringList mixed{QStringLiteral("王一"), QStringLiteral("欧阳修文"), QStringLiteral("冯宇航"), QStringLiteral("李二"),
+                            QStringLiteral("司马相如"), QStringLiteral("何雨欣"), QStringLiteral("张三"), QStringLiteral("上官婉儿"),
+                            QStringLiteral("许博文"), QStringLiteral("赵四"), QStringLiteral("诸葛孔明"), QStringLiteral("韩诗涵"),
+                            QStringLiteral("钱五"), QStringLiteral("慕容复兴")};
+    QStringList twos, fours;
+    for (const char16_t* n : {u"王一", u"李二", u"张三", u"赵四", u"钱五", u"孙六", u"周七", u"吴八", u"郑九", u"冯十", u"陈明",
+                              u"褚亮", u"卫东", u"蒋南", u"沈西", u"韩北", u"杨帆", u"朱红", u"秦岭", u"尤佳"})
+        twos.append(QString::fromUtf16(n));
+    for (const char16_t* n : {u"司马相如", u"欧阳修文", u"诸葛孔明", u"上官婉儿", u"慕容复兴", u"东方明珠", u"皇甫嵩山", u"令狐冲天",
+                              u"西门吹雪", u"独孤求败", u"公孙大娘", u"长孙无忌"})
+        fours.append(QString::fromUtf16(n));
+    struct Case {
+        const char* name;
+        ui::Size size;
+        QStringList names;
+    };
+    const QList<Case> cases{
+        {"demo class", {375, 667}, demo},      {"demo class, narrow", {320, 568}, demo},
+        {"mixed", {375, 667}, mixed},          {"mixed, narrow", {320, 568}, mixed},
+        {"two characters", {375, 667}, twos},  {"two characters, narrow", {320, 568}, twos},
+        {"four characters", {375, 667}, fours}, {"four characters, narrow", {320, 568}, fours},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray missingList;
+        for (qsizetype i = 0; i < c.names.size(); ++i)
+            missingList.append(QJsonObject{{"userId", QString::number(20300 + i)}, {"userName", c.names[i]}});
+        server().queueAnswer(kStatus, {{"state", "1"}, {"commitUsers", handedIn(1)}, {"unCommitUsers", missingList}});
+        ASSERT_NO_FATAL_FAILURE(open(c.size));
+        waitStatus(1);
+        h->tap(vc->submitView()->moreButton());
+        h->advance(1);
+        ASSERT_TRUE(vc->submitView()->moreButton()->isSelected());
+        ui::Label* label = vc->submitView()->detailLabel();
+        // The lines as the label draws them in its frame.
+        QStringList lines = label->shownText().split(u'\n');
+        for (QString& line : lines)
+            line.remove(QChar::LineSeparator);
+        const QString ending = QStringLiteral("等未交作业");
+        EXPECT_EQ(lines.join(QString()), c.names.join(QStringLiteral("、")) + ending);
+        EXPECT_GE(lines.size(), c.names.size() > 5 ? 2 : 1);
+        ui::Label measure;
+        measure.setFont(label->font());
+        const auto width = [&](const QString& text) {
+            measure.setText(text);
+            return measure.sizeThatFits({1e6, 0}).width;
+        };
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].toStdString());
+            const bool last = i == lines.size() - 1;
+            EXPECT_TRUE(last ? lines[i].endsWith(ending) : lines[i].endsWith(QStringLiteral("、")));
+            const QString names = last ? lines[i].chopped(ending.size()) : lines[i].chopped(1);
+            // Whole names, in their order.
+            for (const QString& name : names.split(QStringLiteral("、"))) {
+                ASSERT_LT(next, c.names.size());
+                EXPECT_EQ(name, c.names[next]);
+                ++next;
+            }
+            EXPECT_LE(width(lines[i]), label->width());
+            // The next name would not have fitted on it.
+            if (!last) {
+                const QString after = next + 1 < c.names.size() ? QStringLiteral("、") : ending;
+                EXPECT_GT(width(lines[i] + c.names[next] + after), label->width());
+            }
+        }
+        EXPECT_EQ(next, c.names.size());
+        // All of it within the bar, over its buttons.
+        EXPECT_GE(label->height(), label->sizeThatFits({label->width(), 0}).height);
+        EXPECT_LE(label->frame().maxY(), vc->submitView()->moreButton()->frame().y());
+        EXPECT_LE(vc->submitView()->warnButton()->frame().maxY(), vc->submitView()->height());
+        EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), vc->submitView()->height() + 120);
+        h->screenshot(QStringLiteral("homework_finish_detail_unfolded_%1_%2").arg(&c - cases.constData()).arg(c.size.width));
         h.reset();
         server().clearRequests();
     }
