@@ -96,10 +96,26 @@ void ZVNotSubmitView::placeMoreArrow()
     m_moreButton->setImageEdgeInsets({0, kMoreTitleX + titleWidth + kMoreArrowGap, 0, 0});
 }
 
-double ZVNotSubmitView::layoutUnfolded()
+double ZVNotSubmitView::layoutUnfolded(const QStringList& pieces)
 {
+    // Wrapped by the label, a line may end inside a name ("冯" at its end, "宇航" on the next),
+    // which reads as two other names. The lines are made here instead, ended only where a piece
+    // ends; a piece wider than a line alone is left to the label to wrap.
     const double width = ui::Screen::mainScreen().size().width - 85;
+    m_detailLabel->setNumberOfLines(1);
+    const auto fits = [&](const QString& line) {
+        m_detailLabel->setText(line);
+        return m_detailLabel->sizeThatFits({kUnbounded, 0}).width <= width;
+    };
+    QStringList lines;
+    for (const QString& piece : pieces) {
+        if (!lines.isEmpty() && fits(lines.last() + piece))
+            lines.last() += piece;
+        else
+            lines.append(piece);
+    }
     m_detailLabel->setNumberOfLines(0);
+    m_detailLabel->setText(lines.join(u'\n'));
     const double h = m_detailLabel->sizeThatFits({width, 0}).height;
     m_detailLabel->setFrame({15, kNamesTop, width, h});
     placeButtons();

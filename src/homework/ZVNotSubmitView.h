@@ -1,6 +1,7 @@
 #pragma once
 #include "View.h"
 
+#include <QStringList>
 #include <functional>
 
 namespace ui {
@@ -27,9 +28,10 @@ public:
     // `textShowing(n)` being the line with the first n of the `names` names; the two buttons
     // under it.
     void layoutFolded(qsizetype names, const std::function<QString(qsizetype)>& textShowing);
-    // The unfolded places: every line of names, the buttons under the last; returns the bar's
-    // height.
-    double layoutUnfolded();
+    // The unfolded places: the pieces of the text (a name with the mark after it, the last with
+    // the count) line after line, each line as many whole pieces as fit, the buttons under the
+    // last line; returns the bar's height.
+    double layoutUnfolded(const QStringList& pieces);
 
 private:
     void placeButtons();

@@ -3,7 +3,9 @@
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
+#include "GestureRecognizer.h"
 #include "Image.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "NSStringZV.h"
 #include "NavigationController.h"
@@ -49,6 +51,8 @@ constexpr double kFinishHeaderHeight = 120;
 constexpr double kFinishHeaderWithBar = 280;
 constexpr double kFinishBarHeight = 140;
 constexpr double kFinishDropDownHeight = 300;
+// The failed page starts a little under the tabs, its picture and words where the eye lands.
+constexpr double kFailedPageGap = 60;
 
 double finishScreenWidth() { return ui::Screen::mainScreen().size().width; }
 
@@ -110,6 +114,17 @@ QString ZVWorkFinshDetailViewController::foldedText(const QList<std::shared_ptr<
     if (shown <= 0 && !uncommiters.isEmpty())
         return QStringLiteral("%1人未交作业").arg(uncommiters.size());
     return detailTextFromUncommiters(uncommiters, shown);
+}
+
+QStringList ZVWorkFinshDetailViewController::unfoldedPieces(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters)
+{
+    // A line may end after a name's "、", never before it; the count goes with the last name.
+    QStringList pieces;
+    for (qsizetype i = 0; i < uncommiters.size(); ++i) {
+        const QString name = uncommiters[i] ? uncommiters[i]->userName : QString();
+        pieces.append(i + 1 < uncommiters.size() ? name + QStringLiteral("、") : name + missingCount(uncommiters, uncommiters.size()));
+    }
+    return pieces;
 }
 
 void ZVWorkFinshDetailViewController::viewDidLoad()
@@ -220,22 +235,27 @@ bool ZVWorkFinshDetailViewController::isUnfolded() const
 
 void ZVWorkFinshDetailViewController::loadData()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    // A class switched to while the school is slow asks again before the last answer came: the
+    // one busy message stays up for both, until the answer that counts.
+    if (!m_loadVeil) {
+        ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+        m_loadVeil = true;
+    }
     if (m_pageView)
         m_pageView->removeFromSuperview();
+    if (m_failedPage)
+        m_failedPage->removeFromSuperview();
+    m_loadFailed = false;
     const quint64 seq = ++m_loadSeq;
     QPointer<ZVWorkFinshDetailViewController> self(this);
     ZVWorkManageHTTPTool::workFinishDetailWithParam(
         ZVBaseHTTPParam::paramWithDict(m_param),
         [self, seq](std::shared_ptr<ZVFinishWork> result) {
-            if (!self)
+            if (!self || seq != self->m_loadSeq)
                 return;
-            ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_loadSeq)
-                return;
+            self->endLoadVeil();
             if (!finishStateIsOne(result->state)) {
-                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
-                self->m_tableView->setHidden(true);
+                self->loadFailed(finishMessageOr(result->message, QStringLiteral("加载失败")));
                 return;
             }
             self->m_finishWork = result;
@@ -255,14 +275,51 @@ void ZVWorkFinshDetailViewController::loadData()
                 self->showPageView();
         },
         [self, seq](const ZVError&) {
-            if (!self)
+            if (!self || seq != self->m_loadSeq)
                 return;
-            ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_loadSeq)
-                return;
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-            self->m_tableView->setHidden(true);
+            self->endLoadVeil();
+            self->loadFailed(QStringLiteral("网络异常"));
         });
+}
+
+void ZVWorkFinshDetailViewController::endLoadVeil()
+{
+    if (!m_loadVeil)
+        return;
+    m_loadVeil = false;
+    ZVHUD::hideHUDForView(view());
+}
+
+void ZVWorkFinshDetailViewController::loadFailed(const QString& text)
+{
+    ZVHUD::showError(text, view());
+    m_loadFailed = true;
+    if (!onDetailTab())
+        return;
+    m_tableView->setHidden(true);
+    showFailedPage(text);
+}
+
+void ZVWorkFinshDetailViewController::showFailedPage(const QString& text)
+{
+    // A white page with nothing to do on it would leave the teacher only the way back out; it
+    // says what went wrong and, down to the bottom of the screen, takes a tap to ask again.
+    if (!m_failedPage) {
+        m_failedPage = new ZVDefaultPageView();
+        m_failedPage->setPageType(0);
+        m_failedPage->imageView()->setImage(ui::Image::named(QStringLiteral("zarvo_class_dy_gray")));
+        m_failedPage->detailLabel()->setText(QStringLiteral("点击重新加载"));
+        QPointer<ZVWorkFinshDetailViewController> self(this);
+        m_failedPage->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
+            if (self && self->m_loadFailed && self->onDetailTab())
+                self->loadData();
+        }));
+    }
+    m_failedPage->titleLabel()->setText(text);
+    const double top = kFinishTabHeight + kFailedPageGap;
+    m_failedPage->setFrame({0, top, view()->width(), std::max(view()->height() - top, 200.0)});
+    m_failedPage->setHidden(false);
+    view()->insertSubviewBelow(m_failedPage, m_columnTab);
 }
 
 void ZVWorkFinshDetailViewController::layoutHeader()
@@ -333,8 +390,7 @@ void ZVWorkFinshDetailViewController::unfold()
     m_submitView->setUnfolded(true);
     if (m_pageView)
         m_pageView->setHidden(true);
-    m_submitView->detailLabel()->setText(detailTextFromUncommiters(unCommitUsers(), unCommitUsers().size()));
-    const double h = m_submitView->layoutUnfolded();
+    const double h = m_submitView->layoutUnfolded(unfoldedPieces(unCommitUsers()));
     m_submitView->setFrame({-1, m_previewWork->frame().maxY() + 20, finishScreenWidth() + 2, h});
     setTableHeadViewHeight(h + kFinishHeaderHeight);
 }
@@ -630,6 +686,8 @@ void ZVWorkFinshDetailViewController::showTab(qint64 index)
             fold();
         if (m_pageView)
             m_pageView->setHidden(true);
+        if (m_failedPage)
+            m_failedPage->removeFromSuperview();
         m_tableView->setTableHeaderView(new ui::View());
         if (m_workItems)
             initDataForWorkItem();
@@ -639,12 +697,16 @@ void ZVWorkFinshDetailViewController::showTab(qint64 index)
         }
         return;
     }
-    if (m_classChangedAway) {
-        // What was loaded belongs to the class shown before: nothing of it shows under the new
-        // class's name. The switch folds the list, as a switch on this tab does.
+    if (m_classChangedAway || m_loadFailed) {
+        // What was loaded belongs to the class shown before, or the last load failed (and this
+        // tab tapped again, or come back to, is how a teacher tries again): nothing of the last
+        // answers shows until the new ones come. A switch folds the list, as a switch on this
+        // tab does.
+        if (m_classChangedAway) {
+            m_unCommitUsersExpand = false;
+            m_tabOffsets.forget(0);
+        }
         m_classChangedAway = false;
-        m_unCommitUsersExpand = false;
-        m_tabOffsets.forget(0);
         m_tableView->setHidden(true);
         loadData();
         return;
@@ -807,5 +869,6 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndex(ZVSelectController*, q
     // The answers shown last, or still on their way, are the other class's: they are asked for
     // anew when the tab shows again.
     ++m_loadSeq;
+    endLoadVeil();
     m_classChangedAway = true;
 }

@@ -69,6 +69,9 @@ public:
     ZVPreviewWorkContext* previewWork() const { return m_previewWork; }
     ZVNotSubmitView* submitView() const { return m_submitView; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    // The page shown in place of the answers when they could not be loaded; a tap on it loads
+    // them again.
+    ZVDefaultPageView* failedPage() const { return m_failedPage; }
     ui::Button* navConButton() const { return m_navConButton; }
     ZVSelectController* selectController() const { return m_selectController; }
     const std::shared_ptr<ZVFinishWork>& finishWork() const { return m_finishWork; }
@@ -125,6 +128,12 @@ private:
     static QString missingCount(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 showCount);
     // The folded line with the first `shown` names.
     static QString foldedText(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters, qint64 shown);
+    // The unfolded text of every name, in the pieces a line may end after.
+    static QStringList unfoldedPieces(const QList<std::shared_ptr<ZVUncommituser>>& uncommiters);
+    // The latest completion request has been answered, or made no longer awaited.
+    void endLoadVeil();
+    void loadFailed(const QString& text);
+    void showFailedPage(const QString& text);
     void warnClick();
     // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
     void changeAnswer(
@@ -161,6 +170,11 @@ private:
     quint64 m_loadSeq = 0;
     // The class was switched while the items tab showed.
     bool m_classChangedAway = false;
+    // The busy message of the completion requests is up: shown once for requests that overlap,
+    // hidden when the latest of them is answered.
+    bool m_loadVeil = false;
+    // The latest completion request failed: the answers tab shown again asks anew.
+    bool m_loadFailed = false;
     ZVTabOffsets m_tabOffsets;
 
     ZVAudioPlayController* m_player = nullptr;
@@ -172,4 +186,5 @@ private:
     ZVPreviewWorkContext* m_previewWork = nullptr;
     ui::Strong<ZVNotSubmitView> m_submitView;
     ui::Strong<ZVDefaultPageView> m_pageView;
+    ui::Strong<ZVDefaultPageView> m_failedPage;
 };

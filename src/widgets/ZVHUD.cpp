@@ -9,6 +9,20 @@
 
 namespace {
 const char* const kToastProperty = "zvToast";
+// The texts of the busy messages a veil stands for, the one shown last: each hide takes one off.
+const char* const kBusyTextsProperty = "zvBusyTexts";
+
+bool isBusyMessage(const ui::HUDView* hud) { return hud->property(kBusyTextsProperty).isValid(); }
+
+// The veil of the view's busy messages, also one still fading out.
+ui::HUDView* busyMessageOn(ui::View* view)
+{
+    const auto subviews = view->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto* hud = qobject_cast<ui::HUDView*>(*it); hud && isBusyMessage(hud))
+            return hud;
+    return nullptr;
+}
 } // namespace
 
 ui::View* ZVHUD::targetView(ui::View* view)
@@ -61,10 +75,28 @@ ui::HUDView* ZVHUD::showMessage(const QString& text, ui::View* view)
     ui::View* target = targetView(view);
     if (!target)
         return nullptr;
+    // A second veil over the first would darken the screen twice and draw one box over the
+    // other. The one there takes the new text, and is owed one more hide: the caller of the
+    // earlier message, still at work, hides it too, and the screen must stay covered until both
+    // are done.
+    if (ui::HUDView* hud = busyMessageOn(target)) {
+        QStringList texts = hud->isShowing() ? hud->property(kBusyTextsProperty).toStringList() : QStringList();
+        texts.append(text);
+        hud->setProperty(kBusyTextsProperty, texts);
+        hud->setLabelText(text);
+        hud->setRemoveFromSuperViewOnHide(true);
+        // One on its way out comes back from where its fade has got to.
+        if (!hud->isShowing())
+            hud->show(true);
+        // Over whatever came on the view since, as a new one would be.
+        target->bringSubviewToFront(hud);
+        return hud;
+    }
     ui::HUDView* hud = ui::HUDView::showHUDAddedTo(target, true);
     hud->setLabelText(text);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->setDimBackground(true);
+    hud->setProperty(kBusyTextsProperty, QStringList{text});
     return hud;
 }
 
@@ -76,6 +108,16 @@ void ZVHUD::hideHUDForView(ui::View* view)
     if (!target)
         return;
     if (ui::HUDView* hud = ui::HUDView::HUDForView(target)) {
+        if (isBusyMessage(hud)) {
+            QStringList texts = hud->property(kBusyTextsProperty).toStringList();
+            if (!texts.isEmpty())
+                texts.removeLast();
+            hud->setProperty(kBusyTextsProperty, texts);
+            if (!texts.isEmpty()) {
+                hud->setLabelText(texts.last());
+                return;
+            }
+        }
         hud->setRemoveFromSuperViewOnHide(true);
         hud->hide(true);
     }

@@ -26,11 +26,15 @@ public:
     static void showSuccess(const QString& text);
     static void showError(const QString& text);
 
-    // A busy message over a dimmed background; it stays until hidden.
+    // A busy message over a dimmed background; it stays until hidden. A view shows one at a
+    // time: a message for a view that shows one already takes its place in the same veil, which
+    // then stays until it has been hidden as often as a message was shown on it, showing again
+    // the message shown before each hide.
     static ui::HUDView* showMessage(const QString& text, ui::View* view);
     static ui::HUDView* showMessage(const QString& text);
 
-    // Hides the front-most HUD on the view; a view without one is left as it is.
+    // Hides the front-most HUD on the view; a view without one is left as it is. A busy message
+    // still owed to an earlier caller stays up with that caller's text.
     static void hideHUDForView(ui::View* view);
     static void hideHUD();
 

@@ -13,6 +13,7 @@
 #include "TableView.h"
 #include "TabOffsets.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
 #include "Window.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
@@ -32,9 +33,14 @@
 #include "ZVWorkInfoView.h"
 #include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
+#include "ZVConfig.h"
 #include "ZVError.h"
+#include "HUDView.h"
+#include "ZVHUD.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -424,7 +430,7 @@ TEST_F(FinishDetail, FoldedMissingNamesShowTheWholeNamesThatFit)
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_TRUE(bar->moreButton()->isSelected());
-            EXPECT_EQ(label->text(), c.names.join(QStringLiteral("、")) + QStringLiteral("等未交作业"));
+            EXPECT_EQ(QString(label->text()).remove(u'\n'), c.names.join(QStringLiteral("、")) + QStringLiteral("等未交作业"));
             h->tap(bar->moreButton());
             h->settle();
             ASSERT_FALSE(bar->moreButton()->isSelected());
@@ -927,6 +933,265 @@ TEST_F(FinishDetail, AnAnswersRecordingPlaysInItsRowUntilTappedAgainOrTheTabChan
     EXPECT_TRUE(vc->player()->isPlayingWithIndex(1));
     h->tap(vc->columnTab()->buttons()[1]);
     EXPECT_FALSE(vc->player()->isPlayingWithIndex(1));
+}
+
+// The busy messages laid on the screen's own view.
+int hudViewsOn(ui::View* view)
+{
+    int n = 0;
+    for (ui::View* v : view->subviews())
+        n += qobject_cast<ui::HUDView*>(v) != nullptr;
+    return n;
+}
+
+// Completion requests still waiting for their answers, whichever way they went to the school.
+int repliesOnTheirWay()
+{
+    int n = 0;
+    for (const QNetworkReply* reply : QCoreApplication::instance()->findChildren<QNetworkReply*>())
+        n += !reply->isFinished() && reply->url().path() == u'/' + kStatus;
+    return n;
+}
+
+// The teacher switches the class twice while the school is slow to answer: one veil, as dark
+// as one, until the answer for the class now in the title, whichever answer comes first. The
+// other class's answer never shows, and the veil neither goes with it nor waits for it.
+TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestAnswer)
+{
+    for (const bool latestFirst : {false, true}) {
+        SCOPED_TRACE(latestFirst ? "the latest answer first" : "the other class's answer first");
+        server().queueAnswer(kStatus, status(1, 5));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(1);
+        // A spot of the list far from the message's box and from the class drop-down.
+        const QPoint spot(10, 640);
+        const auto grey = [&] {
+            h->settle();
+            return qGray(h->window()->grab().toImage().pixel(spot));
+        };
+        h->advance(1);
+        const int clear = grey();
+        const auto choose = [&](const QString& name) {
+            h->tap(vc->navConButton());
+            h->advance(1);
+            ASSERT_TRUE(h->tap(h->findViewWithText(name)));
+            h->advance(1);
+        };
+        const auto counts = [&] { return vc->previewWork()->finishLabel()->text(); };
+
+        // Each request on a network of its own, whose answers wait until let through; both are
+        // set up before either request goes out.
+        auto toSecond = std::make_unique<zvtest::UnreliableNetwork>(server());
+        const QString toSecondURL = ZVConfig::openApiURL();
+        auto backToFirst = std::make_unique<zvtest::UnreliableNetwork>(server());
+        const QString backToFirstURL = ZVConfig::openApiURL();
+        toSecond->holdAnswers(kStatus);
+        backToFirst->holdAnswers(kStatus);
+        server().queueAnswer(kStatus, status(2, 1));
+        server().queueAnswer(kStatus, status(3, 2));
+        ZVConfig::setOpenApiURL(toSecondURL);
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级二班")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return toSecond->answersHeld() == 1; }));
+        h->advance(1);
+        const int oneVeil = grey();
+        EXPECT_LT(oneVeil, clear - 60);
+        ZVConfig::setOpenApiURL(backToFirstURL);
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级一班")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return backToFirst->answersHeld() == 1; }));
+        h->advance(1);
+        EXPECT_EQ(hudViewsOn(vc->view()), 1);
+        EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("加载中...")}));
+        EXPECT_NEAR(grey(), oneVeil, 2);
+        EXPECT_EQ(counts(), QStringLiteral("已完成(1/6)"));
+        if (!latestFirst)
+            h->screenshot(QStringLiteral("homework_finish_detail_slow_switches"));
+
+        const QString latest = QStringLiteral("已完成(3/5)");
+        if (latestFirst) {
+            backToFirst->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return counts() == latest; }));
+            h->settle();
+            EXPECT_TRUE(h->hudTexts().isEmpty()) << "the veil waits for the other class's answer";
+            toSecond->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
+        } else {
+            toSecond->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 1; }));
+            h->advance(1);
+            EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("加载中...")})) << "the veil went with the other class's answer";
+            EXPECT_NEAR(grey(), oneVeil, 2);
+            EXPECT_EQ(counts(), QStringLiteral("已完成(1/6)"));
+            backToFirst->releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
+        }
+        h->advance(1);
+        EXPECT_EQ(counts(), latest);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
+        EXPECT_EQ(hudViewsOn(vc->view()), 0);
+        EXPECT_GT(grey(), oneVeil + 60);
+        EXPECT_EQ(vc->navConButton()->currentTitle(), QStringLiteral("三年级一班"));
+        EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(), QStringLiteral("301"));
+        EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 3);
+        backToFirst.reset();
+        toSecond.reset();
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// The answers could not be loaded: the page says so and how to try again, and each way of
+// trying again reaches the school and shows what it answers.
+TEST_F(FinishDetail, AFailedLoadOffersAnotherTryThatShowsTheAnswers)
+{
+    enum class Retry { TapThePage, TapTheTab, VisitTheItems };
+    struct Case {
+        const char* name;
+        bool refused;
+        const char* says;
+        Retry retry;
+    };
+    const Case cases[] = {
+        {"no answer, the page tapped", false, "网络异常", Retry::TapThePage},
+        {"refused, the page tapped", true, "服务器繁忙", Retry::TapThePage},
+        {"no answer, 完成详情 tapped again", false, "网络异常", Retry::TapTheTab},
+        {"no answer, back from 作业题目", false, "网络异常", Retry::VisitTheItems},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused)
+            server().queueAnswer(kStatus, {{"state", "0"}, {"message", QString::fromUtf8(c.says)}});
+        else
+            server().queueFault(kStatus, dev::Fault::Http500);
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, 0); }));
+        h->settle();
+        EXPECT_EQ(h->hudTexts(), QStringList({QString::fromUtf8(c.says)}));
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
+        ASSERT_NE(vc->failedPage(), nullptr);
+        EXPECT_TRUE(vc->failedPage()->isVisibleOnScreen());
+        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.says)));
+        EXPECT_TRUE(h->hasText(QStringLiteral("点击重新加载")));
+        EXPECT_TRUE(vc->tableView()->isHidden());
+        h->screenshot(QStringLiteral("homework_finish_detail_failed_%1").arg(&c - cases));
+
+        server().queueAnswer(kStatus, status(1, 2));
+        switch (c.retry) {
+        case Retry::TapThePage:
+            h->tap(vc->failedPage()->titleLabel());
+            break;
+        case Retry::TapTheTab:
+            h->tap(vc->columnTab()->buttons()[0]);
+            break;
+        case Retry::VisitTheItems:
+            h->tap(vc->columnTab()->buttons()[1]);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+            h->settle();
+            EXPECT_FALSE(vc->failedPage()->isVisibleOnScreen());
+            EXPECT_EQ(server().requestCount(kStatus), 1);
+            h->tap(vc->columnTab()->buttons()[0]);
+            break;
+        }
+        waitStatus(2);
+        h->advance(1);
+        EXPECT_FALSE(vc->failedPage()->isVisibleOnScreen());
+        EXPECT_FALSE(h->hasText(QStringLiteral("点击重新加载")));
+        EXPECT_FALSE(vc->tableView()->isHidden());
+        EXPECT_TRUE(h->hasText(QStringLiteral("已完成(1/3)")));
+        EXPECT_TRUE(h->hasText(QStringLiteral("交了1")));
+        EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(), QStringLiteral("301"));
+        // Nothing more is asked once the answers are in.
+        h->tap(vc->columnTab()->buttons()[0]);
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kStatus), 2);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// Unfolded, the names run line after line, and a line ends only after a name's "、": never
+// inside a name, which would read as two other names, nor between the last name and its count.
+// Each line holds as many names as fit.
+TEST_F(FinishDetail, UnfoldedMissingNamesBreakOnlyBetweenNames)
+{
+    const QStringList demo{QStringLiteral("郑佳怡"), QStringLiteral("冯宇航"), QStringLiteral("何雨欣"), QStringLiteral("许博文"),
+                           QStringLiteral("韩诗涵")};
+    const QStringList mixed{QStringLiteral("王一"), QStringLiteral("欧阳修文"), QStringLiteral("冯宇航"), QStringLiteral("李二"),
+                            QStringLiteral("司马相如"), QStringLiteral("何雨欣"), QStringLiteral("张三"), QStringLiteral("上官婉儿"),
+                            QStringLiteral("许博文"), QStringLiteral("赵四"), QStringLiteral("诸葛孔明"), QStringLiteral("韩诗涵"),
+                            QStringLiteral("钱五"), QStringLiteral("慕容复兴")};
+    QStringList twos, fours;
+    for (const char16_t* n : {u"王一", u"李二", u"张三", u"赵四", u"钱五", u"孙六", u"周七", u"吴八", u"郑九", u"冯十", u"陈明",
+                              u"褚亮", u"卫东", u"蒋南", u"沈西", u"韩北", u"杨帆", u"朱红", u"秦岭", u"尤佳"})
+        twos.append(QString::fromUtf16(n));
+    for (const char16_t* n : {u"司马相如", u"欧阳修文", u"诸葛孔明", u"上官婉儿", u"慕容复兴", u"东方明珠", u"皇甫嵩山", u"令狐冲天",
+                              u"西门吹雪", u"独孤求败", u"公孙大娘", u"长孙无忌"})
+        fours.append(QString::fromUtf16(n));
+    struct Case {
+        const char* name;
+        ui::Size size;
+        QStringList names;
+    };
+    const QList<Case> cases{
+        {"demo class", {375, 667}, demo},      {"demo class, narrow", {320, 568}, demo},
+        {"mixed", {375, 667}, mixed},          {"mixed, narrow", {320, 568}, mixed},
+        {"two characters", {375, 667}, twos},  {"two characters, narrow", {320, 568}, twos},
+        {"four characters", {375, 667}, fours}, {"four characters, narrow", {320, 568}, fours},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray missingList;
+        for (qsizetype i = 0; i < c.names.size(); ++i)
+            missingList.append(QJsonObject{{"userId", QString::number(20300 + i)}, {"userName", c.names[i]}});
+        server().queueAnswer(kStatus, {{"state", "1"}, {"commitUsers", handedIn(1)}, {"unCommitUsers", missingList}});
+        ASSERT_NO_FATAL_FAILURE(open(c.size));
+        waitStatus(1);
+        h->tap(vc->submitView()->moreButton());
+        h->advance(1);
+        ASSERT_TRUE(vc->submitView()->moreButton()->isSelected());
+        ui::Label* label = vc->submitView()->detailLabel();
+        // The lines as the label draws them in its frame.
+        QStringList lines = label->shownText().split(u'\n');
+        for (QString& line : lines)
+            line.remove(QChar::LineSeparator);
+        const QString ending = QStringLiteral("等未交作业");
+        EXPECT_EQ(lines.join(QString()), c.names.join(QStringLiteral("、")) + ending);
+        EXPECT_GE(lines.size(), c.names.size() > 5 ? 2 : 1);
+        ui::Label measure;
+        measure.setFont(label->font());
+        const auto width = [&](const QString& text) {
+            measure.setText(text);
+            return measure.sizeThatFits({1e6, 0}).width;
+        };
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].toStdString());
+            const bool last = i == lines.size() - 1;
+            EXPECT_TRUE(last ? lines[i].endsWith(ending) : lines[i].endsWith(QStringLiteral("、")));
+            const QString names = last ? lines[i].chopped(ending.size()) : lines[i].chopped(1);
+            // Whole names, in their order.
+            for (const QString& name : names.split(QStringLiteral("、"))) {
+                ASSERT_LT(next, c.names.size());
+                EXPECT_EQ(name, c.names[next]);
+                ++next;
+            }
+            EXPECT_LE(width(lines[i]), label->width());
+            // The next name would not have fitted on it.
+            if (!last) {
+                const QString after = next + 1 < c.names.size() ? QStringLiteral("、") : ending;
+                EXPECT_GT(width(lines[i] + c.names[next] + after), label->width());
+            }
+        }
+        EXPECT_EQ(next, c.names.size());
+        // All of it within the bar, over its buttons.
+        EXPECT_GE(label->height(), label->sizeThatFits({label->width(), 0}).height);
+        EXPECT_LE(label->frame().maxY(), vc->submitView()->moreButton()->frame().y());
+        EXPECT_LE(vc->submitView()->warnButton()->frame().maxY(), vc->submitView()->height());
+        EXPECT_DOUBLE_EQ(vc->tableHeadView()->height(), vc->submitView()->height() + 120);
+        h->screenshot(QStringLiteral("homework_finish_detail_unfolded_%1_%2").arg(&c - cases.constData()).arg(c.size.width));
+        h.reset();
+        server().clearRequests();
+    }
 }
 
 } // namespace ZVWorkFinshDetailViewControllerTest

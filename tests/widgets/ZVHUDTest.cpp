@@ -154,6 +154,102 @@ TEST_F(ZVHUDTest, EachHideTakesOnlyTheFrontMostHUD)
     EXPECT_TRUE(h.hudTexts().isEmpty());
 }
 
+// The grey of the screen's top left corner, well away from the HUD's box, as the window draws it.
+int cornerGrey(zvtest::ScreenHarness& h)
+{
+    h.settle();
+    return qGray(h.window()->grab().toImage().pixel(4, 4));
+}
+
+int busyMessagesOn(View* view)
+{
+    int n = 0;
+    for (View* v : view->subviews())
+        n += qobject_cast<HUDView*>(v) != nullptr;
+    return n;
+}
+
+// Two callers at work on one screen at once (a second request before the first one's answer):
+// one veil, as dark as one, with the latest text; it stays until both have hidden it, with the
+// earlier caller's text once the later one is done.
+TEST_F(ZVHUDTest, ASecondBusyMessageOnAViewTakesThePlaceOfTheFirstInOneVeil)
+{
+    const int white = cornerGrey(h);
+    ZVHUD::showMessage(QStringLiteral("加载中..."), screenView());
+    h.advance(HUDView::animationDuration);
+    const int oneVeil = cornerGrey(h);
+    ASSERT_LT(oneVeil, white - 60);
+
+    HUDView* hud = ZVHUD::showMessage(QStringLiteral("正在提交"), screenView());
+    h.advance(HUDView::animationDuration);
+    EXPECT_EQ(busyMessagesOn(screenView()), 1);
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("正在提交")}));
+    EXPECT_EQ(HUDView::HUDForView(screenView()), hud);
+    EXPECT_NEAR(cornerGrey(h), oneVeil, 2);
+    h.screenshot(QStringLiteral("widgets_hud_busy_twice"));
+
+    ZVHUD::hideHUDForView(screenView());
+    h.advance(HUDView::animationDuration + 10);
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("加载中...")}));
+    EXPECT_NEAR(cornerGrey(h), oneVeil, 2);
+    ZVHUD::hideHUDForView(screenView());
+    h.advance(HUDView::animationDuration);
+    EXPECT_TRUE(h.hudTexts().isEmpty());
+    EXPECT_EQ(busyMessagesOn(screenView()), 0);
+    EXPECT_EQ(cornerGrey(h), white);
+}
+
+// A message shown while the veil fades out brings that veil back, whole, rather than laying a
+// second one over it; it then stays until its own hide. A veil hidden directly is done with,
+// however many messages it stood for.
+TEST_F(ZVHUDTest, AMessageWhileTheVeilFadesOutBringsItBack)
+{
+    ZVHUD::showMessage(QStringLiteral("加载中..."), screenView());
+    h.advance(HUDView::animationDuration);
+    const int oneVeil = cornerGrey(h);
+    ZVHUD::hideHUDForView(screenView());
+    h.advance(HUDView::animationDuration / 2);
+    ZVHUD::showMessage(QStringLiteral("正在加载"), screenView());
+    h.advance(HUDView::animationDuration);
+    EXPECT_EQ(busyMessagesOn(screenView()), 1);
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("正在加载")}));
+    EXPECT_NEAR(cornerGrey(h), oneVeil, 2);
+    h.advance(10);
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("正在加载")}));
+    ZVHUD::hideHUDForView(screenView());
+    h.advance(HUDView::animationDuration);
+    EXPECT_EQ(busyMessagesOn(screenView()), 0);
+
+    // Two messages, and the veil hidden at once by hand, as a page's end hides all it shows.
+    ZVHUD::showMessage(QStringLiteral("第一"), screenView());
+    HUDView* hud = ZVHUD::showMessage(QStringLiteral("第二"), screenView());
+    hud->hide(true);
+    h.advance(HUDView::animationDuration);
+    EXPECT_EQ(busyMessagesOn(screenView()), 0);
+    ZVHUD::showMessage(QStringLiteral("第三"), screenView());
+    h.advance(HUDView::animationDuration);
+    ZVHUD::hideHUDForView(screenView());
+    h.advance(HUDView::animationDuration);
+    EXPECT_TRUE(h.hudTexts().isEmpty());
+    EXPECT_EQ(busyMessagesOn(screenView()), 0);
+}
+
+// A busy message on a view where a toast shows lies over the toast, as a new one did, so that
+// a hide takes it first.
+TEST_F(ZVHUDTest, ABusyMessageShownAgainComesOverWhatCameSince)
+{
+    ZVHUD::showMessage(QStringLiteral("屏幕"));
+    ZVHUD::showError(QStringLiteral("操作失败!"));
+    ZVHUD::showMessage(QStringLiteral("窗口"));
+    h.settle();
+    EXPECT_EQ(h.hudText(), QStringLiteral("窗口"));
+    EXPECT_EQ(busyMessagesOn(h.window()), 2);
+    ZVHUD::hideHUD();
+    ZVHUD::hideHUD();
+    h.advance(HUDView::animationDuration);
+    EXPECT_EQ(h.hudTexts(), QStringList({QStringLiteral("操作失败!")}));
+}
+
 TEST_F(ZVHUDTest, AHideOfTheScreensBusyMessageLeavesTheToastShownOverIt)
 {
     ZVHUD::showMessage(QStringLiteral("加载中..."), screenView());
