@@ -594,6 +594,17 @@ TEST_F(OwnComment, ACommentSentShowsUnderItsAnswerOnReturnWhereTheListWas)
     // An answer nobody had commented on, then one with the demo's two comments.
     const Case cases[] = {{"20004", u"你写得真美，我也喜欢这一段。"}, {"20002", u"朗读得真好听"}};
     QStringList sent;
+    // Where a comment row puts its name and text, and how large.
+    struct Form {
+        double name, content, width;
+        int pointSize;
+        bool operator==(const Form&) const = default;
+    };
+    const auto formOf = [](const ZVCmtTableViewCell* row) {
+        return Form{row->name()->frame().x(), row->content()->frame().x(), row->frame().width(), row->content()->font().pointSize()};
+    };
+    QList<Form> forms;
+    Form demo{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userId);
         const QString userId = QLatin1String(c.userId), text = QString::fromUtf16(c.text);
@@ -639,21 +650,22 @@ TEST_F(OwnComment, ACommentSentShowsUnderItsAnswerOnReturnWhereTheListWas)
         EXPECT_TRUE(in.contains(label.origin) && label.maxY() <= in.maxY()) << "the comment lies outside its answer's row";
         EXPECT_TRUE(mine->name()->text().startsWith(QStringLiteral("李小明"))) << mine->name()->text().toStdString();
         EXPECT_FALSE(mine->time()->text().isEmpty());
-        // In the form of the demo's comments under the classmate 张小红's answer.
-        const QList<ZVCmtTableViewCell*> others = shownComments(QStringLiteral("20002"));
-        if (!others.isEmpty() && others.first() && others.first() != mine) {
-            const ZVCmtTableViewCell* other = others.first();
-            EXPECT_EQ(mine->content()->frame().x(), other->content()->frame().x());
-            EXPECT_EQ(mine->name()->frame().x(), other->name()->frame().x());
-            EXPECT_EQ(mine->content()->font().pointSize(), other->content()->font().pointSize());
-            EXPECT_EQ(mine->frame().width(), other->frame().width());
+        forms.append(formOf(mine));
+        if (!before.isEmpty()) {
+            ASSERT_NE(rows.first(), nullptr);
+            demo = formOf(rows.first());
         }
         sent.append(text);
         h->screenshot(QStringLiteral("cloudwork_detail_own_comment_%1").arg(userId));
     }
+    // Each in the form of the demo's comments.
+    ASSERT_EQ(forms.size(), 2);
+    for (const Form& form : std::as_const(forms))
+        EXPECT_EQ(form, demo);
     // The first comment stays under its answer.
-    EXPECT_TRUE(vc->commits()[rowOf(QStringLiteral("20004"))]->comments.size() == 1);
-    EXPECT_EQ(vc->commits()[rowOf(QStringLiteral("20004"))]->comments.last()->commentContent, sent.first());
+    const auto first = vc->commits()[rowOf(QStringLiteral("20004"))];
+    ASSERT_EQ(first->comments.size(), 1);
+    EXPECT_EQ(first->comments.last()->commentContent, sent.first());
 }
 
 // Back without sending, or after the school refused the comment or never answered it: the list is
