@@ -37,6 +37,7 @@
 #include "ZVHUD.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVHomeworkRoad.h"
+#include "ZVMoreCommetResult.h"
 #include "ZVMyWorkFrames.h"
 #include "ZVMyWorkTableViewCell.h"
 #include "ZVScreenRegistry.h"
@@ -45,10 +46,12 @@
 #include "ZVWorkItemFrames.h"
 #include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
+#include "ZVWorkManageHTTPTool.h"
 
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -185,6 +188,16 @@ void ZVWorkDetailViewController::viewDidLoad()
             ui::ControlEvent::TouchUpInside, this);
         navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(record));
     }
+}
+
+void ZVWorkDetailViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    // Back from an answer's own screen, which shares the answer's record: its row shows what
+    // changed there (praise, the comments that came meanwhile). The rows are made again where
+    // they are: the list keeps its offset.
+    if (std::exchange(m_rowsStale, false) && m_detail == 1 && m_tableView)
+        m_tableView->reloadData();
 }
 
 void ZVWorkDetailViewController::viewDidDisappear(bool animated)
@@ -790,15 +803,62 @@ void ZVWorkDetailViewController::handleEvent(ZVWorkDetailTableViewCell* cell, qi
         setPraise(commit, ZVWorkFormat::integerValue(commit->praiseStatus) == 0);
         break;
     case ZVWorkDetailEventComment:
-        if (ui::NavigationController* nav = navigationController()) {
-            auto* answer = new ZVHomeWorkDetailViewController();
-            answer->setCommit(commit);
-            nav->pushViewController(answer, true);
-        }
+        pushAnswer(commit);
         break;
     default:
         break;
     }
+}
+
+void ZVWorkDetailViewController::pushAnswer(const std::shared_ptr<ZVCommituser>& commit)
+{
+    ui::NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    auto* answer = new ZVHomeWorkDetailViewController();
+    answer->setCommit(commit);
+    m_rowsStale = true;
+    QPointer<ZVWorkDetailViewController> self(this);
+    answer->setCommentSentBlock([self, answerId = commit->answerId, workType = commit->workType] {
+        if (self)
+            self->reloadComments(answerId, workType);
+    });
+    nav->pushViewController(answer, true);
+}
+
+void ZVWorkDetailViewController::reloadComments(const QString& answerId, const QString& workType)
+{
+    // What the school holds, rather than the text sent: the comment in the form the others have
+    // (name, time), and any comment another user wrote meanwhile.
+    const quint64 seq = ++m_commentReloads[answerId];
+    const QJsonObject keys{{QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType},
+                           {QStringLiteral("answerId"), answerId.isNull() ? QStringLiteral("") : answerId}};
+    QPointer<ZVWorkDetailViewController> self(this);
+    ZVWorkManageHTTPTool::moreCommentWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [self, answerId, seq](std::shared_ptr<ZVMoreCommetResult> result) {
+            if (!self || seq != self->m_commentReloads.value(answerId) || ZVWorkFormat::integerValue(result->state) != 1)
+                return;
+            bool listed = false;
+            for (const auto& commit : std::as_const(self->m_commits)) {
+                if (!commit || commit->answerId != answerId)
+                    continue;
+                listed = true;
+                commit->comments = result->moreCommentList;
+                // While the answer's own screen shows, the record is laid out for it; that
+                // screen lays it out for the list again when it goes.
+                if (commit->scene == ZVWorkSceneList)
+                    commit->frames = ZVCommitFrames::framesFromCommituser(*commit);
+            }
+            if (!listed)
+                return;
+            if (!self->isVisible())
+                self->m_rowsStale = true;
+            else if (self->m_detail == 1)
+                self->m_tableView->reloadData();
+        },
+        // The comment is at the school: a failed reload leaves it to the next pull-down.
+        [](const ZVError&) {});
 }
 
 void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)

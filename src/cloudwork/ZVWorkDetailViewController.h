@@ -9,6 +9,7 @@
 #include "ZVWorkDetailTableViewCellDelegate.h"
 #include "ZVWorkListTableViewCellDelegate.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <memory>
@@ -43,6 +44,7 @@ public:
     void setParam(const QJsonObject& param) { m_param = param; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // What the screen shows, for its tests.
@@ -107,6 +109,11 @@ private:
     void showPageView(unsigned pageType);
     void removePageView();
     void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
+    // Opens the answer's own screen, to comment on it.
+    void pushAnswer(const std::shared_ptr<ZVCommituser>& commit);
+    // A comment reached the school: the answer's comments come again from it, and its row
+    // shows them where it is, without a pull-down.
+    void reloadComments(const QString& answerId, const QString& workType);
     void toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex);
 
     void requestData();
@@ -146,4 +153,9 @@ private:
     QList<std::shared_ptr<ZVCommituser>> m_commits;
     // A pull-down makes every classmates' page still out stale.
     quint64 m_exchangeSeq = 0;
+    // Only the latest reload of an answer's comments counts.
+    QHash<QString, quint64> m_commentReloads;
+    // The rows are made again when the list shows next: an answer's own screen covered it, or
+    // comments came while it was covered.
+    bool m_rowsStale = false;
 };

@@ -207,7 +207,9 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
     QPointer<ZVHomeWorkDetailViewController> self(this);
     ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
-        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, sent = m_commentSent](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (sent && oneAnswerStateIsOne(result->state))
+                sent();
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());

@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class ZVCommituser;
@@ -31,6 +32,9 @@ public:
     // Must be given before the screen is shown.
     const std::shared_ptr<ZVCommituser>& commit() const { return m_commit; }
     void setCommit(const std::shared_ptr<ZVCommituser>& commit) { m_commit = commit; }
+    // Runs each time the school takes a comment sent here, also when the user has left the
+    // screen before its answer came: the opener's list shows comments of its own.
+    void setCommentSentBlock(std::function<void()> block) { m_commentSent = std::move(block); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -75,4 +79,5 @@ private:
     ui::TableView* m_tableView = nullptr;
     ui::Strong<ZVWorkDetailTableViewCell> m_cell;
     CKInputView* m_inputView = nullptr;
+    std::function<void()> m_commentSent;
 };

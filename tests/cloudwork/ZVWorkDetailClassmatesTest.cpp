@@ -2,19 +2,25 @@
 // the classmates' answers page by page with the heading on the second row only, the hand-in
 // prompt and the empty page, praise, and what opening an attachment or the own answer does.
 #include "Button.h"
+#include "GrowingTextView.h"
 #include "Label.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "RefreshFooter.h"
+#include "SchoolWrites.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "TextView.h"
+#include "UnreliableNetwork.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVCloudWorkWebViewController.h"
 #include "ZVCmtController.h"
+#include "ZVCmtTableViewCell.h"
 #include "ZVDefaultPageView.h"
+#include "ZVError.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVImageShowView.h"
 #include "ZVMoviePlayerViewController.h"
@@ -71,8 +77,8 @@ protected:
         h->settle();
     }
     // The classmates' tab, once the student's own answer and the demo's two classmates' answers
-    // are listed.
-    void showClassmates()
+    // (or as many answers as the test handed in) are listed.
+    void showClassmates(qsizetype listed = 3)
     {
         // Classmates' answers are shown to a student who has handed in: the student's own answer
         // goes in behind the screen, which still shows the homework as it was loaded.
@@ -88,7 +94,7 @@ protected:
         h->tap(vc->workExchangeButton());
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h->advance(0.5);
-            return vc->commits().size() == 3;
+            return vc->commits().size() == listed;
         }));
         h->settle();
     }
@@ -451,6 +457,322 @@ TEST_F(WorkDetailClassmates, TheOwnAnswerFoldsAndPlaysItsRecording)
     // Changing tabs stops it.
     h->tap(vc->workExchangeButton());
     EXPECT_FALSE(vc->player()->isPlayingWithIndex(1000));
+}
+
+// ---- A comment sent from an answer's own screen --------------------------------------------
+
+const QString kComment = QStringLiteral("cloudWork/comment");
+const QString kMore = QStringLiteral("workManager/moreComment");
+const QString kCommentRows = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+
+class OwnComment : public WorkDetailClassmates {
+protected:
+    // Four classmates' answers more, older than the demo's, so that the list runs well past the
+    // screen; none has a comment yet.
+    void handInMore()
+    {
+        server().withState([](dev::DevState& s) {
+            const std::pair<const char*, QString> more[] = {
+                {"20004", QStringLiteral("秋天的雨是一把钥匙，它带着清凉和温柔，轻轻地打开了秋天的大门。")},
+                {"230201", QStringLiteral("抄写了三遍。")},
+                {"230202", QStringLiteral("读了两遍，还背了第一段。")},
+                {"230203", QStringLiteral("完成。")},
+            };
+            qint64 hours = 4;
+            for (const auto& [student, text] : more) {
+                dev::DevSubmission a;
+                a.workId = QStringLiteral("9001");
+                a.studentId = QLatin1String(student);
+                a.classId = QStringLiteral("302");
+                a.subTime = s.now() - hours++ * 3600 * 1000;
+                a.content = text;
+                dev::DevHomeworkStore(s).handIn(a);
+            }
+        });
+    }
+    int rowOf(const QString& userId) const
+    {
+        for (int row = 0; row < vc->commits().size(); ++row)
+            if (vc->commits()[row]->userId == userId)
+                return row;
+        return -1;
+    }
+    ZVWorkDetailTableViewCell* answerCell(const QString& userId) { return cellAt<ZVWorkDetailTableViewCell>(0, rowOf(userId)); }
+    // Drags the list as a finger does until that part of the answer's row (its comment button
+    // unless said otherwise) lies in the upper half of the list, with room under it.
+    void bringUp(const QString& userId, ui::View* (*part)(ZVWorkDetailTableViewCell*) = [](ZVWorkDetailTableViewCell* c) -> ui::View* {
+        return c->cmtButton();
+    })
+    {
+        ui::TableView* table = vc->mainTableView();
+        const ui::Rect t = table->frameInWindow();
+        const double low = t.minY() + 30, high = t.minY() + t.height() / 2;
+        for (int i = 0; i < 30; ++i) {
+            const int row = rowOf(userId);
+            ASSERT_GE(row, 0);
+            ZVWorkDetailTableViewCell* cell = answerCell(userId);
+            ui::View* view = cell ? part(cell) : nullptr;
+            const bool shown = view && view->isVisibleOnScreen();
+            const double y = shown ? view->frameInWindow().midY()
+                                   : table->rectForRowAtIndexPath({row, 0}).midY() - table->contentOffset().y + t.minY();
+            if (shown && y >= low && y <= high)
+                return;
+            const double move = std::clamp(y - (low + high) / 2, -120.0, 120.0);
+            h->drag({t.midX(), t.midY() + move / 2}, {t.midX(), t.midY() - move / 2}, 10);
+            h->advance(1);
+            h->settle();
+        }
+        FAIL() << "that part of the answer does not come into the upper half of the list";
+    }
+    // Taps the answer's comment button; its screen, once it has shown the comments.
+    ZVHomeWorkDetailViewController* openAnswer(const QString& userId)
+    {
+        const int loads = server().requestCount(kMore);
+        ZVWorkDetailTableViewCell* cell = answerCell(userId);
+        if (!cell || !h->tap(cell->cmtButton()))
+            return nullptr;
+        h->advance(1);
+        auto* answer = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+        if (!answer || !zvtest::waitUntil([&] { return answeredSince(kMore, loads); }))
+            return nullptr;
+        h->settle();
+        return answer;
+    }
+    void typeComment(ZVHomeWorkDetailViewController* answer, const QString& text)
+    {
+        h->typeText(answer->inputView()->replyInputView()->internalTextView(), text);
+        h->settle();
+    }
+    void goBack()
+    {
+        ASSERT_TRUE(h->tapBack(nav));
+        h->advance(1);
+        h->settle();
+        ASSERT_EQ(nav->topViewController(), vc);
+    }
+    // The comment rows the answer's row shows, on screen.
+    QList<ZVCmtTableViewCell*> shownComments(const QString& userId)
+    {
+        QList<ZVCmtTableViewCell*> rows;
+        ZVWorkDetailTableViewCell* cell = answerCell(userId);
+        if (!cell || cell->cmtController()->view()->isHidden())
+            return rows;
+        ui::TableView* listed = cell->cmtController()->view();
+        for (int row = 0; row < listed->numberOfRowsInSection(0); ++row)
+            rows.append(dynamic_cast<ZVCmtTableViewCell*>(listed->cellForRowAtIndexPath({row, 0})));
+        return rows;
+    }
+    QStringList commentTexts(const QString& userId)
+    {
+        QStringList texts;
+        for (ZVCmtTableViewCell* row : shownComments(userId))
+            texts.append(row ? row->content()->text() : QString());
+        return texts;
+    }
+    QStringList schoolComments(const QString& answerId)
+    {
+        QStringList texts;
+        server().withState([&](dev::DevState& s) {
+            for (const dev::DevComment& c : dev::DevHomeworkStore(s).comments(answerId))
+                texts.append(c.userId + QLatin1Char(':') + c.content);
+        });
+        return texts;
+    }
+};
+
+// Comments sent on two answers in a row: back on the list, each shows at once under its answer,
+// as the comments already there show, while the list stays where it was.
+TEST_F(OwnComment, ACommentSentShowsUnderItsAnswerOnReturnWhereTheListWas)
+{
+    open(QStringLiteral("student"));
+    handInMore();
+    ASSERT_NO_FATAL_FAILURE(showClassmates(7));
+    struct Case {
+        const char* userId;
+        const char16_t* text;
+    };
+    // An answer nobody had commented on, then one with the demo's two comments.
+    const Case cases[] = {{"20004", u"你写得真美，我也喜欢这一段。"}, {"20002", u"朗读得真好听"}};
+    QStringList sent;
+    // Where a comment row puts its name and text, and how large.
+    struct Form {
+        double name, content, width;
+        int pointSize;
+        bool operator==(const Form&) const = default;
+    };
+    const auto formOf = [](const ZVCmtTableViewCell* row) {
+        return Form{row->name()->frame().x(), row->content()->frame().x(), row->frame().width(), row->content()->font().pointSize()};
+    };
+    QList<Form> forms;
+    Form demo{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userId);
+        const QString userId = QLatin1String(c.userId), text = QString::fromUtf16(c.text);
+        ASSERT_NO_FATAL_FAILURE(bringUp(userId));
+        const int row = rowOf(userId);
+        const auto commit = vc->commits()[row];
+        ui::TableView* table = vc->mainTableView();
+        const double offset = table->contentOffset().y;
+        ASSERT_GT(offset, 0);
+        const double height = table->rectForRowAtIndexPath({row, 0}).height();
+        const QStringList before = commentTexts(userId);
+        const QStringList school = schoolComments(commit->answerId);
+        const int pages = server().requestCount(kExchange);
+
+        ZVHomeWorkDetailViewController* answer = openAnswer(userId);
+        ASSERT_NE(answer, nullptr);
+        ASSERT_EQ(answer->commit(), commit);
+        typeComment(answer, text);
+        h->tap(answer->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!") && pendingReplies().isEmpty(); }));
+        h->advance(2);
+        ASSERT_NO_FATAL_FAILURE(goBack());
+
+        // What reached the school: one comment of the student's on that answer.
+        const QJsonObject keys = server().lastRequest(kComment).keys;
+        EXPECT_EQ(keys.value("context").toString(), text);
+        EXPECT_EQ(keys.value("answerId").toString(), commit->answerId);
+        EXPECT_EQ(keys.value("workType").toString(), QStringLiteral("4"));
+        EXPECT_EQ(keys.value("userType").toInt(), 2);
+        EXPECT_EQ(schoolComments(commit->answerId), school + QStringList{QStringLiteral("20001:") + text});
+
+        // Shown where it was left, without a pull-down: the new comment last under the answer.
+        EXPECT_EQ(server().requestCount(kExchange), pages);
+        EXPECT_EQ(table->contentOffset().y, offset);
+        EXPECT_GT(table->rectForRowAtIndexPath({row, 0}).height(), height);
+        EXPECT_EQ(commentTexts(userId), before + QStringList{text});
+        const QList<ZVCmtTableViewCell*> rows = shownComments(userId);
+        ASSERT_FALSE(rows.isEmpty());
+        ZVCmtTableViewCell* mine = rows.last();
+        ASSERT_NE(mine, nullptr);
+        EXPECT_TRUE(mine->content()->isVisibleOnScreen());
+        const ui::Rect in = answerCell(userId)->frameInWindow(), label = mine->content()->frameInWindow();
+        EXPECT_TRUE(in.contains(label.origin) && label.maxY() <= in.maxY()) << "the comment lies outside its answer's row";
+        EXPECT_TRUE(mine->name()->text().startsWith(QStringLiteral("李小明"))) << mine->name()->text().toStdString();
+        EXPECT_FALSE(mine->time()->text().isEmpty());
+        forms.append(formOf(mine));
+        if (!before.isEmpty()) {
+            ASSERT_NE(rows.first(), nullptr);
+            demo = formOf(rows.first());
+        }
+        sent.append(text);
+        h->screenshot(QStringLiteral("cloudwork_detail_own_comment_%1").arg(userId));
+    }
+    // Each in the form of the demo's comments.
+    ASSERT_EQ(forms.size(), 2);
+    for (const Form& form : std::as_const(forms))
+        EXPECT_EQ(form, demo);
+    // The first comment stays under its answer.
+    const auto first = vc->commits()[rowOf(QStringLiteral("20004"))];
+    ASSERT_EQ(first->comments.size(), 1);
+    EXPECT_EQ(first->comments.last()->commentContent, sent.first());
+}
+
+// Back without sending, or after the school refused the comment or never answered it: the list is
+// as it was, and nothing more is asked of the school.
+TEST_F(OwnComment, ACancelledRefusedOrFailedCommentChangesNothingOnReturn)
+{
+    open(QStringLiteral("student"));
+    handInMore();
+    ASSERT_NO_FATAL_FAILURE(showClassmates(7));
+    enum class Send { Not, Refused, Failed };
+    struct Case {
+        const char* name;
+        Send send;
+        QString toast;
+    };
+    const Case cases[] = {{"cancelled", Send::Not, QString()},
+                          {"refused", Send::Refused, QStringLiteral("操作失败!")},
+                          {"failed", Send::Failed, ZVError::unansweredChangeText()}};
+    const QString userId = QStringLiteral("20002");
+    ASSERT_NO_FATAL_FAILURE(bringUp(userId));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = rowOf(userId);
+        ui::TableView* table = vc->mainTableView();
+        const double offset = table->contentOffset().y;
+        const double height = table->rectForRowAtIndexPath({row, 0}).height();
+        const QStringList before = commentTexts(userId);
+        ASSERT_FALSE(before.isEmpty());
+        const qint64 stored = zvtest::rowCount(server(), kCommentRows);
+        const int pages = server().requestCount(kExchange);
+
+        ZVHomeWorkDetailViewController* answer = openAnswer(userId);
+        ASSERT_NE(answer, nullptr);
+        const int loads = server().requestCount(kMore);
+        const QString text = QStringLiteral("这条评论没有发出去");
+        typeComment(answer, text);
+        if (c.send != Send::Not) {
+            if (c.send == Send::Refused)
+                server().queueAnswer(kComment, {{"state", "0"}, {"message", "不行"}});
+            else
+                server().queueFault(kComment, dev::Fault::Http500);
+            const int tries = server().requestCount(kComment);
+            h->tap(answer->inputView()->replyButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kComment, tries) && h->hudText() == c.toast; }));
+            h->advance(2);
+        }
+        ASSERT_NO_FATAL_FAILURE(goBack());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        h->settle();
+
+        EXPECT_EQ(server().requestCount(kMore), loads);
+        EXPECT_EQ(server().requestCount(kExchange), pages);
+        EXPECT_EQ(zvtest::rowCount(server(), kCommentRows), stored);
+        EXPECT_EQ(table->contentOffset().y, offset);
+        EXPECT_EQ(table->rectForRowAtIndexPath({row, 0}).height(), height);
+        EXPECT_EQ(commentTexts(userId), before);
+        EXPECT_FALSE(h->hasText(text));
+    }
+}
+
+// The user leaves the answer's screen before the school has answered the comment, and starts a
+// classmate's recording: when the answer comes, the comment shows under its answer, where the
+// list is, and the recording plays on.
+TEST_F(OwnComment, ACommentAnsweredAfterTheUserLeftShowsWhenItsAnswerComes)
+{
+    open(QStringLiteral("student"));
+    handInMore();
+    ASSERT_NO_FATAL_FAILURE(showClassmates(7));
+    const QString userId = QStringLiteral("20002");
+    ASSERT_NO_FATAL_FAILURE(bringUp(userId));
+    const int row = rowOf(userId);
+    const auto commit = vc->commits()[row];
+    ASSERT_FALSE(commit->tapeFileUrl.isEmpty());
+    const QStringList before = commentTexts(userId);
+    ZVHomeWorkDetailViewController* answer = openAnswer(userId);
+    ASSERT_NE(answer, nullptr);
+
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(kComment);
+    const QString text = QStringLiteral("我也要像你一样大声朗读");
+    typeComment(answer, text);
+    h->tap(answer->inputView()->replyButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+    answer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(goBack());
+    EXPECT_EQ(commentTexts(userId), before);
+
+    // The user scrolls to the recording and plays it meanwhile.
+    ASSERT_NO_FATAL_FAILURE(bringUp(userId, [](ZVWorkDetailTableViewCell* c) -> ui::View* { return c->audioView()->playButton(); }));
+    ui::TableView* table = vc->mainTableView();
+    const double offset = table->contentOffset().y;
+    ZVWorkDetailTableViewCell* cell = answerCell(userId);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(h->tap(cell->audioView()->playButton()));
+    ASSERT_TRUE(vc->player()->isPlayingWithIndex(row));
+
+    network.releaseAnswers();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return commit->comments.size() == before.size() + 1 && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(schoolComments(commit->answerId).last(), QStringLiteral("20001:") + text);
+    EXPECT_EQ(commentTexts(userId), before + QStringList{text});
+    EXPECT_TRUE(h->hasText(text));
+    EXPECT_EQ(table->contentOffset().y, offset);
+    EXPECT_TRUE(vc->player()->isPlayingWithIndex(row));
+    cell = answerCell(userId);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->audioView()->playButton()->isSelected());
 }
 
 } // namespace ZVWorkDetailClassmatesTest
