@@ -91,11 +91,13 @@ public:
     QString cachedPdf(const QString& key) const;
 
     // What the folder holds of documents, in bytes: the copies made, the copies of documents that
-    // work folders left behind (by a converter that ended with its app), the converter's temporary
-    // files while none runs, and whatever the caller keeps there (its downloads). Not counted, and
-    // never removed by clearCache: the converter's profile (no one's document, and the running
-    // converter's), the work folder of a document being converted, and documents waiting for
-    // their turn, so that a clear never breaks a conversion under way.
+    // work folders left behind and the temporary files of converters that ended with their app (a
+    // kill, a crash), and whatever the caller keeps there (its downloads). Not counted, and never
+    // removed by clearCache: the converter's profile (no one's document, and the running
+    // converter's), the work folder of a document being converted and the temporary files of a
+    // converter that runs, whichever process of this folder converts or runs it (two windows of
+    // an app on one data folder), and documents waiting for their turn, so that a clear never
+    // breaks a conversion under way.
     qint64 cacheSize() const;
     // Removes what cacheSize() counts.
     void clearCache() const;

@@ -8,13 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace documenttest {
 
@@ -80,6 +81,56 @@ QString fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A folder that a conversion or a converter holds, in this process or another: its ".lock" locked.
+int holdFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
+
+bool isHeld(const QString& path)
+{
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock < 0)
+        return false;
+    const bool held = ::flock(lock, LOCK_EX | LOCK_NB) != 0;
+    ::close(lock);
+    return held;
+}
+
+QString givenTemporaryFolder(qint64 pid)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        if (entry.startsWith("TMPDIR="))
+            return QFile::decodeName(entry.mid(7));
+    return {};
+}
+
+// The temporary folder the converter was given in the folder's (its TMPDIR), once it runs its
+// program; empty if it was given none there.
+QString temporaryFolderOf(qint64 pid, const QString& folder)
+{
+    QString found;
+    zvtest::waitUntil([&] { return (found = givenTemporaryFolder(pid)).startsWith(folder + QStringLiteral("/tmp/")); });
+    return found.startsWith(folder + QStringLiteral("/tmp/")) ? found : QString();
+}
+
+void writeFile(const QString& path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
 TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
 {
     program(kMakesPdf);
@@ -104,7 +155,7 @@ TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
     const QString environment = fileText(folder + QStringLiteral("/environment"));
     EXPECT_TRUE(environment.contains(QStringLiteral("\nhttp_proxy=http://127.0.0.1:9\n")));
     EXPECT_TRUE(environment.contains(QStringLiteral("\nhttps_proxy=http://127.0.0.1:9\n")));
-    EXPECT_TRUE(environment.contains(QStringLiteral("\nTMPDIR=") + folder + QStringLiteral("/tmp\n")));
+    EXPECT_TRUE(environment.contains(QStringLiteral("\nTMPDIR=") + folder + QStringLiteral("/tmp/")));
     EXPECT_EQ(fileText(folder + QStringLiteral("/data-limit")).trimmed().toLongLong(), converter.limits().memoryBytes / 1024);
     const QByteArray profile = fileText(folder + QStringLiteral("/profile/user/registrymodifications.xcu")).toUtf8();
     for (const char* setting :
@@ -368,71 +419,82 @@ TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
         EXPECT_TRUE(QStandardPaths::findExecutable(QLatin1String(name), folders).isEmpty()) << name;
 }
 
-// A copy of a document is left in its work folder when the app is killed during its conversion;
-// the next converter's start removes it, but never a work folder whose conversion still holds it
-// (another app on the same folder).
-TEST_F(Converter, WorkFoldersLeftByAnEndedAppGoWhenTheNextConverterStarts)
+// A converter killed with its app leaves its temporary files, and the copy of the document it
+// was converting in its work folder. They go when the next converter starts; never what a
+// conversion or a converter of another app on the same folder holds. A converter's own temporary
+// files are in a folder of its own, held while it runs and gone when it ends.
+TEST_F(Converter, WhatEndedConvertersLeftGoesButNeverWhatALiveOneHolds)
 {
     program(kMakesPdf);
     const QString folder = dir.filePath(QStringLiteral("cache"));
-    const QString work = folder + QStringLiteral("/work");
     struct Left {
         const char* what;
-        QString name;
-        bool locked;
+        QString path;
+        bool held;
+        bool lockFile;
     };
-    const Left left[] = {{"killed while converting", QStringLiteral("a"), false},
-                         {"killed before its lock was made", QStringLiteral("b"), false},
-                         {"still converting", QStringLiteral("c"), true}};
-    int held = -1;
+    const Left left[] = {
+        {"a copy of a document killed in its conversion", QStringLiteral("work/a"), false, true},
+        {"a work folder killed before its lock was made", QStringLiteral("work/b"), false, false},
+        {"a copy under way in another app", QStringLiteral("work/c"), true, true},
+        {"the temporary files of a converter killed with its app", QStringLiteral("tmp/d"), false, true},
+        {"the temporary files of another app's converter", QStringLiteral("tmp/e"), true, true},
+    };
+    std::vector<int> held;
     for (const Left& l : left) {
-        ASSERT_TRUE(QDir().mkpath(work + u'/' + l.name));
-        QFile copy(work + u'/' + l.name + QStringLiteral("/document.pptx"));
-        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-        copy.write(QByteArray(3000, 'x'));
-        copy.close();
-        if (l.name != u"b") {
-            const int lock = ::open(QFile::encodeName(work + u'/' + l.name + QStringLiteral("/.lock")).constData(),
-                                    O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-            ASSERT_GE(lock, 0);
-            if (l.locked) {
-                ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-                held = lock;
-            } else {
-                ::close(lock);
-            }
-        }
+        writeFile(folder + u'/' + l.path + QStringLiteral("/document.pptx"), 3000);
+        if (l.held)
+            held.push_back(holdFolder(folder + u'/' + l.path));
+        else if (l.lockFile)
+            writeFile(folder + u'/' + l.path + QStringLiteral("/.lock"), 0);
     }
+    writeFile(folder + QStringLiteral("/tmp/lu1.tmp"), 100); // loose, as older converters left them
     const DocumentConverter converter(folder);
     converter.start();
     ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
     for (const Left& l : left) {
         SCOPED_TRACE(l.what);
-        EXPECT_EQ(QFileInfo::exists(work + u'/' + l.name), l.locked);
+        EXPECT_EQ(QFileInfo::exists(folder + u'/' + l.path), l.held);
     }
-    ::close(held);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tmp/lu1.tmp")));
+    const QString own = temporaryFolderOf(DocumentConverter::runningProcessId(), folder);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(isHeld(own)) << "held while it runs";
+    DocumentConverter::end();
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(own)) << "gone with it";
+    for (int lock : held) {
+        ASSERT_GE(lock, 0);
+        ::close(lock);
+    }
 }
 
 // 清除缓存 counts and clears the documents' copies (downloads kept beside them, converted copies,
-// work folders left behind, the converter's temporary files), never its profile, and never what a
-// conversion under way needs: that conversion goes on and its PDF is kept.
+// work folders left behind, temporary files converters left), never the converter's profile, and
+// never what a conversion under way needs, nor what a converter that runs, this app's or another
+// app's on the same folder, uses: that conversion goes on and its PDF is kept.
 TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
 {
     const QString gate = dir.filePath(QStringLiteral("go"));
-    program("while [ ! -e '" + gate.toUtf8() + "' ]; do sleep 0.02; done\n" + kMakesPdf);
+    // It keeps a temporary file while it converts, as the suite does, and fails without it.
+    program(QStringLiteral("printf 12345 > \"$TMPDIR/lu1.tmp\"\n"
+                           "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                           "[ -e \"$TMPDIR/lu1.tmp\" ] || { echo 'failed\ttemporary file gone'; continue; }\n")
+                .arg(gate)
+                .toUtf8()
+            + kMakesPdf);
     const QString folder = dir.filePath(QStringLiteral("cache"));
     const DocumentConverter converter(folder);
-    const auto put = [&](const QString& relative, qint64 bytes) {
-        QDir().mkpath(QFileInfo(folder + u'/' + relative).absolutePath());
-        QFile file(folder + u'/' + relative);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(bytes, 'x'));
-    };
+    const auto put = [&](const QString& relative, qint64 bytes) { writeFile(folder + u'/' + relative, bytes); };
     put(QStringLiteral("profile/user/registrymodifications.xcu"), 500);
     put(QStringLiteral("pdf/0a1b.pdf"), 7000);
     put(QStringLiteral("downloads/0a1b/课件.pptx"), 3000);
     put(QStringLiteral("work/left/document.pptx"), 2000);
     put(QStringLiteral("tmp/lu1.tmp"), 100);
+    // Another app's converter, which runs.
+    put(QStringLiteral("tmp/other/lu2.tmp"), 300);
+    const int other = holdFolder(folder + QStringLiteral("/tmp/other"));
+    ASSERT_GE(other, 0);
     EXPECT_EQ(converter.cacheSize(), 12100);
 
     // A document under way, and one waiting for its turn: both stay.
@@ -445,6 +507,8 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     converter.convert(folder + QStringLiteral("/downloads/2222/讲义.docx"), QStringLiteral("b"),
                       [&](const DocumentConverter::Result& r) { second = r; });
     ASSERT_TRUE(zvtest::waitUntil([&] { return job->processId() > 0; }));
+    const QString temporary = temporaryFolderOf(job->processId(), folder);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QFileInfo::exists(temporary + QStringLiteral("/lu1.tmp")); }));
     // The converter's start took the work folder and the temporary files left before it.
     EXPECT_EQ(converter.cacheSize(), 10000);
     converter.clearCache();
@@ -453,6 +517,8 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/downloads/0a1b")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/profile/user/registrymodifications.xcu")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/downloads/2222/讲义.docx"))) << "waiting for its turn";
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/tmp/other/lu2.tmp"))) << "another app's converter's";
+    EXPECT_TRUE(QFileInfo::exists(temporary + QStringLiteral("/lu1.tmp"))) << "this app's converter's";
     const QStringList working = QDir(folder + QStringLiteral("/work")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(working.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/work/") + working[0] + QStringLiteral("/document.docx")));
@@ -463,6 +529,7 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     EXPECT_EQ(second->outcome, Outcome::Converted) << second->detail.toStdString();
     EXPECT_EQ(converter.cachedPdf(QStringLiteral("a")), first->pdfPath);
     EXPECT_GT(converter.cacheSize(), 0);
+    ::close(other);
 }
 
 TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)
