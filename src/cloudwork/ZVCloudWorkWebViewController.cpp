@@ -360,14 +360,22 @@ void ZVCloudWorkWebViewController::documentStored(const QByteArray& bytes, Kind 
         else
             showPdf(m_localCopy, [this] { showNotShown(State::Corrupt); });
         return;
-    case Kind::Office:
-        if (!looksLikeZip(bytes) && !looksLikeOldOffice(bytes))
+    case Kind::Office: {
+        // Rich text is taken only under the names that hold it (and read as what it is), and an
+        // .rtf only when it is rich text; anything else under an office name is a package or an
+        // old Office file.
+        const bool richText = platform::DocumentConverter::isRichText(bytes);
+        const bool taken = richText
+            ? platform::DocumentConverter::holdsRichText(extension())
+            : (extension().compare(u"rtf", Qt::CaseInsensitive) != 0 && (looksLikeZip(bytes) || looksLikeOldOffice(bytes)));
+        if (!taken)
             showNotShown(State::Unsupported);
         else if (looksLikeZip(bytes) && !zipHasDirectory(bytes))
             showNotShown(State::Corrupt);
         else
             convertDocument(m_urlStr.trimmed() + u'\n' + QString::fromLatin1(hash));
         return;
+    }
     case Kind::Page:
     case Kind::Other:
         showNotShown(State::Unsupported);

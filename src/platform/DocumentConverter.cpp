@@ -511,7 +511,8 @@ private:
         const DocumentConverter& converter = task.converter;
         DocumentConverter::Job& job = *task.job;
         DocumentConverter::Result refused;
-        if (converter.refuses(task.input, &refused))
+        QString readAs;
+        if (converter.refuses(task.input, &refused, &readAs))
             return refused;
         if (job.isCancelled())
             return {Outcome::Cancelled, {}, {}};
@@ -523,7 +524,7 @@ private:
         const LockedFolder work(converter.folder() + QStringLiteral("/work"));
         if (!work.isMade())
             return {Outcome::Failed, {}, QStringLiteral("cannot make a work folder")};
-        const QString document = work.path() + QStringLiteral("/document.") + QFileInfo(task.input).suffix().toLower();
+        const QString document = work.path() + QStringLiteral("/document.") + readAs;
         const QString made = work.path() + QStringLiteral("/document.pdf");
         if (!QFile::copy(task.input, document))
             return {Outcome::Failed, {}, QStringLiteral("cannot copy the document")};
@@ -786,7 +787,15 @@ qint64 DocumentConverter::unpackedSize(const QString& path)
     return qint64(std::min<quint64>(total, quint64(std::numeric_limits<qint64>::max())));
 }
 
-bool DocumentConverter::refuses(const QString& inputPath, Result* result) const
+bool DocumentConverter::isRichText(const QByteArray& head) { return head.startsWith("{\\rtf"); }
+
+bool DocumentConverter::holdsRichText(const QString& extension)
+{
+    const QString e = extension.toLower();
+    return e == u"rtf" || e == u"doc";
+}
+
+bool DocumentConverter::refuses(const QString& inputPath, Result* result, QString* readAs) const
 {
     if (program().isEmpty()) {
         *result = {Outcome::Missing, {}, QStringLiteral("no converter")};
@@ -801,6 +810,24 @@ bool DocumentConverter::refuses(const QString& inputPath, Result* result) const
         *result = {Outcome::Failed, {}, QStringLiteral("not a document the converter takes")};
         return true;
     }
+    QFile file(inputPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *result = {Outcome::Failed, {}, QStringLiteral("cannot read the document: %1").arg(file.errorString())};
+        return true;
+    }
+    // The suite reads whatever it finds under any name: rich text is taken where it is expected,
+    // and then read as what it is.
+    const bool richText = isRichText(file.read(5));
+    const QString extension = input.suffix().toLower();
+    if (extension == u"rtf" && !richText) {
+        *result = {Outcome::Failed, {}, QStringLiteral("not rich text")};
+        return true;
+    }
+    if (richText && !holdsRichText(extension)) {
+        *result = {Outcome::Failed, {}, QStringLiteral("rich text under the name of another kind")};
+        return true;
+    }
+    *readAs = richText ? QStringLiteral("rtf") : extension;
     // A package that its own directory says unpacks to more than any document of its size
     // would: a few hundred kilobytes can unpack to gigabytes.
     if (const qint64 unpacked = unpackedSize(inputPath); unpacked > m_limits.unpackedBytes) {

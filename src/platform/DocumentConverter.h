@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -86,6 +87,13 @@ public:
     static bool isAvailable() { return !program().isEmpty(); }
     // Whether a file of this extension (without the dot, any case) is one the converter takes.
     static bool converts(const QString& extension);
+    // Whether content that begins with these bytes is rich text: it opens with "{\rtf".
+    static bool isRichText(const QByteArray& head);
+    // Whether a file of this extension may hold rich text: an .rtf holds nothing else, and word
+    // processors have long written rich text under .doc. Rich text under any other name is not
+    // taken, nor an .rtf that is not rich text (the suite would read plain text or a package under
+    // that name as whatever it finds).
+    static bool holdsRichText(const QString& extension);
 
     // The cached PDF of the key, or an empty text. A hit counts as a use (the oldest go first).
     QString cachedPdf(const QString& key) const;
@@ -126,8 +134,10 @@ public:
 
 private:
     friend class ConverterService;
-    // What may be refused before the converter is asked: a result, or nothing to say yet.
-    bool refuses(const QString& inputPath, Result* result) const;
+    // What may be refused before the converter is asked: a result, or nothing to say yet, and
+    // then the extension the converter is to read the document under (its kind by its content
+    // where the two may differ).
+    bool refuses(const QString& inputPath, Result* result, QString* readAs) const;
     QString cacheFile(const QString& key) const;
     // The profile's settings, written before each start of the converter.
     void prepareProfile() const;

@@ -223,6 +223,62 @@ TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
     EXPECT_TRUE(vc->openElsewhereButton());
 }
 
+// A rich-text document of the paragraphs, as a word processor writes it: the text as Unicode
+// escapes, in large letters.
+QByteArray richText(const QStringList& paragraphs)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 Noto Sans CJK SC;}}\\f0\\fs96\n";
+    for (const QString& paragraph : paragraphs) {
+        for (const QChar c : paragraph)
+            rtf += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
+        rtf += "\\par\n";
+    }
+    return rtf + '}';
+}
+
+// Rich text is shown, as an .rtf and under the .doc that word processors have long written it
+// under; what is not rich text is not taken for it, nor is rich text under another kind's name.
+TEST_F(CloudWorkDocument, RichTextIsShownUnderTheNamesThatHoldItAndNothingElseIsTakenForIt)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray bytes;
+        State state;
+    };
+    const Case cases[] = {
+        {"rich text", QStringLiteral("我的作文.rtf"), richText({QStringLiteral("我的作文"), QStringLiteral("秋天来了")}),
+         State::Shown},
+        {"rich text named .doc", QStringLiteral("旧作文.doc"), richText({QStringLiteral("旧作文")}), State::Shown},
+        {"plain text named .rtf", QStringLiteral("日记.rtf"), QStringLiteral("我的日记").toUtf8(), State::Unsupported},
+        {"a presentation named .rtf", QStringLiteral("课件.rtf"), zvtest::presentation({QStringLiteral("课件")}),
+         State::Unsupported},
+        {"rich text named .pptx", QStringLiteral("课件.pptx"), richText({QStringLiteral("课件")}), State::Unsupported},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/rich%1.").arg(index++) + c.name.section(u'.', -1);
+        serve(path, c.bytes);
+        auto* vc = open(path, c.name);
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), c.state);
+        if (c.state == State::Shown) {
+            ASSERT_TRUE(vc->pdfView());
+            EXPECT_EQ(vc->pdfView()->pageCount(), 1);
+            EXPECT_GT(inkOnPage(vc->pdfView(), 0), 0.001) << "its text is on the page, not a blank one";
+            if (index == 1)
+                h->screenshot(QStringLiteral("cloudwork_document_rtf"));
+        } else {
+            EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+            EXPECT_EQ(vc->conversion(), nullptr) << "never handed to the converter";
+            EXPECT_TRUE(vc->openElsewhereButton());
+        }
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
 // A PDF of those pages in the folder, for a stand-in converter to hand out as what it made.
 QString madePdf(const QTemporaryDir& folder, const QStringList& pages)
 {

@@ -244,6 +244,9 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         {"could not read it", "echo 'unreadable\tsource file could not be loaded'\n", QStringLiteral("a.docx"), "PK",
          Outcome::Unreadable},
         {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Ended},
+        {"an .rtf that is not rich text", kMakesPdf, QStringLiteral("a.rtf"), "Hello", Outcome::Failed},
+        {"a package named .rtf", kMakesPdf, QStringLiteral("a.rtf"), "PK\x03\x04", Outcome::Failed},
+        {"rich text under a presentation's name", kMakesPdf, QStringLiteral("a.pptx"), "{\\rtf1 Hello}", Outcome::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -255,9 +258,39 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         std::shared_ptr<DocumentConverter::Job> job;
         EXPECT_EQ(run(converter, input(c.name, c.bytes), QStringLiteral("k"), &job).outcome, c.outcome);
         EXPECT_TRUE(converter.cachedPdf(QStringLiteral("k")).isEmpty());
-        if (c.outcome == Outcome::TooLarge) {
+        if (c.program == kMakesPdf) {
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/requests"))) << "the converter was never asked";
         }
+    }
+}
+
+const QByteArray kRichText = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans CJK SC;}}\\f0\\fs48 \\u20316?\\u25991? Essay\\par}";
+const QByteArray kOldOffice = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(512, '\0');
+
+// The suite reads a file as whatever it finds in it: rich text reaches it named as rich text,
+// whichever of the names that hold it it came under, and anything else under its own name.
+TEST_F(Converter, RichTextIsReadAsRichTextUnderEitherNameThatHoldsIt)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        const char* readAs;
+    };
+    const Case cases[] = {{QStringLiteral("作文.rtf"), kRichText, "/document.rtf"},
+                          {QStringLiteral("作文.RTF"), kRichText, "/document.rtf"},
+                          {QStringLiteral("旧作文.doc"), kRichText, "/document.rtf"},
+                          {QStringLiteral("旧作文.doc"), kOldOffice, "/document.doc"}};
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + c.readAs);
+        const DocumentConverter::Result made = run(converter, input(c.name, c.bytes), QString::number(++key));
+        EXPECT_EQ(made.outcome, Outcome::Converted) << made.detail.toStdString();
+        const QStringList requests = fileText(folder + QStringLiteral("/requests")).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(requests.size(), key);
+        EXPECT_TRUE(requests.last().endsWith(QLatin1String(c.readAs))) << requests.last().toStdString();
     }
 }
 
