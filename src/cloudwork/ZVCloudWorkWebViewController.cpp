@@ -404,10 +404,12 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         if (result.outcome != Outcome::Converted) {
             qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
-            // A converter that crashed, was killed or ran out of time says nothing of the document
-            // (a busy machine, a fault of the suite): another open starts a new converter and may
-            // well show it. What was refused or could not be made stays so.
-            const bool thisTime = result.outcome == Outcome::Ended || result.outcome == Outcome::TimedOut;
+            // A converter that crashed, was killed or ran out of time, or a file around the
+            // document that could not be read or written, says nothing of the document (a busy
+            // machine, a fault of the suite, a full disk): another open may well show it. What
+            // was refused or could not be made stays so.
+            const bool thisTime
+                = result.outcome == Outcome::Ended || result.outcome == Outcome::TimedOut || result.outcome == Outcome::FileError;
             self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt
                                    : thisTime                        ? State::Interrupted
                                                                      : State::Unsupported);

@@ -439,7 +439,7 @@ private:
         if (!m_temporary->isMade()) {
             m_temporary.reset();
             if (failed)
-                *failed = {Outcome::Failed, {}, QStringLiteral("cannot make a folder for the temporary files")};
+                *failed = {Outcome::FileError, {}, QStringLiteral("cannot make a folder for the temporary files")};
             return false;
         }
         const QString temporary = m_temporary->path();
@@ -523,11 +523,11 @@ private:
         // The document under a name of ours: nothing of the sender's name reaches the converter.
         const LockedFolder work(converter.folder() + QStringLiteral("/work"));
         if (!work.isMade())
-            return {Outcome::Failed, {}, QStringLiteral("cannot make a work folder")};
+            return {Outcome::FileError, {}, QStringLiteral("cannot make a work folder")};
         const QString document = work.path() + QStringLiteral("/document.") + readAs;
         const QString made = work.path() + QStringLiteral("/document.pdf");
         if (!QFile::copy(task.input, document))
-            return {Outcome::Failed, {}, QStringLiteral("cannot copy the document")};
+            return {Outcome::FileError, {}, QStringLiteral("cannot copy the document")};
 
         DocumentConverter::Result failed;
         if (!ensureStarted(converter, &failed))
@@ -594,13 +594,23 @@ private:
         const QString why = QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
         if (line.startsWith("unreadable"))
             return {Outcome::Unreadable, {}, why};
-        if (line != "done" || QFileInfo(made).size() <= 0)
-            return {Outcome::Failed, {}, line == "done" ? QStringLiteral("no PDF made") : why};
+        if (line.startsWith("ioerror")) {
+            // Its temporary files may be what failed: the next document finds a new converter
+            // with a new folder for them.
+            replace(converter);
+            return {Outcome::FileError, {}, why};
+        }
+        if (line != "done")
+            return {Outcome::Failed, {}, why};
+        // Said to be made, yet not there whole: lost on its way to the disk, not the document's
+        // doing.
+        if (QFileInfo(made).size() <= 0)
+            return {Outcome::FileError, {}, QStringLiteral("no PDF made")};
         const QString kept = converter.cacheFile(key);
         QDir().mkpath(QFileInfo(kept).absolutePath());
         QFile::remove(kept);
         if (!QFile::rename(made, kept))
-            return {Outcome::Failed, {}, QStringLiteral("cannot keep the PDF")};
+            return {Outcome::FileError, {}, QStringLiteral("cannot keep the PDF")};
         DocumentConverter::trimFolder(QFileInfo(kept).absolutePath(), converter.limits().cacheBytes,
                                       converter.limits().cacheFiles);
         return {Outcome::Converted, kept, {}};
@@ -812,7 +822,7 @@ bool DocumentConverter::refuses(const QString& inputPath, Result* result, QStrin
     }
     QFile file(inputPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        *result = {Outcome::Failed, {}, QStringLiteral("cannot read the document: %1").arg(file.errorString())};
+        *result = {Outcome::FileError, {}, QStringLiteral("cannot read the document: %1").arg(file.errorString())};
         return true;
     }
     // The suite reads whatever it finds under any name: rich text is taken where it is expected,

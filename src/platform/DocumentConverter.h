@@ -28,9 +28,12 @@ class DocumentConverter {
 public:
     // Unreadable: the converter could not read the document at all (damaged, or not what its name
     // says); Ended: the converter ended (crashed, was killed) in the middle of it, so that nothing
-    // is known of the document and the next try starts a new converter; Failed: anything else that
-    // left no PDF.
-    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled };
+    // is known of the document and the next try starts a new converter; FileError: a read or a
+    // write of the files around it failed (its copy, the converter's temporary files, the PDF
+    // made or kept: a full disk, a folder taken away), which says nothing of the document either,
+    // and the next try starts a new converter if the converter's own files failed; Failed:
+    // anything else that left no PDF.
+    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled, FileError };
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString pdfPath; // set when Converted

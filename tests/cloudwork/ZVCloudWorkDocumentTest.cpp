@@ -13,9 +13,11 @@
 #include "ZVConfig.h"
 #include "ZVScreenRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ZVCloudWorkDocumentTest {
@@ -275,6 +277,80 @@ TEST_F(CloudWorkDocument, RichTextIsShownUnderTheNamesThatHoldItAndNothingElseIs
             EXPECT_TRUE(vc->openElsewhereButton());
         }
         h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
+// The temporary folder the running converter was given (its TMPDIR), once it runs its program.
+QString converterTemporaryFolder()
+{
+    const QString under = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/tmp/");
+    QString found;
+    zvtest::waitUntil([&] {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(platform::DocumentConverter::runningProcessId()));
+        if (environ.open(QIODevice::ReadOnly))
+            for (const QByteArray& entry : environ.readAll().split('\0'))
+                if (entry.startsWith("TMPDIR="))
+                    found = QFile::decodeName(entry.mid(7));
+        return found.startsWith(under);
+    });
+    return found.startsWith(under) ? found : QString();
+}
+
+// A read or a write of the files around a document that fails (a full disk, a folder taken away)
+// says nothing of the document: the page asks for another try, as for a converter that died, and
+// once the files work again the next open shows the document.
+TEST_F(CloudWorkDocument, AFileThatCannotBeReadOrWrittenAsksForAnotherTryWhichShowsTheDocument)
+{
+    const QString folder = ZVCloudWorkWebViewController::converter().folder();
+    // A file where a folder of the converter's should be.
+    const auto block = [&](const QString& name) {
+        QDir(folder + u'/' + name).removeRecursively();
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const auto unblock = [&](const QString& name) { QFile::remove(folder + u'/' + name); };
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"no work folder can be made", [&] { block(QStringLiteral("work")); }, [&] { unblock(QStringLiteral("work")); }},
+        {"the PDF cannot be kept", [&] { block(QStringLiteral("pdf")); }, [&] { unblock(QStringLiteral("pdf")); }},
+        {"the converter's temporary files are taken from under it",
+         [&] {
+             ZVCloudWorkWebViewController::converter().start();
+             ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::isReady(); }, kConversionWait));
+             const QString temporary = converterTemporaryFolder();
+             ASSERT_FALSE(temporary.isEmpty());
+             ASSERT_TRUE(QDir(temporary).removeRecursively());
+         },
+         [] {}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/io%1.docx").arg(index++);
+        const QString name = QStringLiteral("练习%1.docx").arg(index);
+        const QByteArray document = zvtest::textDocument({QStringLiteral("练习 %1").arg(index)});
+        c.fail();
+        serve(path, document);
+        auto* vc = open(path, name);
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        EXPECT_EQ(vc->state(), State::Interrupted);
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+        EXPECT_TRUE(vc->openElsewhereButton());
+        h->tapBack(vc->navigationController());
+        h->settle();
+
+        c.mend();
+        serve(path, document);
+        auto* again = open(path, name);
+        ASSERT_TRUE(settled(again, kConversionWait));
+        EXPECT_EQ(again->state(), State::Shown);
+        h->tapBack(again->navigationController());
         h->settle();
     }
 }

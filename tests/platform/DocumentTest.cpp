@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,13 +42,13 @@ protected:
         return path;
     }
     DocumentConverter::Result run(const DocumentConverter& converter, const QString& path, const QString& key,
-                                  std::shared_ptr<DocumentConverter::Job>* started = nullptr)
+                                  std::shared_ptr<DocumentConverter::Job>* started = nullptr, int timeoutMs = 30000)
     {
         std::optional<DocumentConverter::Result> result;
         auto job = converter.convert(path, key, [&](const DocumentConverter::Result& r) { result = r; });
         if (started)
             *started = job;
-        EXPECT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, 30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, timeoutMs));
         return result.value_or(DocumentConverter::Result{});
     }
     // Whether anything of the process group is left (a process being collected counts as gone).
@@ -247,6 +248,9 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         {"an .rtf that is not rich text", kMakesPdf, QStringLiteral("a.rtf"), "Hello", Outcome::Failed},
         {"a package named .rtf", kMakesPdf, QStringLiteral("a.rtf"), "PK\x03\x04", Outcome::Failed},
         {"rich text under a presentation's name", kMakesPdf, QStringLiteral("a.pptx"), "{\\rtf1 Hello}", Outcome::Failed},
+        {"could not read or write a file of its own", "echo 'ioerror\tcannot write in /tmp'\n", QStringLiteral("a.docx"), "PK",
+         Outcome::FileError},
+        {"said it made a PDF that is not there", "echo done\n", QStringLiteral("a.docx"), "PK", Outcome::FileError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -292,6 +296,98 @@ TEST_F(Converter, RichTextIsReadAsRichTextUnderEitherNameThatHoldsIt)
         ASSERT_EQ(requests.size(), key);
         EXPECT_TRUE(requests.last().endsWith(QLatin1String(c.readAs))) << requests.last().toStdString();
     }
+}
+
+// A read or a write that fails around the document (its copy, the work folder, the PDF kept, the
+// converter's own files) is told from a document that cannot be converted: it says nothing of the
+// document, and once the files work again the same document converts.
+TEST_F(Converter, AFileThatCannotBeReadOrWrittenIsAFileErrorAndTheNextTryConverts)
+{
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString once = dir.filePath(QStringLiteral("failed-once"));
+    // It fails to write its files at the first document it is given, as the suite does whose
+    // temporary folder was taken away.
+    program(QStringLiteral("[ -e '%1' ] || { : > '%1'; echo 'ioerror\tcannot make a file in x'; continue; }\n").arg(once).toUtf8()
+            + kMakesPdf);
+    const DocumentConverter converter(folder);
+    converter.start();
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
+    const QString document = input(QStringLiteral("课件.pptx"), zvtest::presentation({QStringLiteral("一")}));
+    // A file where a folder of the converter's should be.
+    const auto block = [&](const QString& name) {
+        QDir(folder + u'/' + name).removeRecursively();
+        writeFile(folder + u'/' + name, 1);
+    };
+    const auto unblock = [&](const QString& name) { QFile::remove(folder + u'/' + name); };
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        bool replaced; // the converter whose own files failed
+    };
+    const Case cases[] = {
+        {"the converter could not write its files", [] {}, [] {}, true},
+        {"the document's copy is gone", [&] { QFile::rename(document, document + QStringLiteral(".away")); },
+         [&] { QFile::rename(document + QStringLiteral(".away"), document); }, false},
+        {"no work folder can be made", [&] { block(QStringLiteral("work")); }, [&] { unblock(QStringLiteral("work")); }, false},
+        {"the PDF cannot be kept", [&] { block(QStringLiteral("pdf")); }, [&] { unblock(QStringLiteral("pdf")); }, false},
+        {"no folder can be made for a new converter's temporary files",
+         [&] {
+             DocumentConverter::end();
+             ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+             block(QStringLiteral("tmp"));
+         },
+         [&] { unblock(QStringLiteral("tmp")); }, false},
+    };
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fail();
+        const qint64 before = DocumentConverter::runningProcessId();
+        const DocumentConverter::Result failed = run(converter, document, QString::number(++key));
+        EXPECT_EQ(failed.outcome, Outcome::FileError) << failed.detail.toStdString();
+        EXPECT_TRUE(converter.cachedPdf(QString::number(key)).isEmpty());
+        if (c.replaced) {
+            EXPECT_TRUE(groupGone(pid_t(before)));
+            EXPECT_GT(DocumentConverter::runningProcessId(), 0) << "replaced, with new temporary files";
+        }
+        c.mend();
+        const DocumentConverter::Result made = run(converter, document, QString::number(key));
+        EXPECT_EQ(made.outcome, Outcome::Converted) << made.detail.toStdString();
+    }
+}
+
+// The program's own converter over the office suite: rich text becomes a PDF, and a document the
+// suite cannot read is unreadable; but when the converter's temporary files are taken from under
+// it (as another window's clear of the caches once did), it says that a file failed, not the
+// document, and the next try, on a new converter, converts the same document.
+TEST_F(Converter, TheOfficeSuiteTellsADocumentItCannotReadFromFilesThatFailed)
+{
+    qunsetenv("ZARVO_OFFICE_CONVERTER");
+    ASSERT_TRUE(DocumentConverter::isAvailable());
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    // A first start makes the suite's profile, which takes a while on a busy machine.
+    const DocumentConverter::Result rich
+        = run(converter, input(QStringLiteral("作文.rtf"), kRichText), QStringLiteral("rich"), nullptr, 110000);
+    ASSERT_EQ(rich.outcome, Outcome::Converted) << rich.detail.toStdString();
+    QFile pdf(rich.pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    const DocumentConverter::Result damaged
+        = run(converter, input(QStringLiteral("坏.doc"), kOldOffice), QStringLiteral("damaged"));
+    EXPECT_EQ(damaged.outcome, Outcome::Unreadable) << damaged.detail.toStdString();
+
+    const qint64 first = DocumentConverter::runningProcessId();
+    const QString temporary = temporaryFolderOf(first, folder);
+    ASSERT_FALSE(temporary.isEmpty());
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    const QString document = input(QStringLiteral("作文二.rtf"), kRichText + "\n");
+    const DocumentConverter::Result lost = run(converter, document, QStringLiteral("lost"));
+    EXPECT_EQ(lost.outcome, Outcome::FileError) << lost.detail.toStdString();
+    EXPECT_NE(DocumentConverter::runningProcessId(), first);
+    const DocumentConverter::Result again = run(converter, document, QStringLiteral("lost"), nullptr, 110000);
+    EXPECT_EQ(again.outcome, Outcome::Converted) << again.detail.toStdString();
 }
 
 // What a package's directory says it unpacks to: the sum of what it says of each file.
