@@ -859,6 +859,14 @@ void DocumentConverter::clearCache() const
         ConverterService::shared().sweep(m_folder, true);
 }
 
+void DocumentConverter::removeLeftovers() const
+{
+    if (m_folder.isEmpty())
+        return;
+    for (const QString& kind : {QStringLiteral("work"), QStringLiteral("tmp")})
+        sweepLocked(m_folder + u'/' + kind, true);
+}
+
 void DocumentConverter::start() const { ConverterService::shared().start(*this); }
 
 std::shared_ptr<DocumentConverter::Job> DocumentConverter::convert(const QString& inputPath, const QString& key,

@@ -112,6 +112,11 @@ public:
     qint64 cacheSize() const;
     // Removes what cacheSize() counts.
     void clearCache() const;
+    // Removes what converters that ended with their app left (the copies in their work folders,
+    // their temporary files), never what a live converter of any process holds. Each converter's
+    // start does so too; this is for an app that wants them gone before its first office
+    // document. Any thread; it starts no converter.
+    void removeLeftovers() const;
 
     // Starts the converter now, unless it runs, so that it is ready when a document comes.
     void start() const;

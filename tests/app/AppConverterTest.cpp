@@ -13,7 +13,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -151,6 +156,18 @@ TEST_F(AppConverterTest, TheCopyOfADocumentAKilledAppLeftGoesWhenTheNextConverte
     }
 }
 
+// A folder that a conversion or a converter of another app holds: its ".lock" locked.
+int holdFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -220,6 +237,64 @@ TEST_F(AppConverterTest, AnotherAppOnTheSameFolderLeavesAConversionUnderWayItsFi
     platform::DocumentConverter::end();
     EXPECT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
     qunsetenv("ZARVO_OFFICE_CONVERTER");
+}
+
+// The copies of documents and the temporary files that converters killed with their app left go
+// soon after the next start, though no document is opened (no converter starts), while what
+// another window's conversion and converter hold on the same folder stays.
+TEST_F(AppConverterTest, WhatKilledConvertersLeftGoesSoonAfterTheStartWithoutADocument)
+{
+    QTemporaryDir home;
+    const QString documents = home.path() + QStringLiteral("/Caches/documents");
+    for (const char* left : {"work/left", "tmp/left"}) {
+        writeFile(documents + u'/' + QLatin1String(left) + QStringLiteral("/document.pptx"), QByteArray(3000, 'x'));
+        writeFile(documents + u'/' + QLatin1String(left) + QStringLiteral("/.lock"), {});
+    }
+    // Another window's: a document under way, and its converter.
+    const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify, 0);
+    std::vector<int> held;
+    for (const char* busy : {"work/held", "tmp/held"}) {
+        const QString path = documents + u'/' + QLatin1String(busy);
+        writeFile(path + QStringLiteral("/document.pptx"), QByteArray(3000, 'x'));
+        held.push_back(holdFolder(path));
+        ASSERT_GE(held.back(), 0);
+        // Only the app opens it from here on: a sweep that looks at it and leaves it closes it unwritten.
+        ASSERT_GE(::inotify_add_watch(inotify, QFile::encodeName(path + QStringLiteral("/.lock")).constData(), IN_CLOSE_NOWRITE),
+                  0);
+    }
+    int lookedAt = 0;
+    const auto sweptPast = [&] {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(inotify, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                if (reinterpret_cast<inotify_event*>(at)->mask & IN_CLOSE_NOWRITE)
+                    ++lookedAt;
+        return lookedAt >= 2;
+    };
+
+    QProcess app;
+    QProcessEnvironment environment = appEnvironment(home.path(), {});
+    environment.remove(QStringLiteral("ZARVO_OPEN_DOCUMENT"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(ZARVO_APP), {});
+    ASSERT_TRUE(app.waitForStarted());
+    EXPECT_TRUE(zvtest::waitUntil(
+        [&] {
+            return !QFileInfo::exists(documents + QStringLiteral("/work/left"))
+                && !QFileInfo::exists(documents + QStringLiteral("/tmp/left")) && sweptPast();
+        },
+        60000));
+    EXPECT_EQ(converterOf(app.processId(), "zarvo-office"), 0) << "no converter was started for it";
+    for (const char* busy : {"work/held", "tmp/held"})
+        EXPECT_TRUE(QFileInfo::exists(documents + u'/' + QLatin1String(busy) + QStringLiteral("/document.pptx"))) << busy;
+
+    app.kill();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    for (int lock : held)
+        ::close(lock);
+    ::close(inotify);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -549,9 +550,10 @@ TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
 }
 
 // A converter killed with its app leaves its temporary files, and the copy of the document it
-// was converting in its work folder. They go when the next converter starts; never what a
-// conversion or a converter of another app on the same folder holds. A converter's own temporary
-// files are in a folder of its own, held while it runs and gone when it ends.
+// was converting in its work folder. They go when the next converter starts, and when the app
+// asks (which starts no converter); never what a conversion or a converter of another app on the
+// same folder holds. A converter's own temporary files are in a folder of its own, held while it
+// runs and gone when it ends.
 TEST_F(Converter, WhatEndedConvertersLeftGoesButNeverWhatALiveOneHolds)
 {
     program(kMakesPdf);
@@ -569,32 +571,42 @@ TEST_F(Converter, WhatEndedConvertersLeftGoesButNeverWhatALiveOneHolds)
         {"the temporary files of a converter killed with its app", QStringLiteral("tmp/d"), false, true},
         {"the temporary files of another app's converter", QStringLiteral("tmp/e"), true, true},
     };
-    std::vector<int> held;
-    for (const Left& l : left) {
-        writeFile(folder + u'/' + l.path + QStringLiteral("/document.pptx"), 3000);
-        if (l.held)
-            held.push_back(holdFolder(folder + u'/' + l.path));
-        else if (l.lockFile)
-            writeFile(folder + u'/' + l.path + QStringLiteral("/.lock"), 0);
-    }
-    writeFile(folder + QStringLiteral("/tmp/lu1.tmp"), 100); // loose, as older converters left them
-    const DocumentConverter converter(folder);
-    converter.start();
-    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
-    for (const Left& l : left) {
-        SCOPED_TRACE(l.what);
-        EXPECT_EQ(QFileInfo::exists(folder + u'/' + l.path), l.held);
-    }
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tmp/lu1.tmp")));
-    const QString own = temporaryFolderOf(DocumentConverter::runningProcessId(), folder);
-    ASSERT_FALSE(own.isEmpty());
-    EXPECT_TRUE(isHeld(own)) << "held while it runs";
-    DocumentConverter::end();
-    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
-    EXPECT_FALSE(QFileInfo::exists(own)) << "gone with it";
-    for (int lock : held) {
-        ASSERT_GE(lock, 0);
-        ::close(lock);
+    for (const char* how : {"a converter's start", "the app asks"}) {
+        SCOPED_TRACE(how);
+        std::vector<int> held;
+        for (const Left& l : left) {
+            writeFile(folder + u'/' + l.path + QStringLiteral("/document.pptx"), 3000);
+            if (l.held)
+                held.push_back(holdFolder(folder + u'/' + l.path));
+            else if (l.lockFile)
+                writeFile(folder + u'/' + l.path + QStringLiteral("/.lock"), 0);
+        }
+        writeFile(folder + QStringLiteral("/tmp/lu1.tmp"), 100); // loose, as older converters left them
+        const DocumentConverter converter(folder);
+        if (how == std::string_view("a converter's start")) {
+            converter.start();
+            ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
+        } else {
+            converter.removeLeftovers();
+            EXPECT_EQ(DocumentConverter::runningProcessId(), 0);
+        }
+        for (const Left& l : left) {
+            SCOPED_TRACE(l.what);
+            EXPECT_EQ(QFileInfo::exists(folder + u'/' + l.path), l.held);
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tmp/lu1.tmp")));
+        if (DocumentConverter::runningProcessId() > 0) {
+            const QString own = temporaryFolderOf(DocumentConverter::runningProcessId(), folder);
+            ASSERT_FALSE(own.isEmpty());
+            EXPECT_TRUE(isHeld(own)) << "held while it runs";
+            DocumentConverter::end();
+            ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+            EXPECT_FALSE(QFileInfo::exists(own)) << "gone with it";
+        }
+        for (int lock : held) {
+            ASSERT_GE(lock, 0);
+            ::close(lock);
+        }
     }
 }
 
