@@ -1,6 +1,7 @@
 // The program entry: the application object takes over once the Qt application exists.
 #include "AppDelegate.h"
 #include "Application.h"
+#include "Dispatch.h"
 #include "FirstFrameProbe.h"
 #include "Image.h"
 #include "NavigationController.h"
@@ -10,6 +11,7 @@
 #include "Window.h"
 #include "ZVCloudTeachScreens.h"
 #include "ZVCloudWorkScreens.h"
+#include "ZVCloudWorkWebViewController.h"
 #include "ZVHomeworkScreens.h"
 #include "ZVImageAssets.h"
 #include "ZVLearnScreens.h"
@@ -87,6 +89,15 @@ void openDocument(const AppDelegate& delegate)
     });
     wait->start(50);
 }
+// What converters killed with an earlier run left (copies of documents, many megabytes of
+// temporary files) goes soon after the start rather than when the next office document is opened,
+// which may be never: beside the app, once its first screen has had its time, and never what
+// another window's converter on the same data folder holds.
+void removeConverterLeftovers()
+{
+    const auto remove = [] { ZVCloudWorkWebViewController::converter().removeLeftovers(); };
+    platform::dispatch::after(2, [remove] { platform::dispatch::global(remove); });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,5 +124,6 @@ int main(int argc, char** argv)
     AppDelegate delegate;
     probeFirstFrame(delegate);
     openDocument(delegate);
+    removeConverterLeftovers();
     return platform::Application::main(&delegate);
 }

@@ -360,14 +360,22 @@ void ZVCloudWorkWebViewController::documentStored(const QByteArray& bytes, Kind 
         else
             showPdf(m_localCopy, [this] { showNotShown(State::Corrupt); });
         return;
-    case Kind::Office:
-        if (!looksLikeZip(bytes) && !looksLikeOldOffice(bytes))
+    case Kind::Office: {
+        // Rich text is taken only under the names that hold it (and read as what it is), and an
+        // .rtf only when it is rich text; anything else under an office name is a package or an
+        // old Office file.
+        const bool richText = platform::DocumentConverter::isRichText(bytes);
+        const bool taken = richText
+            ? platform::DocumentConverter::holdsRichText(extension())
+            : (extension().compare(u"rtf", Qt::CaseInsensitive) != 0 && (looksLikeZip(bytes) || looksLikeOldOffice(bytes)));
+        if (!taken)
             showNotShown(State::Unsupported);
         else if (looksLikeZip(bytes) && !zipHasDirectory(bytes))
             showNotShown(State::Corrupt);
         else
             convertDocument(m_urlStr.trimmed() + u'\n' + QString::fromLatin1(hash));
         return;
+    }
     case Kind::Page:
     case Kind::Other:
         showNotShown(State::Unsupported);
@@ -396,10 +404,12 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         if (result.outcome != Outcome::Converted) {
             qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
-            // A converter that crashed, was killed or ran out of time says nothing of the document
-            // (a busy machine, a fault of the suite): another open starts a new converter and may
-            // well show it. What was refused or could not be made stays so.
-            const bool thisTime = result.outcome == Outcome::Ended || result.outcome == Outcome::TimedOut;
+            // A converter that crashed, was killed or ran out of time, or a file around the
+            // document that could not be read or written, says nothing of the document (a busy
+            // machine, a fault of the suite, a full disk): another open may well show it. What
+            // was refused or could not be made stays so.
+            const bool thisTime
+                = result.outcome == Outcome::Ended || result.outcome == Outcome::TimedOut || result.outcome == Outcome::FileError;
             self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt
                                    : thisTime                        ? State::Interrupted
                                                                      : State::Unsupported);

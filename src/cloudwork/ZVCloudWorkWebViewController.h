@@ -63,7 +63,8 @@ public:
     static Kind kindOf(const QString& extension);
 
     // Where a document shown as pages is. Interrupted: its converter ended in the middle of it or
-    // ran out of its time, which says nothing of the document, so the page asks for another try.
+    // ran out of its time, or a file around it could not be read or written, which says nothing of
+    // the document, so the page asks for another try.
     enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted };
     State state() const { return m_state; }
     static const QString kLoadingText;

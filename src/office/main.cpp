@@ -5,18 +5,24 @@
 //
 // It says "ready" once the suite is loaded. Each request is a line "convert<TAB>input<TAB>output"
 // (paths of the app's own work folder), answered by one line: "done", "unreadable<TAB>why" (no
-// filter could read the input) or "failed<TAB>why". It ends when the app closes the pipe or ends,
-// whatever it is doing then, and always with _exit: tearing the suite down can itself crash, and
-// there is nothing to save.
+// filter could read the input), "ioerror<TAB>why" (a file around the document could not be read
+// or written: the input, the output's folder, the temporary folder) or "failed<TAB>why". It ends
+// when the app closes the pipe or ends, whatever it is doing then, and always with _exit: tearing
+// the suite down can itself crash, and there is nothing to save.
 #include <LibreOfficeKit/LibreOfficeKitInit.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -48,6 +54,56 @@ std::string oneLine(const char* text)
         if (c == '\n' || c == '\r' || c == '\t')
             c = ' ';
     return out;
+}
+
+std::string failure(const std::string& what, const std::string& path) { return what + " " + path + ": " + std::strerror(errno); }
+
+// Why a file could not be made and written in the folder, or nothing when it can, with room left
+// for `room` bytes more.
+std::string unwritable(const std::string& folder, off_t room)
+{
+    std::string probe = folder + "/.probe-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failure("cannot make a file in", folder);
+    std::string why;
+    static const char block[65536] = {};
+    if (::write(fd, block, sizeof block) != ssize_t(sizeof block))
+        why = failure("cannot write in", folder);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    struct statvfs disk = {};
+    if (why.empty() && ::statvfs(folder.c_str(), &disk) == 0 && off_t(disk.f_bavail) * off_t(disk.f_frsize) < room)
+        why = "no room left in " + folder;
+    return why;
+}
+
+// The suite's errors do not tell a document that it cannot read or write from a file around it
+// that could not be read or written (a full disk, a folder taken away), and the app asks for
+// another try only for the second: when the suite fails, the files are tried here. Why one failed,
+// or nothing when they all work.
+std::string fileTrouble(const std::string& input, const std::string& output)
+{
+    struct stat about = {};
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failure("cannot open", input);
+    char first = 0;
+    std::string why;
+    if (::fstat(fd, &about) != 0 || (about.st_size > 0 && ::read(fd, &first, 1) != 1))
+        why = failure("cannot read", input);
+    else if (!S_ISREG(about.st_mode))
+        why = input + " is not a file";
+    ::close(fd);
+    // A PDF may well be larger than its document, and the suite's temporary copies are as large.
+    const off_t room = about.st_size + (off_t(1) << 20);
+    const size_t slash = output.rfind('/');
+    if (why.empty())
+        why = unwritable(slash == std::string::npos ? std::string(".") : output.substr(0, std::max<size_t>(slash, 1)), room);
+    const char* temporary = std::getenv("TMPDIR");
+    if (why.empty() && temporary && *temporary)
+        why = unwritable(temporary, room);
+    return why;
 }
 
 // The app ending, by any road, ends the converter even in the middle of a document: the pipe's
@@ -109,7 +165,8 @@ int main(int argc, char** argv)
             = office->pClass->documentLoadWithOptions(office, input.c_str(), "Batch=true,MacroSecurityLevel=3");
         if (!document) {
             char* why = office->pClass->getError(office);
-            say("unreadable\t" + oneLine(why));
+            const std::string trouble = fileTrouble(input, output);
+            say(trouble.empty() ? "unreadable\t" + oneLine(why) : "ioerror\t" + oneLine(trouble.c_str()));
             if (why)
                 office->pClass->freeError(why);
             continue;
@@ -118,7 +175,8 @@ int main(int argc, char** argv)
         std::string answer = "done";
         if (!saved) {
             char* why = office->pClass->getError(office);
-            answer = "failed\t" + oneLine(why);
+            const std::string trouble = fileTrouble(input, output);
+            answer = trouble.empty() ? "failed\t" + oneLine(why) : "ioerror\t" + oneLine(trouble.c_str());
             if (why)
                 office->pClass->freeError(why);
         }

@@ -66,33 +66,46 @@ const char* const kNoPrinters[] = {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_D
 QString g_installed;
 std::mutex g_installedMutex;
 
-// Work folders: each holds a lock (flock) on its ".lock" file for as long as its document is
-// converted, so that one whose lock is free was left by a converter that ended with its app (a
-// kill, a crash), whichever app of this folder that was. The lock dies with the process that holds
-// it; the mutex keeps this process's sweep from taking a folder between its making and its lock.
+// Work folders, and converters' temporary folders: each holds a lock (flock) on its ".lock" file
+// for as long as its document is converted or its converter runs, so that one whose lock is free
+// was left by a converter that ended with its app (a kill, a crash), whichever app of this folder
+// that was. The lock dies with the process that holds it; the mutex keeps this process's sweep
+// from taking a folder between its making and its lock, and another process's sweep that does so
+// is seen by the lock file having gone from the folder.
 std::mutex g_workMutex;
 
-class WorkFolder {
+class LockedFolder {
 public:
-    explicit WorkFolder(const QString& root) : m_path(root + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    explicit LockedFolder(const QString& root)
     {
         std::lock_guard guard(g_workMutex);
-        if (QDir().mkpath(m_path))
-            m_lock = ::open(QFile::encodeName(m_path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_lock);
-            m_lock = -1;
+        for (int attempt = 0; attempt < 3 && m_lock < 0; ++attempt) {
+            m_path = root + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            if (!QDir().mkpath(m_path))
+                continue;
+            const QByteArray lockPath = QFile::encodeName(m_path + QStringLiteral("/.lock"));
+            const int lock = ::open(lockPath.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+            if (lock < 0)
+                continue;
+            struct stat held = {};
+            struct stat named = {};
+            if (::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &held) == 0 && ::stat(lockPath.constData(), &named) == 0
+                && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                m_lock = lock;
+            else
+                ::close(lock);
         }
     }
     // Removed while still locked, so that no sweep counts it on its way out.
-    ~WorkFolder()
+    ~LockedFolder()
     {
+        if (m_lock < 0)
+            return;
         QDir(m_path).removeRecursively();
-        if (m_lock >= 0)
-            ::close(m_lock);
+        ::close(m_lock);
     }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
     bool isMade() const { return m_lock >= 0; }
     const QString& path() const { return m_path; }
 
@@ -115,9 +128,9 @@ qint64 treeSize(const QFileInfo& entry)
     return total;
 }
 
-// Counts, or removes, the work folders under `root` that no conversion holds, and anything else
-// there.
-qint64 sweepWork(const QString& root, bool remove)
+// Counts, or removes, the folders under `root` whose lock no one holds (LockedFolder), and
+// anything else there.
+qint64 sweepLocked(const QString& root, bool remove)
 {
     std::lock_guard guard(g_workMutex);
     qint64 total = 0;
@@ -203,13 +216,10 @@ public:
             const QString name = entry.fileName();
             if (name == u"profile")
                 continue;
-            if (name == u"work") {
-                total += sweepWork(entry.filePath(), remove);
-            } else if (name == u"tmp") {
-                // The running converter's; a start clears it before the converter runs.
-                std::lock_guard box(m_boxMutex);
-                if (m_pid == 0)
-                    total += sweepFiles(entry, remove);
+            if (name == u"work" || name == u"tmp") {
+                // A folder each of documents under way and of converters that run, in this
+                // process or another.
+                total += sweepLocked(entry.filePath(), remove);
             } else {
                 total += sweepFiles(entry, remove);
             }
@@ -406,29 +416,36 @@ private:
         });
     }
 
-    bool ensureStarted(const DocumentConverter& converter, QString* error = nullptr)
+    // Starts a converter for this folder unless one runs; `failed` says why none could start.
+    bool ensureStarted(const DocumentConverter& converter, DocumentConverter::Result* failed = nullptr)
     {
+        using Outcome = DocumentConverter::Outcome;
         const QString program = DocumentConverter::program();
         if (m_process.isStarted() && m_folder == converter.folder() && m_program == program)
             return true;
         stop();
         if (program.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("no converter");
+            if (failed)
+                *failed = {Outcome::Failed, {}, QStringLiteral("no converter")};
             return false;
         }
         converter.prepareProfile();
         const QString folder = converter.folder();
-        // A clear of the caches leaves the temporary files alone from here until the converter
-        // ends.
-        std::lock_guard box(m_boxMutex);
-        // Its temporary files stay in its box, and what an earlier one left goes, as do the
-        // copies of documents that converters killed with their app left in their work folders.
-        const QString temporary = folder + QStringLiteral("/tmp");
-        QDir(temporary).removeRecursively();
-        QDir().mkpath(temporary);
+        // Its temporary files stay in a folder of its own, locked while it runs: neither a clear
+        // of the caches nor another converter's start on this folder (another window of the app)
+        // takes them from under it. What converters that ended with their app left goes, their
+        // temporary files and the copies of documents in their work folders.
+        m_temporary = std::make_unique<LockedFolder>(folder + QStringLiteral("/tmp"));
+        if (!m_temporary->isMade()) {
+            m_temporary.reset();
+            if (failed)
+                *failed = {Outcome::FileError, {}, QStringLiteral("cannot make a folder for the temporary files")};
+            return false;
+        }
+        const QString temporary = m_temporary->path();
+        sweepLocked(folder + QStringLiteral("/tmp"), true);
         QDir().mkpath(folder + QStringLiteral("/work"));
-        sweepWork(folder + QStringLiteral("/work"), true);
+        sweepLocked(folder + QStringLiteral("/work"), true);
         // No programs on its path: the suite's signature back-end (gpgme) would otherwise start
         // gpgconf, gpg and gpgsm for every document it loads, only to see whether it could check a
         // signature, and the suite has no switch for that. It finds none and goes without.
@@ -452,8 +469,9 @@ private:
         options.dataBytes = converter.limits().memoryBytes;
         QString why;
         if (!m_process.start(options, &why)) {
-            if (error)
-                *error = why;
+            m_temporary.reset();
+            if (failed)
+                *failed = {Outcome::Failed, {}, why};
             return false;
         }
         m_folder = folder;
@@ -467,6 +485,8 @@ private:
     void stop()
     {
         m_process.kill();
+        // Its temporary files go with it, once nothing of it can write them.
+        m_temporary.reset();
         m_folder.clear();
         m_ready = false;
         setProcessId(0);
@@ -491,7 +511,8 @@ private:
         const DocumentConverter& converter = task.converter;
         DocumentConverter::Job& job = *task.job;
         DocumentConverter::Result refused;
-        if (converter.refuses(task.input, &refused))
+        QString readAs;
+        if (converter.refuses(task.input, &refused, &readAs))
             return refused;
         if (job.isCancelled())
             return {Outcome::Cancelled, {}, {}};
@@ -500,17 +521,17 @@ private:
             return {Outcome::Converted, made, {}};
 
         // The document under a name of ours: nothing of the sender's name reaches the converter.
-        const WorkFolder work(converter.folder() + QStringLiteral("/work"));
+        const LockedFolder work(converter.folder() + QStringLiteral("/work"));
         if (!work.isMade())
-            return {Outcome::Failed, {}, QStringLiteral("cannot make a work folder")};
-        const QString document = work.path() + QStringLiteral("/document.") + QFileInfo(task.input).suffix().toLower();
+            return {Outcome::FileError, {}, QStringLiteral("cannot make a work folder")};
+        const QString document = work.path() + QStringLiteral("/document.") + readAs;
         const QString made = work.path() + QStringLiteral("/document.pdf");
         if (!QFile::copy(task.input, document))
-            return {Outcome::Failed, {}, QStringLiteral("cannot copy the document")};
+            return {Outcome::FileError, {}, QStringLiteral("cannot copy the document")};
 
-        QString error;
-        if (!ensureStarted(converter, &error))
-            return {Outcome::Failed, {}, error};
+        DocumentConverter::Result failed;
+        if (!ensureStarted(converter, &failed))
+            return failed;
         if (!m_process.send("convert\t" + QFile::encodeName(document) + '\t' + QFile::encodeName(made))) {
             stop();
             return {Outcome::Ended, {}, QStringLiteral("the converter had ended (%1)").arg(m_process.howItEnded())};
@@ -573,13 +594,23 @@ private:
         const QString why = QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
         if (line.startsWith("unreadable"))
             return {Outcome::Unreadable, {}, why};
-        if (line != "done" || QFileInfo(made).size() <= 0)
-            return {Outcome::Failed, {}, line == "done" ? QStringLiteral("no PDF made") : why};
+        if (line.startsWith("ioerror")) {
+            // Its temporary files may be what failed: the next document finds a new converter
+            // with a new folder for them.
+            replace(converter);
+            return {Outcome::FileError, {}, why};
+        }
+        if (line != "done")
+            return {Outcome::Failed, {}, why};
+        // Said to be made, yet not there whole: lost on its way to the disk, not the document's
+        // doing.
+        if (QFileInfo(made).size() <= 0)
+            return {Outcome::FileError, {}, QStringLiteral("no PDF made")};
         const QString kept = converter.cacheFile(key);
         QDir().mkpath(QFileInfo(kept).absolutePath());
         QFile::remove(kept);
         if (!QFile::rename(made, kept))
-            return {Outcome::Failed, {}, QStringLiteral("cannot keep the PDF")};
+            return {Outcome::FileError, {}, QStringLiteral("cannot keep the PDF")};
         DocumentConverter::trimFolder(QFileInfo(kept).absolutePath(), converter.limits().cacheBytes,
                                       converter.limits().cacheFiles);
         return {Outcome::Converted, kept, {}};
@@ -591,11 +622,10 @@ private:
     bool m_quitting = false; // guarded
     // The documents of conversions asked for and not finished, by canonical path, with their count.
     QHash<QString, int> m_waiting; // guarded
-    // Held from clearing the temporary files at a start until the converter runs.
-    std::mutex m_boxMutex;
     std::atomic<qint64> m_pid{0};
     // The worker's own.
     BoxedProcess m_process;
+    std::unique_ptr<LockedFolder> m_temporary;
     QString m_folder;
     QString m_program;
     std::atomic<bool> m_ready{false};
@@ -767,7 +797,15 @@ qint64 DocumentConverter::unpackedSize(const QString& path)
     return qint64(std::min<quint64>(total, quint64(std::numeric_limits<qint64>::max())));
 }
 
-bool DocumentConverter::refuses(const QString& inputPath, Result* result) const
+bool DocumentConverter::isRichText(const QByteArray& head) { return head.startsWith("{\\rtf"); }
+
+bool DocumentConverter::holdsRichText(const QString& extension)
+{
+    const QString e = extension.toLower();
+    return e == u"rtf" || e == u"doc";
+}
+
+bool DocumentConverter::refuses(const QString& inputPath, Result* result, QString* readAs) const
 {
     if (program().isEmpty()) {
         *result = {Outcome::Missing, {}, QStringLiteral("no converter")};
@@ -782,6 +820,24 @@ bool DocumentConverter::refuses(const QString& inputPath, Result* result) const
         *result = {Outcome::Failed, {}, QStringLiteral("not a document the converter takes")};
         return true;
     }
+    QFile file(inputPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *result = {Outcome::FileError, {}, QStringLiteral("cannot read the document: %1").arg(file.errorString())};
+        return true;
+    }
+    // The suite reads whatever it finds under any name: rich text is taken where it is expected,
+    // and then read as what it is.
+    const bool richText = isRichText(file.read(5));
+    const QString extension = input.suffix().toLower();
+    if (extension == u"rtf" && !richText) {
+        *result = {Outcome::Failed, {}, QStringLiteral("not rich text")};
+        return true;
+    }
+    if (richText && !holdsRichText(extension)) {
+        *result = {Outcome::Failed, {}, QStringLiteral("rich text under the name of another kind")};
+        return true;
+    }
+    *readAs = richText ? QStringLiteral("rtf") : extension;
     // A package that its own directory says unpacks to more than any document of its size
     // would: a few hundred kilobytes can unpack to gigabytes.
     if (const qint64 unpacked = unpackedSize(inputPath); unpacked > m_limits.unpackedBytes) {
@@ -801,6 +857,14 @@ void DocumentConverter::clearCache() const
 {
     if (!m_folder.isEmpty())
         ConverterService::shared().sweep(m_folder, true);
+}
+
+void DocumentConverter::removeLeftovers() const
+{
+    if (m_folder.isEmpty())
+        return;
+    for (const QString& kind : {QStringLiteral("work"), QStringLiteral("tmp")})
+        sweepLocked(m_folder + u'/' + kind, true);
 }
 
 void DocumentConverter::start() const { ConverterService::shared().start(*this); }

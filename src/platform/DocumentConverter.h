@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -27,9 +28,12 @@ class DocumentConverter {
 public:
     // Unreadable: the converter could not read the document at all (damaged, or not what its name
     // says); Ended: the converter ended (crashed, was killed) in the middle of it, so that nothing
-    // is known of the document and the next try starts a new converter; Failed: anything else that
-    // left no PDF.
-    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled };
+    // is known of the document and the next try starts a new converter; FileError: a read or a
+    // write of the files around it failed (its copy, the converter's temporary files, the PDF
+    // made or kept: a full disk, a folder taken away), which says nothing of the document either,
+    // and the next try starts a new converter if the converter's own files failed; Failed:
+    // anything else that left no PDF.
+    enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled, FileError };
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString pdfPath; // set when Converted
@@ -86,19 +90,33 @@ public:
     static bool isAvailable() { return !program().isEmpty(); }
     // Whether a file of this extension (without the dot, any case) is one the converter takes.
     static bool converts(const QString& extension);
+    // Whether content that begins with these bytes is rich text: it opens with "{\rtf".
+    static bool isRichText(const QByteArray& head);
+    // Whether a file of this extension may hold rich text: an .rtf holds nothing else, and word
+    // processors have long written rich text under .doc. Rich text under any other name is not
+    // taken, nor an .rtf that is not rich text (the suite would read plain text or a package under
+    // that name as whatever it finds).
+    static bool holdsRichText(const QString& extension);
 
     // The cached PDF of the key, or an empty text. A hit counts as a use (the oldest go first).
     QString cachedPdf(const QString& key) const;
 
     // What the folder holds of documents, in bytes: the copies made, the copies of documents that
-    // work folders left behind (by a converter that ended with its app), the converter's temporary
-    // files while none runs, and whatever the caller keeps there (its downloads). Not counted, and
-    // never removed by clearCache: the converter's profile (no one's document, and the running
-    // converter's), the work folder of a document being converted, and documents waiting for
-    // their turn, so that a clear never breaks a conversion under way.
+    // work folders left behind and the temporary files of converters that ended with their app (a
+    // kill, a crash), and whatever the caller keeps there (its downloads). Not counted, and never
+    // removed by clearCache: the converter's profile (no one's document, and the running
+    // converter's), the work folder of a document being converted and the temporary files of a
+    // converter that runs, whichever process of this folder converts or runs it (two windows of
+    // an app on one data folder), and documents waiting for their turn, so that a clear never
+    // breaks a conversion under way.
     qint64 cacheSize() const;
     // Removes what cacheSize() counts.
     void clearCache() const;
+    // Removes what converters that ended with their app left (the copies in their work folders,
+    // their temporary files), never what a live converter of any process holds. Each converter's
+    // start does so too; this is for an app that wants them gone before its first office
+    // document. Any thread; it starts no converter.
+    void removeLeftovers() const;
 
     // Starts the converter now, unless it runs, so that it is ready when a document comes.
     void start() const;
@@ -124,8 +142,10 @@ public:
 
 private:
     friend class ConverterService;
-    // What may be refused before the converter is asked: a result, or nothing to say yet.
-    bool refuses(const QString& inputPath, Result* result) const;
+    // What may be refused before the converter is asked: a result, or nothing to say yet, and
+    // then the extension the converter is to read the document under (its kind by its content
+    // where the two may differ).
+    bool refuses(const QString& inputPath, Result* result, QString* readAs) const;
     QString cacheFile(const QString& key) const;
     // The profile's settings, written before each start of the converter.
     void prepareProfile() const;

@@ -1,16 +1,24 @@
 // The office converter ends with the app however the app ends: the real program (build/src/app)
 // opens a presentation, which starts the converter, and is then ended as scripts/run ends it
 // (TERM) or killed outright, while the converter loads the office suite or is stuck in a document;
-// nothing of the converter may be left running.
+// nothing of the converter may be left running. What the converters of apps that ended left goes,
+// and what the converter of another app on the same data folder uses stays.
+#include "DocumentConverter.h"
 #include "TestDocuments.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -146,6 +154,147 @@ TEST_F(AppConverterTest, TheCopyOfADocumentAKilledAppLeftGoesWhenTheNextConverte
         if (!ended(converter))
             ::kill(converter, SIGKILL);
     }
+}
+
+// A folder that a conversion or a converter of another app holds: its ".lock" locked.
+int holdFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The files below `folder` whose path ends with `end`.
+QStringList filesEndingWith(const QString& folder, const QString& end)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (const QString path = it.next(); path.endsWith(end))
+            found << path;
+    return found;
+}
+
+// Two windows of the app on one data folder: while one converts a document, the other's converter
+// starting on the folder and its 清除缓存 leave that conversion's files alone (its copy of the
+// document, its converter's temporary files), and the document is converted.
+TEST_F(AppConverterTest, AnotherAppOnTheSameFolderLeavesAConversionUnderWayItsFiles)
+{
+    QTemporaryDir folder;
+    const QString gate = folder.filePath(QStringLiteral("go"));
+    const QString verdict = folder.filePath(QStringLiteral("verdict"));
+    const QString pdf = folder.filePath(QStringLiteral("made.pdf"));
+    writeFile(pdf, zvtest::pdfDocument({QStringLiteral("第一课")}));
+    // The app's converter keeps a temporary file while it converts, as the suite does, waits to be
+    // let go on, and notes whether its files were still there.
+    const QString script = QStringLiteral("printf 12345 > \"$TMPDIR/lu1.tmp\"\n"
+                                          "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                                          "if [ -e \"$TMPDIR/lu1.tmp\" ] && [ -e \"$input\" ]; then\n"
+                                          "  echo kept > '%2'; cp '%3' \"$output\"; echo done\n"
+                                          "else echo taken > '%2'; echo 'failed\tits files were taken'; fi\n");
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), script.arg(gate, verdict, pdf).toUtf8()));
+    QTemporaryDir home;
+    const QString documents = home.path() + QStringLiteral("/Caches/documents");
+    QProcess app;
+    startApp(app, home.path(), qEnvironmentVariable("ZARVO_OFFICE_CONVERTER"));
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(zvtest::waitUntil(
+        [&] { return filesEndingWith(documents + QStringLiteral("/tmp"), QStringLiteral("/lu1.tmp")).size() == 1; }, 60000));
+    const QString temporary = filesEndingWith(documents + QStringLiteral("/tmp"), QStringLiteral("/lu1.tmp")).value(0);
+    const QStringList copy = filesEndingWith(documents + QStringLiteral("/work"), QStringLiteral("/document.pptx"));
+    ASSERT_EQ(copy.size(), 1);
+
+    // The other window, on the same folder: its converter starts, and its caches are cleared.
+    const platform::DocumentConverter other(documents);
+    other.start();
+    ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() > 0; }));
+    other.clearCache();
+    EXPECT_TRUE(QFileInfo::exists(temporary)) << "the running converter's temporary file";
+    EXPECT_TRUE(QFileInfo::exists(copy[0])) << "the copy of the document under way";
+
+    QFile(gate).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(zvtest::waitUntil(
+        [&] { return !filesEndingWith(documents + QStringLiteral("/pdf"), QStringLiteral(".pdf")).isEmpty(); }, 30000))
+        << "the app kept the PDF made";
+    QFile said(verdict);
+    EXPECT_TRUE(said.open(QIODevice::ReadOnly));
+    EXPECT_EQ(said.readAll().trimmed(), "kept");
+
+    app.kill();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    platform::DocumentConverter::end();
+    EXPECT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
+    qunsetenv("ZARVO_OFFICE_CONVERTER");
+}
+
+// The copies of documents and the temporary files that converters killed with their app left go
+// soon after the next start, though no document is opened (no converter starts), while what
+// another window's conversion and converter hold on the same folder stays.
+TEST_F(AppConverterTest, WhatKilledConvertersLeftGoesSoonAfterTheStartWithoutADocument)
+{
+    QTemporaryDir home;
+    const QString documents = home.path() + QStringLiteral("/Caches/documents");
+    for (const char* left : {"work/left", "tmp/left"}) {
+        writeFile(documents + u'/' + QLatin1String(left) + QStringLiteral("/document.pptx"), QByteArray(3000, 'x'));
+        writeFile(documents + u'/' + QLatin1String(left) + QStringLiteral("/.lock"), {});
+    }
+    // Another window's: a document under way, and its converter.
+    const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify, 0);
+    std::vector<int> held;
+    for (const char* busy : {"work/held", "tmp/held"}) {
+        const QString path = documents + u'/' + QLatin1String(busy);
+        writeFile(path + QStringLiteral("/document.pptx"), QByteArray(3000, 'x'));
+        held.push_back(holdFolder(path));
+        ASSERT_GE(held.back(), 0);
+        // Only the app opens it from here on: a sweep that looks at it and leaves it closes it unwritten.
+        ASSERT_GE(::inotify_add_watch(inotify, QFile::encodeName(path + QStringLiteral("/.lock")).constData(), IN_CLOSE_NOWRITE),
+                  0);
+    }
+    int lookedAt = 0;
+    const auto sweptPast = [&] {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(inotify, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                if (reinterpret_cast<inotify_event*>(at)->mask & IN_CLOSE_NOWRITE)
+                    ++lookedAt;
+        return lookedAt >= 2;
+    };
+
+    QProcess app;
+    QProcessEnvironment environment = appEnvironment(home.path(), {});
+    environment.remove(QStringLiteral("ZARVO_OPEN_DOCUMENT"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(ZARVO_APP), {});
+    ASSERT_TRUE(app.waitForStarted());
+    EXPECT_TRUE(zvtest::waitUntil(
+        [&] {
+            return !QFileInfo::exists(documents + QStringLiteral("/work/left"))
+                && !QFileInfo::exists(documents + QStringLiteral("/tmp/left")) && sweptPast();
+        },
+        60000));
+    EXPECT_EQ(converterOf(app.processId(), "zarvo-office"), 0) << "no converter was started for it";
+    for (const char* busy : {"work/held", "tmp/held"})
+        EXPECT_TRUE(QFileInfo::exists(documents + u'/' + QLatin1String(busy) + QStringLiteral("/document.pptx"))) << busy;
+
+    app.kill();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    for (int lock : held)
+        ::close(lock);
+    ::close(inotify);
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "ZVConfig.h"
 #include "ZVScreenRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ZVCloudWorkDocumentTest {
@@ -221,6 +223,136 @@ TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
     EXPECT_EQ(vc->state(), State::Corrupt);
     EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kCorruptText));
     EXPECT_TRUE(vc->openElsewhereButton());
+}
+
+// A rich-text document of the paragraphs, as a word processor writes it: the text as Unicode
+// escapes, in large letters.
+QByteArray richText(const QStringList& paragraphs)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 Noto Sans CJK SC;}}\\f0\\fs96\n";
+    for (const QString& paragraph : paragraphs) {
+        for (const QChar c : paragraph)
+            rtf += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
+        rtf += "\\par\n";
+    }
+    return rtf + '}';
+}
+
+// Rich text is shown, as an .rtf and under the .doc that word processors have long written it
+// under; what is not rich text is not taken for it, nor is rich text under another kind's name.
+TEST_F(CloudWorkDocument, RichTextIsShownUnderTheNamesThatHoldItAndNothingElseIsTakenForIt)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray bytes;
+        State state;
+    };
+    const Case cases[] = {
+        {"rich text", QStringLiteral("我的作文.rtf"), richText({QStringLiteral("我的作文"), QStringLiteral("秋天来了")}),
+         State::Shown},
+        {"rich text named .doc", QStringLiteral("旧作文.doc"), richText({QStringLiteral("旧作文")}), State::Shown},
+        {"plain text named .rtf", QStringLiteral("日记.rtf"), QStringLiteral("我的日记").toUtf8(), State::Unsupported},
+        {"a presentation named .rtf", QStringLiteral("课件.rtf"), zvtest::presentation({QStringLiteral("课件")}),
+         State::Unsupported},
+        {"rich text named .pptx", QStringLiteral("课件.pptx"), richText({QStringLiteral("课件")}), State::Unsupported},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/rich%1.").arg(index++) + c.name.section(u'.', -1);
+        serve(path, c.bytes);
+        auto* vc = open(path, c.name);
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), c.state);
+        if (c.state == State::Shown) {
+            ASSERT_TRUE(vc->pdfView());
+            EXPECT_EQ(vc->pdfView()->pageCount(), 1);
+            EXPECT_GT(inkOnPage(vc->pdfView(), 0), 0.001) << "its text is on the page, not a blank one";
+            if (index == 1)
+                h->screenshot(QStringLiteral("cloudwork_document_rtf"));
+        } else {
+            EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+            EXPECT_EQ(vc->conversion(), nullptr) << "never handed to the converter";
+            EXPECT_TRUE(vc->openElsewhereButton());
+        }
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
+// The temporary folder the running converter was given (its TMPDIR), once it runs its program.
+QString converterTemporaryFolder()
+{
+    const QString under = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/tmp/");
+    QString found;
+    zvtest::waitUntil([&] {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(platform::DocumentConverter::runningProcessId()));
+        if (environ.open(QIODevice::ReadOnly))
+            for (const QByteArray& entry : environ.readAll().split('\0'))
+                if (entry.startsWith("TMPDIR="))
+                    found = QFile::decodeName(entry.mid(7));
+        return found.startsWith(under);
+    });
+    return found.startsWith(under) ? found : QString();
+}
+
+// A read or a write of the files around a document that fails (a full disk, a folder taken away)
+// says nothing of the document: the page asks for another try, as for a converter that died, and
+// once the files work again the next open shows the document.
+TEST_F(CloudWorkDocument, AFileThatCannotBeReadOrWrittenAsksForAnotherTryWhichShowsTheDocument)
+{
+    const QString folder = ZVCloudWorkWebViewController::converter().folder();
+    // A file where a folder of the converter's should be.
+    const auto block = [&](const QString& name) {
+        QDir(folder + u'/' + name).removeRecursively();
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const auto unblock = [&](const QString& name) { QFile::remove(folder + u'/' + name); };
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"no work folder can be made", [&] { block(QStringLiteral("work")); }, [&] { unblock(QStringLiteral("work")); }},
+        {"the PDF cannot be kept", [&] { block(QStringLiteral("pdf")); }, [&] { unblock(QStringLiteral("pdf")); }},
+        {"the converter's temporary files are taken from under it",
+         [&] {
+             ZVCloudWorkWebViewController::converter().start();
+             ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::isReady(); }, kConversionWait));
+             const QString temporary = converterTemporaryFolder();
+             ASSERT_FALSE(temporary.isEmpty());
+             ASSERT_TRUE(QDir(temporary).removeRecursively());
+         },
+         [] {}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/io%1.docx").arg(index++);
+        const QString name = QStringLiteral("练习%1.docx").arg(index);
+        const QByteArray document = zvtest::textDocument({QStringLiteral("练习 %1").arg(index)});
+        c.fail();
+        serve(path, document);
+        auto* vc = open(path, name);
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        EXPECT_EQ(vc->state(), State::Interrupted);
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+        EXPECT_TRUE(vc->openElsewhereButton());
+        h->tapBack(vc->navigationController());
+        h->settle();
+
+        c.mend();
+        serve(path, document);
+        auto* again = open(path, name);
+        ASSERT_TRUE(settled(again, kConversionWait));
+        EXPECT_EQ(again->state(), State::Shown);
+        h->tapBack(again->navigationController());
+        h->settle();
+    }
 }
 
 // A PDF of those pages in the folder, for a stand-in converter to hand out as what it made.

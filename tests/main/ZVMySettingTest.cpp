@@ -25,6 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
 
 namespace mysettingtest {
 
@@ -163,8 +167,10 @@ TEST_F(ZVMySettingTest, ClearingTheCacheEmptiesFilesPicturesAndWords)
     ZVCoreData::instance().close();
 }
 
-// The documents opened (downloads, converted copies, a work folder a killed app left) are part of
-// the cache the row shows and clears; the converter's profile is not a document and stays.
+// The documents opened (downloads, converted copies, a work folder and temporary files a killed
+// app's converter left) are part of the cache the row shows and clears; the converter's profile
+// is not a document and stays, as do the files of a conversion another window of the app on the
+// same data folder has under way.
 TEST_F(ZVMySettingTest, ClearingTheCacheCountsAndRemovesTheDocumentsOpened)
 {
     const QString documents = ZVFileLocalPath::getDocumentCachePath();
@@ -175,7 +181,10 @@ TEST_F(ZVMySettingTest, ClearingTheCacheCountsAndRemovesTheDocumentsOpened)
     } files[] = {{"downloads/3f2a/4 古诗三首 教学课件.ppt", 102400, true},
                  {"pdf/3f2a.pdf", 204800, true},
                  {"work/0b6c/document.pptx", 12288, true},
-                 {"profile/user/registrymodifications.xcu", 50000, false}};
+                 {"tmp/7d1e/lu4ab2.tmp", 8192, true},
+                 {"profile/user/registrymodifications.xcu", 50000, false},
+                 {"work/91c3/document.pptx", 4096, false},
+                 {"tmp/c05f/lu9e01.tmp", 4096, false}};
     for (const auto& f : files) {
         const QString path = documents + u'/' + QString::fromUtf8(f.file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -183,14 +192,23 @@ TEST_F(ZVMySettingTest, ClearingTheCacheCountsAndRemovesTheDocumentsOpened)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(f.bytes, 'd'));
     }
+    // The other window's conversion and its converter hold their folders.
+    std::vector<int> held;
+    for (const char* busy : {"work/91c3", "tmp/c05f"}) {
+        held.push_back(::open(QFile::encodeName(documents + u'/' + QLatin1String(busy) + QStringLiteral("/.lock")).constData(),
+                              O_CREAT | O_RDWR | O_CLOEXEC, 0600));
+        ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+    }
     ZVMySettingViewController* vc = open(true);
-    EXPECT_TRUE(h.hasText(QStringLiteral("312.00 KB"))) << "the three documents' files";
+    EXPECT_TRUE(h.hasText(QStringLiteral("320.00 KB"))) << "what the documents opened left";
     h.tap(vc->tableView()->cellForRowAtIndexPath({3, 2}));
     h.advance(0.5);
     EXPECT_TRUE(h.hasText(QStringLiteral("0.00 KB")));
-    EXPECT_FALSE(h.hasText(QStringLiteral("312.00 KB")));
+    EXPECT_FALSE(h.hasText(QStringLiteral("320.00 KB")));
     for (const auto& f : files)
         EXPECT_EQ(QFileInfo::exists(documents + u'/' + QString::fromUtf8(f.file)), !f.counted) << f.file;
+    for (int lock : held)
+        ::close(lock);
 }
 
 // Signing out forgets the password and the token and takes the push alias off (a phone a family

@@ -8,13 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace documenttest {
 
@@ -40,13 +43,13 @@ protected:
         return path;
     }
     DocumentConverter::Result run(const DocumentConverter& converter, const QString& path, const QString& key,
-                                  std::shared_ptr<DocumentConverter::Job>* started = nullptr)
+                                  std::shared_ptr<DocumentConverter::Job>* started = nullptr, int timeoutMs = 30000)
     {
         std::optional<DocumentConverter::Result> result;
         auto job = converter.convert(path, key, [&](const DocumentConverter::Result& r) { result = r; });
         if (started)
             *started = job;
-        EXPECT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, 30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, timeoutMs));
         return result.value_or(DocumentConverter::Result{});
     }
     // Whether anything of the process group is left (a process being collected counts as gone).
@@ -80,6 +83,56 @@ QString fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A folder that a conversion or a converter holds, in this process or another: its ".lock" locked.
+int holdFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
+}
+
+bool isHeld(const QString& path)
+{
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock < 0)
+        return false;
+    const bool held = ::flock(lock, LOCK_EX | LOCK_NB) != 0;
+    ::close(lock);
+    return held;
+}
+
+QString givenTemporaryFolder(qint64 pid)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        if (entry.startsWith("TMPDIR="))
+            return QFile::decodeName(entry.mid(7));
+    return {};
+}
+
+// The temporary folder the converter was given in the folder's (its TMPDIR), once it runs its
+// program; empty if it was given none there.
+QString temporaryFolderOf(qint64 pid, const QString& folder)
+{
+    QString found;
+    zvtest::waitUntil([&] { return (found = givenTemporaryFolder(pid)).startsWith(folder + QStringLiteral("/tmp/")); });
+    return found.startsWith(folder + QStringLiteral("/tmp/")) ? found : QString();
+}
+
+void writeFile(const QString& path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
 TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
 {
     program(kMakesPdf);
@@ -104,7 +157,7 @@ TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
     const QString environment = fileText(folder + QStringLiteral("/environment"));
     EXPECT_TRUE(environment.contains(QStringLiteral("\nhttp_proxy=http://127.0.0.1:9\n")));
     EXPECT_TRUE(environment.contains(QStringLiteral("\nhttps_proxy=http://127.0.0.1:9\n")));
-    EXPECT_TRUE(environment.contains(QStringLiteral("\nTMPDIR=") + folder + QStringLiteral("/tmp\n")));
+    EXPECT_TRUE(environment.contains(QStringLiteral("\nTMPDIR=") + folder + QStringLiteral("/tmp/")));
     EXPECT_EQ(fileText(folder + QStringLiteral("/data-limit")).trimmed().toLongLong(), converter.limits().memoryBytes / 1024);
     const QByteArray profile = fileText(folder + QStringLiteral("/profile/user/registrymodifications.xcu")).toUtf8();
     for (const char* setting :
@@ -193,6 +246,12 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         {"could not read it", "echo 'unreadable\tsource file could not be loaded'\n", QStringLiteral("a.docx"), "PK",
          Outcome::Unreadable},
         {"ended in the middle of the document", "kill -9 $$\n", QStringLiteral("a.docx"), "PK", Outcome::Ended},
+        {"an .rtf that is not rich text", kMakesPdf, QStringLiteral("a.rtf"), "Hello", Outcome::Failed},
+        {"a package named .rtf", kMakesPdf, QStringLiteral("a.rtf"), "PK\x03\x04", Outcome::Failed},
+        {"rich text under a presentation's name", kMakesPdf, QStringLiteral("a.pptx"), "{\\rtf1 Hello}", Outcome::Failed},
+        {"could not read or write a file of its own", "echo 'ioerror\tcannot write in /tmp'\n", QStringLiteral("a.docx"), "PK",
+         Outcome::FileError},
+        {"said it made a PDF that is not there", "echo done\n", QStringLiteral("a.docx"), "PK", Outcome::FileError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -204,10 +263,132 @@ TEST_F(Converter, SaysWhyNothingWasMade)
         std::shared_ptr<DocumentConverter::Job> job;
         EXPECT_EQ(run(converter, input(c.name, c.bytes), QStringLiteral("k"), &job).outcome, c.outcome);
         EXPECT_TRUE(converter.cachedPdf(QStringLiteral("k")).isEmpty());
-        if (c.outcome == Outcome::TooLarge) {
+        if (c.program == kMakesPdf) {
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/requests"))) << "the converter was never asked";
         }
     }
+}
+
+const QByteArray kRichText = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans CJK SC;}}\\f0\\fs48 \\u20316?\\u25991? Essay\\par}";
+const QByteArray kOldOffice = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(512, '\0');
+
+// The suite reads a file as whatever it finds in it: rich text reaches it named as rich text,
+// whichever of the names that hold it it came under, and anything else under its own name.
+TEST_F(Converter, RichTextIsReadAsRichTextUnderEitherNameThatHoldsIt)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        const char* readAs;
+    };
+    const Case cases[] = {{QStringLiteral("作文.rtf"), kRichText, "/document.rtf"},
+                          {QStringLiteral("作文.RTF"), kRichText, "/document.rtf"},
+                          {QStringLiteral("旧作文.doc"), kRichText, "/document.rtf"},
+                          {QStringLiteral("旧作文.doc"), kOldOffice, "/document.doc"}};
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + c.readAs);
+        const DocumentConverter::Result made = run(converter, input(c.name, c.bytes), QString::number(++key));
+        EXPECT_EQ(made.outcome, Outcome::Converted) << made.detail.toStdString();
+        const QStringList requests = fileText(folder + QStringLiteral("/requests")).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(requests.size(), key);
+        EXPECT_TRUE(requests.last().endsWith(QLatin1String(c.readAs))) << requests.last().toStdString();
+    }
+}
+
+// A read or a write that fails around the document (its copy, the work folder, the PDF kept, the
+// converter's own files) is told from a document that cannot be converted: it says nothing of the
+// document, and once the files work again the same document converts.
+TEST_F(Converter, AFileThatCannotBeReadOrWrittenIsAFileErrorAndTheNextTryConverts)
+{
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString once = dir.filePath(QStringLiteral("failed-once"));
+    // It fails to write its files at the first document it is given, as the suite does whose
+    // temporary folder was taken away.
+    program(QStringLiteral("[ -e '%1' ] || { : > '%1'; echo 'ioerror\tcannot make a file in x'; continue; }\n").arg(once).toUtf8()
+            + kMakesPdf);
+    const DocumentConverter converter(folder);
+    converter.start();
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
+    const QString document = input(QStringLiteral("课件.pptx"), zvtest::presentation({QStringLiteral("一")}));
+    // A file where a folder of the converter's should be.
+    const auto block = [&](const QString& name) {
+        QDir(folder + u'/' + name).removeRecursively();
+        writeFile(folder + u'/' + name, 1);
+    };
+    const auto unblock = [&](const QString& name) { QFile::remove(folder + u'/' + name); };
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        bool replaced; // the converter whose own files failed
+    };
+    const Case cases[] = {
+        {"the converter could not write its files", [] {}, [] {}, true},
+        {"the document's copy is gone", [&] { QFile::rename(document, document + QStringLiteral(".away")); },
+         [&] { QFile::rename(document + QStringLiteral(".away"), document); }, false},
+        {"no work folder can be made", [&] { block(QStringLiteral("work")); }, [&] { unblock(QStringLiteral("work")); }, false},
+        {"the PDF cannot be kept", [&] { block(QStringLiteral("pdf")); }, [&] { unblock(QStringLiteral("pdf")); }, false},
+        {"no folder can be made for a new converter's temporary files",
+         [&] {
+             DocumentConverter::end();
+             ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+             block(QStringLiteral("tmp"));
+         },
+         [&] { unblock(QStringLiteral("tmp")); }, false},
+    };
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fail();
+        const qint64 before = DocumentConverter::runningProcessId();
+        const DocumentConverter::Result failed = run(converter, document, QString::number(++key));
+        EXPECT_EQ(failed.outcome, Outcome::FileError) << failed.detail.toStdString();
+        EXPECT_TRUE(converter.cachedPdf(QString::number(key)).isEmpty());
+        if (c.replaced) {
+            EXPECT_TRUE(groupGone(pid_t(before)));
+            EXPECT_GT(DocumentConverter::runningProcessId(), 0) << "replaced, with new temporary files";
+        }
+        c.mend();
+        const DocumentConverter::Result made = run(converter, document, QString::number(key));
+        EXPECT_EQ(made.outcome, Outcome::Converted) << made.detail.toStdString();
+    }
+}
+
+// The program's own converter over the office suite: rich text becomes a PDF, and a document the
+// suite cannot read is unreadable; but when the converter's temporary files are taken from under
+// it (as another window's clear of the caches once did), it says that a file failed, not the
+// document, and the next try, on a new converter, converts the same document.
+TEST_F(Converter, TheOfficeSuiteTellsADocumentItCannotReadFromFilesThatFailed)
+{
+    qunsetenv("ZARVO_OFFICE_CONVERTER");
+    ASSERT_TRUE(DocumentConverter::isAvailable());
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    // A first start makes the suite's profile, which takes a while on a busy machine.
+    const DocumentConverter::Result rich
+        = run(converter, input(QStringLiteral("作文.rtf"), kRichText), QStringLiteral("rich"), nullptr, 110000);
+    ASSERT_EQ(rich.outcome, Outcome::Converted) << rich.detail.toStdString();
+    QFile pdf(rich.pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    const DocumentConverter::Result damaged
+        = run(converter, input(QStringLiteral("坏.doc"), kOldOffice), QStringLiteral("damaged"));
+    EXPECT_EQ(damaged.outcome, Outcome::Unreadable) << damaged.detail.toStdString();
+
+    const qint64 first = DocumentConverter::runningProcessId();
+    const QString temporary = temporaryFolderOf(first, folder);
+    ASSERT_FALSE(temporary.isEmpty());
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    const QString document = input(QStringLiteral("作文二.rtf"), kRichText + "\n");
+    const DocumentConverter::Result lost = run(converter, document, QStringLiteral("lost"));
+    EXPECT_EQ(lost.outcome, Outcome::FileError) << lost.detail.toStdString();
+    EXPECT_NE(DocumentConverter::runningProcessId(), first);
+    const DocumentConverter::Result again = run(converter, document, QStringLiteral("lost"), nullptr, 110000);
+    EXPECT_EQ(again.outcome, Outcome::Converted) << again.detail.toStdString();
 }
 
 // What a package's directory says it unpacks to: the sum of what it says of each file.
@@ -368,71 +549,93 @@ TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
         EXPECT_TRUE(QStandardPaths::findExecutable(QLatin1String(name), folders).isEmpty()) << name;
 }
 
-// A copy of a document is left in its work folder when the app is killed during its conversion;
-// the next converter's start removes it, but never a work folder whose conversion still holds it
-// (another app on the same folder).
-TEST_F(Converter, WorkFoldersLeftByAnEndedAppGoWhenTheNextConverterStarts)
+// A converter killed with its app leaves its temporary files, and the copy of the document it
+// was converting in its work folder. They go when the next converter starts, and when the app
+// asks (which starts no converter); never what a conversion or a converter of another app on the
+// same folder holds. A converter's own temporary files are in a folder of its own, held while it
+// runs and gone when it ends.
+TEST_F(Converter, WhatEndedConvertersLeftGoesButNeverWhatALiveOneHolds)
 {
     program(kMakesPdf);
     const QString folder = dir.filePath(QStringLiteral("cache"));
-    const QString work = folder + QStringLiteral("/work");
     struct Left {
         const char* what;
-        QString name;
-        bool locked;
+        QString path;
+        bool held;
+        bool lockFile;
     };
-    const Left left[] = {{"killed while converting", QStringLiteral("a"), false},
-                         {"killed before its lock was made", QStringLiteral("b"), false},
-                         {"still converting", QStringLiteral("c"), true}};
-    int held = -1;
-    for (const Left& l : left) {
-        ASSERT_TRUE(QDir().mkpath(work + u'/' + l.name));
-        QFile copy(work + u'/' + l.name + QStringLiteral("/document.pptx"));
-        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-        copy.write(QByteArray(3000, 'x'));
-        copy.close();
-        if (l.name != u"b") {
-            const int lock = ::open(QFile::encodeName(work + u'/' + l.name + QStringLiteral("/.lock")).constData(),
-                                    O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    const Left left[] = {
+        {"a copy of a document killed in its conversion", QStringLiteral("work/a"), false, true},
+        {"a work folder killed before its lock was made", QStringLiteral("work/b"), false, false},
+        {"a copy under way in another app", QStringLiteral("work/c"), true, true},
+        {"the temporary files of a converter killed with its app", QStringLiteral("tmp/d"), false, true},
+        {"the temporary files of another app's converter", QStringLiteral("tmp/e"), true, true},
+    };
+    for (const char* how : {"a converter's start", "the app asks"}) {
+        SCOPED_TRACE(how);
+        std::vector<int> held;
+        for (const Left& l : left) {
+            writeFile(folder + u'/' + l.path + QStringLiteral("/document.pptx"), 3000);
+            if (l.held)
+                held.push_back(holdFolder(folder + u'/' + l.path));
+            else if (l.lockFile)
+                writeFile(folder + u'/' + l.path + QStringLiteral("/.lock"), 0);
+        }
+        writeFile(folder + QStringLiteral("/tmp/lu1.tmp"), 100); // loose, as older converters left them
+        const DocumentConverter converter(folder);
+        if (how == std::string_view("a converter's start")) {
+            converter.start();
+            ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
+        } else {
+            converter.removeLeftovers();
+            EXPECT_EQ(DocumentConverter::runningProcessId(), 0);
+        }
+        for (const Left& l : left) {
+            SCOPED_TRACE(l.what);
+            EXPECT_EQ(QFileInfo::exists(folder + u'/' + l.path), l.held);
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/tmp/lu1.tmp")));
+        if (DocumentConverter::runningProcessId() > 0) {
+            const QString own = temporaryFolderOf(DocumentConverter::runningProcessId(), folder);
+            ASSERT_FALSE(own.isEmpty());
+            EXPECT_TRUE(isHeld(own)) << "held while it runs";
+            DocumentConverter::end();
+            ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+            EXPECT_FALSE(QFileInfo::exists(own)) << "gone with it";
+        }
+        for (int lock : held) {
             ASSERT_GE(lock, 0);
-            if (l.locked) {
-                ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-                held = lock;
-            } else {
-                ::close(lock);
-            }
+            ::close(lock);
         }
     }
-    const DocumentConverter converter(folder);
-    converter.start();
-    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() > 0; }));
-    for (const Left& l : left) {
-        SCOPED_TRACE(l.what);
-        EXPECT_EQ(QFileInfo::exists(work + u'/' + l.name), l.locked);
-    }
-    ::close(held);
 }
 
 // 清除缓存 counts and clears the documents' copies (downloads kept beside them, converted copies,
-// work folders left behind, the converter's temporary files), never its profile, and never what a
-// conversion under way needs: that conversion goes on and its PDF is kept.
+// work folders left behind, temporary files converters left), never the converter's profile, and
+// never what a conversion under way needs, nor what a converter that runs, this app's or another
+// app's on the same folder, uses: that conversion goes on and its PDF is kept.
 TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
 {
     const QString gate = dir.filePath(QStringLiteral("go"));
-    program("while [ ! -e '" + gate.toUtf8() + "' ]; do sleep 0.02; done\n" + kMakesPdf);
+    // It keeps a temporary file while it converts, as the suite does, and fails without it.
+    program(QStringLiteral("printf 12345 > \"$TMPDIR/lu1.tmp\"\n"
+                           "while [ ! -e '%1' ]; do sleep 0.02; done\n"
+                           "[ -e \"$TMPDIR/lu1.tmp\" ] || { echo 'failed\ttemporary file gone'; continue; }\n")
+                .arg(gate)
+                .toUtf8()
+            + kMakesPdf);
     const QString folder = dir.filePath(QStringLiteral("cache"));
     const DocumentConverter converter(folder);
-    const auto put = [&](const QString& relative, qint64 bytes) {
-        QDir().mkpath(QFileInfo(folder + u'/' + relative).absolutePath());
-        QFile file(folder + u'/' + relative);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(bytes, 'x'));
-    };
+    const auto put = [&](const QString& relative, qint64 bytes) { writeFile(folder + u'/' + relative, bytes); };
     put(QStringLiteral("profile/user/registrymodifications.xcu"), 500);
     put(QStringLiteral("pdf/0a1b.pdf"), 7000);
     put(QStringLiteral("downloads/0a1b/课件.pptx"), 3000);
     put(QStringLiteral("work/left/document.pptx"), 2000);
     put(QStringLiteral("tmp/lu1.tmp"), 100);
+    // Another app's converter, which runs.
+    put(QStringLiteral("tmp/other/lu2.tmp"), 300);
+    const int other = holdFolder(folder + QStringLiteral("/tmp/other"));
+    ASSERT_GE(other, 0);
     EXPECT_EQ(converter.cacheSize(), 12100);
 
     // A document under way, and one waiting for its turn: both stay.
@@ -445,6 +648,8 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     converter.convert(folder + QStringLiteral("/downloads/2222/讲义.docx"), QStringLiteral("b"),
                       [&](const DocumentConverter::Result& r) { second = r; });
     ASSERT_TRUE(zvtest::waitUntil([&] { return job->processId() > 0; }));
+    const QString temporary = temporaryFolderOf(job->processId(), folder);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QFileInfo::exists(temporary + QStringLiteral("/lu1.tmp")); }));
     // The converter's start took the work folder and the temporary files left before it.
     EXPECT_EQ(converter.cacheSize(), 10000);
     converter.clearCache();
@@ -453,6 +658,8 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/downloads/0a1b")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/profile/user/registrymodifications.xcu")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/downloads/2222/讲义.docx"))) << "waiting for its turn";
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/tmp/other/lu2.tmp"))) << "another app's converter's";
+    EXPECT_TRUE(QFileInfo::exists(temporary + QStringLiteral("/lu1.tmp"))) << "this app's converter's";
     const QStringList working = QDir(folder + QStringLiteral("/work")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(working.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/work/") + working[0] + QStringLiteral("/document.docx")));
@@ -463,6 +670,7 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     EXPECT_EQ(second->outcome, Outcome::Converted) << second->detail.toStdString();
     EXPECT_EQ(converter.cachedPdf(QStringLiteral("a")), first->pdfPath);
     EXPECT_GT(converter.cacheSize(), 0);
+    ::close(other);
 }
 
 TEST_F(Converter, TheCacheKeepsTheRecentlyUsedWithinItsCap)
