@@ -242,17 +242,21 @@ TEST_F(VideoPage, TheRealPlayerTellsOnceThatAVideoWithSoundCannotBeHeard)
         const auto look = [&] {
             h.settle();
             for (ui::HUDView* hud : ui::HUDView::visibleHUDs(h.window()))
-                if (hud->superview() == h.window() && !told.contains(hud->labelText())) {
-                    told << hud->labelText();
-                    // The picture is a surface of its own, drawn over what the window paints.
-                    overThePicture = hud->internalWinId() != 0;
+                if (hud->superview() == h.window()) {
+                    if (!told.contains(hud->labelText()))
+                        told << hud->labelText();
+                    // The picture is a surface of its own, drawn over what the window paints. The
+                    // toast may come before the first picture does, and rises over it when it comes;
+                    // the page's own busy veil, dimming, never rises and says nothing of the toast.
+                    if (hud->labelText() == ZVSoundDevice::noVideoSoundText() && hud->internalWinId() != 0)
+                        overThePicture = true;
                 }
         };
         auto* page = present(QUrl::fromLocalFile(clip).toString());
         ASSERT_TRUE(zvtest::waitUntil([&] {
             look();
             platform::MoviePlayer* player = page->moviePlayer();
-            return sound ? !told.isEmpty() : player && (player->loadState() & platform::MoviePlayer::Playable);
+            return sound ? !told.isEmpty() && overThePicture : player && (player->loadState() & platform::MoviePlayer::Playable);
         }, 15000));
         platform::dispatch::waitForGlobal();
         look();
