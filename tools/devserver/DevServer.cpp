@@ -68,39 +68,6 @@ qint64 loggedBytes(const DevRequest& r)
     return n;
 }
 
-// A lone surrogate (a "\ud800" escape in the policy) has no UTF-8 form: stored, it would be bytes
-// that are no text at all. It becomes U+FFFD, as any reader of broken text shows it.
-QString wellFormed(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
-QJsonValue wellFormed(const QJsonValue& value)
-{
-    if (value.isString())
-        return wellFormed(value.toString());
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& v : value.toArray())
-            out.append(wellFormed(v));
-        return out;
-    }
-    if (value.isObject()) {
-        const QJsonObject in = value.toObject();
-        QJsonObject out;
-        for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(wellFormed(it.key()), wellFormed(it.value()));
-        return out;
-    }
-    return value;
-}
-
 QString normalise(const std::string& path)
 {
     QString p = QString::fromStdString(path);
@@ -634,7 +601,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         }
         dr.policyJson = json;
         const PolicyKeys keys = policyKeys(json);
-        dr.keys = wellFormed(keys.keys).toObject();
+        dr.keys = keys.keys;
         const EnvelopeTime when = envelopeTime(time);
         if (const std::optional<QString> fault = keys.fault ? keys.fault : when.fault ? when.fault : keysFault(dr.keys)) {
             log(dr);
