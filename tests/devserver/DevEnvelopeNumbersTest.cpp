@@ -1,13 +1,17 @@
 // What the school reads from the numbers and texts an envelope carries, spelt as a peer of the
 // app may spell them: a number is read as the text it spells, or refused by the name of a key
 // that holds a whole number; text that is no text, a policy nested past reading and a value of
-// no kind a path reads are refused by name; and one request is one however its ids are spelt.
+// no kind a path reads are refused by name; one request is one however its ids are spelt; and
+// an envelope larger than the app ever sends is not read at all.
 #include "TestSupport.h"
 
 #include "DevBadInput.h"
+#include "DevRawConnection.h"
 #include "DevWire.h"
 
+#include "ZVBaseHTTPParam.h"
 #include "ZVEncrypt.h"
+#include "ZVHttpTool.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -305,6 +309,121 @@ TEST_F(DevEnvelopeNumbers, ARequestIsOneHoweverItsNumbersAreSpelt)
             EXPECT_NE(zvtest::changedTables(applied, zvtest::databaseSnapshot(server())), QStringList());
         }
     }
+}
+
+// An envelope larger than the app ever sends is refused before a byte of it is read, with the
+// status and the closed connection of any body the server does not take, and the school's
+// refusal in it. An upload keeps its own, far larger, limit; an envelope of the limit is read.
+TEST(DevEnvelopeSize, AnEnvelopeLargerThanTheAppSendsIsRefusedBeforeItIsRead)
+{
+    constexpr size_t kLimit = 8 * 1024;
+    dev::DevServerOptions options;
+    options.envelopeLimit = kLimit;
+    dev::DevServer server(dev::defaultDataDir(), options);
+    ASSERT_TRUE(server.start(0));
+    const devwire::Session teacher = devwire::signIn(server.port(), QStringLiteral("teacher"));
+    ASSERT_FALSE(teacher.token.isEmpty());
+    const std::string envelope = devwire::envelope(teacher.with({{"answerId", "5002"}, {"context", "写得好"}}));
+    ASSERT_LT(envelope.size() + 5, kLimit);
+    // The envelope with a field no one reads, padding the body to `size` bytes.
+    const auto padded = [&](size_t size) { return envelope + "&pad=" + std::string(size - envelope.size() - 5, 'a'); };
+    const std::string head = "Host: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    const auto chunked = [](const std::string& body) {
+        std::string out;
+        for (size_t at = 0; at < body.size(); at += 4096) {
+            const std::string piece = body.substr(at, 4096);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            out += size + piece + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    };
+    const struct {
+        const char* name;
+        std::string request;
+        const char* status;
+        bool refused;
+    } cases[] = {
+        // Only the head is sent: the answer comes without waiting for the body.
+        {"a length past the limit", "POST /workManager/comment HTTP/1.1\r\n" + head + "Content-Length: " + std::to_string(kLimit + 1) + "\r\n\r\n", "413", true},
+        {"a length of 34 MB", "POST /workManager/comment HTTP/1.1\r\n" + head + "Content-Length: 35651584\r\n\r\n", "413", true},
+        {"a chunked body past the limit", "POST /workManager/comment HTTP/1.1\r\n" + head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(padded(kLimit + 1)),
+         "413", true},
+        {"a path of no handler", "POST /no/such/path HTTP/1.1\r\n" + head + "Content-Length: " + std::to_string(kLimit + 1) + "\r\n\r\n", "413", true},
+        {"an envelope of the limit", "POST /workManager/comment HTTP/1.1\r\n" + head + "Connection: close\r\nContent-Length: " + std::to_string(kLimit)
+                                         + "\r\n\r\n" + padded(kLimit),
+         "200", false},
+        {"an upload's body past the limit", "POST /push/poll HTTP/1.1\r\n" + head + "Connection: close\r\nContent-Length: " + std::to_string(kLimit + 100)
+                                                + "\r\n\r\ndeviceToken=t1&pad=" + std::string(kLimit + 100 - 19, 'a'),
+         "200", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zvtest::DatabaseSnapshot before = zvtest::databaseSnapshot(server);
+        devwire::RawConnection client(server.port());
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.send(c.request));
+        EXPECT_TRUE(client.closedWithin(10000)) << "still open: " << client.received().substr(0, 200);
+        const std::string& received = client.received();
+        EXPECT_EQ(received.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << received.substr(0, 200);
+        if (c.refused) {
+            EXPECT_NE(received.find("Connection: close"), std::string::npos) << received;
+            const QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(received.substr(received.find("\r\n\r\n") + 4))).object();
+            EXPECT_EQ(answer.value("state").toString(), QStringLiteral("0")) << received;
+            EXPECT_EQ(answer.value("message").toString(), QStringLiteral("请求过大")) << received;
+            EXPECT_EQ(zvtest::changedTables(before, zvtest::databaseSnapshot(server)), QStringList());
+        }
+    }
+    server.stop();
+}
+
+class DevEnvelopeAppSize : public zvtest::ServerTest {};
+
+// The largest request the app makes, a task with its longest description (3001 characters), its
+// fifteen English words and nine files of long names, comes to a small part of the envelope
+// limit: the limit refuses nothing the app sends.
+TEST_F(DevEnvelopeAppSize, TheLargestTaskTheAppPublishesIsFarWithinTheEnvelopeLimit)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    QJsonArray files;
+    for (int i = 0; i < 9; ++i)
+        files.append(QJsonObject{{"filename", QString(80, u'课') + QStringLiteral("%1.mp4").arg(i)},
+                                 {"filekey", QString(32, u'f')},
+                                 {"filesize", "104857600"},
+                                 {"fileextension", "mp4"},
+                                 {"filetype", "4"},
+                                 {"totalTime", "300"}});
+    QStringList words;
+    for (int i = 0; i < 15; ++i)
+        words.append(QStringLiteral("pneumonoultramicroscopicsilicovolcanoconiosis"));
+    const QJsonObject keys{{"unitId", "70001"},
+                           {"taskType", "7"},
+                           {"classes", "302"},
+                           {"requireCommitTime", "7"},
+                           {"requireCommitType", "7"},
+                           {"workType", "7"},
+                           {"needArchive", "0"},
+                           {"publishTime", "0"},
+                           {"panfileIds", ""},
+                           {"taskItemIds", ""},
+                           {"content", QString(3001, u'题')},
+                           {"englishWords", words.join(u' ')},
+                           {"resources", files}};
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(keys);
+    bool done = false;
+    QJsonObject answer;
+    ZVHttpTool::postWithURL(
+        QStringLiteral("cloudteach/PublishTask"), param.fields(),
+        [&](const QJsonValue& json) {
+            answer = json.toObject();
+            done = true;
+        },
+        [&](const ZVError&) { done = true; });
+    ASSERT_TRUE(zvtest::waitUntil([&] { return done; }));
+    EXPECT_EQ(answer.value("state").toString(), QStringLiteral("1")) << QJsonDocument(answer).toJson().toStdString();
+    const dev::DevRequest sent = server().lastRequest(QStringLiteral("cloudteach/PublishTask"));
+    ASSERT_FALSE(sent.rawBody.isEmpty());
+    EXPECT_LT(size_t(sent.rawBody.size()) * 10, dev::DevServer::kEnvelopeLimit) << sent.rawBody.size() << " bytes";
 }
 
 } // namespace devenvelopenumbers
