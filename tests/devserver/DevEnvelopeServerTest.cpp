@@ -202,34 +202,20 @@ TEST_F(DevEnvelope, AnAnswerIsKeptWithItsChangeOrNotAtAll)
     const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
     server().registerHandler(QStringLiteral("test/halfway"), [](const dev::DevRequest& r, dev::DevState& s) -> dev::DevResponse {
         dev::DevHomeworkStore(s).addComment(QStringLiteral("5002"), QStringLiteral("10001"), QStringLiteral("半截"), s.now());
-        if (r.keys.value(QStringLiteral("fail")).toBool())
+        if (r.keys.value(QStringLiteral("fail")).toString() == u"1")
             throw dev::DevDbError("the disk is full");
         return dev::DevResponse::ok();
     });
     const size_t kept = server().keptAnswers();
     const qint64 count = comments();
-    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("test/halfway"), teacher.with({{"fail", true}})).value("httpStatus"),
+    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("test/halfway"), teacher.with({{"fail", "1"}})).value("httpStatus"),
               QJsonValue(500));
     EXPECT_EQ(server().keptAnswers(), kept);
     EXPECT_EQ(comments(), count);
-    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("test/halfway"), teacher.with({{"fail", false}})).value("state"),
+    EXPECT_EQ(devwire::call(server().port(), QStringLiteral("test/halfway"), teacher.with({{"fail", "0"}})).value("state"),
               QJsonValue("1"));
     EXPECT_EQ(server().keptAnswers(), kept + 1);
     EXPECT_EQ(comments(), count + 1);
-}
-
-// A "\ud800" escape with no partner has no UTF-8 form: the school stores U+FFFD in its place,
-// and what it stores is valid UTF-8.
-TEST_F(DevEnvelope, ALoneSurrogateIsStoredAsValidText)
-{
-    ASSERT_EQ(comment(R"(好\ud800的\udc00\ud83d\ude00)", QByteArray::number(QDateTime::currentMSecsSinceEpoch())).value("state"), QJsonValue("1"));
-    QByteArray stored;
-    server().withState([&](dev::DevState& s) {
-        stored = dev::Sql::scalar(s, QStringLiteral("SELECT CAST(content AS BLOB) FROM submission_comments ORDER BY comment_id DESC LIMIT 1"))
-                     .toByteArray();
-    });
-    EXPECT_TRUE(QUtf8StringView(stored).isValidUtf8()) << stored.toHex().toStdString();
-    EXPECT_EQ(QString::fromUtf8(stored), QStringLiteral("好\uFFFD的\uFFFD") + QString::fromUcs4(U"\U0001F600"));
 }
 
 // An envelope spelt otherwise, carrying the same keys at the same time, is the same request: a
@@ -330,7 +316,7 @@ TEST_F(DevEnvelope, AKeyOfTheWrongKindIsRefusedByNameAndWritesNothing)
         {"an id with a fraction", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":5002.0000000001)", now,
          QStringLiteral("参数错误：answerId应为整数")},
         {"an id past any whole number", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":1e20)", now,
-         QStringLiteral("参数错误：answerId应为整数")},
+         QStringLiteral("参数错误：answerId超出范围")},
         {"an id no machine holds", "workManager/comment", comment, R"("answerId":"5002")", R"("answerId":1e400)", now,
          QStringLiteral("参数错误：answerId不是有效的数字")},
         {"a list inside a receiver", "notify/SendNotification", notice, R"("rangeId":"302")", R"("rangeId":["302"])", now,

@@ -301,32 +301,41 @@ TEST_F(SchoolTransactions, ASignatureOfAHundredCharactersIsKept)
               QString(100, u'学'));
 }
 
-// An id sent as a number too large for one reads as no id at all, never as whatever the cast
-// happened to give; the request is refused like one without the key.
-TEST_F(SchoolTransactions, ANumberBeyondAnyIdCountsAsNoIdAndWritesNothing)
+// A number read as a text is its decimal text, whatever its size, never an empty text nor
+// whatever a cast happened to give; as a whole number it is one only while it is whole and fits.
+// An id sent as a number past any the school reads is refused by name, and nothing is written.
+TEST_F(SchoolTransactions, ANumberReadsAsItsDecimalTextAndAnIdPastAnyWholeNumberWritesNothing)
 {
     const struct {
-        double value;
-        const char* read;
+        QJsonValue value;
+        QString read;
+        bool whole;
     } cases[] = {
-        {1e300, ""},
-        {-1e300, ""},
-        {9223372036854775808.0, ""},
-        {-9223372036854775808.0, "-9223372036854775808"},
-        {9007199254740992.0, "9007199254740992"},
-        {10001, "10001"},
+        {1e300, QStringLiteral("1") + QString(300, u'0'), false},
+        {-1e21, "-1000000000000000000000", false},
+        {9223372036854775808.0, "9223372036854776000", false},
+        {-9223372036854775808.0, "-9223372036854775808", true},
+        {9007199254740992.0, "9007199254740992", true},
+        {qint64(9007199254740993), "9007199254740993", true},
+        {10001, "10001", true},
+        {0.5, "0.5", false},
+        {-1.25, "-1.25", false},
+        {1e-7, "0.0000001", false},
+        {0.1, "0.1", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(dev::jsonField(QJsonObject{{QStringLiteral("id"), c.value}}, "id"), QLatin1String(c.read));
-        EXPECT_EQ(dev::jsonInteger(c.value).has_value(), *c.read != 0);
+        SCOPED_TRACE(c.read.toStdString());
+        EXPECT_EQ(dev::jsonField(QJsonObject{{QStringLiteral("id"), c.value}}, "id"), c.read);
+        EXPECT_EQ(dev::jsonInteger(c.value).has_value(), c.whole);
     }
     const devwire::Session teacher = devwire::signIn(server().port(), QStringLiteral("teacher"));
     ASSERT_FALSE(teacher.token.isEmpty());
     QJsonObject keys = teacher.with({{QStringLiteral("classId"), QStringLiteral("401")}});
     keys.insert(QStringLiteral("userId"), 1e300);
     const zvtest::DatabaseSnapshot before = zvtest::databaseSnapshot(server());
-    EXPECT_EQ(call(server().port(), QStringLiteral("member/teacherAddClass"), keys).value(QStringLiteral("state")), QStringLiteral("0"));
+    const QJsonObject answer = call(server().port(), QStringLiteral("member/teacherAddClass"), keys);
+    EXPECT_EQ(answer.value(QStringLiteral("state")), QStringLiteral("0"));
+    EXPECT_EQ(answer.value(QStringLiteral("message")), QStringLiteral("参数错误：userId超出范围"));
     EXPECT_EQ(zvtest::databaseSnapshot(server()), before);
     EXPECT_FALSE(classIdsOf(taughtClasses(server().port(), teacher)).contains(QStringLiteral("401")));
 }

@@ -13,14 +13,14 @@
 
 namespace dev {
 
-// A text value, or a number as its integer text; empty when absent or of another kind.
+// A text value, or a number as its decimal text ("5001", "0.5"); empty when absent or of another kind.
 QString str(const QJsonObject& o, const char* key);
 inline QJsonObject obj(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toObject(); }
 inline QJsonArray arr(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toArray(); }
 // A value that may travel as a number or as decimal text.
 qint64 number(const QJsonObject& o, const char* key);
 
-// A key a path cannot do without: text (or a number, as its integer text) that is not blank;
+// A key a path cannot do without: text (or a number, as its decimal text) that is not blank;
 // none when the key is absent, blank or of another JSON type, so the path refuses with
 // kBadParameter.
 std::optional<QString> requiredText(const QJsonObject& o, const char* key);

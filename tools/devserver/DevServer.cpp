@@ -68,39 +68,6 @@ qint64 loggedBytes(const DevRequest& r)
     return n;
 }
 
-// A lone surrogate (a "\ud800" escape in the policy) has no UTF-8 form: stored, it would be bytes
-// that are no text at all. It becomes U+FFFD, as any reader of broken text shows it.
-QString wellFormed(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
-QJsonValue wellFormed(const QJsonValue& value)
-{
-    if (value.isString())
-        return wellFormed(value.toString());
-    if (value.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& v : value.toArray())
-            out.append(wellFormed(v));
-        return out;
-    }
-    if (value.isObject()) {
-        const QJsonObject in = value.toObject();
-        QJsonObject out;
-        for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(wellFormed(it.key()), wellFormed(it.value()));
-        return out;
-    }
-    return value;
-}
-
 QString normalise(const std::string& path)
 {
     QString p = QString::fromStdString(path);
@@ -172,6 +139,7 @@ DevServer::DevServer(const QString& dataDir, const DevServerOptions& options)
     m_state.dataDir = dataDir;
     m_requestDeadlineMs = options.requestDeadlineMs;
     m_bodyLimit = options.bodyLimit.value_or(kBodyLimit);
+    m_envelopeLimit = options.envelopeLimit.value_or(kEnvelopeLimit);
     QString file = options.databaseFile;
     if (file.isEmpty()) {
         m_privateDir = std::make_unique<QTemporaryDir>();
@@ -235,10 +203,15 @@ bool DevServer::start(int port, const QString& host)
             return httplib::Server::HandlerResponse::Unhandled;
         const std::string length = req.get_header_value("Content-Length");
         const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (digits && length.size() <= 19 && std::stoull(length) <= m_bodyLimit)
+        const bool envelope = carriesEnvelope(req.method, req.path);
+        const size_t limit = envelope ? std::min(m_envelopeLimit, m_bodyLimit) : m_bodyLimit;
+        if (digits && length.size() <= 19 && std::stoull(length) <= limit)
             return httplib::Server::HandlerResponse::Unhandled;
         DevHttpListener::requestReceived();
-        refuseBody(res, digits ? 413 : 400);
+        if (digits && envelope)
+            refuseEnvelope(res);
+        else
+            refuseBody(res, digits ? 413 : 400);
         return httplib::Server::HandlerResponse::Handled;
     });
     // The body is read here rather than by the library, which turns away form bodies beyond
@@ -246,7 +219,9 @@ bool DevServer::start(int port, const QString& host)
     m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
         httplib::Request whole = req;
         size_t received = 0;
-        const auto within = [&](size_t length) { return (received += length) <= m_bodyLimit; };
+        const bool envelope = carriesEnvelope(req.method, req.path);
+        const size_t limit = envelope ? std::min(m_envelopeLimit, m_bodyLimit) : m_bodyLimit;
+        const auto within = [&](size_t length) { return (received += length) <= limit; };
         bool complete;
         if (req.is_multipart_form_data()) {
             auto current = whole.files.end();
@@ -274,7 +249,10 @@ bool DevServer::start(int port, const QString& host)
         if (!complete) {
             // Over the cap (a chunked body grew past it), or a body that did not come whole: no
             // handler sees part of a request, and what is left of it is never read as requests.
-            refuseBody(res, res.status == 413 || received > m_bodyLimit ? 413 : 400);
+            if (received > limit && envelope)
+                refuseEnvelope(res);
+            else
+                refuseBody(res, res.status == 413 || received > limit ? 413 : 400);
             return;
         }
         handlePost(whole, res);
@@ -331,6 +309,17 @@ void DevServer::registerRawHandler(const QString& path, Handler handler)
     if (m_handlers.count(path) || m_rawHandlers.count(path))
         qWarning("DevServer: path \"%s\" is registered twice; the later handler answers", qUtf8Printable(path));
     m_rawHandlers[path] = std::move(handler);
+    std::lock_guard paths(m_rawPathsMutex);
+    m_rawPaths.insert(path);
+}
+
+bool DevServer::carriesEnvelope(const std::string& method, const std::string& path) const
+{
+    // A POST to a path of no handler is refused once read; it is held to an envelope's size too.
+    if (method != "POST")
+        return false;
+    std::lock_guard lock(m_rawPathsMutex);
+    return !m_rawPaths.count(normalise(path));
 }
 
 void DevServer::registerGetHandler(const QString& prefix, Handler handler)
@@ -572,6 +561,19 @@ void DevServer::refuseBody(httplib::Response& res, int status)
     });
 }
 
+void DevServer::refuseEnvelope(httplib::Response& res)
+{
+    // The status and the closing of every body the server does not take, with the school's own
+    // refusal in it, which a client that reads the body shows.
+    const std::string text = DevResponse::refuse(QStringLiteral("请求过大")).body.toStdString();
+    res.status = 413;
+    res.set_header("Connection", "close");
+    res.set_content_provider(text.size(), "application/json;charset=UTF-8", [text](size_t offset, size_t length, httplib::DataSink& sink) {
+        sink.write(text.data() + offset, length);
+        return false;
+    });
+}
+
 void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
 {
     DevRequest dr;
@@ -634,7 +636,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
         }
         dr.policyJson = json;
         const PolicyKeys keys = policyKeys(json);
-        dr.keys = wellFormed(keys.keys).toObject();
+        dr.keys = keys.keys;
         const EnvelopeTime when = envelopeTime(time);
         if (const std::optional<QString> fault = keys.fault ? keys.fault : when.fault ? when.fault : keysFault(dr.keys)) {
             log(dr);

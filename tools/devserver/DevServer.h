@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,8 @@ struct DevServerOptions {
     int requestDeadlineMs = 15000;
     // The largest request body taken, when not DevServer::kBodyLimit (tests try the cap with a small one).
     std::optional<size_t> bodyLimit = std::nullopt;
+    // The largest open-API envelope taken, when not DevServer::kEnvelopeLimit.
+    std::optional<size_t> envelopeLimit = std::nullopt;
 };
 
 using Handler = std::function<DevResponse(const DevRequest&, DevState&)>;
@@ -126,6 +129,12 @@ public:
 
     // The largest request body taken; a larger one is answered 413.
     static constexpr size_t kBodyLimit = size_t(64) * 1024 * 1024;
+    // The largest body of an open-API envelope taken: many times what the app's largest request
+    // comes to (a task's 3001-character description with its files and words is some tens of
+    // kilobytes), and far short of a body that would hold the school while it is decrypted and
+    // read. A larger one is answered 413 with the school's refusal ("请求过大") before a byte of
+    // it is read. The upload paths (raw handlers) keep kBodyLimit.
+    static constexpr size_t kEnvelopeLimit = size_t(1024) * 1024;
 
     // Listens on the loopback address; port 0 picks a free one. False when it cannot listen.
     bool start(int port = 0, const QString& host = QStringLiteral("127.0.0.1"));
@@ -202,6 +211,10 @@ private:
     static void apply(const DevResponse& r, httplib::Response& res);
     // Answers a request whose body is not taken, and ends its connection.
     static void refuseBody(httplib::Response& res, int status);
+    // Answers an open-API envelope too large to be read, and ends its connection.
+    static void refuseEnvelope(httplib::Response& res);
+    // Whether a request's body is an open-API envelope: a POST to any path but an upload's.
+    bool carriesEnvelope(const std::string& method, const std::string& path) const;
     // Runs a handler in one transaction: a refusal, an error answer or a failed statement
     // leaves the database as it was. `wrote`, when given, runs in that transaction after a
     // handler that changed the school, before it is committed.
@@ -213,6 +226,11 @@ private:
     std::thread m_thread;
     int m_requestDeadlineMs = 15000;
     size_t m_bodyLimit = kBodyLimit;
+    size_t m_envelopeLimit = kEnvelopeLimit;
+    // The raw handlers' paths, read by the connections before a request takes the server's lock
+    // (which a long request holds): a body is judged before it is read.
+    mutable std::mutex m_rawPathsMutex;
+    std::set<QString> m_rawPaths;
     int m_port = 0;
     mutable std::recursive_mutex m_mutex;
     DevState m_state;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QThread>
@@ -72,20 +73,98 @@ std::optional<qint64> jsonInteger(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
-    const double d = value.toDouble();
-    // 2^63 itself is one past the largest qint64; NaN fails both tests.
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != std::trunc(d))
+    // A number the text spelt as a whole one within qint64 is held exactly; any other as a
+    // double, which converts only when it is whole and in range. Zero is the answer for both
+    // "no" and 0.
+    const qint64 n = value.toInteger();
+    if (n == 0 && value.toDouble() != 0)
         return std::nullopt;
-    return qint64(d);
+    return n;
+}
+
+QString numberText(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return QString();
+    if (const std::optional<qint64> n = jsonInteger(value))
+        return QString::number(*n);
+    const double d = value.toDouble();
+    if (!std::isfinite(d))
+        return QString();
+    return decimalText(QByteArray::number(d, 'g', QLocale::FloatingPointShortest)).value_or(QString());
+}
+
+std::optional<QString> decimalText(QByteArrayView spelling)
+{
+    constexpr qint64 kMostZeros = 400;
+    const auto digitAt = [&](qsizetype i) { return i < spelling.size() && spelling[i] >= '0' && spelling[i] <= '9'; };
+    qsizetype i = 0;
+    const bool negative = i < spelling.size() && spelling[i] == '-';
+    if (negative)
+        ++i;
+    // The value is `digits` times ten to the power `exponent`.
+    QByteArray digits;
+    qint64 exponent = 0;
+    const qsizetype wholeStart = i;
+    while (digitAt(i))
+        digits += spelling[i++];
+    if (i == wholeStart)
+        return std::nullopt;
+    if (i < spelling.size() && spelling[i] == '.') {
+        const qsizetype fractionStart = ++i;
+        while (digitAt(i)) {
+            digits += spelling[i++];
+            --exponent;
+        }
+        if (i == fractionStart)
+            return std::nullopt;
+    }
+    if (i < spelling.size() && (spelling[i] == 'e' || spelling[i] == 'E')) {
+        ++i;
+        bool below = false;
+        if (i < spelling.size() && (spelling[i] == '+' || spelling[i] == '-'))
+            below = spelling[i++] == '-';
+        const qsizetype exponentStart = i;
+        qint64 e = 0;
+        // Held short of overflowing: any exponent this large is past every double anyway.
+        while (digitAt(i))
+            e = std::min<qint64>(e * 10 + (spelling[i++] - '0'), 1'000'000'000);
+        if (i == exponentStart)
+            return std::nullopt;
+        exponent += below ? -e : e;
+    }
+    if (i != spelling.size())
+        return std::nullopt;
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == '0')
+        ++lead;
+    digits.remove(0, lead);
+    if (digits.isEmpty())
+        return QStringLiteral("0");
+    while (digits.endsWith('0')) {
+        digits.chop(1);
+        ++exponent;
+    }
+    QByteArray out = negative ? QByteArray("-") : QByteArray();
+    if (exponent >= 0) {
+        if (exponent > kMostZeros)
+            return std::nullopt;
+        out += digits + QByteArray(exponent, '0');
+    } else if (-exponent < digits.size()) {
+        out += digits.left(digits.size() + exponent) + '.' + digits.right(-exponent);
+    } else {
+        const qint64 zeros = -exponent - digits.size();
+        if (zeros > kMostZeros)
+            return std::nullopt;
+        out += "0." + QByteArray(zeros, '0') + digits;
+    }
+    return QString::fromLatin1(out);
 }
 
 QString jsonField(const QJsonObject& o, const char* key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isDouble())
-        return v.toString();
-    const std::optional<qint64> n = jsonInteger(v);
-    return n ? QString::number(*n) : QString();
+    return v.isDouble() ? numberText(v) : v.toString();
 }
 
 qint64 unusedTime(const DevState& s, const QString& statement, QVariantList values, qint64 wanted, int step)

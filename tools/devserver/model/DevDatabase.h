@@ -87,12 +87,21 @@ private:
 };
 
 QString jsonText(const QJsonValue& value);
-// A text value of a JSON record, or a number as its integer text; empty when absent.
+// A text value of a JSON record, or a number as its decimal text (numberText); empty when absent.
 QString jsonField(const QJsonObject& o, const char* key);
 QJsonObject jsonObject(const QString& text);
 // A JSON number as a whole qint64: none for a non-number, a fraction, or a value that does not
-// fit (1e300 would make the cast undefined).
+// fit (1e300 would make the cast undefined). A whole number the JSON text spelt without a point
+// or an exponent is its exact value, past 2^53 too.
 std::optional<qint64> jsonInteger(const QJsonValue& value);
+// A JSON number as a text: its digits, with a point only for a fraction and never an exponent
+// ("5001", "0.5", "1.5", "10000000000000000000"); a fraction the shortest that reads back as the
+// same double. Empty for anything but a number.
+QString numberText(const QJsonValue& value);
+// The exact value a JSON number's spelling stands for, in the form numberText gives
+// ("1.50e2" -> "150", "-0.0" -> "0", "5E-3" -> "0.005"); none for a spelling that is no JSON
+// number, or one whose digits would run past any double (more than 400 zeros to write out).
+std::optional<QString> decimalText(QByteArrayView spelling);
 // The first time from `wanted` on, a millisecond at a time by `step`, that `statement` (taking
 // `values` and then the time) finds no row at: lists page by time, so records must not share one.
 qint64 unusedTime(const DevState& s, const QString& statement, QVariantList values, qint64 wanted, int step = 1);

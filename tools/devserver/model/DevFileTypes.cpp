@@ -1,4 +1,5 @@
 #include "DevFileTypes.h"
+#include "DevDatabase.h"
 
 #include <QFileInfo>
 
@@ -24,9 +25,9 @@ QString fileTypeOfExtension(const QString& extension)
 
 QJsonObject typedFile(QJsonObject file)
 {
-    QString extension = file.value(QStringLiteral("fileExtension")).toString();
+    QString extension = jsonField(file, "fileExtension");
     if (extension.trimmed().isEmpty())
-        extension = QFileInfo(file.value(QStringLiteral("fileName")).toString()).suffix();
+        extension = QFileInfo(jsonField(file, "fileName")).suffix();
     const QString type = fileTypeOfExtension(extension);
     if (!type.isEmpty())
         file.insert(QStringLiteral("fileType"), type);

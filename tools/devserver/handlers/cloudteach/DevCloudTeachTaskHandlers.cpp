@@ -34,7 +34,7 @@ std::optional<QStringList> publishClasses(const QJsonValue& value)
         out = idList(value.toString());
     } else if (value.isArray()) {
         for (const QJsonValue& v : value.toArray())
-            out.append(v.isObject() ? str(v.toObject(), "classId") : jsonInteger(v) ? QString::number(*jsonInteger(v)) : v.toString());
+            out.append(v.isObject() ? str(v.toObject(), "classId") : v.isDouble() ? numberText(v) : v.toString());
         out.removeAll(QString());
     } else {
         return std::nullopt;
