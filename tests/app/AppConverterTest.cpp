@@ -13,9 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
@@ -156,18 +154,6 @@ TEST_F(AppConverterTest, TheCopyOfADocumentAKilledAppLeftGoesWhenTheNextConverte
     }
 }
 
-// A folder that a conversion or a converter of another app holds: its ".lock" locked.
-int holdFolder(const QString& path)
-{
-    QDir().mkpath(path);
-    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lock);
-        return -1;
-    }
-    return lock;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -257,7 +243,7 @@ TEST_F(AppConverterTest, WhatKilledConvertersLeftGoesSoonAfterTheStartWithoutADo
     for (const char* busy : {"work/held", "tmp/held"}) {
         const QString path = documents + u'/' + QLatin1String(busy);
         writeFile(path + QStringLiteral("/document.pptx"), QByteArray(3000, 'x'));
-        held.push_back(holdFolder(path));
+        held.push_back(zvtest::holdFolder(path));
         ASSERT_GE(held.back(), 0);
         // Only the app opens it from here on: a sweep that looks at it and leaves it closes it unwritten.
         ASSERT_GE(::inotify_add_watch(inotify, QFile::encodeName(path + QStringLiteral("/.lock")).constData(), IN_CLOSE_NOWRITE),

@@ -471,23 +471,11 @@ protected:
     // screen; none has a comment yet.
     void handInMore()
     {
-        server().withState([](dev::DevState& s) {
-            const std::pair<const char*, QString> more[] = {
-                {"20004", QStringLiteral("秋天的雨是一把钥匙，它带着清凉和温柔，轻轻地打开了秋天的大门。")},
-                {"230201", QStringLiteral("抄写了三遍。")},
-                {"230202", QStringLiteral("读了两遍，还背了第一段。")},
-                {"230203", QStringLiteral("完成。")},
-            };
-            qint64 hours = 4;
-            for (const auto& [student, text] : more) {
-                dev::DevSubmission a;
-                a.workId = QStringLiteral("9001");
-                a.studentId = QLatin1String(student);
-                a.classId = QStringLiteral("302");
-                a.subTime = s.now() - hours++ * 3600 * 1000;
-                a.content = text;
-                dev::DevHomeworkStore(s).handIn(a);
-            }
+        zvtest::handInAnswersTo9001(server(), {
+            {QStringLiteral("20004"), QStringLiteral("秋天的雨是一把钥匙，它带着清凉和温柔，轻轻地打开了秋天的大门。")},
+            {QStringLiteral("230201"), QStringLiteral("抄写了三遍。")},
+            {QStringLiteral("230202"), QStringLiteral("读了两遍，还背了第一段。")},
+            {QStringLiteral("230203"), QStringLiteral("完成。")},
         });
     }
     int rowOf(const QString& userId) const

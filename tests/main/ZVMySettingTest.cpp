@@ -7,6 +7,7 @@
 #include "Switch.h"
 #include "TableView.h"
 #include "TableViewCell.h"
+#include "TestDocuments.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
 #include "Keychain.h"
@@ -25,8 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -195,9 +194,8 @@ TEST_F(ZVMySettingTest, ClearingTheCacheCountsAndRemovesTheDocumentsOpened)
     // The other window's conversion and its converter hold their folders.
     std::vector<int> held;
     for (const char* busy : {"work/91c3", "tmp/c05f"}) {
-        held.push_back(::open(QFile::encodeName(documents + u'/' + QLatin1String(busy) + QStringLiteral("/.lock")).constData(),
-                              O_CREAT | O_RDWR | O_CLOEXEC, 0600));
-        ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+        held.push_back(zvtest::holdFolder(documents + u'/' + QLatin1String(busy)));
+        ASSERT_GE(held.back(), 0);
     }
     ZVMySettingViewController* vc = open(true);
     EXPECT_TRUE(h.hasText(QStringLiteral("320.00 KB"))) << "what the documents opened left";

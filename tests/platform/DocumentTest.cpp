@@ -83,18 +83,6 @@ QString fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// A folder that a conversion or a converter holds, in this process or another: its ".lock" locked.
-int holdFolder(const QString& path)
-{
-    QDir().mkpath(path);
-    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lock);
-        return -1;
-    }
-    return lock;
-}
-
 bool isHeld(const QString& path)
 {
     const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_RDONLY | O_CLOEXEC);
@@ -577,7 +565,7 @@ TEST_F(Converter, WhatEndedConvertersLeftGoesButNeverWhatALiveOneHolds)
         for (const Left& l : left) {
             writeFile(folder + u'/' + l.path + QStringLiteral("/document.pptx"), 3000);
             if (l.held)
-                held.push_back(holdFolder(folder + u'/' + l.path));
+                held.push_back(zvtest::holdFolder(folder + u'/' + l.path));
             else if (l.lockFile)
                 writeFile(folder + u'/' + l.path + QStringLiteral("/.lock"), 0);
         }
@@ -634,7 +622,7 @@ TEST_F(Converter, ItsCacheIsCountedAndClearedWithoutBreakingAConversionUnderWay)
     put(QStringLiteral("tmp/lu1.tmp"), 100);
     // Another app's converter, which runs.
     put(QStringLiteral("tmp/other/lu2.tmp"), 300);
-    const int other = holdFolder(folder + QStringLiteral("/tmp/other"));
+    const int other = zvtest::holdFolder(folder + QStringLiteral("/tmp/other"));
     ASSERT_GE(other, 0);
     EXPECT_EQ(converter.cacheSize(), 12100);
 

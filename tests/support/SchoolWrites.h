@@ -4,11 +4,13 @@
 // account is signed in (the correction corrects the hand-in before it too).
 #include "DevServer.h"
 #include "model/DevDatabase.h"
+#include "model/DevHomeworkStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace zvtest {
@@ -59,6 +61,25 @@ inline qint64 rowCount(dev::DevServer& server, const QString& query)
     qint64 n = 0;
     server.withState([&](dev::DevState& s) { n = dev::Sql::scalar(s, query).toLongLong(); });
     return n;
+}
+
+// Hands in answers to the demo's read-aloud homework (9001, class 302) straight into the school,
+// one an hour older than the one before, the first four hours old: classmates' answers enough
+// for a list that runs past the screen.
+inline void handInAnswersTo9001(dev::DevServer& server, const std::vector<std::pair<QString, QString>>& answers)
+{
+    server.withState([&](dev::DevState& s) {
+        qint64 hours = 4;
+        for (const auto& [student, text] : answers) {
+            dev::DevSubmission a;
+            a.workId = QStringLiteral("9001");
+            a.studentId = student;
+            a.classId = QStringLiteral("302");
+            a.subTime = s.now() - hours++ * 3600 * 1000;
+            a.content = text;
+            dev::DevHomeworkStore(s).handIn(a);
+        }
+    });
 }
 
 } // namespace zvtest

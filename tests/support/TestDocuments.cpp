@@ -1,11 +1,15 @@
 #include "TestDocuments.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace zvtest {
 
@@ -299,6 +303,17 @@ bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return qputenv("ZARVO_OFFICE_CONVERTER", path.toUtf8());
+}
+
+int holdFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    const int lock = ::open(QFile::encodeName(path + QStringLiteral("/.lock")).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
+        return -1;
+    }
+    return lock;
 }
 
 } // namespace zvtest

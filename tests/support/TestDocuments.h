@@ -36,4 +36,9 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content);
 // cannot be written.
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
 
+// Holds the folder as a conversion or a converter does, in this process or another: its ".lock"
+// locked (made with the folder when missing). The descriptor that holds it, to be closed to let
+// go, or -1 when it cannot be had.
+int holdFolder(const QString& path);
+
 } // namespace zvtest

@@ -19,7 +19,7 @@
 #include "ZVNavigationController.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkDetailViewController.h"
-#include "model/DevHomeworkStore.h"
+#include "SchoolWrites.h"
 
 #include <algorithm>
 
@@ -39,20 +39,10 @@ protected:
         ASSERT_TRUE(signIn(QStringLiteral("student")));
         // The student's own answer, which opens the classmates' answers, and three classmates'
         // answers more, so that the list runs past the screen.
-        server().withState([](dev::DevState& s) {
-            const std::pair<const char*, const char16_t*> answers[] = {
-                {"20001", u"读了三遍"}, {"20004", u"抄写了三遍。"}, {"230201", u"读了两遍，还背了第一段。"}, {"230202", u"完成。"}};
-            qint64 hours = 4;
-            for (const auto& [student, text] : answers) {
-                dev::DevSubmission a;
-                a.workId = QStringLiteral("9001");
-                a.studentId = QLatin1String(student);
-                a.classId = QStringLiteral("302");
-                a.subTime = s.now() - hours++ * 3600 * 1000;
-                a.content = QString::fromUtf16(text);
-                dev::DevHomeworkStore(s).handIn(a);
-            }
-        });
+        zvtest::handInAnswersTo9001(server(), {{QStringLiteral("20001"), QStringLiteral("读了三遍")},
+                                               {QStringLiteral("20004"), QStringLiteral("抄写了三遍。")},
+                                               {QStringLiteral("230201"), QStringLiteral("读了两遍，还背了第一段。")},
+                                               {QStringLiteral("230202"), QStringLiteral("完成。")}});
         vc = new ZVWorkDetailViewController();
         vc->setParam({{"workId", "9001"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
         stack = new ZVNavigationController(vc);
