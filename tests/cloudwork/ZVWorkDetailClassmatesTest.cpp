@@ -8,6 +8,7 @@
 #include "NotificationCenter.h"
 #include "RefreshFooter.h"
 #include "SchoolWrites.h"
+#include "TableDrag.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "TextView.h"
@@ -492,25 +493,18 @@ protected:
         return c->cmtButton();
     })
     {
-        ui::TableView* table = vc->mainTableView();
-        const ui::Rect t = table->frameInWindow();
-        const double low = t.minY() + 30, high = t.minY() + t.height() / 2;
-        for (int i = 0; i < 30; ++i) {
-            const int row = rowOf(userId);
-            ASSERT_GE(row, 0);
-            ZVWorkDetailTableViewCell* cell = answerCell(userId);
-            ui::View* view = cell ? part(cell) : nullptr;
-            const bool shown = view && view->isVisibleOnScreen();
-            const double y = shown ? view->frameInWindow().midY()
-                                   : table->rectForRowAtIndexPath({row, 0}).midY() - table->contentOffset().y + t.minY();
-            if (shown && y >= low && y <= high)
-                return;
-            const double move = std::clamp(y - (low + high) / 2, -120.0, 120.0);
-            h->drag({t.midX(), t.midY() + move / 2}, {t.midX(), t.midY() - move / 2}, 10);
-            h->advance(1);
-            h->settle();
-        }
-        FAIL() << "that part of the answer does not come into the upper half of the list";
+        const bool there = zvtest::dragIntoUpperHalf(
+            vc->mainTableView(), [&] { return rowOf(userId); },
+            [&]() -> ui::View* {
+                ZVWorkDetailTableViewCell* cell = answerCell(userId);
+                return cell ? part(cell) : nullptr;
+            },
+            [&](ui::Point from, ui::Point to) {
+                h->drag(from, to, 10);
+                h->advance(1);
+                h->settle();
+            });
+        ASSERT_TRUE(there) << "that part of the answer does not come into the upper half of the list";
     }
     // Taps the answer's comment button; its screen, once it has shown the comments.
     ZVHomeWorkDetailViewController* openAnswer(const QString& userId)

@@ -20,6 +20,7 @@
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkDetailViewController.h"
 #include "SchoolWrites.h"
+#include "TableDrag.h"
 
 #include <algorithm>
 
@@ -70,23 +71,17 @@ protected:
     // Drags the list until the answer's comment button lies in the upper half of the list.
     void bringCommentButtonUp(const QString& userId)
     {
-        ui::TableView* table = vc->mainTableView();
-        const ui::Rect t = table->frameInWindow();
-        const double low = t.minY() + 30, high = t.minY() + t.height() / 2;
-        for (int i = 0; i < 30; ++i) {
-            const int row = rowOf(userId);
-            ASSERT_GE(row, 0);
-            ZVWorkDetailTableViewCell* cell = answerCell(userId);
-            const bool shown = cell && cell->cmtButton()->isVisibleOnScreen();
-            const double y = shown ? cell->cmtButton()->frameInWindow().midY()
-                                   : table->rectForRowAtIndexPath({row, 0}).midY() - table->contentOffset().y + t.minY();
-            if (shown && y >= low && y <= high)
-                return;
-            const double move = std::clamp(y - (low + high) / 2, -120.0, 120.0);
-            drag({t.midX(), t.midY() + move / 2}, {t.midX(), t.midY() - move / 2}, 10);
-            frames(1);
-        }
-        FAIL() << "the comment button does not come into the upper half of the list";
+        const bool there = zvtest::dragIntoUpperHalf(
+            vc->mainTableView(), [&] { return rowOf(userId); },
+            [&]() -> ui::View* {
+                ZVWorkDetailTableViewCell* cell = answerCell(userId);
+                return cell ? cell->cmtButton() : nullptr;
+            },
+            [&](ui::Point from, ui::Point to) {
+                drag(from, to, 10);
+                frames(1);
+            });
+        ASSERT_TRUE(there) << "the comment button does not come into the upper half of the list";
     }
     // Opens the answer's screen from its comment button and types the text into its bar.
     ZVHomeWorkDetailViewController* openAndType(const QString& userId, const QString& text)
