@@ -981,23 +981,19 @@ TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestA
 
         // Each request on a network of its own, whose answers wait until let through; both are
         // set up before either request goes out.
-        auto toSecond = std::make_unique<zvtest::UnreliableNetwork>(server());
-        const QString toSecondURL = ZVConfig::openApiURL();
-        auto backToFirst = std::make_unique<zvtest::UnreliableNetwork>(server());
-        const QString backToFirstURL = ZVConfig::openApiURL();
-        toSecond->holdAnswers(kStatus);
-        backToFirst->holdAnswers(kStatus);
+        zvtest::HeldRoute toSecond = zvtest::heldRoute(server(), kStatus);
+        zvtest::HeldRoute backToFirst = zvtest::heldRoute(server(), kStatus);
         server().queueAnswer(kStatus, status(2, 1));
         server().queueAnswer(kStatus, status(3, 2));
-        ZVConfig::setOpenApiURL(toSecondURL);
+        ZVConfig::setOpenApiURL(toSecond.url);
         ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级二班")));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return toSecond->answersHeld() == 1; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return toSecond.network->answersHeld() == 1; }));
         h->advance(1);
         const int oneVeil = grey();
         EXPECT_LT(oneVeil, clear - 60);
-        ZVConfig::setOpenApiURL(backToFirstURL);
+        ZVConfig::setOpenApiURL(backToFirst.url);
         ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级一班")));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return backToFirst->answersHeld() == 1; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return backToFirst.network->answersHeld() == 1; }));
         h->advance(1);
         EXPECT_EQ(hudViewsOn(vc->view()), 1);
         EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("加载中...")}));
@@ -1008,20 +1004,20 @@ TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestA
 
         const QString latest = QStringLiteral("已完成(3/5)");
         if (latestFirst) {
-            backToFirst->releaseAnswers();
+            backToFirst.network->releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return counts() == latest; }));
             h->settle();
             EXPECT_TRUE(h->hudTexts().isEmpty()) << "the veil waits for the other class's answer";
-            toSecond->releaseAnswers();
+            toSecond.network->releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
         } else {
-            toSecond->releaseAnswers();
+            toSecond.network->releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 1; }));
             h->advance(1);
             EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("加载中...")})) << "the veil went with the other class's answer";
             EXPECT_NEAR(grey(), oneVeil, 2);
             EXPECT_EQ(counts(), QStringLiteral("已完成(1/6)"));
-            backToFirst->releaseAnswers();
+            backToFirst.network->releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
         }
         h->advance(1);
@@ -1032,8 +1028,8 @@ TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestA
         EXPECT_EQ(vc->navConButton()->currentTitle(), QStringLiteral("三年级一班"));
         EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(), QStringLiteral("301"));
         EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 3);
-        backToFirst.reset();
-        toSecond.reset();
+        backToFirst.network.reset();
+        toSecond.network.reset();
         h.reset();
         server().clearRequests();
     }

@@ -228,4 +228,11 @@ void UnreliableNetwork::relay(int client)
     }
 }
 
+HeldRoute heldRoute(dev::DevServer& server, const QString& path)
+{
+    HeldRoute route{std::make_unique<UnreliableNetwork>(server), ZVConfig::openApiURL()};
+    route.network->holdAnswers(path);
+    return route;
+}
+
 } // namespace zvtest

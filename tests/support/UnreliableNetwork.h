@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -64,5 +65,16 @@ private:
     std::vector<std::thread> m_relays;
     std::thread m_acceptor;
 };
+
+// A network of its own to the server that holds the answers to `path`, with the address that
+// sends the app's requests through it. Requests a test holds apart (one network each) take
+// networks made together before any of them goes out: one made while another's request waits
+// leaves that request unanswered. The app keeps the address of the network made last until the
+// test sets the one a request is to take (ZVConfig::setOpenApiURL).
+struct HeldRoute {
+    std::unique_ptr<UnreliableNetwork> network;
+    QString url;
+};
+HeldRoute heldRoute(dev::DevServer& server, const QString& path);
 
 } // namespace zvtest

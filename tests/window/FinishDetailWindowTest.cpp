@@ -140,41 +140,37 @@ TEST_F(FinishDetailWindow, ClassesSwitchedTwiceOnASlowSchoolLieUnderOneVeil)
         const int clear = greyOfTheList();
 
         // Each switch's request on a network of its own that holds its answer.
-        auto toSecond = std::make_unique<zvtest::UnreliableNetwork>(server());
-        const QString toSecondURL = ZVConfig::openApiURL();
-        auto backToFirst = std::make_unique<zvtest::UnreliableNetwork>(server());
-        const QString backToFirstURL = ZVConfig::openApiURL();
-        toSecond->holdAnswers(kStatus);
-        backToFirst->holdAnswers(kStatus);
-        ZVConfig::setOpenApiURL(toSecondURL);
+        zvtest::HeldRoute toSecond = zvtest::heldRoute(server(), kStatus);
+        zvtest::HeldRoute backToFirst = zvtest::heldRoute(server(), kStatus);
+        ZVConfig::setOpenApiURL(toSecond.url);
         ASSERT_NO_FATAL_FAILURE(chooseClass(QStringLiteral("三年级二班")));
-        ASSERT_TRUE(waitUntil([&] { return toSecond->answersHeld() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return toSecond.network->answersHeld() == 1; }));
         frames(ui::HUDView::animationDuration + 0.1);
         const int oneVeil = greyOfTheList();
         EXPECT_LT(oneVeil, clear - 60);
         expectFreshWhileWaiting(QStringLiteral("one switch waiting"));
-        ZVConfig::setOpenApiURL(backToFirstURL);
+        ZVConfig::setOpenApiURL(backToFirst.url);
         ASSERT_NO_FATAL_FAILURE(chooseClass(QStringLiteral("三年级一班")));
-        ASSERT_TRUE(waitUntil([&] { return backToFirst->answersHeld() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return backToFirst.network->answersHeld() == 1; }));
         frames(ui::HUDView::animationDuration + 0.1);
         EXPECT_EQ(veils(), 1);
         EXPECT_NEAR(greyOfTheList(), oneVeil, 2) << "a second veil over the first";
         expectFreshWhileWaiting(QStringLiteral("two switches waiting"));
 
-        toSecond->releaseAnswers();
+        toSecond.network->releaseAnswers();
         ASSERT_TRUE(waitUntil([&] { return completionRequestsWaiting() == 1; }));
         frames(ui::HUDView::animationDuration + 0.1);
         EXPECT_EQ(veils(), 1) << "the veil went with the other class's answer";
         EXPECT_NEAR(greyOfTheList(), oneVeil, 2);
-        backToFirst->releaseAnswers();
+        backToFirst.network->releaseAnswers();
         ASSERT_TRUE(waitUntil([&] { return completionRequestsWaiting() == 0; }));
         frames(ui::HUDView::animationDuration + 0.1);
         EXPECT_EQ(veils(), 0);
         EXPECT_GT(greyOfTheList(), oneVeil + 60);
         EXPECT_EQ(vc->navConButton()->currentTitle(), QStringLiteral("三年级一班"));
         EXPECT_EQ(server().lastRequest(kStatus).keys.value("classId").toString(), QStringLiteral("301"));
-        backToFirst.reset();
-        toSecond.reset();
+        backToFirst.network.reset();
+        toSecond.network.reset();
         expectFresh(QStringLiteral("answered"));
         closeDetail();
     }
