@@ -23,6 +23,7 @@
 #include "ZVFinishInfo.h"
 #include "ZVImageShowView.h"
 #include "ZVPubInfo.h"
+#include "ZVReloadPageView.h"
 #include "ZVResourceModel.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkDetailModel.h"
@@ -123,6 +124,8 @@ constexpr double kWorkDetailTabBarHeight = 41;
 constexpr unsigned kWorkDetailNoClassmatesPage = 11;
 constexpr unsigned kWorkDetailOverduePage = 13;
 constexpr double kWorkDetailLineWidth = 70;
+// The failed page's picture and words where the eye lands, as on the teacher's screens.
+constexpr double kWorkDetailFailedPageTop = 110;
 
 // Where the underline sits under the tab of that tag.
 ui::Rect workDetailLineFrame(int tag)
@@ -223,30 +226,57 @@ void ZVWorkDetailViewController::handedIn()
         header->beginRefreshing();
 }
 
+ZVDefaultPageView* ZVWorkDetailViewController::failedPage() const { return m_failedPage; }
+
 void ZVWorkDetailViewController::requestData()
 {
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    if (m_failedPage)
+        m_failedPage->dismiss();
     const quint64 seq = ++m_requestSeq;
     QPointer<ZVWorkDetailViewController> self(this);
     ZVCloudWorkHTTPTool::getWorkDetailWithParam(
         ZVBaseHTTPParam::paramWithDict(m_param),
         [self, seq](std::shared_ptr<ZVWorkDetailModel> result) {
-            if (!self || seq != self->m_requestSeq)
+            if (!self)
                 return;
+            // Every request takes its own busy message away, or a veil shown for two would
+            // stay; only the latest request's answer is shown.
             ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_requestSeq)
+                return;
             if (result->state.toInt() != 1) {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
+                self->loadFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
                 return;
             }
             self->m_workDetail = result;
             self->initWriteWork();
         },
         [self, seq](const ZVError&) {
-            if (!self || seq != self->m_requestSeq)
+            if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (seq == self->m_requestSeq)
+                self->loadFailed(QStringLiteral("网络异常"));
         });
+}
+
+void ZVWorkDetailViewController::loadFailed(const QString& text)
+{
+    ZVHUD::showError(text, view());
+    // A homework shown stays as it was when a reload fails; only an empty screen, which would
+    // leave nothing but the way back out, gets the page.
+    if (m_hasData)
+        return;
+    if (!m_failedPage) {
+        QPointer<ZVWorkDetailViewController> self(this);
+        m_failedPage = new ZVReloadPageView([self] {
+            if (self)
+                self->requestData();
+        });
+    }
+    // Over the empty list, under the students' tabs once they show.
+    m_failedPage->showIn(view(), text, kWorkDetailFailedPageTop, m_chooseView);
 }
 
 void ZVWorkDetailViewController::initWriteWork()
@@ -290,6 +320,8 @@ void ZVWorkDetailViewController::initWriteWork()
     m_work->scene = ZVWorkSceneDetailHeader;
     m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
     m_hasData = true;
+    if (m_failedPage)
+        m_failedPage->dismiss();
     if (m_detail == 0)
         setCommitFooter();
     m_tableView->reloadData();

@@ -22,6 +22,7 @@ class ZVAlphaNavigationBar;
 class ZVAudioPlayController;
 class ZVAuidoPlayView;
 class ZVDefaultPageView;
+class ZVReloadPageView;
 
 // "作业详情" of a student or a parent: what the teacher assigned, the answer handed in, whether
 // the homework is open, overdue or finished, and for a student with open homework the button
@@ -72,6 +73,8 @@ public:
     ui::View* defaultView() const { return m_defaultView; }
     ui::Button* startButton() const { return m_startButton; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    // Laid over the empty screen while the homework could not be loaded; a tap loads it again.
+    ZVDefaultPageView* failedPage() const;
     ZVAlphaNavigationBar* alphaNavigationBar() const { return m_alphaBar; }
     ZVAudioPlayController* player() const { return m_player; }
 
@@ -117,6 +120,9 @@ private:
     void toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex);
 
     void requestData();
+    // The toast says why; where nothing of the homework shows yet, the page says it too and
+    // offers another try.
+    void loadFailed(const QString& text);
     // An answer was accepted: the homework reloads, and the classmates' tab too while it lists nobody.
     void handedIn();
     void initWriteWork();
@@ -149,6 +155,7 @@ private:
     ui::View* m_defaultView = nullptr;
     ui::Button* m_startButton = nullptr;
     ZVDefaultPageView* m_pageView = nullptr;
+    ui::Strong<ZVReloadPageView> m_failedPage;
     ZVAlphaNavigationBar* m_alphaBar = nullptr;
     QList<std::shared_ptr<ZVCommituser>> m_commits;
     // A pull-down makes every classmates' page still out stale.

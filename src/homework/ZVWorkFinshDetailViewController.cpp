@@ -3,7 +3,6 @@
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
-#include "GestureRecognizer.h"
 #include "Image.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -31,6 +30,7 @@
 #include "ZVSoundPlayerViewController.h"
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
+#include "ZVReloadPageView.h"
 #include "ZVUncommituser.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkDetailTableViewCell.h"
@@ -226,6 +226,8 @@ std::shared_ptr<ZVCommituser> ZVWorkFinshDetailViewController::commitAt(qint64 r
     return row >= 0 && row < list.size() ? list[row] : nullptr;
 }
 
+ZVDefaultPageView* ZVWorkFinshDetailViewController::failedPage() const { return m_failedPage; }
+
 bool ZVWorkFinshDetailViewController::isUnfolded() const
 {
     return m_submitView && m_submitView->moreButton()->isSelected();
@@ -244,7 +246,7 @@ void ZVWorkFinshDetailViewController::loadData()
     if (m_pageView)
         m_pageView->removeFromSuperview();
     if (m_failedPage)
-        m_failedPage->removeFromSuperview();
+        m_failedPage->dismiss();
     m_loadFailed = false;
     const quint64 seq = ++m_loadSeq;
     QPointer<ZVWorkFinshDetailViewController> self(this);
@@ -300,26 +302,28 @@ void ZVWorkFinshDetailViewController::loadFailed(const QString& text)
     showFailedPage(text);
 }
 
+void ZVWorkFinshDetailViewController::itemsFailed(const QString& text)
+{
+    ZVHUD::showError(text, view());
+    // The teacher went back to 完成详情 meanwhile: 作业题目 asks again when it shows next.
+    if (onDetailTab())
+        return;
+    m_tableView->setHidden(true);
+    showFailedPage(text);
+}
+
 void ZVWorkFinshDetailViewController::showFailedPage(const QString& text)
 {
-    // A white page with nothing to do on it would leave the teacher only the way back out; it
-    // says what went wrong and, down to the bottom of the screen, takes a tap to ask again.
+    // One page for either tab, laid only while the tab shown lacks what it loads: a tap on it
+    // does what tapping the tab again does, which asks for just that.
     if (!m_failedPage) {
-        m_failedPage = new ZVDefaultPageView();
-        m_failedPage->setPageType(0);
-        m_failedPage->imageView()->setImage(ui::Image::named(QStringLiteral("zarvo_class_dy_gray")));
-        m_failedPage->detailLabel()->setText(QStringLiteral("点击重新加载"));
         QPointer<ZVWorkFinshDetailViewController> self(this);
-        m_failedPage->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
-            if (self && self->m_loadFailed && self->onDetailTab())
-                self->loadData();
-        }));
+        m_failedPage = new ZVReloadPageView([self] {
+            if (self)
+                self->didSelectedTabAtIndex(self->m_columnTab, self->m_columnTab->selectedIndex());
+        });
     }
-    m_failedPage->titleLabel()->setText(text);
-    const double top = kFinishTabHeight + kFailedPageGap;
-    m_failedPage->setFrame({0, top, view()->width(), std::max(view()->height() - top, 200.0)});
-    m_failedPage->setHidden(false);
-    view()->insertSubviewBelow(m_failedPage, m_columnTab);
+    m_failedPage->showIn(view(), text, kFinishTabHeight + kFailedPageGap, m_columnTab);
 }
 
 void ZVWorkFinshDetailViewController::layoutHeader()
@@ -680,20 +684,23 @@ void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 i
 
 void ZVWorkFinshDetailViewController::showTab(qint64 index)
 {
+    // What the other tab, or the last try of this one, failed to load is not this tab's to say.
+    if (m_failedPage)
+        m_failedPage->dismiss();
     if (index == 1) {
         m_unCommitUsersExpand = isUnfolded();
         if (m_unCommitUsersExpand)
             fold();
         if (m_pageView)
             m_pageView->setHidden(true);
-        if (m_failedPage)
-            m_failedPage->removeFromSuperview();
         m_tableView->setTableHeaderView(new ui::View());
         if (m_workItems)
             initDataForWorkItem();
         else {
             m_tableView->reloadData();
-            requestForGetWorkItemDetail();
+            // Asked for already: its answer shows here when it comes.
+            if (!m_itemsLoading)
+                requestForGetWorkItemDetail();
         }
         return;
     }
@@ -725,6 +732,7 @@ void ZVWorkFinshDetailViewController::showTab(qint64 index)
 
 void ZVWorkFinshDetailViewController::requestForGetWorkItemDetail()
 {
+    m_itemsLoading = true;
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
@@ -739,11 +747,10 @@ void ZVWorkFinshDetailViewController::requestForGetWorkItemDetail()
         [self](std::shared_ptr<ZVWorkItems> result) {
             if (!self)
                 return;
+            self->m_itemsLoading = false;
             ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
-                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
-                if (!self->onDetailTab())
-                    self->m_tableView->setHidden(true);
+                self->itemsFailed(finishMessageOr(result->message, QStringLiteral("加载失败")));
                 return;
             }
             self->m_workItems = result;
@@ -756,10 +763,9 @@ void ZVWorkFinshDetailViewController::requestForGetWorkItemDetail()
         [self](const ZVError&) {
             if (!self)
                 return;
+            self->m_itemsLoading = false;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-            if (!self->onDetailTab())
-                self->m_tableView->setHidden(true);
+            self->itemsFailed(QStringLiteral("网络异常"));
         });
 }
 

@@ -26,6 +26,7 @@ class ZVAudioPlayController;
 class ZVDefaultPageView;
 class ZVNotSubmitView;
 class ZVPreviewWorkContext;
+class ZVReloadPageView;
 class ZVWork;
 
 // Who has handed in one homework in one of its classes: a progress panel, the bar of those
@@ -69,9 +70,9 @@ public:
     ZVPreviewWorkContext* previewWork() const { return m_previewWork; }
     ZVNotSubmitView* submitView() const { return m_submitView; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
-    // The page shown in place of the answers when they could not be loaded; a tap on it loads
-    // them again.
-    ZVDefaultPageView* failedPage() const { return m_failedPage; }
+    // The page shown in place of the answers, or of the homework on 作业题目, when they could
+    // not be loaded; a tap on it loads them again.
+    ZVDefaultPageView* failedPage() const;
     ui::Button* navConButton() const { return m_navConButton; }
     ZVSelectController* selectController() const { return m_selectController; }
     const std::shared_ptr<ZVFinishWork>& finishWork() const { return m_finishWork; }
@@ -133,6 +134,7 @@ private:
     // The latest completion request has been answered, or made no longer awaited.
     void endLoadVeil();
     void loadFailed(const QString& text);
+    void itemsFailed(const QString& text);
     void showFailedPage(const QString& text);
     void warnClick();
     // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
@@ -175,6 +177,8 @@ private:
     bool m_loadVeil = false;
     // The latest completion request failed: the answers tab shown again asks anew.
     bool m_loadFailed = false;
+    // The homework of 作业题目 is on its way: showing the tab again waits for it.
+    bool m_itemsLoading = false;
     ZVTabOffsets m_tabOffsets;
 
     ZVAudioPlayController* m_player = nullptr;
@@ -186,5 +190,5 @@ private:
     ZVPreviewWorkContext* m_previewWork = nullptr;
     ui::Strong<ZVNotSubmitView> m_submitView;
     ui::Strong<ZVDefaultPageView> m_pageView;
-    ui::Strong<ZVDefaultPageView> m_failedPage;
+    ui::Strong<ZVReloadPageView> m_failedPage;
 };

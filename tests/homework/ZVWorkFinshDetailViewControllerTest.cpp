@@ -48,6 +48,9 @@ namespace ZVWorkFinshDetailViewControllerTest {
 
 const QString kStatus = QStringLiteral("workManager/getWorkFinishStatus");
 const QString kScore = QStringLiteral("workManager/score");
+const QString kItems = QStringLiteral("workManager/getWorkItems");
+// The text of the demo's homework 9001, on the card of 作业题目.
+const QString kDemoHomework = QStringLiteral("朗读课文《秋天的雨》三遍，把你最喜欢的段落抄写在作业本上，拍照上传。");
 
 QJsonArray missing(int count)
 {
@@ -141,6 +144,37 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kStatus) == count && h->hudText().isEmpty(); }));
         h->settle();
     }
+    // The class chosen from the title's drop-down.
+    void chooseClass(const QString& name)
+    {
+        h->tap(vc->navConButton());
+        h->advance(1);
+        ASSERT_TRUE(h->tap(h->findViewWithText(name)));
+        h->advance(1);
+    }
+    // The school's next answer on the path: a refusal that says `says`, or an HTTP 500.
+    void failNext(const QString& path, bool refused, const QString& says)
+    {
+        if (refused)
+            server().queueFault(path, dev::Fault::Refusal, says);
+        else
+            server().queueFault(path, dev::Fault::Http500);
+    }
+    // A load failed with that text: once its toast has gone, the page under the tabs still says
+    // it, and how to try again.
+    void expectFailedPage(const QString& says)
+    {
+        EXPECT_EQ(h->hudTexts(), QStringList({says}));
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
+        ASSERT_NE(vc->failedPage(), nullptr);
+        EXPECT_TRUE(vc->failedPage()->isVisibleOnScreen());
+        EXPECT_TRUE(h->hasText(says));
+        EXPECT_TRUE(h->hasText(QStringLiteral("点击重新加载")));
+        EXPECT_TRUE(vc->tableView()->isHidden());
+        EXPECT_FALSE(vc->columnTab()->isHidden());
+    }
+    bool failedPageShown() const { return vc->failedPage() != nullptr && vc->failedPage()->isVisibleOnScreen(); }
     ZVWorkDetailTableViewCell* row(int r)
     {
         return static_cast<ZVWorkDetailTableViewCell*>(vc->tableView()->cellForRowAtIndexPath({r, 0}));
@@ -971,12 +1005,6 @@ TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestA
         };
         h->advance(1);
         const int clear = grey();
-        const auto choose = [&](const QString& name) {
-            h->tap(vc->navConButton());
-            h->advance(1);
-            ASSERT_TRUE(h->tap(h->findViewWithText(name)));
-            h->advance(1);
-        };
         const auto counts = [&] { return vc->previewWork()->finishLabel()->text(); };
 
         // Each request on a network of its own, whose answers wait until let through; both are
@@ -986,13 +1014,13 @@ TEST_F(FinishDetail, AClassSwitchedTwiceOnASlowSchoolShowsOneVeilUntilTheLatestA
         server().queueAnswer(kStatus, status(2, 1));
         server().queueAnswer(kStatus, status(3, 2));
         ZVConfig::setOpenApiURL(toSecond.url);
-        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级二班")));
+        ASSERT_NO_FATAL_FAILURE(chooseClass(QStringLiteral("三年级二班")));
         ASSERT_TRUE(zvtest::waitUntil([&] { return toSecond.network->answersHeld() == 1; }));
         h->advance(1);
         const int oneVeil = grey();
         EXPECT_LT(oneVeil, clear - 60);
         ZVConfig::setOpenApiURL(backToFirst.url);
-        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("三年级一班")));
+        ASSERT_NO_FATAL_FAILURE(chooseClass(QStringLiteral("三年级一班")));
         ASSERT_TRUE(zvtest::waitUntil([&] { return backToFirst.network->answersHeld() == 1; }));
         h->advance(1);
         EXPECT_EQ(hudViewsOn(vc->view()), 1);
@@ -1054,21 +1082,11 @@ TEST_F(FinishDetail, AFailedLoadOffersAnotherTryThatShowsTheAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.refused)
-            server().queueAnswer(kStatus, {{"state", "0"}, {"message", QString::fromUtf8(c.says)}});
-        else
-            server().queueFault(kStatus, dev::Fault::Http500);
+        failNext(kStatus, c.refused, QString::fromUtf8(c.says));
         ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, 0); }));
         h->settle();
-        EXPECT_EQ(h->hudTexts(), QStringList({QString::fromUtf8(c.says)}));
-        h->advance(ZVHUD::maximumToastDuration + 1);
-        EXPECT_TRUE(h->hudTexts().isEmpty());
-        ASSERT_NE(vc->failedPage(), nullptr);
-        EXPECT_TRUE(vc->failedPage()->isVisibleOnScreen());
-        EXPECT_TRUE(h->hasText(QString::fromUtf8(c.says)));
-        EXPECT_TRUE(h->hasText(QStringLiteral("点击重新加载")));
-        EXPECT_TRUE(vc->tableView()->isHidden());
+        ASSERT_NO_FATAL_FAILURE(expectFailedPage(QString::fromUtf8(c.says)));
         h->screenshot(QStringLiteral("homework_finish_detail_failed_%1").arg(&c - cases));
 
         server().queueAnswer(kStatus, status(1, 2));
@@ -1100,6 +1118,152 @@ TEST_F(FinishDetail, AFailedLoadOffersAnotherTryThatShowsTheAnswers)
         h->tap(vc->columnTab()->buttons()[0]);
         h->advance(1);
         EXPECT_EQ(server().requestCount(kStatus), 2);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// 作业题目 could not be loaded: the page under the tabs says so and how to try again; a tap on
+// it, low down and far from its words, or on 作业题目 again, reaches the school and shows the
+// homework, and 完成详情 shows its answers as before.
+TEST_F(FinishDetail, AFailedItemsLoadOffersAnotherTryThatShowsTheHomework)
+{
+    enum class Retry { TapThePage, TapTheTab };
+    struct Case {
+        const char* name;
+        bool refused;
+        const char* says;
+        Retry retry;
+    };
+    const Case cases[] = {
+        {"no answer, the page tapped", false, "网络异常", Retry::TapThePage},
+        {"refused, the page tapped", true, "服务器繁忙", Retry::TapThePage},
+        {"no answer, 作业题目 tapped again", false, "网络异常", Retry::TapTheTab},
+        {"refused, 作业题目 tapped again", true, "服务器繁忙", Retry::TapTheTab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString says = QString::fromUtf8(c.says);
+        server().queueAnswer(kStatus, status(1, 2));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(1);
+        failNext(kItems, c.refused, says);
+        h->tap(vc->columnTab()->buttons()[1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kItems, 0); }));
+        h->settle();
+        ASSERT_NO_FATAL_FAILURE(expectFailedPage(says));
+        EXPECT_EQ(vc->columnTab()->selectedIndex(), 1);
+        EXPECT_FALSE(h->hasText(QStringLiteral("已完成(1/3)")));
+        h->screenshot(QStringLiteral("homework_finish_detail_items_failed_%1").arg(&c - cases));
+
+        switch (c.retry) {
+        case Retry::TapThePage: {
+            const ui::Rect page = vc->failedPage()->frameInWindow();
+            h->tapAt({page.midX(), page.maxY() - 20});
+            break;
+        }
+        case Retry::TapTheTab:
+            h->tap(vc->columnTab()->buttons()[1]);
+            break;
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kItems), 2);
+        EXPECT_FALSE(failedPageShown());
+        EXPECT_FALSE(h->hasText(QStringLiteral("点击重新加载")));
+        EXPECT_FALSE(vc->tableView()->isHidden());
+        EXPECT_EQ(vc->tableView()->numberOfRowsInSection(0), 2);
+        EXPECT_TRUE(h->hasText(kDemoHomework));
+
+        h->tap(vc->columnTab()->buttons()[0]);
+        h->advance(1);
+        EXPECT_FALSE(failedPageShown());
+        EXPECT_TRUE(h->hasText(QStringLiteral("已完成(1/3)")));
+        EXPECT_TRUE(h->hasText(QStringLiteral("交了1")));
+        EXPECT_EQ(server().requestCount(kStatus), 1);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// Each tab says only what it failed to load itself: 作业题目 failed, 完成详情 shows its answers;
+// 完成详情 failed, 作业题目 shows the homework; and back on the tab that failed, it asks again.
+TEST_F(FinishDetail, AFailedPageBelongsToTheTabThatFailed)
+{
+    for (const bool itemsFail : {true, false}) {
+        SCOPED_TRACE(itemsFail ? "作业题目 failed" : "完成详情 failed");
+        if (itemsFail) {
+            server().queueAnswer(kStatus, status(1, 2));
+            server().queueFault(kItems, dev::Fault::Http500);
+        } else {
+            server().queueFault(kStatus, dev::Fault::Http500);
+        }
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, 0); }));
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        h->tap(vc->columnTab()->buttons()[1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kItems, 0); }));
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        EXPECT_EQ(failedPageShown(), itemsFail);
+        EXPECT_EQ(h->hasText(kDemoHomework), !itemsFail);
+
+        h->tap(vc->columnTab()->buttons()[0]);
+        waitStatus(itemsFail ? 1 : 2);
+        h->advance(1);
+        EXPECT_FALSE(failedPageShown());
+        EXPECT_TRUE(h->hasText(QStringLiteral("已完成(1/3)")) || !itemsFail);
+        EXPECT_FALSE(vc->tableView()->isHidden());
+
+        h->tap(vc->columnTab()->buttons()[1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->workItems() != nullptr && h->hudText().isEmpty(); }));
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kItems), itemsFail ? 2 : 1);
+        EXPECT_FALSE(failedPageShown());
+        EXPECT_TRUE(h->hasText(kDemoHomework));
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// A class switched while the school is slow: the answer for the class shown before, stale,
+// changes nothing whether it failed or not; the failed page is the latest load's alone.
+TEST_F(FinishDetail, AStaleLoadNeitherLaysNorTakesAwayTheFailedPage)
+{
+    for (const bool latestFails : {false, true}) {
+        SCOPED_TRACE(latestFails ? "the latest load fails" : "the stale load fails");
+        server().queueAnswer(kStatus, status(1, 5));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(1);
+        zvtest::HeldRoute stale = zvtest::heldRoute(server(), kStatus);
+        zvtest::HeldRoute latest = zvtest::heldRoute(server(), kStatus);
+        if (latestFails) {
+            server().queueAnswer(kStatus, status(2, 1));
+            server().queueFault(kStatus, dev::Fault::Http500);
+        } else {
+            server().queueFault(kStatus, dev::Fault::Http500);
+            server().queueAnswer(kStatus, status(3, 2));
+        }
+        ZVConfig::setOpenApiURL(stale.url);
+        ASSERT_NO_FATAL_FAILURE(chooseClass(QStringLiteral("三年级二班")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return stale.network->answersHeld() == 1; }));
+        ZVConfig::setOpenApiURL(latest.url);
+        ASSERT_NO_FATAL_FAILURE(chooseClass(QStringLiteral("三年级一班")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return latest.network->answersHeld() == 1; }));
+
+        latest.network->releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 1; }));
+        h->advance(1);
+        stale.network->releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return repliesOnTheirWay() == 0; }));
+        h->settle();
+        EXPECT_EQ(h->hudTexts(), latestFails ? QStringList({QStringLiteral("网络异常")}) : QStringList());
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        EXPECT_EQ(failedPageShown(), latestFails);
+        EXPECT_EQ(vc->tableView()->isHidden(), latestFails);
+        EXPECT_EQ(h->hasText(QStringLiteral("已完成(3/5)")), !latestFails);
+        EXPECT_FALSE(h->hasText(QStringLiteral("已完成(2/3)")));
+        stale.network.reset();
+        latest.network.reset();
         h.reset();
         server().clearRequests();
     }
