@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Button.h"
 #include "Dispatch.h"
+#include "FileWriter.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -329,12 +330,16 @@ void ZVCloudWorkWebViewController::documentArrived(const QByteArray& bytes, Kind
     QPointer<ZVCloudWorkWebViewController> self(this);
     platform::dispatch::global([self, bytes, kind, name, downloads] {
         const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-        const QString folder = NSStringFile::createSubFolder(downloads, QString::fromLatin1(hash.left(16)));
+        const QString folder = downloads + u'/' + QString::fromLatin1(hash.left(16));
         QString copyPath = folder + u'/' + name;
-        QFile copy(copyPath);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        // Whole or not at all: a copy cut short by a full disk would be shown, converted or
+        // handed on as the document, and would hold the disk until the next open.
+        QString why;
+        if (!platform::FileWriter::writeFile(copyPath, bytes, &why)) {
+            qWarning("document not stored: %s", qPrintable(why));
+            QDir().rmdir(folder);
             copyPath.clear();
-        copy.close();
+        }
         // Downloads of documents opened long ago go, a few dozen being kept.
         const QFileInfoList kept = QDir(downloads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
         for (qsizetype i = 32; i < kept.size(); ++i)
@@ -343,8 +348,9 @@ void ZVCloudWorkWebViewController::documentArrived(const QByteArray& bytes, Kind
             if (!self || self->m_closed)
                 return;
             self->m_localCopy = copyPath;
+            // The disk, not the document nor the school, failed: another try may well show it.
             if (copyPath.isEmpty())
-                self->showNotShown(State::Failed);
+                self->showNotShown(State::Interrupted);
             else
                 self->documentStored(bytes, kind, hash);
         });

@@ -63,8 +63,9 @@ public:
     static Kind kindOf(const QString& extension);
 
     // Where a document shown as pages is. Interrupted: its converter ended in the middle of it or
-    // ran out of its time, or a file around it could not be read or written, which says nothing of
-    // the document, so the page asks for another try.
+    // ran out of its time, or its downloaded copy or a file around it could not be read or written
+    // (no partial copy is left), which says nothing of the document, so the page asks for another
+    // try. Failed: the school did not give the document whole (no such file, a network failure).
     enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted };
     State state() const { return m_state; }
     static const QString kLoadingText;

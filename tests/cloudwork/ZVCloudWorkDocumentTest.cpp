@@ -14,10 +14,13 @@
 #include "ZVScreenRegistry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace ZVCloudWorkDocumentTest {
@@ -350,6 +353,96 @@ TEST_F(CloudWorkDocument, AFileThatCannotBeReadOrWrittenAsksForAnotherTryWhichSh
         auto* again = open(path, name);
         ASSERT_TRUE(settled(again, kConversionWait));
         EXPECT_EQ(again->state(), State::Shown);
+        h->tapBack(again->navigationController());
+        h->settle();
+    }
+}
+
+// Every file below the document view's downloads, with its size.
+QMap<QString, qint64> downloadedFiles()
+{
+    QMap<QString, qint64> found;
+    const QString downloads = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/downloads");
+    QDirIterator it(downloads, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        found.insert(it.filePath(), it.fileInfo().size());
+    }
+    return found;
+}
+
+// A download whose copy cannot be written (the disk fills in the middle of it, the copy cannot be
+// made) says nothing of the document: the page asks for another try and leaves nothing of the copy
+// behind, and the next try, the disk working again, shows the document. A document the school does
+// not have still says that it failed to load.
+TEST_F(CloudWorkDocument, ADownloadThatCannotBeWrittenAsksForAnotherTryAndLeavesNoPartOfIt)
+{
+    const QString downloads = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/downloads");
+    QStringList pages;
+    for (int page = 1; page <= 6; ++page)
+        pages.append(QStringLiteral("第%1页").arg(page));
+    const QByteArray document = zvtest::pdfDocument(pages);
+    ASSERT_GT(document.size(), 8192) << "large enough to be cut in the middle";
+    struct Case {
+        const char* what;
+        // The disk's fault, while the page downloads (nothing for a fault of the school's).
+        std::function<std::shared_ptr<void>()> fail;
+        bool served;
+        State state;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the disk fills in the middle of the copy",
+         [&] { return std::make_shared<zvtest::DiskFullAt>(document.size() / 2); }, true, State::Interrupted,
+         ZVCloudWorkWebViewController::kInterruptedText},
+        {"the copy cannot be made",
+         [&]() -> std::shared_ptr<void> {
+             // A file where the downloads' folder should be: root cannot make a copy in it either.
+             QDir(downloads).removeRecursively();
+             QFile blocker(downloads);
+             EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+             return std::shared_ptr<void>(nullptr, [downloads](void*) { QFile::remove(downloads); });
+         },
+         true, State::Interrupted, ZVCloudWorkWebViewController::kInterruptedText},
+        {"the school does not have the document", [] { return std::shared_ptr<void>(); }, false, State::Failed,
+         ZVCloudWorkWebViewController::kFailedText},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/disk%1.pdf").arg(index++);
+        const QString name = QStringLiteral("讲义%1.pdf").arg(index);
+        QDir(downloads).removeRecursively();
+        if (c.served)
+            serve(path, document);
+        {
+            const std::shared_ptr<void> fault = c.fail();
+            auto* vc = open(path, name);
+            ASSERT_TRUE(settled(vc));
+            EXPECT_EQ(vc->state(), c.state);
+            EXPECT_TRUE(h->hasText(c.text));
+            EXPECT_TRUE(h->hasText(name));
+            EXPECT_EQ(vc->pdfView(), nullptr);
+            EXPECT_EQ(vc->openElsewhereButton(), nullptr) << "no copy to hand on";
+            EXPECT_EQ(h->hudText(), c.state == State::Failed ? ZVCloudWorkWebViewController::kFailedText : QString());
+            EXPECT_EQ(downloadedFiles(), (QMap<QString, qint64>())) << "nothing of the copy is left";
+            // Not while the disk is full: the picture would not be written either.
+            if (index == 2)
+                h->screenshot(QStringLiteral("cloudwork_document_not_written"));
+            h->tapBack(vc->navigationController());
+            h->settle();
+        }
+
+        serve(path, document);
+        auto* again = open(path, name);
+        ASSERT_TRUE(settled(again));
+        EXPECT_EQ(again->state(), State::Shown);
+        ASSERT_TRUE(again->pdfView());
+        EXPECT_EQ(again->pdfView()->pageCount(), 6);
+        QFile copy(again->localCopy());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), document);
+        EXPECT_EQ(downloadedFiles().keys(), QStringList{again->localCopy()});
         h->tapBack(again->navigationController());
         h->settle();
     }
