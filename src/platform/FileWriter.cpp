@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace platform {
@@ -11,10 +13,10 @@ FileWriter::FileWriter(const QString& path)
 {
 }
 
-void FileWriter::fail(const QString& what)
+void FileWriter::fail(const QString& what, const QString& why)
 {
     if (m_error.isEmpty())
-        m_error = QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), m_file.errorString());
+        m_error = QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), why);
     m_file.cancelWriting();
 }
 
@@ -23,7 +25,7 @@ bool FileWriter::open()
     QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath());
     // Unbuffered, so that a write that reaches the disk only in part says so when it is made.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("cannot make"));
+        fail(QStringLiteral("cannot make"), m_file.errorString());
         return false;
     }
     return true;
@@ -38,7 +40,8 @@ bool FileWriter::write(const QByteArray& bytes)
     const qint64 written = m_file.write(bytes);
     if (written != bytes.size()) {
         // A short write leaves no error of its own to tell.
-        fail(written < 0 ? QStringLiteral("cannot write") : QStringLiteral("%1 of %2 bytes written to").arg(written).arg(bytes.size()));
+        fail(QStringLiteral("cannot write"), written < 0 ? m_file.errorString()
+                                                         : QStringLiteral("%1 of %2 bytes taken").arg(written).arg(bytes.size()));
         return false;
     }
     return true;
@@ -54,13 +57,13 @@ bool FileWriter::commit()
     // The save file syncs before it renames but lets a failed sync pass; a disk that runs out
     // only when the data is flushed to it (a network file system, a thin volume) says so here.
     if (!failed() && ::fdatasync(m_file.handle()) != 0)
-        fail(QStringLiteral("cannot flush"));
+        fail(QStringLiteral("cannot flush"), QString::fromLocal8Bit(std::strerror(errno)));
     if (failed()) {
         m_file.commit();  // refused, and the part written is dropped
         return false;
     }
     if (!m_file.commit()) {
-        fail(QStringLiteral("cannot save"));
+        fail(QStringLiteral("cannot save"), m_file.errorString());
         return false;
     }
     return true;

@@ -32,7 +32,7 @@ public:
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 private:
-    void fail(const QString& what);
+    void fail(const QString& what, const QString& why);
 
     QSaveFile m_file;
     QString m_error;

@@ -373,8 +373,8 @@ QMap<QString, qint64> downloadedFiles()
 
 // A download whose copy cannot be written (the disk fills in the middle of it, the copy cannot be
 // made) says nothing of the document: the page asks for another try and leaves nothing of the copy
-// behind, and the next try, the disk working again, shows the document. A document the school does
-// not have still says that it failed to load.
+// behind, and a tap on it, the disk working again, downloads and shows the document. A document
+// the school does not have still says that it failed to load, and a tap does not ask again.
 TEST_F(CloudWorkDocument, ADownloadThatCannotBeWrittenAsksForAnotherTryAndLeavesNoPartOfIt)
 {
     const QString downloads = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/downloads");
@@ -415,9 +415,10 @@ TEST_F(CloudWorkDocument, ADownloadThatCannotBeWrittenAsksForAnotherTryAndLeaves
         QDir(downloads).removeRecursively();
         if (c.served)
             serve(path, document);
+        ZVCloudWorkWebViewController* vc = nullptr;
         {
             const std::shared_ptr<void> fault = c.fail();
-            auto* vc = open(path, name);
+            vc = open(path, name);
             ASSERT_TRUE(settled(vc));
             EXPECT_EQ(vc->state(), c.state);
             EXPECT_TRUE(h->hasText(c.text));
@@ -426,24 +427,37 @@ TEST_F(CloudWorkDocument, ADownloadThatCannotBeWrittenAsksForAnotherTryAndLeaves
             EXPECT_EQ(vc->openElsewhereButton(), nullptr) << "no copy to hand on";
             EXPECT_EQ(h->hudText(), c.state == State::Failed ? ZVCloudWorkWebViewController::kFailedText : QString());
             EXPECT_EQ(downloadedFiles(), (QMap<QString, qint64>())) << "nothing of the copy is left";
-            // Not while the disk is full: the picture would not be written either.
-            if (index == 2)
-                h->screenshot(QStringLiteral("cloudwork_document_not_written"));
+        }
+        // Not while the disk is full: the picture would not be written either.
+        if (index == 2)
+            h->screenshot(QStringLiteral("cloudwork_document_not_written"));
+
+        // The words that ask for another try, tapped.
+        const int asked = server().requestCount(path);
+        serve(path, document);
+        ASSERT_TRUE(h->tap(h->findViewWithText(c.text)));
+        h->settle();
+        if (c.state == State::Failed) {
+            EXPECT_EQ(vc->state(), State::Failed);
+            EXPECT_EQ(server().requestCount(path), asked) << "a document the school does not have is not asked for again";
             h->tapBack(vc->navigationController());
             h->settle();
+            serve(path, document);
+            vc = open(path, name);
         }
-
-        serve(path, document);
-        auto* again = open(path, name);
-        ASSERT_TRUE(settled(again));
-        EXPECT_EQ(again->state(), State::Shown);
-        ASSERT_TRUE(again->pdfView());
-        EXPECT_EQ(again->pdfView()->pageCount(), 6);
-        QFile copy(again->localCopy());
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), State::Shown);
+        EXPECT_EQ(vc->notice(), nullptr);
+        EXPECT_EQ(vc->retryArea(), nullptr);
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+        ASSERT_TRUE(vc->pdfView());
+        EXPECT_EQ(vc->pdfView()->pageCount(), 6);
+        EXPECT_GT(inkOnPage(vc->pdfView(), 0), 0.01);
+        QFile copy(vc->localCopy());
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), document);
-        EXPECT_EQ(downloadedFiles().keys(), QStringList{again->localCopy()});
-        h->tapBack(again->navigationController());
+        EXPECT_EQ(downloadedFiles().keys(), QStringList{vc->localCopy()});
+        h->tapBack(vc->navigationController());
         h->settle();
     }
 }
