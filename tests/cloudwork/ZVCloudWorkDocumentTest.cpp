@@ -573,6 +573,49 @@ TEST_F(CloudWorkDocument, AConverterThatDiesAsksForAnotherTryWhichShowsTheDocume
     EXPECT_EQ(next->state(), State::Shown);
 }
 
+// The try a page asks for, tapped on the page itself: the document comes and is converted again,
+// by a new converter, on the same page.
+TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAgain)
+{
+    QTemporaryDir folder;
+    const QString pdf = madePdf(folder, {QStringLiteral("一"), QStringLiteral("二")});
+    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
+    ASSERT_TRUE(zvtest::useStandInConverter(
+        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n")));
+    const QString path = QStringLiteral("files/docs/tap.docx");
+    const QByteArray document = zvtest::textDocument({QStringLiteral("再试")});
+    serve(path, document);
+    auto* vc = open(path, QStringLiteral("再试.docx"));
+    ASSERT_TRUE(settled(vc));
+    ASSERT_EQ(vc->state(), State::Interrupted);
+    const auto first = vc->conversion();
+    ASSERT_TRUE(vc->retryArea());
+
+    // Its button still hands the copy on, and is no try.
+    ASSERT_TRUE(vc->openElsewhereButton());
+    ASSERT_TRUE(h->tap(vc->openElsewhereButton()));
+    h->settle();
+    EXPECT_EQ(vc->state(), State::Interrupted);
+    EXPECT_EQ(server().requestCount(path), 1);
+
+    serve(path, document);
+    ASSERT_TRUE(h->tap(h->findViewWithText(ZVCloudWorkWebViewController::kInterruptedText)));
+    EXPECT_EQ(vc->state(), State::Loading);
+    EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kLoadingText);
+    EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+    EXPECT_EQ(vc->openElsewhereButton(), nullptr);
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::Shown);
+    EXPECT_EQ(server().requestCount(path), 2);
+    EXPECT_TRUE(vc->conversion());
+    EXPECT_NE(vc->conversion(), first);
+    ASSERT_TRUE(vc->pdfView());
+    EXPECT_EQ(vc->pdfView()->pageCount(), 2);
+    EXPECT_EQ(h->hudText(), QString());
+    EXPECT_EQ(vc->notice(), nullptr);
+    EXPECT_EQ(vc->retryArea(), nullptr);
+}
+
 // A package whose own directory says it unpacks to gigabytes is refused before any converter sees
 // it: the app reads its directory, never its content.
 TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
