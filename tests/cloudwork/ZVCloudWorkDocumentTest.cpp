@@ -479,6 +479,16 @@ QByteArray standIn(const QString& pdf, const QByteArray& odd, const QByteArray& 
     return "case \"$input\" in " + odd + ") " + then + "; continue;; esac\ncp '" + pdf.toUtf8() + "' \"$output\"\necho done\n";
 }
 
+// A stand-in converter that dies at its first document (a crash, a kill) and makes a PDF of those
+// pages of every later one.
+bool useConverterThatDiesAtItsFirstDocument(const QTemporaryDir& folder, const QStringList& pages)
+{
+    const QString pdf = madePdf(folder, pages);
+    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
+    return zvtest::useStandInConverter(
+        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n"));
+}
+
 TEST_F(CloudWorkDocument, WhileADocumentIsOpenedThePageSaysWhichAndThatItIsBeingOpened)
 {
     QTemporaryDir folder;
@@ -537,11 +547,7 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
 TEST_F(CloudWorkDocument, AConverterThatDiesAsksForAnotherTryWhichShowsTheDocument)
 {
     QTemporaryDir folder;
-    const QString pdf = madePdf(folder, {QStringLiteral("一")});
-    // It dies at its first document only.
-    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
-    ASSERT_TRUE(zvtest::useStandInConverter(
-        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n")));
+    ASSERT_TRUE(useConverterThatDiesAtItsFirstDocument(folder, {QStringLiteral("一")}));
     const QString path = QStringLiteral("files/docs/crash.pptx");
     const QByteArray slides = zvtest::presentation({QStringLiteral("崩")});
     serve(path, slides);
@@ -578,10 +584,7 @@ TEST_F(CloudWorkDocument, AConverterThatDiesAsksForAnotherTryWhichShowsTheDocume
 TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAgain)
 {
     QTemporaryDir folder;
-    const QString pdf = madePdf(folder, {QStringLiteral("一"), QStringLiteral("二")});
-    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
-    ASSERT_TRUE(zvtest::useStandInConverter(
-        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n")));
+    ASSERT_TRUE(useConverterThatDiesAtItsFirstDocument(folder, {QStringLiteral("一"), QStringLiteral("二")}));
     const QString path = QStringLiteral("files/docs/tap.docx");
     const QByteArray document = zvtest::textDocument({QStringLiteral("再试")});
     serve(path, document);
