@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Button.h"
 #include "Dispatch.h"
+#include "FileWriter.h"
+#include "GestureRecognizer.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -329,12 +331,16 @@ void ZVCloudWorkWebViewController::documentArrived(const QByteArray& bytes, Kind
     QPointer<ZVCloudWorkWebViewController> self(this);
     platform::dispatch::global([self, bytes, kind, name, downloads] {
         const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-        const QString folder = NSStringFile::createSubFolder(downloads, QString::fromLatin1(hash.left(16)));
+        const QString folder = downloads + u'/' + QString::fromLatin1(hash.left(16));
         QString copyPath = folder + u'/' + name;
-        QFile copy(copyPath);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        // Whole or not at all: a copy cut short by a full disk would be shown, converted or
+        // handed on as the document, and would hold the disk until the next open.
+        QString why;
+        if (!platform::FileWriter::writeFile(copyPath, bytes, &why)) {
+            qWarning("document not stored: %s", qPrintable(why));
+            QDir().rmdir(folder);
             copyPath.clear();
-        copy.close();
+        }
         // Downloads of documents opened long ago go, a few dozen being kept.
         const QFileInfoList kept = QDir(downloads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
         for (qsizetype i = 32; i < kept.size(); ++i)
@@ -343,8 +349,9 @@ void ZVCloudWorkWebViewController::documentArrived(const QByteArray& bytes, Kind
             if (!self || self->m_closed)
                 return;
             self->m_localCopy = copyPath;
+            // The disk, not the document nor the school, failed: another try may well show it.
             if (copyPath.isEmpty())
-                self->showNotShown(State::Failed);
+                self->showNotShown(State::Interrupted);
             else
                 self->documentStored(bytes, kind, hash);
         });
@@ -446,9 +453,22 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
 {
     const double width = contentFrame().width();
     endOpening();
-    addFileHeading();
+    // A page that asks for another try takes it: a tap on it (beside its button) downloads the
+    // document again, so that the user need not leave and find the attachment anew.
+    if (state == State::Interrupted) {
+        m_retryArea = new ui::View(contentFrame());
+        QPointer<ZVCloudWorkWebViewController> self(this);
+        m_retryArea->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
+            if (self && self->m_state == State::Interrupted)
+                self->tryAgain();
+        }));
+        view()->addSubview(m_retryArea);
+        m_notShown.append(m_retryArea.data());
+    }
+    for (ui::View* shown : addFileHeading())
+        m_notShown.append(shown);
     if (m_size > 0)
-        addCentredLabel(sizeText(m_size), 214, 20, 13, QStringLiteral("#999999"));
+        m_notShown.append(addCentredLabel(sizeText(m_size), 214, 20, 13, QStringLiteral("#999999")));
 
     const QString text = state == State::Corrupt ? kCorruptText
         : state == State::Empty                  ? kEmptyText
@@ -456,6 +476,7 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
         : state == State::Interrupted            ? kInterruptedText
                                                  : kUnsupportedText;
     showNotice(text, 240, QStringLiteral("#666666"));
+    m_notShown.append(m_notice);
 
     // What another application might still show: the copy as downloaded, when it has content.
     if ((state == State::Unsupported || state == State::Corrupt || state == State::Interrupted) && !m_localCopy.isEmpty()) {
@@ -467,10 +488,30 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
         m_openElsewhere->addTarget([this] { platform::Application::shared().openFile(m_localCopy); },
                                    ui::ControlEvent::TouchUpInside, this);
         view()->addSubview(m_openElsewhere);
+        m_notShown.append(m_openElsewhere.data());
     }
     finish(state);
     if (state == State::Failed)
         ZVHUD::showError(kFailedText, view());
+}
+
+void ZVCloudWorkWebViewController::tryAgain()
+{
+    for (const QPointer<ui::View>& shown : std::as_const(m_notShown))
+        if (shown)
+            shown->removeFromSuperview();
+    m_notShown.clear();
+    m_notice = nullptr;
+    m_openElsewhere = nullptr;
+    m_retryArea = nullptr;
+    m_localCopy.clear();
+    m_size = -1;
+    m_conversion.reset();
+    m_state = State::Loading;
+    const Kind kind = kindOf(extension());
+    if (kind == Kind::Office && platform::DocumentConverter::isAvailable())
+        converter().start();
+    downloadDocument(QUrl(m_urlStr.trimmed(), QUrl::StrictMode), kind);
 }
 
 void ZVCloudWorkWebViewController::endOpening()

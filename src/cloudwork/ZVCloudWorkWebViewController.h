@@ -63,8 +63,10 @@ public:
     static Kind kindOf(const QString& extension);
 
     // Where a document shown as pages is. Interrupted: its converter ended in the middle of it or
-    // ran out of its time, or a file around it could not be read or written, which says nothing of
-    // the document, so the page asks for another try.
+    // ran out of its time, or its downloaded copy or a file around it could not be read or written
+    // (no partial copy is left), which says nothing of the document, so the page asks for another
+    // try, and a tap on it (retryArea) downloads the document again. Failed: the school did not
+    // give the document whole (no such file, a network failure).
     enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted };
     State state() const { return m_state; }
     static const QString kLoadingText;
@@ -78,6 +80,9 @@ public:
     static const QString kOpenElsewhereTitle;
 
     ui::PdfView* pdfView() const { return m_pdfView; }
+    // The page under what a page that asks for another try says, which takes the tap that tries
+    // (nullptr in every other state).
+    ui::View* retryArea() const { return m_retryArea; }
     // "用其他应用打开" on the page of a document not shown (nullptr when there is no copy to hand on).
     ui::Button* openElsewhereButton() const { return m_openElsewhere; }
     // The downloaded copy of a document shown as pages or offered to another application.
@@ -108,6 +113,7 @@ private:
     // The file's icon and name, centred above what the page says of the document.
     QList<ui::View*> addFileHeading();
     void endOpening();
+    void tryAgain();
 
     void downloadDocument(const QUrl& url, Kind kind);
     void documentArrived(const QByteArray& bytes, Kind kind);
@@ -133,6 +139,9 @@ private:
     QPointer<ui::PdfView> m_pdfView;
     QPointer<ui::Button> m_openElsewhere;
     QList<QPointer<ui::View>> m_opening;
+    // What the page that says why a document is not shown is made of.
+    QList<QPointer<ui::View>> m_notShown;
+    QPointer<ui::View> m_retryArea;
     QString m_localCopy;
     qint64 m_size = -1;
     std::shared_ptr<platform::DocumentConverter::Job> m_conversion;

@@ -1,19 +1,17 @@
 #include "ZVHttpTool.h"
 
 #include "Dispatch.h"
+#include "FileWriter.h"
 #include "Reachability.h"
 #include "ReplyCheck.h"
 #include "ZVConfig.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUrl>
 #include <deque>
 #include <memory>
@@ -163,10 +161,10 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
         return;
     }
     DownloadQueue::shared().enqueue([url, localPath, completion, failure](std::function<void()> done) {
-        QDir().mkpath(QFileInfo(localPath).absolutePath());
-        auto file = std::make_shared<QSaveFile>(localPath);
-        if (!file->open(QIODevice::WriteOnly)) {
-            ZVError error{ZVError::File, 0, QStringLiteral("cannot write the file")};
+        // Whole or not at all: a disk that fills part-way leaves neither the file nor a part.
+        auto file = std::make_shared<platform::FileWriter>(localPath);
+        if (!file->open()) {
+            ZVError error{ZVError::File, 0, QStringLiteral("cannot write the file: %1").arg(file->errorString())};
             done();
             if (failure)
                 failure(error);
@@ -201,10 +199,8 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
             }
             if (!failed && !file->commit()) {
                 failed = true;
-                error = {ZVError::File, 0, QStringLiteral("cannot save the file")};
+                error = {ZVError::File, 0, QStringLiteral("cannot save the file: %1").arg(file->errorString())};
             }
-            if (failed)
-                file->cancelWriting();
             done();
             if (failed) {
                 if (failure)

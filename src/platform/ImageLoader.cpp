@@ -11,6 +11,7 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <memory>
 
 namespace platform {
 
@@ -189,10 +190,20 @@ void ImageLoader::storeOnDisk(const QUrl& url, const QByteArray& bytes, const QB
         headers.append({QByteArrayLiteral("Content-Type"), contentType});
     headers.append({QByteArrayLiteral("Content-Length"), QByteArray::number(bytes.size())});
     meta.setRawHeaders(headers);
-    if (QIODevice* device = m_disk->prepare(meta)) {
-        device->write(bytes);
-        m_disk->insert(device);
+    QIODevice* device = m_disk->prepare(meta);
+    if (!device)
+        return;
+    if (device->write(bytes) != bytes.size()) {
+        m_disk->remove(url);  // drops what was prepared
+        return;
     }
+    m_disk->insert(device);
+    // Qt's cache does not check that the disk took the entry whole: one that fills part-way would
+    // keep the picture cut short, a file of no use on a full disk, read later as a broken or
+    // half-grey picture. The entry is read back and kept only whole.
+    const std::unique_ptr<QIODevice> kept(m_disk->data(url));
+    if (!kept || kept->readAll() != bytes)
+        m_disk->remove(url);
 }
 
 qint64 ImageLoader::diskCacheSize()

@@ -14,10 +14,13 @@
 #include "ZVScreenRegistry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace ZVCloudWorkDocumentTest {
@@ -355,6 +358,110 @@ TEST_F(CloudWorkDocument, AFileThatCannotBeReadOrWrittenAsksForAnotherTryWhichSh
     }
 }
 
+// Every file below the document view's downloads, with its size.
+QMap<QString, qint64> downloadedFiles()
+{
+    QMap<QString, qint64> found;
+    const QString downloads = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/downloads");
+    QDirIterator it(downloads, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        found.insert(it.filePath(), it.fileInfo().size());
+    }
+    return found;
+}
+
+// A download whose copy cannot be written (the disk fills in the middle of it, the copy cannot be
+// made) says nothing of the document: the page asks for another try and leaves nothing of the copy
+// behind, and a tap on it, the disk working again, downloads and shows the document. A document
+// the school does not have still says that it failed to load, and a tap does not ask again.
+TEST_F(CloudWorkDocument, ADownloadThatCannotBeWrittenAsksForAnotherTryAndLeavesNoPartOfIt)
+{
+    const QString downloads = ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/downloads");
+    QStringList pages;
+    for (int page = 1; page <= 6; ++page)
+        pages.append(QStringLiteral("第%1页").arg(page));
+    const QByteArray document = zvtest::pdfDocument(pages);
+    ASSERT_GT(document.size(), 8192) << "large enough to be cut in the middle";
+    struct Case {
+        const char* what;
+        // The disk's fault, while the page downloads (nothing for a fault of the school's).
+        std::function<std::shared_ptr<void>()> fail;
+        bool served;
+        State state;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the disk fills in the middle of the copy",
+         [&] { return std::make_shared<zvtest::DiskFullAt>(document.size() / 2); }, true, State::Interrupted,
+         ZVCloudWorkWebViewController::kInterruptedText},
+        {"the copy cannot be made",
+         [&]() -> std::shared_ptr<void> {
+             // A file where the downloads' folder should be: root cannot make a copy in it either.
+             QDir(downloads).removeRecursively();
+             QFile blocker(downloads);
+             EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+             return std::shared_ptr<void>(nullptr, [downloads](void*) { QFile::remove(downloads); });
+         },
+         true, State::Interrupted, ZVCloudWorkWebViewController::kInterruptedText},
+        {"the school does not have the document", [] { return std::shared_ptr<void>(); }, false, State::Failed,
+         ZVCloudWorkWebViewController::kFailedText},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/disk%1.pdf").arg(index++);
+        const QString name = QStringLiteral("讲义%1.pdf").arg(index);
+        QDir(downloads).removeRecursively();
+        if (c.served)
+            serve(path, document);
+        ZVCloudWorkWebViewController* vc = nullptr;
+        {
+            const std::shared_ptr<void> fault = c.fail();
+            vc = open(path, name);
+            ASSERT_TRUE(settled(vc));
+            EXPECT_EQ(vc->state(), c.state);
+            EXPECT_TRUE(h->hasText(c.text));
+            EXPECT_TRUE(h->hasText(name));
+            EXPECT_EQ(vc->pdfView(), nullptr);
+            EXPECT_EQ(vc->openElsewhereButton(), nullptr) << "no copy to hand on";
+            EXPECT_EQ(h->hudText(), c.state == State::Failed ? ZVCloudWorkWebViewController::kFailedText : QString());
+            EXPECT_EQ(downloadedFiles(), (QMap<QString, qint64>())) << "nothing of the copy is left";
+        }
+        // Not while the disk is full: the picture would not be written either.
+        if (index == 2)
+            h->screenshot(QStringLiteral("cloudwork_document_not_written"));
+
+        // The words that ask for another try, tapped.
+        const int asked = server().requestCount(path);
+        serve(path, document);
+        ASSERT_TRUE(h->tap(h->findViewWithText(c.text)));
+        h->settle();
+        if (c.state == State::Failed) {
+            EXPECT_EQ(vc->state(), State::Failed);
+            EXPECT_EQ(server().requestCount(path), asked) << "a document the school does not have is not asked for again";
+            h->tapBack(vc->navigationController());
+            h->settle();
+            serve(path, document);
+            vc = open(path, name);
+        }
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), State::Shown);
+        EXPECT_EQ(vc->notice(), nullptr);
+        EXPECT_EQ(vc->retryArea(), nullptr);
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+        ASSERT_TRUE(vc->pdfView());
+        EXPECT_EQ(vc->pdfView()->pageCount(), 6);
+        EXPECT_GT(inkOnPage(vc->pdfView(), 0), 0.01);
+        QFile copy(vc->localCopy());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), document);
+        EXPECT_EQ(downloadedFiles().keys(), QStringList{vc->localCopy()});
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
 // A PDF of those pages in the folder, for a stand-in converter to hand out as what it made.
 QString madePdf(const QTemporaryDir& folder, const QStringList& pages)
 {
@@ -370,6 +477,16 @@ QString madePdf(const QTemporaryDir& folder, const QStringList& pages)
 QByteArray standIn(const QString& pdf, const QByteArray& odd, const QByteArray& then)
 {
     return "case \"$input\" in " + odd + ") " + then + "; continue;; esac\ncp '" + pdf.toUtf8() + "' \"$output\"\necho done\n";
+}
+
+// A stand-in converter that dies at its first document (a crash, a kill) and makes a PDF of those
+// pages of every later one.
+bool useConverterThatDiesAtItsFirstDocument(const QTemporaryDir& folder, const QStringList& pages)
+{
+    const QString pdf = madePdf(folder, pages);
+    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
+    return zvtest::useStandInConverter(
+        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n"));
 }
 
 TEST_F(CloudWorkDocument, WhileADocumentIsOpenedThePageSaysWhichAndThatItIsBeingOpened)
@@ -430,11 +547,7 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
 TEST_F(CloudWorkDocument, AConverterThatDiesAsksForAnotherTryWhichShowsTheDocument)
 {
     QTemporaryDir folder;
-    const QString pdf = madePdf(folder, {QStringLiteral("一")});
-    // It dies at its first document only.
-    const QByteArray died = folder.filePath(QStringLiteral("died")).toUtf8();
-    ASSERT_TRUE(zvtest::useStandInConverter(
-        folder.path(), standIn(pdf, "*.none", "true").prepend("[ -e '" + died + "' ] || { : > '" + died + "'; kill -9 $$; }\n")));
+    ASSERT_TRUE(useConverterThatDiesAtItsFirstDocument(folder, {QStringLiteral("一")}));
     const QString path = QStringLiteral("files/docs/crash.pptx");
     const QByteArray slides = zvtest::presentation({QStringLiteral("崩")});
     serve(path, slides);
@@ -464,6 +577,46 @@ TEST_F(CloudWorkDocument, AConverterThatDiesAsksForAnotherTryWhichShowsTheDocume
     auto* next = open(QStringLiteral("files/docs/after.docx"), QStringLiteral("之后.docx"));
     ASSERT_TRUE(settled(next));
     EXPECT_EQ(next->state(), State::Shown);
+}
+
+// The try a page asks for, tapped on the page itself: the document comes and is converted again,
+// by a new converter, on the same page.
+TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(useConverterThatDiesAtItsFirstDocument(folder, {QStringLiteral("一"), QStringLiteral("二")}));
+    const QString path = QStringLiteral("files/docs/tap.docx");
+    const QByteArray document = zvtest::textDocument({QStringLiteral("再试")});
+    serve(path, document);
+    auto* vc = open(path, QStringLiteral("再试.docx"));
+    ASSERT_TRUE(settled(vc));
+    ASSERT_EQ(vc->state(), State::Interrupted);
+    const auto first = vc->conversion();
+    ASSERT_TRUE(vc->retryArea());
+
+    // Its button still hands the copy on, and is no try.
+    ASSERT_TRUE(vc->openElsewhereButton());
+    ASSERT_TRUE(h->tap(vc->openElsewhereButton()));
+    h->settle();
+    EXPECT_EQ(vc->state(), State::Interrupted);
+    EXPECT_EQ(server().requestCount(path), 1);
+
+    serve(path, document);
+    ASSERT_TRUE(h->tap(h->findViewWithText(ZVCloudWorkWebViewController::kInterruptedText)));
+    EXPECT_EQ(vc->state(), State::Loading);
+    EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kLoadingText);
+    EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+    EXPECT_EQ(vc->openElsewhereButton(), nullptr);
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::Shown);
+    EXPECT_EQ(server().requestCount(path), 2);
+    EXPECT_TRUE(vc->conversion());
+    EXPECT_NE(vc->conversion(), first);
+    ASSERT_TRUE(vc->pdfView());
+    EXPECT_EQ(vc->pdfView()->pageCount(), 2);
+    EXPECT_EQ(h->hudText(), QString());
+    EXPECT_EQ(vc->notice(), nullptr);
+    EXPECT_EQ(vc->retryArea(), nullptr);
 }
 
 // A package whose own directory says it unpacks to gigabytes is refused before any converter sees

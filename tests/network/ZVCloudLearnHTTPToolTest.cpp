@@ -283,6 +283,29 @@ TEST_F(WordAudioTest, AFailedDownloadLeavesNoFileAndStillCompletes)
     }
 }
 
+// A disk that fills in the middle of a recording keeps no part of it, which would otherwise be
+// played as the word, cut short, from then on; the next download, the disk working again, keeps it
+// whole.
+TEST_F(WordAudioTest, ARecordingTheDiskCannotHoldWholeLeavesNoFileAndTheNextTryKeepsIt)
+{
+    const QString address = url("apple");
+    const QByteArray whole = served("apple");
+    ASSERT_GT(whole.size(), 2048) << "large enough to be cut in the middle";
+    {
+        const DiskFullAt full(whole.size() / 2);
+        auto outcome = run({address});
+        ASSERT_TRUE(waitUntil([&] { return ended(*outcome); }));
+        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(' ').toStdString();
+    }
+    auto outcome = run({address});
+    ASSERT_TRUE(waitUntil([&] { return ended(*outcome); }));
+    EXPECT_EQ(outcome->completions, 1);
+    ASSERT_EQ(folderEntries(), QStringList{NSStringPassword::md5(address) + ".mp3"});
+    QFile f(stem(address) + ".mp3");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), whole);
+}
+
 TEST_F(WordAudioTest, ABatchWhoseFilesAreStoredCompletesBeforeTheCallReturns)
 {
     const QStringList urls = {url("cat"), url("dog"), url("bird")};

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImage>
 
 using platform::ImageLoader;
@@ -136,6 +137,50 @@ TEST_F(ImageLoaderTest, ClearingTheDiskCacheEmptiesIt)
     EXPECT_EQ(requestsFor(QStringLiteral("c.png")), 2);
 }
 
+// A disk that fills in the middle of a picture's entry keeps nothing of it: the picture is shown
+// all the same, and asked for again once it is needed again, then kept whole.
+TEST_F(ImageLoaderTest, APictureTheDiskCannotHoldWholeIsShownButNotKept)
+{
+    // Noise, which no compression makes smaller: an entry of a few dozen kilobytes.
+    QImage noise(120, 120, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, seed = seed * 1664525u + 1013904223u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    server().registerGetHandler(QStringLiteral("noise/"), [png](const dev::DevRequest&, dev::DevState&) {
+        dev::DevResponse response;
+        response.body = png;
+        response.contentType = "image/png";
+        return response;
+    });
+    const QUrl address(server().baseURL() + QStringLiteral("/noise/a.png"));
+    const auto keptFiles = [] {
+        QStringList files;
+        QDirIterator it(ImageLoader::shared().diskCachePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        return files;
+    };
+    ASSERT_EQ(keptFiles(), QStringList());
+    {
+        const zvtest::DiskFullAt full(png.size() / 2);
+        EXPECT_EQ(load(address), noise);
+    }
+    EXPECT_EQ(keptFiles(), QStringList());
+    EXPECT_EQ(ImageLoader::shared().diskCacheSize(), 0);
+
+    ImageLoader::shared().clearMemory();
+    EXPECT_EQ(load(address), noise);
+    EXPECT_EQ(server().requestCount(QStringLiteral("noise/a.png")), 2);
+    EXPECT_EQ(keptFiles().size(), 1);
+    ImageLoader::shared().clearMemory();
+    EXPECT_EQ(ImageLoader::shared().cachedImage(address), noise) << "kept whole";
+}
+
 TEST_F(ImageLoaderTest, AnImageViewShowsThePlaceholderWhenTheAddressFails)
 {
     ui::Strong<ui::ImageView> view = new ui::ImageView(ui::Rect{0, 0, 40, 40});
@@ -185,3 +230,4 @@ TEST_F(ImageLoaderTest, AViewGivenANewAddressNeverShowsTheFormerOne)
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(view->image().qimage().pixelColor(1, 1), QColor(Qt::blue));
 }
+

@@ -32,6 +32,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace zvtest {
 
@@ -92,6 +94,25 @@ void processEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+DiskFullAt::DiskFullAt(qint64 bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_soft = limit.rlim_cur;
+    m_hard = limit.rlim_max;
+    // Without this the first write past the mark would end the process.
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFullAt::~DiskFullAt()
+{
+    const rlimit limit{rlim_t(m_soft), rlim_t(m_hard)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs)

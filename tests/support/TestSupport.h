@@ -46,6 +46,23 @@ QString testHome();
 // of that size and colour; the next test starts with the environment's library again.
 void usePhotoLibraryWithOnePicture(int width, int height, unsigned rgb);
 
+// While it lives, no file of this process may reach past `bytes` (RLIMIT_FSIZE, with SIGXFSZ
+// ignored), root's too: a write that crosses the mark takes the bytes before it and the next one
+// fails, as on a disk that fills in the middle of a file. It holds every file the process writes,
+// so it should live only around the write under test.
+class DiskFullAt {
+public:
+    explicit DiskFullAt(qint64 bytes);
+    ~DiskFullAt();
+    DiskFullAt(const DiskFullAt&) = delete;
+    DiskFullAt& operator=(const DiskFullAt&) = delete;
+
+private:
+    quint64 m_soft = 0;
+    quint64 m_hard = 0;
+    void (*m_handler)(int) = nullptr;
+};
+
 // The local server, in-process on a free loopback port, with every client address pointed at it.
 class ServerTest : public ::testing::Test {
 protected:
