@@ -278,30 +278,31 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
 {
     QPointer<ZVAccountInfoViewController> self(this);
     ZVHUD::showMessage(QStringLiteral("修改中..."), view());
+    // The user may have left the screen before the answer comes: the signed-in user's record,
+    // which the menu's header and 我的信息 show, takes the change all the same, and a failure is
+    // told on the window; only the veil and the rows wait for the screen.
     ZVMyInfoHTTPTool::updateUserInfoWithParam(
         ZVBaseHTTPParam::paramWithDict({{key, value}}),
         [self, key, value](std::shared_ptr<ZVUserInfoChangeResult> result) {
-            if (!self)
-                return;
             if (result->state != u"1") {
-                ZVHUD::hideHUDForView(self->view());
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message, self->view());
+                if (self)
+                    ZVHUD::hideHUDForView(self->view());
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
                 return;
             }
             if (key == u"userHead") {
                 const QString head = result->userHead;
                 platform::Scheduler::shared().after(kHeadChangeDelay, [self, head] {
-                    if (!self)
-                        return;
-                    ZVHUD::hideHUDForView(self->view());
+                    if (self)
+                        ZVHUD::hideHUDForView(self->view());
                     if (const auto user = accountInfoUser())
                         user->userHead = head;
                     platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
-                    self->tableView()->reloadData();
+                    if (self)
+                        self->tableView()->reloadData();
                 });
                 return;
             }
-            ZVHUD::hideHUDForView(self->view());
             if (const auto user = accountInfoUser()) {
                 if (key == u"signature")
                     user->signature = value;
@@ -310,12 +311,14 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
                 else if (key == u"birthday")
                     user->birthday = value;
             }
-            self->tableView()->reloadData();
-        },
-        [self](const ZVError&) {
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            self->tableView()->reloadData();
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

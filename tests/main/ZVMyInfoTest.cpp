@@ -14,7 +14,12 @@
 #include "ShellSupport.h"
 #include "TableView.h"
 #include "TableViewCell.h"
+#include "HUDView.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
+#include "ZVError.h"
+
+#include <QPointer>
 #include "WebView.h"
 #include "ZVAccountInfoViewController.h"
 #include "ZVAccountSecurityViewController.h"
@@ -210,6 +215,54 @@ TEST_F(ZVMyInfoTest, ChoosingTheStoredGenderSendsNothingAndTheOtherIsSaved)
     EXPECT_FALSE(keys.contains(QStringLiteral("signature")));
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->sex, QStringLiteral("1"));
     h.screenshot(QStringLiteral("main_account_info"));
+}
+
+// The user leaves the account screen while a change of it is on its way: once the school has
+// taken it, the signed-in user's record holds it, and the account screen opened again shows it;
+// a change whose answer never came is told on the window and changes nothing.
+TEST_F(ZVMyInfoTest, AChangeAnsweredAfterTheAccountScreenIsGoneIsKeptOrTold)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVCommonVariable::sharedZVCommonVariable().user()->sex = QStringLiteral("0");
+    ZVMyInfoViewController* info = openMyInfo();
+    ASSERT_NE(info, nullptr);
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "no answer" : "accepted");
+        QPointer<ZVAccountInfoViewController> vc = new ZVAccountInfoViewController();
+        nav->pushViewController(vc, false);
+        h.settle();
+        ASSERT_EQ(valueOf(vc, 2), QStringLiteral("男"));
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(kUpdate);
+        if (fail)
+            server().queueFault(kUpdate, dev::Fault::Http500);
+        const int sent = server().requestCount(kUpdate);
+        h.tap(cell(vc->tableView(), 0, 2));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapAlertAction(QStringLiteral("女")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapBack(nav));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return vc.isNull();
+        }));
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kUpdate, sent); }));
+        h.settle();
+        EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->sex, fail ? QStringLiteral("0") : QStringLiteral("1"));
+        if (fail) {
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        }
+        EXPECT_TRUE(ui::HUDView::visibleHUDs(info->view()).isEmpty()) << "no veil is left on 我的信息";
+        h.advance(5);
+        auto* again = new ZVAccountInfoViewController();
+        nav->pushViewController(again, false);
+        h.settle();
+        EXPECT_EQ(valueOf(again, 2), fail ? QStringLiteral("男") : QStringLiteral("女"));
+        nav->popViewControllerAnimated(false);
+        h.settle();
+    }
 }
 
 // The disclosure arrow's strip is outside the content view, which clips: a value reaching into
