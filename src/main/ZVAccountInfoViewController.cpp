@@ -3,6 +3,7 @@
 #include "ActionSheetManager.h"
 #include "AlertController.h"
 #include "Color.h"
+#include "Dispatch.h"
 #include "Font.h"
 #include "ImagePickerController.h"
 #include "ImageView.h"
@@ -258,19 +259,25 @@ void ZVAccountInfoViewController::uploadIcon(const QImage& image)
 {
     m_iconImage = image;
     auto entity = std::make_shared<XFFileEntity>(XFFileEntity::initFileWithImage(image));
+    // The uploader lives in the screen's view: the screen is kept until the avatar server has
+    // answered, so that a user who leaves meanwhile still gets the new avatar (or hears why
+    // not). It is let go once the uploader's call has returned.
+    auto keep = std::make_shared<ui::Strong<ui::ViewController>>(this);
+    const auto letGo = [keep] { platform::dispatch::main([keep] { keep->reset(); }); };
     QPointer<ZVAccountInfoViewController> self(this);
     requestView()->startWithModel(
         entity,
-        [self, image](const QString& fileKey) {
-            if (!self)
-                return;
-            self->m_iconImage = image;
-            self->requestWithKey(QStringLiteral("userHead"), fileKey);
+        [self, image, letGo](const QString& fileKey) {
+            if (self) {
+                self->m_iconImage = image;
+                self->requestWithKey(QStringLiteral("userHead"), fileKey);
+            }
+            letGo();
         },
         // The old avatar stays: say so rather than leave the user waiting for a change.
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("头像上传失败"), self->view());
+        [self, letGo](const ZVError&) {
+            ZVHUD::showError(QStringLiteral("头像上传失败"), self ? self->view() : nullptr);
+            letGo();
         });
 }
 
