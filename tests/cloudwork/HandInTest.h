@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -110,17 +109,8 @@ protected:
         if (fail)
             server().queueFault(path, dev::Fault::Http500);
         const int before = handIns();
-        QPointer<ui::ViewController> gone(screen);
         send();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }, 60000));
-        ASSERT_TRUE(h->tapBack(nav));
-        h->advance(1);
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h->advance(0.1);
-            return gone.isNull();
-        }));
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, before); }));
+        ASSERT_TRUE(answerOnceGone(network, path, before, screen, [&] { EXPECT_TRUE(h->tapBack(nav)); }));
         h->settle();
     }
     // What the last hand-in carried (decrypted keys).

@@ -36,7 +36,6 @@
 #include "model/DevHomeworkStore.h"
 
 #include <QJsonArray>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -299,16 +298,8 @@ TEST_F(WorkDetailClassmates, PraiseAnsweredAfterTheDetailIsGoneIsToldOnTheWindow
         auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
         ASSERT_NE(cell, nullptr);
         h->tap(cell->upButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        QPointer<ZVWorkDetailViewController> gone(vc);
-        nav->setViewControllers({new ui::ViewController()}, false);
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h->advance(0.1);
-            return gone.isNull();
-        }));
+        ASSERT_TRUE(answerOnceGone(network, path, before, vc, [&] { nav->setViewControllers({new ui::ViewController()}, false); }));
         vc = nullptr;
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, before); }));
         h->settle();
         EXPECT_EQ(h->hudText(), fail ? ZVError::unansweredChangeText() : QStringLiteral("操作成功!"));
         EXPECT_EQ(commit->praiseStatus, fail ? QStringLiteral("0") : QStringLiteral("1"));

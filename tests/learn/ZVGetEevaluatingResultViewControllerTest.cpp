@@ -17,8 +17,6 @@
 #include "ZVError.h"
 #include "UnreliableNetwork.h"
 
-#include <QPointer>
-
 #include <QDateTime>
 
 namespace ZVGetEevaluatingResultViewControllerTest {
@@ -278,15 +276,8 @@ TEST_F(Result, AnAttemptAnsweredAfterTheResultIsGoneIsListedOrTold)
         if (fail)
             server().queueFault(path, dev::Fault::Http500);
         const int sent = server().requestCount(path);
-        QPointer<ZVGetEevaluatingResultViewController> result = push(makeResult(QString()));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        nav->popViewControllerAnimated(true);
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return result.isNull();
-        }));
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, sent); }));
+        ZVGetEevaluatingResultViewController* result = push(makeResult(QString()));
+        ASSERT_TRUE(answerOnceGone(network, path, sent, result, [&] { nav->popViewControllerAnimated(true); }));
         h.settle();
         EXPECT_EQ(h.hudText(), fail ? ZVError::unansweredChangeText() : QString());
         h.advance(5);

@@ -228,7 +228,7 @@ TEST_F(ZVMyInfoTest, AChangeAnsweredAfterTheAccountScreenIsGoneIsKeptOrTold)
     ASSERT_NE(info, nullptr);
     for (const bool fail : {true, false}) {
         SCOPED_TRACE(fail ? "no answer" : "accepted");
-        QPointer<ZVAccountInfoViewController> vc = new ZVAccountInfoViewController();
+        auto* vc = new ZVAccountInfoViewController();
         nav->pushViewController(vc, false);
         h.settle();
         ASSERT_EQ(valueOf(vc, 2), QStringLiteral("男"));
@@ -240,15 +240,10 @@ TEST_F(ZVMyInfoTest, AChangeAnsweredAfterTheAccountScreenIsGoneIsKeptOrTold)
         h.tap(cell(vc->tableView(), 0, 2));
         h.advance(0.5);
         ASSERT_TRUE(h.tapAlertAction(QStringLiteral("女")));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        h.advance(0.5);
-        ASSERT_TRUE(h.tapBack(nav));
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return vc.isNull();
+        ASSERT_TRUE(answerOnceGone(network, kUpdate, sent, vc, [&] {
+            h.advance(0.5);
+            EXPECT_TRUE(h.tapBack(nav));
         }));
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kUpdate, sent); }));
         h.settle();
         EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->sex, fail ? QStringLiteral("0") : QStringLiteral("1"));
         if (fail) {

@@ -11,8 +11,6 @@
 #include "TestSupport.h"
 #include "UnreliableNetwork.h"
 #include "ZVError.h"
-
-#include <QPointer>
 #include "UserDefaults.h"
 #include "Keychain.h"
 #include "ZVCommonVariable.h"
@@ -270,7 +268,7 @@ TEST_F(ZVMySettingTest, ASignOutAnsweredAfterTheSettingsAreGoneStillEndsOrTellsW
     const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
     for (const bool fail : {true, false}) {
         SCOPED_TRACE(fail ? "no answer" : "accepted");
-        QPointer<ZVMySettingViewController> vc = open(false);
+        ZVMySettingViewController* vc = open(false);
         vc->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
         h.settle();
         auto* button = h.findViewWithText(QStringLiteral("退出账号"));
@@ -281,14 +279,7 @@ TEST_F(ZVMySettingTest, ASignOutAnsweredAfterTheSettingsAreGoneStillEndsOrTellsW
             server().queueFault(path, dev::Fault::Http500);
         const int sent = server().requestCount(path);
         h.tap(button);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        ASSERT_TRUE(h.tapBack(nav));
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return vc.isNull();
-        }));
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, sent); }));
+        ASSERT_TRUE(answerOnceGone(network, path, sent, vc, [&] { EXPECT_TRUE(h.tapBack(nav)); }));
         h.settle();
         EXPECT_EQ(roots, fail ? QList<int>{} : QList<int>{ZVRootTypeLogin});
         EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), fail ? token : QString());
