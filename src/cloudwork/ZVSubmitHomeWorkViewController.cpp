@@ -460,24 +460,29 @@ void ZVSubmitHomeWorkViewController::post3()
     // spoken hand-in.
     ZVHUD::showMessage(QStringLiteral("正在提交"), view());
     QPointer<ZVSubmitHomeWorkViewController> self(this);
+    // The answer may come after the student has left the form (its upload kept it alive until
+    // the hand-in went out): what the student and the lists must learn of it does not wait for
+    // the form, only the form's own veil, state and pop do.
     ZVCloudHomeworkTool::studentCommitWorkWithParam(
         param,
-        [self](std::shared_ptr<ZVSubmitWorkModel> result) {
+        [self, workType = m_workType](std::shared_ptr<ZVSubmitWorkModel> result) {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            const bool accepted = result->state == u"1";
+            if (!accepted) {
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
+            } else {
+                ZVHUD::showSuccess(QStringLiteral("提交成功"));
+                platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+            }
             if (!self)
                 return;
-            ZVHUD::hideHUDForView(self->view());
             // Handed in, the form sends nothing more, whether the screen leaves or stays.
-            self->m_submitting = result->state == u"1";
-            if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
-                return;
-            }
-            ZVHUD::showSuccess(QStringLiteral("提交成功"));
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
-            ui::NavigationController* nav = self->navigationController();
+            self->m_submitting = accepted;
+            ui::NavigationController* nav = accepted ? self->navigationController() : nullptr;
             if (!nav)
                 return;
-            if (ZVWorkFormat::integerValue(self->m_workType) == 2) {
+            if (ZVWorkFormat::integerValue(workType) == 2) {
                 for (ui::ViewController* vc : nav->viewControllers()) {
                     if (qobject_cast<ZVWorkDetailViewController*>(vc)) {
                         nav->popToViewController(vc, true);

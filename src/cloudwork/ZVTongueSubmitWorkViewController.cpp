@@ -388,25 +388,29 @@ void ZVTongueSubmitWorkViewController::post()
     QPointer<ZVTongueSubmitWorkViewController> self(this);
     ZVCloudHomeworkTool::studentCommitWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
+        // As on the written hand-in, the student may have left the screen by the time the
+        // answer comes: the toast and the lists' reload do not wait for it.
         [self](std::shared_ptr<ZVSubmitWorkModel> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             if (ZVWorkFormat::integerValue(result->state) != 1) {
-                self->m_submitting = false;
+                if (self)
+                    self->m_submitting = false;
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("提交成功"));
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+            if (!self)
+                return;
             if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            self->m_submitting = false;
-            ZVHUD::hideHUDForView(self->view());
+            if (self) {
+                self->m_submitting = false;
+                ZVHUD::hideHUDForView(self->view());
+            }
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

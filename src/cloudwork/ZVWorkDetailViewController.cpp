@@ -212,15 +212,17 @@ void ZVWorkDetailViewController::viewDidDisappear(bool animated)
 void ZVWorkDetailViewController::handedIn()
 {
     requestData();
-    // The answer handed in opens the classmates' answers: the prompt to hand in first, or the
-    // page that said there were none, is out of date. Answers already listed stay.
-    if (!m_commits.isEmpty())
-        return;
+    // The answer handed in opens the classmates' answers, or takes the place of the student's
+    // own among them: the prompt to hand in first, the page that said there were none, or the
+    // answer listed are out of date. The list is asked for anew, now when it shows, otherwise
+    // when its tab is next chosen.
     ++m_exchangeSeq;
     removePageView();
     m_tableView->setHidden(false);
-    if (m_detail != 1)
+    if (m_detail != 1) {
+        m_commits.clear();
         return;
+    }
     m_tableView->reloadData();
     if (ui::RefreshHeader* header = m_tableView->refreshHeader())
         header->beginRefreshing();
@@ -903,22 +905,21 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
     const auto send = praise ? &ZVCloudWorkHTTPTool::encourageWithParam : &ZVCloudWorkHTTPTool::unencourageWithParam;
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
+        // The user may have left the detail meanwhile: the toast goes to the window, where the
+        // user is now, and the answer's record (shared with its own screen) takes the praise;
+        // only the list's rows wait for the detail.
         [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!self)
-                return;
             if (ZVWorkFormat::integerValue(result->state) != 1) {
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(QStringLiteral("操作失败!"));
                 return;
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
             commit->increasePraiseCount(praise);
-            self->m_tableView->reloadData();
-        },
-        [self](const ZVError&) {
             if (self)
-                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-        });
+                self->m_tableView->reloadData();
+        },
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }
 
 void ZVWorkDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex)

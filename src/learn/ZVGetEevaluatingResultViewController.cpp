@@ -105,24 +105,30 @@ void ZVGetEevaluatingResultViewController::post()
     QPointer<ZVGetEevaluatingResultViewController> self(this);
     ZVImproveScoreTool::getRecordWithParam(
         param,
+        // The student may have left the result before the school answered: an attempt it did
+        // not record is told on the window all the same; only the result's own page waits.
         [self](std::shared_ptr<ZVMAgicRecordModel> result) {
+            const bool recorded = ZVWorkFormat::integerValue(result->state) == 1 && result->recordInfo;
+            if (!recorded)
+                ZVHUD::showError(QStringLiteral("获取失败"));
             if (!self)
                 return;
             self->m_posting = false;
             self->m_lost = false;
-            if (ZVWorkFormat::integerValue(result->state) == 1 && result->recordInfo) {
+            if (recorded) {
                 self->m_model = result->recordInfo;
                 self->drawView();
                 if (self->m_handInWaiting)
                     self->openHandIn();
             } else {
                 self->m_handInWaiting = false;
-                ZVHUD::showError(QStringLiteral("获取失败"));
             }
         },
         [self](const ZVError&) {
             if (self)
                 self->recordLost();
+            else
+                ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 

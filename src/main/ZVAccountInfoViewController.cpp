@@ -3,6 +3,7 @@
 #include "ActionSheetManager.h"
 #include "AlertController.h"
 #include "Color.h"
+#include "Dispatch.h"
 #include "Font.h"
 #include "ImagePickerController.h"
 #include "ImageView.h"
@@ -258,19 +259,25 @@ void ZVAccountInfoViewController::uploadIcon(const QImage& image)
 {
     m_iconImage = image;
     auto entity = std::make_shared<XFFileEntity>(XFFileEntity::initFileWithImage(image));
+    // The uploader lives in the screen's view: the screen is kept until the avatar server has
+    // answered, so that a user who leaves meanwhile still gets the new avatar (or hears why
+    // not). It is let go once the uploader's call has returned.
+    auto keep = std::make_shared<ui::Strong<ui::ViewController>>(this);
+    const auto letGo = [keep] { platform::dispatch::main([keep] { keep->reset(); }); };
     QPointer<ZVAccountInfoViewController> self(this);
     requestView()->startWithModel(
         entity,
-        [self, image](const QString& fileKey) {
-            if (!self)
-                return;
-            self->m_iconImage = image;
-            self->requestWithKey(QStringLiteral("userHead"), fileKey);
+        [self, image, letGo](const QString& fileKey) {
+            if (self) {
+                self->m_iconImage = image;
+                self->requestWithKey(QStringLiteral("userHead"), fileKey);
+            }
+            letGo();
         },
         // The old avatar stays: say so rather than leave the user waiting for a change.
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("头像上传失败"), self->view());
+        [self, letGo](const ZVError&) {
+            ZVHUD::showError(QStringLiteral("头像上传失败"), self ? self->view() : nullptr);
+            letGo();
         });
 }
 
@@ -278,30 +285,31 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
 {
     QPointer<ZVAccountInfoViewController> self(this);
     ZVHUD::showMessage(QStringLiteral("修改中..."), view());
+    // The user may have left the screen before the answer comes: the signed-in user's record,
+    // which the menu's header and 我的信息 show, takes the change all the same, and a failure is
+    // told on the window; only the veil and the rows wait for the screen.
     ZVMyInfoHTTPTool::updateUserInfoWithParam(
         ZVBaseHTTPParam::paramWithDict({{key, value}}),
         [self, key, value](std::shared_ptr<ZVUserInfoChangeResult> result) {
-            if (!self)
-                return;
             if (result->state != u"1") {
-                ZVHUD::hideHUDForView(self->view());
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message, self->view());
+                if (self)
+                    ZVHUD::hideHUDForView(self->view());
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
                 return;
             }
             if (key == u"userHead") {
                 const QString head = result->userHead;
                 platform::Scheduler::shared().after(kHeadChangeDelay, [self, head] {
-                    if (!self)
-                        return;
-                    ZVHUD::hideHUDForView(self->view());
+                    if (self)
+                        ZVHUD::hideHUDForView(self->view());
                     if (const auto user = accountInfoUser())
                         user->userHead = head;
                     platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
-                    self->tableView()->reloadData();
+                    if (self)
+                        self->tableView()->reloadData();
                 });
                 return;
             }
-            ZVHUD::hideHUDForView(self->view());
             if (const auto user = accountInfoUser()) {
                 if (key == u"signature")
                     user->signature = value;
@@ -310,12 +318,14 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
                 else if (key == u"birthday")
                     user->birthday = value;
             }
-            self->tableView()->reloadData();
-        },
-        [self](const ZVError&) {
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            self->tableView()->reloadData();
+        },
+        [self](const ZVError&) {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

@@ -280,21 +280,21 @@ void ZVMySettingViewController::logout()
     ZVHUD::showMessage(QStringLiteral("正在退出..."), view());
     ZVUserHTTPTool::userLogoutWithParam(
         ZVBaseHTTPParam::paramWithDict({}),
+        // The user may have left the settings meanwhile: a sign-out the school took still
+        // ends the session here (its token is dead), and a failure is told on the window.
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
-                ZVHUD::showError(QStringLiteral("退出失败"), self->view());
+                ZVHUD::showError(QStringLiteral("退出失败"));
                 return;
             }
             ZVLoginCredentials::forget();
             ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

@@ -41,11 +41,12 @@ double ZVHUD::toastDuration(const QString& text)
 
 void ZVHUD::show(const QString& text, const QString& icon, ui::View* view)
 {
-    ui::View* target = targetView(view);
+    // A view no window shows any more belongs to a screen the user has left (one kept alive
+    // until its change is answered): its toast goes to the front-most window, where the user
+    // is now, rather than onto a view nobody sees.
+    ui::View* target = view && view->window() ? view->window() : targetView(nullptr);
     if (!target)
         return;
-    if (ui::Window* window = target->window())
-        target = window;
     // A newer toast takes the place of one still shown: they would be drawn over each other.
     for (ui::HUDView* earlier : ui::HUDView::allHUDsForView(target))
         if (earlier->property(kToastProperty).toBool())

@@ -19,7 +19,8 @@ public:
     // A toast: the text with the named icon in place of the activity indicator; it hides itself
     // after toastDuration(text). It goes on the window of the view, so that it outlives the
     // screen that showed it (a push or pop often follows a success), and lets touches through:
-    // it tells, and must not stop the user for the seconds it stays.
+    // it tells, and must not stop the user for the seconds it stays. A view that is in no window
+    // (its screen left) gives its toast to the front-most window.
     static void show(const QString& text, const QString& icon, ui::View* view);
     static void showSuccess(const QString& text, ui::View* view);
     static void showError(const QString& text, ui::View* view);

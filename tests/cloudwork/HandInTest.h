@@ -5,11 +5,13 @@
 #include "NavigationController.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
 #include "View.h"
 #include "WaveFileWriter.h"
 #include "XFUploadRequestView.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVNavigationController.h"
+#include "ZVWorkDetailViewController.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -86,6 +88,30 @@ protected:
         nav->pushViewController(screen, false);
         h->advance(0.5);
         return screen;
+    }
+    // The homework's detail as the list opens it, loaded.
+    ZVWorkDetailViewController* pushDetail(const QString& workId, const QString& workType)
+    {
+        auto* detail = new ZVWorkDetailViewController();
+        detail->setParam({{"workId", workId}, {"workType", workType}, {"pubUserId", "10001"}, {"studentId", "20001"}});
+        push(detail);
+        EXPECT_TRUE(zvtest::waitUntil([&] { return detail->hasData(); }));
+        h->settle();
+        return detail;
+    }
+    // The hand-in sent from the screen on top, its answer held (refused with an HTTP error when
+    // `fail`) until the student has gone back and the screen is no more; then the answer comes.
+    void handInAfterLeaving(ui::ViewController* screen, const std::function<void()>& send, bool fail)
+    {
+        const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        if (fail)
+            server().queueFault(path, dev::Fault::Http500);
+        const int before = handIns();
+        send();
+        ASSERT_TRUE(answerOnceGone(network, path, before, screen, [&] { EXPECT_TRUE(h->tapBack(nav)); }));
+        h->settle();
     }
     // What the last hand-in carried (decrypted keys).
     QJsonObject handedIn() { return server().lastRequest(QStringLiteral("cloudWork/CommitCloudWork")).keys; }

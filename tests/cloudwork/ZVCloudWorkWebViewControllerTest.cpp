@@ -8,6 +8,7 @@
 #include "WebView.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVConfig.h"
+#include "ZVHUD.h"
 #include "ZVScreenRegistry.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,8 @@ TEST_F(CloudWorkWeb, OnlyTheConfiguredFileHostsAreLoaded)
         if (c.told && QLatin1String(c.url).endsWith(QLatin1String(".html")))
             h->screenshot(QStringLiteral("cloudwork_document_other_host"));
         h->tapBack(vc->navigationController());
+        // The toast is the window's and outlives the page: it goes before the next page opens.
+        h->advance(ZVHUD::maximumToastDuration + 1);
         h->settle();
     }
 }

@@ -659,6 +659,81 @@ TEST_F(SubmitWork, AScoreBoosterAnswerReturnsToTheHomeworkDetailWithItsChallenge
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail; }));
 }
 
+// The student goes back to the detail while the hand-in is on its way, and the form is gone by
+// the time the answer comes: the answer is told on the window all the same, and the detail shows
+// what the school now holds without a pull-down (no 交作业 any more, the new answer among the
+// classmates'), or, when the answer never came, still offers the hand-in and asks for nothing.
+TEST_F(SubmitWork, AHandInAnsweredAfterTheFormIsGoneIsToldAndShownInTheDetail)
+{
+    const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+    struct Case {
+        const char* name;
+        bool fail;
+        bool classmatesShown;  // the detail shows 作业交流, which lists the earlier answer
+        const char16_t* text;
+    };
+    // In this order: the school holds no answer of the student's until the second case.
+    const Case cases[] = {
+        {"no answer", true, false, u"没有送到的答案"},
+        {"accepted", false, false, u"第一次的答案"},
+        {"handed in again while the classmates' answers show", false, true, u"第二次的答案"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf16(c.text);
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_EQ(detail->isFinish(), c.classmatesShown);
+        const auto ownAnswer = [&]() -> QString {
+            for (const auto& commit : detail->commits())
+                if (commit && commit->userId == u"20001")
+                    return commit->content();
+            return {};
+        };
+        if (c.classmatesShown) {
+            h->tap(detail->workExchangeButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return !ownAnswer().isEmpty();
+            }));
+            ASSERT_NE(ownAnswer(), text);
+        } else {
+            ASSERT_NE(detail->commitButton(), nullptr);
+        }
+        open(QStringLiteral("0"));
+        type(text);
+        const int detailLoads = server().requestCount(kDetail);
+        ASSERT_NO_FATAL_FAILURE(handInAfterLeaving(vc, [&] { h->tap(vc->submitButton()); }, c.fail));
+        vc = nullptr;
+        EXPECT_EQ(h->hudText(), c.fail ? ZVError::unansweredChangeText() : QStringLiteral("提交成功"));
+        EXPECT_EQ(nav->topViewController(), detail);
+        if (c.fail) {
+            h->advance(1);
+            EXPECT_EQ(server().requestCount(kDetail), detailLoads);
+            EXPECT_FALSE(detail->isFinish());
+            EXPECT_NE(detail->commitButton(), nullptr);
+        } else {
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return detail->isFinish() && (!c.classmatesShown || ownAnswer() == text) && pendingReplies().isEmpty();
+            })) << "own answer listed: " << ownAnswer().toStdString();
+            if (!c.classmatesShown) {
+                EXPECT_EQ(detail->commitButton(), nullptr);
+                EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+            }
+        }
+        if (!c.fail && !c.classmatesShown) {
+            // 作业交流, chosen now, lists the answer handed in.
+            h->tap(detail->workExchangeButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return ownAnswer() == text;
+            }));
+        }
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
 // A score booster handed in with no homework detail below stays on screen with its button: a
 // second tap after the success hands in nothing again.
 TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTapped)

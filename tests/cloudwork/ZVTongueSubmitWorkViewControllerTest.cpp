@@ -497,3 +497,42 @@ TEST_F(TongueWork, AFailedUploadOrHandInKeepsTheTakeForAnotherTry)
 }
 
 } // namespace ZVTongueSubmitWorkViewControllerTest
+
+namespace ZVTongueSubmitWorkViewControllerTest {
+
+// The student goes back to the detail while the spoken hand-in is on its way: its answer is
+// told on the window once it comes, and the detail reloads to show the homework handed in, or,
+// when the answer never came, still offers the hand-in and asks for nothing.
+TEST_F(TongueWork, AHandInAnsweredAfterTheScreenIsGoneIsToldAndShownInTheDetail)
+{
+    const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+    readyEngine();
+    platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "no answer" : "accepted");
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9003"), QStringLiteral("7"));
+        ASSERT_FALSE(detail->isFinish());
+        open();
+        take(0.5);
+        const int detailLoads = server().requestCount(kDetail);
+        ASSERT_NO_FATAL_FAILURE(handInAfterLeaving(vc, [&] { submit(); }, fail));
+        vc = nullptr;
+        EXPECT_EQ(h->hudText(), fail ? ZVError::unansweredChangeText() : QStringLiteral("提交成功"));
+        EXPECT_EQ(nav->topViewController(), detail);
+        if (fail) {
+            h->advance(1);
+            EXPECT_EQ(server().requestCount(kDetail), detailLoads);
+            EXPECT_NE(detail->commitButton(), nullptr);
+        } else {
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return detail->isFinish() && pendingReplies().isEmpty();
+            }));
+            EXPECT_EQ(detail->commitButton(), nullptr);
+        }
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
+} // namespace ZVTongueSubmitWorkViewControllerTest

@@ -167,13 +167,17 @@ TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWi
                    return r.keys.value(QStringLiteral("timeline")).toString() == lastSubTime;
                }) && h->hudText().isEmpty();
     }));
-    // Coming back shows the answers kept, without a request.
+    // A hand-in accepted meanwhile may have replaced the own answer: coming back asks for the
+    // answers anew, from the first page, and shows what the school holds.
     const int asked = server().requestCount(kExchange);
     h->tap(vc->workExchangeButton());
-    h->advance(1);
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return server().requestCount(kExchange) == asked + 1 && vc->commits().size() == 3 && pendingReplies().isEmpty();
+    }));
     h->settle();
-    EXPECT_EQ(server().requestCount(kExchange), asked);
-    EXPECT_EQ(vc->mainTableView()->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(server().lastRequest(kExchange).keys.value(QStringLiteral("timeline")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(vc->mainTableView()->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(WorkDetailClassmates, ARefusedOrEmptyFirstPageShowsThePromptOrTheEmptyPageByTheHomeworksTime)
@@ -270,6 +274,36 @@ TEST_F(WorkDetailClassmates, PraiseAndTakingItBackChangeTheAnswerOnlyWhenTheServ
         EXPECT_EQ(commit->praiseStatus, QLatin1String(s.status));
         EXPECT_EQ(commit->praiseCount.toLongLong(), count + s.delta);
         h->advance(2);
+    }
+}
+
+// The user leaves the detail before the school has answered the praise: the answer is told on
+// the window, where the user is now, and the answer's record, which its own screen shares,
+// takes the praise only when the school did.
+TEST_F(WorkDetailClassmates, PraiseAnsweredAfterTheDetailIsGoneIsToldOnTheWindow)
+{
+    const QString path = QStringLiteral("cloudWork/Praise");
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "no answer" : "accepted");
+        open(QStringLiteral("student"));
+        ASSERT_NO_FATAL_FAILURE(showClassmates());
+        const auto commit = vc->commits()[0];
+        ASSERT_EQ(commit->praiseStatus, QStringLiteral("0"));
+        const qint64 count = commit->praiseCount.toLongLong();
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        if (fail)
+            server().queueFault(path, dev::Fault::Http500);
+        const int before = server().requestCount(path);
+        auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
+        ASSERT_NE(cell, nullptr);
+        h->tap(cell->upButton());
+        ASSERT_TRUE(answerOnceGone(network, path, before, vc, [&] { nav->setViewControllers({new ui::ViewController()}, false); }));
+        vc = nullptr;
+        h->settle();
+        EXPECT_EQ(h->hudText(), fail ? ZVError::unansweredChangeText() : QStringLiteral("操作成功!"));
+        EXPECT_EQ(commit->praiseStatus, fail ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(commit->praiseCount.toLongLong(), count + (fail ? 0 : 1));
     }
 }
 

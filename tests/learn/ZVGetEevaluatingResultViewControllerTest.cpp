@@ -15,6 +15,7 @@
 #include "ZVMAgicRecordModel.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVError.h"
+#include "UnreliableNetwork.h"
 
 #include <QDateTime>
 
@@ -66,6 +67,22 @@ protected:
         zvtest::processEvents();
         h.settle();
         return result;
+    }
+    ZVChallengeRecordViewController* openRecords(const QString& type, const QString& workId, const QString& bankId)
+    {
+        const int before = server().requestCount("cloudWork/GetMyChallengeRecord");
+        auto* records = new ZVChallengeRecordViewController();
+        records->setType(type);
+        if (!workId.isNull())
+            records->setWorkId(workId);
+        if (!bankId.isNull())
+            records->setBankId(bankId);
+        push(records);
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            return answeredSince("cloudWork/GetMyChallengeRecord", before) && h.hudText() != u"正在加载...";
+        }));
+        h.settle();
+        return records;
     }
 };
 
@@ -245,30 +262,31 @@ TEST_F(Result, BackReturnsToTheLowestCourseOrHomeworkDetailCountingFromTheRoot)
     }
 }
 
-class Records : public LearnScreenTest {
-protected:
-    void SetUp() override
-    {
-        LearnScreenTest::SetUp();
-        ASSERT_TRUE(signIn("student"));
-    }
-    ZVChallengeRecordViewController* openRecords(const QString& type, const QString& workId, const QString& bankId)
-    {
-        const int before = server().requestCount("cloudWork/GetMyChallengeRecord");
-        auto* records = new ZVChallengeRecordViewController();
-        records->setType(type);
-        if (!workId.isNull())
-            records->setWorkId(workId);
-        if (!bankId.isNull())
-            records->setBankId(bankId);
-        push(records);
-        EXPECT_TRUE(zvtest::waitUntil([&] {
-            return answeredSince("cloudWork/GetMyChallengeRecord", before) && h.hudText() != u"正在加载...";
-        }));
+// The student leaves the result before the school has answered the attempt's record: an attempt
+// recorded shows in the records opened afterwards, and one whose answer never came is told on
+// the window.
+TEST_F(Result, AnAttemptAnsweredAfterTheResultIsGoneIsListedOrTold)
+{
+    const QString path = QStringLiteral("cloudWork/GenerateMagicRecord");
+    const qsizetype listed = openRecords(QStringLiteral("2"), QString(), QStringLiteral("qa"))->recordArr().size();
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "no answer" : "recorded");
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        if (fail)
+            server().queueFault(path, dev::Fault::Http500);
+        const int sent = server().requestCount(path);
+        ZVGetEevaluatingResultViewController* result = push(makeResult(QString()));
+        ASSERT_TRUE(answerOnceGone(network, path, sent, result, [&] { nav->popViewControllerAnimated(true); }));
         h.settle();
-        return records;
+        EXPECT_EQ(h.hudText(), fail ? ZVError::unansweredChangeText() : QString());
+        h.advance(5);
+        EXPECT_EQ(openRecords(QStringLiteral("2"), QString(), QStringLiteral("qa"))->recordArr().size(), listed + (fail ? 0 : 1));
     }
-};
+}
+
+// The records list, opened on its own as the homework screens open it.
+class Records : public Result {};
 
 TEST_F(Records, EachKindAsksByItsIdAndSendsTheOtherEmpty)
 {

@@ -14,7 +14,12 @@
 #include "ShellSupport.h"
 #include "TableView.h"
 #include "TableViewCell.h"
+#include "HUDView.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
+#include "ZVError.h"
+
+#include <QPointer>
 #include "WebView.h"
 #include "ZVAccountInfoViewController.h"
 #include "ZVAccountSecurityViewController.h"
@@ -212,6 +217,49 @@ TEST_F(ZVMyInfoTest, ChoosingTheStoredGenderSendsNothingAndTheOtherIsSaved)
     h.screenshot(QStringLiteral("main_account_info"));
 }
 
+// The user leaves the account screen while a change of it is on its way: once the school has
+// taken it, the signed-in user's record holds it, and the account screen opened again shows it;
+// a change whose answer never came is told on the window and changes nothing.
+TEST_F(ZVMyInfoTest, AChangeAnsweredAfterTheAccountScreenIsGoneIsKeptOrTold)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVCommonVariable::sharedZVCommonVariable().user()->sex = QStringLiteral("0");
+    ZVMyInfoViewController* info = openMyInfo();
+    ASSERT_NE(info, nullptr);
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "no answer" : "accepted");
+        auto* vc = new ZVAccountInfoViewController();
+        nav->pushViewController(vc, false);
+        h.settle();
+        ASSERT_EQ(valueOf(vc, 2), QStringLiteral("男"));
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(kUpdate);
+        if (fail)
+            server().queueFault(kUpdate, dev::Fault::Http500);
+        const int sent = server().requestCount(kUpdate);
+        h.tap(cell(vc->tableView(), 0, 2));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapAlertAction(QStringLiteral("女")));
+        ASSERT_TRUE(answerOnceGone(network, kUpdate, sent, vc, [&] {
+            h.advance(0.5);
+            EXPECT_TRUE(h.tapBack(nav));
+        }));
+        h.settle();
+        EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->sex, fail ? QStringLiteral("0") : QStringLiteral("1"));
+        if (fail) {
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        }
+        EXPECT_TRUE(ui::HUDView::visibleHUDs(info->view()).isEmpty()) << "no veil is left on 我的信息";
+        h.advance(5);
+        auto* again = new ZVAccountInfoViewController();
+        nav->pushViewController(again, false);
+        h.settle();
+        EXPECT_EQ(valueOf(again, 2), fail ? QStringLiteral("男") : QStringLiteral("女"));
+        nav->popViewControllerAnimated(false);
+        h.settle();
+    }
+}
+
 // The disclosure arrow's strip is outside the content view, which clips: a value reaching into
 // it loses its last characters.
 TEST_F(ZVMyInfoTest, EveryValueStopsShortOfTheDisclosureArrow)
@@ -362,6 +410,75 @@ TEST_F(ZVMyInfoTest, ANewAvatarIsSeenInTheSideMenu)
     }, 30000)) << ZVCommonVariable::sharedZVCommonVariable().user()->userHead.toStdString();
     h.advance(1);
     h.screenshot(QStringLiteral("main_side_menu_new_avatar"));
+}
+
+// The user picks a new avatar and leaves the account screen while the picture is on its way:
+// the avatar server's answer still makes it the user's avatar, announced to 我的信息 and the side
+// menu, or is told on the window when the picture did not arrive.
+TEST_F(ZVMyInfoTest, AnAvatarUploadedAfterTheAccountScreenIsGoneIsStillTheUsersOrTold)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    const QString avatarURL = ZVConfig::avatarURL();
+    // One network for both rounds, made before 我的信息 asks for the user (as it does whenever
+    // it shows): a request out while a network is made would be left unanswered.
+    zvtest::HeldRoute route = zvtest::heldRoute(server(), kAvatar);
+    ZVConfig::setAvatarURL(route.url);
+    route.network->releaseAnswers();
+    ASSERT_NE(openMyInfo(), nullptr);
+    int announced = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("ZVUserHeadChange"),
+                                                              [&](const platform::Notification&) { ++announced; });
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "the picture did not arrive" : "accepted");
+        // The picture's path: the host and port follow the address the user was read through.
+        const auto headPath = [] { return QUrl(ZVCommonVariable::sharedZVCommonVariable().user()->userHead).path(); };
+        const QString before = headPath();
+        const int announcedBefore = announced;
+        const int updates = server().requestCount(kUpdate);
+        route.network->holdAnswers(kAvatar);
+        if (fail)
+            route.network->cutAnswer(kAvatar, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        QPointer<ZVAccountInfoViewController> vc = new ZVAccountInfoViewController();
+        nav->pushViewController(vc, false);
+        h.settle();
+        h.tap(cell(vc->tableView(), 0, 0));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapAlertAction(QStringLiteral("选择相册")));
+        h.advance(0.5);
+        auto* picker = qobject_cast<ui::ImagePickerController*>(nav->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(h.tap(picker->gridController()->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0))));
+        h.advance(0.5);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return route.network->answersHeld() == 1; }));
+        ASSERT_TRUE(h.tapBack(nav));
+        h.advance(1);
+        EXPECT_FALSE(vc.isNull()) << "the screen is kept until the avatar server has answered";
+        route.network->releaseAnswers();
+        if (fail) {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("头像上传失败"); }));
+        } else {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kUpdate, updates); }));
+            h.advance(ZVAccountInfoViewController::kHeadChangeDelay + 0.1);
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return vc.isNull();
+        }));
+        h.settle();
+        EXPECT_EQ(server().requestCount(kUpdate), updates + (fail ? 0 : 1));
+        EXPECT_EQ(announced, announcedBefore + (fail ? 0 : 1));
+        const QString head = headPath();
+        if (fail) {
+            EXPECT_EQ(head, before);
+        } else {
+            EXPECT_NE(head, before);
+            EXPECT_FALSE(head.isEmpty());
+        }
+        h.advance(5);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+    }
+    ZVConfig::setAvatarURL(avatarURL);
 }
 
 TEST_F(ZVMyInfoTest, AFailedAvatarUploadTellsTheUser)

@@ -9,6 +9,8 @@
 #include "TableViewCell.h"
 #include "TestDocuments.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
+#include "ZVError.h"
 #include "UserDefaults.h"
 #include "Keychain.h"
 #include "ZVCommonVariable.h"
@@ -253,6 +255,40 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         h.advance(2);
     }
     EXPECT_EQ(server().lastRequest(QStringLiteral("system/logout")).keys.value(QStringLiteral("token")).toString(), token);
+}
+
+// The user leaves the settings while the sign-out is on its way: a sign-out the school took
+// still ends the session (its token is dead at the school), and one whose answer never came is
+// told on the window, the session kept.
+TEST_F(ZVMySettingTest, ASignOutAnsweredAfterTheSettingsAreGoneStillEndsOrTellsWhy)
+{
+    const QString path = QStringLiteral("system/logout");
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "no answer" : "accepted");
+        ZVMySettingViewController* vc = open(false);
+        vc->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
+        h.settle();
+        auto* button = h.findViewWithText(QStringLiteral("退出账号"));
+        ASSERT_NE(button, nullptr);
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        if (fail)
+            server().queueFault(path, dev::Fault::Http500);
+        const int sent = server().requestCount(path);
+        h.tap(button);
+        ASSERT_TRUE(answerOnceGone(network, path, sent, vc, [&] { EXPECT_TRUE(h.tapBack(nav)); }));
+        h.settle();
+        EXPECT_EQ(roots, fail ? QList<int>{} : QList<int>{ZVRootTypeLogin});
+        EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), fail ? token : QString());
+        EXPECT_EQ(ZVLoginCredentials::passWord(), fail ? QStringLiteral("123456") : QString());
+        if (fail) {
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        }
+        h.advance(5);
+    }
 }
 
 } // namespace mysettingtest

@@ -11,6 +11,7 @@
 #include "PhotoLibrary.h"
 #include "Sandbox.h"
 #include "Scheduler.h"
+#include "UnreliableNetwork.h"
 #include "UserDefaults.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -211,6 +213,24 @@ QStringList ServerTest::pendingReplies() const
 bool ServerTest::answeredSince(const QString& path, int before) const
 {
     return m_server->requestCount(path) > before && pendingReplies().isEmpty();
+}
+
+::testing::AssertionResult ServerTest::answerOnceGone(UnreliableNetwork& network, const QString& path, int before, const QObject* screen,
+                                                      const std::function<void()>& leave)
+{
+    const QPointer<const QObject> gone(screen);
+    if (!waitUntil([&] { return network.answersHeld() == 1; }, 60000))
+        return ::testing::AssertionFailure() << "no answer to " << path.toStdString() << " was held";
+    leave();
+    if (!waitUntil([&] {
+            advance(0.1);
+            return gone.isNull();
+        }))
+        return ::testing::AssertionFailure() << "the screen stayed";
+    network.releaseAnswers();
+    if (!waitUntil([&] { return answeredSince(path, before); }))
+        return ::testing::AssertionFailure() << "the answer to " << path.toStdString() << " was not handled";
+    return ::testing::AssertionSuccess();
 }
 
 bool ServerTest::signIn(const QString& account, const QString& password)

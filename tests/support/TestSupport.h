@@ -15,6 +15,8 @@ class WebView;
 
 namespace zvtest {
 
+class UnreliableNetwork;
+
 // Runs the event loop (and the virtual clock's due work) until pred holds or the real-time
 // limit passes. Only network answers are waited for this way; delays use the virtual clock.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
@@ -77,6 +79,12 @@ protected:
     // request went out, never one an earlier case moved) and every reply of this test's server
     // has been handled: a reply is marked finished just before its handler runs, in the same call.
     bool answeredSince(const QString& path, int before) const;
+    // A change answered after the screen that sent it has gone: waits until the network holds
+    // the answer to the path (asked `before` times until then), has the user leave (`leave`),
+    // moves the clock until the screen is no more, then lets the answer go and waits until the
+    // app has handled it. False, saying at which step, when a step does not come.
+    ::testing::AssertionResult answerOnceGone(UnreliableNetwork& network, const QString& path, int before, const QObject* screen,
+                                              const std::function<void()>& leave);
 
 private:
     std::unique_ptr<dev::DevServer> m_server;

@@ -95,6 +95,35 @@ TEST_F(ZVHUDTest, AToastOutlivesThePushAndPopThatFollowItAndLetsTapsThrough)
     EXPECT_TRUE(h.hudTexts().isEmpty());
 }
 
+// A screen the user has left, kept alive until its change is answered, tells the answer on the
+// window the user is on, not on its own view, which no window shows.
+TEST_F(ZVHUDTest, AToastForAScreenAlreadyLeftGoesOnTheFrontMostWindow)
+{
+    h.settle();
+    auto* first = new ViewController();
+    NavigationController* nav = h.openInNavigation(first);
+    auto* left = new ViewController();
+    nav->pushViewController(left, false);
+    h.settle();
+    Strong<ViewController> keep(left);
+    nav->popViewControllerAnimated(false);
+    h.advance(NavigationController::transitionDuration);
+    ASSERT_EQ(left->view()->window(), nullptr);
+    for (const bool success : {true, false}) {
+        const QString text = success ? QStringLiteral("密码重置成功") : QStringLiteral("网络异常，可放心重试");
+        if (success)
+            ZVHUD::showSuccess(text, left->view());
+        else
+            ZVHUD::showError(text, left->view());
+        h.settle();
+        HUDView* hud = HUDView::HUDForView(h.window());
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->labelText(), text);
+        EXPECT_EQ(h.hudTexts(), QStringList{text});
+        EXPECT_TRUE(HUDView::allHUDsForView(left->view()).isEmpty());
+    }
+}
+
 TEST_F(ZVHUDTest, SuccessToastWithoutAViewGoesOnTheFrontMostWindow)
 {
     ZVHUD::showSuccess(QStringLiteral("保存成功"));
