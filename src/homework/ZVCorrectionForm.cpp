@@ -74,6 +74,7 @@ void ZVCorrectionForm::hideBusy(ui::ViewController* screen) { ZVHUD::hideHUDForV
 
 void ZVCorrectionForm::showFailure(ui::ViewController* screen, const QString& reason)
 {
-    ZVHUD::hideHUDForView(screen->view());
-    ZVHUD::showError(reason.trimmed().isEmpty() ? QStringLiteral("操作失败!") : reason, screen->view());
+    if (screen)
+        ZVHUD::hideHUDForView(screen->view());
+    ZVHUD::showError(reason.trimmed().isEmpty() ? QStringLiteral("操作失败!") : reason);
 }

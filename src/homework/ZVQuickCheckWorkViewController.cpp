@@ -12,6 +12,7 @@
 #include "Screen.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
+#include "ZVHUD.h"
 #include "ZVQuickCheckWorkModel.h"
 #include "ZVWorkFormat.h"
 #include "ZVWMLogic.h"
@@ -148,12 +149,19 @@ void ZVQuickCheckWorkViewController::post()
     ZVCorrectionForm::send<ZVQuickCheckWorkModel>(
         this, &m_sending, &ZVWorkManageHTTPTool::quickCheckWorkWithParam, keys,
         [](const ZVQuickCheckWorkModel& r) { return ZVWorkFormat::integerValue(r.state) == 1; },
-        [this] {
-            if (m_delegate)
-                m_delegate->didFastCheckWithWorkId(this, m_workId);
+        [](ZVQuickCheckWorkViewController* self) {
+            if (!self) {
+                // The screen's pop is what tells of a correction; gone before the answer came, it
+                // cannot, and its opener may be gone too: every list of tasks loads again.
+                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+                ZVWorkChange::post(nullptr);
+                return;
+            }
+            if (self->m_delegate)
+                self->m_delegate->didFastCheckWithWorkId(self, self->m_workId);
             // The opener's list shows the correction now; the other lists learn of it.
-            ZVWorkChange::post(dynamic_cast<const QObject*>(m_delegate));
-            if (ui::NavigationController* nav = navigationController())
+            ZVWorkChange::post(dynamic_cast<const QObject*>(self->m_delegate));
+            if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         });
 }

@@ -24,7 +24,9 @@ class ZVFileModel;
 // picker, which hands its choice back; "发布" posts the send record to "notify/SendNotification".
 // An accepted send keeps "正在发送..." for two seconds, then opens the centre on its sent list and
 // posts "begainSendPost"; a refused or failed one goes into the outbox (ZVNotificaOutbox) and the
-// centre opens at once, where the entry can be sent again.
+// centre opens at once, where the entry can be sent again. A composer left before the answer came
+// opens no centre: "发送成功" or "发送失败" is told on the window (the entry is in the outbox all
+// the same).
 class ZVSendMessageViewController : public ui::ViewController,
                                     public ui::TextViewDelegate,
                                     public getClassId,
