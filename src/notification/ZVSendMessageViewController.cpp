@@ -319,14 +319,15 @@ void ZVSendMessageViewController::postSendNot()
                          {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()},
                          {QStringLiteral("receivers"), receivers}});
     // Held until the answer, so that a refused notice reaches the outbox whatever became of the
-    // screen. A composer the teacher has left meanwhile (no longer in a stack) cannot open the
-    // centre, which would show how it went: the teacher is told on the window instead.
+    // screen. A composer the teacher has left meanwhile (popped: it keeps its stack while held,
+    // though no longer in it) cannot open the centre, which would show how it went: the teacher
+    // is told on the window instead.
     ui::Strong<ZVSendMessageViewController> self(this);
     auto refused = [self, time] {
         ZVHUD::hideHUDForView(self->view());
         self->saveData(time);
         self->m_sending = false;
-        if (self->navigationController())
+        if (self->isInStack())
             self->openCentre();
         else
             ZVHUD::showError(QStringLiteral("发送失败"));
@@ -341,7 +342,7 @@ void ZVSendMessageViewController::postSendNot()
             platform::dispatch::after(kSentDelay, [self] {
                 ZVHUD::hideHUDForView(self->view());
                 self->m_sending = false;
-                if (self->navigationController())
+                if (self->isInStack())
                     self->openCentre();
                 else
                     ZVHUD::showSuccess(QStringLiteral("发送成功"));
@@ -349,6 +350,12 @@ void ZVSendMessageViewController::postSendNot()
             });
         },
         [refused](const ZVError&) { refused(); });
+}
+
+bool ZVSendMessageViewController::isInStack() const
+{
+    const ui::NavigationController* nav = navigationController();
+    return nav && nav->viewControllers().contains(const_cast<ZVSendMessageViewController*>(this));
 }
 
 void ZVSendMessageViewController::openCentre()

@@ -112,6 +112,8 @@ private:
     void showCount();
     // Opens the centre on its sent list above the composer, while the composer is on a stack.
     void openCentre();
+    // Still in its navigation stack: not popped (a popped screen keeps its stack while it lives).
+    bool isInStack() const;
 
     QString m_titleNotification;
     QString m_type;
