@@ -12,7 +12,6 @@
 #include "ZVCheckAllWork.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
-#include "ZVHUD.h"
 #include "ZVWorkManageHTTPTool.h"
 
 namespace {
@@ -98,13 +97,6 @@ void ZVCheckAllWorkViewController::post()
         this, &m_sending, &ZVWorkManageHTTPTool::checkAllWorkWithParam, keys,
         [](const ZVCheckAllWork& r) { return r.state == u"1"; },
         [](ZVCheckAllWorkViewController* self) {
-            if (!self) {
-                // Gone before the answer came, the screen cannot pop to tell of it, and its
-                // opener may be gone too: every list of tasks loads again.
-                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-                ZVWorkChange::post(nullptr);
-                return;
-            }
             if (self->m_delegate)
                 self->m_delegate->didCheckAllWithClassId(self, self->m_classId);
             ZVWorkChange::post(dynamic_cast<const QObject*>(self->m_delegate));

@@ -1,5 +1,7 @@
 #include "ZVCorrectionForm.h"
 
+#include "ZVWorkChange.h"
+
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
@@ -71,6 +73,12 @@ bool ZVCorrectionForm::deletesLastCharacter(const ui::TextView* textView, int st
 void ZVCorrectionForm::showBusy(ui::ViewController* screen) { ZVHUD::showMessage(QStringLiteral("加载中..."), screen->view()); }
 
 void ZVCorrectionForm::hideBusy(ui::ViewController* screen) { ZVHUD::hideHUDForView(screen->view()); }
+
+void ZVCorrectionForm::acceptedWithoutScreen()
+{
+    ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+    ZVWorkChange::post(nullptr);
+}
 
 void ZVCorrectionForm::showFailure(ui::ViewController* screen, const QString& reason)
 {

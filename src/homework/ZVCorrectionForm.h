@@ -30,9 +30,10 @@ public:
     // A single backspace that empties a one-character text.
     static bool deletesLastCharacter(const ui::TextView* textView, int start, int length, const QString& replacement);
 
-    // Sends the correction under the busy message; `success` runs for an accepted one with the
-    // screen, or with null when the screen went before the answer came: it then reaches only
-    // what it captured by value. While it is out the flag is up and a second send is refused,
+    // Sends the correction under the busy message; `success` runs for an accepted one while the
+    // screen is there. A screen gone before the answer came cannot tell of it by leaving, and its
+    // opener may be gone too: the window says "操作成功!" and every list of tasks loads again
+    // (ZVWorkChange). While it is out the flag is up and a second send is refused,
     // so a quick second tap on the send button does not correct twice; a refusal lowers the flag
     // for another try. A refusal shows the server's message (when it gave one), so the teacher
     // learns why, e.g. that nothing is left to correct. Failures are told on the window, where
@@ -57,8 +58,11 @@ public:
                     showFailure(self, result->message);
                     return;
                 }
-                if (self)
-                    hideBusy(self);
+                if (!self) {
+                    acceptedWithoutScreen();
+                    return;
+                }
+                hideBusy(self);
                 success(self.data());
             },
             [self, sending](const ZVError&) {
@@ -71,6 +75,7 @@ public:
 private:
     static void showBusy(ui::ViewController* screen);
     static void hideBusy(ui::ViewController* screen);
+    static void acceptedWithoutScreen();
     // The reason given, or "操作失败!" when there is none; the screen's busy message goes, if
     // the screen is still there.
     static void showFailure(ui::ViewController* screen, const QString& reason = QString());

@@ -12,7 +12,6 @@
 #include "Screen.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
-#include "ZVHUD.h"
 #include "ZVQuickCheckWorkModel.h"
 #include "ZVWorkFormat.h"
 #include "ZVWMLogic.h"
@@ -150,13 +149,6 @@ void ZVQuickCheckWorkViewController::post()
         this, &m_sending, &ZVWorkManageHTTPTool::quickCheckWorkWithParam, keys,
         [](const ZVQuickCheckWorkModel& r) { return ZVWorkFormat::integerValue(r.state) == 1; },
         [](ZVQuickCheckWorkViewController* self) {
-            if (!self) {
-                // The screen's pop is what tells of a correction; gone before the answer came, it
-                // cannot, and its opener may be gone too: every list of tasks loads again.
-                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-                ZVWorkChange::post(nullptr);
-                return;
-            }
             if (self->m_delegate)
                 self->m_delegate->didFastCheckWithWorkId(self, self->m_workId);
             // The opener's list shows the correction now; the other lists learn of it.

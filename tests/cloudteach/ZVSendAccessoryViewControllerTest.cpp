@@ -173,7 +173,26 @@ protected:
         EXPECT_FALSE(composer->isPublishing());
     }
 
+    // The teacher's home, 作业管理 registered for the test, on the menu row of that title.
+    shelltest::Home openHomeOn(const QString& row)
+    {
+        registerHomeworkScreens();
+        m_homeworkRegistered = true;
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        signInTeacher();
+        const shelltest::Home home = shelltest::openHome(*h);
+        EXPECT_TRUE(shelltest::chooseMenuRow(*h, home, row));
+        return home;
+    }
+    void TearDown() override
+    {
+        if (m_homeworkRegistered)
+            ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
+        CloudTeachTest::TearDown();
+    }
+
     static inline QTemporaryDir* files = nullptr;
+    bool m_homeworkRegistered = false;
     ui::ViewController* root = nullptr;
     ZVSendAccessoryViewController* composer = nullptr;
 };
@@ -636,12 +655,7 @@ TEST_F(Composer, SuccessToastsThenReloadsTheHomeAndGoesBackToTheRoot)
 // when the teacher comes back to it.
 TEST_F(Composer, APublishedTaskShowsOnTheHomeworkListWhenTheTeacherComesBack)
 {
-    registerHomeworkScreens();
-    const auto forget = qScopeGuard([] { ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController")); });
-    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    signInTeacher();
-    const shelltest::Home home = shelltest::openHome(*h);
-    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    const shelltest::Home home = openHomeOn(QStringLiteral("作业管理"));
     auto* manage = qobject_cast<ZVWorkManageViewController*>(shelltest::shownScreen(home));
     ASSERT_NE(manage, nullptr);
     const auto listed = [&] {
@@ -1085,12 +1099,7 @@ TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAnd
         {"背一背《秋天的雨》", Answer::Refused, false, u"班级已解散"},
         {"画一画《秋天的雨》", Answer::Lost, false, u"网络异常，可放心重试"},
     };
-    registerHomeworkScreens();
-    const auto forget = qScopeGuard([] { ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController")); });
-    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    signInTeacher();
-    const shelltest::Home home = shelltest::openHome(*h);
-    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("云教学")));
+    const shelltest::Home home = openHomeOn(QStringLiteral("云教学"));
     auto* teach = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(home));
     ASSERT_NE(teach, nullptr);
     nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
