@@ -134,16 +134,23 @@ protected:
                 }
         FAIL() << "no such bar item on screen";
     }
-    // The teacher signed in, on 云教学, with a composer of a synchronous classroom pushed over it
-    // as the pickers push it, its class chosen in the class picker and its description typed.
-    void openComposerReadyToPublish(const QString& description, ZVCloudTeachViewController** teachOut,
-                                    ZVSendAccessoryViewController** composerOut)
+    // The teacher signed in, on 云教学 with its cards loaded.
+    void signInToTheTeachersHome(ZVCloudTeachViewController** teachOut)
     {
         signInAs(QStringLiteral("teacher"));
         auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
         ASSERT_NE(teach, nullptr);
         ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
         frames(0.5);
+        *teachOut = teach;
+    }
+    // The teacher signed in, on 云教学, with a composer of a synchronous classroom pushed over it
+    // as the pickers push it, its class chosen in the class picker and its description typed.
+    void openComposerReadyToPublish(const QString& description, ZVCloudTeachViewController** teachOut,
+                                    ZVSendAccessoryViewController** composerOut)
+    {
+        ZVCloudTeachViewController* teach = nullptr;
+        ASSERT_NO_FATAL_FAILURE(signInToTheTeachersHome(&teach));
 
         ZVSendAccessoryHandOff handOff;
         handOff.taskType = QStringLiteral("3");
@@ -373,11 +380,8 @@ TEST_F(Transitions, ASheetOverTheInvitationsButtonsShowsNothingOfThem)
 // back to cards already there.
 TEST_F(Transitions, PopsBackToAListOfCards)
 {
-    signInAs(QStringLiteral("teacher"));
-    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
-    ASSERT_NE(teach, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
-    frames(0.5);
+    ZVCloudTeachViewController* teach = nullptr;
+    ASSERT_NO_FATAL_FAILURE(signInToTheTeachersHome(&teach));
     choose(QStringLiteral("作业管理"));
     auto* manage = qobject_cast<ZVWorkManageViewController*>(shownScreen());
     ASSERT_NE(manage, nullptr);
@@ -530,11 +534,8 @@ private:
 // another way: the window must not go black on the way, title bar included, in any frame.
 TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
 {
-    signInAs(QStringLiteral("teacher"));
-    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
-    ASSERT_NE(teach, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
-    frames(0.5);
+    ZVCloudTeachViewController* teach = nullptr;
+    ASSERT_NO_FATAL_FAILURE(signInToTheTeachersHome(&teach));
     QString url;
     for (const auto& work : teach->lists())
         for (const auto& resource : work->resources)
