@@ -206,15 +206,14 @@ void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool de
 {
     QPointer<ZVAddOrEditCourseAndTextbookVC> self(this);
     auto send = deleting ? &ZVCloudTeachRequestHTTPTool::deleteCourseAndTextbookWithParam : &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam;
-    ZVSetUpSupport::change(this, send, keys, [self, deleting](ZVBaseHTTPResult&) {
-        ZVHUD::showSuccess(QStringLiteral("操作成功"), self->view());
+    // The list this screen came from loads again even if the teacher has left this screen.
+    ZVSetUpSupport::change<ZVAddOrEditCourseAndTextbookVC>(this, send, keys, [self, deleting, changed = m_block](ZVAddOrEditCourseAndTextbookVC*) {
+        ZVHUD::showSuccess(QStringLiteral("操作成功"));
         ZVSignIn::reloadSignedInUser();
-        auto finish = [self] {
-            if (!self)
-                return;
-            if (self->m_block)
-                self->m_block();
-            if (self->navigationController())
+        auto finish = [self, changed] {
+            if (changed)
+                changed();
+            if (self && self->navigationController())
                 self->navigationController()->popViewControllerAnimated(true);
         };
         // A deletion leaves at once; a save lets its toast be read first.

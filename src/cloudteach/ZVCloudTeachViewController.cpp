@@ -108,7 +108,13 @@ void ZVCloudTeachViewController::viewDidLoad()
         if (m_tableView)
             m_tableView->refreshHeader()->beginRefreshing();
     });
-    ZVWorkChange::observe(this, [this] { m_stale = true; });
+    // A change answered while this list is in view (its screen left before the answer came)
+    // shows at once; otherwise when the list next comes into view.
+    ZVWorkChange::observe(this, [this] {
+        m_stale = true;
+        if (isVisible() && m_tableView)
+            m_tableView->refreshHeader()->beginRefreshing();
+    });
 }
 
 void ZVCloudTeachViewController::viewWillAppear(bool animated)
@@ -371,11 +377,16 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
     ZVCloudTeachRequestHTTPTool::deleteCloudTeachWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
         [self, work](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                return;
+            }
+            if (!self) {
+                // The other lists of tasks load again: this one is not there to show it.
+                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+                ZVWorkChange::post(nullptr);
                 return;
             }
             // The task is looked for where it is now: a reload while the request was out may
@@ -392,14 +403,13 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
                 // one moves up into the gap, so the teacher does not lose the place.
                 self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             ZVWorkChange::post(self);
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 

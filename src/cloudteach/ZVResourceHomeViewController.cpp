@@ -50,15 +50,15 @@ struct ResourceUploadJob {
     QPointer<ZVAddReSourceViewController> panel;
 };
 
+// On the window: the teacher learns how the upload went wherever the screen has gone.
 void resourceToast(const QPointer<ZVResourceHomeViewController>& screen, const QString& text, bool error)
 {
-    if (!screen)
-        return;
-    ZVHUD::hideHUDForView(screen->view());
+    if (screen)
+        ZVHUD::hideHUDForView(screen->view());
     if (error)
-        ZVHUD::showError(text, screen->view());
+        ZVHUD::showError(text);
     else
-        ZVHUD::showSuccess(text, screen->view());
+        ZVHUD::showSuccess(text);
 }
 
 // What follows the upload, on the main thread: the files that got a key are registered under

@@ -230,17 +230,17 @@ void ZVSelectTextbookViewController::didClickButtonForComplete()
 
 void ZVSelectTextbookViewController::addTeacherClass()
 {
-    QPointer<ZVSelectTextbookViewController> self(this);
-    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, {{QStringLiteral("classId"), m_classId}},
-                           [self](ZVBaseHTTPResult&) {
-                               ZVHUD::showSuccess(QStringLiteral("新增班级成功"), self->view());
-                               platform::dispatch::after(0.5, [self] {
-                                   if (!self)
-                                       return;
-                                   if (self->m_selectDataBlock)
-                                       self->m_selectDataBlock({});
-                                   if (self->navigationController())
-                                       self->navigationController()->popViewControllerAnimated(true);
-                               });
-                           });
+    // The list of classes this picker came from loads again even if the teacher has left it.
+    ZVSetUpSupport::change<ZVSelectTextbookViewController>(
+        this, &ZVCloudTeachRequestHTTPTool::addTeacherClassWithParam, {{QStringLiteral("classId"), m_classId}},
+        [changed = m_selectDataBlock](ZVSelectTextbookViewController* screen) {
+            ZVHUD::showSuccess(QStringLiteral("新增班级成功"));
+            QPointer<ZVSelectTextbookViewController> self(screen);
+            platform::dispatch::after(0.5, [self, changed] {
+                if (changed)
+                    changed({});
+                if (self && self->navigationController())
+                    self->navigationController()->popViewControllerAnimated(true);
+            });
+        });
 }

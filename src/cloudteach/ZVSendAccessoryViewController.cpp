@@ -861,21 +861,23 @@ void ZVSendAccessoryViewController::getFileKey()
     cover->setFileArray(entities);
     view()->bringSubviewToFront(cover);
     m_requestView = cover;
-    // Held until the worker hands back, even if this screen goes meanwhile.
+    // Held until the worker hands back, even if this screen goes meanwhile. The screen is held
+    // too: the teacher who leaves it while the files go up has still asked for the publication,
+    // which follows the upload (taken and let go on the main thread only).
     cover->retain();
-    QPointer<ZVSendAccessoryViewController> self(this);
-    platform::dispatch::global([cover, entities, self] {
+    auto keep = std::make_shared<ui::Strong<ui::ViewController>>(this);
+    platform::dispatch::global([cover, entities, keep] {
         cover->start();
-        platform::dispatch::main([cover, entities, self] {
+        platform::dispatch::main([cover, entities, keep] {
             cover->removeFromSuperview();
             cover->release();
-            if (self)
-                self->uploadFinished(entities);
+            static_cast<ZVSendAccessoryViewController*>(keep->get())->uploadFinished(entities, keep);
         });
     });
 }
 
-void ZVSendAccessoryViewController::uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities)
+void ZVSendAccessoryViewController::uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities,
+                                                  const std::shared_ptr<ui::Strong<ui::ViewController>>& keep)
 {
     int made = 0;
     for (qsizetype i = 0; i < entities.size(); ++i) {
@@ -890,17 +892,18 @@ void ZVSendAccessoryViewController::uploadFinished(const QList<std::shared_ptr<X
             m_uploadFilesForLocalResource.append(record);
     }
     if (made < entities.size()) {
-        ZVHUD::showError(QStringLiteral("有文件上传失败"), view());
+        // On the window: the teacher may have left the form meanwhile.
+        ZVHUD::showError(QStringLiteral("有文件上传失败"));
         m_publishing = false;
         return;
     }
-    QPointer<ZVSendAccessoryViewController> self(this);
-    platform::dispatch::after(kSendDelay, [self] {
-        if (!self)
-            return;
+    platform::dispatch::after(kSendDelay, [keep] {
+        auto* self = static_cast<ZVSendAccessoryViewController*>(keep->get());
         if (self->m_requestView)
             self->m_requestView->removeFromSuperview();
         self->_requestForsendCloudTeachResource();
+        // Once the request is out, its answer holds only what it needs; the screen may go.
+        keep->reset();
     });
 }
 
@@ -937,15 +940,17 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
     ZVCloudTeachRequestHTTPTool::sendCloudTeachResourceWithParam(
         ZVBaseHTTPParam::paramWithDict(dict),
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
+            // The teacher learns how it went on the window, wherever the form has gone; the
+            // home and 作业管理 learn of a new task in any case.
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
-                self->m_publishing = false;
+                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                if (self)
+                    self->m_publishing = false;
                 return;
             }
-            ZVHUD::showSuccess(QStringLiteral("发布成功"), self->view());
+            ZVHUD::showSuccess(QStringLiteral("发布成功"));
             ZVWorkChange::post(nullptr);
             platform::dispatch::after(kPopDelay, [self] {
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
@@ -956,10 +961,10 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
             });
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-            self->m_publishing = false;
+            if (self) {
+                ZVHUD::hideHUDForView(self->view());
+                self->m_publishing = false;
+            }
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

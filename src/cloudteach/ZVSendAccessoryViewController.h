@@ -144,7 +144,8 @@ private:
     void focusBox(ui::TextView* box, ui::View* cover);
     bool isInABox(ui::Point windowPoint) const;
     void getFileKey();
-    void uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities);
+    // `keep` holds the screen until the publication has gone out.
+    void uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities, const std::shared_ptr<ui::Strong<ui::ViewController>>& keep);
     void _requestForsendCloudTeachResource();
 
     ZVSendAccessoryHandOff m_handOff;

@@ -147,13 +147,13 @@ void ZVSetClassViewController::didClickButtonForDeleteClass(ui::Button* button)
 
 void ZVSetClassViewController::requestForDeleteTeacherClass()
 {
-    QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
-                           {{QStringLiteral("classId"), m_deleteClassIdStr}}, [self](ZVBaseHTTPResult&) {
-                               ZVHUD::showSuccess(QStringLiteral("删除班级成功"), self->view());
-                               ZVSignIn::reloadSignedInUser();
-                               self->reloadLater();
-                           });
+    ZVSetUpSupport::change<ZVSetClassViewController>(this, &ZVCloudTeachRequestHTTPTool::deleteTeacherClassWithParam,
+                                                     {{QStringLiteral("classId"), m_deleteClassIdStr}}, [](ZVSetClassViewController* self) {
+                                                         ZVHUD::showSuccess(QStringLiteral("删除班级成功"));
+                                                         ZVSignIn::reloadSignedInUser();
+                                                         if (self)
+                                                             self->reloadLater();
+                                                     });
 }
 
 void ZVSetClassViewController::reloadLater()
@@ -190,9 +190,9 @@ void ZVSetClassViewController::didClickButtonForFinish()
 
 void ZVSetClassViewController::requestForTeacherInitFinished()
 {
-    QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [self](ZVBaseHTTPResult&) {
-        ZVHUD::showSuccess(QStringLiteral("教师初始化成功"), self->view());
+    // The set-up is over at the school whatever became of this screen: the home follows.
+    ZVSetUpSupport::change<ZVSetClassViewController>(this, &ZVCloudTeachRequestHTTPTool::teacherInitFinishedWithParam, {}, [](ZVSetClassViewController*) {
+        ZVHUD::showSuccess(QStringLiteral("教师初始化成功"));
         // The home opens on the user the set-up has made (the post follows the subjects): it
         // waits for the user read again as well as for the toast's half second.
         auto waiting = std::make_shared<int>(2);

@@ -148,16 +148,16 @@ void ZVSiftCourseAndTextbookViewController::didClickButtonForSetMainCourse(ui::B
         return;
     m_bookIdStr = pair->bookId;
     m_isMain = QStringLiteral("1");
-    QPointer<ZVSiftCourseAndTextbookViewController> self(this);
-    ZVSetUpSupport::change(this, &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam,
-                           {{QStringLiteral("oldBookId"), QStringLiteral("")},
-                            {QStringLiteral("bookId"), m_bookIdStr},
-                            {QStringLiteral("isMain"), m_isMain}},
-                           [self](ZVBaseHTTPResult&) {
-                               ZVHUD::showSuccess(QStringLiteral("设置主授课程成功"), self->view());
-                               ZVSignIn::reloadSignedInUser();
-                               self->requestListLater();
-                           });
+    ZVSetUpSupport::change<ZVSiftCourseAndTextbookViewController>(this, &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam,
+                                                                  {{QStringLiteral("oldBookId"), QStringLiteral("")},
+                                                                   {QStringLiteral("bookId"), m_bookIdStr},
+                                                                   {QStringLiteral("isMain"), m_isMain}},
+                                                                  [](ZVSiftCourseAndTextbookViewController* self) {
+                                                                      ZVHUD::showSuccess(QStringLiteral("设置主授课程成功"));
+                                                                      ZVSignIn::reloadSignedInUser();
+                                                                      if (self)
+                                                                          self->requestListLater();
+                                                                  });
 }
 
 void ZVSiftCourseAndTextbookViewController::didClickButtonForAddCourseAndTextbook()

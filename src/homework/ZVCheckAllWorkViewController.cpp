@@ -96,11 +96,11 @@ void ZVCheckAllWorkViewController::post()
     ZVCorrectionForm::send<ZVCheckAllWork>(
         this, &m_sending, &ZVWorkManageHTTPTool::checkAllWorkWithParam, keys,
         [](const ZVCheckAllWork& r) { return r.state == u"1"; },
-        [this] {
-            if (m_delegate)
-                m_delegate->didCheckAllWithClassId(this, m_classId);
-            ZVWorkChange::post(dynamic_cast<const QObject*>(m_delegate));
-            if (ui::NavigationController* nav = navigationController())
+        [](ZVCheckAllWorkViewController* self) {
+            if (self->m_delegate)
+                self->m_delegate->didCheckAllWithClassId(self, self->m_classId);
+            ZVWorkChange::post(dynamic_cast<const QObject*>(self->m_delegate));
+            if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         });
 }

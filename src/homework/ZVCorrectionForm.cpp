@@ -1,5 +1,7 @@
 #include "ZVCorrectionForm.h"
 
+#include "ZVWorkChange.h"
+
 #include "Button.h"
 #include "Color.h"
 #include "Font.h"
@@ -72,8 +74,15 @@ void ZVCorrectionForm::showBusy(ui::ViewController* screen) { ZVHUD::showMessage
 
 void ZVCorrectionForm::hideBusy(ui::ViewController* screen) { ZVHUD::hideHUDForView(screen->view()); }
 
+void ZVCorrectionForm::acceptedWithoutScreen()
+{
+    ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+    ZVWorkChange::post(nullptr);
+}
+
 void ZVCorrectionForm::showFailure(ui::ViewController* screen, const QString& reason)
 {
-    ZVHUD::hideHUDForView(screen->view());
-    ZVHUD::showError(reason.trimmed().isEmpty() ? QStringLiteral("操作失败!") : reason, screen->view());
+    if (screen)
+        ZVHUD::hideHUDForView(screen->view());
+    ZVHUD::showError(reason.trimmed().isEmpty() ? QStringLiteral("操作失败!") : reason);
 }

@@ -30,38 +30,44 @@ public:
     // A single backspace that empties a one-character text.
     static bool deletesLastCharacter(const ui::TextView* textView, int start, int length, const QString& replacement);
 
-    // Sends the correction under the busy message; `success` runs for an accepted one. While it
-    // is out the flag is up and a second send is refused, so a quick second tap on the send
-    // button does not correct twice; a refusal lowers the flag for another try. A refusal shows
-    // the server's message (when it gave one), so the teacher learns why, e.g. that nothing is
-    // left to correct.
-    template <class Result>
-    static void send(ui::ViewController* screen, bool* sending,
+    // Sends the correction under the busy message; `success` runs for an accepted one while the
+    // screen is there. A screen gone before the answer came cannot tell of it by leaving, and its
+    // opener may be gone too: the window says "操作成功!" and every list of tasks loads again
+    // (ZVWorkChange). While it is out the flag is up and a second send is refused,
+    // so a quick second tap on the send button does not correct twice; a refusal lowers the flag
+    // for another try. A refusal shows the server's message (when it gave one), so the teacher
+    // learns why, e.g. that nothing is left to correct. Failures are told on the window, where
+    // the teacher is whatever became of the screen.
+    template <class Result, class Screen, class Success>
+    static void send(Screen* screen, bool* sending,
                      void (*request)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure),
-                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, std::function<void()> success)
+                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, Success success)
     {
         if (*sending)
             return;
         *sending = true;
         showBusy(screen);
-        QPointer<ui::ViewController> self(screen);
+        QPointer<Screen> self(screen);
         request(
             ZVBaseHTTPParam::paramWithDict(keys),
             [self, sending, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
-                if (!self)
-                    return;
-                *sending = false;
+                // The flag lives in the screen.
+                if (self)
+                    *sending = false;
                 if (!accepted(*result)) {
                     showFailure(self, result->message);
                     return;
                 }
+                if (!self) {
+                    acceptedWithoutScreen();
+                    return;
+                }
                 hideBusy(self);
-                success();
+                success(self.data());
             },
             [self, sending](const ZVError&) {
-                if (!self)
-                    return;
-                *sending = false;
+                if (self)
+                    *sending = false;
                 showFailure(self, ZVError::unansweredChangeText());
             });
     }
@@ -69,6 +75,8 @@ public:
 private:
     static void showBusy(ui::ViewController* screen);
     static void hideBusy(ui::ViewController* screen);
-    // The reason given, or "操作失败!" when there is none.
+    static void acceptedWithoutScreen();
+    // The reason given, or "操作失败!" when there is none; the screen's busy message goes, if
+    // the screen is still there.
     static void showFailure(ui::ViewController* screen, const QString& reason = QString());
 };

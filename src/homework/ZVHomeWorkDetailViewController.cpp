@@ -210,23 +210,24 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
         [self, sent = m_commentSent](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (sent && oneAnswerStateIsOne(result->state))
                 sent();
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
+            // Told on the window, where the user is even if this screen has gone.
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             if (!oneAnswerStateIsOne(result->state)) {
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(QStringLiteral("操作失败!"));
                 return;
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            if (!self)
+                return;
             self->m_inputView->setFirstResponder(false);
             self->m_inputView->reset();
             self->post(true);
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 
@@ -302,10 +303,9 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
     const auto refused = [self, commit, previous, score](const QString& text) {
         if (commit->score == score)
             commit->score = previous;
-        if (!self)
-            return;
-        ZVHUD::showError(text, self->view());
-        self->redrawCell();
+        ZVHUD::showError(text);
+        if (self)
+            self->redrawCell();
     };
     ZVWorkManageHTTPTool::makeScoreWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("score"), score}}),
@@ -314,10 +314,9 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
                 refused(QStringLiteral("操作失败!"));
                 return;
             }
-            if (!self)
-                return;
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-            self->redrawCell();
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            if (self)
+                self->redrawCell();
         },
         [refused](const ZVError&) { refused(ZVError::unansweredChangeText()); });
 }
@@ -350,19 +349,16 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
                 commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
                 commit->increasePraiseCount(praise);
             }
-            if (!self)
-                return;
+            // Told on the window, where the user is even if this screen has gone.
             if (!ok) {
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(QStringLiteral("操作失败!"));
                 return;
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-            self->redrawCell();
-        },
-        [self](const ZVError&) {
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             if (self)
-                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-        });
+                self->redrawCell();
+        },
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }
 
 QString ZVHomeWorkDetailViewController::answerIdOrEmpty() const

@@ -148,12 +148,12 @@ void ZVQuickCheckWorkViewController::post()
     ZVCorrectionForm::send<ZVQuickCheckWorkModel>(
         this, &m_sending, &ZVWorkManageHTTPTool::quickCheckWorkWithParam, keys,
         [](const ZVQuickCheckWorkModel& r) { return ZVWorkFormat::integerValue(r.state) == 1; },
-        [this] {
-            if (m_delegate)
-                m_delegate->didFastCheckWithWorkId(this, m_workId);
+        [](ZVQuickCheckWorkViewController* self) {
+            if (self->m_delegate)
+                self->m_delegate->didFastCheckWithWorkId(self, self->m_workId);
             // The opener's list shows the correction now; the other lists learn of it.
-            ZVWorkChange::post(dynamic_cast<const QObject*>(m_delegate));
-            if (ui::NavigationController* nav = navigationController())
+            ZVWorkChange::post(dynamic_cast<const QObject*>(self->m_delegate));
+            if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         });
 }

@@ -444,21 +444,22 @@ void ZVWorkFinshDetailViewController::warnClick()
     ZVWorkManageHTTPTool::remindWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(m_param),
         [self, classId](std::shared_ptr<ZVBaseHTTPResult> result) {
+            // Told on the window, where the teacher is even if this screen has gone.
+            const bool reminded = finishStateIsOne(result->state);
+            if (reminded)
+                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            else
+                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")));
             if (!self)
                 return;
             self->m_reminding = false;
-            if (finishStateIsOne(result->state)) {
+            if (reminded)
                 self->m_reminded.insert(classId);
-                ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-            } else {
-                ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")), self->view());
-            }
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            self->m_reminding = false;
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
+            if (self)
+                self->m_reminding = false;
         });
 }
 
@@ -587,21 +588,19 @@ void ZVWorkFinshDetailViewController::changeAnswer(
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
         [self, apply = std::move(apply)](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!self)
-                return;
+            // Told on the window, where the teacher is even if this screen has gone.
             if (!finishStateIsOne(result->state)) {
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(QStringLiteral("操作失败!"));
                 return;
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
-            // The answer itself changes, wherever it stands in the list by now.
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            // The answer itself changes, wherever it stands in the list by now; the record is
+            // the one the answer's own screen shows too.
             apply();
-            self->m_tableView->reloadData();
-        },
-        [self](const ZVError&) {
             if (self)
-                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-        });
+                self->m_tableView->reloadData();
+        },
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }
 
 void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score)

@@ -113,7 +113,13 @@ void ZVWorkManageViewController::viewDidLoad()
     m_actionSheet = new ActionSheetManager(this);
     m_classOverlay = new ZVSentClassesOverlay(this);
     startRefresh(false);
-    ZVWorkChange::observe(this, [this] { m_stale = true; });
+    // A change answered while this list is in view (its screen left before the answer came)
+    // shows at once; otherwise when the list next comes into view.
+    ZVWorkChange::observe(this, [this] {
+        m_stale = true;
+        if (isVisible())
+            reloadStale();
+    });
 }
 
 void ZVWorkManageViewController::viewWillAppear(bool animated)
@@ -121,14 +127,19 @@ void ZVWorkManageViewController::viewWillAppear(bool animated)
     ZVContentViewController::viewWillAppear(animated);
     if (m_player)
         m_player->startUpdate();
-    if (m_stale) {
-        m_stale = false;
-        // The tab shown loads at once; the others load when next chosen, as an empty tab does.
-        for (int tab = 0; tab < 3; ++tab)
-            if (tab != selectedTab())
-                m_lists[size_t(tab)].clear();
-        startRefresh(true);
-    }
+    reloadStale();
+}
+
+void ZVWorkManageViewController::reloadStale()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    // The tab shown loads at once; the others load when next chosen, as an empty tab does.
+    for (int tab = 0; tab < 3; ++tab)
+        if (tab != selectedTab())
+            m_lists[size_t(tab)].clear();
+    startRefresh(true);
 }
 
 void ZVWorkManageViewController::viewDidDisappear(bool animated)
@@ -387,11 +398,16 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
     ZVWorkManageHTTPTool::deleteWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
         [self, taskId = work->taskId(), taskType = work->taskType()](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
-                ZVHUD::showError(QStringLiteral("操作失败!"), self->view());
+                ZVHUD::showError(QStringLiteral("操作失败!"));
+                return;
+            }
+            if (!self) {
+                // The other lists of tasks load again: this one is not there to show it.
+                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+                ZVWorkChange::post(nullptr);
                 return;
             }
             self->m_deleted.insert(taskType + QLatin1Char('/') + taskId);
@@ -409,14 +425,13 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                     }
                 }
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"), self->view());
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             ZVWorkChange::post(self);
         },
         [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 

@@ -96,6 +96,8 @@ private:
     void openQuickCheck(const std::shared_ptr<ZVWork>& work);
     void openCheckAll();
     void keepPlayingRowAfterRemoving(qint64 row);
+    // Loads the lists again when a task's state changed elsewhere since they were loaded.
+    void reloadStale();
 
     std::array<QList<std::shared_ptr<ZVWork>>, 3> m_lists;
     ColumnTab* m_columnTab = nullptr;
@@ -122,6 +124,7 @@ private:
     QSet<QString> m_deleted;
     // The pull-down control has been started and its callback has not run yet.
     bool m_headerQueued = false;
-    // A task's state changed on another screen: the lists load again when the screen comes back.
+    // A task's state changed on another screen: the lists load again at once when in view, else
+    // when the screen comes back.
     bool m_stale = false;
 };

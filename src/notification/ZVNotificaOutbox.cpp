@@ -3,6 +3,8 @@
 #include "UserDefaults.h"
 #include "ZVPredicate.h"
 
+#include <QHash>
+
 namespace {
 // An outbox id as the store compares it: a number, or nothing for a text that is not one.
 bool outboxNumber(const QString& text, qint64* id)
@@ -10,6 +12,12 @@ bool outboxNumber(const QString& text, qint64* id)
     bool ok = false;
     *id = text.trimmed().toLongLong(&ok);
     return ok;
+}
+
+QHash<QString, qint64>& unansweredResends()
+{
+    static QHash<QString, qint64> times;
+    return times;
 }
 } // namespace
 
@@ -25,6 +33,8 @@ qint64 ZVNotificaOutbox::createID()
     const qint64 next = defaults.objectForKey(lastMaxIDKey()).toLongLong() + 1;
     defaults.setObject(next, lastMaxIDKey());
     defaults.synchronize();
+    // A counter begun anew (another data folder) gives an id again: nothing kept under it holds.
+    unansweredResends().remove(QString::number(next));
     return next;
 }
 
@@ -70,4 +80,14 @@ void ZVNotificaOutbox::deleteEntriesWithID(const QString& notficId)
     if (!outboxNumber(notficId, &id))
         return;
     ZVNotificaModel::deleteObjectWith(ZVPredicate::equal(QStringLiteral("notficId"), id));
+}
+
+qint64 ZVNotificaOutbox::unansweredResendTime(const QString& notficId) { return unansweredResends().value(notficId, 0); }
+
+void ZVNotificaOutbox::setUnansweredResendTime(const QString& notficId, qint64 time)
+{
+    if (time)
+        unansweredResends().insert(notficId, time);
+    else
+        unansweredResends().remove(notficId);
 }

@@ -37,4 +37,11 @@ public:
     // call returns, also when the screen that asked has gone; an id that is no number, or that
     // matches nothing, changes nothing.
     static void deleteEntriesWithID(const QString& notficId);
+
+    // The time (seconds since 1970) of the last resend of an entry whose answer never came, or 0.
+    // The next resend of the entry, from whichever detail, goes with that time: the same request,
+    // which the school does not apply twice. Kept in memory, as the transport keeps such
+    // requests; an answer, or a time of 0, forgets it.
+    static qint64 unansweredResendTime(const QString& notficId);
+    static void setUnansweredResendTime(const QString& notficId, qint64 time);
 };

@@ -318,12 +318,19 @@ void ZVSendMessageViewController::postSendNot()
                          {QStringLiteral("time"), time},
                          {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()},
                          {QStringLiteral("receivers"), receivers}});
+    // Held until the answer, so that a refused notice reaches the outbox whatever became of the
+    // screen. A composer the teacher has left meanwhile (popped: it keeps its stack while held,
+    // though no longer in it) cannot open the centre, which would show how it went: the teacher
+    // is told on the window instead.
     ui::Strong<ZVSendMessageViewController> self(this);
     auto refused = [self, time] {
         ZVHUD::hideHUDForView(self->view());
         self->saveData(time);
-        self->openCentre();
         self->m_sending = false;
+        if (self->isInStack())
+            self->openCentre();
+        else
+            ZVHUD::showError(QStringLiteral("发送失败"));
     };
     ZVNoticationHTTPTool::sendNotificationWithParam(
         param,
@@ -334,12 +341,21 @@ void ZVSendMessageViewController::postSendNot()
             }
             platform::dispatch::after(kSentDelay, [self] {
                 ZVHUD::hideHUDForView(self->view());
-                self->openCentre();
                 self->m_sending = false;
+                if (self->isInStack())
+                    self->openCentre();
+                else
+                    ZVHUD::showSuccess(QStringLiteral("发送成功"));
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
             });
         },
         [refused](const ZVError&) { refused(); });
+}
+
+bool ZVSendMessageViewController::isInStack() const
+{
+    const ui::NavigationController* nav = navigationController();
+    return nav && nav->viewControllers().contains(const_cast<ZVSendMessageViewController*>(this));
 }
 
 void ZVSendMessageViewController::openCentre()

@@ -24,7 +24,9 @@ class ZVFileModel;
 // picker, which hands its choice back; "发布" posts the send record to "notify/SendNotification".
 // An accepted send keeps "正在发送..." for two seconds, then opens the centre on its sent list and
 // posts "begainSendPost"; a refused or failed one goes into the outbox (ZVNotificaOutbox) and the
-// centre opens at once, where the entry can be sent again.
+// centre opens at once, where the entry can be sent again. A composer left before the answer came
+// opens no centre: "发送成功" or "发送失败" is told on the window (the entry is in the outbox all
+// the same).
 class ZVSendMessageViewController : public ui::ViewController,
                                     public ui::TextViewDelegate,
                                     public getClassId,
@@ -110,6 +112,8 @@ private:
     void showCount();
     // Opens the centre on its sent list above the composer, while the composer is on a stack.
     void openCentre();
+    // Still in its navigation stack: not popped (a popped screen keeps its stack while it lives).
+    bool isInStack() const;
 
     QString m_titleNotification;
     QString m_type;

@@ -66,6 +66,7 @@ void ZVSendNotificationDetailViewController::setDelegate(changeValueDelegate* de
 {
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject;
 }
 
 QString ZVSendNotificationDetailViewController::rangeTypeText(const QString& code)
@@ -364,10 +365,12 @@ void ZVSendNotificationDetailViewController::chooseSheetChoice(const QString& ti
     }
 }
 
-void ZVSendNotificationDetailViewController::tellCentre()
+std::function<void()> ZVSendNotificationDetailViewController::centreTeller() const
 {
-    if (m_delegate && (m_delegateObject || !dynamic_cast<QObject*>(m_delegate)))
-        m_delegate->changeValue(m_notficId);
+    return [delegate = m_delegate, object = m_delegateObject, isObject = m_delegateIsObject, notficId = m_notficId] {
+        if (delegate && (!isObject || object))
+            delegate->changeValue(notficId);
+    };
 }
 
 void ZVSendNotificationDetailViewController::deleteOutboxEntry()
@@ -375,7 +378,7 @@ void ZVSendNotificationDetailViewController::deleteOutboxEntry()
     ZVNotificaOutbox::deleteEntriesWithID(m_notficId);
     if (ui::NavigationController* nav = navigationController())
         nav->popViewControllerAnimated(true);
-    tellCentre();
+    centreTeller()();
 }
 
 void ZVSendNotificationDetailViewController::postCanelNot() { postServerAction(true); }
@@ -395,16 +398,18 @@ void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
     const QString refused = revoke ? QStringLiteral("撤销失败") : QStringLiteral("删除失败");
     QPointer<ZVSendNotificationDetailViewController> self(this);
     // Revoke and delete read state as a number ("01" succeeds), unlike the resend.
+    // Told on the window, and the sent list reloaded, whatever became of this screen.
     auto answered = [self, done, refused](const ZVBaseHTTPResult& result) {
-        if (!self)
-            return;
-        self->m_busy = false;
+        if (self)
+            self->m_busy = false;
         if (result.state.toInt() != 1) {
             ZVHUD::showError(result.message.isEmpty() ? refused : result.message);
             return;
         }
         ZVHUD::showSuccess(result.message.isEmpty() ? done : result.message);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+        if (!self)
+            return;
         if (ui::NavigationController* nav = self->navigationController())
             nav->popViewControllerAnimated(true);
     };
@@ -430,9 +435,10 @@ void ZVSendNotificationDetailViewController::postSendNot()
     const QString type = ZVSendMessageViewController::kindOfTitle(entry->title()).type;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), m_view1);
     // A resend whose answer never came may have reached the receivers: the next one is the same
-    // request, time included, which the school does not apply twice.
-    if (!m_unanswered)
-        m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    // request, time included, which the school does not apply twice. The outbox keeps that time
+    // with the entry, so that it holds for the entry's next detail too.
+    const qint64 unanswered = ZVNotificaOutbox::unansweredResendTime(m_notficId);
+    m_timeInt = unanswered ? unanswered : ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), detailUserId()},
                          {QStringLiteral("content"), entry->detail()},
@@ -440,32 +446,34 @@ void ZVSendNotificationDetailViewController::postSendNot()
                          {QStringLiteral("time"), QString::number(m_timeInt)},
                          {QStringLiteral("token"), detailToken()},
                          {QStringLiteral("receivers"), entry->sendObjectArray()}});
+    // The answer updates the outbox, the centre and the sent list whatever became of this screen.
     QPointer<ZVSendNotificationDetailViewController> self(this);
     ZVNoticationHTTPTool::sendNotificationWithParam(
         param,
-        [self](std::shared_ptr<ZVSendNotTificationModel> result) {
-            if (!self)
-                return;
-            self->m_busy = false;
-            self->m_unanswered = false;
-            ZVHUD::hideHUDForView(self->m_view1);
+        [self, notficId = m_notficId, tell = centreTeller()](std::shared_ptr<ZVSendNotTificationModel> result) {
+            ZVNotificaOutbox::setUnansweredResendTime(notficId, 0);
+            if (self) {
+                self->m_busy = false;
+                ZVHUD::hideHUDForView(self->m_view1);
+            }
             if (result->state != u"1") {
                 ZVHUD::showError(QStringLiteral("发送失败"));
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("发送成功"));
-            ZVNotificaOutbox::deleteEntriesWithID(self->m_notficId);
-            if (ui::NavigationController* nav = self->navigationController())
-                nav->popViewControllerAnimated(true);
-            self->tellCentre();
+            ZVNotificaOutbox::deleteEntriesWithID(notficId);
+            if (self)
+                if (ui::NavigationController* nav = self->navigationController())
+                    nav->popViewControllerAnimated(true);
+            tell();
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         },
-        [self](const ZVError&) {
-            if (!self)
-                return;
-            self->m_busy = false;
-            self->m_unanswered = true;
-            ZVHUD::hideHUDForView(self->m_view1);
+        [self, notficId = m_notficId, time = m_timeInt](const ZVError&) {
+            ZVNotificaOutbox::setUnansweredResendTime(notficId, time);
+            if (self) {
+                self->m_busy = false;
+                ZVHUD::hideHUDForView(self->m_view1);
+            }
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }

@@ -133,7 +133,9 @@ private:
     void buildSentSheet(const QString& sentMilliseconds);
     // Revoke and delete of a sent notification share everything but the operation and texts.
     void postServerAction(bool revoke);
-    void tellCentre();
+    // Tells the centre the entry has left the outbox; what it needs is taken at once, so that it
+    // can run after this screen has gone.
+    std::function<void()> centreTeller() const;
 
     bool m_sendFailureOrSuccess = false;
     QString m_notificationid;
@@ -142,6 +144,7 @@ private:
     QString m_notTitle;
     changeValueDelegate* m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;  // then it is told only while m_delegateObject lives
 
     std::shared_ptr<ZVNotDeliteModel> m_detailModel;
     QList<std::shared_ptr<ZVNotDeliteRecListModel>> m_codeDataArr;
@@ -150,7 +153,6 @@ private:
     QStringList m_classNameArr;
     QString m_rangeType;
     qint64 m_timeInt = 0;
-    bool m_unanswered = false; // the last resend got no answer
     Sheet m_sheet = Sheet::None;
     // Seconds since 1970 of sending, and the device's and the scheduler's clocks when the detail
     // arrived.

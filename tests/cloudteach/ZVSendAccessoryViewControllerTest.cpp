@@ -17,6 +17,7 @@
 #include "Window.h"
 #include "XFUploadRequestView.h"
 #include "ZVCloudHomeworkViewController.h"
+#include "ZVCloudTeachViewController.h"
 #include "ZVCloudWorkModel.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVHomeworkScreens.h"
@@ -172,7 +173,26 @@ protected:
         EXPECT_FALSE(composer->isPublishing());
     }
 
+    // The teacher's home, 作业管理 registered for the test, on the menu row of that title.
+    shelltest::Home openHomeOn(const QString& row)
+    {
+        registerHomeworkScreens();
+        m_homeworkRegistered = true;
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        signInTeacher();
+        const shelltest::Home home = shelltest::openHome(*h);
+        EXPECT_TRUE(shelltest::chooseMenuRow(*h, home, row));
+        return home;
+    }
+    void TearDown() override
+    {
+        if (m_homeworkRegistered)
+            ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
+        CloudTeachTest::TearDown();
+    }
+
     static inline QTemporaryDir* files = nullptr;
+    bool m_homeworkRegistered = false;
     ui::ViewController* root = nullptr;
     ZVSendAccessoryViewController* composer = nullptr;
 };
@@ -635,12 +655,7 @@ TEST_F(Composer, SuccessToastsThenReloadsTheHomeAndGoesBackToTheRoot)
 // when the teacher comes back to it.
 TEST_F(Composer, APublishedTaskShowsOnTheHomeworkListWhenTheTeacherComesBack)
 {
-    registerHomeworkScreens();
-    const auto forget = qScopeGuard([] { ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController")); });
-    h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-    signInTeacher();
-    const shelltest::Home home = shelltest::openHome(*h);
-    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    const shelltest::Home home = openHomeOn(QStringLiteral("作业管理"));
     auto* manage = qobject_cast<ZVWorkManageViewController*>(shelltest::shownScreen(home));
     ASSERT_NE(manage, nullptr);
     const auto listed = [&] {
@@ -1064,6 +1079,102 @@ TEST_F(Composer, ChosenWorksResourcesAndTheVoiceNoteReachTheStudentsListAndDetai
         EXPECT_EQ(items, c.items);
     }
     student->screenshot(QStringLiteral("cloudteach_published_with_content_in_student_list"));
+}
+
+// A publication answered after the teacher has left the composer (while the school was slow, or
+// while its photo went up): the window tells how it went, and a task the school took is listed
+// on 云教学, where the teacher is back, and on 作业管理, without a pull-down.
+TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAndListed)
+{
+    enum class Answer { Taken, Refused, Lost };
+    struct Case {
+        const char* content;
+        Answer answer;
+        bool photo;  // the composer is left while the photo goes up
+        const char16_t* toast;
+    };
+    const Case cases[] = {
+        {"读一读《秋天的雨》", Answer::Taken, false, u"发布成功"},
+        {"抄写《秋天的雨》的板书", Answer::Taken, true, u"发布成功"},
+        {"背一背《秋天的雨》", Answer::Refused, false, u"班级已解散"},
+        {"画一画《秋天的雨》", Answer::Lost, false, u"网络异常，可放心重试"},
+    };
+    const shelltest::Home home = openHomeOn(QStringLiteral("云教学"));
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(teach, nullptr);
+    nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    const auto contents = [&](const QList<std::shared_ptr<ZVWork>>& works) {
+        QStringList texts;
+        for (const auto& w : works)
+            texts << (w ? w->content() : QString());
+        return texts;
+    };
+    const auto listedOnTheHome = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !teach->tableView()->refreshHeader()->isRefreshing(); });
+        return contents(teach->lists());
+    };
+    listedOnTheHome();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString content = QString::fromUtf8(c.content);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QLatin1String(c.photo ? "6" : "3");
+        handOff.unitIdStr = QStringLiteral("70005");
+        if (c.photo)
+            handOff.localResourceArray = {local("photo.jpg")};
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        chooseClasses({1});
+        describe(content);
+
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(kPublish);
+        if (c.answer == Answer::Refused)
+            server().queueAnswer(kPublish, {{"state", "0"}, {"message", "班级已解散"}});
+        if (c.answer == Answer::Lost)
+            network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        const int before = server().requestCount(kPublish);
+        QPointer<ZVSendAccessoryViewController> gone(composer);
+        publish();
+        if (c.photo)  // before the upload has come back
+            nav->popViewControllerAnimated(false);
+        // The record goes out a quarter second (virtual clock) after the upload.
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            if (network.answersHeld() == 1)
+                return true;
+            zvtest::advance(0.05);
+            return false;
+        }));
+        if (!c.photo) {
+            ASSERT_TRUE(h->tapBack(nav));
+        }
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), teach);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return gone.isNull(); }));
+
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, before); }));
+        EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
+        h->advance(1.5);
+        // A lost answer left the task at the school, unknown to the app until it is tried again.
+        if (c.answer == Answer::Taken) {
+            EXPECT_TRUE(listedOnTheHome().contains(content));
+        } else if (c.answer == Answer::Refused) {
+            EXPECT_FALSE(listedOnTheHome().contains(content));
+        }
+        h->advance(5);
+    }
+
+    ASSERT_TRUE(shelltest::chooseMenuRow(*h, home, QStringLiteral("作业管理")));
+    auto* manage = qobject_cast<ZVWorkManageViewController*>(shelltest::shownScreen(home));
+    ASSERT_NE(manage, nullptr);
+    waitFor([&] { return pendingReplies().isEmpty() && !manage->tableView()->refreshHeader()->isRefreshing(); });
+    const QStringList managed = contents(manage->listOfTab(0));
+    EXPECT_TRUE(managed.contains(QString::fromUtf8(cases[0].content))) << managed.join(u'|').toStdString();
+    EXPECT_FALSE(managed.contains(QString::fromUtf8(cases[2].content)));
 }
 
 } // namespace ZVSendAccessoryViewControllerTest

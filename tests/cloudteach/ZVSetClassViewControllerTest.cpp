@@ -15,9 +15,11 @@
 #include "ZVSetClassViewController.h"
 #include "ZVTeachManageViewController.h"
 #include "Window.h"
+#include "UnreliableNetwork.h"
 #include "ZVScreenRegistry.h"
 #include "model/DevSchoolStore.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace ZVSetClassViewControllerTest {
@@ -482,6 +484,57 @@ TEST_F(PostTest, AChangeInTheSetUpShowsTheSchoolsPostInTheOpenHome)
         server().withState(
             [](dev::DevState& s) { dev::DevSchoolStore(s).setTeacherSubject(QStringLiteral("10001"), QStringLiteral("语文")); });
         h.reset();
+    }
+}
+
+// A class added from the picker, answered after the teacher has left the picker: the window
+// tells how it went, and the teacher's classes, where the teacher is back, show a class the
+// school added without a pull-down.
+TEST_F(SetClassTest, AClassAddedAfterThePickerWasLeftIsToldOnTheWindowAndListed)
+{
+    struct Case {
+        const char* name;
+        int grade;  // of the picker
+        int classRow;
+        const char16_t* toast;
+        qsizetype classes;  // on the list afterwards
+    };
+    // The first grade's classes are the teacher's already: the school refuses them.
+    const Case cases[] = {
+        {"refused", 0, 1, u"您已经是该班级的任课老师", 2},
+        {"taken", 1, 0, u"新增班级成功", 3},
+    };
+    ZVSetClassViewController* vc = open(QStringLiteral("teacher"), false);
+    waitFor([&] { return vc->classArray().size() == 2; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h->tap(vc->defaultView()->isHidden() ? vc->addButton() : vc->defaultView()->subviews().last());
+        h->settle();
+        auto* picker = top<ZVSelectTextbookViewController>();
+        ASSERT_NE(picker, nullptr);
+        waitForAnswer();
+        h->advance(0.1);
+        tapRow(picker->leftTableView(), c.grade);
+        tapRow(picker->rightTableView(), c.classRow);
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(kAddClass);
+        const int asked = count(kAddClass);
+        tapRight(picker);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        QPointer<ZVSelectTextbookViewController> gone(picker);
+        nav->popViewControllerAnimated(true);
+        h->advance(0.5);
+        ASSERT_EQ(top<ZVSetClassViewController>(), vc);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return gone.isNull(); }));
+
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kAddClass, asked); }));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
+        h->advance(1);
+        waitForAnswer();
+        EXPECT_EQ(vc->classArray().size(), c.classes);
+        h->advance(5);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "ZVWorkInfoView.h"
 #include "ZVError.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace ZVHomeWorkDetailViewControllerTest {
@@ -399,6 +400,73 @@ TEST_F(OneAnswer, PicturesAndTheCommentButtonOfTheHeaderOpenNothing)
     h->advance(1);
     EXPECT_EQ(nav->topViewController(), vc);
     EXPECT_EQ(nav->presentedViewController(), nullptr);
+}
+
+// A praise, a grade or a comment answered after the teacher has left the screen: the window tells
+// how it went, and the answer's record, which the opener's list shows, holds what the school took.
+TEST_F(OneAnswer, AChangeAnsweredAfterTheScreenHasGoneIsToldOnTheWindow)
+{
+    enum class Change { Praise, Grade, Comment };
+    enum class Answer { Taken, Refused, Lost };
+    struct Case {
+        const char* name;
+        Change change;
+        Answer answer;
+        const char16_t* toast;
+    };
+    const Case cases[] = {
+        {"praise taken", Change::Praise, Answer::Taken, u"操作成功!"},
+        {"praise refused", Change::Praise, Answer::Refused, u"操作失败!"},
+        {"grade taken", Change::Grade, Answer::Taken, u"操作成功!"},
+        {"grade lost", Change::Grade, Answer::Lost, u"网络异常，可放心重试"},
+        {"comment taken", Change::Comment, Answer::Taken, u"操作成功!"},
+        {"comment lost", Change::Comment, Answer::Lost, u"网络异常，可放心重试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("teacher"));
+        int commentsSent = 0;
+        vc->setCommentSentBlock([&commentsSent] { ++commentsSent; });
+        // The comments the screen loaded are in: only the change is out when the screen goes.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        const QString path = c.change == Change::Praise ? QStringLiteral("workManager/praise") : c.change == Change::Grade ? kScore : kComment;
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        server().queueAnswer(path, {{"state", c.answer == Answer::Refused ? "0" : "1"}});
+        if (c.answer == Answer::Lost)
+            network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        const int asked = server().requestCount(path);
+        if (c.change == Change::Praise) {
+            h->tap(vc->cell()->upButton());
+        } else if (c.change == Change::Grade) {
+            h->tap(vc->cell()->workInfoView()->operateButton());
+            h->tap(vc->cell()->workInfoView()->scores()[2]);
+        } else {
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("写得好"));
+            h->tap(vc->inputView()->replyButton());
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        QPointer<ZVHomeWorkDetailViewController> gone(vc);
+        vc = nullptr;
+        nav->popViewControllerAnimated(true);
+        h->advance(0.5);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return gone.isNull(); }));
+
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked); }));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
+        const bool taken = c.answer == Answer::Taken;
+        if (c.change == Change::Praise) {
+            EXPECT_EQ(commit->praiseStatus, taken ? QStringLiteral("1") : QStringLiteral("0"));
+        } else if (c.change == Change::Grade) {
+            // A lost answer puts back the grade shown before: trying again is safe.
+            EXPECT_EQ(commit->score, taken ? QStringLiteral("3") : QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(commentsSent, taken ? 1 : 0);
+        }
+        h->advance(5);
+    }
 }
 
 } // namespace ZVHomeWorkDetailViewControllerTest

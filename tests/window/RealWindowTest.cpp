@@ -33,6 +33,7 @@
 #include "ZVNotificationViewController.h"
 #include "ZVSelectClassViewController.h"
 #include "ZVSendAccessoryViewController.h"
+#include "UnreliableNetwork.h"
 #include "ZVTextField.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
@@ -132,6 +133,59 @@ protected:
                     return;
                 }
         FAIL() << "no such bar item on screen";
+    }
+    // The teacher signed in, on 云教学 with its cards loaded.
+    void signInToTheTeachersHome(ZVCloudTeachViewController** teachOut)
+    {
+        signInAs(QStringLiteral("teacher"));
+        auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
+        ASSERT_NE(teach, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
+        frames(0.5);
+        *teachOut = teach;
+    }
+    // The teacher signed in, on 云教学, with a composer of a synchronous classroom pushed over it
+    // as the pickers push it, its class chosen in the class picker and its description typed.
+    void openComposerReadyToPublish(const QString& description, ZVCloudTeachViewController** teachOut,
+                                    ZVSendAccessoryViewController** composerOut)
+    {
+        ZVCloudTeachViewController* teach = nullptr;
+        ASSERT_NO_FATAL_FAILURE(signInToTheTeachersHome(&teach));
+
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QStringLiteral("70005");
+        auto* composer = new ZVSendAccessoryViewController(handOff);
+        contentStack()->pushViewController(composer, true);
+        frames(0.6);
+        expectFresh(QStringLiteral("composer pushed"));
+
+        tap(composer->classView());
+        frames(0.6);
+        auto* picker = qobject_cast<ZVSelectClassViewController*>(shownScreen());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
+        frames(0.3);
+        tap(picker->mainTableView()->cellForRowAtIndexPath({1, 0}));
+        tapBarItem(picker->navigationItem()->rightBarButtonItem());
+        frames(0.6);
+        ASSERT_EQ(shownScreen(), composer);
+        expectFresh(QStringLiteral("class picker popped"));
+
+        tap(composer->placeholderView());
+        frames(platform::Keyboard::animationDuration + 0.1);
+        QTest::keyClicks(QApplication::focusWidget(), description);
+        settle();
+        expectFresh(QStringLiteral("describing, keyboard up"));
+        // The field gives up the focus (as a tap beside it does): the keyboard goes down.
+        QApplication::focusWidget()->clearFocus();
+        frames(platform::Keyboard::animationDuration + 0.1);
+        ASSERT_FALSE(platform::Keyboard::shared().isVisible());
+        expectFresh(QStringLiteral("keyboard down"));
+        tap(composer->placeholderView());
+        frames(platform::Keyboard::animationDuration + 0.1);
+        *teachOut = teach;
+        *composerOut = composer;
     }
     void tapBack()
     {
@@ -326,11 +380,8 @@ TEST_F(Transitions, ASheetOverTheInvitationsButtonsShowsNothingOfThem)
 // back to cards already there.
 TEST_F(Transitions, PopsBackToAListOfCards)
 {
-    signInAs(QStringLiteral("teacher"));
-    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
-    ASSERT_NE(teach, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
-    frames(0.5);
+    ZVCloudTeachViewController* teach = nullptr;
+    ASSERT_NO_FATAL_FAILURE(signInToTheTeachersHome(&teach));
     choose(QStringLiteral("作业管理"));
     auto* manage = qobject_cast<ZVWorkManageViewController*>(shownScreen());
     ASSERT_NE(manage, nullptr);
@@ -483,11 +534,8 @@ private:
 // another way: the window must not go black on the way, title bar included, in any frame.
 TEST_F(Transitions, TheFirstWebPageOpensWithoutTheWindowGoingBlack)
 {
-    signInAs(QStringLiteral("teacher"));
-    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
-    ASSERT_NE(teach, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
-    frames(0.5);
+    ZVCloudTeachViewController* teach = nullptr;
+    ASSERT_NO_FATAL_FAILURE(signInToTheTeachersHome(&teach));
     QString url;
     for (const auto& work : teach->lists())
         for (const auto& resource : work->resources)
@@ -594,44 +642,9 @@ TEST_F(Transitions, APresentationOpensAsItsSlidesAndScrolls)
 
 TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
 {
-    signInAs(QStringLiteral("teacher"));
-    auto* teach = qobject_cast<ZVCloudTeachViewController*>(shownScreen());
-    ASSERT_NE(teach, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !teach->lists().isEmpty(); }));
-    frames(0.5);
-
-    ZVSendAccessoryHandOff handOff;
-    handOff.taskType = QStringLiteral("3");
-    handOff.unitIdStr = QStringLiteral("70005");
-    auto* composer = new ZVSendAccessoryViewController(handOff);
-    contentStack()->pushViewController(composer, true);
-    frames(0.6);
-    expectFresh(QStringLiteral("composer pushed"));
-
-    tap(composer->classView());
-    frames(0.6);
-    auto* picker = qobject_cast<ZVSelectClassViewController*>(shownScreen());
-    ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !HUDVisible(); }));
-    frames(0.3);
-    tap(picker->mainTableView()->cellForRowAtIndexPath({1, 0}));
-    tapBarItem(picker->navigationItem()->rightBarButtonItem());
-    frames(0.6);
-    ASSERT_EQ(shownScreen(), composer);
-    expectFresh(QStringLiteral("class picker popped"));
-
-    tap(composer->placeholderView());
-    frames(platform::Keyboard::animationDuration + 0.1);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("read"));
-    settle();
-    expectFresh(QStringLiteral("describing, keyboard up"));
-    // The field gives up the focus (as a tap beside it does): the keyboard goes down.
-    QApplication::focusWidget()->clearFocus();
-    frames(platform::Keyboard::animationDuration + 0.1);
-    ASSERT_FALSE(platform::Keyboard::shared().isVisible());
-    expectFresh(QStringLiteral("keyboard down"));
-    tap(composer->placeholderView());
-    frames(platform::Keyboard::animationDuration + 0.1);
+    ZVCloudTeachViewController* teach = nullptr;
+    ZVSendAccessoryViewController* composer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openComposerReadyToPublish(QStringLiteral("read"), &teach, &composer));
     tapBarItem(composer->navigationItem()->rightBarButtonItem());
     ASSERT_TRUE(waitUntil([&] {
         zvtest::advance(0.05);
@@ -647,6 +660,61 @@ TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
     }));
     frames(1);
     expectFresh(QStringLiteral("home after publishing"));
+}
+
+// 发布 while the school is slow, and the teacher goes back before its answer: once the school
+// answers, 发布成功 shows on the window over 云教学, which lists the new task without a pull-down.
+TEST_F(Transitions, APublicationAnsweredAfterTheComposerIsLeftIsToldAndListedOnTheHome)
+{
+    const QString description = QStringLiteral("autumn rain");
+    ZVCloudTeachViewController* teach = nullptr;
+    ZVSendAccessoryViewController* composer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openComposerReadyToPublish(description, &teach, &composer));
+    const auto listed = [&] {
+        for (const auto& w : teach->lists())
+            if (w && w->content() == description)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed());
+
+    const QString publish = QStringLiteral("cloudteach/PublishTask");
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(publish);
+    const int asked = server().requestCount(publish);
+    tapBarItem(composer->navigationItem()->rightBarButtonItem());
+    // The record goes out a quarter second (virtual clock) after the tap.
+    ASSERT_TRUE(waitUntil([&] {
+        zvtest::advance(0.05);
+        return network.answersHeld() == 1;
+    }));
+    frames(0.3);
+    // No fresh-paint comparison while the answer is held: it waits for every answer first.
+    QPointer<ZVSendAccessoryViewController> left(composer);
+    composer = nullptr;
+    tapBack();
+    frames(0.6);
+    ASSERT_EQ(shownScreen(), teach);
+    ASSERT_TRUE(waitUntil([&] {
+        frames(0.05);
+        return left.isNull();
+    }));
+    EXPECT_NE(hudText(), QStringLiteral("发布成功"));
+
+    network.releaseAnswers();
+    ASSERT_TRUE(waitUntil([&] { return answeredSince(publish, asked); }));
+    settle();
+    EXPECT_EQ(hudText(), QStringLiteral("发布成功"));
+    expectFresh(QStringLiteral("发布成功 over the home"));
+    // The home loads again by itself and lists the task, the toast gone.
+    ASSERT_TRUE(waitUntil([&] {
+        frames(0.05);
+        return listed() && !HUDVisible() && !teach->tableView()->refreshHeader()->isRefreshing() && pendingReplies().isEmpty();
+    }));
+    frames(0.5);
+    const auto labels = teach->tableView()->findChildren<ui::Label*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const ui::Label* l) { return l->text() == description && l->isVisibleOnScreen(); }));
+    expectFresh(QStringLiteral("the new task on the home"));
 }
 
 TEST_F(Transitions, APushBannerSlidesInAndOut)

@@ -1,0 +1,157 @@
+// Corrections answered after the teacher has left their screen (the school was slow): quick
+// correction and 批改全部, opened from 作业管理. The teacher, back on the list, is told how it went
+// on the window, and a correction the school took shows on the list without a pull-down.
+#include "Button.h"
+#include "RefreshHeader.h"
+#include "ScreenHarness.h"
+#include "TableView.h"
+#include "TestSupport.h"
+#include "TextView.h"
+#include "UnreliableNetwork.h"
+#include "ZVCheckAllWorkViewController.h"
+#include "ZVError.h"
+#include "ZVNavigationController.h"
+#include "ZVQuickCheckWorkViewController.h"
+#include "ZVWorkListTableViewCell.h"
+#include "ZVWorkManageViewController.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace CorrectionsAnsweredLaterTest {
+
+const QString kQuick = QStringLiteral("workManager/quicklyCorrect");
+const QString kAll = QStringLiteral("workManager/quicklyAllCorrect");
+const QString kList = QStringLiteral("workManager/getMyWorks");
+
+class CorrectionsAnsweredLater : public zvtest::ServerTest {
+protected:
+    void openList()
+    {
+        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        list = new ZVWorkManageViewController();
+        nav = new ZVNavigationController(list);
+        h->open(nav);
+        waitLoaded();
+    }
+    void waitLoaded()
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            return server().requestCount(kList) >= 1 && pendingReplies().isEmpty() && !list->tableView()->refreshHeader()->isRefreshing();
+        }));
+        h->settle();
+    }
+    // The first card that still offers a quick correction.
+    std::shared_ptr<ZVWork> uncorrected(int* row)
+    {
+        for (int r = 0; r < list->listOfTab(0).size(); ++r) {
+            list->tableView()->scrollToRowAtIndexPath({r, 0}, ui::TableViewScrollPosition::Top, false);
+            h->settle();
+            auto* card = static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({r, 0}));
+            if (card && !card->fastCheck()->isHidden() && card->fastCheck()->isEnabled()) {
+                *row = r;
+                return list->listOfTab(0)[r];
+            }
+        }
+        return nullptr;
+    }
+    qsizetype correctedCount() const
+    {
+        return std::count_if(list->listOfTab(0).begin(), list->listOfTab(0).end(),
+                             [](const auto& w) { return w && w->correctStatus == u"2"; });
+    }
+    QString correctStatusOf(const QString& taskId) const
+    {
+        for (const auto& w : list->listOfTab(0))
+            if (w && w->taskId() == taskId)
+                return w->correctStatus;
+        return QString();
+    }
+
+    std::unique_ptr<zvtest::ScreenHarness> h;
+    ZVWorkManageViewController* list = nullptr;
+    ZVNavigationController* nav = nullptr;
+};
+
+TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPullDown)
+{
+    enum class Screen { Quick, All };
+    enum class Answer { Taken, Refused, Lost };
+    struct Case {
+        const char* name;
+        Screen screen;
+        Answer answer;
+        const char16_t* toast;
+    };
+    const Case cases[] = {
+        {"quick, taken", Screen::Quick, Answer::Taken, u"操作成功!"},
+        {"quick, refused", Screen::Quick, Answer::Refused, u"没有需要批改的作业"},
+        {"quick, lost", Screen::Quick, Answer::Lost, u"网络异常，可放心重试"},
+        {"all, refused", Screen::All, Answer::Refused, u"没有需要批改的作业"},
+        {"all, taken", Screen::All, Answer::Taken, u"操作成功!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openList();
+        int row = -1;
+        const auto work = uncorrected(&row);
+        ASSERT_TRUE(work);
+        const qsizetype corrected = correctedCount();
+        const QString path = c.screen == Screen::Quick ? kQuick : kAll;
+        QPointer<ui::ViewController> screen;
+        if (c.screen == Screen::Quick) {
+            h->tap(static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({row, 0}))->fastCheck());
+            h->advance(1);
+            auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
+            ASSERT_NE(quick, nullptr);
+            h->typeText(quick->textView(), QStringLiteral("都很认真"));
+            screen = quick;
+        } else {
+            // The button lies in the list's header, scrolled away while the card was looked for.
+            list->checkAllButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            h->advance(1);
+            auto* all = qobject_cast<ZVCheckAllWorkViewController*>(nav->topViewController());
+            ASSERT_NE(all, nullptr);
+            h->typeText(all->textView(), QStringLiteral("都很认真"));
+            screen = all;
+        }
+
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        if (c.answer == Answer::Refused)
+            server().queueAnswer(path, {{"state", "0"}, {"message", "没有需要批改的作业"}});
+        if (c.answer == Answer::Lost)
+            network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        const int asked = server().requestCount(path);
+        ui::Button* send = c.screen == Screen::Quick ? static_cast<ZVQuickCheckWorkViewController*>(screen.data())->rightButton()
+                                                     : static_cast<ZVCheckAllWorkViewController*>(screen.data())->rightButton();
+        h->tap(send);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        nav->popViewControllerAnimated(true);
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), list);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return screen.isNull(); }));
+        const int loads = server().requestCount(kList);
+
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked); }));
+        EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
+        if (c.answer == Answer::Taken) {
+            // The list in view loads again and shows the homework corrected.
+            waitLoaded();
+            EXPECT_GT(server().requestCount(kList), loads);
+            EXPECT_GT(correctedCount(), corrected);
+            if (c.screen == Screen::Quick) {
+                EXPECT_EQ(correctStatusOf(work->taskId()), QStringLiteral("2"));
+            }
+        } else if (c.answer == Answer::Refused) {
+            EXPECT_EQ(correctedCount(), corrected);
+        }
+        h->advance(5);
+        h.reset();
+    }
+}
+
+} // namespace CorrectionsAnsweredLaterTest
