@@ -4,12 +4,13 @@
 // LibreOfficeKit starts the suite, in this process (its configuration, its headless drawing, its
 // UNO runtime), but it holds every document it loads in a view of its own and keeps the suite in
 // its own mode, in which every change is told to every view and every listener of a document.
-// A presentation's PDF export draws each slide through a view of its own, and in that mode each
-// one looks at every listener of the document for other views: the export's cost grows with the
-// square of the slides (400 slides took three times as long as 200). The suite's own command line
-// loads the document hidden, with that mode off, and its export grows with the slides. So the
-// documents are loaded here as it loads them, through the UNO API of the suite LibreOfficeKit
-// started, with LibreOfficeKit's mode switched off once the suite is up: nothing else of
+// A presentation's PDF export draws each slide through a drawing view of its own, and in that mode
+// each one, as it shows its slide and as it ends drawing it, casts every listener of the document
+// in turn looking for other views; the listeners grow with the slides, and so the export grew
+// faster than the slides. The suite's own command line loads the document hidden, with that mode
+// off, and its export grows with the slides. So the documents are loaded here as it loads them,
+// through the UNO API of the suite that LibreOfficeKit started, with LibreOfficeKit's mode switched
+// off once the suite is up (a hidden load alone, with the mode on, was as slow): nothing else of
 // LibreOfficeKit is used after that. No acceptor, no pipe, no other process: the UNO objects are
 // this process's own.
 #include "Suite.h"
