@@ -308,6 +308,9 @@ void commandLine(benchmark::State& state, const QString& name, const QByteArray&
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
     out.close();
+    // The smoke run, which judges nothing, settles every row's profile: a self-test at each start
+    // would be most of its time.
+    settled = settled || BenchRun::smoke();
     const QString profile = scratch().filePath(settled ? QStringLiteral("cli-profile-settled") : QStringLiteral("cli-profile"));
     if (settled && QDir().mkpath(profile + QStringLiteral("/user"))) {
         QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
