@@ -5,7 +5,9 @@
 //    started and ready beforehand (what starting it when a screen shows a document tile buys);
 //  - a second, different document with the converter warm and nothing cached;
 //  - a second open, which the cache of converted copies serves;
-//  - the converter's own memory: when ready, and its peak after 10 and after 50 documents.
+//  - the converter's own memory: when ready, and its peak after 10 and after 50 documents;
+//  - a presentation of 400 slides through the warm converter, beside the command line with a
+//    settled profile, in the same run.
 // And the app's memory opening a PDF whose one page is 1 point wide and 14400 tall, read at the
 // most zoom. The smoke run does each once on presentations of one slide.
 #include "BenchLocalServer.h"
@@ -292,16 +294,33 @@ void BM_TallPagePeakMemory(benchmark::State& state)
     }
 }
 
-// The converter on the command line, on the same file, with a warm profile of its own.
-void commandLine(benchmark::State& state, const QString& name, const QByteArray& bytes)
+// The converter on the command line, on the same file, with a warm profile of its own. A settled
+// profile is also told, as the app's converter's is, that it has met this version of the suite:
+// the command line never notes that itself, and takes every start for the first after an upgrade,
+// with seconds of drawing self-test before the document (on this machine, most of its time for
+// a small presentation).
+void commandLine(benchmark::State& state, const QString& name, const QByteArray& bytes, const QString& extension = QStringLiteral("ppt"),
+                 bool settled = false)
 {
-    const QString file = scratch().filePath(name + QStringLiteral(".ppt"));
+    const QString file = scratch().filePath(name + u'.' + extension);
     const QString made = scratch().filePath(QStringLiteral("cli/") + name + QStringLiteral(".pdf"));
     QFile out(file);
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
     out.close();
-    const QStringList args{QStringLiteral("-env:UserInstallation=file://") + scratch().filePath(QStringLiteral("cli-profile")),
+    // The smoke run, which judges nothing, settles every row's profile: a self-test at each start
+    // would be most of its time.
+    settled = settled || BenchRun::smoke();
+    const QString profile = scratch().filePath(settled ? QStringLiteral("cli-profile-settled") : QStringLiteral("cli-profile"));
+    if (settled && QDir().mkpath(profile + QStringLiteral("/user"))) {
+        QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
+        if (!settings.exists() && settings.open(QIODevice::WriteOnly))
+            settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                           "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\">"
+                           "<value>999.0</value></prop></item>\n</oor:items>\n");
+    }
+    const QStringList args{QStringLiteral("-env:UserInstallation=file://") + profile,
                            QStringLiteral("--headless"),
                            QStringLiteral("--convert-to"),
                            QStringLiteral("pdf"),
@@ -325,8 +344,58 @@ void commandLine(benchmark::State& state, const QString& name, const QByteArray&
     }
 }
 
+// A presentation of many slides (400; a few in the smoke run), one title each, as a package.
+QByteArray largePresentation()
+{
+    static const QByteArray bytes = [] {
+        QStringList titles;
+        for (int i = 1; i <= BenchRun::size(400, 3); ++i)
+            titles.append(QStringLiteral("第%1页 听听,秋的声音").arg(i));
+        return zvtest::presentation(titles);
+    }();
+    return bytes;
+}
+
+// The large presentation through the app's converter, started and ready beforehand (warm), from
+// the request to the PDF made.
+void BM_LargePresentation(benchmark::State& state)
+{
+    benchLocalServer();
+    makeProfile();
+    const QString file = scratch().filePath(QStringLiteral("large.pptx"));
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(largePresentation());
+    out.close();
+    const platform::DocumentConverter converter = ZVCloudWorkWebViewController::converter();
+    for (auto _ : state) {
+        endConverter();
+        converter.start();
+        if (!waitFor([] { return platform::DocumentConverter::isReady(); }))
+            state.SkipWithError("the converter did not start");
+        bool finished = false;
+        bool converted = false;
+        QElapsedTimer clock;
+        clock.start();
+        converter.convert(file, QStringLiteral("large %1").arg(QDateTime::currentMSecsSinceEpoch()),
+                          [&](const platform::DocumentConverter::Result& r) {
+                              finished = true;
+                              converted = r.outcome == platform::DocumentConverter::Outcome::Converted;
+                          });
+        waitFor([&] { return finished; });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!converted)
+            state.SkipWithError("the presentation was not converted");
+    }
+    forgetConversions();
+}
+
 void BM_ConverterCommandLine(benchmark::State& state) { commandLine(state, QStringLiteral("lesson"), lesson()); }
 void BM_ConverterCommandLineOther(benchmark::State& state) { commandLine(state, QStringLiteral("other"), otherLesson()); }
+void BM_LargePresentationCommandLine(benchmark::State& state)
+{
+    commandLine(state, QStringLiteral("large"), largePresentation(), QStringLiteral("pptx"), true);
+}
 
 } // namespace
 
@@ -357,6 +426,16 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(runs);
+    // Side by side, the converter first: its profile made by then, the command line's its own.
+    const int64_t largeRuns = BenchRun::iterations(3);
+    BenchRun::add("BM_LargePresentation", BM_LargePresentation)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(largeRuns);
+    BenchRun::add("BM_LargePresentationCommandLine", BM_LargePresentationCommandLine)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(largeRuns);
+    BenchRun::goal(
+        "presentation of 400 slides, warm converter / soffice command line (settled profile)",
+        [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_LargePresentation", "BM_LargePresentationCommandLine"); }, 1.0);
     BenchRun::add("BM_SecondOpenPresentation", BM_SecondOpenPresentation)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()

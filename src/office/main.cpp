@@ -1,5 +1,6 @@
-// The office converter: loads LibreOffice once, through LibreOfficeKit, and then turns one
-// document after another into PDF as the app asks over the pipe of its standard input and output.
+// The office converter: starts LibreOffice once in this process, through LibreOfficeKit, and then
+// turns one document after another into PDF, loaded hidden through the suite's UNO API (Suite.h),
+// as the app asks over the pipe of its standard input and output.
 //
 //   zarvo-office <LibreOffice program folder> <profile folder URL>
 //
@@ -9,14 +10,18 @@
 // or written: the input, the output's folder, the temporary folder) or "failed<TAB>why". It ends
 // when the app closes the pipe or ends, whatever it is doing then, and always with _exit: tearing
 // the suite down can itself crash, and there is nothing to save.
+#include "Suite.h"
+
 #include <LibreOfficeKit/LibreOfficeKitInit.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -120,6 +125,16 @@ void watchTheApp(pid_t app)
     }).detach();
 }
 
+// The folder this program is in, where its library is.
+std::string ownFolder()
+{
+    char path[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string self(path, length > 0 ? size_t(length) : 0);
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +157,19 @@ int main(int argc, char** argv)
         say("failed\tthe office suite could not be loaded from " + oneLine(argv[1]));
         _exit(1);
     }
+    // Opened only now, so that its UNO runtime is the one the suite loaded from its own folder.
+    const std::string library = ownFolder() + "/" ZARVO_SUITE_LIBRARY;
+    void* suite = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto begin = suite ? reinterpret_cast<decltype(&zarvo_suite_begin)>(::dlsym(suite, "zarvo_suite_begin")) : nullptr;
+    const auto convert = suite ? reinterpret_cast<decltype(&zarvo_suite_convert)>(::dlsym(suite, "zarvo_suite_convert")) : nullptr;
+    if (!begin || !convert) {
+        say("failed\tcannot load " + oneLine(library.c_str()) + ": " + oneLine(::dlerror()));
+        _exit(1);
+    }
+    if (const char* why = begin(argv[1])) {
+        say("failed\t" + oneLine(why));
+        _exit(1);
+    }
     say("ready");
 
     char* line = nullptr;
@@ -158,29 +186,16 @@ int main(int argc, char** argv)
         }
         const std::string input = request.substr(first + 1, second - first - 1);
         const std::string output = request.substr(second + 1);
-        // Batch: no dialog waits for an answer nobody gives. Macros never run, whatever the
-        // document asks, and the highest security level is said again for every document because
-        // loading otherwise sets the suite's default.
-        LibreOfficeKitDocument* document
-            = office->pClass->documentLoadWithOptions(office, input.c_str(), "Batch=true,MacroSecurityLevel=3");
-        if (!document) {
-            char* why = office->pClass->getError(office);
-            const std::string trouble = fileTrouble(input, output);
-            say(trouble.empty() ? "unreadable\t" + oneLine(why) : "ioerror\t" + oneLine(trouble.c_str()));
-            if (why)
-                office->pClass->freeError(why);
-            continue;
-        }
-        const bool saved = document->pClass->saveAs(document, output.c_str(), "pdf", nullptr);
+        char why[1024] = {};
+        const int outcome = convert(input.c_str(), output.c_str(), why, sizeof why);
         std::string answer = "done";
-        if (!saved) {
-            char* why = office->pClass->getError(office);
+        if (outcome != ZarvoSuiteDone) {
             const std::string trouble = fileTrouble(input, output);
-            answer = trouble.empty() ? "failed\t" + oneLine(why) : "ioerror\t" + oneLine(trouble.c_str());
-            if (why)
-                office->pClass->freeError(why);
+            if (!trouble.empty())
+                answer = "ioerror\t" + oneLine(trouble.c_str());
+            else
+                answer = (outcome == ZarvoSuiteUnreadable ? "unreadable\t" : "failed\t") + oneLine(why);
         }
-        document->pClass->destroy(document);
         say(answer);
     }
     _exit(0);

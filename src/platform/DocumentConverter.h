@@ -46,8 +46,10 @@ public:
         // What a package (docx, pptx, xlsx, od*: a zip) may unpack to, by its own directory.
         qint64 unpackedBytes = qint64(512) * 1024 * 1024;
         // The converter's data (heap and private mappings): a package whose directory lies gets
-        // no further than this.
-        qint64 memoryBytes = qint64(1024) * 1024 * 1024;
+        // no further than this. A presentation of 1,600 slides (13 MB) takes the suite's own
+        // command line past a gigabyte resident, and the converter as much, with what it kept of
+        // the documents before it on top.
+        qint64 memoryBytes = qint64(1536) * 1024 * 1024;
         // A converter that has had no document for this long is ended.
         double idleSeconds = 180;
         // The suite keeps some memory of every document it opened: after this many documents

@@ -105,6 +105,25 @@ TEST_F(CloudWorkDocument, OfficeDocumentsAndPdfsShowTheirPagesFittedToTheWidth)
     }
 }
 
+// A presentation of many slides is shown whole: its conversion grows with its slides, so a deck
+// of a few hundred is made into every one of its pages well within the converter's time limit.
+TEST_F(CloudWorkDocument, APresentationOfManySlidesIsShownWithEverySlideAPage)
+{
+    constexpr int kSlides = 300;
+    QStringList titles;
+    for (int i = 1; i <= kSlides; ++i)
+        titles.append(QStringLiteral("第%1页").arg(i));
+    serve(QStringLiteral("files/docs/large.pptx"), zvtest::presentation(titles));
+    auto* vc = open(QStringLiteral("files/docs/large.pptx"), QStringLiteral("全册课件.pptx"));
+    ASSERT_TRUE(settled(vc, kConversionWait));
+    ASSERT_EQ(vc->state(), State::Shown);
+    ui::PdfView* pdf = vc->pdfView();
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->pageCount(), kSlides);
+    for (const int page : {0, kSlides / 2, kSlides - 1})
+        EXPECT_GT(inkOnPage(pdf, page), 0.02) << "page " << page << " is painted with its slide";
+}
+
 TEST_F(CloudWorkDocument, ASecondOpenComesFromTheCacheAndNewContentIsConvertedAgain)
 {
     const QString path = QStringLiteral("files/docs/lesson.pptx");
