@@ -14,6 +14,7 @@
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkManageHTTPTool.h"
+#include "NotificationCenter.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -218,6 +219,7 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            answerChanged();
             if (!self)
                 return;
             self->m_inputView->setFirstResponder(false);
@@ -315,6 +317,7 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            answerChanged();
             if (self)
                 self->redrawCell();
         },
@@ -355,10 +358,16 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            answerChanged();
             if (self)
                 self->redrawCell();
         },
         [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+}
+
+void ZVHomeWorkDetailViewController::answerChanged()
+{
+    platform::NotificationCenter::defaultCenter().post(QLatin1String(kAnswerDidChange));
 }
 
 QString ZVHomeWorkDetailViewController::answerIdOrEmpty() const

@@ -35,6 +35,9 @@ public:
     // Runs each time the school takes a comment sent here, also when the user has left the
     // screen before its answer came: the opener's list shows comments of its own.
     void setCommentSentBlock(std::function<void()> block) { m_commentSent = std::move(block); }
+    // Posted each time the school takes a grade, praise or comment given here, also after the
+    // screen has gone: a list of answers loaded again before that answer came reads it anew.
+    static constexpr const char* kAnswerDidChange = "ZVAnswerDidChange";
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -71,6 +74,7 @@ private:
     void scrollToNewComment(const QList<std::shared_ptr<ZVComment>>& before);
     // Praise or its withdrawal: the path and keys follow the signed-in role.
     void setPraise(bool praise);
+    static void answerChanged();
     QString answerIdOrEmpty() const;
     QString workTypeOrEmpty() const;
 

@@ -9,6 +9,7 @@
 #include "NSStringZV.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
+#include "NotificationCenter.h"
 #include "Screen.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVAudioPlayController.h"
@@ -185,6 +186,13 @@ void ZVWorkFinshDetailViewController::viewDidLoad()
 
     m_taskType = m_param.value(QStringLiteral("workType")).toString();
     m_taskId = m_param.value(QStringLiteral("workId")).toString();
+    // An answer's own screen left before the school took its grade, praise or comment: the list
+    // loaded on the way back may predate it, so it is asked for again once the change is in.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QLatin1String(ZVHomeWorkDetailViewController::kAnswerDidChange), [this](const platform::Notification&) {
+            if (isVisible() && onDetailTab() && !isUnfolded())
+                loadData();
+        });
 }
 
 void ZVWorkFinshDetailViewController::viewWillAppear(bool animated)

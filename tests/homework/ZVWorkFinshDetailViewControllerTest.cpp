@@ -890,6 +890,78 @@ TEST_F(FinishDetail, TheCommentButtonOpensTheAnswerItselfWhichComesBackChanged)
     waitStatus(2);
 }
 
+// A grade, praise or comment given on the answer's own screen and answered only after the teacher
+// came back: the list the way back loaded predates the change, so it is asked for again once the
+// school has taken it, and shows it; a change the school refused asks for nothing more.
+TEST_F(FinishDetail, AChangeAnsweredAfterComingBackFromTheAnswerIsShownInTheList)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        bool taken;
+        int statusRequests;
+    };
+    const Case cases[] = {
+        {"praise taken", "workManager/praise", true, 3},
+        {"grade taken", "workManager/score", true, 3},
+        {"praise refused", "workManager/praise", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromUtf8(c.path);
+        const int before = server().requestCount(kStatus);
+        server().queueAnswer(kStatus, status(1, 0));
+        ASSERT_NO_FATAL_FAILURE(open());
+        waitStatus(before + 1);
+        ASSERT_NE(row(0), nullptr);
+        h->tap(row(0)->cmtButton());
+        h->advance(1);
+        auto* answer = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+        ASSERT_NE(answer, nullptr);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        server().queueAnswer(path, {{"state", c.taken ? "1" : "0"}});
+        const int asked = server().requestCount(path);
+        if (path.endsWith(u"praise")) {
+            h->tap(answer->cell()->upButton());
+        } else {
+            h->tap(answer->cell()->workInfoView()->operateButton());
+            h->tap(answer->cell()->workInfoView()->scores()[2]);
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        // Back on the list, which the school answers as it stood before the change.
+        server().queueAnswer(kStatus, status(1, 0));
+        h->tapBack(nav);
+        h->advance(1);
+        ASSERT_EQ(nav->topViewController(), vc);
+        waitStatus(before + 2);
+        EXPECT_EQ(vc->finishWork()->commitUsers[0]->praiseStatus, QStringLiteral("0"));
+
+        // The change is in by the time the list is asked again.
+        if (c.taken)
+            server().queueAnswer(kStatus, status(1, 0, {{"praiseStatus", "1"}, {"praiseCount", "1"}, {"score", "3"}}));
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked); }));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(c.taken ? QStringLiteral("操作成功!") : QStringLiteral("操作失败!")));
+        if (!c.taken) {
+            EXPECT_FALSE(pendingReplies().contains(kStatus));
+        }
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        ASSERT_NO_FATAL_FAILURE(waitStatus(before + c.statusRequests));
+        const auto record = vc->finishWork()->commitUsers[0];
+        if (!c.taken) {
+            EXPECT_EQ(record->praiseStatus, QStringLiteral("0"));
+        } else if (path.endsWith(u"praise")) {
+            EXPECT_EQ(record->praiseStatus, QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(record->score, QStringLiteral("3"));
+        }
+    }
+}
+
 TEST_F(FinishDetail, DocumentsAndExercisesOpenByNameWithWhatTheyNeed)
 {
     const QString web = QStringLiteral("ZVCloudWorkWebViewController");
