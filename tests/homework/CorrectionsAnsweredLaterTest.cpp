@@ -128,15 +128,13 @@ TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPull
         ui::Button* send = c.screen == Screen::Quick ? static_cast<ZVQuickCheckWorkViewController*>(screen.data())->rightButton()
                                                      : static_cast<ZVCheckAllWorkViewController*>(screen.data())->rightButton();
         h->tap(send);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        nav->popViewControllerAnimated(true);
-        h->advance(0.5);
-        ASSERT_EQ(nav->topViewController(), list);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return screen.isNull(); }));
-        const int loads = server().requestCount(kList);
-
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked); }));
+        int loads = 0;
+        ASSERT_TRUE(answerOnceGone(network, path, asked, screen, [&] {
+            nav->popViewControllerAnimated(true);
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), list);
+            loads = server().requestCount(kList);
+        }));
         EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
         if (c.answer == Answer::Taken) {
             // The list in view loads again and shows the homework corrected.
