@@ -20,6 +20,7 @@
 #include "ZVWorkItemTableViewCell.h"
 #include "ImageView.h"
 #include "ZVSubmitHomeWorkViewController.h"
+#include "WorkDetailTest.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkTextView.h"
 #include "Label.h"
@@ -29,13 +30,8 @@
 
 namespace HomeworkRoadTest {
 
-class HomeworkRoad : public zvtest::ServerTest {
+class HomeworkRoad : public WorkDetailTest {
 protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-    }
     // Sends the request as the signed-in user; true when the server accepted it.
     bool request(const QString& path, const QJsonObject& keys)
     {
@@ -46,18 +42,6 @@ protected:
         QString id;
         server().withState([&](dev::DevState& s) { id = dev::Sql::scalar(s, QStringLiteral("SELECT work_id FROM homework ORDER BY rowid DESC LIMIT 1")).toString(); });
         return id;
-    }
-    // The homework detail of the account's student, as the list opens it.
-    void openDetail(const QString& account, const QString& workId, const QString& workType)
-    {
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        ASSERT_TRUE(signIn(account));
-        vc = new ZVWorkDetailViewController();
-        vc->setParam({{"workId", workId}, {"workType", workType}, {"pubUserId", "10001"}, {"studentId", "20001"}});
-        nav = new ZVNavigationController(vc);
-        h->open(nav);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
-        h->settle();
     }
     void waitExchangeAnswered(int count)
     {
@@ -77,10 +61,6 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == vc; }));
         h->settle();
     }
-
-    std::unique_ptr<zvtest::ScreenHarness> h;
-    ZVWorkDetailViewController* vc = nullptr;
-    ZVNavigationController* nav = nullptr;
 };
 
 TEST_F(HomeworkRoad, ATaskPublishedWithNoAnswerFormIsHandedInWithTextAlone)

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVNavigationController.h"
+#include "WorkDetailTest.h"
 #include "ZVWorkDetailViewController.h"
 
 #include <QJsonArray>
@@ -32,14 +33,7 @@ double shareOfColour(const QImage& image, QColor colour)
     return image.isNull() ? 0.0 : double(n) / (image.width() * image.height());
 }
 
-class BoosterFooter : public zvtest::ServerTest {
-protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-    }
-};
+class BoosterFooter : public WorkDetailTest {};
 
 TEST_F(BoosterFooter, ThePictureAboveTheHandInButtonShowsTheChallengeNotAButton)
 {
@@ -48,13 +42,7 @@ TEST_F(BoosterFooter, ThePictureAboveTheHandInButtonShowsTheChallengeNotAButton)
                           {"requireCommitType", "0"}, {"unitId", "703"}, {"bankId", "6601"}, {"workItemNum", "5"},
                           {"workItems", QJsonArray{QJsonObject{{"content", "第一题"}}}}};
     server().queueAnswer(kDetail, QJsonObject{{"state", "1"}, {"pubInfo", pub}, {"finishInfo", QJsonObject{}}});
-    ASSERT_TRUE(signIn(QStringLiteral("student")));
-    zvtest::ScreenHarness h(ui::Size{375, 667});
-    auto* vc = new ZVWorkDetailViewController();
-    vc->setParam({{"workId", "w1"}, {"workType", "2"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
-    h.open(new ZVNavigationController(vc));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
-    h.settle();
+    ASSERT_NO_FATAL_FAILURE(openDetail(QStringLiteral("student"), QStringLiteral("w1"), QStringLiteral("2")));
 
     ui::View* footer = vc->mainTableView()->tableFooterView();
     ASSERT_NE(footer, nullptr);
@@ -76,7 +64,7 @@ TEST_F(BoosterFooter, ThePictureAboveTheHandInButtonShowsTheChallengeNotAButton)
     ASSERT_FALSE(drawn.isNull());
     EXPECT_LT(shareOfColour(drawn, QColor(0xfc, 0x6c, 0x26)), 0.1) << "an orange block";
     EXPECT_LT(shareOfColour(drawn, QColor(0x23, 0x87, 0x27)), 0.1) << "a green block";
-    h.screenshot(QStringLiteral("cloudwork_detail_booster_footer"));
+    h->screenshot(QStringLiteral("cloudwork_detail_booster_footer"));
 }
 
 } // namespace ZVWorkDetailBoosterFooterTest

@@ -31,6 +31,7 @@
 #include "ZVSoundPlayerViewController.h"
 #include "ZVSubmitHomeWorkViewController.h"
 #include "ZVWorkDetailTableViewCell.h"
+#include "WorkDetailTest.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkItemTableViewCell.h"
 #include "model/DevHomeworkStore.h"
@@ -58,24 +59,12 @@ QJsonObject file(const QString& type, const QString& url, const QString& name)
     return {{"fileType", type}, {"url", url}, {"fileName", name}};
 }
 
-class WorkDetailClassmates : public zvtest::ServerTest {
+class WorkDetailClassmates : public WorkDetailTest {
 protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-    }
     // The demo homework 9001, which two classmates of the student answered.
     void open(const QString& account, const QString& studentId = QStringLiteral("20001"))
     {
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        ASSERT_TRUE(signIn(account));
-        vc = new ZVWorkDetailViewController();
-        vc->setParam({{"workId", "9001"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", studentId}});
-        nav = new ZVNavigationController(vc);
-        h->open(nav);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
-        h->settle();
+        openDetail(account, QStringLiteral("9001"), QStringLiteral("4"), studentId);
     }
     // The classmates' tab, once the student's own answer and the demo's two classmates' answers
     // (or as many answers as the test handed in) are listed.
@@ -104,9 +93,6 @@ protected:
     {
         return dynamic_cast<Cell*>(vc->mainTableView()->cellForRowAtIndexPath(ui::IndexPath(row, section)));
     }
-    std::unique_ptr<zvtest::ScreenHarness> h;
-    ZVWorkDetailViewController* vc = nullptr;
-    ZVNavigationController* nav = nullptr;
 };
 
 TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWithTheHeadingOnRowOne)

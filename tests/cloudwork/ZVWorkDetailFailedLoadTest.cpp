@@ -17,6 +17,7 @@
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
 #include "ZVNavigationController.h"
+#include "WorkDetailTest.h"
 #include "ZVWorkDetailViewController.h"
 
 #include <QNetworkReply>
@@ -27,23 +28,14 @@ namespace ZVWorkDetailFailedLoadTest {
 const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
 const QString kExchange = QStringLiteral("cloudWork/GetWorkCommunation");
 
-class WorkDetailFailedLoad : public zvtest::ServerTest {
+class WorkDetailFailedLoad : public WorkDetailTest {
 protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-    }
     // The demo homework 9001, open and not yet handed in, as the account opens it; returns once
     // the first load is answered.
     void open(const QString& account)
     {
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        ASSERT_TRUE(signIn(account));
         const int before = server().requestCount(kDetail);
-        vc = new ZVWorkDetailViewController();
-        vc->setParam({{"workId", "9001"}, {"workType", "4"}, {"pubUserId", "10001"}, {"studentId", "20001"}});
-        h->open(new ZVNavigationController(vc));
+        ASSERT_NO_FATAL_FAILURE(showDetail(account, QStringLiteral("9001"), QStringLiteral("4")));
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kDetail, before); }));
         h->settle();
     }
@@ -65,8 +57,6 @@ protected:
         const ui::Rect page = vc->failedPage()->frameInWindow();
         h->tapAt({page.midX(), page.maxY() - 20});
     }
-    std::unique_ptr<zvtest::ScreenHarness> h;
-    ZVWorkDetailViewController* vc = nullptr;
 };
 
 // Each account, each way the school fails: the page, then a tap on it asks the school again

@@ -14,6 +14,7 @@
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
 #include "TableViewCell.h"
+#include "WorkDetailTest.h"
 #include "ZVWorkDetailViewController.h"
 
 #include <QJsonArray>
@@ -34,27 +35,12 @@ QJsonObject detail(const QString& finishStatus, const QString& isExpire, const Q
     return {{"state", "1"}, {"pubInfo", pub}, {"finishInfo", QJsonObject{{"finishContent", "写完了"}}}};
 }
 
-class WorkDetail : public zvtest::ServerTest {
+class WorkDetail : public WorkDetailTest {
 protected:
-    void SetUp() override
-    {
-        zvtest::ServerTest::SetUp();
-        registerCloudWorkScreens();
-    }
     void open(const QString& account, const QString& workType = QStringLiteral("1"))
     {
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        ASSERT_TRUE(signIn(account));
-        vc = new ZVWorkDetailViewController();
-        vc->setParam({{"workId", "w1"}, {"workType", workType}, {"pubUserId", "10001"}, {"studentId", "20001"}});
-        nav = new ZVNavigationController(vc);
-        h->open(nav);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
-        h->settle();
+        openDetail(account, QStringLiteral("w1"), workType);
     }
-    std::unique_ptr<zvtest::ScreenHarness> h;
-    ZVWorkDetailViewController* vc = nullptr;
-    ZVNavigationController* nav = nullptr;
 };
 
 TEST_F(WorkDetail, TheStateOfTheHomeworkDecidesSectionsHeadersAndTheHandInButton)

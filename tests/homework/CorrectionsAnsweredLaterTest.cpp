@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TextView.h"
 #include "UnreliableNetwork.h"
+#include "WorkManageList.h"
 #include "ZVCheckAllWorkViewController.h"
 #include "ZVError.h"
 #include "ZVNavigationController.h"
@@ -25,38 +26,8 @@ const QString kQuick = QStringLiteral("workManager/quicklyCorrect");
 const QString kAll = QStringLiteral("workManager/quicklyAllCorrect");
 const QString kList = QStringLiteral("workManager/getMyWorks");
 
-class CorrectionsAnsweredLater : public zvtest::ServerTest {
+class CorrectionsAnsweredLater : public WorkManageListTest {
 protected:
-    void openList()
-    {
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-        list = new ZVWorkManageViewController();
-        nav = new ZVNavigationController(list);
-        h->open(nav);
-        waitLoaded();
-    }
-    void waitLoaded()
-    {
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            return server().requestCount(kList) >= 1 && pendingReplies().isEmpty() && !list->tableView()->refreshHeader()->isRefreshing();
-        }));
-        h->settle();
-    }
-    // The first card that still offers a quick correction.
-    std::shared_ptr<ZVWork> uncorrected(int* row)
-    {
-        for (int r = 0; r < list->listOfTab(0).size(); ++r) {
-            list->tableView()->scrollToRowAtIndexPath({r, 0}, ui::TableViewScrollPosition::Top, false);
-            h->settle();
-            auto* card = static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({r, 0}));
-            if (card && !card->fastCheck()->isHidden() && card->fastCheck()->isEnabled()) {
-                *row = r;
-                return list->listOfTab(0)[r];
-            }
-        }
-        return nullptr;
-    }
     qsizetype correctedCount() const
     {
         return std::count_if(list->listOfTab(0).begin(), list->listOfTab(0).end(),
@@ -69,10 +40,6 @@ protected:
                 return w->correctStatus;
         return QString();
     }
-
-    std::unique_ptr<zvtest::ScreenHarness> h;
-    ZVWorkManageViewController* list = nullptr;
-    ZVNavigationController* nav = nullptr;
 };
 
 TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPullDown)
@@ -94,7 +61,7 @@ TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPull
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        openList();
+        ASSERT_NO_FATAL_FAILURE(openList());
         int row = -1;
         const auto work = uncorrected(&row);
         ASSERT_TRUE(work);
@@ -102,7 +69,7 @@ TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPull
         const QString path = c.screen == Screen::Quick ? kQuick : kAll;
         QPointer<ui::ViewController> screen;
         if (c.screen == Screen::Quick) {
-            h->tap(static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({row, 0}))->fastCheck());
+            h->tap(card(row)->fastCheck());
             h->advance(1);
             auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
             ASSERT_NE(quick, nullptr);
@@ -128,15 +95,13 @@ TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPull
         ui::Button* send = c.screen == Screen::Quick ? static_cast<ZVQuickCheckWorkViewController*>(screen.data())->rightButton()
                                                      : static_cast<ZVCheckAllWorkViewController*>(screen.data())->rightButton();
         h->tap(send);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        nav->popViewControllerAnimated(true);
-        h->advance(0.5);
-        ASSERT_EQ(nav->topViewController(), list);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return screen.isNull(); }));
-        const int loads = server().requestCount(kList);
-
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked); }));
+        int loads = 0;
+        ASSERT_TRUE(answerOnceGone(network, path, asked, screen, [&] {
+            nav->popViewControllerAnimated(true);
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), list);
+            loads = server().requestCount(kList);
+        }));
         EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
         if (c.answer == Answer::Taken) {
             // The list in view loads again and shows the homework corrected.

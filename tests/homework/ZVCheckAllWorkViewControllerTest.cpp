@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TableView.h"
 #include "TextView.h"
+#include "WorkManageList.h"
 #include "ZVCheckAllWorkViewController.h"
 #include "ZVClassModel.h"
 #include "ZVNavigationController.h"
@@ -24,31 +25,21 @@ namespace ZVCheckAllWorkViewControllerTest {
 const QString kAll = QStringLiteral("workManager/quicklyAllCorrect");
 const QString kList = QStringLiteral("workManager/getMyWorks");
 
-class CheckAll : public zvtest::ServerTest {
+class CheckAll : public WorkManageListTest {
 protected:
     // The management list, filtered when ids are given, with check all opened from its button
     // once the list has its page (a tap while the page is still on its way depends on when the
     // answer lands).
     void open(const QString& subjectId = {}, const QString& classId = {})
     {
-        const auto waitLoaded = [&] {
-            ASSERT_TRUE(zvtest::waitUntil([&] { return !list->tableView()->refreshHeader()->isRefreshing(); }));
-            h->settle();
-        };
-        h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
-        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-        list = new ZVWorkManageViewController();
-        nav = new ZVNavigationController(list);
-        h->open(nav);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) >= 1; }));
-        waitLoaded();
+        ASSERT_NO_FATAL_FAILURE(openList());
         if (!subjectId.isNull() || !classId.isNull()) {
             auto subject = std::make_shared<ZVSubjectModel>();
             subject->subjectId = subjectId;
             auto cls = std::make_shared<ZVClassModel>();
             cls->classId = classId;
             list->workFiltrateDic(subject, cls);
-            waitLoaded();
+            ASSERT_NO_FATAL_FAILURE(waitLoaded());
         }
         h->tap(list->checkAllButton());
         h->advance(1);
@@ -57,10 +48,7 @@ protected:
     }
     void backspace() { QTest::keyClick(vc->textView()->editor(), Qt::Key_Backspace); }
 
-    std::unique_ptr<zvtest::ScreenHarness> h;
-    ZVWorkManageViewController* list = nullptr;
     ZVCheckAllWorkViewController* vc = nullptr;
-    ZVNavigationController* nav = nullptr;
 };
 
 TEST_F(CheckAll, TheFilterGivesTheIdsAndAllSendsThemEmpty)

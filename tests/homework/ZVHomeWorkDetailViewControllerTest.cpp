@@ -22,7 +22,6 @@
 #include "ZVWorkInfoView.h"
 #include "ZVError.h"
 
-#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace ZVHomeWorkDetailViewControllerTest {
@@ -445,15 +444,11 @@ TEST_F(OneAnswer, AChangeAnsweredAfterTheScreenHasGoneIsToldOnTheWindow)
             h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("写得好"));
             h->tap(vc->inputView()->replyButton());
         }
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
-        QPointer<ZVHomeWorkDetailViewController> gone(vc);
-        vc = nullptr;
-        nav->popViewControllerAnimated(true);
-        h->advance(0.5);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return gone.isNull(); }));
-
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked); }));
+        ASSERT_TRUE(answerOnceGone(network, path, asked, vc, [&] {
+            vc = nullptr;
+            nav->popViewControllerAnimated(true);
+            h->advance(0.5);
+        }));
         h->settle();
         EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
         const bool taken = c.answer == Answer::Taken;

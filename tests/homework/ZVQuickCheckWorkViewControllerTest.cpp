@@ -11,6 +11,7 @@
 #include "TableView.h"
 #include "TestSupport.h"
 #include "TextView.h"
+#include "WorkManageList.h"
 #include "ZVNavigationController.h"
 #include "ZVQuickCheckWorkViewController.h"
 #include "ZVWorkListTableViewCell.h"
@@ -221,27 +222,16 @@ TEST_F(QuickCheck, CancelLeavesWithoutSending)
     EXPECT_EQ(server().requestCount(kQuick), 0);
 }
 
-class QuickCheckFromList : public zvtest::ServerTest {};
+class QuickCheckFromList : public WorkManageListTest {};
 
 TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
 {
-    zvtest::ScreenHarness h({375, 667});
-    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    auto* list = new ZVWorkManageViewController();
-    auto* nav = new ZVNavigationController(list);
-    h.open(nav);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
-    h.settle();
+    ASSERT_NO_FATAL_FAILURE(openList());
     int row = -1;
-    for (int r = 0; r < list->listOfTab(0).size() && row < 0; ++r) {
-        auto* card = static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({r, 0}));
-        if (card && !card->fastCheck()->isHidden() && card->fastCheck()->isEnabled())
-            row = r;
-    }
+    const auto work = uncorrected(&row);
     ASSERT_GE(row, 0);
-    const auto work = list->listOfTab(0)[row];
-    h.tap(static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({row, 0}))->fastCheck());
-    h.advance(1);
+    h->tap(card(row)->fastCheck());
+    h->advance(1);
     auto* quick = qobject_cast<ZVQuickCheckWorkViewController*>(nav->topViewController());
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->workId(), work->taskId());
@@ -249,10 +239,10 @@ TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
     EXPECT_EQ(quick->delegate(), static_cast<ZVQuickCheckWorkViewControllerDelegate*>(list));
 
     // The local server's own answer: it corrects every open hand-in of the homework.
-    h.typeText(quick->textView(), QStringLiteral("都很认真"));
-    h.tap(quick->rightButton());
+    h->typeText(quick->textView(), QStringLiteral("都很认真"));
+    h->tap(quick->rightButton());
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == list; }));
-    h.advance(1);
+    h->advance(1);
     EXPECT_EQ(work->correctStatus, QStringLiteral("2"));
 
     // The card shows the correction made, now and after the list has asked the server again.
@@ -261,17 +251,17 @@ TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
         for (int r = 0; r < list->listOfTab(0).size(); ++r)
             if (list->listOfTab(0)[r]->taskId() == taskId) {
                 list->tableView()->scrollToRowAtIndexPath({r, 0}, ui::TableViewScrollPosition::Top, false);
-                h.settle();
-                return static_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({r, 0}));
+                h->settle();
+                return card(r);
             }
         return nullptr;
     };
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "as reported" : "reloaded");
-        ZVWorkListTableViewCell* card = cardOf();
-        ASSERT_NE(card, nullptr);
-        EXPECT_FALSE(card->fastCheck()->isEnabled());
-        EXPECT_EQ(card->fastCheck()->currentTitle(), QStringLiteral("已批阅"));
+        ZVWorkListTableViewCell* shown = cardOf();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->fastCheck()->isEnabled());
+        EXPECT_EQ(shown->fastCheck()->currentTitle(), QStringLiteral("已批阅"));
         if (pass == 0) {
             const int loads = server().requestCount(QStringLiteral("workManager/getMyWorks"));
             list->tableView()->refreshHeader()->beginRefreshing();
@@ -279,7 +269,7 @@ TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
                 return server().requestCount(QStringLiteral("workManager/getMyWorks")) > loads
                        && !list->tableView()->refreshHeader()->isRefreshing();
             }));
-            h.settle();
+            h->settle();
         }
     }
 
@@ -288,10 +278,10 @@ TEST_F(QuickCheckFromList, TheCardsButtonOpensItAndASuccessMarksTheCard)
     again->setWorkId(taskId);
     again->setWorkType(work->taskType());
     nav->pushViewController(again, false);
-    h.settle();
-    h.typeText(again->textView(), QStringLiteral("再批一次"));
-    h.tap(again->rightButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("没有需要批改的作业"); }));
+    h->settle();
+    h->typeText(again->textView(), QStringLiteral("再批一次"));
+    h->tap(again->rightButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("没有需要批改的作业"); }));
     EXPECT_EQ(nav->topViewController(), again);
 }
 

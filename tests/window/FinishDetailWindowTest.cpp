@@ -13,7 +13,6 @@
 #include "ZVClassModel.h"
 #include "ZVConfig.h"
 #include "ZVDefaultPageView.h"
-#include "ZVHUD.h"
 #include "ZVNavigationController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVPreviewWorkContext.h"
@@ -183,13 +182,7 @@ TEST_F(FinishDetailWindow, AFailedLoadIsTriedAgainFromItsPage)
     server().queueFault(kStatus, dev::Fault::Http500);
     ASSERT_NO_FATAL_FAILURE(openDetail({375, 667}));
     ASSERT_TRUE(waitUntil([&] { return server().requestCount(kStatus) == 1 && completionRequestsWaiting() == 0; }));
-    frames(ui::HUDView::animationDuration + 0.1);
-    ASSERT_NE(vc->failedPage(), nullptr);
-    ASSERT_TRUE(vc->failedPage()->isVisibleOnScreen());
-    EXPECT_EQ(vc->failedPage()->titleLabel()->text(), QStringLiteral("网络异常"));
-    expectFresh(QStringLiteral("failed, with the toast"));
-    frames(ZVHUD::maximumToastDuration + ui::HUDView::animationDuration);
-    expectFresh(QStringLiteral("failed"));
+    ASSERT_NO_FATAL_FAILURE(expectFailedPage(vc, QStringLiteral("网络异常")));
 
     tap(vc->failedPage());
     ASSERT_TRUE(waitUntil([&] { return server().requestCount(kStatus) == 2 && completionRequestsWaiting() == 0; }));

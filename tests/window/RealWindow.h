@@ -7,8 +7,10 @@
 #include "AppTestSupport.h"
 #include "Application.h"
 #include "Dispatch.h"
+#include "HUDView.h"
 #include "ImageLoader.h"
 #include "Keyboard.h"
+#include "Label.h"
 #include "NavigationController.h"
 #include "PushService.h"
 #include "ReleasePool.h"
@@ -20,6 +22,8 @@
 #include "TestSupport.h"
 #include "TextField.h"
 #include "Window.h"
+#include "ZVDefaultPageView.h"
+#include "ZVHUD.h"
 
 #include <QApplication>
 #include <QDir>
@@ -227,6 +231,23 @@ protected:
         after.save(stem + QStringLiteral("-fresh.png"));
         ADD_FAILURE() << differing << " pixels on screen differ from a fresh paint; see " << stem.toStdString()
                       << "-shown.png and -fresh.png";
+    }
+
+    // The screen's load has just been answered with a failure that says `says`: its page says it
+    // under the toast and, once the toast has gone, alone; each time as a fresh paint draws it.
+    template <class Screen>
+    void expectFailedPage(Screen* screen, const QString& says)
+    {
+        frames(ui::HUDView::animationDuration + 0.1);
+        ZVDefaultPageView* page = screen->failedPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->isVisibleOnScreen());
+        EXPECT_EQ(page->titleLabel()->text(), says);
+        expectFresh(QStringLiteral("failed, with the toast"));
+        frames(ZVHUD::maximumToastDuration + ui::HUDView::animationDuration);
+        EXPECT_TRUE(ui::HUDView::visibleHUDs(window()).isEmpty());
+        EXPECT_TRUE(page->isVisibleOnScreen());
+        expectFresh(QStringLiteral("failed"));
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "Label.h"
 #include "ZVCloudWorkScreens.h"
 #include "ZVDefaultPageView.h"
-#include "ZVHUD.h"
 #include "ZVNavigationController.h"
 #include "ZVWorkDetailViewController.h"
 
@@ -38,15 +37,7 @@ TEST_F(WorkDetailFailedLoadWindow, AFailedLoadIsTriedAgainFromItsPage)
     ASSERT_NO_FATAL_FAILURE(openOwnWindow({375, 667}, stack));
     stack->pushViewController(vc, false);
     ASSERT_TRUE(waitUntil([&] { return answeredSince(kDetail, 0); }));
-    frames(ui::HUDView::animationDuration + 0.1);
-    ASSERT_NE(vc->failedPage(), nullptr);
-    ASSERT_TRUE(vc->failedPage()->isVisibleOnScreen());
-    EXPECT_EQ(vc->failedPage()->titleLabel()->text(), QStringLiteral("网络异常"));
-    expectFresh(QStringLiteral("failed, with the toast"));
-    frames(ZVHUD::maximumToastDuration + ui::HUDView::animationDuration);
-    EXPECT_TRUE(ui::HUDView::visibleHUDs(window()).isEmpty());
-    EXPECT_TRUE(vc->failedPage()->isVisibleOnScreen());
-    expectFresh(QStringLiteral("failed"));
+    ASSERT_NO_FATAL_FAILURE(expectFailedPage(vc, QStringLiteral("网络异常")));
 
     const ui::Rect page = vc->failedPage()->frameInWindow();
     tapAt({page.midX(), page.maxY() - 20});
