@@ -139,6 +139,39 @@ TEST(ZVFileLocalPath, PhotosAreStoredAsJPEGWithTheirSizeAndLibraryName)
     }
 }
 
+// A disk that fills part-way through a photo: that photo is left out whole, with no cut file in
+// the temporary folder to be handed in as if it were the picture, and the photos that fit are kept.
+TEST(ZVFileLocalPath, APhotoTheDiskCannotHoldWholeIsLeftOutAndLeavesNoFile)
+{
+    QTemporaryDir library;
+    QList<std::shared_ptr<platform::PhotoAsset>> picked;
+    QImage noisy(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y * 31) % 256, (x + y * 13) % 256));
+    QImage plain(32, 20, QImage::Format_RGB32);
+    plain.fill(Qt::darkCyan);
+    const QList<std::pair<const char*, QImage>> photos = {{"IMG_0001.PNG", noisy}, {"IMG_0002.PNG", plain}};
+    for (const auto& [name, image] : photos) {
+        const QString path = library.path() + u'/' + QLatin1String(name);
+        ASSERT_TRUE(image.save(path));
+        auto asset = std::make_shared<platform::PhotoAsset>();
+        asset->path = path;
+        picked.append(asset);
+    }
+    // The small photo's JPEG fits in what is left; the noisy one's does not.
+    QList<std::shared_ptr<ZVFileModel>> models;
+    {
+        zvtest::DiskFullAt full(8 * 1024);
+        models = ZVFileLocalPath::saveFilelist(picked);
+    }
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_EQ(models[0]->filename, QStringLiteral("IMG_0002"));
+    EXPECT_EQ(QImageReader(models[0]->fileURL).size(), QSize(32, 20));
+    const QStringList left = QDir(ZVFileLocalPath::getTempPath()).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList({QFileInfo(models[0]->fileURL).fileName()}));
+}
+
 TEST(ZVFileLocalPath, AListThatDoesNotStartWithAnAssetImportsNothing)
 {
     EXPECT_TRUE(ZVFileLocalPath::saveFilelist({}).isEmpty());
