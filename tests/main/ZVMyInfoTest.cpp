@@ -232,6 +232,9 @@ TEST_F(ZVMyInfoTest, AChangeAnsweredAfterTheAccountScreenIsGoneIsKeptOrTold)
         nav->pushViewController(vc, false);
         h.settle();
         ASSERT_EQ(valueOf(vc, 2), QStringLiteral("男"));
+        // 我的信息's own refresh of the user is in before the network in between is laid: laying
+        // it drops the connections the app keeps, and a request still on one would be lost.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
         zvtest::UnreliableNetwork network(server());
         network.holdAnswers(kUpdate);
         if (fail)

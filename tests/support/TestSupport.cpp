@@ -229,7 +229,9 @@ bool ServerTest::answeredSince(const QString& path, int before) const
         return ::testing::AssertionFailure() << "the screen stayed";
     network.releaseAnswers();
     if (!waitUntil([&] { return answeredSince(path, before); }))
-        return ::testing::AssertionFailure() << "the answer to " << path.toStdString() << " was not handled";
+        return ::testing::AssertionFailure() << "the answer to " << path.toStdString() << " was not handled (asked "
+                                             << m_server->requestCount(path) << " times, " << before << " before; still awaited: "
+                                             << pendingReplies().join(u',').toStdString() << ", held: " << network.answersHeld() << ")";
     return ::testing::AssertionSuccess();
 }
 

@@ -3,8 +3,12 @@
 #include "DevServer.h"
 #include "ZVConfig.h"
 #include "ZVHttpTool.h"
+#include "TestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QNetworkReply>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -81,7 +85,14 @@ UnreliableNetwork::UnreliableNetwork(dev::DevServer& server)
         return;
     }
     m_acceptor = std::thread([this] { acceptConnections(); });
-    // Connections the app keeps open to the school would pass the proxy by.
+    // Connections the app keeps open to the school would pass the proxy by. Dropping them drops a
+    // request still on one, whose answer would then never come: what the screen asked before the
+    // network was laid is answered first.
+    const int port = server.port();
+    waitUntil([port] {
+        const auto replies = QCoreApplication::instance()->findChildren<QNetworkReply*>();
+        return std::none_of(replies.begin(), replies.end(), [port](const QNetworkReply* r) { return !r->isFinished() && r->url().port() == port; });
+    });
     ZVHttpTool::clearConnections();
     ZVConfig::setOpenApiURL(QStringLiteral("http://127.0.0.1:%1").arg(ntohs(address.sin_port)));
 }
