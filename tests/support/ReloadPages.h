@@ -1,0 +1,35 @@
+#pragma once
+// The page a failed load lays where a list or a page would be, as the user meets it: found in the
+// window by what it is, so that one table of cases can drive every screen that lays one.
+#include "Label.h"
+#include "ScreenHarness.h"
+#include "Window.h"
+#include "ZVReloadPageView.h"
+
+namespace zvtest {
+
+// The failed-load page the user sees in the window, or nothing.
+inline ZVReloadPageView* shownReloadPage(const ScreenHarness& h)
+{
+    for (ZVReloadPageView* page : h.window()->findChildren<ZVReloadPageView*>())
+        if (page->isShown() && page->isVisibleOnScreen())
+            return page;
+    return nullptr;
+}
+
+// The reason the shown page gives, or an empty text when none shows.
+inline QString shownReloadReason(const ScreenHarness& h)
+{
+    ZVReloadPageView* page = shownReloadPage(h);
+    return page ? page->titleLabel()->text() : QString();
+}
+
+// A finger's pull-down from the middle of the view, far enough for a list's refresh header.
+inline void pullDownOn(ScreenHarness& h, const ui::View* view)
+{
+    const ui::Rect r = view->frameInWindow();
+    const ui::Point from{r.midX(), r.minY() + 20};
+    h.drag(from, {from.x, from.y + 150}, 12);
+}
+
+} // namespace zvtest
