@@ -22,6 +22,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
+#include "ZVReloadPageView.h"
 #include "ZVTabbedTable.h"
 #include "ZVWork.h"
 #include "ZVWorkCardTable.h"
@@ -96,7 +97,10 @@ void ZVCloudHomeworkViewController::viewDidLoad()
         m_tableView,
         [this] {
             m_headerQueued = false;
-            loadNewData();
+            if (awaitsChildren())
+                requestChildren();
+            else
+                loadNewData();
         },
         [this] { loadMoreData(); });
     ZVWorkCardTable::registerClassroomRow(m_tableView, 200);
@@ -118,7 +122,7 @@ void ZVCloudHomeworkViewController::viewDidLoad()
                                                               [this](const platform::Notification&) {
                                                                   forgetLists();
                                                                   m_tableView->reloadData();
-                                                                  loadNewData();
+                                                                  beginRefreshing();
                                                               });
 
     if (ZVCommonMethod::currentRole() == kCloudHomeworkParent) {
@@ -172,12 +176,21 @@ void ZVCloudHomeworkViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
     m_tabOffsets.leave(m_tableView);
     m_tableView->reloadData();
     m_tabOffsets.open(selectedTab(), m_tableView);
+    if (m_failedPage)
+        m_failedPage->dismiss();
+    // Chosen again after its load failed, or never loaded: a first load, under the spinner.
     if (m_lists[size_t(selectedTab())].isEmpty())
         beginRefreshing();
+    else if (!m_headerQueued)
+        // The spinner was another tab's; this one has its rows.
+        m_tableView->refreshHeader()->endRefreshing();
 }
 
 void ZVCloudHomeworkViewController::beginRefreshing()
 {
+    // A new try: the spinner says so in place of the page that said why the last one failed.
+    if (m_failedPage)
+        m_failedPage->dismiss();
     ui::RefreshHeader* header = m_tableView->refreshHeader();
     if (!header->isRefreshing()) {
         m_headerQueued = true;
@@ -207,6 +220,8 @@ quint64 ZVCloudHomeworkViewController::nextRequest(int tab)
 void ZVCloudHomeworkViewController::loadNewData()
 {
     removePageView();
+    if (m_failedPage)
+        m_failedPage->dismiss();
     const int tab = selectedTab();
     QJsonObject keys = listRequest();
     keys.insert(QStringLiteral("timeline"), QStringLiteral("0"));
@@ -216,19 +231,20 @@ void ZVCloudHomeworkViewController::loadNewData()
     ZVCloudHomeworkTool::getCloudWorksWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
         [self, tab, current](std::shared_ptr<ZVCloudWork> result) {
-            if (!self)
-                return;
-            self->m_tableView->refreshHeader()->endRefreshing();
+            // The spinner is the shown tab's: an answer for another tab, or one since replaced
+            // (another child), leaves it to the load it belongs to.
             if (!current())
                 return;
             const bool shown = tab == self->selectedTab();
+            if (shown)
+                self->m_tableView->refreshHeader()->endRefreshing();
             if (result->state.toInt() != 1) {
-                if (shown)
-                    ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                self->firstPageFailed(tab, QStringLiteral("网络异常"));
                 return;
             }
             const QList<std::shared_ptr<ZVWork>> works = cloudHomeworkPrepared(result->works);
             self->m_lists[size_t(tab)] = works;
+            self->m_answered[size_t(tab)] = true;
             if (shown) {
                 self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size(), true);
                 self->m_tableView->reloadData();
@@ -237,12 +253,40 @@ void ZVCloudHomeworkViewController::loadNewData()
             }
         },
         [self, tab, current](const ZVError&) {
-            if (!self)
+            if (!current())
                 return;
-            self->m_tableView->refreshHeader()->endRefreshing();
-            if (current() && tab == self->selectedTab())
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (tab == self->selectedTab())
+                self->m_tableView->refreshHeader()->endRefreshing();
+            self->firstPageFailed(tab, QStringLiteral("网络异常"));
         });
+}
+
+void ZVCloudHomeworkViewController::firstPageFailed(int tab, const QString& reason)
+{
+    // A tab not shown says nothing: choosing it loads it again.
+    if (tab != selectedTab())
+        return;
+    ZVHUD::showError(reason, view());
+    if (!m_answered[size_t(tab)]) {
+        showFailedPage(reason);
+        return;
+    }
+    // What the school answered last stays, its empty page too.
+    if (m_lists[size_t(tab)].isEmpty())
+        showDefaultPageViewWithTabIndex(tab);
+}
+
+void ZVCloudHomeworkViewController::showFailedPage(const QString& reason)
+{
+    if (!m_failedPage) {
+        QPointer<ZVCloudHomeworkViewController> self(this);
+        m_failedPage = new ZVReloadPageView([self] {
+            if (self)
+                self->beginRefreshing();
+        });
+    }
+    // In the list, so that its pull-down reaches the page too.
+    m_failedPage->showIn(m_tableView, reason, 0);
 }
 
 void ZVCloudHomeworkViewController::loadMoreData()
@@ -293,21 +337,47 @@ void ZVCloudHomeworkViewController::removePageView()
 
 // ---- Children ------------------------------------------------------------------------------
 
+bool ZVCloudHomeworkViewController::awaitsChildren() const
+{
+    // Children on their way are not asked for twice: their answer loads the list.
+    return m_navConButton && !m_childrenLoaded && !m_childrenPending;
+}
+
 void ZVCloudHomeworkViewController::requestChildren()
 {
     const QString parentId = cloudHomeworkSignedInUserId();
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    if (m_failedPage)
+        m_failedPage->dismiss();
+    const quint64 seq = ++m_childrenSeq;
+    m_childrenPending = true;
     QPointer<ZVCloudHomeworkViewController> self(this);
+    // Without the children there is no list to show: the list's page says why, and its tap or
+    // pull-down asks for them again.
+    const auto failed = [self] {
+        self->m_childrenPending = false;
+        self->m_tableView->refreshHeader()->endRefreshing();
+        ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        // A page the tabs asked for meanwhile, without a child, is no child's list.
+        self->forgetLists();
+        self->m_tableView->reloadData();
+        self->showFailedPage(QStringLiteral("网络异常"));
+    };
     ZVCloudWorkHTTPTool::childrenWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("parentId"), parentId.isNull() ? QStringLiteral("") : parentId}}),
-        [self](std::shared_ptr<ZVChildHttpResult> result) {
+        [self, seq, failed](std::shared_ptr<ZVChildHttpResult> result) {
             if (!self)
                 return;
+            // Each request takes its own busy message away; only the latest one's answer counts.
             ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_childrenSeq)
+                return;
             if (result->state.toInt() != 1) {
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                failed();
                 return;
             }
+            self->m_childrenPending = false;
+            self->m_childrenLoaded = true;
             self->m_children = result->childs;
             if (self->m_children.size() < 2) {
                 self->m_navConButton->setImage(ui::Image());
@@ -321,13 +391,14 @@ void ZVCloudHomeworkViewController::requestChildren()
                 self->m_currentStudentId = self->m_children.first()->studentId;
                 self->m_navConButton->setTitle(self->m_children.first()->studentName);
             }
-            self->loadNewData();
+            self->beginRefreshing();
         },
-        [self](const ZVError&) {
+        [self, seq, failed](const ZVError&) {
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (seq == self->m_childrenSeq)
+                failed();
         });
 }
 
@@ -370,15 +441,21 @@ void ZVCloudHomeworkViewController::chooseChild(qint64 index)
     // name they would open as homework that is not this child's. A tab loads again when shown.
     forgetLists();
     m_tableView->reloadData();
-    loadNewData();
+    // The new child's list is a first load: the spinner shows until it comes.
+    beginRefreshing();
 }
 
 void ZVCloudHomeworkViewController::forgetLists()
 {
     for (int tab = 0; tab < 3; ++tab) {
         m_lists[size_t(tab)].clear();
+        m_answered[size_t(tab)] = false;
         m_seq[size_t(tab)] = ++m_lastSeq;
     }
+    // What the empty list said belonged to the lists dropped.
+    removePageView();
+    if (m_failedPage)
+        m_failedPage->dismiss();
 }
 
 // ---- Rows ----------------------------------------------------------------------------------

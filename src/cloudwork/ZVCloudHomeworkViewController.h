@@ -20,6 +20,7 @@ class Button;
 
 class ZVAudioPlayController;
 class ZVDefaultPageView;
+class ZVReloadPageView;
 
 // "云作业", the first menu screen of students and parents: the homework teachers published to
 // the student (or to the parent's chosen child) in three tabs, paged by time, with the
@@ -44,6 +45,8 @@ public:
     ColumnTab* columnTab() const { return m_columnTab; }
     ui::TableView* tableView() const { return m_tableView; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    // Laid in the list while the tab shown, or a parent's children, could not be loaded.
+    ZVReloadPageView* failedPage() const { return m_failedPage; }
     ui::Button* navConButton() const { return m_navConButton; }
     ZVSelectController* selectController() const { return m_selectController; }
     ZVAudioPlayController* player() const { return m_player; }
@@ -69,6 +72,12 @@ private:
     void beginRefreshing();
     void loadNewData();
     void loadMoreData();
+    // The first page of the tab shown did not come: a tab that showed its answer keeps it, one
+    // that never did says why where its rows would be.
+    void firstPageFailed(int tab, const QString& reason);
+    void showFailedPage(const QString& reason);
+    // A parent's list waits for the children, which every new try asks for until they came.
+    bool awaitsChildren() const;
     void requestChildren();
     void chooseChild(qint64 index);
     // Empties every tab and drops the pages still out, so each tab loads anew when shown.
@@ -88,12 +97,18 @@ private:
     ColumnTab* m_columnTab = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Strong<ZVDefaultPageView> m_pageView;
+    ui::Strong<ZVReloadPageView> m_failedPage;
     ui::Button* m_navConButton = nullptr;
     ZVSelectController* m_selectController = nullptr;
 
     // Which answer each tab waits for: a page asked for an earlier child, or before a later
     // load of the same tab, is dropped when it arrives.
     std::array<quint64, 3> m_seq{};
+    // The tab's first page came (empty or not) since the lists were last emptied.
+    std::array<bool, 3> m_answered{};
+    bool m_childrenLoaded = false;
+    bool m_childrenPending = false;
+    quint64 m_childrenSeq = 0;
     ZVTabOffsets m_tabOffsets;
     quint64 m_lastSeq = 0;
     // The pull-down control has been started and its callback has not run yet.

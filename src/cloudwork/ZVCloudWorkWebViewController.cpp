@@ -17,6 +17,7 @@
 #include "ZVConfig.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
+#include "ZVReloadPageView.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -237,7 +238,11 @@ void ZVCloudWorkWebViewController::showRefusedHost()
 
 void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
 {
-    // Fetched off the main thread by the network layer; the page stays empty until it is here.
+    // Fetched off the main thread by the network layer; the page stays empty until it is here,
+    // under the busy message.
+    ZVHUD::showMessage(kLoadingText, view());
+    if (m_textFailedPage)
+        m_textFailedPage->dismiss();
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
@@ -245,15 +250,23 @@ void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     QPointer<ZVCloudWorkWebViewController> self(this);
-    connect(reply, &QNetworkReply::finished, this, [self, reply] {
+    connect(reply, &QNetworkReply::finished, this, [self, reply, url] {
         reply->deleteLater();
         if (!self || !self->m_webView)
             return;
+        ZVHUD::hideHUDForView(self->view());
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray text = reply->readAll();
         // An empty page, or part of the text shown as the whole, would not say that it failed.
         if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, text.size())) {
             ZVHUD::showError(kFailedText, self->view());
+            // The empty page says it too, and a tap on it fetches the text again.
+            if (!self->m_textFailedPage)
+                self->m_textFailedPage = new ZVReloadPageView([self, url] {
+                    if (self)
+                        self->loadPlainText(url);
+                });
+            self->m_textFailedPage->showIn(self->view(), kFailedText, 0);
             return;
         }
         // Shown as UTF-8 whatever the server declares, so Chinese text reads as written.

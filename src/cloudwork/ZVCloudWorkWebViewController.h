@@ -13,6 +13,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class ZVReloadPageView;
 
 namespace ui {
 class Label;
@@ -142,6 +143,8 @@ private:
     // What the page that says why a document is not shown is made of.
     QList<QPointer<ui::View>> m_notShown;
     QPointer<ui::View> m_retryArea;
+    // Over the empty page of a text that did not come; a tap fetches it again.
+    ui::Strong<ZVReloadPageView> m_textFailedPage;
     QString m_localCopy;
     qint64 m_size = -1;
     std::shared_ptr<platform::DocumentConverter::Job> m_conversion;

@@ -218,6 +218,7 @@ void ZVWorkDetailViewController::handedIn()
     // when its tab is next chosen.
     ++m_exchangeSeq;
     removePageView();
+    dismissExchangeFailed();
     m_tableView->setHidden(false);
     if (m_detail != 1) {
         m_commits.clear();
@@ -659,8 +660,12 @@ void ZVWorkDetailViewController::didClickButtonForWriteWorkOrWorkExchange(int ta
         footer->stateLabel()->setHidden(true);
         m_tableView->setRefreshFooter(footer);
         m_detail = 1;
-        if (m_workExchangeButton->isSelected())
+        if (m_workExchangeButton->isSelected()) {
+            // Chosen again while it says its load failed: another try.
+            if (m_exchangeFailedPage && m_exchangeFailedPage->isShown())
+                header->beginRefreshing();
             return;
+        }
         m_workExchangeButton->setSelected(true);
         m_writeWorkButton->setSelected(false);
         moveLine(2);
@@ -668,6 +673,7 @@ void ZVWorkDetailViewController::didClickButtonForWriteWorkOrWorkExchange(int ta
             header->beginRefreshing();
     } else {
         removePageView();
+        dismissExchangeFailed();
         if (m_hasData)
             setCommitFooter();
         m_tableView->setRefreshHeader(nullptr);
@@ -718,7 +724,9 @@ bool ZVWorkDetailViewController::isExpireOpen() const
 
 void ZVWorkDetailViewController::loadNewData()
 {
-    removePageView();
+    // The page of the last answer stays under the spinner until this one's answer replaces it:
+    // a pull-down that fails leaves what the school last said.
+    dismissExchangeFailed();
     // Pages still out belong to the list this one replaces.
     ++m_exchangeSeq;
     requestCommits(true, QStringLiteral("0"));
@@ -752,6 +760,9 @@ void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& t
             endRefreshing();
             if (seq != self->m_exchangeSeq)
                 return;
+            self->dismissExchangeFailed();
+            if (firstPage)
+                self->removePageView();
             if (ZVWorkFormat::integerValue(result->state) != 1) {
                 // Refused while the homework is open: the prompt to hand in first shows. Once
                 // its time is up there is nothing left to hand in, and the page says so.
@@ -777,13 +788,42 @@ void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& t
             self->markSectionHeads();
             self->m_tableView->reloadData();
         },
-        [self, seq, endRefreshing](const ZVError&) {
+        [self, seq, firstPage, endRefreshing](const ZVError&) {
             if (!self)
                 return;
             endRefreshing();
-            if (seq == self->m_exchangeSeq)
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (seq != self->m_exchangeSeq)
+                return;
+            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (firstPage)
+                self->exchangeFailed(QStringLiteral("网络异常"));
         });
+}
+
+void ZVWorkDetailViewController::exchangeFailed(const QString& reason)
+{
+    // Answers listed, or the page of an empty answer, stay as they were; only a list that shows
+    // nothing, on its own tab, gets the page.
+    if (m_detail != 1 || !m_commits.isEmpty() || m_pageView)
+        return;
+    if (!m_exchangeFailedPage) {
+        QPointer<ZVWorkDetailViewController> self(this);
+        m_exchangeFailedPage = new ZVReloadPageView([self] {
+            if (!self || self->m_detail != 1)
+                return;
+            self->dismissExchangeFailed();
+            if (ui::RefreshHeader* header = self->m_tableView->refreshHeader())
+                header->beginRefreshing();
+        });
+    }
+    // In the list, under the tabs, so that its pull-down reaches the page too.
+    m_exchangeFailedPage->showIn(m_tableView, reason, 0);
+}
+
+void ZVWorkDetailViewController::dismissExchangeFailed()
+{
+    if (m_exchangeFailedPage)
+        m_exchangeFailedPage->dismiss();
 }
 
 void ZVWorkDetailViewController::showPageView(unsigned pageType)

@@ -75,6 +75,9 @@ public:
     ZVDefaultPageView* pageView() const { return m_pageView; }
     // Laid over the empty screen while the homework could not be loaded; a tap loads it again.
     ZVDefaultPageView* failedPage() const;
+    // Laid in 作业交流's list while its first page could not be loaded; a tap, a pull-down or
+    // the tab chosen again loads it again.
+    ZVReloadPageView* exchangeFailedPage() const { return m_exchangeFailedPage; }
     ZVAlphaNavigationBar* alphaNavigationBar() const { return m_alphaBar; }
     ZVAudioPlayController* player() const { return m_player; }
 
@@ -104,6 +107,9 @@ private:
     void loadNewData();
     void loadMoreData();
     void requestCommits(bool firstPage, const QString& timeline);
+    // The classmates' first page did not come: a list that shows nothing yet says why.
+    void exchangeFailed(const QString& reason);
+    void dismissExchangeFailed();
     // Role, scene, recording and layout of answers as they arrive.
     static void prepareCommits(const QList<std::shared_ptr<ZVCommituser>>& commits);
     // Only the second answer carries the heading of the list.
@@ -156,6 +162,7 @@ private:
     ui::Button* m_startButton = nullptr;
     ZVDefaultPageView* m_pageView = nullptr;
     ui::Strong<ZVReloadPageView> m_failedPage;
+    ui::Strong<ZVReloadPageView> m_exchangeFailedPage;
     ZVAlphaNavigationBar* m_alphaBar = nullptr;
     QList<std::shared_ptr<ZVCommituser>> m_commits;
     // A pull-down makes every classmates' page still out stale.

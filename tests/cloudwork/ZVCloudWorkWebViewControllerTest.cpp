@@ -3,6 +3,7 @@
 #include "ZVCloudWorkWebViewController.h"
 #include "DocumentPageTest.h"
 #include "NavigationController.h"
+#include "ReloadPages.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "WebView.h"
@@ -66,11 +67,37 @@ TEST_F(CloudWorkWeb, PlainTextThatCannotBeFetchedWholeSaysItFailed)
         if (cut)
             server().queueFault(path, dev::Fault::Drop);
         auto* vc = open(fileURL(path), QStringLiteral("作业说明.txt"));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return !h->hudText().isEmpty(); }, 30000));
+        // The busy message while the text comes, then the failure.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !h->hudText().isEmpty() && h->hudText() != u"加载中..."; }, 30000));
         EXPECT_EQ(h->hudText(), QStringLiteral("加载失败"));
         EXPECT_EQ(pageText(vc), QString());
         h->advance(5);
     }
+}
+
+// The empty page of a text that did not come says why, and a tap on it fetches the text again
+// and shows it.
+TEST_F(CloudWorkWeb, ATextThatDidNotComeIsFetchedAgainFromItsPage)
+{
+    const QString path = QStringLiteral("files/docs/notes.txt");
+    server().queueFault(path, dev::Fault::Http500);
+    auto* vc = open(fileURL(path), QStringLiteral("作业说明.txt"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, 0); }, 30000));
+    h->advance(ZVHUD::maximumToastDuration + 1);
+    ASSERT_NE(zvtest::shownReloadPage(*h), nullptr);
+    EXPECT_EQ(zvtest::shownReloadReason(*h), QStringLiteral("加载失败"));
+    EXPECT_TRUE(h->hasText(QStringLiteral("点击重新加载")));
+    h->screenshot(QStringLiteral("cloudwork_text_failed"));
+
+    serve(path, QStringLiteral("朗读课文三遍").toUtf8(), "text/plain;charset=UTF-8");
+    const ui::Rect page = zvtest::shownReloadPage(*h)->frameInWindow();
+    ASSERT_TRUE(h->tapAt({page.midX(), page.maxY() - 20}));
+    h->settle();
+    EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, 1); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("朗读课文三遍")); }, 30000));
+    EXPECT_EQ(server().requestCount(path), 2);
+    EXPECT_FALSE(h->hasText(QStringLiteral("点击重新加载")));
 }
 
 TEST_F(CloudWorkWeb, AnUploadedPageIsShownWithoutRunningItsScripts)
