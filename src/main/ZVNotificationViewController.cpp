@@ -12,6 +12,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVReloadPageView.h"
 #include "ZVNoticationListModel.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNoticationHTTPTool.h"
@@ -139,6 +140,9 @@ void ZVNotificationViewController::viewDidLayoutSubviews()
 
 void ZVNotificationViewController::loadPage(bool first)
 {
+    // A new try: the header's spinner says so in place of the page of the last failure.
+    if (first && m_failedPage)
+        m_failedPage->dismiss();
     const QString receiveTime = first ? QString() : m_dataArray.last()->time;
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), signedInUserId()},
@@ -162,6 +166,7 @@ void ZVNotificationViewController::loadPage(bool first)
                 for (const auto& n : result->notifications)
                     me->m_notIDArr.append(n->inBoxId);
                 if (first) {
+                    me->m_answered = true;
                     table->refreshHeader()->endRefreshing();
                     me->m_label->setHidden(!me->m_dataArray.isEmpty());
                     table->refreshFooter()->setHidden(me->m_dataArray.isEmpty());
@@ -172,7 +177,7 @@ void ZVNotificationViewController::loadPage(bool first)
                 ZVHUD::showError(result->message);
                 if (first) {
                     table->refreshHeader()->endRefreshing();
-                    me->m_label->setHidden(false);
+                    me->firstPageFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
                 } else {
                     table->refreshFooter()->endRefreshing();
                 }
@@ -182,11 +187,26 @@ void ZVNotificationViewController::loadPage(bool first)
             auto* me = self.get();
             if (first) {
                 me->m_tableView->refreshHeader()->endRefreshing();
-                me->m_label->setHidden(false);
+                me->firstPageFailed(QStringLiteral("网络异常"));
             } else {
                 me->m_tableView->refreshFooter()->endRefreshing();
             }
         });
+}
+
+void ZVNotificationViewController::firstPageFailed(const QString& reason)
+{
+    if (m_answered) {
+        m_label->setHidden(false);
+        return;
+    }
+    m_label->setHidden(true);
+    if (!m_failedPage) {
+        // The drawer owns the page: a tap on it finds the drawer alive.
+        m_failedPage = new ZVReloadPageView([this] { m_tableView->refreshHeader()->beginRefreshing(); });
+    }
+    // In the list, so that its pull-down reaches the page too.
+    m_failedPage->showIn(m_tableView, reason, 0);
 }
 
 void ZVNotificationViewController::postUrl() { loadPage(true); }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+class ZVReloadPageView;
+
 namespace ui {
 class Button;
 class Control;
@@ -36,6 +38,8 @@ public:
     ui::Button* alreadyNotButton() const { return m_alreadyNotButton; }
     ui::Button* sendNotButton() const { return m_sendNotButton; }
     ui::Label* label() const { return m_label; }
+    // Laid in the list while its first page could not be loaded; a tap or a pull-down asks again.
+    ZVReloadPageView* failedPage() const { return m_failedPage; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -57,6 +61,9 @@ public:
 
 private:
     void loadPage(bool first);
+    // The first page did not come: the rows or the empty text of an earlier answer stay; a list
+    // never answered says why where its rows would be, rather than "暂无通知".
+    void firstPageFailed(const QString& reason);
     void markRead(const QString& userKey, const QString& ids);
 
     changeViewController* m_delegate = nullptr;
@@ -69,4 +76,7 @@ private:
     ui::Button* m_alreadyNotButton = nullptr;
     ui::Button* m_sendNotButton = nullptr;
     ui::Label* m_label = nullptr;
+    ui::Strong<ZVReloadPageView> m_failedPage;
+    // A first page has been answered: the list shows what the school holds.
+    bool m_answered = false;
 };

@@ -14,6 +14,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVParentInit.h"
+#include "ZVReloadPageView.h"
 #include "ZVSetParentInitModel.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
@@ -94,18 +95,46 @@ void ZVParentsInitViewController::gray() { m_rightButton->setTitleColor(ZVColorF
 
 void ZVParentsInitViewController::requestRelationAndMobile()
 {
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    if (m_failedPage)
+        m_failedPage->dismiss();
+    const quint64 seq = ++m_loadSeq;
     ui::Strong<ZVParentsInitViewController> self(this);
     ZVUserHTTPTool::parentInitWithParam(
         ZVBaseHTTPParam::paramWithDict({}),
-        [self](std::shared_ptr<ZVParentInit> result) {
+        [self, seq](std::shared_ptr<ZVParentInit> result) {
+            // Each request takes its own busy message away; only the latest one's answer counts.
+            ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_loadSeq)
+                return;
             if (ZVWorkFormat::integerValue(result->state) == 1) {
                 self->m_parentTextField->setText(result->relationName);
                 self->m_phoneTextField->setText(result->mobile);
             } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("网络错误") : result->message);
+                const QString reason = result->message.isEmpty() ? QStringLiteral("网络错误") : result->message;
+                ZVHUD::showError(reason);
+                self->loadFailed(reason);
             }
         },
-        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络错误")); });
+        [self, seq](const ZVError&) {
+            ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_loadSeq)
+                return;
+            ZVHUD::showError(QStringLiteral("网络错误"));
+            self->loadFailed(QStringLiteral("网络错误"));
+        });
+}
+
+void ZVParentsInitViewController::loadFailed(const QString& reason)
+{
+    // Relation and phone shown by an earlier answer stay.
+    if (!m_phoneTextField->text().isEmpty() || !m_parentTextField->text().isEmpty())
+        return;
+    if (!m_failedPage)
+        // The screen owns the page: a tap on it finds the screen alive.
+        m_failedPage = new ZVReloadPageView([this] { requestRelationAndMobile(); });
+    // Over the two empty fields and the hint under them; the name above stays to be typed.
+    m_failedPage->showIn(view(), reason, m_parentTextField->frame().minY());
 }
 
 void ZVParentsInitViewController::save()

@@ -2,6 +2,7 @@
 #include "TextField.h"
 #include "ViewController.h"
 
+class ZVReloadPageView;
 class ZVTextField;
 
 namespace ui {
@@ -28,13 +29,20 @@ public:
     void light();
     void gray();
     void save();
+    // Relation and phone number, under the busy message; when they do not come, the page over
+    // their fields says why and a tap asks again (the name can still be typed and saved).
     void requestRelationAndMobile();
+    ZVReloadPageView* failedPage() const { return m_failedPage; }
 
 private:
+    void loadFailed(const QString& reason);
+
     ui::Button* m_rightButton = nullptr;
     ZVTextField* m_nameTextField = nullptr;
     ZVTextField* m_parentTextField = nullptr;
     ZVTextField* m_phoneTextField = nullptr;
     ui::Label* m_hint = nullptr;
     bool m_saves = false;
+    ui::Strong<ZVReloadPageView> m_failedPage;
+    quint64 m_loadSeq = 0;
 };

@@ -9,6 +9,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLoginResult.h"
+#include "ZVReloadPageView.h"
 #include "ZVRoleListModel.h"
 #include "ZVRoleListTableViewCell.h"
 #include "ZVSignIn.h"
@@ -81,12 +82,19 @@ void ZVRoleListViewController::tell(unsigned type)
 void ZVRoleListViewController::addData()
 {
     ZVHUD::showMessage(QStringLiteral("数据请求中..."), view());
+    if (m_failedPage)
+        m_failedPage->dismiss();
+    const quint64 seq = ++m_loadSeq;
     ui::Strong<ZVRoleListViewController> self(this);
     ZVUserHTTPTool::userRoleWithParam(
         ZVBaseHTTPParam::paramWithDict({}),
-        [self](std::shared_ptr<ZVRoleListModel> result) {
+        [self, seq](std::shared_ptr<ZVRoleListModel> result) {
+            // Each request takes its own busy message away; only the latest one's answer counts.
             ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_loadSeq)
+                return;
             if (result->state == u"1") {
+                self->m_answered = true;
                 self->m_dataArray = result->users;
                 const auto signedIn = ZVCommonVariable::sharedZVCommonVariable().user();
                 qint64 index = signedIn ? -1 : 0;
@@ -101,14 +109,31 @@ void ZVRoleListViewController::addData()
                     self->m_checkIndex = index;
                 }
                 self->tableView()->reloadData();
-            } else if (result->state == u"0") {
-                ZVHUD::showError(orDefault(result->message, QStringLiteral("加载失败")), self->view());
+            } else {
+                const QString reason = orDefault(result->message, QStringLiteral("加载失败"));
+                ZVHUD::showError(reason, self->view());
+                self->loadFailed(reason);
             }
         },
-        [self](const ZVError&) {
+        [self, seq](const ZVError&) {
             ZVHUD::hideHUDForView(self->view());
+            if (seq != self->m_loadSeq)
+                return;
             ZVHUD::showError(QStringLiteral("网络错误"));
+            self->loadFailed(QStringLiteral("网络错误"));
         });
+}
+
+void ZVRoleListViewController::loadFailed(const QString& reason)
+{
+    // The accounts listed stay as the school last gave them.
+    if (m_answered)
+        return;
+    if (!m_failedPage)
+        // The list owns the page: a tap on it finds the list alive.
+        m_failedPage = new ZVReloadPageView([this] { addData(); });
+    // Under the header, where the accounts would be.
+    m_failedPage->showIn(tableView(), reason, heightForHeaderInSection(tableView(), 0));
 }
 
 void ZVRoleListViewController::completeClick() { tell(0); }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ZVRoleListViewController;
+class ZVReloadPageView;
 
 // How the role list tells the side menu that it closes: 0 without a switch, 1 after the
 // signed-in account was switched.
@@ -47,7 +48,10 @@ public:
     // new account with what it keeps per user, such as the push alias).
     static void setAccountSwitchedHandler(std::function<void()> handler);
 
+    // The accounts, asked for each time the list appears; only the latest request's answer
+    // counts. A list never answered says why under its header, and a tap asks again.
     void addData();
+    ZVReloadPageView* failedPage() const { return m_failedPage; }
     void completeClick();
     void getUserInfo();
 
@@ -61,6 +65,7 @@ public:
 private:
     void tell(unsigned type);
     void switchFailed(qint64 previousIndex);
+    void loadFailed(const QString& reason);
 
     ZVRoleListViewControllerDelegate* m_roleDelegate = nullptr;
     QList<std::shared_ptr<ZVRoleModel>> m_dataArray;
@@ -69,4 +74,7 @@ private:
     qint64 m_checkBeforeSwitch = -1;
     std::shared_ptr<ZVUserModel> m_userModel;
     QString m_token;
+    ui::Strong<ZVReloadPageView> m_failedPage;
+    quint64 m_loadSeq = 0;
+    bool m_answered = false;
 };
