@@ -50,7 +50,7 @@ const char* wayName(Way way)
     return "";
 }
 
-class FailedLoads : public WorkDetailTest {
+class CloudWorkFailedLoads : public WorkDetailTest {
 protected:
     // The home of the account, whose first menu screen is 云作业.
     void openHomework(const QString& account)
@@ -128,7 +128,7 @@ struct Screen {
     std::function<bool()> shown;
 };
 
-TEST_F(FailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheData)
+TEST_F(CloudWorkFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheData)
 {
     const auto homeworkTab = [&](const char* what, const QString& account, int tab, dev::Fault fault) {
         return Screen{what, kList, fault, QStringLiteral("网络异常"), {Way::Tap, Way::PullDown, Way::TabAgain},
@@ -238,7 +238,7 @@ TEST_F(FailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheData)
 
 // A slow school: the child chosen shows that its list loads (the pull-down's spinner) rather
 // than an empty list, and when it fails, the page under the new child's name says so.
-TEST_F(FailedLoads, AChildChosenOnASlowSchoolShowsItsListLoadingThenWhyItFailed)
+TEST_F(CloudWorkFailedLoads, AChildChosenOnASlowSchoolShowsItsListLoadingThenWhyItFailed)
 {
     ASSERT_NO_FATAL_FAILURE(openHomework(QStringLiteral("parent")));
     ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
@@ -265,7 +265,7 @@ TEST_F(FailedLoads, AChildChosenOnASlowSchoolShowsItsListLoadingThenWhyItFailed)
 }
 
 // A list the school answered as empty keeps its own empty look: no page of a failure.
-TEST_F(FailedLoads, AListAnsweredEmptyKeepsItsEmptyLook)
+TEST_F(CloudWorkFailedLoads, AListAnsweredEmptyKeepsItsEmptyLook)
 {
     const QJsonObject none{{"state", "1"}, {"works", QJsonArray{}}};
     for (int tab = 0; tab < 3; ++tab) {
