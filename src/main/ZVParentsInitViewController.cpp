@@ -112,21 +112,19 @@ void ZVParentsInitViewController::requestRelationAndMobile()
                 self->m_phoneTextField->setText(result->mobile);
             } else {
                 const QString reason = result->message.isEmpty() ? QStringLiteral("网络错误") : result->message;
-                ZVHUD::showError(reason);
                 self->loadFailed(reason);
             }
         },
         [self, seq](const ZVError&) {
             ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_loadSeq)
-                return;
-            ZVHUD::showError(QStringLiteral("网络错误"));
-            self->loadFailed(QStringLiteral("网络错误"));
+            if (seq == self->m_loadSeq)
+                self->loadFailed(QStringLiteral("网络错误"));
         });
 }
 
 void ZVParentsInitViewController::loadFailed(const QString& reason)
 {
+    ZVHUD::showError(reason);
     // Relation and phone shown by an earlier answer stay.
     if (!m_phoneTextField->text().isEmpty() || !m_parentTextField->text().isEmpty())
         return;

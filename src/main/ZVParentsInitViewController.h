@@ -35,6 +35,7 @@ public:
     ZVReloadPageView* failedPage() const { return m_failedPage; }
 
 private:
+    // The toast says why; while nothing of the answer shows, the page says it too.
     void loadFailed(const QString& reason);
 
     ui::Button* m_rightButton = nullptr;

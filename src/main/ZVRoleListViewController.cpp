@@ -111,21 +111,19 @@ void ZVRoleListViewController::addData()
                 self->tableView()->reloadData();
             } else {
                 const QString reason = orDefault(result->message, QStringLiteral("加载失败"));
-                ZVHUD::showError(reason, self->view());
                 self->loadFailed(reason);
             }
         },
         [self, seq](const ZVError&) {
             ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_loadSeq)
-                return;
-            ZVHUD::showError(QStringLiteral("网络错误"));
-            self->loadFailed(QStringLiteral("网络错误"));
+            if (seq == self->m_loadSeq)
+                self->loadFailed(QStringLiteral("网络错误"));
         });
 }
 
 void ZVRoleListViewController::loadFailed(const QString& reason)
 {
+    ZVHUD::showError(reason);
     // The accounts listed stay as the school last gave them.
     if (m_answered)
         return;

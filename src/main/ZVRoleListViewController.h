@@ -65,6 +65,7 @@ public:
 private:
     void tell(unsigned type);
     void switchFailed(qint64 previousIndex);
+    // The toast says why; while nothing of the answer shows, the page says it too.
     void loadFailed(const QString& reason);
 
     ZVRoleListViewControllerDelegate* m_roleDelegate = nullptr;
