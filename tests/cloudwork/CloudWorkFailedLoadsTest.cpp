@@ -18,7 +18,6 @@
 #include "ZVHUD.h"
 #include "ZVSelectController.h"
 #include "ColumnTab.h"
-#include "model/DevHomeworkStore.h"
 
 #include <QJsonArray>
 #include <functional>
@@ -75,20 +74,11 @@ protected:
         h->advance(1);
         ASSERT_TRUE(h->tap(list->selectController()->view()->cellForRowAtIndexPath({row, 0})));
     }
-    // The student's own answer to 9001 goes in behind the detail, so that 作业交流 lists answers.
+    // The student's own answer to 9001, once, so that 作业交流 lists answers.
     void handInBehind()
     {
-        if (std::exchange(handedIn, true))
-            return;
-        server().withState([](dev::DevState& s) {
-            dev::DevSubmission a;
-            a.workId = QStringLiteral("9001");
-            a.studentId = QStringLiteral("20001");
-            a.classId = QStringLiteral("302");
-            a.subTime = s.now() - 3600 * 1000 * 6;
-            a.content = QStringLiteral("读了三遍");
-            dev::DevHomeworkStore(s).handIn(a);
-        });
+        if (!std::exchange(handedIn, true))
+            handInTheStudentsAnswer();
     }
     // The failed page of the window says `reason` and offers another try, under no busy message.
     void expectFailedPage(const QString& reason)
@@ -212,11 +202,7 @@ TEST_F(CloudWorkFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShows
             s.prepare();
             const int tries = server().requestCount(s.path);
             switch (way) {
-            case Way::Tap: {
-                const ui::Rect page = zvtest::shownReloadPage(*h)->frameInWindow();
-                ASSERT_TRUE(h->tapAt({page.midX(), page.minY() + 100}));
-                break;
-            }
+            case Way::Tap: ASSERT_TRUE(zvtest::tapShownReloadPage(*h)); break;
             case Way::PullDown: zvtest::pullDownOn(*h, s.pulled()); break;
             case Way::TabAgain: s.tabAgain(); break;
             }

@@ -6,6 +6,7 @@
 #include "ZVCloudWorkScreens.h"
 #include "ZVNavigationController.h"
 #include "ZVWorkDetailViewController.h"
+#include "model/DevHomeworkStore.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,6 +37,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showDetail(account, workId, workType, studentId));
         ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
         h->settle();
+    }
+
+    // The student's own answer to the demo homework 9001 goes in at the school behind the screen,
+    // which still shows the homework as it was loaded: classmates' answers are shown to a student
+    // who has handed in.
+    void handInTheStudentsAnswer()
+    {
+        server().withState([](dev::DevState& s) {
+            dev::DevSubmission a;
+            a.workId = QStringLiteral("9001");
+            a.studentId = QStringLiteral("20001");
+            a.classId = QStringLiteral("302");
+            a.subTime = s.now() - 3600 * 1000 * 6;
+            a.content = QStringLiteral("读了三遍");
+            dev::DevHomeworkStore(s).handIn(a);
+        });
     }
 
     std::unique_ptr<zvtest::ScreenHarness> h;

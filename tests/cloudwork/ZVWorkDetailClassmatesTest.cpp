@@ -70,17 +70,7 @@ protected:
     // (or as many answers as the test handed in) are listed.
     void showClassmates(qsizetype listed = 3)
     {
-        // Classmates' answers are shown to a student who has handed in: the student's own answer
-        // goes in behind the screen, which still shows the homework as it was loaded.
-        server().withState([](dev::DevState& s) {
-            dev::DevSubmission a;
-            a.workId = QStringLiteral("9001");
-            a.studentId = QStringLiteral("20001");
-            a.classId = QStringLiteral("302");
-            a.subTime = s.now() - 3600 * 1000 * 6;
-            a.content = QStringLiteral("读了三遍");
-            dev::DevHomeworkStore(s).handIn(a);
-        });
+        handInTheStudentsAnswer();
         h->tap(vc->workExchangeButton());
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h->advance(0.5);

@@ -130,12 +130,10 @@ TEST_F(ShellFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheD
                 server().queueAnswer(kDrawer, {{"state", "1"}, {"notifications", QJsonArray{QJsonObject{
                     {"notificationId", "n1"}, {"contentType", "3"}, {"inBoxId", "b1"}, {"title", "通知b1"},
                     {"content", "内容"}, {"time", "300"}}}}});
-            if (way == Way::Tap) {
-                const ui::Rect page = zvtest::shownReloadPage(*h)->frameInWindow();
-                ASSERT_TRUE(h->tapAt({page.midX(), page.minY() + 100}));
-            } else {
+            if (way == Way::Tap)
+                ASSERT_TRUE(zvtest::tapShownReloadPage(*h));
+            else
                 zvtest::pullDownOn(*h, s.pulled());
-            }
             h->settle();
             EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);
             ASSERT_TRUE(zvtest::waitUntil([&] {

@@ -24,6 +24,16 @@ inline QString shownReloadReason(const ScreenHarness& h)
     return page ? page->titleLabel()->text() : QString();
 }
 
+// A tap on the shown page well below its words: the whole page takes it. False when no page shows.
+inline bool tapShownReloadPage(ScreenHarness& h)
+{
+    ZVReloadPageView* page = shownReloadPage(h);
+    if (!page)
+        return false;
+    const ui::Rect r = page->frameInWindow();
+    return h.tapAt({r.midX(), r.minY() + 100});
+}
+
 // A finger's pull-down from the middle of the view, far enough for a list's refresh header.
 inline void pullDownOn(ScreenHarness& h, const ui::View* view)
 {
