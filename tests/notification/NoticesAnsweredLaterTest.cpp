@@ -268,7 +268,7 @@ TEST_F(NoticesAnsweredLater, AnUnansweredSendThatCannotGoAgainAsItWentGoesAsANew
 // A notice of the composer to the students of 三年级二班, told as the case has it, and the app
 // restarted before the teacher sends it again from the outbox as they would: one notice at the
 // school, one copy for each student, "发送成功", and the outbox empty.
-class AcrossARestart : public NoticesAnsweredLater {
+class NoticesLostAcrossARestart : public NoticesAnsweredLater {
 protected:
     // 发通知 → 发给学生, 三年级二班, the text, 发布, on the network given; waits until the answer
     // (or what came instead) has been handled.
@@ -330,7 +330,7 @@ protected:
     }
 };
 
-TEST_F(AcrossARestart, ANoticeWhoseAnswerWasLostIsSentAgainFromTheOutboxAsTheRequestTheSchoolKnows)
+TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSentAgainFromTheOutboxAsTheRequestTheSchoolKnows)
 {
     struct Case {
         const char* name;
