@@ -2,6 +2,50 @@
 
 #include "Keychain.h"
 #include "UserDefaults.h"
+#include "ZVCommonMethod.h"
+#include "ZVUnansweredRequests.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+bool storeRequestTokens(const QJsonObject& kept)
+{
+    const QString key = QLatin1String(ZVCommonVariable::kRequestTokensKey);
+    if (kept.isEmpty())
+        return platform::Keychain::shared().removeSecret(key);
+    return platform::Keychain::shared().setSecret(QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)), key);
+}
+
+bool outOfDate(qint64 envelopeTime)
+{
+    return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) - envelopeTime >= ZVUnansweredRequests::kSendAgainWithinMs;
+}
+
+// {name: {"token": the token, "time": the envelope's time}}. Those the school no longer takes are
+// dropped from the keychain as they are read: a token is kept no longer than it could serve.
+QJsonObject keptRequestTokens()
+{
+    const QString key = QLatin1String(ZVCommonVariable::kRequestTokensKey);
+    const QString stored = platform::Keychain::shared().secretForKey(key);
+    if (stored.isEmpty())
+        return {};
+    QJsonObject kept = QJsonDocument::fromJson(stored.toUtf8()).object();
+    bool dropped = false;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (outOfDate(qint64(it->toObject().value(QStringLiteral("time")).toDouble()))) {
+            it = kept.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    if (dropped)
+        storeRequestTokens(kept);
+    return kept;
+}
+
+} // namespace
 
 ZVCommonVariable& ZVCommonVariable::sharedZVCommonVariable()
 {
@@ -40,11 +84,34 @@ void ZVCommonVariable::forgetToken()
     const QString key = QLatin1String(kTokenKey);
     m_token.clear();
     platform::Keychain::shared().removeSecret(key);
+    platform::Keychain::shared().removeSecret(QLatin1String(kRequestTokensKey));
     auto& defaults = platform::UserDefaults::standard();
     if (defaults.contains(key)) {
         defaults.removeObjectForKey(key);
         defaults.synchronize();
     }
+}
+
+bool ZVCommonVariable::keepRequestToken(const QString& name, const QString& token, qint64 envelopeTime)
+{
+    if (outOfDate(envelopeTime))
+        return false;
+    QJsonObject kept = keptRequestTokens();
+    kept.insert(name, QJsonObject{{QStringLiteral("token"), token}, {QStringLiteral("time"), double(envelopeTime)}});
+    return storeRequestTokens(kept);
+}
+
+QString ZVCommonVariable::requestToken(const QString& name)
+{
+    const QJsonObject kept = keptRequestTokens();
+    return kept.value(name).toObject().value(QStringLiteral("token")).toString();
+}
+
+void ZVCommonVariable::forgetRequestToken(const QString& name)
+{
+    QJsonObject kept = keptRequestTokens();
+    kept.remove(name);
+    storeRequestTokens(kept);
 }
 
 const QJsonObject& ZVCommonVariable::leftMenu() const

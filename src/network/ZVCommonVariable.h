@@ -16,8 +16,20 @@ public:
     // the process, never in the settings file.
     void setToken(const QString& token);
     QString token();
-    // Signed out: the token is gone from memory, the keychain and any older settings-file copy.
+    // Signed out: the token is gone from memory, the keychain and any older settings-file copy,
+    // and so is every token kept for a request (below).
     void forgetToken();
+
+    // A change whose answer never came goes again as it went, its token included, so that the
+    // school knows it for the same request; after a restart too, though each start signs in anew
+    // and gets another token. The token such a request carried is kept by the keychain under the
+    // caller's name while the school may still take its envelope (stamped `envelopeTime`, see
+    // ZVUnansweredRequests), and is forgotten then, at sign-out, or when the caller is done.
+    // False when it is not kept: out of date already, or the keychain could not keep it.
+    bool keepRequestToken(const QString& name, const QString& token, qint64 envelopeTime);
+    // The token kept under the name, or an empty text.
+    QString requestToken(const QString& name);
+    void forgetRequestToken(const QString& name);
 
     std::shared_ptr<ZVUserModel> user() const { return m_user; }
     void setUser(std::shared_ptr<ZVUserModel> user) { m_user = std::move(user); }
@@ -38,6 +50,8 @@ public:
     void addOtherUserModel(const ZVUserSampleModel& other);
 
     static constexpr const char* kTokenKey = "ZARVOHGLMW";
+    // The keychain's name for the tokens kept for requests, by the callers' names.
+    static constexpr const char* kRequestTokensKey = "ZARVOHGLMW.requests";
 
     // Forget what is held in memory, as a new process would (tests).
     void resetForTesting();

@@ -1,9 +1,12 @@
 #include "ZVNotificaOutbox.h"
 
 #include "UserDefaults.h"
+#include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
 #include "ZVPredicate.h"
+#include "ZVUnansweredRequests.h"
 
-#include <QHash>
+#include <QJsonDocument>
 
 namespace {
 // An outbox id as the store compares it: a number, or nothing for a text that is not one.
@@ -14,10 +17,37 @@ bool outboxNumber(const QString& text, qint64* id)
     return ok;
 }
 
-QHash<QString, qint64>& unansweredResends()
+// The keychain's name for the token of the entry's send whose answer never came. The time keeps
+// apart the entries of another data folder that drew the same id, where the keychain is the
+// session's.
+QString tokenName(const ZVNotificaModel& entry)
 {
-    static QHash<QString, qint64> times;
-    return times;
+    return QStringLiteral("notice %1 %2").arg(entry.notficId()).arg(entry.unansweredTime());
+}
+
+void forgetUnanswered(ZVNotificaModel& entry)
+{
+    if (entry.unansweredTime())
+        ZVCommonVariable::sharedZVCommonVariable().forgetRequestToken(tokenName(entry));
+    entry.setUnansweredKeys({});
+    entry.setUnansweredTime(0);
+}
+
+bool keepUnanswered(ZVNotificaModel& entry, const ZVNotificaOutbox::Send& send)
+{
+    forgetUnanswered(entry);
+    entry.setUnansweredKeys(QJsonDocument(send.keys).toJson(QJsonDocument::Compact));
+    entry.setUnansweredTime(send.param.time);
+    return ZVCommonVariable::sharedZVCommonVariable().keepRequestToken(tokenName(entry), send.token, send.param.time);
+}
+
+// The envelope of the keys with the token put back, stamped as `stamped` is.
+ZVBaseHTTPParam envelope(ZVBaseHTTPParam stamped, const QJsonObject& keys, const QString& token)
+{
+    QJsonObject dict = keys;
+    dict.insert(QStringLiteral("token"), token);
+    stamped.addDictionary(dict);
+    return stamped;
 }
 } // namespace
 
@@ -33,9 +63,43 @@ qint64 ZVNotificaOutbox::createID()
     const qint64 next = defaults.objectForKey(lastMaxIDKey()).toLongLong() + 1;
     defaults.setObject(next, lastMaxIDKey());
     defaults.synchronize();
-    // A counter begun anew (another data folder) gives an id again: nothing kept under it holds.
-    unansweredResends().remove(QString::number(next));
     return next;
+}
+
+ZVNotificaOutbox::Send ZVNotificaOutbox::newSend(const QString& userKey, const QString& userId, const QString& token,
+                                                 const QString& content, const QString& type, const QString& time,
+                                                 const QJsonArray& receivers)
+{
+    Send send;
+    send.keys = {{userKey, userId},
+                 {QStringLiteral("content"), content},
+                 {QStringLiteral("type"), type},
+                 {QStringLiteral("time"), time},
+                 {QStringLiteral("receivers"), receivers}};
+    send.token = token;
+    send.param = envelope(ZVBaseHTTPParam::param(), send.keys, token);
+    return send;
+}
+
+ZVNotificaOutbox::Send ZVNotificaOutbox::nextSend(const ZVNotificaModel& entry, Send fresh)
+{
+    const qint64 sentAt = entry.unansweredTime();
+    const qint64 now = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    // Past that, the school refuses the envelope and has forgotten its answer.
+    if (!sentAt || now - sentAt >= ZVUnansweredRequests::kSendAgainWithinMs)
+        return fresh;
+    const QJsonObject keys = QJsonDocument::fromJson(entry.unansweredKeys()).object();
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().requestToken(tokenName(entry));
+    if (keys.isEmpty() || token.isEmpty())
+        return fresh;
+    Send again;
+    again.keys = keys;
+    again.token = token;
+    again.repeat = true;
+    ZVBaseHTTPParam stamped;
+    stamped.time = sentAt;
+    again.param = envelope(stamped, keys, token);
+    return again;
 }
 
 qint64 ZVNotificaOutbox::storeEntry(const QString& userId, const QString& title, const QString& detail,
@@ -52,6 +116,24 @@ qint64 ZVNotificaOutbox::storeEntry(const QString& userId, const QString& title,
     entry->setSendClassNameArray(receiverNames);
     ZVNotificaModel::save();
     return id;
+}
+
+void ZVNotificaOutbox::sendTaken(const QString& notficId) { deleteEntriesWithID(notficId); }
+
+void ZVNotificaOutbox::sendRefused(const QString& notficId)
+{
+    for (const auto& entry : entriesWithID(notficId))
+        forgetUnanswered(*entry);
+    ZVNotificaModel::save();
+}
+
+bool ZVNotificaOutbox::sendUnanswered(const QString& notficId, const Send& send)
+{
+    const auto entries = entriesWithID(notficId);
+    bool kept = !entries.isEmpty();
+    for (const auto& entry : entries)
+        kept = keepUnanswered(*entry, send) && kept;
+    return !ZVNotificaModel::save() && kept;
 }
 
 void ZVNotificaOutbox::fetchRowsOfUser(const QString& userId, std::function<void(const Rows& rows)> done)
@@ -79,15 +161,8 @@ void ZVNotificaOutbox::deleteEntriesWithID(const QString& notficId)
     qint64 id = 0;
     if (!outboxNumber(notficId, &id))
         return;
+    for (const auto& entry : entriesWithID(notficId))
+        if (entry->unansweredTime())
+            ZVCommonVariable::sharedZVCommonVariable().forgetRequestToken(tokenName(*entry));
     ZVNotificaModel::deleteObjectWith(ZVPredicate::equal(QStringLiteral("notficId"), id));
-}
-
-qint64 ZVNotificaOutbox::unansweredResendTime(const QString& notficId) { return unansweredResends().value(notficId, 0); }
-
-void ZVNotificaOutbox::setUnansweredResendTime(const QString& notficId, qint64 time)
-{
-    if (time)
-        unansweredResends().insert(notficId, time);
-    else
-        unansweredResends().remove(notficId);
 }

@@ -20,6 +20,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVAccessoryCollectionViewCell.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
 #include "ZVFileLocalPath.h"
 #include "ZVFileModel.h"
 #include "ZVHUD.h"
@@ -311,33 +312,58 @@ void ZVSendMessageViewController::postSendNot()
     m_targetArray = receivers;
     const QString time = QString::number(m_timeInt);
 
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), composerUserId()},
-                         {QStringLiteral("content"), content},
-                         {QStringLiteral("type"), m_type},
-                         {QStringLiteral("time"), time},
-                         {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()},
-                         {QStringLiteral("receivers"), receivers}});
+    ZVNotificaOutbox::Send send = ZVNotificaOutbox::newSend(QStringLiteral("userId"), composerUserId(),
+                                                            ZVCommonVariable::sharedZVCommonVariable().token(), content, m_type, time,
+                                                            receivers);
+    // Tried again unchanged, the notice this composer put in the outbox goes as that entry's next
+    // send: the very request whose answer never came, if that is what happened.
+    QString outboxId;
+    for (const auto& entry : ZVNotificaOutbox::entriesWithID(m_outboxId))
+        if (entry->detail() == content && entry->sendObjectArray() == receivers) {
+            outboxId = m_outboxId;
+            send = ZVNotificaOutbox::nextSend(*entry, send);
+        }
+    m_timeInt = send.keys.value(QStringLiteral("time")).toString().toLongLong();
     // Held until the answer, so that a refused notice reaches the outbox whatever became of the
     // screen. A composer the teacher has left meanwhile (popped: it keeps its stack while held,
     // though no longer in it) cannot open the centre, which would show how it went: the teacher
     // is told on the window instead.
     ui::Strong<ZVSendMessageViewController> self(this);
-    auto refused = [self, time] {
+    auto notSent = [self, time, outboxId](const ZVNotificaOutbox::Send* unanswered) {
         ZVHUD::hideHUDForView(self->view());
-        self->saveData(time);
-        self->m_sending = false;
-        if (self->isInStack())
-            self->openCentre();
+        QString stored = outboxId;
+        if (stored.isEmpty())
+            stored = QString::number(self->saveData(time));
+        self->m_outboxId = stored;
+        bool safeToTryAgain = false;
+        if (unanswered)
+            safeToTryAgain = ZVNotificaOutbox::sendUnanswered(stored, *unanswered);
         else
-            ZVHUD::showError(QStringLiteral("发送失败"));
+            ZVNotificaOutbox::sendRefused(stored);
+        self->m_sending = false;
+        // With no answer, the notice may have gone out: a try again is safe only while it is the
+        // same request.
+        QString told = QStringLiteral("发送失败");
+        if (unanswered)
+            told = safeToTryAgain ? ZVError::unansweredChangeText() : QStringLiteral("网络异常");
+        if (self->isInStack()) {
+            self->openCentre();
+            if (unanswered)
+                ZVHUD::showError(told);
+        } else {
+            ZVHUD::showError(told);
+        }
     };
     ZVNoticationHTTPTool::sendNotificationWithParam(
-        param,
-        [self, refused](std::shared_ptr<ZVSendNotTificationModel> result) {
+        send.param,
+        [self, notSent, outboxId](std::shared_ptr<ZVSendNotTificationModel> result) {
             if (result->state != u"1") {
-                refused();
+                notSent(nullptr);
                 return;
+            }
+            if (!outboxId.isEmpty()) {
+                ZVNotificaOutbox::sendTaken(outboxId);
+                self->m_outboxId.clear();
             }
             platform::dispatch::after(kSentDelay, [self] {
                 ZVHUD::hideHUDForView(self->view());
@@ -349,7 +375,7 @@ void ZVSendMessageViewController::postSendNot()
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
             });
         },
-        [refused](const ZVError&) { refused(); });
+        [notSent, send](const ZVError&) { notSent(&send); });
 }
 
 bool ZVSendMessageViewController::isInStack() const

@@ -26,7 +26,9 @@ class ZVFileModel;
 // posts "begainSendPost"; a refused or failed one goes into the outbox (ZVNotificaOutbox) and the
 // centre opens at once, where the entry can be sent again. A composer left before the answer came
 // opens no centre: "发送成功" or "发送失败" is told on the window (the entry is in the outbox all
-// the same).
+// the same). When no answer came, the notice may have gone out: "网络异常，可放心重试" is told, as
+// the next send of the entry (from its detail, or "发布" again with the notice unchanged) is the
+// same request, which the school does not apply twice.
 class ZVSendMessageViewController : public ui::ViewController,
                                     public ui::TextViewDelegate,
                                     public getClassId,
@@ -128,6 +130,8 @@ private:
     int m_maxCount = 9;
     // A send is under way (until its reply has been handled): "发布" does nothing meanwhile.
     bool m_sending = false;
+    // The outbox entry of this composer's notice that the school did not take, if any.
+    QString m_outboxId;
 
     ui::View* m_view1 = nullptr;
     ui::Label* m_chooseClass = nullptr;

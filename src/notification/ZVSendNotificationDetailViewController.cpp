@@ -434,47 +434,42 @@ void ZVSendNotificationDetailViewController::postSendNot()
     const auto entry = m_resultArr.first();
     const QString type = ZVSendMessageViewController::kindOfTitle(entry->title()).type;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), m_view1);
-    // A resend whose answer never came may have reached the receivers: the next one is the same
-    // request, time included, which the school does not apply twice. The outbox keeps that time
-    // with the entry, so that it holds for the entry's next detail too.
-    const qint64 unanswered = ZVNotificaOutbox::unansweredResendTime(m_notficId);
-    m_timeInt = unanswered ? unanswered : ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userid"), detailUserId()},
-                         {QStringLiteral("content"), entry->detail()},
-                         {QStringLiteral("type"), type},
-                         {QStringLiteral("time"), QString::number(m_timeInt)},
-                         {QStringLiteral("token"), detailToken()},
-                         {QStringLiteral("receivers"), entry->sendObjectArray()}});
+    // A send of the entry whose answer never came may have reached the receivers: the outbox
+    // sends it again as it went, and the school does not apply it twice.
+    const ZVNotificaOutbox::Send send = ZVNotificaOutbox::nextSend(
+        *entry, ZVNotificaOutbox::newSend(QStringLiteral("userid"), detailUserId(), detailToken(), entry->detail(), type,
+                                          QString::number(ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds())),
+                                          entry->sendObjectArray()));
+    m_timeInt = send.keys.value(QStringLiteral("time")).toString().toLongLong();
     // The answer updates the outbox, the centre and the sent list whatever became of this screen.
     QPointer<ZVSendNotificationDetailViewController> self(this);
     ZVNoticationHTTPTool::sendNotificationWithParam(
-        param,
+        send.param,
         [self, notficId = m_notficId, tell = centreTeller()](std::shared_ptr<ZVSendNotTificationModel> result) {
-            ZVNotificaOutbox::setUnansweredResendTime(notficId, 0);
             if (self) {
                 self->m_busy = false;
                 ZVHUD::hideHUDForView(self->m_view1);
             }
             if (result->state != u"1") {
+                ZVNotificaOutbox::sendRefused(notficId);
                 ZVHUD::showError(QStringLiteral("发送失败"));
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("发送成功"));
-            ZVNotificaOutbox::deleteEntriesWithID(notficId);
+            ZVNotificaOutbox::sendTaken(notficId);
             if (self)
                 if (ui::NavigationController* nav = self->navigationController())
                     nav->popViewControllerAnimated(true);
             tell();
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         },
-        [self, notficId = m_notficId, time = m_timeInt](const ZVError&) {
-            ZVNotificaOutbox::setUnansweredResendTime(notficId, time);
+        [self, notficId = m_notficId, send](const ZVError&) {
+            const bool kept = ZVNotificaOutbox::sendUnanswered(notficId, send);
             if (self) {
                 self->m_busy = false;
                 ZVHUD::hideHUDForView(self->m_view1);
             }
-            ZVHUD::showError(ZVError::unansweredChangeText());
+            ZVHUD::showError(kept ? ZVError::unansweredChangeText() : QStringLiteral("网络异常"));
         });
 }
 

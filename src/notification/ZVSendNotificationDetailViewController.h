@@ -29,7 +29,9 @@ class TextView;
 // is refused on the phone. A detail the server refuses shows "加载失败" and nothing as if it had
 // loaded, but gets its sheet all the same, so that it can still be deleted. After a success the screen closes and tells the centre:
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
-// local delete or a resend.
+// local delete or a resend. An entry whose last send got no answer is sent again as that very
+// request (ZVNotificaOutbox::nextSend), which the school does not apply twice; a failure then
+// says "网络异常，可放心重试".
 //
 // Not reached from the page: postRead (asks who of a notification's receivers has read it, and
 // does nothing with the answer) and drawClassStudent (a card of twenty placeholder receivers,

@@ -19,6 +19,11 @@ class ZVNotificaModel : public NSManagedObjectHelper<ZVNotificaModel> {
     ZV_ATTRIBUTE(QString, time, setTime);                   // milliseconds since 1970, decimal
     ZV_ATTRIBUTE(QByteArray, sendObject, setSendObject);    // the receiver entries as sent
     ZV_ATTRIBUTE(QByteArray, sendClassName, setSendClassName); // the receiver names shown
+    // The entry's last send whose answer never came, which its next send repeats: the keys it
+    // carried but the token (a JSON object as bytes; empty when there is none, as in entries
+    // stored before it was kept) and its envelope's time.
+    ZV_ATTRIBUTE(QByteArray, unansweredKeys, setUnansweredKeys);
+    ZV_ATTRIBUTE(qint64, unansweredTime, setUnansweredTime);
 
 public:
     // The receiver entries and names are JSON arrays kept as bytes (compact UTF-8 JSON).

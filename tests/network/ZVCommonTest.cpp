@@ -7,6 +7,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVUnansweredRequests.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,45 @@ TEST(SignedInState, TokenLeftInTheSettingsByAnOlderBuildMovesToTheKeychain)
     defaults.reload();
     EXPECT_FALSE(defaults.contains(QStringLiteral("ZARVOHGLMW")));
     EXPECT_EQ(platform::Keychain::shared().secretForKey(QStringLiteral("ZARVOHGLMW")), QStringLiteral("legacy"));
+}
+
+// The token of a request that may have to go again as it went outlives a restart in the
+// keychain, only as long as the school takes that request, and not past a sign-out.
+TEST(SignedInState, ATokenKeptForARequestOutlivesARestartButNotItsEnvelopeOrASignOut)
+{
+    const qint64 now = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    const qint64 window = ZVUnansweredRequests::kSendAgainWithinMs;
+    state().setToken(QStringLiteral("tok-now"));
+    EXPECT_TRUE(state().keepRequestToken(QStringLiteral("a"), QStringLiteral("tok-a"), now));
+    EXPECT_TRUE(state().keepRequestToken(QStringLiteral("b"), QStringLiteral("tok-b"), now - window / 2));
+    EXPECT_FALSE(state().keepRequestToken(QStringLiteral("late"), QStringLiteral("tok-late"), now - window));
+    // One kept in time and out of date since.
+    QJsonObject kept = QJsonDocument::fromJson(
+                           platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kRequestTokensKey)).toUtf8())
+                           .object();
+    kept.insert(QStringLiteral("old"), QJsonObject{{"token", "tok-old"}, {"time", double(now - window)}});
+    platform::Keychain::shared().setSecret(QString::fromUtf8(QJsonDocument(kept).toJson()), QLatin1String(ZVCommonVariable::kRequestTokensKey));
+    state().resetForTesting();
+    EXPECT_EQ(state().requestToken(QStringLiteral("a")), QStringLiteral("tok-a"));
+    EXPECT_EQ(state().requestToken(QStringLiteral("b")), QStringLiteral("tok-b"));
+    EXPECT_EQ(state().requestToken(QStringLiteral("old")), QString());
+    EXPECT_EQ(state().requestToken(QStringLiteral("late")), QString());
+    EXPECT_EQ(state().requestToken(QStringLiteral("unknown")), QString());
+    QFile settings(platform::UserDefaults::standard().filePath());
+    if (settings.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(settings.readAll().contains("tok-a"));
+    }
+    EXPECT_FALSE(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kRequestTokensKey)).contains(u"tok-old"))
+        << "one the school no longer takes leaves the keychain";
+
+    state().forgetRequestToken(QStringLiteral("a"));
+    EXPECT_EQ(state().requestToken(QStringLiteral("a")), QString());
+    EXPECT_EQ(state().requestToken(QStringLiteral("b")), QStringLiteral("tok-b"));
+
+    state().forgetToken();  // signed out
+    state().resetForTesting();
+    EXPECT_EQ(state().requestToken(QStringLiteral("b")), QString());
+    EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kRequestTokensKey)), QString());
 }
 
 TEST(SignedInState, CurrentRoleByDuty)

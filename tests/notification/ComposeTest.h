@@ -56,6 +56,25 @@ protected:
             ADD_FAILURE() << path << " asked " << server().requestCount(path) << " times";
     }
     QJsonObject last(const char* path) { return server().lastRequest(path).keys; }
+    // The centre on a stack of its own, on that list, as the signed-in user opens it; waits until
+    // both lists have come from the school and the outbox has been read.
+    ZVReceiveNotViewController* openCentre(qint64 index)
+    {
+        const int received = server().requestCount("notify/GetReceiveNotification");
+        const int sent = server().requestCount("notify/GetSendNotification");
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h.open(nav);
+        auto* c = new ZVReceiveNotViewController();
+        c->setIndex(index);
+        nav->pushViewController(c, false);
+        h.advance(0.5);
+        answered("notify/GetReceiveNotification", received + 1);
+        answered("notify/GetSendNotification", sent + 1);
+        settleStore();
+        h.settle();
+        return c;
+    }
     void pop()
     {
         nav->popViewControllerAnimated(false);

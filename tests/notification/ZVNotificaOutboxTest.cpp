@@ -1,11 +1,16 @@
 // The outbox: the installation-wide id counter, entries listed only for the user who stored
-// them, and deletion by id.
+// them, deletion by id, and the send of an entry whose answer never came, kept for its next one.
+#include "Keychain.h"
 #include "NotificationStore.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
 #include "ZVNotificaOutbox.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace ZVNotificaOutboxTest {
@@ -104,6 +109,77 @@ TEST_F(Outbox, DeletingByIdRemovesOnlyThatEntryAndUnknownIdsChangeNothing)
     ZVNotificaOutbox::deleteEntriesWithID(QString::number(first));
     notificationtest::settleStore();
     EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{QString::number(second)});
+}
+
+// An entry stored by a build that kept no send reads as one with nothing to repeat; the send
+// whose answer never came is then kept with it across a restart, its token in the keychain only,
+// and goes again as it went, until an answer or the entry's deletion forgets it.
+TEST_F(Outbox, AnEntryOfAnEarlierLayoutKeepsItsUnansweredSendAcrossARestartButNotItsToken)
+{
+    const QString path = ZVCoreData::instance().storePath();
+    notificationtest::closeStore();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier-layout"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* statement :
+             {"DROP TABLE \"ZVNotificaModel\"",
+              "CREATE TABLE \"ZVNotificaModel\" (\"Z_PK\" INTEGER PRIMARY KEY AUTOINCREMENT, \"userId\" TEXT, \"notficId\" INTEGER,"
+              " \"title\" TEXT, \"detail\" TEXT, \"time\" TEXT, \"sendObject\" BLOB, \"sendClassName\" BLOB)",
+              "INSERT INTO \"ZVNotificaModel\" (\"userId\", \"notficId\", \"title\", \"detail\", \"time\", \"sendObject\", \"sendClassName\")"
+              " VALUES ('10001', 7, '通知学生', '明天春游', '1765500000000', '[]', '[]')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << statement;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier-layout"));
+    ASSERT_TRUE(notificationtest::openStore());
+
+    const QString token = QStringLiteral("tok-of-the-first-send");
+    const auto fresh = [&] {
+        return ZVNotificaOutbox::newSend(QStringLiteral("userid"), QStringLiteral("10001"), QStringLiteral("tok-now"),
+                                         QStringLiteral("明天春游"), QStringLiteral("1"), QStringLiteral("1765600000000"), {});
+    };
+    auto entries = ZVNotificaOutbox::entriesWithID(QStringLiteral("7"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first()->unansweredTime(), 0);
+    EXPECT_FALSE(ZVNotificaOutbox::nextSend(*entries.first(), fresh()).repeat);
+
+    const ZVNotificaOutbox::Send lost = ZVNotificaOutbox::newSend(QStringLiteral("userId"), QStringLiteral("10001"), token,
+                                                                  QStringLiteral("明天春游"), QStringLiteral("1"),
+                                                                  QStringLiteral("1765500000000"), {});
+    EXPECT_TRUE(ZVNotificaOutbox::sendUnanswered(QStringLiteral("7"), lost));
+    notificationtest::closeStore();
+    ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+    ASSERT_TRUE(notificationtest::openStore());
+    for (const QString& file : {path, path + QStringLiteral("-wal"), platform::UserDefaults::standard().filePath()}) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(f.readAll().contains(token.toUtf8())) << file.toStdString();
+        }
+    }
+    entries = ZVNotificaOutbox::entriesWithID(QStringLiteral("7"));
+    ASSERT_EQ(entries.size(), 1);
+    const ZVNotificaOutbox::Send again = ZVNotificaOutbox::nextSend(*entries.first(), fresh());
+    EXPECT_TRUE(again.repeat);
+    EXPECT_EQ(again.param.time, lost.param.time);
+    EXPECT_EQ(again.param.sign, lost.param.sign);
+    EXPECT_EQ(again.param.policy, lost.param.policy);
+
+    // Refused: nothing to repeat, and the token leaves the keychain.
+    ZVNotificaOutbox::sendRefused(QStringLiteral("7"));
+    entries = ZVNotificaOutbox::entriesWithID(QStringLiteral("7"));
+    EXPECT_FALSE(ZVNotificaOutbox::nextSend(*entries.first(), fresh()).repeat);
+    const auto keychainHolds = [&] {
+        return platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kRequestTokensKey)).contains(token);
+    };
+    EXPECT_FALSE(keychainHolds());
+    // Deleted: the same.
+    EXPECT_TRUE(ZVNotificaOutbox::sendUnanswered(QStringLiteral("7"), lost));
+    EXPECT_TRUE(keychainHolds());
+    ZVNotificaOutbox::deleteEntriesWithID(QStringLiteral("7"));
+    notificationtest::settleStore();
+    EXPECT_TRUE(ZVNotificaOutbox::entriesWithID(QStringLiteral("7")).isEmpty());
+    EXPECT_FALSE(keychainHolds());
 }
 
 } // namespace ZVNotificaOutboxTest

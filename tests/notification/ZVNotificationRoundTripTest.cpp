@@ -16,27 +16,7 @@ namespace ZVNotificationRoundTripTest {
 
 using namespace notificationtest;
 
-class RoundTrip : public ComposeTest {
-protected:
-    // The centre, as the signed-in user opens it, on a stack of its own; waits for both lists.
-    ZVReceiveNotViewController* openCentre(qint64 index)
-    {
-        const int received = server().requestCount("notify/GetReceiveNotification");
-        const int sent = server().requestCount("notify/GetSendNotification");
-        root = new ui::ViewController();
-        nav = new ZVNavigationController(root);
-        h.open(nav);
-        auto* c = new ZVReceiveNotViewController();
-        c->setIndex(index);
-        nav->pushViewController(c, false);
-        h.advance(0.5);
-        answered("notify/GetReceiveNotification", received + 1);
-        answered("notify/GetSendNotification", sent + 1);
-        settleStore();
-        h.settle();
-        return c;
-    }
-};
+using RoundTrip = ComposeTest;
 
 TEST_F(RoundTrip, TheTeachersNotificationToAClassesParentsReachesTheParentsReceivedList)
 {

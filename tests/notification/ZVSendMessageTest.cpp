@@ -14,6 +14,7 @@
 #include "TextView.h"
 #include "ZVAccessoryCollectionViewCell.h"
 #include "ZVContentViewController.h"
+#include "ZVError.h"
 #include "ZVFileModel.h"
 #include "ZVSendCharacterViewController.h"
 #include "ZVSendMessageViewController.h"
@@ -198,8 +199,9 @@ TEST_F(Composer, AnAcceptedSendToParentsWaitsTwoSecondsThenOpensTheSentListAndTe
     EXPECT_TRUE(ZVNotificaOutbox::entriesWithID(shown->notficId()).isEmpty());
 }
 
-// Refused or failed alike: no message, the centre at once, and an outbox entry that carries the
-// record's own time and receivers and is still there after a restart.
+// Refused or failed alike: the centre at once, with no message of the school's (a failure says
+// the notice may be tried again), and an outbox entry that carries the record's own time and
+// receivers and is still there after a restart.
 TEST_F(Composer, ARefusedSendIsKeptInTheOutboxWithItsTimeAndSurvivesARestart)
 {
     for (const bool transport : {false, true}) {
@@ -220,6 +222,7 @@ TEST_F(Composer, ARefusedSendIsKeptInTheOutboxWithItsTimeAndSurvivesARestart)
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->index(), 1);
         EXPECT_NE(h.hudText(), QStringLiteral("服务器繁忙"));
+        EXPECT_EQ(h.hudText(), transport ? ZVError::unansweredChangeText() : QString());
         EXPECT_TRUE(sentPosts.isEmpty());
 
         const QString stored = QString::number(shown->notficId().toLongLong() - 1);

@@ -1,11 +1,17 @@
 #include "ShellSupport.h"
 
+#include "Dispatch.h"
 #include "NavigationController.h"
 #include "SideMenuContainer.h"
 #include "TableView.h"
+#include "TestSupport.h"
 #include "ZVCommonVariable.h"
+#include "ZVCoreData.h"
+#include "ZVHttpTool.h"
 #include "ZVLeftMenuViewController.h"
 #include "ZVModel.h"
+#include "ZVSignIn.h"
+#include "ZVUnansweredRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +66,34 @@ ui::ViewController* shownScreen(const ZVHome& home)
 {
     auto* stack = qobject_cast<ui::NavigationController*>(home.container->contentViewController());
     return stack ? stack->topViewController() : nullptr;
+}
+
+bool restartApp(const QString& account, const QString& password)
+{
+    // What the last run still had on its way finishes before it ends.
+    platform::dispatch::waitForGlobal();
+    zvtest::processEvents();
+    ZVHttpTool::clearConnections();
+    ZVUnansweredRequests::clear();
+    auto& store = ZVCoreData::instance();
+    const bool storeWasOpen = store.isAvailable();
+    if (storeWasOpen)
+        store.close();
+    ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+    if (storeWasOpen && !store.setupEnvModel(store.modelName(), store.dbFileName()))
+        return false;
+
+    // Shared with the handlers: an answer later than the wait must land somewhere.
+    struct Outcome {
+        bool done = false, signedIn = false;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    ZVSignIn::Handlers handlers;
+    handlers.succeeded = [outcome](int) { outcome->done = outcome->signedIn = true; };
+    handlers.failed = [outcome](const ZVSignIn::Failure&) { outcome->done = true; };
+    ZVSignIn::signIn(account, password, ZVSignIn::Credentials::LeaveAsTheyAre, handlers);
+    zvtest::waitUntil([&] { return outcome->done; });
+    return outcome->signedIn;
 }
 
 } // namespace shelltest

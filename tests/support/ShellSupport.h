@@ -1,7 +1,7 @@
 #pragma once
 // What the screen tests of the shell and of every feature share: a signed-in user without a
-// server round trip, the signed-in home built by the start-up's own code, and choosing a
-// side-menu row as the user does.
+// server round trip, the signed-in home built by the start-up's own code, choosing a side-menu
+// row as the user does, and the app's next start.
 #include "ScreenHarness.h"
 #include "SideMenuContainer.h"
 #include "ZVCommonVariable.h"
@@ -32,5 +32,13 @@ bool chooseMenuRow(zvtest::ScreenHarness& h, const ZVHome& home, const QString& 
 
 // The screen on top of the home's content stack.
 ui::ViewController* shownScreen(const ZVHome& home);
+
+// The app's next start on the same phone, against the same school: the data folder, the
+// settings, the keychain and the local store are as the last run left them (the store is opened
+// anew when it was open); nothing the process held in memory is left (the signed-in state, the
+// requests awaiting another try, kept connections, the store's objects). The test drops its
+// screens first. Then the account signs in anew, as the automatic sign-in at start does, and
+// gets a new token. True once signed in.
+bool restartApp(const QString& account, const QString& password = QStringLiteral("123456"));
 
 } // namespace shelltest
