@@ -85,7 +85,7 @@ private:
     double m_top = 0;
     std::function<void()> m_retry;
     ui::Strong<ZVReloadPageView> m_page;
-    QString m_busyText = QLatin1String(kBusyText);
+    QString m_busyText = QString::fromUtf8(kBusyText);
     bool m_busy = true;
     bool m_toasts = true;
     bool m_shown = false;

@@ -4,6 +4,7 @@
 #include "ColumnTab.h"
 #include "LearnTest.h"
 #include "ReloadPages.h"
+#include "UnreliableNetwork.h"
 #include "WebView.h"
 #include "ZVAppStoreViewController.h"
 #include "ZVChallengeRecordViewController.h"
@@ -12,6 +13,7 @@
 #include "ZVEliteClassAboutViewController.h"
 #include "ZVEliteClassHomeViewController.h"
 #include "ZVEliteClassInfoView.h"
+#include "ZVEliteClassLoadView.h"
 #include "ZVEliteClassListViewController.h"
 #include "ZVEnglishLearnType.h"
 #include "ZVEnglishLearnViewController.h"
@@ -79,6 +81,8 @@ public:
         QString emptyText;
         // A failure is told by a toast too (the timelines never had one).
         bool toasts = true;
+        // The busy message while a first load is on its way; none: the timeline's own spinner.
+        QString busyText = QStringLiteral("加载中...");
     };
 
     static QList<Screen> screens();
@@ -102,11 +106,24 @@ protected:
     }
 
     // Opens the screen and waits until the school's answer to its first load has been handled:
-    // the content or the page shows, unless the school answers that there is nothing.
-    ui::ViewController* open(const Screen& s, bool nothing = false)
+    // the content or the page shows, unless the school answers that there is nothing. With the
+    // answer held on the way, the screen shows that it is loading meanwhile.
+    ui::ViewController* open(const Screen& s, bool nothing = false, zvtest::UnreliableNetwork* slow = nullptr)
     {
         const int before = server().requestCount(s.path);
         ui::ViewController* vc = s.open(*this);
+        if (slow) {
+            EXPECT_TRUE(zvtest::waitUntil([&] { return slow->answersHeld() == 1; }, 30000));
+            h.settle();
+            if (s.busyText.isEmpty()) {
+                ZVEliteClassLoadView* spinner = as<ZVEliteClassHomeViewController>(vc)->loadingView();
+                EXPECT_TRUE(spinner->isVisibleOnScreen() && spinner->loadType() == 1);
+            } else {
+                EXPECT_EQ(h.hudText(), s.busyText);
+            }
+            EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);
+            slow->releaseAnswers();
+        }
         EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(s.path, before); }, 30000)) << s.path.toStdString();
         EXPECT_TRUE(zvtest::waitUntil([&] { return nothing || zvtest::shownReloadPage(h) || s.shows(vc); }, 30000));
         h.settle();
@@ -219,9 +236,9 @@ QList<LearnFailedLoad::Screen> LearnFailedLoad::screens()
          lists<ZVEliteClassListViewController>(), {}, false, false, answered("eliteSchoolInfos"), {}},
         {"EliteTimeline", "an elite class's timeline", "student", "appCenter/getEliteSchoolClassTask",
          opens<ZVEliteClassHomeViewController>(eliteClass), timelineShows, timelineLooksUnloaded, true, false, noTasks(),
-         QStringLiteral("暂无课堂动态"), false},
+         QStringLiteral("暂无课堂动态"), false, {}},
         {"ClassReplay", "课堂重现", "student", "appCenter/getEliteSchoolClassTask", opens<ZVRecurrenceViewController>(forChild),
-         timelineShows, timelineLooksUnloaded, true, false, noTasks(), QStringLiteral("暂无课堂动态"), false},
+         timelineShows, timelineLooksUnloaded, true, false, noTasks(), QStringLiteral("暂无课堂动态"), false, {}},
         {"EliteAbout", "关于课堂", "student", "appCenter/getAboutEliteSchool",
          opens<ZVEliteClassAboutViewController>([](ZVEliteClassAboutViewController* vc) { vc->setEliteId(QStringLiteral("3001")); }),
          [](ui::ViewController* vc) {
@@ -240,7 +257,8 @@ QList<LearnFailedLoad::Screen> LearnFailedLoad::screens()
              vc->setType(QStringLiteral("2"));
              vc->setBankId(QStringLiteral("6601"));
          }),
-         lists<ZVChallengeRecordViewController>(), {}, false, false, answered("records"), {}},
+         lists<ZVChallengeRecordViewController>(), {}, false, false, answered("records"), {}, true,
+         QStringLiteral("正在加载...")},
         {"EnglishCategories", "英语口语", "student", "appCenter/getSpokenEnglishType", opens<ZVEnglishLearnViewController>(forChild),
          lists<ZVEnglishLearnViewController>(), {}, false, false, answered("types"), {}},
         {"WordTypes", "a category's word types", "student", "appCenter/getSpokenEnglishType",
@@ -264,7 +282,13 @@ TEST_P(LearnFailedLoad, AFailedFirstLoadSaysWhyAndEachWayOfAskingAgainShowsTheCo
     const QString lostReason = s.web ? QStringLiteral("加载失败") : QStringLiteral("网络异常");
     server().queueFault(s.path, lost);
     server().queueFault(s.path, lost);
-    ui::ViewController* vc = open(s);
+    std::optional<zvtest::UnreliableNetwork> slow;
+    if (!s.web) {
+        slow.emplace(server());
+        slow->holdAnswers(s.path);
+    }
+    ui::ViewController* vc = open(s, false, slow ? &*slow : nullptr);
+    slow.reset();
     ASSERT_NO_FATAL_FAILURE(expectFailed(s, vc, lostReason));
     h.screenshot(QStringLiteral("learn_failed_%1").arg(QString::fromUtf8(s.name)));
     tryAgain(s, [&] { tapThePage(); });
