@@ -9,12 +9,8 @@
 #include "ZVChildrenInfo.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonMethod.h"
-#include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
 #include "ZVStoreInfoResult.h"
-
-#include <QPointer>
 
 ZVAppStoreViewController::ZVAppStoreViewController() = default;
 ZVAppStoreViewController::~ZVAppStoreViewController() = default;
@@ -41,24 +37,20 @@ void ZVAppStoreViewController::viewDidLoad()
     banner->setImage(ui::Image::named(QStringLiteral("cloudLearn_appStore_tip_image")));
     m_topView->addSubview(banner);
     m_tableView->setTableHeaderView(m_topView);
+    // Under the banner, where the apps would be.
+    m_load.setUp(view(), m_tableView, m_topView->height(), [this] { loadRequestData(); });
     loadRequestData();
 }
 
 void ZVAppStoreViewController::loadRequestData()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVAppStoreViewController> self(this);
-    ZVCloudLearnHTTPTool::storeListWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), m_childrenInfo ? m_childrenInfo->studentId : QStringLiteral("")}}),
-        [self](std::shared_ptr<ZVStoreInfoResult> result) {
-            if (self && ZVLearnReply::accepted(self->view(), *result)) {
-                self->m_dataSource = result->storeInfos;
-                self->m_tableView->reloadData();
-            }
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+    const ZVBaseHTTPParam param =
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), m_childrenInfo ? m_childrenInfo->studentId : QStringLiteral("")}});
+    m_load.ask<ZVStoreInfoResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::storeListWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVStoreInfoResult>& result) {
+            m_dataSource = result->storeInfos;
+            m_tableView->reloadData();
         });
 }
 

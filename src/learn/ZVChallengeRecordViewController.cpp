@@ -7,12 +7,10 @@
 #include "ZVChallengeRecordModel.h"
 #include "ZVChallengeRecorgTableViewCell.h"
 #include "ZVCommonMethod.h"
-#include "ZVHUD.h"
 #include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
+#include "ZVLearnTable.h"
 #include "ZVWorkFormat.h"
-
-#include <QPointer>
 
 ZVChallengeRecordViewController::ZVChallengeRecordViewController() = default;
 ZVChallengeRecordViewController::~ZVChallengeRecordViewController() = default;
@@ -21,16 +19,17 @@ void ZVChallengeRecordViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setTitle(QStringLiteral("挑战纪录"));
-    setEdgesForExtendedLayout(ui::RectEdge::None);
+    // The list fills the screen under the title bar whatever size the stack gives it, so that
+    // its last rows, and the bottom of a failed load's page, can be reached.
+    m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Plain, this, this);
     view()->setBackgroundColor(ui::colors::white());
-    m_tableView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
+    m_tableView->setBackgroundColor(ui::colors::white());
     m_tableView->setTableFooterView(new ui::View());
     m_tableView->registerCell(QStringLiteral("reuse"), [](const QString& identifier) {
         return new ZVChallengeRecorgTableViewCell(ui::TableViewCellStyle::Value1, identifier);
     });
-    view()->addSubview(m_tableView);
+    m_load.setUp(view(), m_tableView, 0, [this] { post(); });
+    m_load.setBusyText(QStringLiteral("正在加载..."));
     post();
 }
 
@@ -39,26 +38,15 @@ void ZVChallengeRecordViewController::post()
     m_workId = ZVImprovePage::present(m_workId);
     m_bankId = ZVImprovePage::present(m_bankId);
     m_type = ZVImprovePage::present(m_type);
-    ZVHUD::showMessage(QStringLiteral("正在加载..."), view());
     const ZVBaseHTTPParam param = ZVImprovePage::signedParam(
         {{QStringLiteral("workId"), m_workId}, {QStringLiteral("bankId"), m_bankId}, {QStringLiteral("type"), m_type}});
-    QPointer<ZVChallengeRecordViewController> self(this);
-    ZVImproveScoreTool::challengeRecordWithParam(
-        param,
-        [self](std::shared_ptr<ZVChallengeRecordModel> result) {
-            if (!self)
-                return;
-            ZVImprovePage::hideEveryHUD(self->view());
-            if (result->state == u"1")
-                self->m_recordArr.append(result->records);
-            else
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("网络错误") : result->message);
-            self->m_tableView->reloadData();
+    m_load.ask<ZVChallengeRecordModel>(
+        this, [&](auto success, auto failure) { ZVImproveScoreTool::challengeRecordWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVChallengeRecordModel>& result) {
+            m_recordArr = result->records;
+            m_tableView->reloadData();
         },
-        [self](const ZVError&) {
-            if (self)
-                ZVImprovePage::hideEveryHUD(self->view());
-        });
+        QStringLiteral("网络错误"));
 }
 
 ui::TableViewCell* ZVChallengeRecordViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

@@ -10,17 +10,12 @@
 #include "ZVChildrenInfoResult.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
-#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVFilterResultView.h"
-#include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
 #include "ZVNavigationController.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -68,25 +63,20 @@ void ZVCloudLearnViewController::viewDidLoad()
 
     if (hubDuty() == u"PARENT")
         m_tableView->setTableHeaderView(topView());
+    // Under the parent's filter bar, where the apps would be.
+    m_load.setUp(view(), m_tableView, hubDuty() == u"PARENT" ? topView()->height() : 0, [this] { loadChildrenData(); });
 
     loadChildrenData();
 }
 
 void ZVCloudLearnViewController::loadChildrenData()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVCloudLearnViewController> self(this);
-    ZVCloudLearnHTTPTool::chidrenWithParam(
-        ZVBaseHTTPParam::paramWithDict({}),
-        [self](std::shared_ptr<ZVChildrenInfoResult> result) {
-            if (self && ZVLearnReply::accepted(self->view(), *result)) {
-                self->m_children = result->students;
-                self->reloadDataWithIndex(0);
-            }
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({});
+    m_load.ask<ZVChildrenInfoResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::chidrenWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVChildrenInfoResult>& result) {
+            m_children = result->students;
+            reloadDataWithIndex(0);
         });
 }
 
@@ -122,8 +112,9 @@ void ZVCloudLearnViewController::childVC(ZVAllChildViewController*, qint64 didSe
 
 int ZVCloudLearnViewController::numberOfRowsInSection(ui::TableView*, int section)
 {
-    // A parent sees no app before the list has come: every app needs a child.
-    if (!m_children && ZVCommonMethod::currentRole() == 3)
+    // A parent sees no app before the list has come: every app needs a child. A student's apps
+    // wait for it too, as which of them the student has is in it.
+    if (!m_children)
         return 0;
     if (section == 0)
         return 1 + (m_hasBaby ? 1 : 0) + (m_hasElite ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "ZVAllChildViewControllerDelegate.h"
 #include "ZVChildrenInfo.h"
 #include "ZVContentViewController.h"
+#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -73,4 +74,5 @@ private:
     bool m_hasElite = false;
     ui::Strong<ZVFilterResultView> m_topView;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

@@ -3,8 +3,6 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCourseFilterViewControllerDelegate.h"
-#include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
 #include "ZVSchoolSubjectResult.h"
 
@@ -15,6 +13,8 @@ void ZVCourseFilterViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     m_tableView = ZVLearnTable::addChoiceList(this, QStringLiteral("科目筛选"), [this] { leftCancel(); }, this, this);
+    // Under "全部", which needs no answer: where the subjects would be.
+    m_load.setUp(view(), m_tableView, kRowHeight, [this] { loadRequestData(); });
     loadRequestData();
 }
 
@@ -26,21 +26,14 @@ void ZVCourseFilterViewController::loadRequestData()
     }
     if (m_classId.isEmpty())
         return;
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVCourseFilterViewController> self(this);
-    ZVCloudLearnHTTPTool::schoolListSubjectWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("classId"), m_classId}}),
-        [self](std::shared_ptr<ZVSchoolSubjectResult> result) {
-            if (!self || !ZVLearnReply::accepted(self->view(), *result))
-                return;
-            self->m_dataArray = result->subjects;
-            self->m_tableView->reloadData();
-            if (self->m_delegate)
-                self->m_delegate->courseVC(self, *self->m_dataArray);
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("classId"), m_classId}});
+    m_load.ask<ZVSchoolSubjectResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::schoolListSubjectWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVSchoolSubjectResult>& result) {
+            m_dataArray = result->subjects;
+            m_tableView->reloadData();
+            if (m_delegate)
+                m_delegate->courseVC(this, *m_dataArray);
         });
 }
 

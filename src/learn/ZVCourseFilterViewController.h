@@ -1,6 +1,7 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVLearnLoad.h"
 #include "ZVSubjectModel.h"
 
 #include <QList>
@@ -53,4 +54,5 @@ private:
     QString m_classId;
     ZVCourseFilterViewControllerDelegate* m_delegate = nullptr;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

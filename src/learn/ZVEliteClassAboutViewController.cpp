@@ -16,13 +16,9 @@
 #include "ZVCommonMethod.h"
 #include "ZVEliteClassHomeViewController.h"
 #include "ZVEliteClassInfoView.h"
-#include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
 #include "ZVSchoolClassAboutInfoResult.h"
 #include "ZVSchoolClassInfo.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -90,6 +86,9 @@ void ZVEliteClassAboutViewController::viewDidLoad()
     m_pictureView->setImage(ui::Image::named(QStringLiteral("zarvo_elite_class_default")));
     m_topView->addSubview(m_pictureView);
     m_classInfoView = new ZVEliteClassInfoView(ui::Rect(0, 120, W, 80));
+    // Its lines name the head teacher and the school once the class has come; empty, they
+    // would read as a class without either.
+    m_classInfoView->setHidden(true);
     m_topView->addSubview(m_classInfoView);
     m_tableView->setTableHeaderView(m_topView.get());
     // Pulled down, the picture grows above the header, where the header cannot show it (its
@@ -97,6 +96,8 @@ void ZVEliteClassAboutViewController::viewDidLoad()
     m_tableView->insertSubviewBelow(m_pictureView, m_topView.get());
     m_tableView->setTableFooterView(new ui::View(ui::Rect(0, 0, W, 14)));
     addNavigation();
+    // Under the picture, where the introductions would be.
+    m_load.setUp(view(), m_tableView, ZVEliteClassHomeViewController::kPictureHeight, [this] { loadRequestData(); });
     loadRequestData();
 }
 
@@ -129,19 +130,13 @@ void ZVEliteClassAboutViewController::navigationBarBack(ZVAlphaNavigationBar*)
 
 void ZVEliteClassAboutViewController::loadRequestData()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVEliteClassAboutViewController> self(this);
-    ZVCloudLearnHTTPTool::schoolClassAboutWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("eliteId"), m_eliteId}}),
-        [self](std::shared_ptr<ZVSchoolClassAboutInfoResult> result) {
-            if (self && ZVLearnReply::accepted(self->view(), *result)) {
-                self->m_classInfo = result->eliteSchoolInfo;
-                self->reloadData();
-            }
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("eliteId"), m_eliteId}});
+    m_load.ask<ZVSchoolClassAboutInfoResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::schoolClassAboutWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVSchoolClassAboutInfoResult>& result) {
+            m_classInfo = result->eliteSchoolInfo;
+            m_classInfoView->setHidden(false);
+            reloadData();
         });
 }
 

@@ -4,6 +4,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVAlphaNavigationBar.h"
+#include "ZVLearnLoad.h"
 #include "ZVSchoolClassInfo.h"
 
 #include <memory>
@@ -81,4 +82,5 @@ private:
     ZVEliteClassInfoView* m_classInfoView = nullptr;
     ZVAlphaNavigationBar* m_navbar = nullptr;
     ui::Strong<ui::CollectionView> m_collectionView;
+    ZVLearnLoad m_load;
 };

@@ -84,6 +84,11 @@ void ZVEliteClassHomeViewController::viewDidLoad()
     view()->addSubview(m_loadingView);
 
     m_player = new ZVAudioPlayController(QString(), this);
+    // Under the picture, over the hidden filter bar: where the class and its tasks would be. The
+    // spinner under the bar shows a load; a failure was never a toast here.
+    m_load.setUp(view(), m_tableView, kPictureHeight, [this] { loadDataWithIndex(m_courseIndex); });
+    m_load.setBusy(false);
+    m_load.setToasts(false);
     loadDataWithIndex(-1);
 }
 
@@ -101,6 +106,9 @@ ui::View* ZVEliteClassHomeViewController::topView()
     m_topView->addSubview(m_pictureView);
 
     m_classInfoView = new ZVEliteClassInfoView(ui::Rect(0, 120, W, 80));
+    // The class's lines and its subject filter show once the class has come: empty lines would
+    // read as a class without a head teacher, and the filter needs the class.
+    m_classInfoView->setHidden(true);
     m_classInfoView->topLabel()->setShadowColor(ui::colors::black());
     m_classInfoView->bottomLabel()->setShadowColor(ui::colors::black());
     m_topView->addSubview(m_classInfoView);
@@ -109,6 +117,7 @@ ui::View* ZVEliteClassHomeViewController::topView()
     m_filterView->titleLabel()->setText(QStringLiteral("科目筛选"));
     m_filterView->textLabel()->setText(QStringLiteral("全部"));
     m_filterView->addTarget([this] { chooseCourse(); }, ui::ControlEvent::TouchUpInside, this);
+    m_filterView->setHidden(true);
     m_topView->addSubview(m_filterView);
 
     auto* about = new ui::Button(ui::Rect(W - 70, m_classInfoView->frame().center().y - 32, 50, 22));
@@ -210,19 +219,23 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
     m_timeline = QStringLiteral("0");
     m_loadingView->setLoadType(1);
     const quint64 firstPage = ++m_firstPages;
+    const quint64 request = m_load.start();
     QPointer<ZVEliteClassHomeViewController> self(this);
     ZVCloudLearnHTTPTool::schoolClassTaskWithParam(
         ZVBaseHTTPParam::paramWithDict(requestKeys(index, m_timeline)),
-        [self, index, firstPage](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
-            if (!self)
+        [self, index, firstPage, request](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
+            // An earlier first page, answered after a later one was asked for, changes nothing.
+            if (!self || !self->m_load.answered(request))
                 return;
             self->m_loading = false;
-            if (result->state != u"1") {
+            if (!self->m_load.accepted(*result)) {
                 self->firstPageFailed();
                 return;
             }
             self->m_courseIndex = index;
             self->m_classInfo = result->schoolAndClass;
+            self->m_classInfoView->setHidden(false);
+            self->m_filterView->setHidden(false);
             QList<std::shared_ptr<ZVWork>> tasks;
             for (const auto& task : std::as_const(result->taskItems))
                 if (task)
@@ -255,10 +268,11 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
                     self->m_loadingView->setLoadType(0);
             });
         },
-        [self](const ZVError&) {
-            if (!self)
+        [self, request](const ZVError&) {
+            if (!self || !self->m_load.answered(request))
                 return;
             self->m_loading = false;
+            self->m_load.lost();
             self->firstPageFailed();
         });
 }

@@ -4,6 +4,7 @@
 #include "ViewController.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVChildrenInfoInput.h"
+#include "ZVLearnLoad.h"
 #include "ZVCourseFilterViewControllerDelegate.h"
 #include "ZVEliteClassInfo.h"
 #include "ZVWork.h"
@@ -152,4 +153,5 @@ private:
     QPointer<ZVDefaultPageView> m_pageView;
     // First pages asked for so far: the return to idle after an answer belongs to its page.
     quint64 m_firstPages = 0;
+    ZVLearnLoad m_load;
 };

@@ -6,12 +6,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVEliteClassHomeViewController.h"
 #include "ZVEliteClassTableViewCell.h"
-#include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
 #include "ZVSchoolClassListInfoResult.h"
-
-#include <QPointer>
 
 ZVEliteClassListViewController::ZVEliteClassListViewController() = default;
 ZVEliteClassListViewController::~ZVEliteClassListViewController() = default;
@@ -27,24 +23,19 @@ void ZVEliteClassListViewController::viewDidLoad()
     auto* strip = new ui::View(ui::Rect(0, -64, view()->width(), 64));
     strip->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
     view()->addSubview(strip);
+    m_load.setUp(view(), m_tableView, 0, [this] { loadRequestData(); });
     loadRequestData();
 }
 
 void ZVEliteClassListViewController::loadRequestData()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVEliteClassListViewController> self(this);
-    ZVCloudLearnHTTPTool::schoolListAboutWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), m_childrenInfo ? m_childrenInfo->studentId : QStringLiteral("")}}),
-        [self](std::shared_ptr<ZVSchoolClassListInfoResult> result) {
-            if (self && ZVLearnReply::accepted(self->view(), *result)) {
-                self->m_dataSource = result->eliteSchoolInfos;
-                self->m_tableView->reloadData();
-            }
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+    const ZVBaseHTTPParam param =
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), m_childrenInfo ? m_childrenInfo->studentId : QStringLiteral("")}});
+    m_load.ask<ZVSchoolClassListInfoResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::schoolListAboutWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVSchoolClassListInfoResult>& result) {
+            m_dataSource = result->eliteSchoolInfos;
+            m_tableView->reloadData();
         });
 }
 

@@ -8,11 +8,7 @@
 #include "ZVEnglishLearnTableViewCell.h"
 #include "ZVEnglishLearnTypeResult.h"
 #include "ZVEnglishTypeListViewController.h"
-#include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -39,7 +35,7 @@ void ZVEnglishLearnViewController::viewDidLoad()
     m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Grouped, this, this);
     m_tableView->registerCell(QLatin1String(ZVEnglishLearnTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishLearnTableViewCell(); });
-
+    m_load.setUp(view(), m_tableView, 0, [this] { loadData(); });
     loadData();
 }
 
@@ -51,19 +47,12 @@ void ZVEnglishLearnViewController::loadData()
         const auto user = categoriesUser();
         studentId = user ? user->userId : QString();
     }
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVEnglishLearnViewController> self(this);
-    ZVCloudLearnHTTPTool::englishTypeWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), studentId}}),
-        [self](std::shared_ptr<ZVEnglishLearnTypeResult> result) {
-            if (self && ZVLearnReply::accepted(self->view(), *result)) {
-                self->m_dataSource = result->types;
-                self->m_tableView->reloadData();
-            }
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), studentId}});
+    m_load.ask<ZVEnglishLearnTypeResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::englishTypeWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVEnglishLearnTypeResult>& result) {
+            m_dataSource = result->types;
+            m_tableView->reloadData();
         });
 }
 

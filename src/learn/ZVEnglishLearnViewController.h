@@ -3,6 +3,7 @@
 #include "ViewController.h"
 #include "ZVChildrenInfoInput.h"
 #include "ZVEnglishLearnType.h"
+#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -38,4 +39,5 @@ private:
     std::shared_ptr<ZVChildrenInfo> m_childrenInfo;
     QList<std::shared_ptr<ZVEnglishLearnType>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

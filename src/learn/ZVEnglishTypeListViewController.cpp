@@ -14,7 +14,6 @@
 #include "ZVEnglishWordDBTool.h"
 #include "ZVEnglishWordListViewController.h"
 #include "ZVHUD.h"
-#include "ZVLearnReply.h"
 #include "ZVLearnTable.h"
 #include "ZVWorkFormat.h"
 
@@ -46,31 +45,24 @@ void ZVEnglishTypeListViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_tableView->registerCell(QLatin1String(ZVEnglishTypeTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishTypeTableViewCell(); });
-
+    m_load.setUp(view(), m_tableView, 0, [this] { loadTypeData(); });
     loadTypeData();
 }
 
 void ZVEnglishTypeListViewController::loadTypeData()
 {
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVEnglishTypeListViewController> self(this);
-    ZVCloudLearnHTTPTool::englishTypeWithParam(
-        typeListEnvelope({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()},
-                          {QStringLiteral("studentId"), user ? user->userId : QString()}}),
-        [self](std::shared_ptr<ZVEnglishLearnTypeResult> result) {
-            if (!self || !ZVLearnReply::accepted(self->view(), *result))
-                return;
-            self->m_dataSource = result->types;
+    const ZVBaseHTTPParam param = typeListEnvelope({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()},
+                                                    {QStringLiteral("studentId"), user ? user->userId : QString()}});
+    m_load.ask<ZVEnglishLearnTypeResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::englishTypeWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVEnglishLearnTypeResult>& result) {
+            m_dataSource = result->types;
             // Whether a type is on the phone is told afresh at every opening, from the word store.
-            for (const auto& type : self->m_dataSource)
+            for (const auto& type : m_dataSource)
                 if (type)
                     type->zipType = ZVEnglishWordDBTool::exitSuperId(type->ekCode) ? 2 : 0;
-            self->m_tableView->reloadData();
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+            m_tableView->reloadData();
         });
 }
 
@@ -133,7 +125,7 @@ void ZVEnglishTypeListViewController::loadWordDataWith(const std::shared_ptr<ZVE
         [self, type, reload](std::shared_ptr<ZVEnglishLearnWordResult> result) {
             if (result->state != u"1") {
                 if (self)
-                    ZVLearnReply::showRefusal(self->view(), *result, QStringLiteral("请求失败"));
+                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求失败") : result->message, self->view());
                 type->zipType = 0;
                 reload();
                 return;

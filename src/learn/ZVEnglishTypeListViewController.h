@@ -2,6 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVEnglishLearnType.h"
+#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -40,4 +41,5 @@ private:
     std::shared_ptr<ZVEnglishLearnType> m_learnType;
     QList<std::shared_ptr<ZVEnglishLearnType>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

@@ -11,10 +11,10 @@
 #include "ZVAudioPlayer.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
-#include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVEnglishLearnWord.h"
+#include "ZVEnglishWordAudio.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
@@ -377,18 +377,8 @@ void ZVEnglishWordDisplayController::horeButtonClick()
 {
     middleRecord1Verify();
     topPlayerVerify();
-    const auto word = currentModel();
-    if (!word || word->fileUrl.isEmpty())
-        return;
-    const QString path = ZVCloudLearnHTTPTool::englishFilePath(word->fileUrl);
-    const auto play = [path] {
-        if (ZVFileLocalPath::exitFilePath(path))
-            ZVAudioPlayer::audioPlayer()->startPlay(path, {}, [] {});
-    };
-    if (ZVFileLocalPath::exitFilePath(path))
-        play();
-    else
-        ZVCloudLearnHTTPTool::downLoadEnglishFile({word->fileUrl}, play, [] {});
+    if (const auto word = currentModel())
+        ZVEnglishWordAudio::play(word->fileUrl, view());
 }
 
 void ZVEnglishWordDisplayController::startRecord()

@@ -10,7 +10,6 @@
 #include "ZVEnglishWordDBTool.h"
 #include "ZVEnglishWordDisplayInput.h"
 #include "ZVEnglishWordTableViewCell.h"
-#include "ZVHUD.h"
 #include "ZVLearnTable.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
@@ -29,7 +28,7 @@ void ZVEnglishWordListViewController::viewDidLoad()
     m_tableView->setTableFooterView(new ui::View());
     m_tableView->registerCell(QLatin1String(ZVEnglishWordTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishWordTableViewCell(); });
-
+    m_load.setUp(view(), m_tableView, 0, [this] { loadRequestData(); });
     loadData();
 }
 
@@ -47,24 +46,22 @@ void ZVEnglishWordListViewController::viewWillAppear(bool animated)
 void ZVEnglishWordListViewController::loadData()
 {
     m_dataSource = ZVEnglishWordDBTool::queryWithSuperId(m_learnType ? m_learnType->ekCode : QString());
+    // The stored words are the list until the school's come; only without them is the school's
+    // answer a first load.
+    if (!m_dataSource.isEmpty())
+        m_load.shown();
     m_tableView->reloadData();
     loadRequestData();
 }
 
 void ZVEnglishWordListViewController::loadRequestData()
 {
-    QPointer<ZVEnglishWordListViewController> self(this);
-    ZVCloudLearnHTTPTool::englishWordWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()}}),
-        [self](std::shared_ptr<ZVEnglishLearnWordResult> result) {
-            if (!self || result->state != u"1")
-                return;
-            self->m_dataSource = result->words;
-            self->m_tableView->reloadData();
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()}});
+    m_load.ask<ZVEnglishLearnWordResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::englishWordWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVEnglishLearnWordResult>& result) {
+            m_dataSource = result->words;
+            m_tableView->reloadData();
         });
 }
 

@@ -3,6 +3,7 @@
 #include "ViewController.h"
 #include "ZVEnglishLearnType.h"
 #include "ZVEnglishLearnWord.h"
+#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -44,4 +45,5 @@ private:
     std::shared_ptr<ZVEnglishLearnType> m_learnType;
     QList<std::shared_ptr<ZVEnglishLearnWord>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

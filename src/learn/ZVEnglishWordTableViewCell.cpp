@@ -3,23 +3,10 @@
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
-#include "ZVAudioPlayer.h"
-#include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVEnglishLearnWord.h"
+#include "ZVEnglishWordAudio.h"
 #include "ZVWorkFormat.h"
-
-#include <QFileInfo>
-#include <QUrl>
-
-namespace {
-
-void playCachedWord(const QString& path)
-{
-    ZVAudioPlayer::audioPlayer()->startPlay(QUrl::fromLocalFile(path).toString(), nullptr, [] {});
-}
-
-} // namespace
 
 ZVEnglishWordTableViewCell::ZVEnglishWordTableViewCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, QLatin1String(kReuseIdentifier))
@@ -58,19 +45,8 @@ void ZVEnglishWordTableViewCell::setLearnWord(const std::shared_ptr<ZVEnglishLea
 
 void ZVEnglishWordTableViewCell::horeButtonClick()
 {
-    // A word without an audio address has nothing to play.
-    if (!m_learnWord || m_learnWord->fileUrl.isEmpty())
-        return;
-    const QString path = ZVCloudLearnHTTPTool::englishFilePath(m_learnWord->fileUrl);
-    if (QFileInfo::exists(path)) {
-        playCachedWord(path);
-        return;
-    }
-    // For one file the batch reports completion even when it failed: play only what arrived.
-    ZVCloudLearnHTTPTool::downLoadEnglishFile({m_learnWord->fileUrl}, [path] {
-        if (QFileInfo::exists(path))
-            playCachedWord(path);
-    }, nullptr);
+    if (m_learnWord)
+        ZVEnglishWordAudio::play(m_learnWord->fileUrl, this);
 }
 
 void ZVEnglishWordTableViewCell::layoutSubviews()

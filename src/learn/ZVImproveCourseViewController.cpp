@@ -11,16 +11,12 @@
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
-#include "ZVHUD.h"
 #include "ZVImproveCourseTableViewCell.h"
 #include "ZVImproveCourseTopView.h"
 #include "ZVImproveItemViewController.h"
 #include "ZVImproveLessonInfoResult.h"
-#include "ZVLearnReply.h"
 #include "ZVLessonWorkInfo.h"
 #include "ZVWorkFormat.h"
-
-#include <QPointer>
 
 ZVImproveCourseViewController::ZVImproveCourseViewController() = default;
 ZVImproveCourseViewController::~ZVImproveCourseViewController() = default;
@@ -76,6 +72,8 @@ void ZVImproveCourseViewController::viewDidLoad()
     header->addSubview(topView());
     m_tableView->setTableHeaderView(header);
     view()->addSubview(m_tableView);
+    // Under the course's header, which the course list already gave: where the lessons would be.
+    m_load.setUp(view(), m_tableView, header->height(), [this] { loadRequestData(); });
 
     reloadTopData();
     loadRequestData();
@@ -89,21 +87,14 @@ void ZVImproveCourseViewController::loadRequestData()
                 {QStringLiteral("schoolId"), m_childrenInfo->schoolId},
                 {QStringLiteral("bookId"), m_lessonInfo ? m_lessonInfo->bookId : QString()}};
     }
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVImproveCourseViewController> self(this);
-    ZVCloudLearnHTTPTool::magicWorkLessonInfoWithParam(
-        ZVBaseHTTPParam::paramWithDict(keys),
-        [self](std::shared_ptr<ZVImproveLessonInfoResult> result) {
-            if (!self || !ZVLearnReply::accepted(self->view(), *result))
-                return;
-            self->m_dataSource = result->magicWorkLessonInfos;
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(keys);
+    m_load.ask<ZVImproveLessonInfoResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::magicWorkLessonInfoWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVImproveLessonInfoResult>& result) {
+            m_dataSource = result->magicWorkLessonInfos;
             if (result->workInfo)
-                self->m_lessonInfo = result->workInfo;
-            self->reloadData();
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+                m_lessonInfo = result->workInfo;
+            reloadData();
         });
 }
 

@@ -5,6 +5,7 @@
 #include "ZVChildrenInfo.h"
 #include "ZVImproveCourseTableViewCellDelegate.h"
 #include "ZVImproveLessonInfo.h"
+#include "ZVLearnLoad.h"
 #include "ZVLessonWorkInfo.h"
 
 #include <QList>
@@ -53,4 +54,5 @@ private:
     QList<std::shared_ptr<ZVImproveLessonInfo>> m_dataSource;
     ui::Strong<ZVImproveCourseTopView> m_topView;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

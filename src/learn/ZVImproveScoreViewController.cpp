@@ -8,15 +8,11 @@
 #include "ZVCloudLearnHTTPTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
-#include "ZVHUD.h"
 #include "ZVImproveCourseViewController.h"
 #include "ZVImproveScoreInfo.h"
 #include "ZVImproveScoreInfoResult.h"
 #include "ZVImproveScoreTableViewCell.h"
-#include "ZVLearnReply.h"
 #include "ZVLessonWorkInfo.h"
-
-#include <QPointer>
 
 ZVImproveScoreViewController::ZVImproveScoreViewController() = default;
 ZVImproveScoreViewController::~ZVImproveScoreViewController() = default;
@@ -64,8 +60,12 @@ void ZVImproveScoreViewController::viewDidLoad()
     // The view gets its size under the title bar once pushed; the list is placed from it.
     const ui::Size screen = ui::Screen::mainScreen().size();
     view()->setFrame(ui::Rect(0, 0, screen.width, screen.height));
+    // The strip shows once there are subjects to choose from: empty, it would look like a home
+    // without any.
+    columnTab()->setHidden(true);
     view()->addSubview(columnTab());
     view()->addSubview(tableView());
+    m_load.setUp(view(), view(), 0, [this] { loadRequestData(); });
     loadRequestData();
 }
 
@@ -75,25 +75,20 @@ void ZVImproveScoreViewController::loadRequestData()
     QString studentId = m_childrenInfo ? m_childrenInfo->studentId : QString();
     if (studentId.isEmpty())
         studentId = user ? user->userId : QString();
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVImproveScoreViewController> self(this);
-    ZVCloudLearnHTTPTool::magicWorkInfoWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), studentId},
-                                        {QStringLiteral("schoolId"), m_childrenInfo ? m_childrenInfo->schoolId : QString()}}),
-        [self](std::shared_ptr<ZVImproveScoreInfoResult> result) {
-            if (!self || !ZVLearnReply::accepted(self->view(), *result))
-                return;
-            self->m_dataSource = result->magicWorkInfos;
-            if (self->m_dataSource->size() < 2) {
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(
+        {{QStringLiteral("studentId"), studentId}, {QStringLiteral("schoolId"), m_childrenInfo ? m_childrenInfo->schoolId : QString()}});
+    m_load.ask<ZVImproveScoreInfoResult>(
+        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::magicWorkInfoWithParam(param, success, failure); },
+        [this](const std::shared_ptr<ZVImproveScoreInfoResult>& result) {
+            m_dataSource = result->magicWorkInfos;
+            if (m_dataSource->size() < 2) {
                 // One subject needs no strip: the list covers it.
-                const ui::Rect bounds = self->view()->bounds();
-                self->m_tableView->setFrame(ui::Rect(0, 0, bounds.width(), bounds.height() - 64));
+                const ui::Rect bounds = view()->bounds();
+                m_tableView->setFrame(ui::Rect(0, 0, bounds.width(), bounds.height() - 64));
+            } else {
+                m_columnTab->setHidden(false);
             }
-            self->reloadData();
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVLearnReply::lost(self->view());
+            reloadData();
         });
 }
 

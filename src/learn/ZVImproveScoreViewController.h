@@ -4,6 +4,7 @@
 #include "ViewController.h"
 #include "ZVChildrenInfoInput.h"
 #include "ZVImproveScoreInfo.h"
+#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -59,4 +60,5 @@ private:
     qint64 m_index = 0;
     ColumnTab* m_columnTab = nullptr;
     ui::TableView* m_tableView = nullptr;
+    ZVLearnLoad m_load;
 };

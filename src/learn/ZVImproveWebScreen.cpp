@@ -38,8 +38,12 @@ void ZVImproveWebScreen::setUpPage(const QUrl& url, const QString& bottomTitle)
     m_webView = new ui::WebView(ui::Rect(0, 0, screen.width, screen.height - 64));
     m_webView->setScalesPageToFit(true);
     m_webView->setDelegate(this);
-    m_webView->loadRequest(url);
+    m_pageUrl = url;
     view()->addSubview(m_webView);
+    // The page loads with a busy message of its own, and said "加载失败" when it failed.
+    m_load.setUp(view(), view(), 0, [this] { loadPage(); });
+    m_load.setBusy(false);
+    loadPage();
 
     m_button = new ui::Button(ui::Button::Type::Custom);
     m_button->setTitle(bottomTitle);
@@ -48,6 +52,15 @@ void ZVImproveWebScreen::setUpPage(const QUrl& url, const QString& bottomTitle)
     m_button->setBackgroundColor(improveColour(kPassiveBackground));
     m_button->setHidden(true);
     m_webView->addSubview(m_button);
+}
+
+void ZVImproveWebScreen::loadPage()
+{
+    m_load.start();
+    if (!m_webView)
+        return;
+    m_webView->setHidden(false);
+    m_webView->loadRequest(m_pageUrl);
 }
 
 void ZVImproveWebScreen::activate(std::function<void()> action)
@@ -87,15 +100,20 @@ void ZVImproveWebScreen::webViewDidStartLoad(ui::WebView*) { ZVHUD::showMessage(
 void ZVImproveWebScreen::webViewDidFinishLoad(ui::WebView*)
 {
     ZVImprovePage::hideEveryHUD(view());
+    m_load.shown();
     scrollViewDidScroll();
     pageDidFinishLoad();
 }
 
-void ZVImproveWebScreen::didFailLoadWithError(ui::WebView*, const QString&)
+void ZVImproveWebScreen::didFailLoadWithError(ui::WebView* webView, const QString&)
 {
     // Left up, the busy message would hide that nothing is coming.
     ZVImprovePage::hideEveryHUD(view());
-    ZVHUD::showError(QStringLiteral("加载失败"), view());
+    // A page that never showed leaves the engine's own error text, which is not the app's: the
+    // screen's page says why instead, and a tap loads it again.
+    if (!m_load.hasShown() && webView)
+        webView->setHidden(true);
+    m_load.failed(QStringLiteral("加载失败"));
 }
 
 void ZVImproveWebScreen::scrollViewDidScroll()

@@ -2,6 +2,7 @@
 #include "ViewController.h"
 #include "WebView.h"
 #include "ZVImprovePage.h"
+#include "ZVLearnLoad.h"
 
 #include <QPointer>
 
@@ -44,6 +45,8 @@ public:
 protected:
     // The web view loading the page, and the two "完成" controls, inactive.
     void setUpPage(const QUrl& url, const QString& bottomTitle);
+    // Loads the page set up, again after a failed load.
+    void loadPage();
     // Both controls open the next screen and look active.
     void activate(std::function<void()> action);
     virtual void pageDidFinishLoad() {}
@@ -57,4 +60,6 @@ private:
     QPointer<ui::Button> m_button;
     QPointer<ui::View> m_bigView;
     QString m_videoUrl;
+    QUrl m_pageUrl;
+    ZVLearnLoad m_load;
 };

@@ -48,13 +48,13 @@ struct EnglishBatch {
     }
 };
 
-bool isFetchable(const QString& address)
+} // namespace
+
+bool ZVCloudLearnHTTPTool::isEnglishFileAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
-
-} // namespace
 
 QString ZVCloudLearnHTTPTool::getEnglishPath()
 {
@@ -80,34 +80,44 @@ void ZVCloudLearnHTTPTool::downLoadEnglishFile(const QStringList& urls, std::fun
     batch->total = urls.size();
     batch->completion = std::move(completion);
     batch->failure = std::move(failure);
-    const QString folder = getEnglishPath();
-    for (const QString& url : urls) {
-        const QString stem = folder + u'/' + NSStringPassword::md5(url);
-        const QString mp3 = stem + QStringLiteral(".mp3");
-        const QString tmp = stem + QStringLiteral(".tmp");
-        if (QFileInfo::exists(mp3)) {
-            batch->count(true);
-            continue;
-        }
-        // A word without an audio address cannot be fetched; it counts as a failed file.
-        if (!isFetchable(url)) {
-            batch->count(false);
-            continue;
-        }
-        ZVHttpTool::downWithURL(
-            url, tmp,
-            [batch, mp3, tmp](const QString&) {
-                // The same address may arrive twice (two words sharing one recording, or two
-                // batches at once): whichever lands second finds the file already in place.
-                if (!QFile::rename(tmp, mp3))
-                    QFile::remove(tmp);
-                batch->count(QFileInfo::exists(mp3));
-            },
-            [batch, tmp](const ZVError&) {
-                QFile::remove(tmp);
-                batch->count(false);
-            });
+    for (const QString& url : urls)
+        downLoadEnglishWord(url, [batch](const QString&) { batch->count(true); }, [batch](const ZVError&) { batch->count(false); });
+}
+
+void ZVCloudLearnHTTPTool::downLoadEnglishWord(const QString& url, std::function<void(const QString&)> completion, Failure failure)
+{
+    const QString mp3 = englishFilePath(url);
+    if (QFileInfo::exists(mp3)) {
+        if (completion)
+            completion(mp3);
+        return;
     }
+    // A word without an audio address cannot be fetched.
+    if (!isEnglishFileAddress(url)) {
+        if (failure)
+            failure({ZVError::Network, 0, QStringLiteral("not an http(s) address")});
+        return;
+    }
+    const QString tmp = mp3.chopped(4) + QStringLiteral(".tmp");
+    ZVHttpTool::downWithURL(
+        url, tmp,
+        [mp3, tmp, completion, failure](const QString&) {
+            // The same address may arrive twice (two words sharing one recording, or two
+            // batches at once): whichever lands second finds the file already in place.
+            if (!QFile::rename(tmp, mp3))
+                QFile::remove(tmp);
+            if (QFileInfo::exists(mp3)) {
+                if (completion)
+                    completion(mp3);
+            } else if (failure) {
+                failure({ZVError::File, 0, QStringLiteral("cannot put the file in its place")});
+            }
+        },
+        [tmp, failure](const ZVError& error) {
+            QFile::remove(tmp);
+            if (failure)
+                failure(error);
+        });
 }
 
 

@@ -38,6 +38,13 @@ public:
     // failure; an address that is not an http(s) address counts as failed. An empty list, or one
     // whose files are all stored, completes before the call returns.
     static void downLoadEnglishFile(const QStringList& urls, std::function<void()> completion, std::function<void()> failure);
+    // Fetches the audio of one word the same way; completion gets where it is kept (at once when
+    // it is stored already). Failure tells why nothing was stored: the network's or the school's
+    // error, or a file the phone could not write (ZVError::File); an address that is not an
+    // http(s) address is asked nowhere and fails at once.
+    static void downLoadEnglishWord(const QString& url, std::function<void(const QString& path)> completion, Failure failure);
+    // An http(s) address with a host: one that can be fetched.
+    static bool isEnglishFileAddress(const QString& address);
 
     // The english folder of the file store, created when missing.
     static QString getEnglishPath();

@@ -106,6 +106,16 @@ private:
     QStringList m_fakes;
 };
 
+// The demo student 20001 of school 5001 (or another id) as the hub hands a child to an app.
+inline std::shared_ptr<ZVChildrenInfo> demoChild(const QString& id = QStringLiteral("20001"))
+{
+    auto child = std::make_shared<ZVChildrenInfo>();
+    child->studentId = id;
+    child->studentName = QStringLiteral("李小明");
+    child->schoolId = QStringLiteral("5001");
+    return child;
+}
+
 // A request refused with a message, refused without one (another state than "1"), or left
 // without an answer, and the toast each one shows.
 struct FailedAnswer {

@@ -327,7 +327,7 @@ TEST_F(Records, RowsShowTheEndTimeToTheMinuteAndTheSmallBadge)
     h.screenshot("improve_records");
 }
 
-TEST_F(Records, AFailedLoadSaysOnlyWhatTheServerSaid)
+TEST_F(Records, AFailedLoadSaysWhyAndAnEmptyOneSaysNothing)
 {
     struct Case {
         const char* name;
@@ -337,7 +337,7 @@ TEST_F(Records, AFailedLoadSaysOnlyWhatTheServerSaid)
     const QList<Case> cases{
         {"refused", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "0"}, {"message", "参数错误"}}); }, "参数错误"},
         {"refused silently", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "2"}}); }, "网络错误"},
-        {"lost", [](dev::DevServer& s) { s.queueFault("cloudWork/GetMyChallengeRecord", dev::Fault::Http500); }, ""},
+        {"lost", [](dev::DevServer& s) { s.queueFault("cloudWork/GetMyChallengeRecord", dev::Fault::Http500); }, "网络异常"},
         {"none", [](dev::DevServer& s) { s.queueAnswer("cloudWork/GetMyChallengeRecord", {{"state", "1"}, {"records", QJsonArray()}}); }, ""},
     };
     for (const Case& c : cases) {

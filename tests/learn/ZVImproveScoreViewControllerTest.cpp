@@ -19,15 +19,6 @@ namespace ZVImproveScoreViewControllerTest {
 
 using namespace learntest;
 
-std::shared_ptr<ZVChildrenInfo> demoChild(const QString& id = QStringLiteral("20001"))
-{
-    auto child = std::make_shared<ZVChildrenInfo>();
-    child->studentId = id;
-    child->studentName = QStringLiteral("李小明");
-    child->schoolId = QStringLiteral("5001");
-    return child;
-}
-
 QJsonObject course(const QString& subject, const QString& bookId, const QString& percent, const QJsonArray& records = {})
 {
     return {{"subjectName", subject}, {"gradeName", "三年级"}, {"semesterDesc", "上学期"}, {"workAmount", "12"},
