@@ -14,7 +14,7 @@
 
 #include <QPointer>
 
-ZVTeachManageViewController::ZVTeachManageViewController() = default;
+ZVTeachManageViewController::ZVTeachManageViewController() : m_load([this] { getData(); }) { }
 
 ZVTeachManageViewController::~ZVTeachManageViewController()
 {
@@ -71,19 +71,31 @@ void ZVTeachManageViewController::getData()
 {
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary(ZVCommonMethod::getParamDictionary());
+    // The busy message only while nothing shows: an appearance's reload keeps the rows in view.
+    const quint64 seq = m_load.start(m_load.hasShown() ? nullptr : view());
     QPointer<ZVTeachManageViewController> self(this);
+    const auto failed = [self](const QString& reason) {
+        ZVHUD::showError(reason);
+        self->m_load.failed(reason, self->tabelView(), 0);
+    };
     ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam(
         param,
-        [self](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
-            if (!self || !result || result->state != u"1")
+        [self, seq, failed](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
+            if (!self || !self->m_load.answered(seq))
                 return;
+            if (!result || result->state != u"1") {
+                const QString message = result ? result->message : QString();
+                failed(message.isEmpty() ? QStringLiteral("加载失败") : message);
+                return;
+            }
+            self->m_load.shown();
             self->m_classes = result->classes;
             self->m_courses = result->subjects;
             self->tabelView()->reloadData();
         },
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("网络故障"));
+        [self, seq, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq))
+                failed(QStringLiteral("网络故障"));
         });
 }
 

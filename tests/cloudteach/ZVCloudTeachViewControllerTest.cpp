@@ -134,7 +134,7 @@ TEST_F(Home, ANextPageAskedBeforeAnyFirstPageSendsZero)
         EXPECT_EQ(r.keys.value("timeline").toString(), QStringLiteral("0"));
 }
 
-TEST_F(Home, EmptyAndFailedPagesShowTheEmptyPageOnlyOverAnEmptyList)
+TEST_F(Home, AnEmptyListShowsTheEmptyPageAndAFailedOneSaysWhyAndNeitherCoversTasksShown)
 {
     struct Case {
         const char* name;
@@ -147,8 +147,10 @@ TEST_F(Home, EmptyAndFailedPagesShowTheEmptyPageOnlyOverAnEmptyList)
         else
             server().queueAnswer(kTasks, page({}));
         open();
-        ASSERT_NE(vc->pageView(), nullptr);
-        EXPECT_TRUE(h->hasText(QStringLiteral("暂无云教学内容")));
+        // An empty list says there is nothing; one that could not be loaded says why instead.
+        EXPECT_EQ(h->hasText(QStringLiteral("暂无云教学内容")), !c.fault);
+        EXPECT_EQ(vc->failedPage() != nullptr && vc->failedPage()->isShown(), c.fault);
+        EXPECT_EQ(h->hasText(QStringLiteral("网络异常")), c.fault);
         if (!c.fault)
             h->screenshot(QStringLiteral("cloudteach_home_empty"));
 
