@@ -35,6 +35,8 @@
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkPagesReload.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned kCloudTeachEmptyPage = 3;
@@ -238,6 +240,7 @@ void ZVCloudTeachViewController::loadNewData()
                 return;
             }
             self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
+            self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());
             self->m_load.shown();
             if (!result->taskItems.isEmpty()) {
                 self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
@@ -294,7 +297,7 @@ void ZVCloudTeachViewController::reloadInPlace()
                 },
                 [answered](const ZVError&) { answered(std::nullopt); });
         },
-        m_lists.size(),
+        m_lists.size(), m_fullestPage,
         [self, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
             // A failed reload leaves the tasks shown, as a failed pull-down does.
             if (!self || !self->m_load.answered(seq) || !pages)
@@ -309,6 +312,7 @@ void ZVCloudTeachViewController::showPages(const QList<ZVWorkPagesReload::Page>&
     ui::RefreshFooter* footer = m_tableView->refreshFooter();
     for (qsizetype i = 0; i < pages.size(); ++i) {
         footer->endRefreshingWithRows(pages[i].size(), i == 0);
+        m_fullestPage = std::max(m_fullestPage, pages[i].size());
         works.append(pages[i]);
     }
     if (works.isEmpty()) {
@@ -344,6 +348,7 @@ void ZVCloudTeachViewController::loadMoreData()
             if (generation != self->m_load.latest() || result->state != u"1")
                 return;
             self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size());
+            self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());
             if (result->taskItems.isEmpty())
                 return;
             self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();

@@ -111,6 +111,8 @@ private:
     // The loads of the list from its first page: a next page asked before the latest one
     // belongs to a list since replaced.
     ZVContentLoad m_load;
+    // The most tasks a page has brought: a page with fewer is the list's last.
+    qsizetype m_fullestPage = 0;
     // A task's state changed on another screen: the list loads again when the screen comes back.
     bool m_stale = false;
 };

@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "Screen.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
@@ -27,7 +28,10 @@ ZVTeachManageViewController::~ZVTeachManageViewController()
 ui::TableView* ZVTeachManageViewController::tabelView()
 {
     if (!m_tabelView) {
-        m_tabelView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
+        // Under the title bar down to the screen's bottom, as the other set-up lists: the page a
+        // failed load lays in it reaches no further than the user can tap.
+        m_tabelView = new ui::TableView(ui::Rect(0, 0, view()->width(), ui::Screen::mainScreen().size().height - 64),
+                                        ui::TableViewStyle::Plain);
         m_tabelView->setDataSource(this);
         m_tabelView->setDelegate(this);
         m_tabelView->registerCell(QStringLiteral("cell"), [](const QString& id) -> ui::TableViewCell* {

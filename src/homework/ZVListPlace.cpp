@@ -21,12 +21,9 @@ ZVListPlace ZVListPlace::of(const ui::TableView* table, const QList<std::shared_
         if (p.row < 0 || p.row >= works.size() || !works[p.row])
             continue;
         const ui::Rect r = table->rectForRowAtIndexPath(p);
-        // The first card whose bottom is below the top edge: the one the eye is on.
-        if (r.maxY() <= y)
-            continue;
-        place.m_key = keyOf(works[p.row]);
-        place.m_past = y - r.y();
-        break;
+        // From the first card whose bottom is below the top edge: the one the eye is on.
+        if (r.maxY() > y)
+            place.m_cards.append({keyOf(works[p.row]), y - r.y()});
     }
     return place;
 }
@@ -38,14 +35,13 @@ void ZVListPlace::restore(ui::TableView* table, const QList<std::shared_ptr<ZVWo
         return;
     const double top = table->minimumContentOffset().y, bottom = std::max(top, table->maximumContentOffset().y);
     double y = table->contentOffset().y;
-    if (m_atTop) {
+    if (m_atTop)
         y = top;
-    } else if (!m_key.isEmpty()) {
-        for (qsizetype row = 0; row < works.size(); ++row) {
-            if (keyOf(works[row]) == m_key) {
-                y = table->rectForRowAtIndexPath(ui::IndexPath(int(row), 0)).y() + m_past;
-                break;
-            }
+    for (qsizetype i = 0; !m_atTop && i < m_cards.size(); ++i) {
+        const auto listed = std::find_if(works.begin(), works.end(), [&](const auto& w) { return keyOf(w) == m_cards[i].key; });
+        if (listed != works.end()) {
+            y = table->rectForRowAtIndexPath(ui::IndexPath(int(listed - works.begin()), 0)).y() + m_cards[i].past;
+            break;
         }
     }
     table->setContentOffset({table->contentOffset().x, std::clamp(y, top, bottom)});

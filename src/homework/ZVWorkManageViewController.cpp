@@ -34,6 +34,7 @@
 #include "ZVWorkResult.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -265,6 +266,7 @@ void ZVWorkManageViewController::loadNewData()
                 if (result->state == u"1") {
                     self->m_lists[size_t(tab)] = self->prepare(result->works);
                     self->m_answered[size_t(tab)] = true;
+                    self->m_fullestPage = std::max(self->m_fullestPage, result->works.size());
                     if (shown) {
                         self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size(), true);
                         self->m_tableView->reloadData();
@@ -339,7 +341,7 @@ void ZVWorkManageViewController::reloadInPlace(int tab)
                 },
                 [answered](const ZVError&) { answered(std::nullopt); });
         },
-        m_lists[size_t(tab)].size(),
+        m_lists[size_t(tab)].size(), m_fullestPage,
         [self, tab, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
             if (!self || self->m_seq[size_t(tab)] != seq)
                 return;
@@ -353,6 +355,7 @@ void ZVWorkManageViewController::reloadInPlace(int tab)
             const bool shown = tab == self->selectedTab();
             QList<std::shared_ptr<ZVWork>> works;
             for (qsizetype i = 0; i < pages->size(); ++i) {
+                self->m_fullestPage = std::max(self->m_fullestPage, (*pages)[i].size());
                 if (shown)
                     self->m_tableView->refreshFooter()->endRefreshingWithRows((*pages)[i].size(), i == 0);
                 works.append((*pages)[i]);
@@ -398,6 +401,7 @@ void ZVWorkManageViewController::loadMoreData()
                     ZVHUD::showError(QStringLiteral("网络异常"), self->view());
                 return;
             }
+            self->m_fullestPage = std::max(self->m_fullestPage, result->works.size());
             self->m_lists[size_t(tab)].append(self->prepare(result->works));
             if (tab == self->selectedTab()) {
                 self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size());

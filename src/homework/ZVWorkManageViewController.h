@@ -146,4 +146,6 @@ private:
     // The school has answered the tab's first page (an empty list included) since its cards
     // were last dropped.
     std::array<bool, 3> m_answered{};
+    // The most homework a page has brought: a page with fewer is its list's last.
+    qsizetype m_fullestPage = 0;
 };

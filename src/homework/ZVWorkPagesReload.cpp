@@ -23,7 +23,6 @@ void askPage(const std::shared_ptr<PagesRun>& run, const QString& timeline)
         run->pages.append(*page);
         run->got += page->size();
         run->fullest = std::max(run->fullest, page->size());
-        // The server decides a page's size: a page short of the fullest, or empty, is the end.
         if (run->got >= run->rows || page->isEmpty() || page->size() < run->fullest) {
             run->done(run->pages);
             return;
@@ -34,11 +33,13 @@ void askPage(const std::shared_ptr<PagesRun>& run, const QString& timeline)
 
 } // namespace
 
-void ZVWorkPagesReload::run(Fetch fetch, qsizetype rows, std::function<void(std::optional<QList<Page>>)> done)
+void ZVWorkPagesReload::run(Fetch fetch, qsizetype rows, qsizetype fullestPage,
+                            std::function<void(std::optional<QList<Page>>)> done)
 {
     auto pages = std::make_shared<PagesRun>();
     pages->fetch = std::move(fetch);
     pages->rows = rows;
+    pages->fullest = fullestPage;
     pages->done = std::move(done);
     askPage(pages, QStringLiteral("0"));
 }

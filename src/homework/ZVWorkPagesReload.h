@@ -17,8 +17,10 @@ public:
     // came, or nothing when the school did not give it.
     using Fetch = std::function<void(const QString& timeline, std::function<void(std::optional<Page>)> answered)>;
 
-    // `done` gets every page in order, or nothing as soon as one of them did not come.
-    static void run(Fetch fetch, qsizetype rows, std::function<void(std::optional<QList<Page>>)> done);
+    // `done` gets every page in order, or nothing as soon as one of them did not come. The
+    // server decides how many cards a page holds: a page shorter than `fullestPage` (the most
+    // the list has been given at once) or than an earlier page, or an empty one, is the end.
+    static void run(Fetch fetch, qsizetype rows, qsizetype fullestPage, std::function<void(std::optional<QList<Page>>)> done);
     // The key the next page is asked for after `page`: the publication time of its last card.
     static QString timelineAfter(const Page& page);
 };
