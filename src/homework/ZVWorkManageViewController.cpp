@@ -650,6 +650,10 @@ void ZVWorkManageViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewCont
 
 void ZVWorkManageViewController::didCheckAllWithClassId(ZVCheckAllWorkViewController*, const QString&)
 {
-    if (isViewLoaded())
-        startRefresh(true);
+    // Every homework of the choice may have changed: the tab shown loads again where the teacher
+    // reads, the others when next chosen.
+    if (!isViewLoaded())
+        return;
+    m_staleTabs.fill(true);
+    reloadInPlace(selectedTab());
 }

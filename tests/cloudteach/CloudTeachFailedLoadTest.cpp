@@ -297,7 +297,7 @@ const Screen kScreens[] = {
      [](FailedLoad& f) { return f.harness()->findViewsWithText(QStringLiteral("未绑定")).size() == 2; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, FailedLoad, ::testing::ValuesIn(kScreens),
+INSTANTIATE_TEST_SUITE_P(TeachLists, FailedLoad, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 } // namespace CloudTeachFailedLoadTest

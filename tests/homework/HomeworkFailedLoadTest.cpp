@@ -177,7 +177,7 @@ const Screen kScreens[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, FailedLoad, ::testing::ValuesIn(kScreens),
+INSTANTIATE_TEST_SUITE_P(HomeworkLists, FailedLoad, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 // A tab says only what it failed to load itself: the others show their homework, and back on
