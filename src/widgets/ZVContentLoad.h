@@ -33,8 +33,6 @@ public:
     bool answered(quint64 seq);
     // The latest try's number: what a later request (a next page) belongs to.
     quint64 latest() const { return m_seq; }
-    // Later answers of the tries under way count for nothing (what they asked for was replaced).
-    void dropTries() { ++m_seq; }
 
     // The content came and shows: the failed page goes, and a later failure leaves it shown.
     void shown();
