@@ -90,7 +90,7 @@ ui::Button* makeConfirmButton(const ui::Rect& frame)
 
 } // namespace
 
-ZVAccessoryDetailViewController::ZVAccessoryDetailViewController() = default;
+ZVAccessoryDetailViewController::ZVAccessoryDetailViewController() : m_load([this] { requestCloudItemsAgain(); }) { }
 
 ZVAccessoryDetailViewController::~ZVAccessoryDetailViewController()
 {
@@ -273,40 +273,58 @@ template <class Result>
 void ZVAccessoryDetailViewController::requestCloudItems(SendFunction<Result> send, const QJsonObject& keys,
                                                         QList<std::shared_ptr<ZVModel>> (*items)(Result&))
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    const quint64 seq = m_load.start(view());
     QPointer<ZVAccessoryDetailViewController> self(this);
-    const auto finish = [self] {
-        if (self->m_taskType == u"4")
-            self->reloadGrid();
-    };
-    const auto success = [self, items, finish](std::shared_ptr<Result> result) {
-        if (!self)
+    const auto success = [self, seq, items](std::shared_ptr<Result> result) {
+        if (!self || !self->m_load.answered(seq))
             return;
-        ZVHUD::hideHUDForView(self->view());
+        if (result->state != u"1") {
+            self->cloudItemsFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+            return;
+        }
+        self->m_load.shown();
         const QList<std::shared_ptr<ZVModel>> got = items(*result);
-        if (result->state == u"1" && !got.isEmpty()) {
+        if (!got.isEmpty()) {
             self->m_arrayForRequestData = got;
-            if (self->usesList())
-                self->m_mainTableView->reloadData();
-            else
-                self->reloadGrid();
             self->removePageView();
         } else {
-            if (result->state != u"1")
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
             self->showPageView();
         }
-        finish();
+        if (self->usesList())
+            self->m_mainTableView->reloadData();
+        else
+            self->reloadGrid();
     };
-    const auto failure = [self, finish](const ZVError&) {
-        if (!self)
-            return;
-        ZVHUD::hideHUDForView(self->view());
-        ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-        self->showPageView();
-        finish();
+    const auto failure = [self, seq](const ZVError&) {
+        if (self && self->m_load.answered(seq))
+            self->cloudItemsFailed(QStringLiteral("网络异常"));
     };
     send(ZVBaseHTTPParam::paramWithDict(keys), success, failure);
+}
+
+void ZVAccessoryDetailViewController::cloudItemsFailed(const QString& reason)
+{
+    ZVHUD::showError(reason, view());
+    // The empty page would say there are none: the failed page says why instead, where the
+    // items would be, while they show (the local tab shows the teacher's own files).
+    removePageView();
+    if (!isLocalTab())
+        m_load.failed(reason, cloudItemsView(), 0);
+}
+
+ui::ScrollView* ZVAccessoryDetailViewController::cloudItemsView() const
+{
+    if (usesList())
+        return m_mainTableView;
+    return m_mainCollectionView;
+}
+
+void ZVAccessoryDetailViewController::requestCloudItemsAgain()
+{
+    if (m_taskType == u"4")
+        requestCloudTeachResource();
+    else
+        requestCloudTeachWork();
 }
 
 namespace {
@@ -748,8 +766,12 @@ void ZVAccessoryDetailViewController::didClickButtonForSendAccessory()
 void ZVAccessoryDetailViewController::didClickButtonForChangeResource(int tag)
 {
     ui::Button* tapped = tag == 1 ? m_cloudResourceButton : m_localUploadButton;
-    if (tapped->isSelected())
+    if (tapped->isSelected()) {
+        // 云端资源 tapped again over its failed page tries again.
+        if (tag == 1 && m_load.isFailedPageShown())
+            requestCloudTeachResource();
         return;
+    }
     const double PW = m_accessoryTwoView->width();
     m_cloudResourceButton->setSelected(tag == 1);
     m_localUploadButton->setSelected(tag == 2);
@@ -758,6 +780,7 @@ void ZVAccessoryDetailViewController::didClickButtonForChangeResource(int tag)
     if (tag == 2) {
         if (m_pageView)
             m_pageView->setHidden(true);
+        m_load.dismiss();
         m_scollLine->setFrame({PW + 60 - 170, 37, 70, 1});
     } else {
         m_scollLine->setFrame({40, 37, 70, 1});
@@ -765,6 +788,9 @@ void ZVAccessoryDetailViewController::didClickButtonForChangeResource(int tag)
             m_pageView->setHidden(false);
     }
     reloadGrid();
+    // Back on 云端资源 after its load failed: it asks again.
+    if (tag == 1 && !m_load.hasShown())
+        requestCloudTeachResource();
 }
 
 void ZVAccessoryDetailViewController::didClickButtonForSift()
@@ -790,6 +816,9 @@ void ZVAccessoryDetailViewController::didClickButtonForSift()
         self->setConfirmCount(self->m_accessoryTwoButton, self->m_accessoryNum);
         self->m_arrayForRequestData.clear();
         self->m_selected.clear();
+        // The grid shows nothing of the new type until it comes: a failure says so.
+        self->reloadGrid();
+        self->m_load.forgetShown();
         self->requestCloudTeachResource();
     };
     nav->pushViewController(sift, false);

@@ -8,6 +8,7 @@
 #include "ViewController.h"
 #include "ZVAccessoryDetailViewControllerDelegate.h"
 #include "ZVBaseHTTPTool.h"
+#include "ZVContentLoad.h"
 #include "ZVDefaultPageView.h"
 #include "ZVFileModel.h"
 #include "ZVModel.h"
@@ -30,7 +31,9 @@ class ZVAccessoryTwoCollectionViewCell;
 // second tab of local photos and one video (electronic homework), or local photos alone
 // (blackboard notes). Its confirm button opens the task composer with the choice; the composer
 // can hand the teacher back with its form saved. It is never pushed or presented: the lesson
-// picker lays its view over the navigation container and presents and pushes for it.
+// picker lays its view over the navigation container and presents and pushes for it. Cloud
+// items that could not be loaded leave no empty list: the page in their place says why, and a
+// tap on it (or on 云端资源 again) asks again.
 class ZVAccessoryDetailViewController : public ui::ViewController,
                                         private ui::TableViewDataSource,
                                         private ui::TableViewDelegate,
@@ -90,6 +93,7 @@ public:
     ui::View* scollLine() const { return m_scollLine; }
     ui::Button* closeButton() const { return m_closeButton; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     // The grid's cell of an item, scrolled into view.
     ZVAccessoryTwoCollectionViewCell* gridCell(int item);
 
@@ -104,6 +108,11 @@ private:
     using SendFunction = void (*)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure);
     template <class Result>
     void requestCloudItems(SendFunction<Result> send, const QJsonObject& keys, QList<std::shared_ptr<ZVModel>> (*items)(Result&));
+    // The cloud items asked for again as at first.
+    void requestCloudItemsAgain();
+    void cloudItemsFailed(const QString& reason);
+    // The list or grid the cloud items show in.
+    ui::ScrollView* cloudItemsView() const;
     void showPageView();
     void removePageView();
     bool usesList() const;
@@ -176,4 +185,5 @@ private:
     ui::View* m_scollLine = nullptr;
     ui::Button* m_closeButton = nullptr;
     QPointer<ZVDefaultPageView> m_pageView;
+    ZVContentLoad m_load;
 };

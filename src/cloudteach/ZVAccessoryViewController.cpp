@@ -45,7 +45,7 @@ ui::Label* lessonLabel(const ui::Rect& frame, double size, const char* colour)
 
 } // namespace
 
-ZVAccessoryViewController::ZVAccessoryViewController() = default;
+ZVAccessoryViewController::ZVAccessoryViewController() : m_load([this] { requestLessons(m_textbookId); }) { }
 
 ZVAccessoryViewController::~ZVAccessoryViewController()
 {
@@ -132,7 +132,7 @@ void ZVAccessoryViewController::viewDidLoad()
     view()->addSubview(m_mainTableView);
 
     m_taskType = taskTypeForAccessoryType(m_accessoryType);
-    requestLessons();
+    requestLessons(m_textbookId);
     if (m_taskType != u"2" && m_taskType != u"3")
         setTitle(titleForTaskType(m_taskType));
 }
@@ -158,31 +158,34 @@ void ZVAccessoryViewController::viewDidAppear(bool animated)
     }
 }
 
-void ZVAccessoryViewController::requestLessons()
+void ZVAccessoryViewController::requestLessons(const QString& bookId)
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    const quint64 seq = m_load.start(view());
     QPointer<ZVAccessoryViewController> self(this);
+    const auto failed = [self](const QString& reason) {
+        ZVHUD::showError(reason, self->view());
+        // Over the whole screen: a textbook header without its book would look like one.
+        self->m_load.failed(reason, self->view(), 0);
+    };
     ZVCloudTeachRequestHTTPTool::getCloudLessonWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("bookId"), m_textbookId}, {QStringLiteral("type"), m_taskType}}),
-        [self](std::shared_ptr<ZVGetCloudLessonModel> result) {
-            if (!self)
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("bookId"), bookId}, {QStringLiteral("type"), m_taskType}}),
+        [self, seq, failed](std::shared_ptr<ZVGetCloudLessonModel> result) {
+            if (!self || !self->m_load.answered(seq))
                 return;
-            ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
+                failed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
                 return;
             }
+            self->m_load.shown();
             self->m_unitArray.clear();
             self->m_bookModel = result->book ? result->book : std::make_shared<ZVBookModel>();
             self->assignDataForTextbook();
             self->m_unitArray = self->m_bookModel->units;
             self->m_mainTableView->reloadData();
         },
-        [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+        [self, seq, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq))
+                failed(QStringLiteral("网络异常"));
         });
 }
 
@@ -305,8 +308,8 @@ void ZVAccessoryViewController::didClickButtonForSiftCourseAndTextbook()
     ui::ViewController* picker = ZVCloudTeachRoad::makeTextbookPicker(m_textbookId, [self](const std::shared_ptr<ZVSetTextbookModel>& textbook) {
         if (!self || !textbook)
             return;
-        self->m_textbookId = textbook->bookId;
-        self->requestLessons();
+        // The book shown stays the one the lessons belong to until the new one's come.
+        self->requestLessons(textbook->bookId);
     });
     if (ui::NavigationController* nav = navigationController())
         nav->pushViewController(picker, true);

@@ -4,6 +4,7 @@
 #include "ViewController.h"
 #include "ZVAccessoryDetailViewControllerDelegate.h"
 #include "ZVBookModel.h"
+#include "ZVContentLoad.h"
 
 #include <QList>
 #include <memory>
@@ -19,7 +20,8 @@ class ZVAccessoryDetailViewController;
 // The lesson picker, second step of every publishing road from the cloud-teaching home: the
 // add panel's button becomes a task type, the lessons of the teacher's textbook are listed by
 // unit, and choosing one opens the composer at once (spoken English) or slides in the
-// accessory picker for it. "切换" picks another textbook.
+// accessory picker for it. "切换" picks another textbook. Lessons that could not be loaded leave
+// no empty textbook: the page over the screen says why and offers another try.
 class ZVAccessoryViewController : public ui::ViewController,
                                   private ui::TableViewDataSource,
                                   private ui::TableViewDelegate,
@@ -60,6 +62,7 @@ public:
     ui::Label* textbookNameLabel() const { return m_textbookNameLabel; }
     ui::Label* gradeNameLael() const { return m_gradeNameLael; }
     ui::Button* switchButton() const { return m_switchButton; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     int numberOfSectionsInTableView(ui::TableView*) override { return int(m_unitArray.size()); }
@@ -71,7 +74,9 @@ private:
     double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&) override { return 50; }
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
-    void requestLessons();
+    // The lessons of the textbook (the teacher's own when empty): shown, header and all, once
+    // they come.
+    void requestLessons(const QString& bookId);
     void assignDataForTextbook();
     void didClickButtonForSiftCourseAndTextbook();
     void removeAccessoryDetail();
@@ -89,4 +94,5 @@ private:
     ui::Label* m_textbookNameLabel = nullptr;
     ui::Label* m_gradeNameLael = nullptr;
     ui::Button* m_switchButton = nullptr;
+    ZVContentLoad m_load;
 };

@@ -27,11 +27,15 @@
 #include "ZVConfig.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
+#include "ZVListPlace.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkChange.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkListTableViewCell.h"
+#include "ZVWorkPagesReload.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -52,7 +56,14 @@ constexpr TeachKind kTeachKinds[ZVCloudTeachViewController::kKindButtonCount] = 
 
 } // namespace
 
-ZVCloudTeachViewController::ZVCloudTeachViewController() = default;
+ZVCloudTeachViewController::ZVCloudTeachViewController()
+    : m_load([this] {
+          // Tried again as at first: the list pulled down with its spinner.
+          if (m_tableView)
+              m_tableView->refreshHeader()->beginRefreshing();
+      })
+{
+}
 
 ZVCloudTeachViewController::~ZVCloudTeachViewController()
 {
@@ -104,16 +115,21 @@ void ZVCloudTeachViewController::viewDidLoad()
     if (ui::NavigationController* nav = navigationController())
         nav->view()->addSubview(m_addView);
 
+    // A task published while the list is in view (the composer left before the answer came)
+    // shows where the teacher reads; one published from the composer, which then goes back to
+    // this list, shows at the top.
     platform::NotificationCenter::defaultCenter().addObserver(this, QLatin1String(kRequestCloudTeachData), [this](const auto&) {
-        if (m_tableView)
+        if (isVisible())
+            reloadInPlace();
+        else if (m_tableView)
             m_tableView->refreshHeader()->beginRefreshing();
     });
     // A change answered while this list is in view (its screen left before the answer came)
     // shows at once; otherwise when the list next comes into view.
     ZVWorkChange::observe(this, [this] {
         m_stale = true;
-        if (isVisible() && m_tableView)
-            m_tableView->refreshHeader()->beginRefreshing();
+        if (isVisible())
+            reloadInPlace();
     });
 }
 
@@ -122,8 +138,8 @@ void ZVCloudTeachViewController::viewWillAppear(bool animated)
     ZVContentViewController::viewWillAppear(animated);
     if (m_player)
         m_player->startUpdate();
-    if (m_stale && m_tableView)
-        m_tableView->refreshHeader()->beginRefreshing();
+    if (m_stale)
+        reloadInPlace();
 }
 
 void ZVCloudTeachViewController::viewDidDisappear(bool animated)
@@ -208,20 +224,25 @@ void ZVCloudTeachViewController::loadNewData()
 {
     // What any change has left at the school is in the page asked for now.
     m_stale = false;
-    const quint64 generation = ++m_generation;
+    const quint64 seq = m_load.start();
     QPointer<ZVCloudTeachViewController> self(this);
     ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), QStringLiteral("0")}}),
-        [self, generation](std::shared_ptr<ZVWorkListResult> result) {
+        [self, seq](std::shared_ptr<ZVWorkListResult> result) {
             if (!self)
                 return;
             self->m_tableView->refreshHeader()->endRefreshing();
             // An older first page answered after a newer one must not replace it.
-            if (generation != self->m_generation)
+            if (!self->m_load.answered(seq))
                 return;
-            if (result->state == u"1")
-                self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
-            if (result->state == u"1" && !result->taskItems.isEmpty()) {
+            if (result->state != u"1") {
+                self->loadFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                return;
+            }
+            self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
+            self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());
+            self->m_load.shown();
+            if (!result->taskItems.isEmpty()) {
                 self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
                 ZVWorkCardTable::prepareForTeacher(result->taskItems);
                 self->m_lists = result->taskItems;
@@ -231,13 +252,83 @@ void ZVCloudTeachViewController::loadNewData()
                 self->showPageView();
             }
         },
-        [self, generation](const ZVError&) {
+        [self, seq](const ZVError&) {
             if (!self)
                 return;
             self->m_tableView->refreshHeader()->endRefreshing();
-            if (generation == self->m_generation && self->m_lists.isEmpty())
-                self->showPageView();
+            if (self->m_load.answered(seq))
+                self->loadFailed(QStringLiteral("网络异常"));
         });
+}
+
+void ZVCloudTeachViewController::loadFailed(const QString& reason)
+{
+    // Tasks shown stay as they were; only a list with nothing yet says why, inside the list,
+    // where a pull-down still reaches the refresh header.
+    if (m_load.hasShown())
+        return;
+    removePageView();
+    m_load.failed(reason, m_tableView, 0);
+}
+
+void ZVCloudTeachViewController::reloadInPlace()
+{
+    if (!m_tableView)
+        return;
+    ui::RefreshHeader* header = m_tableView->refreshHeader();
+    // Nothing shows yet, or a load from the top waits for the list to show: that load is the one.
+    if (m_lists.isEmpty() || header->state() == ui::RefreshState::WillRefresh) {
+        header->beginRefreshing();
+        return;
+    }
+    m_stale = false;
+    const quint64 seq = m_load.start();
+    QPointer<ZVCloudTeachViewController> self(this);
+    ZVWorkPagesReload::run(
+        [self](const QString& timeline, std::function<void(std::optional<ZVWorkPagesReload::Page>)> answered) {
+            if (!self) {
+                answered(std::nullopt);
+                return;
+            }
+            ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
+                ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), timeline}}),
+                [answered](std::shared_ptr<ZVWorkListResult> result) {
+                    answered(result->state == u"1" ? std::optional(result->taskItems) : std::nullopt);
+                },
+                [answered](const ZVError&) { answered(std::nullopt); });
+        },
+        m_lists.size(), m_fullestPage,
+        [self, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
+            // A failed reload leaves the tasks shown, as a failed pull-down does.
+            if (!self || !self->m_load.answered(seq) || !pages)
+                return;
+            self->showPages(*pages);
+        });
+}
+
+void ZVCloudTeachViewController::showPages(const QList<ZVWorkPagesReload::Page>& pages)
+{
+    QList<std::shared_ptr<ZVWork>> works;
+    ui::RefreshFooter* footer = m_tableView->refreshFooter();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        footer->endRefreshingWithRows(pages[i].size(), i == 0);
+        m_fullestPage = std::max(m_fullestPage, pages[i].size());
+        works.append(pages[i]);
+    }
+    if (works.isEmpty()) {
+        // Every task has gone: the list is as a first load leaves it.
+        m_lists.clear();
+        m_tableView->reloadData();
+        showPageView();
+        return;
+    }
+    const ZVListPlace place = ZVListPlace::of(m_tableView, m_lists);
+    m_timeline = ZVWorkPagesReload::timelineAfter(works);
+    ZVWorkCardTable::prepareForTeacher(works);
+    ZVWorkCardTable::followPlayingRow(m_player, m_lists, works);
+    m_lists = works;
+    m_tableView->reloadData();
+    place.restore(m_tableView, m_lists);
 }
 
 void ZVCloudTeachViewController::loadMoreData()
@@ -245,7 +336,7 @@ void ZVCloudTeachViewController::loadMoreData()
     // A first page whose last task had no time leaves the key unset: the server gets "".
     if (m_timeline.isNull())
         m_timeline = QStringLiteral("");
-    const quint64 generation = m_generation;
+    const quint64 generation = m_load.latest();
     QPointer<ZVCloudTeachViewController> self(this);
     ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), m_timeline}}),
@@ -254,9 +345,10 @@ void ZVCloudTeachViewController::loadMoreData()
                 return;
             self->m_tableView->refreshFooter()->endRefreshing();
             // A page that follows a list since reloaded belongs to nothing shown.
-            if (generation != self->m_generation || result->state != u"1")
+            if (generation != self->m_load.latest() || result->state != u"1")
                 return;
             self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size());
+            self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());
             if (result->taskItems.isEmpty())
                 return;
             self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();

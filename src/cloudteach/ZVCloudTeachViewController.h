@@ -1,11 +1,13 @@
 #pragma once
 #include "RefCounted.h"
 #include "TableView.h"
+#include "ZVContentLoad.h"
 #include "ZVContentViewController.h"
 #include "ZVDefaultPageView.h"
 #include "ZVQuickCheckWorkViewControllerDelegate.h"
 #include "ZVWork.h"
 #include "ZVWorkListTableViewCellDelegate.h"
+#include "ZVWorkPagesReload.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,7 +26,8 @@ class ZVSentClassesOverlay;
 // cards paged by publication time, with the cards' actions (delete, quick correction, the
 // completion detail, the pictures full-screen, the classes a task went to), and the add panel
 // from which every publishing road starts. A published task ("RequestCloudTeachData")
-// reloads the list.
+// reloads the list from its top; a task changed on another screen reloads it where the teacher
+// reads. A first load that fails lays the page that says why and offers another try.
 class ZVCloudTeachViewController : public ZVContentViewController,
                                    private ui::TableViewDataSource,
                                    private ui::TableViewDelegate,
@@ -57,6 +60,8 @@ public:
     ui::Button* kindButton(int tag) const { return m_kindButtons[size_t(tag)]; }
     ui::Button* cancelButton() const { return m_cancelButton; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    // The page laid in the list when its first load failed; a tap or a pull-down loads it again.
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     ZVAudioPlayController* player() const { return m_player; }
     ZVSentClassesOverlay* classOverlay() const { return m_classOverlay; }
     const QList<std::shared_ptr<ZVWork>>& lists() const { return m_lists; }
@@ -76,6 +81,11 @@ private:
     void didClickButtonForTeachingMaterial(int tag);
     void loadNewData();
     void loadMoreData();
+    void loadFailed(const QString& reason);
+    // The tasks asked for again while the list shows them, page after page as far as it
+    // reaches, and shown where the teacher reads; an empty list loads as at first.
+    void reloadInPlace();
+    void showPages(const QList<ZVWorkPagesReload::Page>& pages);
     void showPageView();
     void removePageView();
     void removeWork(const std::shared_ptr<ZVWork>& work);
@@ -98,9 +108,11 @@ private:
     ZVSentClassesOverlay* m_classOverlay = nullptr;
     ZVAudioPlayController* m_player = nullptr;
     QPointer<ZVDefaultPageView> m_pageView;
-    // Counts first-page loads: a next page asked before the latest one belongs to a list
-    // since replaced.
-    quint64 m_generation = 0;
+    // The loads of the list from its first page: a next page asked before the latest one
+    // belongs to a list since replaced.
+    ZVContentLoad m_load;
+    // The most tasks a page has brought: a page with fewer is the list's last.
+    qsizetype m_fullestPage = 0;
     // A task's state changed on another screen: the list loads again when the screen comes back.
     bool m_stale = false;
 };

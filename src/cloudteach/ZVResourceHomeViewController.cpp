@@ -109,7 +109,7 @@ ui::Label* resourceLabel(const ui::Rect& frame, double size, const char* colour,
 
 } // namespace
 
-ZVResourceHomeViewController::ZVResourceHomeViewController() = default;
+ZVResourceHomeViewController::ZVResourceHomeViewController() : m_load([this] { loadData(); }) { }
 
 ZVResourceHomeViewController::~ZVResourceHomeViewController()
 {
@@ -175,34 +175,47 @@ ui::View* ZVResourceHomeViewController::makeTopView(double width)
     return top;
 }
 
-void ZVResourceHomeViewController::loadData()
+void ZVResourceHomeViewController::loadData() { loadBook(m_bookId); }
+
+void ZVResourceHomeViewController::loadBook(const QString& bookId)
 {
+    const quint64 seq = m_load.start();
     ZVHUD::showMessage(QStringLiteral("正在加载数据中..."), view());
     QJsonObject keys{{QStringLiteral("type"), QStringLiteral("1")}};
-    if (!m_bookId.isEmpty())
-        keys.insert(QStringLiteral("bookId"), m_bookId);
+    if (!bookId.isEmpty())
+        keys.insert(QStringLiteral("bookId"), bookId);
     QPointer<ZVResourceHomeViewController> self(this);
+    const auto failed = [self](const QString& reason) {
+        ZVHUD::showError(reason);
+        // Over the list and its textbook header: "教材" and "班级" without a book would look like one.
+        self->m_load.failed(reason, self->m_tableView, 0);
+    };
     ZVCloudTeachRequestHTTPTool::getCloudLessonWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
-        [self](std::shared_ptr<ZVGetCloudLessonModel> result) {
+        [self, seq, failed](std::shared_ptr<ZVGetCloudLessonModel> result) {
             if (!self)
                 return;
+            // Each request takes its own busy message away.
             ZVHUD::hideHUDForView(self->view());
+            if (!self->m_load.answered(seq))
+                return;
             if (!result || result->state != u"1") {
                 const QString message = result ? result->message : QString();
-                ZVHUD::showError(message.isEmpty() ? QStringLiteral("获取数据失败") : message);
+                failed(message.isEmpty() ? QStringLiteral("获取数据失败") : message);
                 return;
             }
+            self->m_load.shown();
             self->m_bookModel = result->book ? result->book : std::make_shared<ZVBookModel>();
             self->m_dataSource = self->m_bookModel->units;
             self->reloadTopViewData();
             self->m_tableView->reloadData();
         },
-        [self](const ZVError&) {
+        [self, seq, failed](const ZVError&) {
             if (!self)
                 return;
             ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络错误！"));
+            if (self->m_load.answered(seq))
+                failed(QStringLiteral("网络错误！"));
         });
 }
 
@@ -349,8 +362,8 @@ void ZVResourceHomeViewController::changeCourse()
     ui::ViewController* list = ZVCloudTeachRoad::makeTextbookPicker(m_bookId, [self](const std::shared_ptr<ZVSetTextbookModel>& textbook) {
         if (!self || !textbook)
             return;
-        self->m_bookId = textbook->bookId;
-        self->loadData();
+        // The book shown stays the one the lessons belong to until the new one's come.
+        self->loadBook(textbook->bookId);
     });
     if (ui::NavigationController* nav = navigationController())
         nav->pushViewController(list, true);

@@ -5,6 +5,7 @@
 #include "XFFileEntity.h"
 #include "ZVAddReSourceViewControllerDelegate.h"
 #include "ZVBookModel.h"
+#include "ZVContentLoad.h"
 #include "ZVResourceFileViewHideDelegate.h"
 #include "ZVSoundRecordView.h"
 
@@ -22,7 +23,8 @@ class ZVAddReSourceViewController;
 
 // "上传资源": the lessons of one textbook by unit; a lesson slides in the add-resource panel,
 // whose media are uploaded block by block and then registered under the lesson on the cloud
-// disk. "切换" shows another of the teacher's textbooks.
+// disk. "切换" shows another of the teacher's textbooks. Lessons that could not be loaded leave
+// no placeholder textbook: the page over the list says why and offers another try.
 class ZVResourceHomeViewController : public ui::ViewController,
                                      private ui::TableViewDataSource,
                                      private ui::TableViewDelegate,
@@ -38,6 +40,7 @@ public:
     ~ZVResourceHomeViewController() override;
 
     void viewDidLoad() override;
+    // The lessons of the textbook shown (the teacher's own at first).
     void loadData();
     void changeCourse();
 
@@ -70,6 +73,7 @@ public:
     ui::Label* nameLabel() const { return m_nameLabel; }
     ui::Label* classLabel() const { return m_classLabel; }
     ui::Button* switchButton() const { return m_switchButton; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     int numberOfSectionsInTableView(ui::TableView*) override { return int(m_dataSource.size()); }
@@ -85,6 +89,7 @@ private:
     void reloadTopViewData();
     void slideOut();
     void presentPicker(int maxCount, bool video);
+    void loadBook(const QString& bookId);
 
     QString m_bookId = QStringLiteral("");
     std::shared_ptr<ZVBookModel> m_bookModel;
@@ -97,4 +102,5 @@ private:
     ui::Label* m_nameLabel = nullptr;
     ui::Label* m_classLabel = nullptr;
     ui::Button* m_switchButton = nullptr;
+    ZVContentLoad m_load;
 };

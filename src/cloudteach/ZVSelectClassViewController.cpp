@@ -27,6 +27,8 @@ constexpr double kSelectClassBarHeight = 50;
 
 } // namespace
 
+ZVSelectClassViewController::ZVSelectClassViewController() : m_load([this] { requestClasses(); }) { }
+
 ZVSelectClassViewController::~ZVSelectClassViewController()
 {
     // The table may outlive this screen for a moment (reference counted): it must not call back.
@@ -82,35 +84,39 @@ void ZVSelectClassViewController::viewDidLoad()
 
 void ZVSelectClassViewController::requestClasses()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    const quint64 seq = m_load.start(view());
     QPointer<ZVSelectClassViewController> self(this);
     ZVNoticationHTTPTool::getClassWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("isGetAllClass"), m_isGetAllClass}}),
-        [self](std::shared_ptr<ZVGetClass> result) {
-            if (!self)
+        [self, seq](std::shared_ptr<ZVGetClass> result) {
+            if (!self || !self->m_load.answered(seq))
                 return;
             if (result->state == u"1")
                 self->classesAnswered(result->grades, QString());
             else
                 self->classesAnswered({}, result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
         },
-        [self](const ZVError&) {
-            if (self)
+        [self, seq](const ZVError&) {
+            if (self && self->m_load.answered(seq))
                 self->classesAnswered({}, QStringLiteral("网络异常"));
         });
 }
 
-// A failure (error given) leaves the list empty.
+// A failure (error given) leaves the list empty under the page that says why; the earlier
+// choice is kept for the classes another try brings.
 void ZVSelectClassViewController::classesAnswered(const QList<std::shared_ptr<ZVGradeModel>>& grades, const QString& error)
 {
-    ZVHUD::hideHUDForView(view());
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         ZVHUD::showError(error, view());
+        if (!m_load.hasShown())
+            m_load.failed(error, m_mainTableView, 0);
+        return;
+    }
+    m_load.shown();
     m_gradeArray = grades;
     m_gradeArray.removeAll(nullptr);
     dropPositionsNotListed();
-    if (error.isEmpty())
-        syncAllClassButton();
+    syncAllClassButton();
     m_mainTableView->reloadData();
 }
 
@@ -279,6 +285,8 @@ void ZVSelectClassViewController::didClickButtonForSelectAllClass()
 
 void ZVSelectClassViewController::didClickButtonForFinish()
 {
+    // Only what is listed is handed back: nothing while the classes could not be loaded.
+    dropPositionsNotListed();
     QList<std::shared_ptr<ZVClassModel>> classes;
     for (const ui::IndexPath& p : std::as_const(arrayForIndexPathOfSelectData)) {
         const auto grade = m_gradeArray.value(p.section);

@@ -2,6 +2,7 @@
 #include "IndexPath.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVGradeModel.h"
 
 #include <QList>
@@ -16,7 +17,8 @@ class Button;
 // "选择班级": the teacher's classes grouped by grade, chosen one by one, by whole grades or all
 // at once, and handed back to the task composer on "确定". The choice is kept as positions in
 // the grade list (section = grade, row = class) in the order chosen, plus the fully chosen
-// grades as decimal texts of their positions.
+// grades as decimal texts of their positions. Classes that could not be loaded leave the page
+// that says why in the list's place, and the earlier choice waits for them.
 class ZVSelectClassViewController : public ui::ViewController, private ui::TableViewDataSource, private ui::TableViewDelegate {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
     static constexpr int kGradeButtonTag = 200;
     static constexpr int kClassButtonTag = 1000;
 
-    ZVSelectClassViewController() = default;
+    ZVSelectClassViewController();
     ~ZVSelectClassViewController() override;
 
     // Set by the opener before the push (copies of what it kept; empty lists the first time).
@@ -52,6 +54,7 @@ public:
     QString isGetAllClass() const { return m_isGetAllClass; }
     ui::TableView* mainTableView() const { return m_mainTableView; }
     ui::Button* allClassButton() const { return m_allClassButton; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     bool isGradeSelected(int grade) const { return arrayForSelectSection.contains(QString::number(grade)); }
 
 private:
@@ -78,4 +81,5 @@ private:
     QString m_isGetAllClass = QStringLiteral("0");
     ui::TableView* m_mainTableView = nullptr;
     ui::Button* m_allClassButton = nullptr;
+    ZVContentLoad m_load;
 };

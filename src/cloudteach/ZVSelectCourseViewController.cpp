@@ -14,7 +14,7 @@
 
 #include <QPointer>
 
-ZVSelectCourseViewController::ZVSelectCourseViewController() = default;
+ZVSelectCourseViewController::ZVSelectCourseViewController() : m_load([this] { requestSubjects(); }) { }
 
 ZVSelectCourseViewController::~ZVSelectCourseViewController()
 {
@@ -30,7 +30,6 @@ void ZVSelectCourseViewController::viewDidLoad()
     setEdgesForExtendedLayout(0);
     setTitle(QStringLiteral("选择科目"));
     view()->setBackgroundColor(ui::colors::white());
-    QPointer<ZVSelectCourseViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ZVSetUpSupport::popItem(this, QStringLiteral("取消")));
     navigationItem()->setRightBarButtonItem(
         ZVSetUpSupport::actionItem(this, QStringLiteral("完成"), &ZVSelectCourseViewController::didClickButtonForComplete));
@@ -44,8 +43,15 @@ void ZVSelectCourseViewController::viewDidLoad()
     view()->addSubview(m_mainTableView);
 
     m_isGetAllSubject = QStringLiteral("1");
-    ZVSetUpSupport::send<ZVGetCourseModel>(this, &ZVCloudTeachRequestHTTPTool::getCourseWithParam,
-                                           {{QStringLiteral("isGetAllSubject"), m_isGetAllSubject}}, [self](ZVGetCourseModel& result) {
+    requestSubjects();
+}
+
+void ZVSelectCourseViewController::requestSubjects()
+{
+    QPointer<ZVSelectCourseViewController> self(this);
+    ZVSetUpSupport::load<ZVGetCourseModel>(this, m_load, m_mainTableView, &ZVCloudTeachRequestHTTPTool::getCourseWithParam,
+                                           {{QStringLiteral("isGetAllSubject"), m_isGetAllSubject}},
+                                           [self](ZVGetCourseModel& result) {
                                                self->m_arrayForRequestData = result.subjects;
                                                self->m_mainTableView->reloadData();
                                            });

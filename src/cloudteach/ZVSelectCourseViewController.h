@@ -2,6 +2,7 @@
 #include "IndexPath.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVCourseModel.h"
 
 #include <QList>
@@ -29,12 +30,14 @@ public:
     const QList<ui::IndexPath>& indexArrayForSelectedData() const { return m_indexArrayForSelectedData; }
     QString isGetAllSubject() const { return m_isGetAllSubject; }
     ui::TableView* mainTableView() const { return m_mainTableView; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     int numberOfRowsInSection(ui::TableView*, int) override { return int(m_arrayForRequestData.size()); }
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(ui::TableView*, const ui::IndexPath&) override { return 52; }
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    void requestSubjects();
 
     QString m_courseNameStr;
     SelecCourseBlock m_selecCourseBlock;
@@ -43,4 +46,5 @@ private:
     QList<std::shared_ptr<ZVCourseModel>> m_arrayForSelectedData;
     QString m_isGetAllSubject;
     ui::TableView* m_mainTableView = nullptr;
+    ZVContentLoad m_load;
 };

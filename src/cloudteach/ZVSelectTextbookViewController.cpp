@@ -38,7 +38,7 @@ QList<std::shared_ptr<ZVModel>> selectTextbookModels(const QList<std::shared_ptr
 
 } // namespace
 
-ZVSelectTextbookViewController::ZVSelectTextbookViewController() = default;
+ZVSelectTextbookViewController::ZVSelectTextbookViewController() : m_load([this] { requestGrades(); }) { }
 
 ZVSelectTextbookViewController::~ZVSelectTextbookViewController()
 {
@@ -57,7 +57,6 @@ void ZVSelectTextbookViewController::viewDidLoad()
     if (m_typeStr == u"选择教材" || m_typeStr == u"选择班级")
         setTitle(m_typeStr);
     view()->setBackgroundColor(ui::colors::white());
-    QPointer<ZVSelectTextbookViewController> self(this);
     navigationItem()->setLeftBarButtonItem(ZVSetUpSupport::popItem(this, QStringLiteral("取消")));
     navigationItem()->setRightBarButtonItem(
         ZVSetUpSupport::actionItem(this, QStringLiteral("完成"), &ZVSelectTextbookViewController::didClickButtonForComplete));
@@ -80,17 +79,26 @@ void ZVSelectTextbookViewController::viewDidLoad()
         view()->addSubview(table);
     }
 
+    if (!isTextbookMode())
+        m_isGetAllClass = QStringLiteral("1");
+    requestGrades();
+}
+
+void ZVSelectTextbookViewController::requestGrades()
+{
+    QPointer<ZVSelectTextbookViewController> self(this);
     auto accepted = [self](const QList<std::shared_ptr<ZVModel>>& grades) {
         self->m_arrayForRequestData = grades;
         self->m_leftTableView->reloadData();
     };
+    // A failure lays its page over both panes.
     if (isTextbookMode()) {
-        ZVSetUpSupport::send<ZVGetTextbookModel>(this, &ZVCloudTeachRequestHTTPTool::getTextbookWithParam,
+        ZVSetUpSupport::load<ZVGetTextbookModel>(this, m_load, view(), &ZVCloudTeachRequestHTTPTool::getTextbookWithParam,
                                                  {{QStringLiteral("subjectId"), m_courseId}},
                                                  [accepted](ZVGetTextbookModel& r) { accepted(selectTextbookModels(r.grades)); });
     } else {
-        m_isGetAllClass = QStringLiteral("1");
-        ZVSetUpSupport::send<ZVGetClass>(this, &ZVNoticationHTTPTool::getClassWithParam, {{QStringLiteral("isGetAllClass"), m_isGetAllClass}},
+        ZVSetUpSupport::load<ZVGetClass>(this, m_load, view(), &ZVNoticationHTTPTool::getClassWithParam,
+                                         {{QStringLiteral("isGetAllClass"), m_isGetAllClass}},
                                          [accepted](ZVGetClass& r) { accepted(selectTextbookModels(r.grades)); });
     }
 }

@@ -2,6 +2,7 @@
 #include "IndexPath.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVModel.h"
 
 #include <QList>
@@ -44,6 +45,7 @@ public:
     const QList<ui::IndexPath>& indexArrayForSelectedDataOfRightTableView() const { return m_rightSelection; }
     ui::TableView* leftTableView() const { return m_leftTableView; }
     ui::TableView* rightTableView() const { return m_rightTableView; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     bool isTextbookMode() const { return m_typeStr == u"选择教材"; }
@@ -57,6 +59,8 @@ private:
     ui::TableViewCell* itemCell(ui::TableView* tableView, const ui::IndexPath& indexPath);
     void showRightItems(const QList<std::shared_ptr<ZVModel>>& items);
     void addTeacherClass();
+    // The grades with their textbooks or classes.
+    void requestGrades();
 
     QString m_typeStr;
     QString m_courseId;
@@ -73,4 +77,5 @@ private:
     QList<std::shared_ptr<ZVModel>> m_arrayForSelectedDataOfRightTableView;
     ui::TableView* m_leftTableView = nullptr;
     ui::TableView* m_rightTableView = nullptr;
+    ZVContentLoad m_load;
 };

@@ -38,7 +38,7 @@ ui::Button* setClassAddButton(const ui::Rect& frame)
 
 } // namespace
 
-ZVSetClassViewController::ZVSetClassViewController() = default;
+ZVSetClassViewController::ZVSetClassViewController() : m_load([this] { requestForGetClass(); }) { }
 
 ZVSetClassViewController::~ZVSetClassViewController()
 {
@@ -97,18 +97,23 @@ void ZVSetClassViewController::viewDidLoad()
 void ZVSetClassViewController::requestForGetClass()
 {
     QPointer<ZVSetClassViewController> self(this);
-    ZVSetUpSupport::send<ZVGetClass>(this, &ZVNoticationHTTPTool::getClassWithParam, {{QStringLiteral("isGetAllClass"), QStringLiteral("0")}},
-                                     [self](ZVGetClass& result) {
-                                         self->m_defaultView->setHidden(true);
-                                         self->m_arrayForRequestData = result.grades;
-                                         self->m_classArray.clear();
-                                         for (const auto& grade : std::as_const(self->m_arrayForRequestData))
-                                             if (grade)
-                                                 for (const auto& c : grade->classes)
-                                                     if (c)
-                                                         self->m_classArray.append(c);
-                                         self->m_mainTableView->reloadData();
-                                     });
+    // A failure says why in the list's place; the invitation to add a first class would say
+    // there is none.
+    ZVSetUpSupport::load<ZVGetClass>(
+        this, m_load, m_mainTableView, &ZVNoticationHTTPTool::getClassWithParam,
+        {{QStringLiteral("isGetAllClass"), QStringLiteral("0")}},
+        [self](ZVGetClass& result) {
+            self->m_defaultView->setHidden(true);
+            self->m_arrayForRequestData = result.grades;
+            self->m_classArray.clear();
+            for (const auto& grade : std::as_const(self->m_arrayForRequestData))
+                if (grade)
+                    for (const auto& c : grade->classes)
+                        if (c)
+                            self->m_classArray.append(c);
+            self->m_mainTableView->reloadData();
+        },
+        [self] { self->m_defaultView->setHidden(true); });
 }
 
 ui::TableViewCell* ZVSetClassViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

@@ -1,6 +1,7 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVGradeModel.h"
 
 #include <QList>
@@ -37,6 +38,7 @@ public:
     ui::View* defaultView() const { return m_defaultView; }
     ui::TableView* mainTableView() const { return m_mainTableView; }
     ui::Button* addButton() const { return m_addButton; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     int numberOfRowsInSection(ui::TableView*, int) override { return int(m_classArray.size()); }
@@ -55,4 +57,5 @@ private:
     ui::View* m_defaultView = nullptr;
     ui::TableView* m_mainTableView = nullptr;
     ui::Button* m_addButton = nullptr;
+    ZVContentLoad m_load;
 };

@@ -4,6 +4,7 @@
 #include "ViewController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
+#include "ZVContentLoad.h"
 #include "ZVHUD.h"
 
 #include <QJsonObject>
@@ -15,9 +16,11 @@
 // What the set-up screens of subjects, textbooks and classes share. Their requests: the busy
 // message "加载中..." on the screen while a request is out, the server's own message (or
 // "加载失败") when it refuses, "网络异常" when a read never got through, and for a change that
-// trying again is safe. A read does nothing for a screen that has gone meanwhile; a change is
-// told on the window and its `accepted` runs all the same, with the screen or with null. Their
-// bar items: one that leaves the screen, one that acts.
+// trying again is safe. A read does nothing for a screen that has gone meanwhile, and only its
+// latest try's answer counts; one that fails while nothing of what it reads shows lays the page
+// that says why and offers another try. A change is told on the window and its `accepted` runs
+// all the same, with the screen or with null. Their bar items: one that leaves the screen, one
+// that acts.
 class ZVSetUpSupport {
 public:
     // A plain item that pops the screen ("取消", "上一步").
@@ -42,12 +45,42 @@ public:
     template <class R>
     using Send = void (*)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<R>, ZVBaseHTTPTool::Failure);
 
+    // A read of what the screen lists, one of the screen's `tries`: a failure while nothing shows
+    // lays the page in `host` from its top; `failed` runs on every failure of the latest try.
     template <class R>
-    static void send(ui::ViewController* screen, Send<R> sendFn, const QJsonObject& keys, std::function<void(R&)> accepted,
-                     std::function<void()> failed = {})
+    static void load(ui::ViewController* screen, ZVContentLoad& tries, ui::View* host, Send<R> sendFn, const QJsonObject& keys,
+                     std::function<void(R&)> accepted, std::function<void()> failed = {})
     {
-        sendWith(screen, sendFn, keys, std::move(accepted), std::move(failed));
+        const quint64 seq = tries.start(screen->view());
+        QPointer<ui::ViewController> self(screen);
+        QPointer<ui::View> in(host);
+        ZVContentLoad* load = &tries;
+        const auto fail = [self, load, in, failed](const QString& reason) {
+            ZVHUD::showError(reason, self->view());
+            load->failed(reason, in, 0);
+            if (failed)
+                failed();
+        };
+        sendFn(
+            ZVBaseHTTPParam::paramWithDict(keys),
+            [self, load, seq, accepted = std::move(accepted), fail](std::shared_ptr<R> result) {
+                // The tries live as long as the screen.
+                if (!self || !load->answered(seq))
+                    return;
+                if (result && result->state == u"1") {
+                    load->shown();
+                    accepted(*result);
+                    return;
+                }
+                const QString message = result ? result->message : QString();
+                fail(message.isEmpty() ? QStringLiteral("加载失败") : message);
+            },
+            [self, load, seq, fail](const ZVError&) {
+                if (self && load->answered(seq))
+                    fail(QStringLiteral("网络异常"));
+            });
     }
+
     // A request that changes the school. `accepted` gets the screen, or null when it went before
     // the answer came; it then reaches only what it captured by value.
     template <class Screen>
@@ -72,38 +105,6 @@ public:
                 if (self)
                     ZVHUD::hideHUDForView(self->view());
                 ZVHUD::showError(ZVError::unansweredChangeText());
-            });
-    }
-
-private:
-    template <class R>
-    static void sendWith(ui::ViewController* screen, Send<R> sendFn, const QJsonObject& keys, std::function<void(R&)> accepted,
-                         std::function<void()> failed)
-    {
-        ZVHUD::showMessage(QStringLiteral("加载中..."), screen->view());
-        QPointer<ui::ViewController> self(screen);
-        sendFn(
-            ZVBaseHTTPParam::paramWithDict(keys),
-            [self, accepted = std::move(accepted), failed](std::shared_ptr<R> result) {
-                if (!self)
-                    return;
-                ZVHUD::hideHUDForView(self->view());
-                if (result && result->state == u"1") {
-                    accepted(*result);
-                    return;
-                }
-                const QString message = result ? result->message : QString();
-                ZVHUD::showError(message.isEmpty() ? QStringLiteral("加载失败") : message, self->view());
-                if (failed)
-                    failed();
-            },
-            [self, failed](const ZVError&) {
-                if (!self)
-                    return;
-                ZVHUD::hideHUDForView(self->view());
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-                if (failed)
-                    failed();
             });
     }
 };

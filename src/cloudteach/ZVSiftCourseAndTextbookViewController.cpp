@@ -37,7 +37,7 @@ bool siftIsUnset(const QString& id) { return id.isEmpty() || id == u" "; }
 
 } // namespace
 
-ZVSiftCourseAndTextbookViewController::ZVSiftCourseAndTextbookViewController() = default;
+ZVSiftCourseAndTextbookViewController::ZVSiftCourseAndTextbookViewController() : m_load([this] { requestList(); }) { }
 
 ZVSiftCourseAndTextbookViewController::~ZVSiftCourseAndTextbookViewController()
 {
@@ -91,7 +91,8 @@ void ZVSiftCourseAndTextbookViewController::viewDidLoad()
 void ZVSiftCourseAndTextbookViewController::requestList()
 {
     QPointer<ZVSiftCourseAndTextbookViewController> self(this);
-    ZVSetUpSupport::send<ZVGetSetTextbookModel>(this, &ZVCloudTeachRequestHTTPTool::getSetTextbookWithParam, {},
+    ZVSetUpSupport::load<ZVGetSetTextbookModel>(this, m_load, m_mainTableView,
+                                                &ZVCloudTeachRequestHTTPTool::getSetTextbookWithParam, {},
                                                 [self](ZVGetSetTextbookModel& result) {
                                                     self->m_arrayForRequestData = result.books;
                                                     self->m_mainTableView->reloadData();

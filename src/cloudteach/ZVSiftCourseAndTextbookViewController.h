@@ -2,6 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVCloudTeachRoad.h"
+#include "ZVContentLoad.h"
 #include "ZVSetTextbookModel.h"
 
 #include <QList>
@@ -51,6 +52,7 @@ public:
     ui::TableView* mainTableView() const { return m_mainTableView; }
     ui::View* defaultView() const { return m_defaultView; }
     ui::Button* addButton() const { return m_addButton; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     int numberOfRowsInSection(ui::TableView*, int) override { return int(m_arrayForRequestData.size()); }
@@ -71,4 +73,5 @@ private:
     ui::TableView* m_mainTableView = nullptr;
     ui::View* m_defaultView = nullptr;
     ui::Button* m_addButton = nullptr;
+    ZVContentLoad m_load;
 };

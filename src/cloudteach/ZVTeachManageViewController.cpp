@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "Screen.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
@@ -14,7 +15,7 @@
 
 #include <QPointer>
 
-ZVTeachManageViewController::ZVTeachManageViewController() = default;
+ZVTeachManageViewController::ZVTeachManageViewController() : m_load([this] { getData(); }) { }
 
 ZVTeachManageViewController::~ZVTeachManageViewController()
 {
@@ -27,7 +28,10 @@ ZVTeachManageViewController::~ZVTeachManageViewController()
 ui::TableView* ZVTeachManageViewController::tabelView()
 {
     if (!m_tabelView) {
-        m_tabelView = new ui::TableView(view()->bounds(), ui::TableViewStyle::Plain);
+        // Under the title bar down to the screen's bottom, as the other set-up lists: the page a
+        // failed load lays in it reaches no further than the user can tap.
+        m_tabelView = new ui::TableView(ui::Rect(0, 0, view()->width(), ui::Screen::mainScreen().size().height - 64),
+                                        ui::TableViewStyle::Plain);
         m_tabelView->setDataSource(this);
         m_tabelView->setDelegate(this);
         m_tabelView->registerCell(QStringLiteral("cell"), [](const QString& id) -> ui::TableViewCell* {
@@ -71,19 +75,31 @@ void ZVTeachManageViewController::getData()
 {
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary(ZVCommonMethod::getParamDictionary());
+    // The busy message only while nothing shows: an appearance's reload keeps the rows in view.
+    const quint64 seq = m_load.start(m_load.hasShown() ? nullptr : view());
     QPointer<ZVTeachManageViewController> self(this);
+    const auto failed = [self](const QString& reason) {
+        ZVHUD::showError(reason);
+        self->m_load.failed(reason, self->tabelView(), 0);
+    };
     ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam(
         param,
-        [self](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
-            if (!self || !result || result->state != u"1")
+        [self, seq, failed](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
+            if (!self || !self->m_load.answered(seq))
                 return;
+            if (!result || result->state != u"1") {
+                const QString message = result ? result->message : QString();
+                failed(message.isEmpty() ? QStringLiteral("加载失败") : message);
+                return;
+            }
+            self->m_load.shown();
             self->m_classes = result->classes;
             self->m_courses = result->subjects;
             self->tabelView()->reloadData();
         },
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::showError(QStringLiteral("网络故障"));
+        [self, seq, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq))
+                failed(QStringLiteral("网络故障"));
         });
 }
 

@@ -35,7 +35,7 @@ using OneAnswerSend = void (*)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Z
 
 } // namespace
 
-ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController() = default;
+ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController() : m_load([this] { post(); }) { }
 
 ZVHomeWorkDetailViewController::~ZVHomeWorkDetailViewController()
 {
@@ -136,6 +136,9 @@ void ZVHomeWorkDetailViewController::relayoutCommit()
         return;
     m_cell->setFrame({0, 0, m_cell->frame().width(), height});
     tableView()->reloadData();
+    // The page that says why the comments are missing stays under the answer.
+    if (ZVReloadPageView* page = m_load.isFailedPageShown() ? m_load.page() : nullptr)
+        page->setFrame({0, height, page->width(), page->height()});
 }
 
 void ZVHomeWorkDetailViewController::redrawCell()
@@ -152,12 +155,25 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
         return;
     const auto param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("workType"), workTypeOrEmpty()},
                                                        {QStringLiteral("answerId"), answerIdOrEmpty()}});
+    // The busy message only while no comments show: after a comment the list stays in view.
+    const quint64 seq = m_load.start(m_load.hasShown() ? nullptr : view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
+    // Comments never loaded say why under the answer, which stays in view.
+    const auto failed = [self](const QString& reason) {
+        ZVHUD::showError(reason, self->view());
+        self->m_load.failed(reason, self->tableView(), self->m_cell ? self->m_cell->frame().height() : 0);
+    };
     ZVWorkManageHTTPTool::moreCommentWithParam(
         param,
-        [self, showNewComment](std::shared_ptr<ZVMoreCommetResult> result) {
-            if (!self || !oneAnswerStateIsOne(result->state))
+        [self, seq, showNewComment, failed](std::shared_ptr<ZVMoreCommetResult> result) {
+            if (!self || !self->m_load.answered(seq))
                 return;
+            if (!oneAnswerStateIsOne(result->state)) {
+                if (!self->m_load.hasShown())
+                    failed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                return;
+            }
+            self->m_load.shown();
             const QList<std::shared_ptr<ZVComment>> before = self->m_comments;
             self->m_comments = result->moreCommentList;
             for (const auto& comment : std::as_const(self->m_comments))
@@ -167,7 +183,10 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
             if (showNewComment)
                 self->scrollToNewComment(before);
         },
-        [](const ZVError&) {});
+        [self, seq, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq) && !self->m_load.hasShown())
+                failed(QStringLiteral("网络异常"));
+        });
 }
 
 ui::TableViewCell* ZVHomeWorkDetailViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

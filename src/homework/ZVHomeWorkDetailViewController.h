@@ -5,6 +5,7 @@
 #include "ViewController.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVComment.h"
+#include "ZVContentLoad.h"
 #include "ZVWorkDetailTableViewCellDelegate.h"
 
 #include <QJsonObject>
@@ -18,7 +19,8 @@ class ZVWorkDetailTableViewCell;
 // One student's answer with every comment written on it: the answer's row heads a table of
 // comments, and a comment bar sits at the bottom. The viewer praises or withdraws praise,
 // grades where the row offers grades, folds the answer and comments. The answer record is the
-// opener's own: what changes here shows in the opener's row.
+// opener's own: what changes here shows in the opener's row. Comments that could not be loaded
+// leave the page under the answer that says why and offers another try.
 class ZVHomeWorkDetailViewController : public ui::ViewController,
                                        private ui::TableViewDataSource,
                                        private ui::TableViewDelegate,
@@ -48,6 +50,7 @@ public:
     ZVWorkDetailTableViewCell* cell();
     CKInputView* inputView() const { return m_inputView; }
     const QList<std::shared_ptr<ZVComment>>& comments() const { return m_comments; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     // Loads the comments again; after a comment was sent, the list then shows the new one.
     void post(bool showNewComment = false);
@@ -84,4 +87,5 @@ private:
     ui::Strong<ZVWorkDetailTableViewCell> m_cell;
     CKInputView* m_inputView = nullptr;
     std::function<void()> m_commentSent;
+    ZVContentLoad m_load;
 };

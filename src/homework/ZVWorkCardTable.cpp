@@ -103,6 +103,22 @@ void ZVWorkCardTable::toggleAudio(ZVAudioPlayController* player, ZVWorkListTable
     player->setUserInfo({{QStringLiteral("index"), row}});
 }
 
+void ZVWorkCardTable::followPlayingRow(ZVAudioPlayController* player, const QList<std::shared_ptr<ZVWork>>& before,
+                                       const QList<std::shared_ptr<ZVWork>>& after)
+{
+    const QVariant playing = player->userInfo().value(QStringLiteral("index"));
+    if (!playing.isValid())
+        return;
+    const auto work = workAt(before, playing.toLongLong());
+    for (qsizetype row = 0; work && row < after.size(); ++row) {
+        if (after[row] && after[row]->taskId() == work->taskId() && after[row]->taskType() == work->taskType()) {
+            player->setUserInfo({{QStringLiteral("index"), row}});
+            return;
+        }
+    }
+    player->stop();
+}
+
 QString ZVWorkCardTable::fullSizeAddress(const QString& url)
 {
     QString base = ZVConfig::fileURL();

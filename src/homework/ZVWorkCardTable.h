@@ -58,6 +58,10 @@ public:
     static void registerClassroomRow(ui::TableView* table, double labelWidth);
     static ui::TableViewCell* rowForWork(ui::TableView* table, const ui::IndexPath& indexPath, ZVWorkListTableViewCellDelegate* delegate,
                                          const std::shared_ptr<ZVWork>& work, ZVAudioPlayController* player);
+    // The list's cards replaced by `after`: a note playing goes on under its task's new row,
+    // and stops when its task is no longer listed.
+    static void followPlayingRow(ZVAudioPlayController* player, const QList<std::shared_ptr<ZVWork>>& before,
+                                 const QList<std::shared_ptr<ZVWork>>& after);
     // A card's voice strip tapped: stops the row's own play, or plays the task's note in it.
     static void toggleAudio(ZVAudioPlayController* player, ZVWorkListTableViewCell* cell, qint64 row, const std::shared_ptr<ZVWork>& work);
     // A picture's full-size address: the file host's "images/dl/" becomes "images/".

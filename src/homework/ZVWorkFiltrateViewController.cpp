@@ -35,7 +35,7 @@ ui::Label* filtrateSectionLabel(const QString& text, double top)
 }
 } // namespace
 
-ZVWorkFiltrateViewController::ZVWorkFiltrateViewController() = default;
+ZVWorkFiltrateViewController::ZVWorkFiltrateViewController() : m_load([this] { requestChoices(); }) { }
 
 double ZVWorkFiltrateViewController::sectionHeight(qint64 count, int line)
 {
@@ -45,24 +45,6 @@ double ZVWorkFiltrateViewController::sectionHeight(qint64 count, int line)
 void ZVWorkFiltrateViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    QPointer<ZVWorkFiltrateViewController> self(this);
-    // The reply's state is not looked at: whatever lists came are shown after "全部".
-    ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam(
-        ZVBaseHTTPParam::paramWithDict({}),
-        [self](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
-            if (!self)
-                return;
-            auto allClasses = std::make_shared<ZVClassModel>();
-            allClasses->className = QStringLiteral("全部");
-            self->m_classArr.append(allClasses);
-            self->m_classArr.append(result->classes);
-            auto allSubjects = std::make_shared<ZVSubjectModel>();
-            allSubjects->subjectName = QStringLiteral("全部");
-            self->m_courseArr.append(allSubjects);
-            self->m_courseArr.append(result->subjects);
-            self->buildGrid();
-        },
-        {});
     view()->setBackgroundColor(ui::colors::white());
     setEdgesForExtendedLayout(0);
     setTitle(QStringLiteral("筛选"));
@@ -73,6 +55,42 @@ void ZVWorkFiltrateViewController::viewDidLoad()
     m_doneButton->setTitleColor(ui::colors::white());
     m_doneButton->addTarget([this] { done(); }, ui::ControlEvent::TouchUpInside, this);
     navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_doneButton));
+    requestChoices();
+}
+
+void ZVWorkFiltrateViewController::requestChoices()
+{
+    const quint64 seq = m_load.start(view());
+    QPointer<ZVWorkFiltrateViewController> self(this);
+    const auto failed = [self](const QString& reason) {
+        ZVHUD::showError(reason, self->view());
+        self->m_load.failed(reason, self->view(), 0);
+    };
+    ZVMyInfoHTTPTool::getMySubjectClassesAndWithParam(
+        ZVBaseHTTPParam::paramWithDict({}),
+        [self, seq, failed](std::shared_ptr<ZVMyInfoClassSubjectResult> result) {
+            if (!self || !self->m_load.answered(seq))
+                return;
+            // A refusal has no choices to offer: "全部" alone would pass for the teacher's.
+            if (result->state != u"1") {
+                failed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                return;
+            }
+            self->m_load.shown();
+            auto allClasses = std::make_shared<ZVClassModel>();
+            allClasses->className = QStringLiteral("全部");
+            self->m_classArr.append(allClasses);
+            self->m_classArr.append(result->classes);
+            auto allSubjects = std::make_shared<ZVSubjectModel>();
+            allSubjects->subjectName = QStringLiteral("全部");
+            self->m_courseArr.append(allSubjects);
+            self->m_courseArr.append(result->subjects);
+            self->buildGrid();
+        },
+        [self, seq, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq))
+                failed(QStringLiteral("网络异常"));
+        });
 }
 
 ui::Button* ZVWorkFiltrateViewController::makeChoice(ui::View* section, qint64 index, double top, const QString& title, int tag)

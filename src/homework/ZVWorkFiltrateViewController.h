@@ -1,5 +1,6 @@
 #pragma once
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "workFiltrateDelegate.h"
 
 #include <QList>
@@ -12,7 +13,8 @@ class View;
 } // namespace ui
 
 // "筛选": the subjects and classes the teacher teaches as grids of toggle buttons, each headed
-// by "全部"; "完成" hands one subject and one class back to the list and goes back.
+// by "全部"; "完成" hands one subject and one class back to the list and goes back. Choices that
+// could not be loaded leave the page that says why and offers another try.
 class ZVWorkFiltrateViewController : public ui::ViewController {
     Q_OBJECT
 public:
@@ -34,11 +36,13 @@ public:
     QList<ui::Button*> subjectButtons() const { return m_subjectButtons; }
     QList<ui::Button*> classButtons() const { return m_classButtons; }
     ui::Button* doneButton() const { return m_doneButton; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     // The height of a section of n buttons at `line` a row.
     static double sectionHeight(qint64 count, int line);
 
 private:
+    void requestChoices();
     void buildGrid();
     ui::Button* makeChoice(ui::View* section, qint64 index, double top, const QString& title, int tag);
     void chooseSubject(qint64 index);
@@ -57,4 +61,5 @@ private:
     QList<ui::Button*> m_subjectButtons;
     QList<ui::Button*> m_classButtons;
     ui::Button* m_doneButton = nullptr;
+    ZVContentLoad m_load;
 };

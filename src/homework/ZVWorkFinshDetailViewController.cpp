@@ -269,6 +269,7 @@ void ZVWorkFinshDetailViewController::loadData()
                 return;
             }
             self->m_finishWork = result;
+            self->m_answersOfClass = true;
             const int role = ZVCommonMethod::currentRole();
             for (const auto& c : std::as_const(result->commitUsers)) {
                 if (!c)
@@ -303,6 +304,9 @@ void ZVWorkFinshDetailViewController::endLoadVeil()
 void ZVWorkFinshDetailViewController::loadFailed(const QString& text)
 {
     ZVHUD::showError(text, view());
+    // Back from an answer, or after a change there: the class's answers shown stay as they were.
+    if (m_answersOfClass)
+        return;
     m_loadFailed = true;
     if (!onDetailTab())
         return;
@@ -871,6 +875,7 @@ void ZVWorkFinshDetailViewController::didSelectRowAtIndex(ZVSelectController*, q
     m_navConButton->setTitle(chosen->className);
     placeNavConImage();
     navConClick();
+    m_answersOfClass = false;
     // Only the class changes; the class name sent stays the one the opener gave.
     m_param.insert(QStringLiteral("classId"), chosen->classId.isNull() ? QStringLiteral("") : chosen->classId);
     if (onDetailTab()) {

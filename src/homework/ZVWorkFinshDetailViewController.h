@@ -177,6 +177,8 @@ private:
     bool m_loadVeil = false;
     // The latest completion request failed: the answers tab shown again asks anew.
     bool m_loadFailed = false;
+    // The answers kept are the class's shown now: a reload that fails leaves them in view.
+    bool m_answersOfClass = false;
     // The homework of 作业题目 is on its way: showing the tab again waits for it.
     bool m_itemsLoading = false;
     ZVTabOffsets m_tabOffsets;

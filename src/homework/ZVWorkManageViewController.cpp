@@ -12,25 +12,29 @@
 #include "Screen.h"
 #include "ZVAudioPlayController.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVCheckAllWorkViewController.h"
 #include "ZVClassModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
-#include "ZVCheckAllWorkViewController.h"
+#include "ZVListPlace.h"
 #include "ZVQuickCheckWorkViewController.h"
+#include "ZVReloadPageView.h"
 #include "ZVRowAudio.h"
-#include "ZVTabbedTable.h"
 #include "ZVSentClassesOverlay.h"
+#include "ZVTabbedTable.h"
 #include "ZVWork.h"
-#include "ZVWorkFiltrateViewController.h"
-#include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkChange.h"
+#include "ZVWorkFiltrateViewController.h"
+#include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageHTTPTool.h"
+#include "ZVWorkPagesReload.h"
 #include "ZVWorkResult.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -135,11 +139,8 @@ void ZVWorkManageViewController::reloadStale()
     if (!m_stale)
         return;
     m_stale = false;
-    // The tab shown loads at once; the others load when next chosen, as an empty tab does.
-    for (int tab = 0; tab < 3; ++tab)
-        if (tab != selectedTab())
-            m_lists[size_t(tab)].clear();
-    startRefresh(true);
+    m_staleTabs.fill(true);
+    reloadInPlace(selectedTab());
 }
 
 void ZVWorkManageViewController::viewDidDisappear(bool animated)
@@ -169,16 +170,22 @@ void ZVWorkManageViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
 {
     m_player->stop();
     removePageView();
+    // Each tab says only what it failed to load itself.
+    if (m_failedPage)
+        m_failedPage->dismiss();
     // The footer is shared by the tabs: the one shown may have more.
     m_tableView->refreshFooter()->resetNoMoreData();
     // So is the table: each tab opens where it was left, or at its top.
     m_tabOffsets.leave(m_tableView);
     m_tableView->reloadData();
     m_tabOffsets.open(selectedTab(), m_tableView);
-    if (m_lists[size_t(selectedTab())].isEmpty())
+    if (m_lists[size_t(selectedTab())].isEmpty()) {
         startRefresh(false);
-    else
+    } else {
         endHeaderWhenIdle();
+        if (m_staleTabs[size_t(selectedTab())])
+            reloadInPlace(selectedTab());
+    }
 }
 
 // ---- Loading -------------------------------------------------------------------------------
@@ -233,7 +240,10 @@ void ZVWorkManageViewController::loadNewData()
 {
     m_player->stop();
     removePageView();
+    if (m_failedPage)
+        m_failedPage->dismiss();
     const int tab = selectedTab();
+    m_staleTabs[size_t(tab)] = false;
     QJsonObject keys = listRequest();
     m_timeline = QStringLiteral("0");
     keys.insert(QStringLiteral("timeline"), m_timeline);
@@ -255,14 +265,16 @@ void ZVWorkManageViewController::loadNewData()
                 const bool shown = tab == self->selectedTab();
                 if (result->state == u"1") {
                     self->m_lists[size_t(tab)] = self->prepare(result->works);
+                    self->m_answered[size_t(tab)] = true;
+                    self->m_fullestPage = std::max(self->m_fullestPage, result->works.size());
                     if (shown) {
                         self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size(), true);
                         self->m_tableView->reloadData();
                         if (self->m_lists[size_t(tab)].isEmpty())
                             self->showPageView();
                     }
-                } else if (shown) {
-                    ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                } else {
+                    self->loadFailed(tab);
                 }
             }
             self->endHeaderWhenIdle();
@@ -270,9 +282,96 @@ void ZVWorkManageViewController::loadNewData()
         [self, tab, finished](const ZVError&) {
             if (!self)
                 return;
-            if (finished() && tab == self->selectedTab())
-                ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+            if (finished())
+                self->loadFailed(tab);
             self->endHeaderWhenIdle();
+        });
+}
+
+void ZVWorkManageViewController::loadFailed(int tab)
+{
+    // A tab since left says nothing: it loads again when chosen, its list being empty.
+    if (tab != selectedTab())
+        return;
+    ZVHUD::showError(QStringLiteral("网络异常"), view());
+    if (!m_lists[size_t(tab)].isEmpty())
+        return;
+    if (m_answered[size_t(tab)]) {
+        // The school said there is none: that stays the tab's look.
+        showPageView();
+        return;
+    }
+    if (!m_failedPage) {
+        QPointer<ZVWorkManageViewController> self(this);
+        m_failedPage = new ZVReloadPageView([self] {
+            if (self)
+                self->startRefresh(false);
+        });
+    }
+    // Inside the list under the filter bar, so that a pull-down on it still pulls the list.
+    ui::View* bar = m_tableView->tableHeaderView();
+    m_failedPage->showIn(m_tableView, QStringLiteral("网络异常"), bar ? bar->height() : 0);
+}
+
+void ZVWorkManageViewController::reloadInPlace(int tab)
+{
+    if (m_lists[size_t(tab)].isEmpty()) {
+        startRefresh(true);
+        return;
+    }
+    m_staleTabs[size_t(tab)] = false;
+    // Answers to earlier requests of the tab are stale from now on; the pull-down, if it runs,
+    // does not wait for this one.
+    const quint64 seq = ++m_lastSeq;
+    m_seq[size_t(tab)] = seq;
+    const QJsonObject keys = listRequest();
+    QPointer<ZVWorkManageViewController> self(this);
+    ZVWorkPagesReload::run(
+        [self, keys](const QString& timeline, std::function<void(std::optional<ZVWorkPagesReload::Page>)> answered) {
+            if (!self) {
+                answered(std::nullopt);
+                return;
+            }
+            QJsonObject page = keys;
+            page.insert(QStringLiteral("timeline"), timeline);
+            ZVWorkManageHTTPTool::workListWithParam(
+                ZVBaseHTTPParam::paramWithDict(page),
+                [answered](std::shared_ptr<ZVWorkResult> result) {
+                    answered(result->state == u"1" ? std::optional(result->works) : std::nullopt);
+                },
+                [answered](const ZVError&) { answered(std::nullopt); });
+        },
+        m_lists[size_t(tab)].size(), m_fullestPage,
+        [self, tab, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
+            if (!self || self->m_seq[size_t(tab)] != seq)
+                return;
+            if (!pages) {
+                // The cards shown stay; the tab tries again when next chosen.
+                self->m_staleTabs[size_t(tab)] = true;
+                if (tab == self->selectedTab())
+                    ZVHUD::showError(QStringLiteral("网络异常"), self->view());
+                return;
+            }
+            const bool shown = tab == self->selectedTab();
+            QList<std::shared_ptr<ZVWork>> works;
+            for (qsizetype i = 0; i < pages->size(); ++i) {
+                self->m_fullestPage = std::max(self->m_fullestPage, (*pages)[i].size());
+                if (shown)
+                    self->m_tableView->refreshFooter()->endRefreshingWithRows((*pages)[i].size(), i == 0);
+                works.append((*pages)[i]);
+            }
+            works = self->prepare(works);
+            if (!shown) {
+                self->m_lists[size_t(tab)] = works;
+                return;
+            }
+            const ZVListPlace place = ZVListPlace::of(self->m_tableView, self->m_lists[size_t(tab)]);
+            ZVWorkCardTable::followPlayingRow(self->m_player, self->m_lists[size_t(tab)], works);
+            self->m_lists[size_t(tab)] = works;
+            self->m_tableView->reloadData();
+            place.restore(self->m_tableView, works);
+            if (works.isEmpty())
+                self->showPageView();
         });
 }
 
@@ -302,6 +401,7 @@ void ZVWorkManageViewController::loadMoreData()
                     ZVHUD::showError(QStringLiteral("网络异常"), self->view());
                 return;
             }
+            self->m_fullestPage = std::max(self->m_fullestPage, result->works.size());
             self->m_lists[size_t(tab)].append(self->prepare(result->works));
             if (tab == self->selectedTab()) {
                 self->m_tableView->refreshFooter()->endRefreshingWithRows(result->works.size());
@@ -528,6 +628,8 @@ void ZVWorkManageViewController::workFiltrateDic(const std::shared_ptr<ZVSubject
     m_isSelecting = true;
     m_subject = subjects;
     m_class = classes;
+    // What the school said of an empty tab was said of the choice before.
+    m_answered.fill(false);
     // Answers still out were asked under the old choice and count for nothing. The other tabs
     // keep their lists: each tab's list lives as long as the screen, and a tab loads when shown
     // only while its list is empty.
@@ -548,6 +650,10 @@ void ZVWorkManageViewController::didFastCheckWithWorkId(ZVQuickCheckWorkViewCont
 
 void ZVWorkManageViewController::didCheckAllWithClassId(ZVCheckAllWorkViewController*, const QString&)
 {
-    if (isViewLoaded())
-        startRefresh(true);
+    // Every homework of the choice may have changed: the tab shown loads again where the teacher
+    // reads, the others when next chosen.
+    if (!isViewLoaded())
+        return;
+    m_staleTabs.fill(true);
+    reloadInPlace(selectedTab());
 }

@@ -25,12 +25,15 @@ class Button;
 class ActionSheetManager;
 class ZVAudioPlayController;
 class ZVDefaultPageView;
+class ZVReloadPageView;
 class ZVSelectController;
 
 // "作业管理", the teacher's second menu screen: the homework the teacher has published, in
 // three tabs (in progress, preview, after-class), paged by time, narrowed by the filter's
 // subject and class, with the cards' actions: delete, quick correction, the completion
-// detail and the classes a homework went to.
+// detail and the classes a homework went to. A tab whose first load failed says why under the
+// filter bar and offers another try; a task changed on another screen reloads the tab shown
+// where the teacher reads.
 class ZVWorkManageViewController : public ZVContentViewController,
                                    private ColumnTabDataSource,
                                    private ColumnTabDelegate,
@@ -61,6 +64,9 @@ public:
     ui::Button* checkAllButton() const { return m_checkAllButton; }
     ZVAudioPlayController* player() const { return m_player; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
+    // The page laid in the list when the tab shown could not be loaded; a tap, a pull-down or
+    // the tab chosen again loads it.
+    ZVReloadPageView* failedPage() const { return m_failedPage; }
     ui::View* classView() const { return m_classOverlay->view(); }
     ZVSelectController* selectController() const { return m_classOverlay->selectController(); }
     const QList<std::shared_ptr<ZVWork>>& listOfTab(int tab) const { return m_lists[size_t(tab)]; }
@@ -84,6 +90,12 @@ private:
     void startRefresh(bool force);
     void loadNewData();
     void loadMoreData();
+    // The tab's first page did not come: the toast, and, over a tab with nothing to show, the
+    // page that says why (a tab answered empty keeps its own empty page).
+    void loadFailed(int tab);
+    // The tab's cards asked for again, page after page as far as they reach, and shown where
+    // the teacher reads; a tab with none loads as at first.
+    void reloadInPlace(int tab);
     void endHeaderWhenIdle();
     // Gives the tasks their role, scene and layout, leaving out those deleted meanwhile.
     QList<std::shared_ptr<ZVWork>> prepare(const QList<std::shared_ptr<ZVWork>>& works) const;
@@ -96,7 +108,8 @@ private:
     void openQuickCheck(const std::shared_ptr<ZVWork>& work);
     void openCheckAll();
     void keepPlayingRowAfterRemoving(qint64 row);
-    // Loads the lists again when a task's state changed elsewhere since they were loaded.
+    // Loads the lists again when a task's state changed elsewhere since they were loaded: the
+    // tab shown now, the others when next chosen.
     void reloadStale();
 
     std::array<QList<std::shared_ptr<ZVWork>>, 3> m_lists;
@@ -112,6 +125,7 @@ private:
     ActionSheetManager* m_actionSheet = nullptr;
     ZVSentClassesOverlay* m_classOverlay = nullptr;
     ui::Strong<ZVDefaultPageView> m_pageView;
+    ui::Strong<ZVReloadPageView> m_failedPage;
 
     // Which answer each tab waits for: a reply to an older request (before a later load of
     // the same tab, or before a new filter) is dropped.
@@ -127,4 +141,11 @@ private:
     // A task's state changed on another screen: the lists load again at once when in view, else
     // when the screen comes back.
     bool m_stale = false;
+    // The tab's cards predate a change made elsewhere: they load again when the tab shows.
+    std::array<bool, 3> m_staleTabs{};
+    // The school has answered the tab's first page (an empty list included) since its cards
+    // were last dropped.
+    std::array<bool, 3> m_answered{};
+    // The most homework a page has brought: a page with fewer is its list's last.
+    qsizetype m_fullestPage = 0;
 };

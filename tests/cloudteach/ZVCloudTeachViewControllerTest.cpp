@@ -1,6 +1,7 @@
 // The teacher's cloud-teaching home against the local server: the menu row opens it, the
 // paging keys it sends, its empty page, the cards' actions (delete, classes, pictures,
 // completion detail, quick correction) and the add panel's roads.
+#include "ZVCloudTeachViewController.h"
 #include "AlertController.h"
 #include "Button.h"
 #include "CloudTeachScreens.h"
@@ -10,21 +11,23 @@
 #include "PhotoBrowser.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "ReloadPages.h"
+#include "RowPlaces.h"
 #include "ScreenHarness.h"
-#include "TextView.h"
 #include "ShellSupport.h"
+#include "TextView.h"
 #include "ZVAccessoryViewController.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
 #include "ZVCloudTeachStandIn.h"
-#include "ZVResourceHomeViewController.h"
-#include "ZVCloudTeachViewController.h"
 #include "ZVConfig.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHomeworkScreens.h"
 #include "ZVQuickCheckWorkViewController.h"
+#include "ZVResourceHomeViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSentClassesOverlay.h"
+#include "ZVWorkChange.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
@@ -134,7 +137,7 @@ TEST_F(Home, ANextPageAskedBeforeAnyFirstPageSendsZero)
         EXPECT_EQ(r.keys.value("timeline").toString(), QStringLiteral("0"));
 }
 
-TEST_F(Home, EmptyAndFailedPagesShowTheEmptyPageOnlyOverAnEmptyList)
+TEST_F(Home, AnEmptyListShowsTheEmptyPageAndAFailedOneSaysWhyAndNeitherCoversTasksShown)
 {
     struct Case {
         const char* name;
@@ -147,8 +150,10 @@ TEST_F(Home, EmptyAndFailedPagesShowTheEmptyPageOnlyOverAnEmptyList)
         else
             server().queueAnswer(kTasks, page({}));
         open();
-        ASSERT_NE(vc->pageView(), nullptr);
-        EXPECT_TRUE(h->hasText(QStringLiteral("暂无云教学内容")));
+        // An empty list says there is nothing; one that could not be loaded says why instead.
+        EXPECT_EQ(h->hasText(QStringLiteral("暂无云教学内容")), !c.fault);
+        EXPECT_EQ(zvtest::shownReloadPage(*h) != nullptr, c.fault);
+        EXPECT_EQ(h->hasText(QStringLiteral("网络异常")), c.fault);
         if (!c.fault)
             h->screenshot(QStringLiteral("cloudteach_home_empty"));
 
@@ -461,6 +466,82 @@ TEST_F(Home, APublishedTaskReloadsTheList)
     platform::NotificationCenter::defaultCenter().post(QLatin1String(ZVCloudTeachViewController::kRequestCloudTeachData));
     waitFor([&] { return server().requestCount(kTasks) == before + 1 && !vc->tableView()->refreshHeader()->isRefreshing(); });
     EXPECT_EQ(server().lastRequest(kTasks).keys.value("timeline").toString(), QStringLiteral("0"));
+}
+
+// Tasks t1…tN, one a minute apart, the newest first, from `from` on.
+QJsonArray tasks(int from, int to)
+{
+    QJsonArray list;
+    for (int i = from; i <= to; ++i)
+        list.append(task(QStringLiteral("t%1").arg(i), QStringLiteral("1"), QString::number(1765500000000 - i * 60000)));
+    return list;
+}
+
+QJsonArray joined(QJsonArray a, const QJsonArray& b)
+{
+    for (const QJsonValue& v : b)
+        a.append(v);
+    return a;
+}
+
+// The teacher reads the list well down when a change reloads it in view: the cards in view stay
+// where they were, whatever came or went above them, and cards loaded past the first page stay
+// listed. A published task shows where the teacher reads too.
+TEST_F(Home, AReloadInViewKeepsTheTeachersPlace)
+{
+    struct Case {
+        const char* name;
+        QJsonArray first; // the first page
+        QJsonArray more; // the next page the teacher loaded, if any
+        QList<QJsonArray> again; // what the school answers to the reload, page by page
+        bool published; // "RequestCloudTeachData" in place of a change
+        double readAt; // how far the teacher has scrolled
+    };
+    const Case cases[] = {
+        {"the same tasks", tasks(1, 8), {}, {tasks(1, 8)}, false, 700},
+        {"a task published above", tasks(1, 8), {}, {joined(tasks(0, 0), tasks(1, 8))}, true, 700},
+        {"a task above deleted", tasks(1, 8), {}, {joined(tasks(1, 1), tasks(3, 8))}, false, 700},
+        {"a second page loaded", tasks(1, 10), tasks(11, 13), {tasks(1, 10), tasks(11, 13)}, false, 2200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().queueAnswer(kTasks, page(c.first));
+        open();
+        if (!c.more.isEmpty()) {
+            server().queueAnswer(kTasks, page(c.more));
+            loadMore(2);
+        }
+        ASSERT_EQ(vc->lists().size(), c.first.size() + c.more.size());
+        vc->tableView()->setContentOffset({0, c.readAt});
+        h->settle();
+        const auto taskOf = [&](int row) { return vc->lists()[row]->taskId(); };
+        const auto rowOf = [&](const QString& id) {
+            for (int row = 0; row < vc->lists().size(); ++row)
+                if (vc->lists()[row]->taskId() == id)
+                    return row;
+            return -1;
+        };
+        const QHash<QString, double> seen = zvtest::rowTopsInView(vc->tableView(), taskOf);
+        ASSERT_GE(seen.size(), 2);
+
+        for (const QJsonArray& answer : c.again)
+            server().queueAnswer(kTasks, page(answer));
+        const int before = server().requestCount(kTasks);
+        if (c.published)
+            platform::NotificationCenter::defaultCenter().post(QLatin1String(ZVCloudTeachViewController::kRequestCloudTeachData));
+        else
+            ZVWorkChange::post(nullptr);
+        waitFor([&] { return answeredSince(kTasks, before); });
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kTasks), before + int(c.again.size()));
+        qsizetype listed = 0;
+        for (const QJsonArray& answer : c.again)
+            listed += answer.size();
+        ASSERT_EQ(vc->lists().size(), listed);
+        zvtest::expectRowsWhereTheyWere(vc->tableView(), seen, rowOf);
+        h.reset();
+    }
 }
 
 TEST_F(Home, ThumbnailAddressesBecomeFullSize)

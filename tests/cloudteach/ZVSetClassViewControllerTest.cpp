@@ -103,12 +103,16 @@ TEST_F(SetClassTest, OnlyClassesTheTeacherDoesNotManageCanGoAndNeverTheLastOne)
     EXPECT_TRUE(row(vc, 0)->delateButton()->isHidden());
 }
 
-TEST_F(SetClassTest, AFailedListKeepsThePlaceholderAndThePickerStaysAfterARefusal)
+TEST_F(SetClassTest, AFailedListSaysWhyInPlaceOfTheInvitationAndThePickerStaysAfterARefusal)
 {
     server().queueAnswer(kClasses, {{"state", "0"}, {"message", ""}});
     ZVSetClassViewController* vc = open(QStringLiteral("teacher"), false);
     EXPECT_EQ(h->hudText(), QStringLiteral("加载失败"));
-    EXPECT_FALSE(vc->defaultView()->isHidden());
+    // "请添加您任课的班级" would say the teacher has none: the page says why there are none shown.
+    EXPECT_TRUE(vc->defaultView()->isHidden());
+    ASSERT_NE(vc->failedPage(), nullptr);
+    EXPECT_TRUE(vc->failedPage()->isVisibleOnScreen());
+    EXPECT_FALSE(vc->addButton()->isHidden());
     h->advance(1);
 
     // The first grade's classes are the teacher's already: the server refuses and the picker
@@ -193,7 +197,7 @@ TEST_F(SetClassTest, TeachingManagementJoinsNamesOrSaysUnbound)
         ASSERT_NE(vc, nullptr);
         const int before = count(kTeaches);
         openAs(QLatin1String(c.account), vc);
-        waitFor([&] { return count(kTeaches) == before + 1 && (!c.bound || !vc->classes().isEmpty()); });
+        waitFor([&] { return answeredSince(kTeaches, before); });
         h->advance(0.5);
         EXPECT_EQ(count(kTeaches), before + 1);
         EXPECT_EQ(vc->title(), QStringLiteral("授课管理"));
@@ -331,8 +335,10 @@ TEST_F(SetClassTest, TeachingManagementShowsTheClassesTheSetUpLeaves)
         auto* manage = new ZVTeachManageViewController();
         const int asked = count(kTeaches);
         openAs(QLatin1String(c.account), manage);
+        // The rows wait for the school's answer: no text until then.
         auto classesText = [&] {
-            return static_cast<ui::Label*>(manage->tabelView()->cellForRowAtIndexPath({1, 0})->contentView()->viewWithTag(23))->text();
+            ui::TableViewCell* cell = manage->tabelView()->cellForRowAtIndexPath({1, 0});
+            return cell ? static_cast<ui::Label*>(cell->contentView()->viewWithTag(23))->text() : QString();
         };
         // The list shows once its answer has been handled.
         auto shows = [&](const char* text) {

@@ -1,18 +1,19 @@
 // The subject-and-textbook set-up against the local server: the first-time mode that waits for a
 // first pair, adding through the subject and textbook pickers, editing, deleting, making a pair
 // the main one, and the choose buttons of the textbook choice.
+#include "ZVSiftCourseAndTextbookViewController.h"
+#include "AlertController.h"
 #include "Button.h"
 #include "Label.h"
 #include "TeachSetUpTest.h"
 #include "ZVAddOrEditCourseAndTextbookCell.h"
 #include "ZVAddOrEditCourseAndTextbookVC.h"
+#include "ZVScreenRegistry.h"
 #include "ZVSelectCourseTableViewCell.h"
 #include "ZVSelectCourseViewController.h"
 #include "ZVSelectTextbookViewController.h"
-#include "ZVScreenRegistry.h"
 #include "ZVSetClassViewController.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
-#include "ZVSiftCourseAndTextbookViewController.h"
 
 #include <gtest/gtest.h>
 

@@ -81,7 +81,8 @@ protected:
         h->open(nav);
         nav->pushViewController(vc, false);
         h->settle();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) == loads + 1; }));
+        // The comments' first load answered: its busy message is down and the answer takes taps.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
         h->settle();
     }
     // Waits for the toast of the latest change, then lets it go.

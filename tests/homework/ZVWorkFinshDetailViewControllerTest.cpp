@@ -1,23 +1,29 @@
 // The completion detail against the local server: the counts and the missing names, the
 // header as the list folds and unfolds, grading, the class switch, media addresses and the
 // items tab.
+#include "ZVWorkFinshDetailViewController.h"
 #include "Button.h"
 #include "ContrastSupport.h"
 #include "GameTiles.h"
+#include "HUDView.h"
 #include "HomeworkCards.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "ScreenHarness.h"
-#include "TableView.h"
 #include "TabOffsets.h"
+#include "TableView.h"
 #include "TestSupport.h"
 #include "UnreliableNetwork.h"
 #include "Window.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"
+#include "ZVConfig.h"
 #include "ZVDefaultPageView.h"
+#include "ZVError.h"
+#include "ZVHUD.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVImageShowView.h"
 #include "ZVMoviePlayerViewController.h"
@@ -29,14 +35,9 @@
 #include "ZVSelectController.h"
 #include "ZVSyncClassController.h"
 #include "ZVWorkDetailTableViewCell.h"
-#include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkItemTableViewCell.h"
 #include "ZVWorkListTableViewCell.h"
-#include "ZVConfig.h"
-#include "ZVError.h"
-#include "HUDView.h"
-#include "ZVHUD.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -1295,6 +1296,26 @@ TEST_F(FinishDetail, AFailedPageBelongsToTheTabThatFailed)
         h.reset();
         server().clearRequests();
     }
+}
+
+// An answer's grade changed on its own screen: the answers are asked for again, and when the
+// school does not give them, those shown stay with the toast that says why; no page covers them.
+TEST_F(FinishDetail, AFailedReloadKeepsTheAnswersShown)
+{
+    server().queueAnswer(kStatus, status(1, 2));
+    ASSERT_NO_FATAL_FAILURE(open());
+    waitStatus(1);
+    server().queueFault(kStatus, dev::Fault::Http500);
+    platform::NotificationCenter::defaultCenter().post(QLatin1String(ZVHomeWorkDetailViewController::kAnswerDidChange));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, 1); }));
+    h->settle();
+    EXPECT_EQ(h->hudTexts(), QStringList({QStringLiteral("网络异常")}));
+    h->advance(ZVHUD::maximumToastDuration + 1);
+    EXPECT_FALSE(failedPageShown());
+    EXPECT_FALSE(h->hasText(QStringLiteral("点击重新加载")));
+    EXPECT_FALSE(vc->tableView()->isHidden());
+    EXPECT_TRUE(h->hasText(QStringLiteral("已完成(1/3)")));
+    EXPECT_TRUE(h->hasText(QStringLiteral("交了1")));
 }
 
 // A class switched while the school is slow: the answer for the class shown before, stale,

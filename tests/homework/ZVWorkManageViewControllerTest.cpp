@@ -1,6 +1,7 @@
 // The teacher's homework management list and its filter against the local server: what the
 // first load asks, the filter's grid and choice, the filtered empty page, the class overlay,
 // the completion detail it opens, and answers that arrive too late to count.
+#include "ZVWorkManageViewController.h"
 #include "Button.h"
 #include "ContrastSupport.h"
 #include "Label.h"
@@ -8,8 +9,9 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "RefreshHeader.h"
-#include "ScreenHarness.h"
+#include "RowPlaces.h"
 #include "Screen.h"
+#include "ScreenHarness.h"
 #include "TabOffsets.h"
 #include "TestSupport.h"
 #include "Window.h"
@@ -18,11 +20,11 @@
 #include "ZVDefaultPageView.h"
 #include "ZVNavigationController.h"
 #include "ZVSelectController.h"
+#include "ZVWorkChange.h"
 #include "ZVWorkFiltrateViewController.h"
 #include "ZVWorkFinshDetailViewController.h"
 #include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
-#include "ZVWorkManageViewController.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -98,6 +100,85 @@ TEST_F(ManageList, EachTabOpensAtItsTopOrWhereItWasLeft)
     }));
     EXPECT_EQ(vc->listOfTab(1).size(), 10);
     EXPECT_EQ(vc->listOfTab(2).size(), 10);
+}
+
+// Homework h<from>…h<to> of a tab, one a minute apart, the newest first.
+QJsonObject worksPage(int from, int to, int skip = -1)
+{
+    QJsonArray works;
+    for (int i = from; i <= to; ++i)
+        if (i != skip)
+            works.append(QJsonObject{{"taskId", QStringLiteral("h%1").arg(i)},
+                                     {"taskType", "4"},
+                                     {"content", QStringLiteral("作业%1").arg(i)},
+                                     {"userId", "10001"},
+                                     {"userName", "王老师"},
+                                     {"publishTime", QString::number(1490000000000 - i * 60000)}});
+    return {{"state", "1"}, {"works", works}};
+}
+
+// A change answered while 作业管理 is in view, the teacher well down a tab: the cards in view stay
+// where they were, and a tab chosen after the change shows where it was left and reloads there.
+TEST_F(ManageList, AReloadInViewKeepsTheTeachersPlace)
+{
+    struct Case {
+        const char* name;
+        int tab; // the tab read when the change comes
+        int deleted; // the homework gone at the school, or -1
+        bool chosenAfter; // the tab is chosen after the change, from another
+    };
+    const Case cases[] = {
+        {"the tab in view", 0, -1, false},
+        {"a homework above deleted", 0, 2, false},
+        {"a tab chosen after the change", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().queueAnswer(kList, worksPage(1, 8));
+        open();
+        waitLoaded();
+        if (c.tab != 0) {
+            server().queueAnswer(kList, worksPage(1, 8));
+            h->tap(vc->columnTab()->buttons()[c.tab]);
+            waitLoaded();
+        }
+        zvtest::scrollTableBy(*h, vc->tableView(), 300);
+        ASSERT_GT(zvtest::scrollTableBy(*h, vc->tableView(), 300), 400);
+        const auto idOf = [&](int row) { return vc->listOfTab(c.tab)[row]->taskId(); };
+        const auto rowOf = [&](const QString& id) {
+            for (int row = 0; row < vc->listOfTab(c.tab).size(); ++row)
+                if (vc->listOfTab(c.tab)[row]->taskId() == id)
+                    return row;
+            return -1;
+        };
+        const QHash<QString, double> seen = zvtest::rowTopsInView(vc->tableView(), idOf);
+        ASSERT_GE(seen.size(), 2);
+
+        if (c.chosenAfter) {
+            h->tap(vc->columnTab()->buttons()[0]);
+            h->advance(1);
+        }
+        server().queueAnswer(kList, worksPage(1, 8, c.deleted));
+        int before = server().requestCount(kList);
+        ZVWorkChange::post(nullptr);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, before); }));
+        h->advance(1);
+        if (c.chosenAfter) {
+            EXPECT_EQ(server().lastRequest(kList).keys.value("workStatus").toInt(), 1);
+            server().queueAnswer(kList, worksPage(1, 8, c.deleted));
+            before = server().requestCount(kList);
+            h->tap(vc->columnTab()->buttons()[c.tab]);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, before); }));
+            h->advance(1);
+        }
+        EXPECT_EQ(server().requestCount(kList), before + 1);
+        EXPECT_EQ(server().lastRequest(kList).keys.value("workStatus").toInt(), c.tab + 1);
+        EXPECT_EQ(vc->listOfTab(c.tab).size(), c.deleted < 0 ? 8 : 7);
+        EXPECT_FALSE(vc->tableView()->refreshHeader()->isRefreshing());
+        zvtest::expectRowsWhereTheyWere(vc->tableView(), seen, rowOf);
+        h.reset();
+    }
 }
 
 TEST_F(ManageList, FilterSectionHeightByRowsOfButtons)
