@@ -63,6 +63,47 @@ const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 // them.
 const char* const kNoPrinters[] = {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_DISABLE_PRINTERLIST", "SAL_DISABLE_DEFAULTPRINTER"};
 
+// What of the app's environment the converter is given: its language and time zone, which the
+// suite formats dates and numbers by. Nothing else of it (its home, its desktop's settings, a
+// display, a message bus, where libraries or plugins are looked for) reaches the converter.
+bool passesToTheConverter(const QString& name)
+{
+    return name == u"LANG" || name == u"LANGUAGE" || name == u"TZ" || name.startsWith(u"LC_");
+}
+
+// The converter's whole environment. Its home and the XDG folders are folders of its own (in its
+// profile's folder, and its temporary folder for what lives as long as it runs): the suite and
+// what it loads read settings from there (the folders of user-dirs.dirs, fontconfig's, dconf's)
+// and write into them, and nothing of the user's may be read or changed. Every internet address
+// leads to a proxy that is not there. GStreamer, which the suite is never let use for a
+// document's media (Suite.cpp), would find no plugins and start no scanner for them if it were.
+QStringList boxedEnvironment(const QString& folder, const QString& temporary, const QString& programs)
+{
+    QStringList environment;
+    const QProcessEnvironment app = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : app.keys())
+        if (passesToTheConverter(name))
+            environment << name + u'=' + app.value(name);
+    const QString home = folder + QStringLiteral("/profile/home");
+    const QString running = temporary + QStringLiteral("/run");
+    for (const QString& made : {home + QStringLiteral("/.config"), home + QStringLiteral("/.cache"),
+                                home + QStringLiteral("/.local/share"), home + QStringLiteral("/.local/state"), running})
+        QDir().mkpath(made);
+    QFile::setPermissions(running, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment << QStringLiteral("HOME=") + home << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config")
+                << QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache")
+                << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share")
+                << QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state")
+                << QStringLiteral("XDG_RUNTIME_DIR=") + running;
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
+        environment << QLatin1String(proxy) + QStringLiteral("=http://127.0.0.1:9");
+    environment << QStringLiteral("TMPDIR=") + temporary << QStringLiteral("PATH=") + programs;
+    for (const char* off : kNoPrinters)
+        environment << QLatin1String(off) + QStringLiteral("=1");
+    environment << QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0=") + programs << QStringLiteral("GST_REGISTRY_FORK=no");
+    return environment;
+}
+
 QString g_installed;
 std::mutex g_installedMutex;
 
@@ -452,19 +493,10 @@ private:
         const QString programs = folder + QStringLiteral("/programs");
         QDir(programs).removeRecursively();
         QDir().mkpath(programs);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
-            environment.insert(QString::fromLatin1(proxy), QStringLiteral("http://127.0.0.1:9"));
-        environment.remove(QStringLiteral("no_proxy"));
-        environment.remove(QStringLiteral("NO_PROXY"));
-        environment.insert(QStringLiteral("TMPDIR"), temporary);
-        environment.insert(QStringLiteral("PATH"), programs);
-        for (const char* off : kNoPrinters)
-            environment.insert(QString::fromLatin1(off), QStringLiteral("1"));
         BoxedProcess::Options options;
         options.program = program;
         options.arguments = {officeFolder(), QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString()};
-        options.environment = environment.toStringList();
+        options.environment = boxedEnvironment(folder, temporary, programs);
         options.workingDirectory = folder + QStringLiteral("/work");
         options.dataBytes = converter.limits().memoryBytes;
         QString why;

@@ -17,11 +17,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace ZVCloudWorkDocumentTest {
 
@@ -683,6 +686,172 @@ TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverterAndTheNextDocumentFindsA
     auto* next = open(QStringLiteral("files/docs/quick.docx"), QStringLiteral("快.docx"));
     ASSERT_TRUE(settled(next));
     EXPECT_EQ(next->state(), State::Shown);
+}
+
+// The user's home as a desktop has it, made the home of this process (and of whatever it starts
+// with its environment) while it lives: the XDG folders in it, the folders of user-dirs.dirs, and
+// a watch on it that sees whatever opens, makes, changes or removes anything there.
+class WatchedHome {
+public:
+    static constexpr const char* kFolders[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+
+    WatchedHome()
+    {
+        QDir(m_home.path()).mkpath(QStringLiteral(".config"));
+        QDir(m_home.path()).mkpath(QStringLiteral("run"));
+        QFile dirs(m_home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+        dirs.close();
+        const QString set[] = {m_home.filePath(QStringLiteral(".config")), m_home.filePath(QStringLiteral(".cache")),
+                               m_home.filePath(QStringLiteral(".local/share")), m_home.filePath(QStringLiteral("run"))};
+        m_saved.append({"HOME", qgetenv("HOME"), qEnvironmentVariableIsSet("HOME")});
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        for (size_t i = 0; i < std::size(kFolders); ++i) {
+            m_saved.append({kFolders[i], qgetenv(kFolders[i]), qEnvironmentVariableIsSet(kFolders[i])});
+            qputenv(kFolders[i], QFile::encodeName(set[i]));
+        }
+        m_made = entries();
+        m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const char* folder : {"", "/.config", "/run"})
+            ::inotify_add_watch(m_watch, QFile::encodeName(m_home.path() + QLatin1String(folder)).constData(),
+                                IN_OPEN | IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_TO | IN_DELETE);
+    }
+    ~WatchedHome()
+    {
+        for (const Saved& saved : std::as_const(m_saved))
+            saved.set ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+        ::close(m_watch);
+    }
+    bool isWatched() const { return m_watch >= 0; }
+    // What was done in the home since it was made: the names, as the watch saw them (read before
+    // entries(), which opens its folders).
+    std::string touched() const
+    {
+        QStringList names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(m_watch, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+                const auto* event = reinterpret_cast<inotify_event*>(at);
+                names << (event->len > 0 ? QString::fromUtf8(event->name) : QStringLiteral("(the folder itself)"));
+            }
+        return names.join(u' ').toStdString();
+    }
+    // What it holds, and what it held when it was made.
+    QStringList entries() const
+    {
+        QStringList found;
+        QDirIterator it(m_home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(m_home.path().size());
+        found.sort();
+        return found;
+    }
+    const QStringList& made() const { return m_made; }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QTemporaryDir m_home;
+    QList<Saved> m_saved;
+    QStringList m_made;
+    int m_watch = -1;
+};
+
+// The processes of the group but its leader, and the leader's children.
+QList<qint64> othersOf(qint64 leader)
+{
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (entry.toLongLong() == leader || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid pgrp ...": the name may hold spaces, the last ')' ends it.
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 2 && (after[1].toLongLong() == leader || after[2].toLongLong() == leader))
+            found << entry.toLongLong();
+    }
+    return found;
+}
+
+// The libraries of GStreamer (its own, its plugins, the suite's player over it) the process has
+// loaded.
+QStringList gstreamerIn(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList found;
+    if (maps.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            if (const QByteArray path = line.mid(line.indexOf('/'));
+                path.contains("gst") && !found.contains(QString::fromUtf8(path)))
+                found << QString::fromUtf8(path);
+    return found;
+}
+
+// Videos of a presentation are drawn from their posters, or the suite's placeholder, and never
+// played, opened or grabbed a frame of, with GStreamer and its usual plugins installed, as on a
+// desktop: a video linked to an rtsp:// and to an http:// address of a listener here, and three
+// whose posters are outside the package (which makes the suite grab a frame of the video), are
+// each shown with a page a slide. The listener hears nothing; the converter never loads GStreamer
+// (whose plugin scanner is the program it would start) and has started nothing; and nothing in the
+// user's home is read or written.
+TEST_F(CloudWorkDocument, PresentationsWithVideosAreShownWithoutTheirMediaBeingPlayedOrFetched)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    int heard = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] { ++heard; });
+    const QString at = QStringLiteral("127.0.0.1:%1").arg(listener.serverPort());
+    // A converter started in this home.
+    platform::DocumentConverter::end();
+    ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
+    const WatchedHome home;
+    ASSERT_TRUE(home.isWatched());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int slides;
+    };
+    const Case cases[] = {
+        {"videos linked to rtsp:// and http://",
+         zvtest::presentationOfVideos(
+             {QStringLiteral("rtsp://%1/lesson").arg(at), QStringLiteral("http://%1/lesson.mp4").arg(at)}),
+         2},
+        {"three videos whose posters are outside the package",
+         zvtest::presentationOfVideos({QStringLiteral("http://%1/1.mp4").arg(at), QStringLiteral("http://%1/2.mp4").arg(at),
+                                       QStringLiteral("http://%1/3.mp4").arg(at)},
+                                      QStringLiteral("http://%1/poster.png").arg(at)),
+         3},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 16 * 1024);
+        const QString path = QStringLiteral("files/docs/video%1.pptx").arg(index++);
+        serve(path, c.bytes);
+        auto* vc = open(path, QStringLiteral("视频课件.pptx"));
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), State::Shown);
+        ASSERT_TRUE(vc->pdfView());
+        EXPECT_EQ(vc->pdfView()->pageCount(), c.slides);
+        if (index == 1)
+            h->screenshot(QStringLiteral("cloudwork_document_videos"));
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+    const qint64 converter = platform::DocumentConverter::runningProcessId();
+    ASSERT_GT(converter, 0);
+    EXPECT_EQ(gstreamerIn(converter).join(u' ').toStdString(), "");
+    EXPECT_EQ(othersOf(converter), QList<qint64>());
+    h->settle();
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(listener.hasPendingConnections());
+    EXPECT_EQ(home.touched(), "");
+    EXPECT_EQ(home.entries().join(u' ').toStdString(), home.made().join(u' ').toStdString());
 }
 
 } // namespace ZVCloudWorkDocumentTest

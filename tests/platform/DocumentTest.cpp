@@ -537,6 +537,34 @@ TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
         EXPECT_TRUE(QStandardPaths::findExecutable(QLatin1String(name), folders).isEmpty()) << name;
 }
 
+// Nothing of the app's environment reaches the converter but its language and time zone: its home
+// and the XDG folders are folders of its own, so that nothing of the user's is read or written.
+TEST_F(Converter, IsGivenAHomeOfItsOwnAndNothingElseOfTheAppsEnvironment)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    const QByteArray language = qgetenv("LANG");
+    qputenv("LANG", "zh_CN.UTF-8");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/0/bus");
+    ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QStringLiteral("a")).outcome, Outcome::Converted);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("LANG", language);
+    QHash<QString, QString> given;
+    for (const QString& line : fileText(folder + QStringLiteral("/environment")).split(u'\n', Qt::SkipEmptyParts))
+        given.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    EXPECT_EQ(given.value(QStringLiteral("LANG")), QStringLiteral("zh_CN.UTF-8"));
+    EXPECT_FALSE(given.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
+    for (const char* own : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        SCOPED_TRACE(own);
+        const QFileInfo made(given.value(QLatin1String(own)));
+        EXPECT_TRUE(made.isDir());
+        EXPECT_TRUE(made.absoluteFilePath().startsWith(folder + u'/'));
+    }
+    EXPECT_EQ(QFileInfo(given.value(QStringLiteral("XDG_RUNTIME_DIR"))).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "a runtime folder is its owner's alone";
+}
+
 // A converter killed with its app leaves its temporary files, and the copy of the document it
 // was converting in its work folder. They go when the next converter starts, and when the app
 // asks (which starts no converter); never what a conversion or a converter of another app on the
