@@ -112,7 +112,8 @@ double openToFirstPage(const QString& path = kPath, const QByteArray& body = les
     tick.start(100);
     while (!painted && page->state() != ZVCloudWorkWebViewController::State::Unsupported
            && page->state() != ZVCloudWorkWebViewController::State::Failed
-           && page->state() != ZVCloudWorkWebViewController::State::Interrupted && clock.elapsed() < 120000)
+           && page->state() != ZVCloudWorkWebViewController::State::Interrupted
+           && page->state() != ZVCloudWorkWebViewController::State::TooLarge && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double seconds = painted ? double(clock.nsecsElapsed()) / 1e9 : -1;
     if (painted && whileShown)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -35,10 +36,11 @@ constexpr int kConversionWait = 110000;
 
 class CloudWorkDocument : public DocumentPageTest {
 protected:
-    ZVCloudWorkWebViewController* open(const QString& path, const QString& fileName)
+    ZVCloudWorkWebViewController* open(const QString& path, const QString& fileName) { return openAt(fileURL(path), fileName); }
+    ZVCloudWorkWebViewController* openAt(const QString& address, const QString& fileName)
     {
         ui::ViewController* made = ZVScreenRegistry::create(QStringLiteral("ZVCloudWorkWebViewController"));
-        made->setProperty("urlStr", fileURL(path));
+        made->setProperty("urlStr", address);
         made->setProperty("fileName", fileName);
         auto* vc = qobject_cast<ZVCloudWorkWebViewController*>(made);
         // Pushed over a screen, as the homework screens push it, so that it can be left.
@@ -343,8 +345,11 @@ TEST_F(CloudWorkDocument, AFileThatCannotBeReadOrWrittenAsksForAnotherTryWhichSh
     const Case cases[] = {
         {"no work folder can be made", [&] { block(QStringLiteral("work")); }, [&] { unblock(QStringLiteral("work")); }},
         {"the PDF cannot be kept", [&] { block(QStringLiteral("pdf")); }, [&] { unblock(QStringLiteral("pdf")); }},
+        // Of a new converter: one that has made documents tries a failed one again on a new one.
         {"the converter's temporary files are taken from under it",
          [&] {
+             platform::DocumentConverter::end();
+             ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
              ZVCloudWorkWebViewController::converter().start();
              ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::isReady(); }, kConversionWait));
              const QString temporary = converterTemporaryFolder();
@@ -546,7 +551,7 @@ TEST_F(CloudWorkDocument, WhileADocumentIsOpenedThePageSaysWhichAndThatItIsBeing
 TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocument)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'failed\\tno'\n"));
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(madePdf(folder, {QStringLiteral("一")}), "*.none", "true")));
     platform::DocumentConverter::end();
     ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
     // The document never comes: the converter was started all the same.
@@ -560,6 +565,7 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
     serve(QStringLiteral("files/docs/next.pptx"), zvtest::presentation({QStringLiteral("下一个")}));
     auto* next = open(QStringLiteral("files/docs/next.pptx"), QStringLiteral("下一个.pptx"));
     ASSERT_TRUE(settled(next));
+    EXPECT_EQ(next->state(), State::Shown);
     EXPECT_EQ(platform::DocumentConverter::runningProcessId(), started);
 }
 
@@ -642,7 +648,7 @@ TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAga
 }
 
 // A package whose own directory says it unpacks to gigabytes is refused before any converter sees
-// it: the app reads its directory, never its content.
+// it, as too large to show: the app reads its directory, never its content.
 TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
 {
     QTemporaryDir folder;
@@ -651,8 +657,8 @@ TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
     serve(QStringLiteral("files/docs/bomb.pptx"), bomb);
     auto* vc = open(QStringLiteral("files/docs/bomb.pptx"), QStringLiteral("课件.pptx"));
     ASSERT_TRUE(settled(vc));
-    EXPECT_EQ(vc->state(), State::Unsupported);
-    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+    EXPECT_EQ(vc->state(), State::TooLarge);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
     ASSERT_TRUE(vc->conversion());
     EXPECT_TRUE(vc->conversion()->isFinished());
     EXPECT_FALSE(QFileInfo::exists(ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/asked")))
@@ -852,6 +858,69 @@ TEST_F(CloudWorkDocument, PresentationsWithVideosAreShownWithoutTheirMediaBeingP
     EXPECT_FALSE(listener.hasPendingConnections());
     EXPECT_EQ(home.touched(), "");
     EXPECT_EQ(home.entries().join(u' ').toStdString(), home.made().join(u' ').toStdString());
+}
+
+// A document that runs a new converter into its memory cap says that it is too large to show,
+// however the converter comes out of it (ended, or still there holding what it took and failing
+// whatever it is given), with the copy still offered to another application; the good document
+// opened after it is shown.
+TEST_F(CloudWorkDocument, ADocumentThatRunsTheConverterIntoItsCapIsTooLargeAndTheNextIsShown)
+{
+    QTemporaryDir folder;
+    const QString pdf = madePdf(folder, {QStringLiteral("一")});
+    int index = 0;
+    for (const char* how : {"abort", "stuck"}) {
+        SCOPED_TRACE(how);
+        const QByteArray hungry = "exec '" + zvtest::hungryConverter().toUtf8() + "' " + how + " \"$output\"";
+        ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", hungry)));
+        const QString heavy = QStringLiteral("files/docs/heavy%1.pptx").arg(++index);
+        serve(heavy, zvtest::presentation({QStringLiteral("全册")}));
+        auto* vc = open(heavy, QStringLiteral("全册课件.pptx"));
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), State::TooLarge);
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kCorruptText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+        EXPECT_TRUE(vc->openElsewhereButton());
+        EXPECT_EQ(vc->retryArea(), nullptr);
+        if (index == 1)
+            h->screenshot(QStringLiteral("cloudwork_document_too_large"));
+        h->tapBack(vc->navigationController());
+        h->settle();
+
+        const QString good = QStringLiteral("files/docs/good%1.docx").arg(index);
+        serve(good, zvtest::textDocument({QStringLiteral("作业")}));
+        auto* next = open(good, QStringLiteral("作业.docx"));
+        ASSERT_TRUE(settled(next));
+        EXPECT_EQ(next->state(), State::Shown);
+        h->tapBack(next->navigationController());
+        h->settle();
+    }
+}
+
+// A download that says it is over the page's limit is ended at once, as too large to show, and
+// nothing of it is kept to hand on.
+TEST_F(CloudWorkDocument, ADownloadOverItsLimitIsTooLargeToShow)
+{
+    // A file host that says its document is 200 MB, and sends its first bytes.
+    QTcpServer host;
+    ASSERT_TRUE(host.listen(QHostAddress::LocalHost));
+    QObject::connect(&host, &QTcpServer::newConnection, [&] {
+        QTcpSocket* asked = host.nextPendingConnection();
+        QObject::connect(asked, &QTcpSocket::readyRead, asked, [asked] {
+            asked->readAll();
+            asked->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 209715200\r\n\r\nPK\x03\x04");
+        });
+    });
+    const QString at = QStringLiteral("127.0.0.1:%1").arg(host.serverPort());
+    ZVConfig::setFileHosts({at});
+    auto* vc = openAt(QStringLiteral("http://%1/files/docs/全册.pptx").arg(at), QStringLiteral("全册.pptx"));
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::TooLarge);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
+    EXPECT_EQ(vc->openElsewhereButton(), nullptr);
+    EXPECT_EQ(vc->conversion(), nullptr);
 }
 
 } // namespace ZVCloudWorkDocumentTest

@@ -359,6 +359,8 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content)
         + QByteArray::number(start) + "\n%%EOF\n";
 }
 
+QString hungryConverter() { return QStringLiteral(ZARVO_HUNGRY_CONVERTER); }
+
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
 {
     // A file of its own each time: a converter still running keeps reading its script, and is

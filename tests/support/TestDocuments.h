@@ -45,6 +45,11 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content);
 // cannot be written.
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
 
+// The stand-in converter program that takes memory as the suite does with a heavy document
+// (HungryConverter.cpp), which a stand-in's script hands its request over to: e.g. the body
+// "exec '<this>' stuck \"$output\"".
+QString hungryConverter();
+
 // Holds the folder as a conversion or a converter does, in this process or another: its ".lock"
 // locked (made with the folder when missing). The descriptor that holds it, to be closed to let
 // go, or -1 when it cannot be had.
