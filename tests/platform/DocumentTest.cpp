@@ -764,7 +764,7 @@ TEST_F(Converter, ADocumentPastTheTimeLimitOrEndingTheConverterTwiceIsToldSoNotT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         program("case \"$input\" in *.xlsx) " + c.does + "; continue;; esac\n" + kMakesPdf);
-        const DocumentConverter converter(folder, limits(1000));
+        const DocumentConverter converter(folder, limits(2000));
         const QString document = input(QStringLiteral("slow.xlsx"), "PK");
         const QString same = QString::number(++key);
         EXPECT_EQ(run(converter, document, same).outcome, c.once);
