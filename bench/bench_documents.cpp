@@ -7,7 +7,9 @@
 //  - a second open, which the cache of converted copies serves;
 //  - the converter's own memory: when ready, and its peak after 10 and after 50 documents;
 //  - a presentation of 400 slides through the warm converter, beside the command line with a
-//    settled profile, in the same run.
+//    settled profile, in the same run;
+//  - a presentation of three videos whose posters are outside the package, through the warm
+//    converter.
 // And the app's memory opening a PDF whose one page is 1 point wide and 14400 tall, read at the
 // most zoom. The smoke run does each once on presentations of one slide.
 #include "BenchLocalServer.h"
@@ -110,7 +112,8 @@ double openToFirstPage(const QString& path = kPath, const QByteArray& body = les
     tick.start(100);
     while (!painted && page->state() != ZVCloudWorkWebViewController::State::Unsupported
            && page->state() != ZVCloudWorkWebViewController::State::Failed
-           && page->state() != ZVCloudWorkWebViewController::State::Interrupted && clock.elapsed() < 120000)
+           && page->state() != ZVCloudWorkWebViewController::State::Interrupted
+           && page->state() != ZVCloudWorkWebViewController::State::TooLarge && clock.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double seconds = painted ? double(clock.nsecsElapsed()) / 1e9 : -1;
     if (painted && whileShown)
@@ -356,16 +359,16 @@ QByteArray largePresentation()
     return bytes;
 }
 
-// The large presentation through the app's converter, started and ready beforehand (warm), from
-// the request to the PDF made.
-void BM_LargePresentation(benchmark::State& state)
+// A document through the app's converter, started and ready beforehand (warm), from the request
+// to the PDF made.
+void warmConversion(benchmark::State& state, const QString& name, const QByteArray& bytes)
 {
     benchLocalServer();
     makeProfile();
-    const QString file = scratch().filePath(QStringLiteral("large.pptx"));
+    const QString file = scratch().filePath(name);
     QFile out(file);
     out.open(QIODevice::WriteOnly);
-    out.write(largePresentation());
+    out.write(bytes);
     out.close();
     const platform::DocumentConverter converter = ZVCloudWorkWebViewController::converter();
     for (auto _ : state) {
@@ -377,7 +380,7 @@ void BM_LargePresentation(benchmark::State& state)
         bool converted = false;
         QElapsedTimer clock;
         clock.start();
-        converter.convert(file, QStringLiteral("large %1").arg(QDateTime::currentMSecsSinceEpoch()),
+        converter.convert(file, name + QString::number(QDateTime::currentMSecsSinceEpoch()),
                           [&](const platform::DocumentConverter::Result& r) {
                               finished = true;
                               converted = r.outcome == platform::DocumentConverter::Outcome::Converted;
@@ -385,9 +388,22 @@ void BM_LargePresentation(benchmark::State& state)
         waitFor([&] { return finished; });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!converted)
-            state.SkipWithError("the presentation was not converted");
+            state.SkipWithError("the document was not converted");
     }
     forgetConversions();
+}
+
+void BM_LargePresentation(benchmark::State& state) { warmConversion(state, QStringLiteral("large.pptx"), largePresentation()); }
+
+// Three slides of a video each whose poster is outside the package, linked to an address where
+// nothing answers: the suite, let grab a frame of each, waited some 20 s a video for GStreamer.
+void BM_PresentationOfVideos(benchmark::State& state)
+{
+    QStringList videos;
+    for (int i = 1; i <= 3; ++i)
+        videos.append(QStringLiteral("http://127.0.0.1:9/%1.mp4").arg(i));
+    warmConversion(state, QStringLiteral("videos.pptx"),
+                   zvtest::presentationOfVideos(videos, QStringLiteral("http://127.0.0.1:9/poster.png")));
 }
 
 void BM_ConverterCommandLine(benchmark::State& state) { commandLine(state, QStringLiteral("lesson"), lesson()); }
@@ -436,6 +452,13 @@ int main(int argc, char** argv)
     BenchRun::goal(
         "presentation of 400 slides, warm converter / soffice command line (settled profile)",
         [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_LargePresentation", "BM_LargePresentationCommandLine"); }, 1.0);
+    BenchRun::add("BM_PresentationOfVideos", BM_PresentationOfVideos)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(runs);
+    BenchRun::goal(
+        "presentation of three videos with their posters outside, warm converter (s)",
+        [](const BenchRun::Results& r) { return BenchRun::seconds(r, "BM_PresentationOfVideos"); }, 2.0);
     BenchRun::add("BM_SecondOpenPresentation", BM_SecondOpenPresentation)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()

@@ -26,6 +26,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +92,7 @@ const QString ZVCloudWorkWebViewController::kCorruptText = QStringLiteral("文�
 const QString ZVCloudWorkWebViewController::kEmptyText = QStringLiteral("文件内容为空");
 const QString ZVCloudWorkWebViewController::kFailedText = QStringLiteral("加载失败");
 const QString ZVCloudWorkWebViewController::kInterruptedText = QStringLiteral("文件打开失败,请重试");
+const QString ZVCloudWorkWebViewController::kTooLargeText = QStringLiteral("文件过大,无法预览");
 const QString ZVCloudWorkWebViewController::kOpenElsewhereTitle = QStringLiteral("用其他应用打开");
 
 ZVCloudWorkWebViewController::ZVCloudWorkWebViewController() = default;
@@ -302,19 +304,25 @@ void ZVCloudWorkWebViewController::downloadDocument(const QUrl& url, Kind kind)
     QNetworkReply* reply = m_network->get(request);
     m_download = reply;
     auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply, tooLarge](qint64 received, qint64 total) {
-        if (received > kDownloadLimit || total > kDownloadLimit) {
+    const auto endOver = [reply, tooLarge](qint64 bytes) {
+        if (bytes > kDownloadLimit && !*tooLarge) {
             *tooLarge = true;
             reply->abort();
         }
-    });
+    };
+    // Ended as soon as its size is said, and otherwise once what came is over the limit: Qt
+    // tells the progress of a download at most so often, and not at all until more comes.
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [reply, endOver] { endOver(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [endOver](qint64 received, qint64 total) { endOver(std::max(received, total)); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, kind, tooLarge] {
         reply->deleteLater();
         m_download = nullptr;
         if (m_closed)
             return;
         if (*tooLarge) {
-            showNotShown(State::Unsupported);
+            showNotShown(State::TooLarge);
             return;
         }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -424,15 +432,16 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         if (result.outcome != Outcome::Converted) {
             qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
-            // A converter that crashed, was killed or ran out of time, or a file around the
+            // A converter that crashed, was killed or ran out of time once, or a file around the
             // document that could not be read or written, says nothing of the document (a busy
             // machine, a fault of the suite, a full disk): another open may well show it. What
-            // was refused or could not be made stays so.
+            // was refused, could not be made or is too large stays so.
             const bool thisTime
                 = result.outcome == Outcome::Ended || result.outcome == Outcome::TimedOut || result.outcome == Outcome::FileError;
-            self->showNotShown(result.outcome == Outcome::Unreadable ? State::Corrupt
-                                   : thisTime                        ? State::Interrupted
-                                                                     : State::Unsupported);
+            self->showNotShown(result.outcome == Outcome::Unreadable     ? State::Corrupt
+                                   : result.outcome == Outcome::TooLarge ? State::TooLarge
+                                   : thisTime                            ? State::Interrupted
+                                                                         : State::Unsupported);
             return;
         }
         // What the converter made of it and the engine cannot read: the document was damaged.
@@ -487,12 +496,14 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
         : state == State::Empty                  ? kEmptyText
         : state == State::Failed                 ? kFailedText
         : state == State::Interrupted            ? kInterruptedText
+        : state == State::TooLarge               ? kTooLargeText
                                                  : kUnsupportedText;
     showNotice(text, 240, QStringLiteral("#666666"));
     m_notShown.append(m_notice);
 
     // What another application might still show: the copy as downloaded, when it has content.
-    if ((state == State::Unsupported || state == State::Corrupt || state == State::Interrupted) && !m_localCopy.isEmpty()) {
+    if ((state == State::Unsupported || state == State::Corrupt || state == State::Interrupted || state == State::TooLarge)
+        && !m_localCopy.isEmpty()) {
         m_openElsewhere = new ui::Button(ui::Rect((width - 180) / 2, 316, 180, 40));
         m_openElsewhere->setTitle(kOpenElsewhereTitle);
         m_openElsewhere->setTitleColor(Qt::white);

@@ -67,8 +67,10 @@ public:
     // ran out of its time, or its downloaded copy or a file around it could not be read or written
     // (no partial copy is left), which says nothing of the document, so the page asks for another
     // try, and a tap on it (retryArea) downloads the document again. Failed: the school did not
-    // give the document whole (no such file, a network failure).
-    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted };
+    // give the document whole (no such file, a network failure). TooLarge: the document is too
+    // large to be shown (its download, its file, or what it takes the converter: a new converter
+    // run into its memory cap, or its time limit passed twice), which another try would not mend.
+    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted, TooLarge };
     State state() const { return m_state; }
     static const QString kLoadingText;
     // Under the file's name while the document is on its way (downloaded, converted).
@@ -78,6 +80,7 @@ public:
     static const QString kEmptyText;
     static const QString kFailedText;
     static const QString kInterruptedText;
+    static const QString kTooLargeText;
     static const QString kOpenElsewhereTitle;
 
     ui::PdfView* pdfView() const { return m_pdfView; }

@@ -16,11 +16,16 @@
 #include "Suite.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
+#include <com/sun/star/container/XContentEnumerationAccess.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XSet.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -41,6 +46,7 @@ namespace frame = com::sun::star::frame;
 namespace lang = com::sun::star::lang;
 namespace util = com::sun::star::util;
 namespace document = com::sun::star::document;
+namespace container = com::sun::star::container;
 
 uno::Reference<frame::XDesktop2> g_desktop;
 
@@ -110,6 +116,46 @@ void close(const uno::Reference<lang::XComponent>& document)
     }
 }
 
+// Whether the service is one of the suite's media players (its managers: GStreamer's on this
+// system, others elsewhere), by the names the suite gives them.
+bool isMediaPlayer(const rtl::OUString& service) { return service.indexOf("media.Manager") >= 0; }
+
+// Takes the suite's media players out of its service manager, so that nothing of a document is
+// ever played, opened or grabbed a frame of. A slide's video or sound is drawn from its poster, and
+// with none the suite grabs a frame of the media: through GStreamer it fetches a linked address
+// (rtsp:// too, which the suite's own proxy settings do not reach), starts its plugin scanner,
+// writes its registry into the home folder, and with no plugin to read the media waits some 20 s
+// a video. With no player the suite draws its placeholder at once. The implementations are found
+// by the services they offer without loading them (the service manager wraps each until it is
+// first used), so the player's library is never even opened. Null when done, otherwise why not.
+const char* removeMediaPlayers(const uno::Reference<uno::XComponentContext>& suite)
+{
+    const uno::Reference<lang::XMultiComponentFactory> services = suite->getServiceManager();
+    const uno::Reference<container::XContentEnumerationAccess> byService(services, uno::UNO_QUERY);
+    const uno::Reference<container::XSet> registered(services, uno::UNO_QUERY);
+    if (!byService.is() || !registered.is())
+        return "the office suite's services cannot be changed";
+    for (const rtl::OUString& service : services->getAvailableServiceNames()) {
+        if (!isMediaPlayer(service))
+            continue;
+        const uno::Reference<container::XEnumeration> found = byService->createContentEnumeration(service);
+        while (found.is() && found->hasMoreElements()) {
+            const uno::Reference<lang::XServiceInfo> implementation(found->nextElement(), uno::UNO_QUERY);
+            if (!implementation.is())
+                continue;
+            try {
+                registered->remove(uno::Any(implementation->getImplementationName()));
+            } catch (const container::NoSuchElementException&) {
+                // Offered under more than one name, and already gone.
+            }
+        }
+    }
+    for (const rtl::OUString& service : services->getAvailableServiceNames())
+        if (isMediaPlayer(service))
+            return "the office suite's media player could not be switched off";
+    return nullptr;
+}
+
 int answer(int outcome, const std::string& text, char* why, size_t whySize)
 {
     if (whySize > 0) {
@@ -134,9 +180,11 @@ extern "C" __attribute__((visibility("default"))) const char* zarvo_suite_begin(
         const uno::Reference<uno::XComponentContext> suite = context();
         if (!suite.is())
             return "the office suite has no component context";
+        if (const char* why = removeMediaPlayers(suite))
+            return why;
         g_desktop = frame::Desktop::create(suite);
     } catch (const uno::Exception&) {
-        return "the office suite's desktop could not be made";
+        return "the office suite's services could not be set up";
     }
     setActive(false);
     return nullptr;

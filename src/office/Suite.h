@@ -8,7 +8,8 @@
 extern "C" {
 
 // Takes the suite that LibreOfficeKit has started in this process (from its program folder) for
-// documents loaded hidden, as its own command line loads them. Null when done, otherwise why not.
+// documents loaded hidden, as its own command line loads them, with its media players taken out:
+// no document's video or sound is ever played or fetched. Null when done, otherwise why not.
 const char* zarvo_suite_begin(const char* programFolder);
 
 enum ZarvoSuiteOutcome { ZarvoSuiteDone = 0, ZarvoSuiteUnreadable = 1, ZarvoSuiteFailed = 2 };

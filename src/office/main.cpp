@@ -7,7 +7,9 @@
 // It says "ready" once the suite is loaded. Each request is a line "convert<TAB>input<TAB>output"
 // (paths of the app's own work folder), answered by one line: "done", "unreadable<TAB>why" (no
 // filter could read the input), "ioerror<TAB>why" (a file around the document could not be read
-// or written: the input, the output's folder, the temporary folder) or "failed<TAB>why". It ends
+// or written: the input, the output's folder, the temporary folder) or "failed<TAB>why". While it
+// works on a document it may also say "memory<TAB>why", once: the suite asked for memory that its
+// cap had no room for, and whatever follows (an answer, or its end) came of that. It ends
 // when the app closes the pipe or ends, whatever it is doing then, and always with _exit: tearing
 // the suite down can itself crash, and there is nothing to save.
 #include "Suite.h"
@@ -15,6 +17,7 @@
 #include <LibreOfficeKit/LibreOfficeKitInit.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -23,6 +26,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <new>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -49,6 +53,26 @@ void say(std::string line)
         at += written;
         left -= size_t(written);
     }
+}
+
+// Whether the suite has run into the memory cap in the document under way, and what it handled
+// failed allocations with before.
+std::atomic<bool> g_outOfMemory{false};
+std::new_handler g_suiteHandler = nullptr;
+
+// Runs, on any thread, when the suite asks for memory that the cap has no room for. The app is
+// told at once: the suite may end the process next (what it does not handle aborts it), or go on
+// answering that it cannot read anything while it keeps what it took. Nothing here may allocate.
+void outOfMemory()
+{
+    if (!g_outOfMemory.exchange(true)) {
+        static const char line[] = "memory\tthe suite ran into the memory cap\n";
+        [[maybe_unused]] const ssize_t written = ::write(g_answers, line, sizeof line - 1);
+    }
+    if (g_suiteHandler)
+        g_suiteHandler();
+    else
+        throw std::bad_alloc();
 }
 
 // An error text on one line of the answer.
@@ -170,6 +194,7 @@ int main(int argc, char** argv)
         say("failed\t" + oneLine(why));
         _exit(1);
     }
+    g_suiteHandler = std::set_new_handler(outOfMemory);
     say("ready");
 
     char* line = nullptr;
@@ -186,6 +211,7 @@ int main(int argc, char** argv)
         }
         const std::string input = request.substr(first + 1, second - first - 1);
         const std::string output = request.substr(second + 1);
+        g_outOfMemory = false;
         char why[1024] = {};
         const int outcome = convert(input.c_str(), output.c_str(), why, sizeof why);
         std::string answer = "done";

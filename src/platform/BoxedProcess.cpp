@@ -150,6 +150,19 @@ BoxedProcess::Read BoxedProcess::readLine(QByteArray* line, int timeoutMs, int w
     }
 }
 
+qint64 BoxedProcess::dataInUse() const
+{
+    if (m_pid <= 0)
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmData:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
 void BoxedProcess::kill()
 {
     closeDescriptor(m_input);

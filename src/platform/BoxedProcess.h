@@ -33,6 +33,8 @@ public:
     bool start(const Options& options, QString* error);
     bool isStarted() const { return m_pid > 0; }
     pid_t processId() const { return m_pid; }
+    // What its data takes now, in bytes (VmData: what the cap on it counts); -1 when not known.
+    qint64 dataInUse() const;
 
     // Writes the line (a newline is added); false when the helper no longer reads.
     bool send(const QByteArray& line);

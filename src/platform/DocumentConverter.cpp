@@ -63,6 +63,47 @@ const char kProfileSettings[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 // them.
 const char* const kNoPrinters[] = {"SAL_DISABLE_CUPS", "SAL_DISABLE_CPD", "SAL_DISABLE_PRINTERLIST", "SAL_DISABLE_DEFAULTPRINTER"};
 
+// What of the app's environment the converter is given: its language and time zone, which the
+// suite formats dates and numbers by. Nothing else of it (its home, its desktop's settings, a
+// display, a message bus, where libraries or plugins are looked for) reaches the converter.
+bool passesToTheConverter(const QString& name)
+{
+    return name == u"LANG" || name == u"LANGUAGE" || name == u"TZ" || name.startsWith(u"LC_");
+}
+
+// The converter's whole environment. Its home and the XDG folders are folders of its own (in its
+// profile's folder, and its temporary folder for what lives as long as it runs): the suite and
+// what it loads read settings from there (the folders of user-dirs.dirs, fontconfig's, dconf's)
+// and write into them, and nothing of the user's may be read or changed. Every internet address
+// leads to a proxy that is not there. GStreamer, which the suite is never let use for a
+// document's media (Suite.cpp), would find no plugins and start no scanner for them if it were.
+QStringList boxedEnvironment(const QString& folder, const QString& temporary, const QString& programs)
+{
+    QStringList environment;
+    const QProcessEnvironment app = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : app.keys())
+        if (passesToTheConverter(name))
+            environment << name + u'=' + app.value(name);
+    const QString home = folder + QStringLiteral("/profile/home");
+    const QString running = temporary + QStringLiteral("/run");
+    for (const QString& made : {home + QStringLiteral("/.config"), home + QStringLiteral("/.cache"),
+                                home + QStringLiteral("/.local/share"), home + QStringLiteral("/.local/state"), running})
+        QDir().mkpath(made);
+    QFile::setPermissions(running, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment << QStringLiteral("HOME=") + home << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config")
+                << QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache")
+                << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share")
+                << QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state")
+                << QStringLiteral("XDG_RUNTIME_DIR=") + running;
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
+        environment << QLatin1String(proxy) + QStringLiteral("=http://127.0.0.1:9");
+    environment << QStringLiteral("TMPDIR=") + temporary << QStringLiteral("PATH=") + programs;
+    for (const char* off : kNoPrinters)
+        environment << QLatin1String(off) + QStringLiteral("=1");
+    environment << QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0=") + programs << QStringLiteral("GST_REGISTRY_FORK=no");
+    return environment;
+}
+
 QString g_installed;
 std::mutex g_installedMutex;
 
@@ -452,19 +493,10 @@ private:
         const QString programs = folder + QStringLiteral("/programs");
         QDir(programs).removeRecursively();
         QDir().mkpath(programs);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
-            environment.insert(QString::fromLatin1(proxy), QStringLiteral("http://127.0.0.1:9"));
-        environment.remove(QStringLiteral("no_proxy"));
-        environment.remove(QStringLiteral("NO_PROXY"));
-        environment.insert(QStringLiteral("TMPDIR"), temporary);
-        environment.insert(QStringLiteral("PATH"), programs);
-        for (const char* off : kNoPrinters)
-            environment.insert(QString::fromLatin1(off), QStringLiteral("1"));
         BoxedProcess::Options options;
         options.program = program;
         options.arguments = {officeFolder(), QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString()};
-        options.environment = environment.toStringList();
+        options.environment = boxedEnvironment(folder, temporary, programs);
         options.workingDirectory = folder + QStringLiteral("/work");
         options.dataBytes = converter.limits().memoryBytes;
         QString why;
@@ -529,12 +561,61 @@ private:
         if (!QFile::copy(task.input, document))
             return {Outcome::FileError, {}, QStringLiteral("cannot copy the document")};
 
-        DocumentConverter::Result failed;
-        if (!ensureStarted(converter, &failed))
-            return failed;
-        if (!m_process.send("convert\t" + QFile::encodeName(document) + '\t' + QFile::encodeName(made))) {
-            stop();
-            return {Outcome::Ended, {}, QStringLiteral("the converter had ended (%1)").arg(m_process.howItEnded())};
+        // The same document, whoever asks for it again: its failures are counted over the tries.
+        const QString counted = converter.folder() + u'\n' + task.key;
+        Attempt tried = attempt(task, document, made);
+        if (tried.used && tried.reached && tried.result.outcome != Outcome::Converted) {
+            // What the documents before it left in that converter (memory kept, a fault of the
+            // suite) may be what failed it: a new converter has the last word.
+            countFailure(counted, tried.result.outcome);
+            if (m_process.processId() == tried.pid)
+                stop();
+            if (job.isCancelled())
+                return {Outcome::Cancelled, {}, {}};
+            QFile::remove(made);
+            tried = attempt(task, document, made);
+        }
+        return verdict(converter, counted, tried);
+    }
+
+    // A document sent to the converter: what came of it.
+    struct Attempt {
+        DocumentConverter::Result result;
+        // The converter it was sent to, and whether that one had made documents before it.
+        pid_t pid = 0;
+        bool used = false;
+        // Whether the converter took it in hand: answered, ended or ran out of time in it (not
+        // refused before, nor cancelled).
+        bool reached = false;
+        // Whether it ran the converter into its memory cap.
+        bool atCap = false;
+    };
+
+    // The converter's time limit counts from when it is ready, so that a start (a new converter
+    // after another's failure, a busy machine) is not taken for the document's own time; a start
+    // gets as long again.
+    Attempt attempt(const Task& task, const QString& document, const QString& made)
+    {
+        using Outcome = DocumentConverter::Outcome;
+        using Clock = std::chrono::steady_clock;
+        const DocumentConverter& converter = task.converter;
+        DocumentConverter::Job& job = *task.job;
+        const auto limit = std::chrono::milliseconds(converter.limits().timeLimitMs);
+        Attempt tried;
+        const QByteArray request = "convert\t" + QFile::encodeName(document) + '\t' + QFile::encodeName(made);
+        // One that ended while it waited for work has never seen the document: a new one takes it.
+        for (int start = 0; start < 2 && tried.pid == 0; ++start) {
+            if (!ensureStarted(converter, &tried.result))
+                return tried;
+            tried.used = m_documents > 0;
+            if (m_process.send(request))
+                tried.pid = m_process.processId();
+            else
+                stop();
+        }
+        if (tried.pid == 0) {
+            tried.result = {Outcome::Ended, {}, QStringLiteral("the converter had ended (%1)").arg(m_process.howItEnded())};
+            return tried;
         }
         ++m_documents;
         job.m_pid = m_process.processId();
@@ -542,40 +623,133 @@ private:
             DocumentConverter::Job& job;
             ~Clear() { job.m_pid = 0; }
         } clear{job};
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(converter.limits().timeLimitMs);
+        Clock::time_point deadline = Clock::now() + limit;
+        bool ready = m_ready;
         for (;;) {
             QByteArray line;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             switch (m_process.readLine(&line, int(std::max<qint64>(0, left)), m_wake)) {
             case BoxedProcess::Read::Line:
                 if (line == "ready") {
-                    m_ready = true;
+                    m_ready = ready = true;
+                    deadline = Clock::now() + limit;
                     continue;
                 }
-                return answered(converter, task.key, line, made);
-            case BoxedProcess::Read::Ended: {
+                // Said while it works, not an answer: it has run into its memory cap.
+                if (line.startsWith("memory")) {
+                    tried.atCap = true;
+                    continue;
+                }
+                tried.reached = true;
+                tried.result = answered(line, made);
+                if (tried.result.outcome != Outcome::Converted) {
+                    tried.atCap = tried.atCap || nearItsCap(converter);
+                    return tried;
+                }
+                // Kept or not, the converter has done its part: a PDF that cannot be kept is a
+                // file of the app's that failed.
+                tried.result = keep(converter, task.key, made);
+                tried.reached = tried.result.outcome == Outcome::Converted;
+                return tried;
+            case BoxedProcess::Read::Ended:
                 stop();
-                // A converter that ends in the middle of a document is not started again for
-                // it: the next document starts a new one.
-                return {Outcome::Ended, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
-            }
+                tried.reached = true;
+                tried.result = {Outcome::Ended, {}, QStringLiteral("the converter ended (%1)").arg(m_process.howItEnded())};
+                return tried;
             case BoxedProcess::Read::TimedOut:
+                // One that never got ready says nothing of the document.
+                tried.reached = ready;
+                tried.atCap = tried.atCap || (ready && nearItsCap(converter));
                 replace(converter);
-                return {Outcome::TimedOut, {}, {}};
+                tried.result = {Outcome::TimedOut, {}, ready ? QString() : QStringLiteral("the converter did not start in time")};
+                return tried;
             case BoxedProcess::Read::Woken:
                 drainWake();
                 if (quitting()) {
                     stop();
-                    return {Outcome::Cancelled, {}, {}};
+                    tried.result = {Outcome::Cancelled, {}, {}};
+                    return tried;
                 }
                 if (job.isCancelled()) {
                     replace(converter);
-                    return {Outcome::Cancelled, {}, {}};
+                    tried.result = {Outcome::Cancelled, {}, {}};
+                    return tried;
                 }
                 continue;
             }
         }
+    }
+
+    // Whether the running converter's data is within an eighth of its cap: a document that took
+    // it there left no room for the suite, which then fails whatever it is given.
+    bool nearItsCap(const DocumentConverter& converter) const
+    {
+        const qint64 cap = converter.limits().memoryBytes;
+        const qint64 data = m_process.dataInUse();
+        return cap > 0 && data >= cap - cap / 8;
+    }
+
+    // What is told of the document after its last try. A new converter run into its memory cap,
+    // or the time limit passed a second time, says that the document is too large to show; a
+    // converter that ended in it a second time says that it cannot be shown. The converter that
+    // answered anything but a PDF is replaced before the next document, as is one that kept too
+    // much of it.
+    DocumentConverter::Result verdict(const DocumentConverter& converter, const QString& counted, const Attempt& tried)
+    {
+        using Outcome = DocumentConverter::Outcome;
+        const DocumentConverter::Result& result = tried.result;
+        if (!tried.reached)
+            return result;
+        const bool stillRuns = m_process.isStarted() && m_process.processId() == tried.pid;
+        if (result.outcome == Outcome::Converted) {
+            m_failures.remove(counted);
+            const DocumentConverter::Limits& limits = converter.limits();
+            if (stillRuns && limits.memoryBytes > 0
+                && m_process.dataInUse() > qint64(limits.keptShare * double(limits.memoryBytes)))
+                replace(converter);
+            return result;
+        }
+        if (stillRuns)
+            replace(converter);
+        if (tried.atCap)
+            return {Outcome::TooLarge, {}, QStringLiteral("it ran the converter into its memory cap: %1").arg(describe(result))};
+        const int times = countFailure(counted, result.outcome);
+        if (result.outcome == Outcome::TimedOut && times >= 2)
+            return {Outcome::TooLarge, {}, QStringLiteral("it took the converter past its time limit twice")};
+        if (result.outcome == Outcome::Ended && times >= 2)
+            return {Outcome::Failed, {}, QStringLiteral("the converter ended in it twice: %1").arg(result.detail)};
+        return result;
+    }
+
+    // How the converter came out of a document, for the log: ended, or what it answered.
+    static QString describe(const DocumentConverter::Result& result)
+    {
+        using Outcome = DocumentConverter::Outcome;
+        switch (result.outcome) {
+        case Outcome::Ended:
+            return result.detail;
+        case Outcome::TimedOut:
+            return QStringLiteral("past its time limit");
+        case Outcome::Unreadable:
+            return QStringLiteral("answered unreadable: ") + result.detail;
+        case Outcome::FileError:
+            return QStringLiteral("answered a file error: ") + result.detail;
+        default:
+            return QStringLiteral("answered failed: ") + result.detail;
+        }
+    }
+
+    // Counts a time limit passed, or a converter ended, in the document: how many times it has.
+    int countFailure(const QString& counted, DocumentConverter::Outcome outcome)
+    {
+        using Outcome = DocumentConverter::Outcome;
+        if (outcome != Outcome::TimedOut && outcome != Outcome::Ended)
+            return 0;
+        // Documents come one at a time, by hand: a few hundred are more than a session opens.
+        if (m_failures.size() > 512)
+            m_failures.clear();
+        Failures& failures = m_failures[counted];
+        return outcome == Outcome::TimedOut ? ++failures.timedOut : ++failures.ended;
     }
 
     // A converter ended in the middle of a document, by its time limit or a cancel, is replaced
@@ -587,25 +761,29 @@ private:
         ensureStarted(converter);
     }
 
-    DocumentConverter::Result answered(const DocumentConverter& converter, const QString& key, const QByteArray& line,
-                                       const QString& made)
+    // The converter's answer: a PDF made (not yet kept: pdfPath is where it was made) or why not.
+    static DocumentConverter::Result answered(const QByteArray& line, const QString& made)
     {
         using Outcome = DocumentConverter::Outcome;
         const QString why = QString::fromUtf8(line.mid(line.indexOf('\t') + 1));
         if (line.startsWith("unreadable"))
             return {Outcome::Unreadable, {}, why};
-        if (line.startsWith("ioerror")) {
-            // Its temporary files may be what failed: the next document finds a new converter
-            // with a new folder for them.
-            replace(converter);
+        // Its temporary files may be what failed: it is replaced, and a new one has new ones.
+        if (line.startsWith("ioerror"))
             return {Outcome::FileError, {}, why};
-        }
         if (line != "done")
             return {Outcome::Failed, {}, why};
         // Said to be made, yet not there whole: lost on its way to the disk, not the document's
         // doing.
         if (QFileInfo(made).size() <= 0)
             return {Outcome::FileError, {}, QStringLiteral("no PDF made")};
+        return {Outcome::Converted, made, {}};
+    }
+
+    // The PDF made, kept in the cache by the key.
+    static DocumentConverter::Result keep(const DocumentConverter& converter, const QString& key, const QString& made)
+    {
+        using Outcome = DocumentConverter::Outcome;
         const QString kept = converter.cacheFile(key);
         QDir().mkpath(QFileInfo(kept).absolutePath());
         QFile::remove(kept);
@@ -631,6 +809,13 @@ private:
     std::atomic<bool> m_ready{false};
     int m_documents = 0;
     quint64 m_generation = 0;
+    struct Failures {
+        int timedOut = 0;
+        int ended = 0;
+    };
+    // Time limits passed and converters ended in documents not yet converted, by converter folder
+    // and key.
+    QHash<QString, Failures> m_failures;
     // Main thread's own.
     Scheduler::TaskId m_idleTask = 0;
 };

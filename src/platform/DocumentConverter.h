@@ -19,20 +19,27 @@ namespace platform {
 //
 // The documents come from other people, so the converter runs boxed in: a profile folder of its
 // own (written anew before each start) in which macros never run and every internet address
-// leads nowhere, the input under a name of ours in a folder of ours, a cap on the input's size, on
+// leads nowhere, a home and an environment of its own (nothing of the app's but its language and
+// time zone), the input under a name of ours in a folder of ours, a cap on the input's size, on
 // what a package unpacks to by its own directory and on the converter's memory, and a time limit,
-// past which the converter is ended and replaced. What it made is kept in a capped cache by a key
-// the caller gives (the document's address and a hash of its content), so a second open needs no
-// conversion.
+// past which the converter is ended and replaced. It never plays or fetches a document's media.
+// What it made is kept in a capped cache by a key the caller gives (the document's address and a
+// hash of its content), so a second open needs no conversion.
 class DocumentConverter {
 public:
-    // Unreadable: the converter could not read the document at all (damaged, or not what its name
-    // says); Ended: the converter ended (crashed, was killed) in the middle of it, so that nothing
-    // is known of the document and the next try starts a new converter; FileError: a read or a
-    // write of the files around it failed (its copy, the converter's temporary files, the PDF
-    // made or kept: a full disk, a folder taken away), which says nothing of the document either,
-    // and the next try starts a new converter if the converter's own files failed; Failed:
-    // anything else that left no PDF.
+    // TooLarge: the document is too large to be shown: its file, what a package says it unpacks
+    // to, or what it takes the converter (a new converter run into its memory cap, or its time
+    // limit passed twice). Unreadable: the converter could not read the document at all (damaged,
+    // or not what its name says); Ended: the converter ended (crashed, was killed) in the middle
+    // of it, so that nothing is known of the document and another try may well show it; TimedOut:
+    // its time limit passed, the first time for this document; FileError: a read or a write of
+    // the files around it failed (its copy, the converter's temporary files, the PDF made or
+    // kept: a full disk, a folder taken away), which says nothing of the document either; Failed:
+    // anything else that left no PDF (a converter that ended in the document twice among them).
+    //
+    // A converter that answered anything but a PDF is replaced before the next document, and a
+    // document that failed on a converter that had already made documents is tried once more on a
+    // new one before anything is told: nothing that came before it is held against a document.
     enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled, FileError };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -50,6 +57,11 @@ public:
         // command line past a gigabyte resident, and the converter as much, with what it kept of
         // the documents before it on top.
         qint64 memoryBytes = qint64(1536) * 1024 * 1024;
+        // A converter whose data, after a document, stays above this share of its cap is replaced
+        // before the next one: the suite keeps most of what a large document took (a presentation
+        // of 400 slides of 24 shapes leaves it at 1.4 GB of its 1.5 GB), and the next large one
+        // would find too little room; the courseware of a lesson leaves it at 80 to 150 MB.
+        double keptShare = 0.25;
         // A converter that has had no document for this long is ended.
         double idleSeconds = 180;
         // The suite keeps some memory of every document it opened: after this many documents

@@ -17,11 +17,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace ZVCloudWorkDocumentTest {
 
@@ -32,10 +36,11 @@ constexpr int kConversionWait = 110000;
 
 class CloudWorkDocument : public DocumentPageTest {
 protected:
-    ZVCloudWorkWebViewController* open(const QString& path, const QString& fileName)
+    ZVCloudWorkWebViewController* open(const QString& path, const QString& fileName) { return openAt(fileURL(path), fileName); }
+    ZVCloudWorkWebViewController* openAt(const QString& address, const QString& fileName)
     {
         ui::ViewController* made = ZVScreenRegistry::create(QStringLiteral("ZVCloudWorkWebViewController"));
-        made->setProperty("urlStr", fileURL(path));
+        made->setProperty("urlStr", address);
         made->setProperty("fileName", fileName);
         auto* vc = qobject_cast<ZVCloudWorkWebViewController*>(made);
         // Pushed over a screen, as the homework screens push it, so that it can be left.
@@ -340,8 +345,11 @@ TEST_F(CloudWorkDocument, AFileThatCannotBeReadOrWrittenAsksForAnotherTryWhichSh
     const Case cases[] = {
         {"no work folder can be made", [&] { block(QStringLiteral("work")); }, [&] { unblock(QStringLiteral("work")); }},
         {"the PDF cannot be kept", [&] { block(QStringLiteral("pdf")); }, [&] { unblock(QStringLiteral("pdf")); }},
+        // Of a new converter: one that has made documents tries a failed one again on a new one.
         {"the converter's temporary files are taken from under it",
          [&] {
+             platform::DocumentConverter::end();
+             ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
              ZVCloudWorkWebViewController::converter().start();
              ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::isReady(); }, kConversionWait));
              const QString temporary = converterTemporaryFolder();
@@ -543,7 +551,7 @@ TEST_F(CloudWorkDocument, WhileADocumentIsOpenedThePageSaysWhichAndThatItIsBeing
 TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocument)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo 'failed\\tno'\n"));
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(madePdf(folder, {QStringLiteral("一")}), "*.none", "true")));
     platform::DocumentConverter::end();
     ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
     // The document never comes: the converter was started all the same.
@@ -557,6 +565,7 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
     serve(QStringLiteral("files/docs/next.pptx"), zvtest::presentation({QStringLiteral("下一个")}));
     auto* next = open(QStringLiteral("files/docs/next.pptx"), QStringLiteral("下一个.pptx"));
     ASSERT_TRUE(settled(next));
+    EXPECT_EQ(next->state(), State::Shown);
     EXPECT_EQ(platform::DocumentConverter::runningProcessId(), started);
 }
 
@@ -639,7 +648,7 @@ TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAga
 }
 
 // A package whose own directory says it unpacks to gigabytes is refused before any converter sees
-// it: the app reads its directory, never its content.
+// it, as too large to show: the app reads its directory, never its content.
 TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
 {
     QTemporaryDir folder;
@@ -648,8 +657,8 @@ TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
     serve(QStringLiteral("files/docs/bomb.pptx"), bomb);
     auto* vc = open(QStringLiteral("files/docs/bomb.pptx"), QStringLiteral("课件.pptx"));
     ASSERT_TRUE(settled(vc));
-    EXPECT_EQ(vc->state(), State::Unsupported);
-    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kUnsupportedText));
+    EXPECT_EQ(vc->state(), State::TooLarge);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
     ASSERT_TRUE(vc->conversion());
     EXPECT_TRUE(vc->conversion()->isFinished());
     EXPECT_FALSE(QFileInfo::exists(ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/asked")))
@@ -683,6 +692,235 @@ TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverterAndTheNextDocumentFindsA
     auto* next = open(QStringLiteral("files/docs/quick.docx"), QStringLiteral("快.docx"));
     ASSERT_TRUE(settled(next));
     EXPECT_EQ(next->state(), State::Shown);
+}
+
+// The user's home as a desktop has it, made the home of this process (and of whatever it starts
+// with its environment) while it lives: the XDG folders in it, the folders of user-dirs.dirs, and
+// a watch on it that sees whatever opens, makes, changes or removes anything there.
+class WatchedHome {
+public:
+    static constexpr const char* kFolders[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+
+    WatchedHome()
+    {
+        QDir(m_home.path()).mkpath(QStringLiteral(".config"));
+        QDir(m_home.path()).mkpath(QStringLiteral("run"));
+        QFile dirs(m_home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+        dirs.close();
+        const QString set[] = {m_home.filePath(QStringLiteral(".config")), m_home.filePath(QStringLiteral(".cache")),
+                               m_home.filePath(QStringLiteral(".local/share")), m_home.filePath(QStringLiteral("run"))};
+        m_saved.append({"HOME", qgetenv("HOME"), qEnvironmentVariableIsSet("HOME")});
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        for (size_t i = 0; i < std::size(kFolders); ++i) {
+            m_saved.append({kFolders[i], qgetenv(kFolders[i]), qEnvironmentVariableIsSet(kFolders[i])});
+            qputenv(kFolders[i], QFile::encodeName(set[i]));
+        }
+        m_made = entries();
+        m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const char* folder : {"", "/.config", "/run"})
+            ::inotify_add_watch(m_watch, QFile::encodeName(m_home.path() + QLatin1String(folder)).constData(),
+                                IN_OPEN | IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_MOVED_TO | IN_DELETE);
+    }
+    ~WatchedHome()
+    {
+        for (const Saved& saved : std::as_const(m_saved))
+            saved.set ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+        ::close(m_watch);
+    }
+    bool isWatched() const { return m_watch >= 0; }
+    // What was done in the home since it was made: the names, as the watch saw them (read before
+    // entries(), which opens its folders).
+    std::string touched() const
+    {
+        QStringList names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(m_watch, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+                const auto* event = reinterpret_cast<inotify_event*>(at);
+                names << (event->len > 0 ? QString::fromUtf8(event->name) : QStringLiteral("(the folder itself)"));
+            }
+        return names.join(u' ').toStdString();
+    }
+    // What it holds, and what it held when it was made.
+    QStringList entries() const
+    {
+        QStringList found;
+        QDirIterator it(m_home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(m_home.path().size());
+        found.sort();
+        return found;
+    }
+    const QStringList& made() const { return m_made; }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QTemporaryDir m_home;
+    QList<Saved> m_saved;
+    QStringList m_made;
+    int m_watch = -1;
+};
+
+// The processes of the group but its leader, and the leader's children.
+QList<qint64> othersOf(qint64 leader)
+{
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (entry.toLongLong() == leader || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid pgrp ...": the name may hold spaces, the last ')' ends it.
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 2 && (after[1].toLongLong() == leader || after[2].toLongLong() == leader))
+            found << entry.toLongLong();
+    }
+    return found;
+}
+
+// The libraries of GStreamer (its own, its plugins, the suite's player over it) the process has
+// loaded.
+QStringList gstreamerIn(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList found;
+    if (maps.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            if (const QByteArray path = line.mid(line.indexOf('/'));
+                path.contains("gst") && !found.contains(QString::fromUtf8(path)))
+                found << QString::fromUtf8(path);
+    return found;
+}
+
+// Videos of a presentation are drawn from their posters, or the suite's placeholder, and never
+// played, opened or grabbed a frame of, with GStreamer and its usual plugins installed, as on a
+// desktop: a video linked to an rtsp:// and to an http:// address of a listener here, and three
+// whose posters are outside the package (which makes the suite grab a frame of the video), are
+// each shown with a page a slide. The listener hears nothing; the converter never loads GStreamer
+// (whose plugin scanner is the program it would start) and has started nothing; and nothing in the
+// user's home is read or written.
+TEST_F(CloudWorkDocument, PresentationsWithVideosAreShownWithoutTheirMediaBeingPlayedOrFetched)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    int heard = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] { ++heard; });
+    const QString at = QStringLiteral("127.0.0.1:%1").arg(listener.serverPort());
+    // A converter started in this home.
+    platform::DocumentConverter::end();
+    ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() == 0; }));
+    const WatchedHome home;
+    ASSERT_TRUE(home.isWatched());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int slides;
+    };
+    const Case cases[] = {
+        {"videos linked to rtsp:// and http://",
+         zvtest::presentationOfVideos(
+             {QStringLiteral("rtsp://%1/lesson").arg(at), QStringLiteral("http://%1/lesson.mp4").arg(at)}),
+         2},
+        {"three videos whose posters are outside the package",
+         zvtest::presentationOfVideos({QStringLiteral("http://%1/1.mp4").arg(at), QStringLiteral("http://%1/2.mp4").arg(at),
+                                       QStringLiteral("http://%1/3.mp4").arg(at)},
+                                      QStringLiteral("http://%1/poster.png").arg(at)),
+         3},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 16 * 1024);
+        const QString path = QStringLiteral("files/docs/video%1.pptx").arg(index++);
+        serve(path, c.bytes);
+        auto* vc = open(path, QStringLiteral("视频课件.pptx"));
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), State::Shown);
+        ASSERT_TRUE(vc->pdfView());
+        EXPECT_EQ(vc->pdfView()->pageCount(), c.slides);
+        if (index == 1)
+            h->screenshot(QStringLiteral("cloudwork_document_videos"));
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+    const qint64 converter = platform::DocumentConverter::runningProcessId();
+    ASSERT_GT(converter, 0);
+    EXPECT_EQ(gstreamerIn(converter).join(u' ').toStdString(), "");
+    EXPECT_EQ(othersOf(converter), QList<qint64>());
+    h->settle();
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(listener.hasPendingConnections());
+    EXPECT_EQ(home.touched(), "");
+    EXPECT_EQ(home.entries().join(u' ').toStdString(), home.made().join(u' ').toStdString());
+}
+
+// A document that runs a new converter into its memory cap says that it is too large to show,
+// however the converter comes out of it (ended, or still there holding what it took and failing
+// whatever it is given), with the copy still offered to another application; the good document
+// opened after it is shown.
+TEST_F(CloudWorkDocument, ADocumentThatRunsTheConverterIntoItsCapIsTooLargeAndTheNextIsShown)
+{
+    QTemporaryDir folder;
+    const QString pdf = madePdf(folder, {QStringLiteral("一")});
+    int index = 0;
+    for (const char* how : {"abort", "stuck"}) {
+        SCOPED_TRACE(how);
+        const QByteArray hungry = "exec '" + zvtest::hungryConverter().toUtf8() + "' " + how + " \"$output\"";
+        ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), standIn(pdf, "*.pptx", hungry)));
+        const QString heavy = QStringLiteral("files/docs/heavy%1.pptx").arg(++index);
+        serve(heavy, zvtest::presentation({QStringLiteral("全册")}));
+        auto* vc = open(heavy, QStringLiteral("全册课件.pptx"));
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), State::TooLarge);
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kCorruptText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kInterruptedText));
+        EXPECT_TRUE(vc->openElsewhereButton());
+        EXPECT_EQ(vc->retryArea(), nullptr);
+        if (index == 1)
+            h->screenshot(QStringLiteral("cloudwork_document_too_large"));
+        h->tapBack(vc->navigationController());
+        h->settle();
+
+        const QString good = QStringLiteral("files/docs/good%1.docx").arg(index);
+        serve(good, zvtest::textDocument({QStringLiteral("作业")}));
+        auto* next = open(good, QStringLiteral("作业.docx"));
+        ASSERT_TRUE(settled(next));
+        EXPECT_EQ(next->state(), State::Shown);
+        h->tapBack(next->navigationController());
+        h->settle();
+    }
+}
+
+// A download that says it is over the page's limit is ended at once, as too large to show, and
+// nothing of it is kept to hand on.
+TEST_F(CloudWorkDocument, ADownloadOverItsLimitIsTooLargeToShow)
+{
+    // A file host that says its document is 200 MB, and sends its first bytes.
+    QTcpServer host;
+    ASSERT_TRUE(host.listen(QHostAddress::LocalHost));
+    QObject::connect(&host, &QTcpServer::newConnection, [&] {
+        QTcpSocket* asked = host.nextPendingConnection();
+        QObject::connect(asked, &QTcpSocket::readyRead, asked, [asked] {
+            asked->readAll();
+            asked->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 209715200\r\n\r\nPK\x03\x04");
+        });
+    });
+    const QString at = QStringLiteral("127.0.0.1:%1").arg(host.serverPort());
+    ZVConfig::setFileHosts({at});
+    auto* vc = openAt(QStringLiteral("http://%1/files/docs/全册.pptx").arg(at), QStringLiteral("全册.pptx"));
+    ASSERT_TRUE(settled(vc));
+    EXPECT_EQ(vc->state(), State::TooLarge);
+    EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
+    EXPECT_EQ(vc->openElsewhereButton(), nullptr);
+    EXPECT_EQ(vc->conversion(), nullptr);
 }
 
 } // namespace ZVCloudWorkDocumentTest

@@ -121,6 +121,30 @@ void writeFile(const QString& path, qint64 bytes)
     file.write(QByteArray(bytes, 'x'));
 }
 
+// The stand-in converter hands a document of a kind over to the program that takes memory as the
+// suite does (zvtest::hungryConverter), in the way `how` says, noting it in "tries" first, and
+// makes a PDF of everything else.
+QByteArray hungryFor(const char* pattern, const QString& how)
+{
+    return QByteArray("case \"$input\" in ") + pattern + ") printf '%s\\n' \"$input\" >> ../tries; exec '"
+        + zvtest::hungryConverter().toUtf8() + "' " + how.toUtf8() + ";; esac\n" + kMakesPdf;
+}
+
+// How many times documents of that name's ending were given to a converter, as the stand-in noted
+// them in "tries".
+qsizetype tries(const QString& folder, const QString& ending)
+{
+    return fileText(folder + QStringLiteral("/tries")).count(ending + u'\n');
+}
+
+DocumentConverter::Limits cappedAt(qint64 megabytes, int timeLimitMs = 60000)
+{
+    DocumentConverter::Limits l;
+    l.memoryBytes = megabytes * 1024 * 1024;
+    l.timeLimitMs = timeLimitMs;
+    return l;
+}
+
 TEST_F(Converter, RunsBoxedInAndKeepsWhatItMadeByKey)
 {
     program(kMakesPdf);
@@ -347,9 +371,11 @@ TEST_F(Converter, AFileThatCannotBeReadOrWrittenIsAFileErrorAndTheNextTryConvert
 }
 
 // The program's own converter over the office suite: rich text becomes a PDF, and a document the
-// suite cannot read is unreadable; but when the converter's temporary files are taken from under
-// it (as another window's clear of the caches once did), it says that a file failed, not the
-// document, and the next try, on a new converter, converts the same document.
+// suite cannot read is unreadable; but when the temporary files of a converter that has made
+// nothing yet are taken from under it (as another window's clear of the caches once did), it says
+// that a file failed, not the document, and the next try, on a new converter, converts the same
+// document. (A converter that has made documents tries a failed one again on a new converter
+// before anything is told.)
 TEST_F(Converter, TheOfficeSuiteTellsADocumentItCannotReadFromFilesThatFailed)
 {
     qunsetenv("ZARVO_OFFICE_CONVERTER");
@@ -367,6 +393,8 @@ TEST_F(Converter, TheOfficeSuiteTellsADocumentItCannotReadFromFilesThatFailed)
         = run(converter, input(QStringLiteral("坏.doc"), kOldOffice), QStringLiteral("damaged"));
     EXPECT_EQ(damaged.outcome, Outcome::Unreadable) << damaged.detail.toStdString();
 
+    // The converter that answered so was replaced by a new one, which has made nothing yet.
+    ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::isReady(); }, 110000));
     const qint64 first = DocumentConverter::runningProcessId();
     const QString temporary = temporaryFolderOf(first, folder);
     ASSERT_FALSE(temporary.isEmpty());
@@ -377,6 +405,29 @@ TEST_F(Converter, TheOfficeSuiteTellsADocumentItCannotReadFromFilesThatFailed)
     EXPECT_NE(DocumentConverter::runningProcessId(), first);
     const DocumentConverter::Result again = run(converter, document, QStringLiteral("lost"), nullptr, 110000);
     EXPECT_EQ(again.outcome, Outcome::Converted) << again.detail.toStdString();
+}
+
+// The office suite itself, under a small cap, run into it by a presentation of a few dozen
+// kilobytes (a hundred slides of 24 shapes, which take it some 400 MB): the document is too large
+// to show, whichever way the suite came out of it, which the detail names; the document after it is
+// made by a new converter.
+TEST_F(Converter, APresentationThatRunsTheOfficeSuiteIntoItsCapIsTooLargeAndTheNextIsMade)
+{
+    qunsetenv("ZARVO_OFFICE_CONVERTER");
+    ASSERT_TRUE(DocumentConverter::isAvailable());
+    const DocumentConverter converter(dir.filePath(QStringLiteral("cache")), cappedAt(256));
+    const QByteArray deck = zvtest::crowdedPresentation(100, 24);
+    EXPECT_LT(deck.size(), 64 * 1024);
+    const DocumentConverter::Result heavy
+        = run(converter, input(QStringLiteral("全册.pptx"), deck), QStringLiteral("heavy"), nullptr, 110000);
+    EXPECT_EQ(heavy.outcome, Outcome::TooLarge) << heavy.detail.toStdString();
+    const bool ended = heavy.detail.contains(QStringLiteral("the converter ended"));
+    const bool answered = heavy.detail.contains(QStringLiteral("answered"));
+    EXPECT_TRUE(ended != answered) << heavy.detail.toStdString();
+    RecordProperty("the_suite_at_its_cap", ended ? "ended" : "answered and stayed");
+    const DocumentConverter::Result next
+        = run(converter, input(QStringLiteral("作文.rtf"), kRichText), QStringLiteral("next"), nullptr, 110000);
+    EXPECT_EQ(next.outcome, Outcome::Converted) << next.detail.toStdString();
 }
 
 // What a package's directory says it unpacks to: the sum of what it says of each file.
@@ -535,6 +586,192 @@ TEST_F(Converter, IsStartedWithoutPrintersAndWithoutProgramsOnItsPath)
         EXPECT_TRUE(QDir(entry).isAbsolute() && QDir(entry).isEmpty()) << entry.toStdString();
     for (const char* name : {"gpgconf", "gpg", "gpg2", "gpgsm", "lpstat", "lpc", "sh"})
         EXPECT_TRUE(QStandardPaths::findExecutable(QLatin1String(name), folders).isEmpty()) << name;
+}
+
+// Nothing of the app's environment reaches the converter but its language and time zone: its home
+// and the XDG folders are folders of its own, so that nothing of the user's is read or written.
+TEST_F(Converter, IsGivenAHomeOfItsOwnAndNothingElseOfTheAppsEnvironment)
+{
+    program(kMakesPdf);
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const DocumentConverter converter(folder);
+    const QByteArray language = qgetenv("LANG");
+    qputenv("LANG", "zh_CN.UTF-8");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/0/bus");
+    ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QStringLiteral("a")).outcome, Outcome::Converted);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("LANG", language);
+    QHash<QString, QString> given;
+    for (const QString& line : fileText(folder + QStringLiteral("/environment")).split(u'\n', Qt::SkipEmptyParts))
+        given.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    EXPECT_EQ(given.value(QStringLiteral("LANG")), QStringLiteral("zh_CN.UTF-8"));
+    EXPECT_FALSE(given.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
+    for (const char* own : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        SCOPED_TRACE(own);
+        const QFileInfo made(given.value(QLatin1String(own)));
+        EXPECT_TRUE(made.isDir());
+        EXPECT_TRUE(made.absoluteFilePath().startsWith(folder + u'/'));
+    }
+    EXPECT_EQ(QFileInfo(given.value(QStringLiteral("XDG_RUNTIME_DIR"))).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "a runtime folder is its owner's alone";
+}
+
+// The converter that answered anything but a PDF, or kept more than a quarter of its cap after
+// one, is replaced at once, before the next document comes; one that made a PDF and kept little
+// stays.
+TEST_F(Converter, IsReplacedAfterAnythingButAPdfAndAfterKeepingTooMuchOfADocument)
+{
+    const QString pdf = input(QStringLiteral("made.pdf"), zvtest::pdfDocument({QStringLiteral("一")}));
+    struct Case {
+        const char* what;
+        QByteArray program;
+        Outcome outcome;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"answered that it cannot read it",
+         "case \"$input\" in *.pptx) echo 'unreadable\tno filter read it'; continue;; esac\n" + kMakesPdf, Outcome::Unreadable,
+         true},
+        {"answered that it failed", "case \"$input\" in *.pptx) echo 'failed\tno'; continue;; esac\n" + kMakesPdf,
+         Outcome::Failed, true},
+        {"kept 100 MB of its 256 MB", hungryFor("*.pptx", QStringLiteral("keep100 \"$output\" '%1'").arg(pdf)),
+         Outcome::Converted, true},
+        {"kept little", kMakesPdf, Outcome::Converted, false},
+    };
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program(c.program);
+        DocumentConverter::end();
+        ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+        const DocumentConverter converter(dir.filePath(QStringLiteral("cache")), cappedAt(256));
+        converter.start();
+        ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::isReady(); }));
+        const qint64 first = DocumentConverter::runningProcessId();
+        const DocumentConverter::Result told = run(converter, input(QStringLiteral("a.pptx"), "PK"), QString::number(++key));
+        EXPECT_EQ(told.outcome, c.outcome) << told.detail.toStdString();
+        const qint64 next = DocumentConverter::runningProcessId();
+        EXPECT_GT(next, 0) << "a converter waits for the next document";
+        EXPECT_EQ(next != first, c.replaced);
+        if (c.replaced) {
+            EXPECT_TRUE(groupGone(pid_t(first)));
+        }
+        const DocumentConverter::Result after = run(converter, input(QStringLiteral("b.docx"), "PK"), QString::number(++key));
+        ASSERT_EQ(after.outcome, Outcome::Converted) << after.detail.toStdString();
+        EXPECT_EQ(fileText(after.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(next));
+    }
+}
+
+// A document that fails on a converter that has already made one, in whatever way, is tried once
+// more on a new converter before anything is told: there it is made. On a new converter it is
+// told at once.
+TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnANewOne)
+{
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    struct Case {
+        const char* what;
+        QByteArray fails;
+    };
+    const Case cases[] = {
+        {"answered that it cannot read it", "echo 'unreadable\tno filter read it'"},
+        {"answered that it failed", "echo 'failed\tno'"},
+        {"answered that a file failed", "echo 'ioerror\tcannot write in /tmp'"},
+        {"ended in it", "kill -9 $$"},
+        {"ran past its time limit", "sleep 300 & wait"},
+        {"ran into its memory cap", "exec '" + zvtest::hungryConverter().toUtf8() + "' stuck \"$output\""},
+    };
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // It fails the presentation once it has made a document, never before.
+        program("case \"$input\" in *.pptx) printf '%s\\n' \"$input\" >> ../tries\n"
+                "  [ -e \"../made-by-$$\" ] && { "
+                + c.fails + "; continue; };; esac\n" + ": > \"../made-by-$$\"\n" + kMakesPdf);
+        QFile::remove(folder + QStringLiteral("/tries"));
+        const DocumentConverter converter(folder, cappedAt(256, 3000));
+        ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
+        const qint64 used = DocumentConverter::runningProcessId();
+        const DocumentConverter::Result made = run(converter, input(QStringLiteral("b.pptx"), "PK"), QString::number(++key));
+        ASSERT_EQ(made.outcome, Outcome::Converted) << made.detail.toStdString();
+        EXPECT_NE(fileText(made.pdfPath), QStringLiteral("%PDF-1.4 made by %1").arg(used)) << "made by a new converter";
+        EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), 2);
+        EXPECT_TRUE(groupGone(pid_t(used)));
+    }
+    // A new converter's failure is its own: told at once.
+    program("case \"$input\" in *.pptx) printf '%s\\n' \"$input\" >> ../tries; echo 'unreadable\tno filter read it'; continue;; "
+            "esac\n"
+            + kMakesPdf);
+    QFile::remove(folder + QStringLiteral("/tries"));
+    const DocumentConverter converter(folder);
+    EXPECT_EQ(run(converter, input(QStringLiteral("c.pptx"), "PK"), QString::number(++key)).outcome, Outcome::Unreadable);
+    EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), 1);
+}
+
+// A document that runs a new converter into its memory cap is too large to show, however the
+// converter comes out of it: ended (the suite aborts where it cannot go on) or still there,
+// holding what it took and answering that it can read nothing. The one after it is made by a new
+// converter. On a converter that had made a document, the document is tried on a new one first.
+TEST_F(Converter, ADocumentThatRunsANewConverterIntoItsCapIsTooLargeAndTheNextIsMade)
+{
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    struct Case {
+        const char* how;
+        const char* said; // what the detail says of the converter's end
+        bool used;
+    };
+    const Case cases[] = {
+        {"abort", "signal 6", false},
+        {"stuck", "answered unreadable", false},
+        {"abort", "signal 6", true},
+        {"stuck", "answered unreadable", true},
+    };
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.used ? " on a converter that had made a document" : " on a new converter"));
+        program(hungryFor("*.pptx", QStringLiteral("%1 \"$output\"").arg(QLatin1String(c.how))));
+        QFile::remove(folder + QStringLiteral("/tries"));
+        const DocumentConverter converter(folder, cappedAt(256));
+        if (c.used) {
+            ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
+        }
+        const DocumentConverter::Result heavy = run(converter, input(QStringLiteral("heavy.pptx"), "PK"), QString::number(++key));
+        EXPECT_EQ(heavy.outcome, Outcome::TooLarge) << heavy.detail.toStdString();
+        EXPECT_TRUE(heavy.detail.contains(QLatin1String(c.said))) << heavy.detail.toStdString();
+        EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), c.used ? 2 : 1);
+        const DocumentConverter::Result next = run(converter, input(QStringLiteral("b.docx"), "PK"), QString::number(++key));
+        EXPECT_EQ(next.outcome, Outcome::Converted) << next.detail.toStdString();
+    }
+}
+
+// A document that takes the converter past its time limit, or in which the converter ends, is
+// told so once, for a busy machine or a fault of the suite may be what did it: another try may
+// show it. The second time, in a try of the user's or in the try on a new converter that follows
+// one on a converter that had made a document, says what it is: too large, or not to be shown.
+TEST_F(Converter, ADocumentPastTheTimeLimitOrEndingTheConverterTwiceIsToldSoNotTriedAgain)
+{
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    struct Case {
+        const char* what;
+        QByteArray does;
+        Outcome once;
+        Outcome twice;
+    };
+    const Case cases[] = {
+        {"past its time limit", "sleep 300 & wait", Outcome::TimedOut, Outcome::TooLarge},
+        {"ended in it", "kill -9 $$", Outcome::Ended, Outcome::Failed},
+    };
+    int key = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program("case \"$input\" in *.xlsx) " + c.does + "; continue;; esac\n" + kMakesPdf);
+        const DocumentConverter converter(folder, limits(2000));
+        const QString document = input(QStringLiteral("slow.xlsx"), "PK");
+        const QString same = QString::number(++key);
+        EXPECT_EQ(run(converter, document, same).outcome, c.once);
+        EXPECT_EQ(run(converter, document, same).outcome, c.twice) << "the same document again";
+        EXPECT_EQ(run(converter, input(QStringLiteral("good.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
+        EXPECT_EQ(run(converter, document, QString::number(++key)).outcome, c.twice) << "tried again on a new converter";
+    }
 }
 
 // A converter killed with its app leaves its temporary files, and the copy of the document it

@@ -131,46 +131,121 @@ QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts, const QHash
     return out;
 }
 
-QByteArray presentation(const QStringList& titles, quint64 slideClaims)
+namespace {
+
+const QByteArray kPresentationNamespaces = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                                           "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+
+// A slide of the shapes given (each a <p:sp> or <p:pic>).
+QByteArray slide(const QByteArray& shapes)
 {
-    const QByteArray ns = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                          "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+    return kXml + "<p:sld " + kPresentationNamespaces
+        + "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>"
+        + shapes + "</p:spTree></p:cSld></p:sld>";
+}
+
+// A presentation package of the slides, with each slide's own relationships where it has them,
+// and its slides named `repeats` times over; `claimed` as storedZip() takes it.
+QByteArray slidePackage(const QList<QByteArray>& slides, const QList<QByteArray>& slideRelationships,
+                        const QHash<QString, quint64>& claimed = {}, int repeats = 1)
+{
     QList<QPair<QByteArray, QByteArray>> overrides{
         {"/ppt/presentation.xml", "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"}};
     QList<QPair<QByteArray, QByteArray>> slideRels;
-    QByteArray ids;
-    QList<QPair<QString, QByteArray>> slides;
-    for (int i = 0; i < titles.size(); ++i) {
+    QList<QPair<QString, QByteArray>> parts;
+    for (int i = 0; i < slides.size(); ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         overrides.append(
             {"/ppt/slides/slide" + n + ".xml", "application/vnd.openxmlformats-officedocument.presentationml.slide+xml"});
-        slideRels.append({"slide", "slides/slide" + n + ".xml"});
-        ids += "<p:sldId id=\"" + QByteArray::number(256 + i) + "\" r:id=\"rId" + n + "\"/>";
-        slides.append({QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1),
-                       kXml + "<p:sld " + ns
-                           + "><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" "
-                             "name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>"
-                             "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"
-                             "<a:xfrm><a:off x=\"0\" y=\"1800000\"/><a:ext cx=\"9144000\" cy=\"3200000\"/></a:xfrm>"
-                             "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr "
-                             "val=\"1F4E9A\"/></a:solidFill></p:spPr>"
-                             "<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang=\"zh-CN\" "
-                             "sz=\"6000\"><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></a:rPr><a:t>"
-                           + escaped(titles[i]) + "</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>"});
+        parts.append({QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1), slides[i]});
+        if (i < slideRelationships.size())
+            parts.append({QStringLiteral("ppt/slides/_rels/slide%1.xml.rels").arg(i + 1), slideRelationships[i]});
     }
-    QList<QPair<QString, QByteArray>> parts{
+    QByteArray ids;
+    for (int r = 0; r < repeats; ++r)
+        for (int i = 0; i < slides.size(); ++i) {
+            slideRels.append({"slide", "slides/slide" + QByteArray::number(i + 1) + ".xml"});
+            ids += "<p:sldId id=\"" + QByteArray::number(256 + slideRels.size() - 1) + "\" r:id=\"rId"
+                + QByteArray::number(slideRels.size()) + "\"/>";
+        }
+    const QList<QPair<QString, QByteArray>> package{
         {QStringLiteral("[Content_Types].xml"), contentTypes(overrides)},
         {QStringLiteral("_rels/.rels"), relationships({{"officeDocument", "ppt/presentation.xml"}})},
         {QStringLiteral("ppt/presentation.xml"),
-         kXml + "<p:presentation " + ns + "><p:sldIdLst>" + ids
+         kXml + "<p:presentation " + kPresentationNamespaces + "><p:sldIdLst>" + ids
              + "</p:sldIdLst><p:sldSz cx=\"9144000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" "
                "cy=\"9144000\"/></p:presentation>"},
         {QStringLiteral("ppt/_rels/presentation.xml.rels"), relationships(slideRels)}};
+    return storedZip(package + parts, claimed);
+}
+
+} // namespace
+
+QByteArray presentation(const QStringList& titles, quint64 slideClaims)
+{
+    QList<QByteArray> slides;
+    for (const QString& title : titles)
+        slides.append(slide("<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>"
+                            "<a:xfrm><a:off x=\"0\" y=\"1800000\"/><a:ext cx=\"9144000\" cy=\"3200000\"/></a:xfrm>"
+                            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr "
+                            "val=\"1F4E9A\"/></a:solidFill></p:spPr>"
+                            "<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang=\"zh-CN\" "
+                            "sz=\"6000\"><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill></a:rPr><a:t>"
+                            + escaped(title) + "</a:t></a:r></a:p></p:txBody></p:sp>"));
     QHash<QString, quint64> claimed;
     if (slideClaims > 0)
         claimed.insert(QStringLiteral("ppt/slides/slide1.xml"), slideClaims);
-    return storedZip(parts + slides, claimed);
+    return slidePackage(slides, {}, claimed);
+}
+
+QByteArray crowdedPresentation(int slides, int shapes)
+{
+    QByteArray drawn;
+    for (int i = 0; i < shapes; ++i)
+        drawn += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + QByteArray::number(i + 2)
+            + "\" name=\"\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"" + QByteArray::number(i % 6 * 1500000)
+            + "\" y=\"" + QByteArray::number(i / 6 * 1700000)
+            + "\"/><a:ext cx=\"1400000\" cy=\"1600000\"/></a:xfrm><a:prstGeom prst=\"roundRect\"><a:avLst/></a:prstGeom>"
+              "<a:solidFill><a:srgbClr val=\"1F4E9A\"/></a:solidFill></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>"
+              "<a:rPr lang=\"zh-CN\" sz=\"1800\"/><a:t>"
+            + escaped(QStringLiteral("听听,秋的声音")) + "</a:t></a:r></a:p></p:txBody></p:sp>";
+    return slidePackage({slide(drawn)}, {}, {}, slides);
+}
+
+QByteArray presentationOfVideos(const QStringList& addresses, const QString& posterAddress)
+{
+    QList<QByteArray> slides;
+    QList<QByteArray> slideRelationships;
+    for (const QString& address : addresses) {
+        // The video as PowerPoint links it: the media file and its newer media part, both outside
+        // the package; the poster, when there is one, as the picture the video is shown by.
+        const QByteArray poster = posterAddress.isEmpty() ? QByteArray() : "<a:blip r:embed=\"rId3\"/>";
+        slides.append(slide("<p:pic><p:nvPicPr><p:cNvPr id=\"2\" name=\"Video\"/><p:cNvPicPr/><p:nvPr>"
+                            "<a:videoFile r:link=\"rId1\"/><p:extLst><p:ext uri=\"{DAA4B4D4-6D71-4841-9C94-3DE7FCFB9230}\">"
+                            "<p14:media xmlns:p14=\"http://schemas.microsoft.com/office/powerpoint/2010/main\" r:link=\"rId2\"/>"
+                            "</p:ext></p:extLst></p:nvPr></p:nvPicPr><p:blipFill>"
+                            + poster
+                            + "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x=\"1000000\" "
+                              "y=\"1000000\"/><a:ext cx=\"7000000\" cy=\"4800000\"/></a:xfrm><a:prstGeom "
+                              "prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>"));
+        const QByteArray target = escaped(address);
+        QByteArray rels = kXml
+            + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+              "relationships/video\" Target=\""
+            + target
+            + "\" TargetMode=\"External\"/><Relationship Id=\"rId2\" "
+              "Type=\"http://schemas.microsoft.com/office/2007/relationships/media\" Target=\""
+            + target + "\" TargetMode=\"External\"/>";
+        if (!posterAddress.isEmpty())
+            rels
+                += "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                   "Target=\""
+                + escaped(posterAddress) + "\" TargetMode=\"External\"/>";
+        slideRelationships.append(rels + "</Relationships>");
+    }
+    return slidePackage(slides, slideRelationships);
 }
 
 QByteArray textDocument(const QStringList& paragraphs)
@@ -283,6 +358,8 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content)
     return out + xref + "trailer\n<</Size " + QByteArray::number(objects.size() + 1) + "/Root 1 0 R>>\nstartxref\n"
         + QByteArray::number(start) + "\n%%EOF\n";
 }
+
+QString hungryConverter() { return QStringLiteral(ZARVO_HUNGRY_CONVERTER); }
 
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
 {

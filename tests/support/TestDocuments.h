@@ -18,6 +18,15 @@ QByteArray storedZip(const QList<QPair<QString, QByteArray>>& parts, const QHash
 // A presentation (.pptx) of one slide per title: a dark band across the slide with the title in it.
 // With `slideClaims`, its directory says that the first slide unpacks to that many bytes.
 QByteArray presentation(const QStringList& titles, quint64 slideClaims = 0);
+// A presentation (.pptx) of `slides` slides, each the same slide of `shapes` shapes with a line of
+// text: one part of the package that every slide names, so that a deck the office suite takes
+// hundreds of megabytes for (some 3 MB a slide of 24 shapes) is a few dozen kilobytes.
+QByteArray crowdedPresentation(int slides, int shapes);
+// A presentation (.pptx) of one slide per address, each slide a video linked to that address (an
+// http://, rtsp:// or file address, never fetched by the test), and given a poster as PowerPoint
+// gives one: with `posterAddress`, a picture at that address outside the package (the poster the
+// suite cannot draw, and so grabs a frame of the video instead); without, none.
+QByteArray presentationOfVideos(const QStringList& addresses, const QString& posterAddress = {});
 // A text document (.docx) of the paragraphs, in large letters.
 QByteArray textDocument(const QStringList& paragraphs);
 // A spreadsheet (.xlsx) whose first column holds the texts, one a row, on a filled background.
@@ -35,6 +44,11 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content);
 // are found on a path of its own; the one it was started with is in $GIVEN_PATH. False when it
 // cannot be written.
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
+
+// The stand-in converter program that takes memory as the suite does with a heavy document
+// (HungryConverter.cpp), which a stand-in's script hands its request over to: e.g. the body
+// "exec '<this>' stuck \"$output\"".
+QString hungryConverter();
 
 // Holds the folder as a conversion or a converter does, in this process or another: its ".lock"
 // locked (made with the folder when missing). The descriptor that holds it, to be closed to let
