@@ -129,20 +129,20 @@ protected:
 
 TEST_F(ResourceTest, TheFirstRequestSendsTheTypeOnlyAndTheSwitchSendsTheChosenBook)
 {
-    // Before a first good answer the switch does nothing.
+    // Before a first good answer there is no book to switch from: the page that says why lies
+    // over the header, 切换 included, and a tap there asks again by the type alone.
     server().queueAnswer(kLessons, {{"state", "0"}, {"message", QStringLiteral("请先设置教材")}});
     vc = new ZVResourceHomeViewController();
     openScreen(new ui::ViewController());
     nav->pushViewController(vc, false);
     waitFor([&] { return h->hudText() == QStringLiteral("请先设置教材"); });
+    EXPECT_EQ(server().lastRequest(kLessons).keys.keys(), (QStringList{"token", "type", "userId"}));
+    const int before = server().requestCount(kLessons);
     h->tap(vc->switchButton());
-    h->advance(1);
+    waitFor([&] { return answeredSince(kLessons, before); });
     EXPECT_EQ(nav->topViewController(), vc);
-    QStringList keys = server().lastRequest(kLessons).keys.keys();
-    EXPECT_EQ(keys, (QStringList{"token", "type", "userId"}));
-    vc->loadData();
     waitFor([&] { return !vc->dataSource().isEmpty(); });
-    keys = server().lastRequest(kLessons).keys.keys();
+    const QStringList keys = server().lastRequest(kLessons).keys.keys();
     EXPECT_EQ(keys, (QStringList{"token", "type", "userId"}));
     EXPECT_EQ(server().lastRequest(kLessons).keys.value("type").toString(), QStringLiteral("1"));
     EXPECT_EQ(vc->title(), QStringLiteral("上传资源"));
