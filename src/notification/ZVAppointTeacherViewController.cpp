@@ -20,7 +20,6 @@ ZVAppointTeacherViewController::~ZVAppointTeacherViewController() = default;
 void ZVAppointTeacherViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    postNotDetail();
     setEdgesForExtendedLayout(ui::RectEdge::None);
     view()->setBackgroundColor(QColor(255, 255, 255));
     m_page = new ZVNotTextDetailView(view()->bounds().width());
@@ -32,15 +31,16 @@ void ZVAppointTeacherViewController::viewDidLoad()
     m_moreButton->setBackgroundImage(ui::Image::named(QStringLiteral("notificationCenter_image_more")));
     m_moreButton->addTarget([this] { rightClick(); }, ui::ControlEvent::TouchUpInside, this);
     navigationItem()->setRightBarButtonItem(new ui::BarButtonItem(m_moreButton));
+    // Asked once the page is laid out: its busy message, or the page of a failure, lies over it.
+    postNotDetail();
 }
 
 void ZVAppointTeacherViewController::postNotDetail()
 {
-    ui::Strong<ZVAppointTeacherViewController> self(this);
-    // Any reply is shown as it comes: a refusal has empty fields and so empties the screen.
-    ZVReceivedDetailSupport::loadPlainDetail(m_notificationid, [self](std::shared_ptr<ZVNotDeliteModel> result) {
-        self->m_notModel = std::move(result);
-        self->data();
+    // The load is the screen's own: no answer reaches a screen that has gone.
+    ZVReceivedDetailSupport::loadPlainDetail(m_load, view(), m_notificationid, [this](std::shared_ptr<ZVNotDeliteModel> result) {
+        m_notModel = std::move(result);
+        data();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "ViewController.h"
 #include "ZVNotDeliteModel.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVReceivedDetailIds.h"
 
 #include <memory>
@@ -14,7 +15,9 @@ class ZVNotTextDetailView;
 // (the first person of the detail's familyInfos) with picture and name, the time as the server
 // wrote it, and the text. The title bar's "more" button offers to delete this user's copy (by
 // inbox id); a delete that the server accepts tells the centre to reload its received list and
-// leaves the screen open. Every failure here is silent. The content type is sent nowhere.
+// leaves the screen open; the delete's failures are silent. The content type is sent nowhere.
+// The detail loads under "加载中..."; a load that fails says why with "点击重新加载" over the
+// page, and a tap asks again.
 class ZVAppointTeacherViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ public:
     // The outlets: the picture, the name (titleLabel), the time and the text.
     ZVNotTextDetailView* page() const { return m_page; }
     double detailHeight() const { return m_detailHeight; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
 
 private:
     void data();
@@ -43,4 +47,5 @@ private:
     ui::Button* m_moreButton = nullptr;
     ZVNotTextDetailView* m_page = nullptr;
     double m_detailHeight = 0;
+    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
 };

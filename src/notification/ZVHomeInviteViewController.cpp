@@ -65,8 +65,14 @@ ZVHomeInviteViewController::~ZVHomeInviteViewController() = default;
 void ZVHomeInviteViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    postNotDetail();
     setEdgesForExtendedLayout(ui::RectEdge::None);
+    // The header is the page's title bar, its back button the way out: it shows from the start,
+    // whatever becomes of the load.
+    const ui::Size screen = ui::Screen::mainScreen().size();
+    m_scrollView = new ui::ScrollView(ui::Rect(0, 0, screen.width, screen.height));
+    view()->addSubview(m_scrollView);
+    drawHeader(screen.width);
+    postNotDetail();
 }
 
 void ZVHomeInviteViewController::viewWillAppear(bool animated)
@@ -82,7 +88,6 @@ void ZVHomeInviteViewController::viewWillAppear(bool animated)
 
 void ZVHomeInviteViewController::postNotDetail()
 {
-    ZVHUD::showMessage(QStringLiteral("正在加载"), view());
     if (m_notificationid.isNull())
         m_notificationid = QStringLiteral("");
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
@@ -90,34 +95,22 @@ void ZVHomeInviteViewController::postNotDetail()
                          {QStringLiteral("token"), ZVReceivedDetailSupport::token()},
                          {QStringLiteral("notificationId"), m_notificationid},
                          {QStringLiteral("contentType"), m_contentType.isNull() ? QStringLiteral("") : m_contentType}});
-    ui::Strong<ZVHomeInviteViewController> self(this);
-    ZVNoticationHTTPTool::notDetailWithParam(
-        param,
-        [self](std::shared_ptr<ZVNotDeliteModel> result) {
-            ZVHUD::hideHUDForView(self->view());
-            if (ZVReceivedDetailSupport::stateIsOne(result->state)) {
-                self->m_notModel = result;
-                self->m_eventId = result->eventId;
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
-            }
-            self->drawView();
-        },
-        [self](const ZVError&) {
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络错误"));
-            self->drawView();
-        });
+    // Without the invitation nothing is offered to answer: the page under the header says why.
+    m_load.startRequest(view(), ZVNotPageHeaderView::kHeight,
+                        &ZVNoticationHTTPTool::notDetailWithParam, param,
+                        {[this](std::shared_ptr<ZVNotDeliteModel> result) {
+                             m_eventId = result->eventId;
+                             m_notModel = std::move(result);
+                             drawView();
+                         },
+                         {}, {}, QStringLiteral("网络错误")});
 }
 
 void ZVHomeInviteViewController::drawView()
 {
-    const ui::Size screen = ui::Screen::mainScreen().size();
-    const double width = screen.width;
-    m_scrollView = new ui::ScrollView(ui::Rect(0, 0, screen.width, screen.height));
+    const double width = ui::Screen::mainScreen().size().width;
     m_scrollView->setContentSize({width, 667});
-    view()->addSubview(m_scrollView);
-    drawHeader(width);
+    drawInviter();
 
     const auto inviter = m_notModel->familyInfos.isEmpty() ? nullptr : m_notModel->familyInfos.first();
     m_nameLabel = inviteLabel(ui::Rect(105, 174, 100, 20), inviter ? inviter->userName : QString(), QStringLiteral("#5477a7"), 14);
@@ -144,7 +137,10 @@ void ZVHomeInviteViewController::drawHeader(double width)
 {
     m_headerImageView = new ZVNotPageHeaderView(width, QStringLiteral("家庭邀请"), [this] { backClick(); }, [this] { moreClick(); });
     m_scrollView->addSubview(m_headerImageView);
+}
 
+void ZVHomeInviteViewController::drawInviter()
+{
     // The picture reaches below the header, so it sits on the page over the header.
     const auto inviter = m_notModel->familyInfos.isEmpty() ? nullptr : m_notModel->familyInfos.first();
     m_inviterImageView = new ui::ImageView(ui::Rect(15, 130, 80, 80));
@@ -187,8 +183,6 @@ void ZVHomeInviteViewController::drawButtons(double width)
                                   QStringLiteral("#ea4f4f"));
     m_scrollView->addSubview(m_refuseButton);
 
-    // Without the detail the empty record's status (none, read as 0) gives the ended state: no
-    // answer is offered for an invitation nothing is known of.
     const QString settled = settledInviteTitle(m_notModel->eventStatus);
     if (!settled.isNull()) {
         m_addButton->setBackgroundColor(QColor(128, 128, 128));

@@ -2,6 +2,7 @@
 #include "ViewController.h"
 #include "ZVReceivedDetailIds.h"
 #include "ZVNotDeliteModel.h"
+#include "ZVNotFirstLoad.h"
 
 #include <memory>
 
@@ -19,9 +20,10 @@ class ZVNotPageHeaderView;
 // state in their place. The header's "more" button offers to delete the notification, by the
 // notification id of the detail reply.
 //
-// A detail that fails to load says so in a toast and shows the page of an empty record, with the
-// "已解除关系" state where the buttons would be, so no answer goes out for an invitation nothing
-// is known of; while an answer is on its way further taps send nothing.
+// The header shows from the start; the invitation loads under "正在加载". A detail that fails to
+// load says why in a toast and under the header, with "点击重新加载" (a tap asks again), so no
+// answer is offered for an invitation nothing is known of; while an answer is on its way further
+// taps send nothing.
 class ZVHomeInviteViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
     std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
     QString eventId() const { return m_eventId; }
     bool isAnswering() const { return m_answering; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -63,12 +66,14 @@ public:
 private:
     void drawView();
     void drawHeader(double width);
+    void drawInviter();
     void drawMembers(double top, double width);
     void drawButtons(double width);
 
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
     QString m_eventId;
     bool m_answering = false;
+    ZVNotFirstLoad m_load{QStringLiteral("正在加载")};
 
     ui::ScrollView* m_scrollView = nullptr;
     ZVNotPageHeaderView* m_headerImageView = nullptr;

@@ -41,10 +41,10 @@ void ZVHomeWorkViewController::viewDidLoad()
 
 void ZVHomeWorkViewController::postNotDetail()
 {
-    ui::Strong<ZVHomeWorkViewController> self(this);
-    ZVReceivedDetailSupport::loadPlainDetail(m_notificationid, [self](std::shared_ptr<ZVNotDeliteModel> result) {
-        self->m_notModel = std::move(result);
-        self->dateDraw();
+    // The load is the screen's own: no answer reaches a screen that has gone.
+    ZVReceivedDetailSupport::loadPlainDetail(m_load, view(), m_notificationid, [this](std::shared_ptr<ZVNotDeliteModel> result) {
+        m_notModel = std::move(result);
+        dateDraw();
     });
 }
 

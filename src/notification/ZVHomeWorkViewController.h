@@ -1,6 +1,7 @@
 #pragma once
 #include "ViewController.h"
 #include "ZVNotDeliteModel.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVReceivedDetailIds.h"
 
 #include <memory>
@@ -27,8 +28,9 @@ public:
 
     void viewDidLoad() override;
 
-    // "notify/GetNotificationDetail" with exactly {userid, token, notificationid}; any reply is
-    // shown, a transport failure changes nothing.
+    // "notify/GetNotificationDetail" with exactly {userid, token, notificationid}, under
+    // "加载中..."; a reply of state 1 is shown, a refusal or a network failure says why with
+    // "点击重新加载" over the page, and a tap asks again.
     void postNotDetail();
     static float heightForString(const QString& text, float fontSize, float width);
     // The date of the record's milliseconds in its plain written form, in UTC with the offset.
@@ -39,6 +41,7 @@ public:
     ui::Label* positionLabel() const { return m_positionLabel; }
     double detailTextViewHeight() const { return m_detailTextViewHeight; }
     ui::Button* lookButton() const { return m_lookButton; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
 
 private:
     void dateDraw();
@@ -48,4 +51,5 @@ private:
     ui::Label* m_positionLabel = nullptr;
     double m_detailTextViewHeight = 0;
     ui::Button* m_lookButton = nullptr;
+    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
 };

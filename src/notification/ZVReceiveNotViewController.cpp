@@ -21,10 +21,12 @@
 #include "ZVNoticationListModel.h"
 #include "ZVNoticationModel.h"
 #include "ZVNotificaOutbox.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVPendingViewController.h"
 #include "ZVReceiveNot2TableViewCell.h"
 #include "ZVReceiveNotTableViewCell.h"
+#include "ZVReloadPageView.h"
 #include "ZVSendNot1TableViewCell.h"
 #include "ZVSendNot2TableViewCell.h"
 #include "ZVSendNotificationDetailInput.h"
@@ -131,8 +133,6 @@ void ZVReceiveNotViewController::viewDidLoad()
     if (ui::NavigationController* nav = navigationController())
         nav->interactivePopGestureRecognizer()->setEnabled(false);
 
-    postSendNot();
-
     // The arrow at its own shape, where the other screens draw theirs: as a background it was
     // stretched to the button's 25 × 20.
     auto* back = new ui::Button(ui::Rect(0, 0, 25, 20));
@@ -165,7 +165,6 @@ void ZVReceiveNotViewController::viewDidLoad()
 
     m_receiveTableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([this] { postReceiveNot(); }));
     m_receiveTableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([this] { loadUpdate(); }));
-    m_receiveTableView->refreshHeader()->beginRefreshing();
     m_sendTableView->setRefreshHeader(ui::RefreshHeader::headerWithRefreshingBlock([this] { postSendNot(); }));
     m_sendTableView->setRefreshFooter(ui::RefreshFooter::footerWithRefreshingBlock([this] { sendLoadUpdate(); }));
 
@@ -181,7 +180,14 @@ void ZVReceiveNotViewController::viewDidLoad()
         m_roleTitleLabel->setFont(ui::Font::systemFont(19));
         m_roleTitleLabel->setTextAlignment(ui::TextAlignment::Center);
         navigationItem()->setTitleView(m_roleTitleLabel);
+    } else {
+        // The tab on show chosen again tries its list again when it failed; the control itself
+        // tells only of a change of tab.
+        for (int tab = 0; tab < m_seg->numberOfSegments(); ++tab)
+            m_seg->segmentButton(tab)->addTarget([this] { shownListChosen(); }, ui::ControlEvent::TouchUpInside, this);
     }
+    postReceiveNot();
+    postSendNot();
 
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("begainSendPost"), [this](const platform::Notification&) { postSendNot(); });
@@ -271,7 +277,11 @@ void ZVReceiveNotViewController::makeBottomBars()
 
 // ---- Requests of the lists
 
-void ZVReceiveNotViewController::postReceiveNot() { loadReceivePage(true); }
+void ZVReceiveNotViewController::postReceiveNot()
+{
+    if (firstPageGoes(m_receiveTableView))
+        loadReceivePage(true);
+}
 
 void ZVReceiveNotViewController::loadUpdate() { loadReceivePage(false); }
 
@@ -287,26 +297,36 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                          {QStringLiteral("receiveTime"), first ? QStringLiteral("0") : m_receiveArray.last()->time},
                          {QStringLiteral("token"), centreToken()},
                          {QStringLiteral("state"), QStringLiteral("1")}});
+    const quint64 seq = first ? ++m_receiveLoad.seq : m_receiveLoad.seq;
     ui::Strong<ZVReceiveNotViewController> self(this);
-    const auto stop = [self, first] { stopRefreshing(self->m_receiveTableView, first); };
     ZVNoticationHTTPTool::noticationWithParam(
         param,
-        [self, first, stop](std::shared_ptr<ZVNoticationListModel> result) {
+        [self, first, seq](std::shared_ptr<ZVNoticationListModel> result) {
             auto* me = self.get();
+            if (!me->pageWanted(me->m_receiveTableView, first, seq))
+                return;
             if (result->state == u"1") {
                 takePage(me->m_receiveArray, result->notifications, first);
+                if (first)
+                    me->firstPageArrived(me->m_receiveTableView);
                 me->m_receiveTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->receivePageArrived(first);
                 me->m_receiveTableView->reloadData();
+            } else if (first) {
+                me->firstPageFailed(me->m_receiveTableView, ZVNotFirstLoad::refusal(result->message));
             } else {
                 ZVHUD::showError(result->message);
             }
-            stop();
+            stopRefreshing(me->m_receiveTableView, first);
         },
-        [stop](const ZVError&) { stop(); });
+        [self, first, seq](const ZVError&) { self->pageLost(self->m_receiveTableView, first, seq); });
 }
 
-void ZVReceiveNotViewController::postSendNot() { loadSendPage(true); }
+void ZVReceiveNotViewController::postSendNot()
+{
+    if (firstPageGoes(m_sendTableView))
+        loadSendPage(true);
+}
 
 void ZVReceiveNotViewController::sendLoadUpdate() { loadSendPage(false); }
 
@@ -320,22 +340,141 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
     param.addDictionary({{QStringLiteral("userid"), centreUserId()},
                          {QStringLiteral("sendTime"), first ? QStringLiteral("0") : m_arr.last()->time},
                          {QStringLiteral("token"), centreToken()}});
+    const quint64 seq = first ? ++m_sendLoad.seq : m_sendLoad.seq;
     ui::Strong<ZVReceiveNotViewController> self(this);
-    const auto stop = [self, first] { stopRefreshing(self->m_sendTableView, first); };
     ZVNoticationHTTPTool::SendNotWithParam(
         param,
-        [self, first, stop](std::shared_ptr<ZVSendNotModel> result) {
+        [self, first, seq](std::shared_ptr<ZVSendNotModel> result) {
             auto* me = self.get();
+            if (!me->pageWanted(me->m_sendTableView, first, seq))
+                return;
             if (result->state == u"1") {
                 takePage(me->m_arr, result->notifications, first);
+                if (first)
+                    me->firstPageArrived(me->m_sendTableView);
                 me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
+            } else if (first) {
+                me->firstPageFailed(me->m_sendTableView, ZVNotFirstLoad::refusal(result->message));
             }
             // A refused first page still shows the rows kept.
             me->m_sendTableView->reloadData();
-            stop();
+            stopRefreshing(me->m_sendTableView, first);
         },
-        [stop](const ZVError&) { stop(); });
+        [self, first, seq](const ZVError&) { self->pageLost(self->m_sendTableView, first, seq); });
+}
+
+// ---- First pages: loading, failing, trying again
+
+ZVReceiveNotViewController::ListLoad& ZVReceiveNotViewController::loadOf(const ui::TableView* table)
+{
+    return table == m_receiveTableView ? m_receiveLoad : m_sendLoad;
+}
+
+bool ZVReceiveNotViewController::pageWanted(ui::TableView* table, bool first, quint64 seq)
+{
+    // Only the latest first page changes the list; a next page of rows since replaced ends its
+    // footer and adds nothing.
+    if (loadOf(table).seq == seq)
+        return true;
+    if (!first)
+        stopRefreshing(table, first);
+    return false;
+}
+
+void ZVReceiveNotViewController::pageLost(ui::TableView* table, bool first, quint64 seq)
+{
+    if (!pageWanted(table, first, seq))
+        return;
+    if (first)
+        firstPageFailed(table, QStringLiteral("网络异常"));
+    stopRefreshing(table, first);
+}
+
+bool ZVReceiveNotViewController::firstPageGoes(ui::TableView* table)
+{
+    // A new try: the spinner says so in place of the page of the last failure.
+    dismissFailedPage(table);
+    // Nothing of the school's list shows yet: the pull-down's spinner says it loads, and its
+    // start asks. A list shown is asked for again where it stands, without moving it; so is the
+    // list students and parents never see, and one in edit mode, whose pull-down is put away.
+    ui::RefreshHeader* header = table->refreshHeader();
+    if (!header || loadOf(table).answered || header->isRefreshing() || table->isHidden() || header->isHidden())
+        return true;
+    header->beginRefreshing();
+    return false;
+}
+
+void ZVReceiveNotViewController::firstPageArrived(ui::TableView* table)
+{
+    loadOf(table).answered = true;
+    dismissFailedPage(table);
+}
+
+void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QString& reason)
+{
+    // Each tab tells only its own failure; a tab not shown tries again when it is chosen.
+    if (table == shownList())
+        ZVHUD::showError(reason);
+    // The rows the school gave last stay as they were.
+    if (loadOf(table).answered)
+        return;
+    layFailedPage(table, reason);
+}
+
+void ZVReceiveNotViewController::layFailedPage(ui::TableView* table, const QString& reason)
+{
+    ListLoad& load = loadOf(table);
+    if (!load.failedPage) {
+        // The centre owns the page: a tap on it finds the centre alive.
+        load.failedPage = new ZVReloadPageView([this, table] {
+            if (table == m_receiveTableView)
+                postReceiveNot();
+            else
+                postSendNot();
+        });
+    }
+    // In the list, so that its pull-down reaches the page too; below the outbox entries, which are
+    // the centre's own and stay, as the list's footer, so that the list scrolls to it whatever
+    // their number.
+    const double entries = table == m_sendTableView ? double(m_localArr.size()) * ZVNotListTableViewCell::kRowHeight : 0;
+    load.failedPage->showIn(table, reason, entries);
+    if (table->tableFooterView() == load.failedPage)
+        table->reloadData();
+    else
+        table->setTableFooterView(load.failedPage);
+}
+
+void ZVReceiveNotViewController::dismissFailedPage(ui::TableView* table)
+{
+    ZVReloadPageView* page = loadOf(table).failedPage;
+    if (!page || !page->isShown())
+        return;
+    page->dismiss();
+    table->setTableFooterView(new ui::View());
+}
+
+void ZVReceiveNotViewController::outboxRowsChanged()
+{
+    syncSendSelection();
+    if (!m_sendTableView)
+        return;
+    // The page under the entries takes the room they leave or need.
+    if (ZVReloadPageView* page = m_sendLoad.failedPage; page && page->isShown())
+        layFailedPage(m_sendTableView, page->titleLabel()->text());
+    else
+        m_sendTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::shownListChosen()
+{
+    ui::TableView* table = shownList();
+    if (loadOf(table).answered || table->refreshHeader()->isRefreshing())
+        return;
+    if (table == m_receiveTableView)
+        postReceiveNot();
+    else
+        postSendNot();
 }
 
 void ZVReceiveNotViewController::search()
@@ -345,9 +484,7 @@ void ZVReceiveNotViewController::search()
         if (!self)
             return;
         self->m_localArr.append(rows);
-        self->syncSendSelection();
-        if (self->m_sendTableView)
-            self->m_sendTableView->reloadData();
+        self->outboxRowsChanged();
     });
 }
 
@@ -360,6 +497,7 @@ void ZVReceiveNotViewController::segClick()
     leaveEditMode();
     m_receiveTableView->reloadData();
     m_sendTableView->reloadData();
+    shownListChosen();
 }
 
 void ZVReceiveNotViewController::leftClick()
@@ -368,7 +506,7 @@ void ZVReceiveNotViewController::leftClick()
         nav->popToRootViewControllerAnimated(true);
 }
 
-ui::TableView* ZVReceiveNotViewController::editingList() const
+ui::TableView* ZVReceiveNotViewController::shownList() const
 {
     if (isStudentOrParent() || !m_seg || m_seg->selectedSegmentIndex() != 1)
         return m_receiveTableView;
@@ -377,7 +515,7 @@ ui::TableView* ZVReceiveNotViewController::editingList() const
 
 bool ZVReceiveNotViewController::isEditRow(const ui::TableView* tableView) const
 {
-    return m_integerButton == 2 && tableView == editingList();
+    return m_integerButton == 2 && tableView == shownList();
 }
 
 void ZVReceiveNotViewController::editClick()
@@ -386,7 +524,7 @@ void ZVReceiveNotViewController::editClick()
         leaveEditMode();
         return;
     }
-    ui::TableView* list = editingList();
+    ui::TableView* list = shownList();
     m_editButton->setTitle(QStringLiteral("取消"));
     m_integerButton = 2;
     list->reloadData();
@@ -652,7 +790,7 @@ void ZVReceiveNotViewController::repealClick()
                          m_localArr.end());
     }
     m_localNotficID.clear();
-    syncSendSelection();
+    outboxRowsChanged();
 
     // Notifications the server holds may only be deleted once two hours have passed since they
     // were sent (a younger one can still be revoked from its detail).
@@ -688,6 +826,7 @@ void ZVReceiveNotViewController::postDeleteSendNot()
             // The rows go and the first page comes again. After a refusal the screen stays in
             // edit mode with nothing chosen, as the rows come back unchosen.
             me->m_arr.clear();
+            me->m_sendLoad.answered = false;
             me->dropServerSelection();
             me->postSendNot();
             me->m_sendTableView->reloadData();
@@ -702,9 +841,7 @@ void ZVReceiveNotViewController::changeValue(const QString& notficId)
     m_localArr.erase(std::remove_if(m_localArr.begin(), m_localArr.end(),
                                     [&](const auto& row) { return row->notificationId == notficId; }),
                      m_localArr.end());
-    syncSendSelection();
-    if (m_sendTableView)
-        m_sendTableView->reloadData();
+    outboxRowsChanged();
 }
 
 QString ZVReceiveNotViewController::stringWithDate(const QString& milliseconds)

@@ -3,6 +3,7 @@
 #include "ViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVNoticationModel.h"
+#include "ZVReloadPageView.h"
 #include "ZVSendNotListModel.h"
 #include "changeValueDelegate.h"
 
@@ -34,6 +35,13 @@ class SegmentedControl;
 // screen of its content type: "1" ZVHomeInviteViewController, "2" ZVAppointTeacherViewController,
 // "3" and "4" ZVSchoolNotificationViewController, each given its notificationId, contentType and
 // inboxId through ZVScreenArgs. A class not registered yet opens the shell's pending screen.
+//
+// A list's first load (nothing of it shown yet: the centre opened, or the sent rows gone after a
+// delete) shows the pull-down's spinner; when it fails, the list says why ("网络异常", or the
+// school's refusal, "加载失败" when it gives no message) with "点击重新加载", under the outbox
+// entries in the sent list, which stay. A tap on that page, a pull-down, or its tab chosen again
+// loads it as a first load. A reload that fails keeps the rows shown and tells why in a toast;
+// each tab tells only its own failure, and only the latest first page changes a list.
 class ZVReceiveNotViewController : public ui::ViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -75,6 +83,9 @@ public:
     ui::ScrollView* scrollerView() const { return m_scrollerView; }
     ui::TableView* receiveTableView() const { return m_receiveTableView; }
     ui::TableView* sendTableView() const { return m_sendTableView; }
+    // The page a failed first load of that list lays in it (nullptr before the first failure).
+    ZVReloadPageView* receiveFailedPage() const { return m_receiveLoad.failedPage; }
+    ZVReloadPageView* sendFailedPage() const { return m_sendLoad.failedPage; }
     ui::Button* editButton() const { return m_editButton; }
     ui::View* receiveBottomView() const { return m_receiveBottomView; }
     ui::Button* receiveAllButton() const { return m_receiveAllButton; }
@@ -127,9 +138,9 @@ private:
     void makeBottomBars();
     ui::View* makeBottomBar(ui::Button** allButton, ui::Button** deleteButton);
     ui::TableView* makeTable(int tag, double x);
-    // The list that edit mode applies to: the received list for students and parents, else the
-    // list of the tab on show.
-    ui::TableView* editingList() const;
+    // The list on show, which edit mode applies to: the received list for students and parents,
+    // else the list of the tab on show.
+    ui::TableView* shownList() const;
     bool isEditRow(const ui::TableView* tableView) const;
     void leaveEditMode();
     // Keep the selection to the rows shown: ids of rows gone leave it, the rows' flags follow
@@ -150,6 +161,31 @@ private:
     static ui::ViewController* screenNamed(const QString& className, const ZVScreenArgs& args);
     void selectionButtonTapped(ui::Control* button);
 
+    // How far the school's part of a list has come.
+    struct ListLoad {
+        // The school has answered a first page (rows or none): those are what the list shows.
+        bool answered = false;
+        // The latest first page asked for.
+        quint64 seq = 0;
+        ui::Strong<ZVReloadPageView> failedPage;
+    };
+    ListLoad& loadOf(const ui::TableView* table);
+    // Whether a first page is to be asked for at once; false when the list's spinner was started
+    // instead, whose start asks.
+    bool firstPageGoes(ui::TableView* table);
+    // Whether the answer of a page asked as `seq` is to change the list.
+    bool pageWanted(ui::TableView* table, bool first, quint64 seq);
+    // A page's request failed on the way.
+    void pageLost(ui::TableView* table, bool first, quint64 seq);
+    void firstPageArrived(ui::TableView* table);
+    void firstPageFailed(ui::TableView* table, const QString& reason);
+    void layFailedPage(ui::TableView* table, const QString& reason);
+    void dismissFailedPage(ui::TableView* table);
+    // The outbox entries shown changed: the choice, the list and the page under them follow.
+    void outboxRowsChanged();
+    // The tab on show chosen, again or anew: a list whose first load failed loads again.
+    void shownListChosen();
+
     qint64 m_index = 0;
     QString m_notficId;
     qint64 m_integerButton = 1;
@@ -160,6 +196,8 @@ private:
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;
     QStringList m_localNotficID;
+    ListLoad m_receiveLoad;
+    ListLoad m_sendLoad;
 
     // Held beyond the title bar: students and parents see a title label in its place.
     ui::Strong<ui::SegmentedControl> m_seg;

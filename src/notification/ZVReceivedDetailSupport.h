@@ -2,6 +2,7 @@
 #include "ZVDeleteNot.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVError.h"
+#include "ZVNotFirstLoad.h"
 
 #include <QString>
 #include <functional>
@@ -9,6 +10,7 @@
 
 namespace ui {
 class AlertController;
+class View;
 class ViewController;
 } // namespace ui
 struct ZVScreenArgs;
@@ -34,8 +36,11 @@ public:
     static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds);
 
     // "notify/GetNotificationDetail" with exactly {userid, token, notificationid} (a missing id
-    // goes as the empty text); any reply reaches `shown`, a transport failure nothing.
-    static void loadPlainDetail(const QString& notificationid, std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown);
+    // goes as the empty text), as a try of `load` over `host`: a reply of state 1 reaches
+    // `shown`; a refusal (the school's message, or "加载失败") or a network failure ("网络异常")
+    // lays the page that offers another try.
+    static void loadPlainDetail(ZVNotFirstLoad& load, ui::View* host, const QString& notificationid,
+                                std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown);
 
     // The action sheet that confirms a delete: "删除" (destructive) runs onDelete, "取消" nothing.
     // A null title shows the sheet without one.

@@ -15,7 +15,6 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
-#include "ZVHUD.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNotDeliteResourceModel.h"
 #include "ZVNoticationHTTPTool.h"
@@ -72,37 +71,24 @@ void ZVSchoolNotificationViewController::postNotDetail()
 {
     if (m_notificationid.isNull())
         m_notificationid = QStringLiteral("");
-    ZVHUD::showMessage(QStringLiteral("正在加载..."), m_view1);
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), ZVReceivedDetailSupport::userId()},
                          {QStringLiteral("token"), ZVReceivedDetailSupport::token()},
                          {QStringLiteral("notificationid"), m_notificationid},
                          {QStringLiteral("contentType"), m_contentType.isNull() ? QStringLiteral("") : m_contentType}});
-    ui::Strong<ZVSchoolNotificationViewController> self(this);
-    ZVNoticationHTTPTool::notDetailWithParam(
-        param,
-        [self](std::shared_ptr<ZVNotDeliteModel> result) {
-            if (ZVReceivedDetailSupport::stateIsOne(result->state)) {
-                self->m_notModel = std::move(result);
-                self->data();
-                ZVHUD::hideHUDForView(self->m_view1);
-                return;
-            }
-            ZVHUD::hideHUDForView(self->m_view1);
-            ZVHUD::showError(QStringLiteral("加载失败"));
-            self->data();
-        },
-        [self](const ZVError&) {
-            ZVHUD::hideHUDForView(self->m_view1);
-            ZVHUD::showError(QStringLiteral("加载失败..."));
-        });
+    // The screen shows the notice once, when it has come; until then no empty fields pass for it.
+    // A refusal says "加载失败" whatever the school's message.
+    m_load.startRequest(m_view1, 0, &ZVNoticationHTTPTool::notDetailWithParam, param,
+                        {[this](std::shared_ptr<ZVNotDeliteModel> result) {
+                             m_notModel = std::move(result);
+                             data();
+                         },
+                         {}, QStringLiteral("加载失败"), QStringLiteral("加载失败...")});
 }
 
 void ZVSchoolNotificationViewController::data()
 {
-    // Without a record every text stays empty and the time is that of 0 milliseconds.
-    const ZVNotDeliteModel empty;
-    const ZVNotDeliteModel& model = m_notModel ? *m_notModel : empty;
+    const ZVNotDeliteModel& model = *m_notModel;
     const double width = view()->bounds().width();
     setTitle(model.title);
 
@@ -142,7 +128,7 @@ void ZVSchoolNotificationViewController::data()
 
 void ZVSchoolNotificationViewController::layoutAttachments(double width)
 {
-    const auto resources = m_notModel ? m_notModel->resources : QList<std::shared_ptr<ZVNotDeliteResourceModel>>();
+    const auto& resources = m_notModel->resources;
     m_attachmentsView = new ui::View(ui::Rect(0, kAttachmentsTop, width, kAreaHeight));
     m_attachmentsView->setHidden(resources.isEmpty());
     m_view1->addSubview(m_attachmentsView);
@@ -173,7 +159,7 @@ void ZVSchoolNotificationViewController::layoutBody(double top, double width)
     addSchoolAreaHeading(m_bodyView, width, QStringLiteral("notificationCenter_image_mainbody"), QStringLiteral("正文"), 50);
 
     m_contentTextView = new ui::TextView(ui::Rect(26, 45, width - 52, 200));
-    m_contentTextView->setText(m_notModel ? m_notModel->content : QString());
+    m_contentTextView->setText(m_notModel->content);
     m_contentTextView->setTextColor(ZVColorFromHexString(QStringLiteral("#787878")));
     m_contentTextView->setFont(ui::Font::systemFont(14));
     m_contentTextView->setEditable(false);

@@ -3,6 +3,7 @@
 #include "ViewController.h"
 #include "ZVReceivedDetailIds.h"
 #include "ZVNotDeliteModel.h"
+#include "ZVNotFirstLoad.h"
 
 #include <QPointer>
 #include <memory>
@@ -20,8 +21,9 @@ class TextView;
 // bar's delete button asks first, then removes this user's copy (by inbox id), tells the centre
 // to reload its received list ("begainReceivePost") and leaves.
 //
-// The notification is loaded once, when the
-// view loads. Opening it marks nothing read (the drawer does that itself).
+// The notification is loaded when the view loads, under "正在加载..."; a load that fails says why
+// ("加载失败", or "加载失败..." for a network failure) with "点击重新加载" in place of the notice,
+// and a tap asks again. Opening it marks nothing read (the drawer does that itself).
 class ZVSchoolNotificationViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
 
     // The detail reply; none until one with state 1 has arrived.
     std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -66,6 +69,7 @@ private:
     void layoutBody(double top, double width);
 
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
+    ZVNotFirstLoad m_load{QStringLiteral("正在加载...")};
 
     ui::View* m_view1 = nullptr;
     ui::Button* m_deleteButton = nullptr;

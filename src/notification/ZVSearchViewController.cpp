@@ -11,12 +11,10 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
-#include "ZVHUD.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSearchResultTableViewCell.h"
 #include "ZVSearchUserModel.h"
 
-#include <QPointer>
 
 ZVSearchViewController::ZVSearchViewController() = default;
 
@@ -98,31 +96,17 @@ void ZVSearchViewController::postSearchUsers(const QString& name, const QString&
                          {QStringLiteral("username"), name},
                          {QStringLiteral("searchtype"), searchtype},
                          {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
-    ZVHUD::showMessage(QStringLiteral("正在搜索"), view());
-    QPointer<ZVSearchViewController> self(this);
-    ZVNoticationHTTPTool::searchUserWithParam(
-        param,
-        [self](std::shared_ptr<ZVSearchUserModel> result) {
-            if (!self)
-                return;
-            self->m_userArr.clear();
-            ZVHUD::hideHUDForView(self->view());
-            if (result->state.toInt() == 1) {
-                self->m_userArr = result->users;
-                for (const auto& u : std::as_const(self->m_userArr))
-                    u->select = self->m_selectArr.contains(u->relativeId);
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message, self->view());
-            }
-            self->m_tableView->reloadData();
-        },
-        [self](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-            self->m_tableView->reloadData();
-        });
+    // A new search's results replace the last one's: none shows until they come, and a search
+    // that failed says so, with another try of the same search, rather than look like no result.
+    m_userArr.clear();
+    m_tableView->reloadData();
+    m_load.startRequest(m_tableView, 0, &ZVNoticationHTTPTool::searchUserWithParam, param,
+                        {[this](std::shared_ptr<ZVSearchUserModel> result) {
+                            m_userArr = result->users;
+                            for (const auto& u : std::as_const(m_userArr))
+                                u->select = m_selectArr.contains(u->relativeId);
+                            m_tableView->reloadData();
+                        }});
 }
 
 void ZVSearchViewController::sureClick()

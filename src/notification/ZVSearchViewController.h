@@ -2,6 +2,7 @@
 #include "TableView.h"
 #include "TextField.h"
 #include "ViewController.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVSearchUserArrModel.h"
 #include "changeRelativeIdDelegate.h"
 
@@ -17,6 +18,8 @@ class Button;
 // something is ticked) closes the search, first handing the ticked users' relativeId values to
 // the delegate (changeRelativeIdDelegate). The search field lies over the title bar while the
 // screen shows. The platform has no search bar, so the field is a text field dressed as one.
+// A search runs under "正在搜索"; one that fails says why in the list with "点击重新加载", and a
+// tap runs it again.
 class ZVSearchViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
@@ -34,6 +37,7 @@ public:
     ui::TextField* searchBar() const { return m_searchBar; }
     ui::Button* rightButton() const { return m_rightButton; }
     ui::TableView* tableView() const { return m_tableView; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -53,6 +57,7 @@ private:
     changeRelativeIdDelegate* m_delegate = nullptr;
     QStringList m_selectArr;
     QList<std::shared_ptr<ZVSearchUserArrModel>> m_userArr;
+    ZVNotFirstLoad m_load{QStringLiteral("正在搜索")};
 
     ui::Strong<ui::View> m_searchView;
     ui::TextField* m_searchBar = nullptr;

@@ -69,8 +69,6 @@ void ZVSendNotParentsViewController::viewDidLoad()
             for (const auto& cls : grade->classes)
                 if (cls->select)
                     m_picked.add(cls->classId, cls->className);
-    } else {
-        postURL();
     }
 
     setTitle(m_titleString);
@@ -111,6 +109,9 @@ void ZVSendNotParentsViewController::viewDidLoad()
     // Students get their own notifications: the hint about parents is not theirs.
     if (m_titleString == u"选择班级")
         closeClick();
+    // Asked once the list is laid out: its busy message, or the page of a failure, lies in it.
+    if (m_backArr.isEmpty())
+        postURL();
 }
 
 void ZVSendNotParentsViewController::viewWillAppear(bool animated)
@@ -128,17 +129,13 @@ void ZVSendNotParentsViewController::postURL()
     QJsonObject keys = classPickerKeys();
     keys.insert(QStringLiteral("isGetAllClass"), QStringLiteral("0"));
     param.addDictionary(keys);
-    QPointer<ZVSendNotParentsViewController> self(this);
-    ZVNoticationHTTPTool::getClassWithParam(
-        param,
-        [self](std::shared_ptr<ZVGetClass> result) {
-            if (!self || result->state != u"1")
-                return;
-            self->m_gradeArr.append(result->grades);
-            self->m_gradeModel = result;
-            self->m_tableView->reloadData();
-        },
-        [](const ZVError&) {});
+    // Under "所有班级", where the classes would be.
+    m_load.startRequest(m_tableView, m_tableView->tableHeaderView()->height(), &ZVNoticationHTTPTool::getClassWithParam, param,
+                        {[this](std::shared_ptr<ZVGetClass> result) {
+                            m_gradeArr = result->grades;
+                            m_gradeModel = std::move(result);
+                            m_tableView->reloadData();
+                        }});
 }
 
 void ZVSendNotParentsViewController::postGetStudent(const QString& classId)

@@ -6,6 +6,7 @@
 #include "ZVGetStudentUserArrModel.h"
 #include "ZVGradeModel.h"
 #include "ZVNotMemberPopup.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVPickedReceivers.h"
 #include "getClassId.h"
 
@@ -23,6 +24,9 @@ class Button;
 // closes the picker and hands the picked ids and names, the grade list with its marks and the
 // all-classes mark to the delegate (getClassId). The picker works on its own copy of the grade list
 // it is given, so leaving with the back button changes nothing for the opener.
+//
+// Without classes handed in by the opener the picker asks for them under "加载中..."; a load that
+// fails says why under "所有班级" with "点击重新加载", and a tap asks again.
 //
 // Each row tap also fetches the members of the tapped class; they are shown only by the member
 // window (drawClassStudent), which no control opens.
@@ -54,6 +58,7 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
     ui::Button* chooseAllButton() const { return m_chooseAllButton; }
     ui::Button* closeButton() const { return m_closeButton; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
     // The check button in a grade's header while the header is shown.
     ui::Button* gradeButton(int section) const;
 
@@ -110,6 +115,7 @@ private:
     ui::Button* m_closeButton = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_chooseAllButton = nullptr;
+    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
 
     ZVNotMemberPopup m_studentPopup;
     QPointer<ui::Button> m_studentSureButton;

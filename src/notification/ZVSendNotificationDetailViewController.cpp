@@ -90,13 +90,14 @@ void ZVSendNotificationDetailViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     setEdgesForExtendedLayout(ui::RectEdge::None);
-    if (m_sendFailureOrSuccess)
-        postNotDetail();
-    else
+    if (!m_sendFailureOrSuccess)
         search();
     buildPage();
-    if (m_sendFailureOrSuccess)
+    if (m_sendFailureOrSuccess) {
+        // Asked once the pages are laid out: its busy message, or the page of a failure, lies over them.
+        postNotDetail();
         return;
+    }
     if (m_resultArr.isEmpty()) {
         // The entry left the outbox since the list was shown (another screen sent or deleted it).
         m_resendButton->setHidden(true);
@@ -227,12 +228,14 @@ void ZVSendNotificationDetailViewController::selectTab(bool content)
 
 void ZVSendNotificationDetailViewController::detailClick()
 {
+    m_load.retryIfFailed();
     selectTab(true);
     m_scrollerView->setContentOffset({0, 0}, true);
 }
 
 void ZVSendNotificationDetailViewController::objectClick()
 {
+    m_load.retryIfFailed();
     selectTab(false);
     m_scrollerView->setContentOffset({m_scrollerView->width(), 0}, true);
 }
@@ -252,27 +255,19 @@ void ZVSendNotificationDetailViewController::postNotDetail()
                          {QStringLiteral("token"), detailToken()},
                          {QStringLiteral("notificationid"), m_notificationid},
                          {QStringLiteral("contentType"), m_contentType}});
-    QPointer<ZVSendNotificationDetailViewController> self(this);
-    ZVNoticationHTTPTool::notDetailWithParam(
-        param,
-        [self](std::shared_ptr<ZVNotDeliteModel> result) {
-            if (!self)
-                return;
-            // A refused detail is not shown as if it had loaded, but its sheet is built all the
-            // same: a notification the server no longer describes can still be deleted.
-            if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
-                self->buildSentSheet(result->time);
-                return;
-            }
-            self->m_detailModel = result;
-            self->m_codeDataArr.append(result->receiverList);
-            if (!self->m_codeDataArr.isEmpty())
-                self->m_rangeType = self->m_codeDataArr.first()->rangeType;
-            self->drawView();
-            self->m_tableView->reloadData();
-        },
-        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络异常")); });
+    // Under the tabs: both pages are this one answer's. A refused detail is not shown as if it had
+    // loaded, but its sheet is built all the same: a notification the server no longer describes
+    // can still be deleted.
+    m_load.startRequest(m_view1, m_scrollerView->frame().y(), &ZVNoticationHTTPTool::notDetailWithParam, param,
+                        {[this](std::shared_ptr<ZVNotDeliteModel> result) {
+                             m_detailModel = result;
+                             m_codeDataArr.append(result->receiverList);
+                             if (!m_codeDataArr.isEmpty())
+                                 m_rangeType = m_codeDataArr.first()->rangeType;
+                             drawView();
+                             m_tableView->reloadData();
+                         },
+                         [this](std::shared_ptr<ZVNotDeliteModel> result) { buildSentSheet(result->time); }});
 }
 
 void ZVSendNotificationDetailViewController::drawView()

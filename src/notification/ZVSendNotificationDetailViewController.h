@@ -3,6 +3,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVNotDeliteModel.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVNotMemberPopup.h"
 #include "ZVNotificaModel.h"
 #include "ZVSendNotificationDetailInput.h"
@@ -26,8 +27,11 @@ class TextView;
 // The more button offers, by a sheet: for a sent notification younger than two hours, revoking
 // it from every receiver; older, deleting it; for an outbox entry, deleting it or sending it
 // again ("重发" on the page sends at once). A revoke confirmed only after the two hours have passed
-// is refused on the phone. A detail the server refuses shows "加载失败" and nothing as if it had
-// loaded, but gets its sheet all the same, so that it can still be deleted. After a success the screen closes and tells the centre:
+// is refused on the phone. A sent notification's detail loads under "加载中..."; one that fails to
+// load shows, under the tabs, why ("网络异常", or the server's refusal, "加载失败" when it gives no
+// message) with "点击重新加载", and a tap on it or on a tab asks again. A refused detail gets its
+// sheet all the same, so that it can still be deleted. After a success the screen closes and
+// tells the centre:
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
 // local delete or a resend. An entry whose last send got no answer is sent again as that very
 // request (ZVNotificaOutbox::nextSend), which the school does not apply twice; a failure then
@@ -73,6 +77,7 @@ public:
     qint64 timeInt() const { return m_timeInt; }
     Sheet actionSheet() const { return m_sheet; }
     const std::shared_ptr<ZVNotDeliteModel>& detailModel() const { return m_detailModel; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
     const QList<std::shared_ptr<ZVNotDeliteRecListModel>>& codeDataArr() const { return m_codeDataArr; }
     const ZVNotificaModel::Objects& resultArr() const { return m_resultArr; }
     const QJsonArray& sendObjectArr() const { return m_sendObjectArr; }
@@ -149,6 +154,7 @@ private:
     bool m_delegateIsObject = false;  // then it is told only while m_delegateObject lives
 
     std::shared_ptr<ZVNotDeliteModel> m_detailModel;
+    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
     QList<std::shared_ptr<ZVNotDeliteRecListModel>> m_codeDataArr;
     ZVNotificaModel::Objects m_resultArr;
     QJsonArray m_sendObjectArr;

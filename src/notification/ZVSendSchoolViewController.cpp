@@ -11,6 +11,7 @@
 #include "ZVChooseAreaTableViewCell.h"
 #include "ZVCommonFunctions.h"
 #include "ZVGetGraderModel.h"
+#include "ZVHUD.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVReceivedDetailSupport.h"
 #include "ZVScreenRegistry.h"
@@ -37,7 +38,6 @@ void ZVSendSchoolViewController::viewDidLoad()
     setTitle(QStringLiteral("选择学校"));
     setEdgesForExtendedLayout(ui::RectEdge::None);
     view()->setBackgroundColor(QColor(255, 255, 255));
-    postGetGrader(QStringLiteral(""), QStringLiteral("1"));
 
     m_cancelButton = schoolBarButton(QStringLiteral("取消"));
     m_cancelButton->addTarget([this] { leftClick(); }, ui::ControlEvent::TouchUpInside, this);
@@ -54,6 +54,8 @@ void ZVSendSchoolViewController::viewDidLoad()
 
     drawFilterBar(width);
     drawtableView();
+    // Asked once the list is laid out: its busy message, or the page of a failure, lies in it.
+    postGetGrader(QStringLiteral(""), QStringLiteral("1"));
 }
 
 void ZVSendSchoolViewController::viewWillAppear(bool animated)
@@ -121,15 +123,31 @@ void ZVSendSchoolViewController::postGetGrader(const QString& groupId, const QSt
                          {QStringLiteral("groupid"), groupId},
                          {QStringLiteral("type"), type},
                          {QStringLiteral("token"), ZVReceivedDetailSupport::token()}});
+    // The top groups are the list's first load; a tapped row's sub-groups follow rows shown, so
+    // their failure only says why.
+    if (!m_load.isLoaded()) {
+        m_load.startRequest(m_tableView, 0, &ZVNoticationHTTPTool::getGraderWithParam, param,
+                            {[this](std::shared_ptr<ZVGetGraderModel> result) { groupsArrived(*result); }});
+        return;
+    }
     ui::Strong<ZVSendSchoolViewController> self(this);
     ZVNoticationHTTPTool::getGraderWithParam(
         param,
         [self](std::shared_ptr<ZVGetGraderModel> result) {
-            self->m_groupsArr.append(result->groups);
-            if (self->m_tableView)
-                self->m_tableView->reloadData();
+            if (result->state != u"1") {
+                ZVHUD::showError(ZVNotFirstLoad::refusal(result->message));
+                return;
+            }
+            self->groupsArrived(*result);
         },
-        [](const ZVError&) {});
+        [](const ZVError&) { ZVHUD::showError(QStringLiteral("网络异常")); });
+}
+
+void ZVSendSchoolViewController::groupsArrived(const ZVGetGraderModel& result)
+{
+    m_groupsArr.append(result.groups);
+    if (m_tableView)
+        m_tableView->reloadData();
 }
 
 void ZVSendSchoolViewController::leftClick()

@@ -2,6 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVGetGraderGroupArrModel.h"
+#include "ZVNotFirstLoad.h"
 
 #include <QList>
 #include <memory>
@@ -9,12 +10,15 @@
 namespace ui {
 class Button;
 }
+class ZVGetGraderModel;
 
 // "选择学校": a picker of schools and areas for notification recipients, with the filter tabs
 // "所有市" and "所有区" and a search button. It starts with the top groups; tapping a row adds
 // that group's sub-groups below the rows listed and switches to "所有区", which takes taps only
 // from then on. It keeps no selection and hands nothing back: "完成" has no action yet, "取消"
-// leaves. Nothing in the app opens it yet.
+// leaves. Nothing in the app opens it yet. The top groups load under "加载中..."; a load that fails
+// says why in the list with "点击重新加载", and a tap asks again; a row's sub-groups that fail to
+// come say why in a toast and leave the rows as they were.
 class ZVSendSchoolViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
     Q_OBJECT
 public:
@@ -28,8 +32,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // "member/GetGroups" with exactly {userid, duty "", groupid, type, token}; the groups of any
-    // reply are added to the list, a transport failure changes nothing.
+    // "member/GetGroups" with exactly {userid, duty "", groupid, type, token}; the groups of a
+    // reply of state 1 are added to the list.
     void postGetGrader(const QString& groupId, const QString& type);
     void leftClick();
     void searchClick();
@@ -45,6 +49,7 @@ public:
     ui::View* underline() const { return m_underline; }
     // The clear cover that keeps taps off "所有区" until a row has been tapped.
     ui::View* zoneCover() const { return m_zoneCover; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
 
     int numberOfRowsInSection(ui::TableView* tableView, int section) override;
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
@@ -55,8 +60,10 @@ private:
     void drawFilterBar(double width);
     ui::Button* makeTab(const QString& title, double x, double width);
     void drawtableView();
+    void groupsArrived(const ZVGetGraderModel& result);
 
     QList<std::shared_ptr<ZVGetGraderGroupArrModel>> m_groupsArr;
+    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_cancelButton = nullptr;
     ui::Button* m_doneButton = nullptr;

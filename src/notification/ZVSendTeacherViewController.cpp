@@ -41,8 +41,6 @@ void ZVSendTeacherViewController::viewDidLoad()
             for (const auto& member : group->users)
                 if (member->select)
                     m_picked.add(member->userId, member->userName);
-    } else {
-        postGetGroup();
     }
 
     navigationItem()->setRightBarButtonItem(ZVNotBarButton::make(QStringLiteral("完成"), [this] { rightClcik(); }, this));
@@ -57,6 +55,9 @@ void ZVSendTeacherViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     view()->addSubview(m_tableView);
+    // Asked once the list is laid out: its busy message, or the page of a failure, lies in it.
+    if (m_backArr.isEmpty())
+        postGetGroup();
 }
 
 void ZVSendTeacherViewController::viewWillAppear(bool animated)
@@ -83,16 +84,11 @@ void ZVSendTeacherViewController::postGetGroup()
                          {QStringLiteral("groupId"), QString()},
                          {QStringLiteral("type"), QStringLiteral("3")},
                          {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
-    QPointer<ZVSendTeacherViewController> self(this);
-    ZVNoticationHTTPTool::getGraderWithParam(
-        param,
-        [self](std::shared_ptr<ZVGetGraderModel> result) {
-            if (!self || result->state != u"1")
-                return;
-            self->m_groupArr = result->groups;
-            self->m_tableView->reloadData();
-        },
-        [](const ZVError&) {});
+    m_load.startRequest(m_tableView, 0, &ZVNoticationHTTPTool::getGraderWithParam, param,
+                        {[this](std::shared_ptr<ZVGetGraderModel> result) {
+                            m_groupArr = result->groups;
+                            m_tableView->reloadData();
+                        }});
 }
 
 bool ZVSendTeacherViewController::everyMemberMarked(const ZVGetGraderGroupArrModel& group)

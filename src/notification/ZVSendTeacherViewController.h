@@ -2,6 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVGetGraderGroupArrModel.h"
+#include "ZVNotFirstLoad.h"
 #include "ZVPickedReceivers.h"
 #include "changeRelativeIdDelegate.h"
 #include "changeTeacherIdDelegate.h"
@@ -19,7 +20,8 @@ class Button;
 // and hands the picked ids and names and the group list with its marks to the delegate
 // (changeTeacherIdDelegate). A colleague in two groups is picked once. The picker works on its
 // own copy of the group list it is given, so leaving with the back button changes nothing for the
-// opener.
+// opener. Without groups handed in it asks for them under "加载中..."; a load that fails says why
+// in the list with "点击重新加载", and a tap asks again.
 class ZVSendTeacherViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
@@ -40,6 +42,7 @@ public:
     const QStringList& searchArr() const { return m_searchArr; }
 
     ui::TableView* tableView() const { return m_tableView; }
+    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
     // The member panel of the group opened last, its select-all button and the strip beside it
     // (nullptr before the first opening).
     ui::TableView* userTableView() const { return m_userTableView; }
@@ -85,4 +88,5 @@ private:
     ui::Button* m_headButton = nullptr;
     ui::Button* m_panelSureButton = nullptr;
     ui::View* m_grayView = nullptr;
+    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
 };

@@ -64,13 +64,7 @@ protected:
         const int sentBefore = server().requestCount("notify/GetSendNotification");
         server().queueAnswer("notify/GetReceiveNotification", received);
         server().queueAnswer("notify/GetSendNotification", sent);
-        root = new ui::ViewController();
-        nav = new ZVNavigationController(root);
-        h.open(nav);
-        centre = new ZVReceiveNotViewController();
-        centre->setIndex(index);
-        nav->pushViewController(centre, true);
-        h.advance(0.5);
+        pushCentre(index, true);
         ASSERT_TRUE(zvtest::waitUntil([&] {
             return server().requestCount("notify/GetReceiveNotification") == receivedBefore + 1
                 && server().requestCount("notify/GetSendNotification") == sentBefore + 1;
@@ -78,6 +72,17 @@ protected:
         answered("notify/GetSendNotification", sentBefore + 1);
         settleStore();
         h.settle();
+    }
+    // The centre on that list, pushed over a root screen of a new stack, a moment after.
+    void pushCentre(qint64 index, bool animated)
+    {
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h.open(nav);
+        centre = new ZVReceiveNotViewController();
+        centre->setIndex(index);
+        nav->pushViewController(centre, animated);
+        h.advance(0.5);
     }
     // Waits until the path has been asked n times and every answer of this test's server has
     // been handled: a reply is marked finished just before its handler runs, within the same

@@ -1,12 +1,14 @@
-// The appointment notice: the demo teacher's notice as the server gives it, replies that empty
-// the screen, and the silent delete that leaves the screen open.
+// The appointment notice: the demo teacher's notice as the server gives it, loads that fail, and
+// the silent delete that leaves the screen open.
 #include "Button.h"
 #include "DetailTest.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "ReloadPages.h"
 #include "TextView.h"
 #include "WebImage.h"
 #include "ZVAppointTeacherViewController.h"
+#include "ZVHUD.h"
 #include "ZVNotTextDetailView.h"
 
 #include <QDateTime>
@@ -64,7 +66,8 @@ TEST_F(AppointDetail, TheDemoTeacherSeesTheSenderTheTimeAsTextAndTheWholeText)
     EXPECT_EQ(nav->topViewController(), screen) << "the screen stays open";
 }
 
-TEST_F(AppointDetail, ARefusalEmptiesTheScreenSilentlyAndARefusedDeleteDoesNothing)
+// A refusal shows nothing as if it had loaded: the page over the empty fields says why.
+TEST_F(AppointDetail, ARefusalSaysWhyOverTheEmptyFieldsAndARefusedDeleteDoesNothing)
 {
     shelltest::signInLocally(QStringLiteral("TEACHER"));
     server().queueAnswer("notify/GetNotificationDetail", {{"state", "0"}, {"message", "通知不存在"}});
@@ -75,7 +78,9 @@ TEST_F(AppointDetail, ARefusalEmptiesTheScreenSilentlyAndARefusedDeleteDoesNothi
     EXPECT_EQ(screen->page()->timeLabel()->text(), QString());
     EXPECT_EQ(screen->page()->textView()->text(), QString());
     EXPECT_EQ(ui::WebImage::imageURL(screen->page()->avatarImageView()), QString()) << "no sender: the placeholder";
-    EXPECT_EQ(h.hudText(), QString());
+    EXPECT_EQ(h.hudText(), QStringLiteral("通知不存在"));
+    EXPECT_EQ(zvtest::shownReloadReason(h), QStringLiteral("通知不存在"));
+    h.advance(ZVHUD::maximumToastDuration + 1);
 
     server().queueFault("notify/DeleteReceiveNotification", dev::Fault::Refusal, QStringLiteral("删除失败"));
     deleteFromMore(screen);
@@ -93,7 +98,7 @@ TEST_F(AppointDetail, ARefusalEmptiesTheScreenSilentlyAndARefusedDeleteDoesNothi
     EXPECT_EQ(server().requestCount("notify/DeleteReceiveNotification"), deletes);
 }
 
-TEST_F(AppointDetail, ATransportFailureKeepsTheEmptyLook)
+TEST_F(AppointDetail, ATransportFailureSaysWhyOverTheEmptyFields)
 {
     shelltest::signInLocally(QStringLiteral("TEACHER"));
     server().queueFault("notify/GetNotificationDetail", dev::Fault::Drop);
@@ -101,7 +106,9 @@ TEST_F(AppointDetail, ATransportFailureKeepsTheEmptyLook)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->page()->nameLabel()->text(), QString());
     EXPECT_EQ(screen->notModel()->title, QString());
-    EXPECT_EQ(h.hudText(), QString());
+    EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
+    EXPECT_EQ(zvtest::shownReloadReason(h), QStringLiteral("网络异常"));
+    EXPECT_TRUE(h.hasText(QStringLiteral("点击重新加载")));
 }
 
 } // namespace ZVAppointTeacherTest

@@ -6,9 +6,13 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationBar.h"
+#include "ReloadPages.h"
 #include "ScrollView.h"
 #include "ZVHomeInviteViewController.h"
+#include "ZVNotPageHeaderView.h"
 #include "ZVError.h"
+#include "ZVHUD.h"
+#include "ZVReloadPageView.h"
 
 namespace ZVHomeInviteTest {
 
@@ -132,9 +136,9 @@ TEST_F(InviteDetail, MembersAfterTheInviterFillTwoRowsOfFiveAtMost)
     }
 }
 
-// The empty record gives the page: no names, no members, time 0, and the ended relationship's
-// state in place of the two answers.
-TEST_F(InviteDetail, AFailedLoadShowsTheEndedStateAndOffersNoAnswer)
+// Nothing is known of the invitation: the page under the header says why, and no answer is
+// offered; the header still leads back.
+TEST_F(InviteDetail, AFailedLoadSaysWhyUnderTheHeaderAndOffersNoAnswer)
 {
     struct Case {
         std::function<void(dev::DevServer&)> fail;
@@ -151,19 +155,23 @@ TEST_F(InviteDetail, AFailedLoadShowsTheEndedStateAndOffersNoAnswer)
         auto* screen = openAsIs();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(h.hudText(), c.toast);
-        EXPECT_EQ(screen->addButton()->currentTitle(), QStringLiteral("已解除关系"));
-        EXPECT_TRUE(h.hasText(QStringLiteral("已解除关系")));
-        EXPECT_TRUE(screen->refuseButton()->isHidden());
+        EXPECT_EQ(zvtest::shownReloadReason(h), c.toast);
+        EXPECT_TRUE(h.hasText(QStringLiteral("点击重新加载")));
+        EXPECT_GE(screen->failedPage()->frameInWindow().minY(), screen->headerImageView()->frameInWindow().maxY());
+        EXPECT_TRUE(screen->headerImageView()->isVisibleOnScreen());
+        EXPECT_EQ(screen->addButton(), nullptr);
+        EXPECT_EQ(screen->refuseButton(), nullptr);
+        EXPECT_FALSE(h.hasText(QStringLiteral("马上加入")));
         EXPECT_TRUE(screen->memberTiles().isEmpty());
-        EXPECT_EQ(screen->timeLabel()->text(), QStringLiteral("1970-01-01 08:00"));
-        screen->scrollView()->setContentOffset({0, 200});
-        h.settle();
-        ASSERT_TRUE(h.tap(screen->addButton()));
-        h.settle();
-        EXPECT_EQ(server().requestCount("notify/doFamilyInvite"), 0);
+        EXPECT_EQ(screen->timeLabel(), nullptr);
+        h.advance(ZVHUD::maximumToastDuration + 1);
+        if (&c == &cases.last())
+            h.screenshot(QStringLiteral("home_invite_failed_load"));
+        ASSERT_TRUE(h.tap(screen->backButton()));
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), root);
     }
-    h.advance(1);
-    h.screenshot(QStringLiteral("home_invite_failed_load"));
+    EXPECT_EQ(server().requestCount("notify/doFamilyInvite"), 0);
 }
 
 TEST_F(InviteDetail, WhileAnAnswerIsPendingFurtherTapsSendNothingAndAFailedAnswerMayBeRetried)

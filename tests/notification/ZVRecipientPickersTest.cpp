@@ -5,6 +5,7 @@
 #include "ComposeTest.h"
 #include "ContrastSupport.h"
 #include "Image.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "NavigationItem.h"
 #include "TextField.h"

@@ -8,6 +8,7 @@
 #include "Label.h"
 #include "NavigationBar.h"
 #include "NavigationItem.h"
+#include "ReloadPages.h"
 #include "ScrollView.h"
 #include "TextView.h"
 #include "WebImage.h"
@@ -139,23 +140,24 @@ TEST_F(SchoolDetail, TheSeparatorHidesForAnAdministratorOrSendType0)
     }
 }
 
-TEST_F(SchoolDetail, AFailedLoadSaysSoAndARefusalStillLaysOutAnEmptyPage)
+// Nothing is laid out as if it had loaded: the page says why, in the screen's own words.
+TEST_F(SchoolDetail, AFailedLoadSaysWhyAndLaysOutNothing)
 {
     signInLocally();
     server().queueFault("notify/GetNotificationDetail", dev::Fault::Refusal, QStringLiteral("通知不存在"));
     auto* refused = push<Screen>(QStringLiteral("ZVSchoolNotificationViewController"), ids("n5", "3", "box5"), "notify/GetNotificationDetail");
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(h.hudText(), QStringLiteral("加载失败")) << "the server's message is not shown";
+    EXPECT_EQ(zvtest::shownReloadReason(h), QStringLiteral("加载失败"));
     EXPECT_EQ(refused->notModel(), nullptr);
-    EXPECT_EQ(refused->nameLabel()->text(), QString());
-    EXPECT_EQ(refused->timeLabel()->text(), QStringLiteral("1970-01-01 08:00"));
-    EXPECT_TRUE(refused->lineView()->isHidden());
-    EXPECT_TRUE(refused->attachmentsView()->isHidden());
+    EXPECT_EQ(refused->nameLabel(), nullptr) << "nothing is laid out";
+    EXPECT_EQ(refused->timeLabel(), nullptr);
 
     server().queueFault("notify/GetNotificationDetail", dev::Fault::Http500);
     auto* failed = push<Screen>(QStringLiteral("ZVSchoolNotificationViewController"), ids("n5", "3", "box5"), "notify/GetNotificationDetail");
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(h.hudText(), QStringLiteral("加载失败..."));
+    EXPECT_EQ(zvtest::shownReloadReason(h), QStringLiteral("加载失败..."));
     EXPECT_EQ(failed->nameLabel(), nullptr) << "nothing is laid out";
     EXPECT_FALSE(failed->deleteButton()->isHidden());
 }

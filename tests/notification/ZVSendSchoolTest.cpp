@@ -1,11 +1,13 @@
 // The school and area picker: the demo teacher's cities, the districts a tapped row adds, the
-// filter tabs, replies taken whatever their state, and the title-bar buttons.
+// filter tabs, failed loads, and the title-bar buttons.
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "DetailTest.h"
 #include "Label.h"
 #include "NavigationItem.h"
+#include "ReloadPages.h"
 #include "ZVChooseAreaTableViewCell.h"
+#include "ZVHUD.h"
 #include "TextField.h"
 #include "ZVPendingViewController.h"
 #include "ZVSearchViewController.h"
@@ -89,17 +91,35 @@ TEST_F(SchoolPicker, TheDemoTeacherListsCitiesAndEachTappedRowAddsItsDistricts)
     EXPECT_EQ(screen->underline()->frame().x(), half);
 }
 
-TEST_F(SchoolPicker, RepliesAreTakenWhateverTheirStateAndATransportFailureChangesNothing)
+// A refusal is no list, whatever groups it carries; a row's districts that fail to come leave the
+// rows as they were and say why.
+TEST_F(SchoolPicker, ARefusalIsNoListAndARowWhoseDistrictsFailSaysWhyAndKeepsTheRows)
 {
     shelltest::signInLocally(QStringLiteral("TEACHER"));
     server().queueAnswer("member/GetGroups", {{"state", "0"}, {"message", "忙"}, {"groups", QJsonArray{QJsonObject{{"groupId", "g1"}, {"groupName", "甲市"}}}}});
     auto* screen = open();
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(rows(screen), QStringList());
+    EXPECT_EQ(zvtest::shownReloadReason(h), QStringLiteral("忙"));
+
+    server().queueAnswer("member/GetGroups", {{"state", "1"}, {"groups", QJsonArray{QJsonObject{{"groupId", "g1"}, {"groupName", "甲市"}}}}});
+    ASSERT_TRUE(zvtest::tapShownReloadPage(h));
+    answered("member/GetGroups", 2);
     EXPECT_EQ(rows(screen), QStringList({"甲市"}));
+    EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);
+    h.advance(ZVHUD::maximumToastDuration + 1);
+
     server().queueFault("member/GetGroups", dev::Fault::Http500);
     tapRow(screen, 0);
     EXPECT_EQ(rows(screen), QStringList({"甲市"}));
-    EXPECT_EQ(h.hudText(), QString()) << "no message";
+    EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
+    EXPECT_EQ(zvtest::shownReloadPage(h), nullptr) << "the rows shown stay";
+    h.advance(ZVHUD::maximumToastDuration + 1);
+
+    server().queueAnswer("member/GetGroups", {{"state", "0"}, {"message", "忙"}, {"groups", QJsonArray{QJsonObject{{"groupId", "g2"}, {"groupName", "乙区"}}}}});
+    tapRow(screen, 0);
+    EXPECT_EQ(rows(screen), QStringList({"甲市"}));
+    EXPECT_EQ(h.hudText(), QStringLiteral("忙"));
 }
 
 TEST_F(SchoolPicker, DoneDoesNothingSearchOpensTheNameSearchAndCancelLeaves)

@@ -16,7 +16,7 @@ using namespace notificationtest;
 
 class Unreachable : public DetailTest {};
 
-TEST_F(Unreachable, TheHomeworkReminderLoadsOnlyWhenAskedAndShowsAnyReply)
+TEST_F(Unreachable, TheHomeworkReminderLoadsOnlyWhenAskedAndShowsTheSchoolsReply)
 {
     shelltest::signInLocally(QStringLiteral("STUDENT"));
     auto* screen = push<ZVHomeWorkViewController>(QStringLiteral("ZVHomeWorkViewController"), ids("n3", "5", "box3"));
@@ -26,7 +26,7 @@ TEST_F(Unreachable, TheHomeworkReminderLoadsOnlyWhenAskedAndShowsAnyReply)
     h.settle();
     EXPECT_EQ(server().requestCount("notify/GetNotificationDetail"), 0) << "nothing starts the load";
 
-    server().queueAnswer("notify/GetNotificationDetail", {{"state", "0"},
+    server().queueAnswer("notify/GetNotificationDetail", {{"state", "1"},
                                                           {"userName", "赵老师"},
                                                           {"userPosition", "数学老师"},
                                                           {"userIcon", ""},

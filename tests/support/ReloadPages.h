@@ -8,11 +8,21 @@
 
 namespace zvtest {
 
+// Whether some of the view shows through every view it lies in: a view clips what it holds, so
+// a page in a list scrolled out of its pager (a tab not shown) is out of sight.
+inline bool showsThroughItsSuperviews(const ui::View* view)
+{
+    QRectF seen = view->frameInWindow().toQt();
+    for (const ui::View* holder = view->superview(); holder && !seen.isEmpty(); holder = holder->superview())
+        seen = seen.intersected(holder->frameInWindow().toQt());
+    return !seen.isEmpty();
+}
+
 // The failed-load page the user sees in the window, or nothing.
 inline ZVReloadPageView* shownReloadPage(const ScreenHarness& h)
 {
     for (ZVReloadPageView* page : h.window()->findChildren<ZVReloadPageView*>())
-        if (page->isShown() && page->isVisibleOnScreen())
+        if (page->isShown() && page->isVisibleOnScreen() && showsThroughItsSuperviews(page))
             return page;
     return nullptr;
 }
