@@ -38,7 +38,7 @@ void ZVAppStoreViewController::viewDidLoad()
     m_topView->addSubview(banner);
     m_tableView->setTableHeaderView(m_topView);
     // Under the banner, where the apps would be.
-    m_load.setUp(view(), m_tableView, m_topView->height(), [this] { loadRequestData(); });
+    m_load.setUp(view(), m_tableView, m_topView->height());
     loadRequestData();
 }
 
@@ -46,12 +46,11 @@ void ZVAppStoreViewController::loadRequestData()
 {
     const ZVBaseHTTPParam param =
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), m_childrenInfo ? m_childrenInfo->studentId : QStringLiteral("")}});
-    m_load.ask<ZVStoreInfoResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::storeListWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVStoreInfoResult>& result) {
-            m_dataSource = result->storeInfos;
-            m_tableView->reloadData();
-        });
+    m_load.request<ZVStoreInfoResult>(this, &ZVCloudLearnHTTPTool::storeListWithParam, param,
+                                      {[this](const std::shared_ptr<ZVStoreInfoResult>& result) {
+                                          m_dataSource = result->storeInfos;
+                                          m_tableView->reloadData();
+                                      }});
 }
 
 ui::TableViewCell* ZVAppStoreViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

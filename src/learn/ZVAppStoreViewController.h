@@ -2,7 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChildrenInfoInput.h"
-#include "ZVLearnLoad.h"
+#include "ZVContentLoad.h"
 #include "ZVStoreInfo.h"
 
 #include <QList>
@@ -41,5 +41,5 @@ private:
     QList<std::shared_ptr<ZVStoreInfo>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
     ui::View* m_topView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

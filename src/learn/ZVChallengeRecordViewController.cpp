@@ -28,8 +28,7 @@ void ZVChallengeRecordViewController::viewDidLoad()
     m_tableView->registerCell(QStringLiteral("reuse"), [](const QString& identifier) {
         return new ZVChallengeRecorgTableViewCell(ui::TableViewCellStyle::Value1, identifier);
     });
-    m_load.setUp(view(), m_tableView, 0, [this] { post(); });
-    m_load.setBusyText(QStringLiteral("正在加载..."));
+    m_load.setUp(view(), m_tableView, 0);
     post();
 }
 
@@ -40,13 +39,13 @@ void ZVChallengeRecordViewController::post()
     m_type = ZVImprovePage::present(m_type);
     const ZVBaseHTTPParam param = ZVImprovePage::signedParam(
         {{QStringLiteral("workId"), m_workId}, {QStringLiteral("bankId"), m_bankId}, {QStringLiteral("type"), m_type}});
-    m_load.ask<ZVChallengeRecordModel>(
-        this, [&](auto success, auto failure) { ZVImproveScoreTool::challengeRecordWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVChallengeRecordModel>& result) {
-            m_recordArr = result->records;
-            m_tableView->reloadData();
-        },
-        QStringLiteral("网络错误"));
+    m_load.request<ZVChallengeRecordModel>(this, &ZVImproveScoreTool::challengeRecordWithParam, param,
+                                           {[this](const std::shared_ptr<ZVChallengeRecordModel>& result) {
+                                                m_recordArr = result->records;
+                                                m_tableView->reloadData();
+                                            },
+                                            {},
+                                            QStringLiteral("网络错误")});
 }
 
 ui::TableViewCell* ZVChallengeRecordViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

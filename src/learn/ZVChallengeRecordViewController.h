@@ -2,7 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChallengeRecordRecordsArrModel.h"
-#include "ZVLearnLoad.h"
+#include "ZVContentLoad.h"
 
 #include <QList>
 #include <memory>
@@ -42,5 +42,5 @@ private:
     QString m_type, m_workId, m_bankId;
     QList<std::shared_ptr<ZVChallengeRecordRecordsArrModel>> m_recordArr;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { post(); }, QStringLiteral("正在加载...")};
 };

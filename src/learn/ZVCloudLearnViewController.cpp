@@ -64,7 +64,7 @@ void ZVCloudLearnViewController::viewDidLoad()
     if (hubDuty() == u"PARENT")
         m_tableView->setTableHeaderView(topView());
     // Under the parent's filter bar, where the apps would be.
-    m_load.setUp(view(), m_tableView, hubDuty() == u"PARENT" ? topView()->height() : 0, [this] { loadChildrenData(); });
+    m_load.setUp(view(), m_tableView, hubDuty() == u"PARENT" ? topView()->height() : 0);
 
     loadChildrenData();
 }
@@ -72,12 +72,11 @@ void ZVCloudLearnViewController::viewDidLoad()
 void ZVCloudLearnViewController::loadChildrenData()
 {
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({});
-    m_load.ask<ZVChildrenInfoResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::chidrenWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVChildrenInfoResult>& result) {
-            m_children = result->students;
-            reloadDataWithIndex(0);
-        });
+    m_load.request<ZVChildrenInfoResult>(this, &ZVCloudLearnHTTPTool::chidrenWithParam, param,
+                                         {[this](const std::shared_ptr<ZVChildrenInfoResult>& result) {
+                                             m_children = result->students;
+                                             reloadDataWithIndex(0);
+                                         }});
 }
 
 void ZVCloudLearnViewController::reloadDataWithIndex(qint64 index)

@@ -3,8 +3,8 @@
 #include "TableView.h"
 #include "ZVAllChildViewControllerDelegate.h"
 #include "ZVChildrenInfo.h"
+#include "ZVContentLoad.h"
 #include "ZVContentViewController.h"
-#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -74,5 +74,5 @@ private:
     bool m_hasElite = false;
     ui::Strong<ZVFilterResultView> m_topView;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadChildrenData(); }};
 };

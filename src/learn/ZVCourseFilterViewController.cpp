@@ -14,7 +14,7 @@ void ZVCourseFilterViewController::viewDidLoad()
     ui::ViewController::viewDidLoad();
     m_tableView = ZVLearnTable::addChoiceList(this, QStringLiteral("科目筛选"), [this] { leftCancel(); }, this, this);
     // Under "全部", which needs no answer: where the subjects would be.
-    m_load.setUp(view(), m_tableView, kRowHeight, [this] { loadRequestData(); });
+    m_load.setUp(view(), m_tableView, kRowHeight);
     loadRequestData();
 }
 
@@ -27,14 +27,13 @@ void ZVCourseFilterViewController::loadRequestData()
     if (m_classId.isEmpty())
         return;
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("classId"), m_classId}});
-    m_load.ask<ZVSchoolSubjectResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::schoolListSubjectWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVSchoolSubjectResult>& result) {
-            m_dataArray = result->subjects;
-            m_tableView->reloadData();
-            if (m_delegate)
-                m_delegate->courseVC(this, *m_dataArray);
-        });
+    m_load.request<ZVSchoolSubjectResult>(this, &ZVCloudLearnHTTPTool::schoolListSubjectWithParam, param,
+                                          {[this](const std::shared_ptr<ZVSchoolSubjectResult>& result) {
+                                              m_dataArray = result->subjects;
+                                              m_tableView->reloadData();
+                                              if (m_delegate)
+                                                  m_delegate->courseVC(this, *m_dataArray);
+                                          }});
 }
 
 void ZVCourseFilterViewController::leftCancel() { dismissViewControllerAnimated(true); }

@@ -1,7 +1,7 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
-#include "ZVLearnLoad.h"
+#include "ZVContentLoad.h"
 #include "ZVSubjectModel.h"
 
 #include <QList>
@@ -54,5 +54,5 @@ private:
     QString m_classId;
     ZVCourseFilterViewControllerDelegate* m_delegate = nullptr;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

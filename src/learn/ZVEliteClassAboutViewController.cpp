@@ -97,7 +97,7 @@ void ZVEliteClassAboutViewController::viewDidLoad()
     m_tableView->setTableFooterView(new ui::View(ui::Rect(0, 0, W, 14)));
     addNavigation();
     // Under the picture, where the introductions would be.
-    m_load.setUp(view(), m_tableView, ZVEliteClassHomeViewController::kPictureHeight, [this] { loadRequestData(); });
+    m_load.setUp(view(), m_tableView, ZVEliteClassHomeViewController::kPictureHeight);
     loadRequestData();
 }
 
@@ -131,13 +131,12 @@ void ZVEliteClassAboutViewController::navigationBarBack(ZVAlphaNavigationBar*)
 void ZVEliteClassAboutViewController::loadRequestData()
 {
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("eliteId"), m_eliteId}});
-    m_load.ask<ZVSchoolClassAboutInfoResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::schoolClassAboutWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVSchoolClassAboutInfoResult>& result) {
-            m_classInfo = result->eliteSchoolInfo;
-            m_classInfoView->setHidden(false);
-            reloadData();
-        });
+    m_load.request<ZVSchoolClassAboutInfoResult>(this, &ZVCloudLearnHTTPTool::schoolClassAboutWithParam, param,
+                                                 {[this](const std::shared_ptr<ZVSchoolClassAboutInfoResult>& result) {
+                                                     m_classInfo = result->eliteSchoolInfo;
+                                                     m_classInfoView->setHidden(false);
+                                                     reloadData();
+                                                 }});
 }
 
 void ZVEliteClassAboutViewController::reloadData()

@@ -4,7 +4,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVAlphaNavigationBar.h"
-#include "ZVLearnLoad.h"
+#include "ZVContentLoad.h"
 #include "ZVSchoolClassInfo.h"
 
 #include <memory>
@@ -82,5 +82,5 @@ private:
     ZVEliteClassInfoView* m_classInfoView = nullptr;
     ZVAlphaNavigationBar* m_navbar = nullptr;
     ui::Strong<ui::CollectionView> m_collectionView;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

@@ -86,8 +86,7 @@ void ZVEliteClassHomeViewController::viewDidLoad()
     m_player = new ZVAudioPlayController(QString(), this);
     // Under the picture, over the hidden filter bar: where the class and its tasks would be. The
     // spinner under the bar shows a load; a failure was never a toast here.
-    m_load.setUp(view(), m_tableView, kPictureHeight, [this] { loadDataWithIndex(m_courseIndex); });
-    m_load.setBusy(false);
+    m_load.setUp(view(), m_tableView, kPictureHeight);
     m_load.setToasts(false);
     loadDataWithIndex(-1);
 }
@@ -228,10 +227,12 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
             if (!self || !self->m_load.answered(request))
                 return;
             self->m_loading = false;
-            if (!self->m_load.accepted(*result)) {
+            if (!result->isSuccess()) {
+                self->m_load.failed(ZVContentLoad::refusal(result->message));
                 self->firstPageFailed();
                 return;
             }
+            self->m_load.shown();
             self->m_courseIndex = index;
             self->m_classInfo = result->schoolAndClass;
             self->m_classInfoView->setHidden(false);
@@ -272,7 +273,7 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
             if (!self || !self->m_load.answered(request))
                 return;
             self->m_loading = false;
-            self->m_load.lost();
+            self->m_load.failed(QStringLiteral("网络异常"));
             self->firstPageFailed();
         });
 }

@@ -4,7 +4,7 @@
 #include "ViewController.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVChildrenInfoInput.h"
-#include "ZVLearnLoad.h"
+#include "ZVContentLoad.h"
 #include "ZVCourseFilterViewControllerDelegate.h"
 #include "ZVEliteClassInfo.h"
 #include "ZVWork.h"
@@ -153,5 +153,6 @@ private:
     QPointer<ZVDefaultPageView> m_pageView;
     // First pages asked for so far: the return to idle after an answer belongs to its page.
     quint64 m_firstPages = 0;
-    ZVLearnLoad m_load;
+    // Its own spinner under the bar says it loads.
+    ZVContentLoad m_load{[this] { loadDataWithIndex(m_courseIndex); }, QString()};
 };

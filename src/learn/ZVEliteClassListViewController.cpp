@@ -23,7 +23,7 @@ void ZVEliteClassListViewController::viewDidLoad()
     auto* strip = new ui::View(ui::Rect(0, -64, view()->width(), 64));
     strip->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
     view()->addSubview(strip);
-    m_load.setUp(view(), m_tableView, 0, [this] { loadRequestData(); });
+    m_load.setUp(view(), m_tableView, 0);
     loadRequestData();
 }
 
@@ -31,12 +31,11 @@ void ZVEliteClassListViewController::loadRequestData()
 {
     const ZVBaseHTTPParam param =
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), m_childrenInfo ? m_childrenInfo->studentId : QStringLiteral("")}});
-    m_load.ask<ZVSchoolClassListInfoResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::schoolListAboutWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVSchoolClassListInfoResult>& result) {
-            m_dataSource = result->eliteSchoolInfos;
-            m_tableView->reloadData();
-        });
+    m_load.request<ZVSchoolClassListInfoResult>(this, &ZVCloudLearnHTTPTool::schoolListAboutWithParam, param,
+                                                {[this](const std::shared_ptr<ZVSchoolClassListInfoResult>& result) {
+                                                    m_dataSource = result->eliteSchoolInfos;
+                                                    m_tableView->reloadData();
+                                                }});
 }
 
 ui::TableViewCell* ZVEliteClassListViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

@@ -2,7 +2,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChildrenInfoInput.h"
-#include "ZVLearnLoad.h"
+#include "ZVContentLoad.h"
 #include "ZVSchoolClassInfo.h"
 
 #include <QList>
@@ -41,5 +41,5 @@ private:
     std::shared_ptr<ZVChildrenInfo> m_childrenInfo;
     std::optional<QList<std::shared_ptr<ZVSchoolClassInfo>>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

@@ -35,7 +35,7 @@ void ZVEnglishLearnViewController::viewDidLoad()
     m_tableView = ZVLearnTable::addTable(this, ui::TableViewStyle::Grouped, this, this);
     m_tableView->registerCell(QLatin1String(ZVEnglishLearnTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishLearnTableViewCell(); });
-    m_load.setUp(view(), m_tableView, 0, [this] { loadData(); });
+    m_load.setUp(view(), m_tableView, 0);
     loadData();
 }
 
@@ -48,12 +48,11 @@ void ZVEnglishLearnViewController::loadData()
         studentId = user ? user->userId : QString();
     }
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("studentId"), studentId}});
-    m_load.ask<ZVEnglishLearnTypeResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::englishTypeWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVEnglishLearnTypeResult>& result) {
-            m_dataSource = result->types;
-            m_tableView->reloadData();
-        });
+    m_load.request<ZVEnglishLearnTypeResult>(this, &ZVCloudLearnHTTPTool::englishTypeWithParam, param,
+                                             {[this](const std::shared_ptr<ZVEnglishLearnTypeResult>& result) {
+                                                 m_dataSource = result->types;
+                                                 m_tableView->reloadData();
+                                             }});
 }
 
 ui::TableViewCell* ZVEnglishLearnViewController::cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)

@@ -2,8 +2,8 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChildrenInfoInput.h"
+#include "ZVContentLoad.h"
 #include "ZVEnglishLearnType.h"
-#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -39,5 +39,5 @@ private:
     std::shared_ptr<ZVChildrenInfo> m_childrenInfo;
     QList<std::shared_ptr<ZVEnglishLearnType>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadData(); }};
 };

@@ -45,7 +45,7 @@ void ZVEnglishTypeListViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_tableView->registerCell(QLatin1String(ZVEnglishTypeTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishTypeTableViewCell(); });
-    m_load.setUp(view(), m_tableView, 0, [this] { loadTypeData(); });
+    m_load.setUp(view(), m_tableView, 0);
     loadTypeData();
 }
 
@@ -54,16 +54,16 @@ void ZVEnglishTypeListViewController::loadTypeData()
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
     const ZVBaseHTTPParam param = typeListEnvelope({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()},
                                                     {QStringLiteral("studentId"), user ? user->userId : QString()}});
-    m_load.ask<ZVEnglishLearnTypeResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::englishTypeWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVEnglishLearnTypeResult>& result) {
-            m_dataSource = result->types;
-            // Whether a type is on the phone is told afresh at every opening, from the word store.
-            for (const auto& type : m_dataSource)
-                if (type)
-                    type->zipType = ZVEnglishWordDBTool::exitSuperId(type->ekCode) ? 2 : 0;
-            m_tableView->reloadData();
-        });
+    m_load.request<ZVEnglishLearnTypeResult>(this, &ZVCloudLearnHTTPTool::englishTypeWithParam, param,
+                                             {[this](const std::shared_ptr<ZVEnglishLearnTypeResult>& result) {
+                                                 m_dataSource = result->types;
+                                                 // Whether a type is on the phone is told afresh at every opening, from the word
+                                                 // store.
+                                                 for (const auto& type : m_dataSource)
+                                                     if (type)
+                                                         type->zipType = ZVEnglishWordDBTool::exitSuperId(type->ekCode) ? 2 : 0;
+                                                 m_tableView->reloadData();
+                                             }});
 }
 
 std::shared_ptr<ZVEnglishLearnType> ZVEnglishTypeListViewController::typeWithIndexPath(const ui::IndexPath& indexPath) const

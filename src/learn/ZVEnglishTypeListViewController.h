@@ -1,8 +1,8 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVEnglishLearnType.h"
-#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -41,5 +41,5 @@ private:
     std::shared_ptr<ZVEnglishLearnType> m_learnType;
     QList<std::shared_ptr<ZVEnglishLearnType>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadTypeData(); }};
 };

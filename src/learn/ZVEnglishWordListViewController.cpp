@@ -28,7 +28,7 @@ void ZVEnglishWordListViewController::viewDidLoad()
     m_tableView->setTableFooterView(new ui::View());
     m_tableView->registerCell(QLatin1String(ZVEnglishWordTableViewCell::kReuseIdentifier),
                               [](const QString&) { return new ZVEnglishWordTableViewCell(); });
-    m_load.setUp(view(), m_tableView, 0, [this] { loadRequestData(); });
+    m_load.setUp(view(), m_tableView, 0);
     loadData();
 }
 
@@ -57,12 +57,11 @@ void ZVEnglishWordListViewController::loadData()
 void ZVEnglishWordListViewController::loadRequestData()
 {
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict({{QStringLiteral("ekCode"), m_learnType ? m_learnType->ekCode : QString()}});
-    m_load.ask<ZVEnglishLearnWordResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::englishWordWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVEnglishLearnWordResult>& result) {
-            m_dataSource = result->words;
-            m_tableView->reloadData();
-        });
+    m_load.request<ZVEnglishLearnWordResult>(this, &ZVCloudLearnHTTPTool::englishWordWithParam, param,
+                                             {[this](const std::shared_ptr<ZVEnglishLearnWordResult>& result) {
+                                                 m_dataSource = result->words;
+                                                 m_tableView->reloadData();
+                                             }});
 }
 
 std::shared_ptr<ZVEnglishLearnWord> ZVEnglishWordListViewController::wordWithIndexPath(const ui::IndexPath& indexPath) const

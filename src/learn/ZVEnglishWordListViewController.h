@@ -1,9 +1,9 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVEnglishLearnType.h"
 #include "ZVEnglishLearnWord.h"
-#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -45,5 +45,5 @@ private:
     std::shared_ptr<ZVEnglishLearnType> m_learnType;
     QList<std::shared_ptr<ZVEnglishLearnWord>> m_dataSource;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

@@ -73,7 +73,7 @@ void ZVImproveCourseViewController::viewDidLoad()
     m_tableView->setTableHeaderView(header);
     view()->addSubview(m_tableView);
     // Under the course's header, which the course list already gave: where the lessons would be.
-    m_load.setUp(view(), m_tableView, header->height(), [this] { loadRequestData(); });
+    m_load.setUp(view(), m_tableView, header->height());
 
     reloadTopData();
     loadRequestData();
@@ -88,14 +88,13 @@ void ZVImproveCourseViewController::loadRequestData()
                 {QStringLiteral("bookId"), m_lessonInfo ? m_lessonInfo->bookId : QString()}};
     }
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(keys);
-    m_load.ask<ZVImproveLessonInfoResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::magicWorkLessonInfoWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVImproveLessonInfoResult>& result) {
-            m_dataSource = result->magicWorkLessonInfos;
-            if (result->workInfo)
-                m_lessonInfo = result->workInfo;
-            reloadData();
-        });
+    m_load.request<ZVImproveLessonInfoResult>(this, &ZVCloudLearnHTTPTool::magicWorkLessonInfoWithParam, param,
+                                              {[this](const std::shared_ptr<ZVImproveLessonInfoResult>& result) {
+                                                  m_dataSource = result->magicWorkLessonInfos;
+                                                  if (result->workInfo)
+                                                      m_lessonInfo = result->workInfo;
+                                                  reloadData();
+                                              }});
 }
 
 void ZVImproveCourseViewController::reloadTopData()

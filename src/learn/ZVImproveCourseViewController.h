@@ -3,9 +3,9 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChildrenInfo.h"
+#include "ZVContentLoad.h"
 #include "ZVImproveCourseTableViewCellDelegate.h"
 #include "ZVImproveLessonInfo.h"
-#include "ZVLearnLoad.h"
 #include "ZVLessonWorkInfo.h"
 
 #include <QList>
@@ -54,5 +54,5 @@ private:
     QList<std::shared_ptr<ZVImproveLessonInfo>> m_dataSource;
     ui::Strong<ZVImproveCourseTopView> m_topView;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

@@ -65,7 +65,7 @@ void ZVImproveScoreViewController::viewDidLoad()
     columnTab()->setHidden(true);
     view()->addSubview(columnTab());
     view()->addSubview(tableView());
-    m_load.setUp(view(), view(), 0, [this] { loadRequestData(); });
+    m_load.setUp(view(), view(), 0);
     loadRequestData();
 }
 
@@ -77,19 +77,18 @@ void ZVImproveScoreViewController::loadRequestData()
         studentId = user ? user->userId : QString();
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(
         {{QStringLiteral("studentId"), studentId}, {QStringLiteral("schoolId"), m_childrenInfo ? m_childrenInfo->schoolId : QString()}});
-    m_load.ask<ZVImproveScoreInfoResult>(
-        this, [&](auto success, auto failure) { ZVCloudLearnHTTPTool::magicWorkInfoWithParam(param, success, failure); },
-        [this](const std::shared_ptr<ZVImproveScoreInfoResult>& result) {
-            m_dataSource = result->magicWorkInfos;
-            if (m_dataSource->size() < 2) {
-                // One subject needs no strip: the list covers it.
-                const ui::Rect bounds = view()->bounds();
-                m_tableView->setFrame(ui::Rect(0, 0, bounds.width(), bounds.height() - 64));
-            } else {
-                m_columnTab->setHidden(false);
-            }
-            reloadData();
-        });
+    m_load.request<ZVImproveScoreInfoResult>(this, &ZVCloudLearnHTTPTool::magicWorkInfoWithParam, param,
+                                             {[this](const std::shared_ptr<ZVImproveScoreInfoResult>& result) {
+                                                 m_dataSource = result->magicWorkInfos;
+                                                 if (m_dataSource->size() < 2) {
+                                                     // One subject needs no strip: the list covers it.
+                                                     const ui::Rect bounds = view()->bounds();
+                                                     m_tableView->setFrame(ui::Rect(0, 0, bounds.width(), bounds.height() - 64));
+                                                 } else {
+                                                     m_columnTab->setHidden(false);
+                                                 }
+                                                 reloadData();
+                                             }});
 }
 
 void ZVImproveScoreViewController::reloadData()

@@ -3,8 +3,8 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVChildrenInfoInput.h"
+#include "ZVContentLoad.h"
 #include "ZVImproveScoreInfo.h"
-#include "ZVLearnLoad.h"
 
 #include <QList>
 #include <memory>
@@ -60,5 +60,5 @@ private:
     qint64 m_index = 0;
     ColumnTab* m_columnTab = nullptr;
     ui::TableView* m_tableView = nullptr;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadRequestData(); }};
 };

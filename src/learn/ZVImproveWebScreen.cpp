@@ -41,8 +41,7 @@ void ZVImproveWebScreen::setUpPage(const QUrl& url, const QString& bottomTitle)
     m_pageUrl = url;
     view()->addSubview(m_webView);
     // The page loads with a busy message of its own, and said "加载失败" when it failed.
-    m_load.setUp(view(), view(), 0, [this] { loadPage(); });
-    m_load.setBusy(false);
+    m_load.setUp(view(), view(), 0);
     loadPage();
 
     m_button = new ui::Button(ui::Button::Type::Custom);

@@ -1,8 +1,8 @@
 #pragma once
 #include "ViewController.h"
 #include "WebView.h"
+#include "ZVContentLoad.h"
 #include "ZVImprovePage.h"
-#include "ZVLearnLoad.h"
 
 #include <QPointer>
 
@@ -61,5 +61,5 @@ private:
     QPointer<ui::View> m_bigView;
     QString m_videoUrl;
     QUrl m_pageUrl;
-    ZVLearnLoad m_load;
+    ZVContentLoad m_load{[this] { loadPage(); }, QString()};
 };

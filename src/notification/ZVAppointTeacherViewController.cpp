@@ -38,10 +38,11 @@ void ZVAppointTeacherViewController::viewDidLoad()
 void ZVAppointTeacherViewController::postNotDetail()
 {
     // The load is the screen's own: no answer reaches a screen that has gone.
-    ZVReceivedDetailSupport::loadPlainDetail(m_load, view(), m_notificationid, [this](std::shared_ptr<ZVNotDeliteModel> result) {
-        m_notModel = std::move(result);
-        data();
-    });
+    ZVReceivedDetailSupport::loadPlainDetail(this, m_load, view(), m_notificationid,
+                                             [this](std::shared_ptr<ZVNotDeliteModel> result) {
+                                                 m_notModel = std::move(result);
+                                                 data();
+                                             });
 }
 
 void ZVAppointTeacherViewController::data()

@@ -1,7 +1,7 @@
 #pragma once
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVNotDeliteModel.h"
-#include "ZVNotFirstLoad.h"
 #include "ZVReceivedDetailIds.h"
 
 #include <memory>
@@ -38,7 +38,7 @@ public:
     // The outlets: the picture, the name (titleLabel), the time and the text.
     ZVNotTextDetailView* page() const { return m_page; }
     double detailHeight() const { return m_detailHeight; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     void data();
@@ -47,5 +47,5 @@ private:
     ui::Button* m_moreButton = nullptr;
     ZVNotTextDetailView* m_page = nullptr;
     double m_detailHeight = 0;
-    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
+    ZVContentLoad m_load;
 };

@@ -59,7 +59,7 @@ QString settledInviteTitle(const QString& eventStatus)
 
 } // namespace
 
-ZVHomeInviteViewController::ZVHomeInviteViewController() : m_notModel(std::make_shared<ZVNotDeliteModel>()) {}
+ZVHomeInviteViewController::ZVHomeInviteViewController() : m_notModel(std::make_shared<ZVNotDeliteModel>()) { }
 ZVHomeInviteViewController::~ZVHomeInviteViewController() = default;
 
 void ZVHomeInviteViewController::viewDidLoad()
@@ -96,14 +96,15 @@ void ZVHomeInviteViewController::postNotDetail()
                          {QStringLiteral("notificationId"), m_notificationid},
                          {QStringLiteral("contentType"), m_contentType.isNull() ? QStringLiteral("") : m_contentType}});
     // Without the invitation nothing is offered to answer: the page under the header says why.
-    m_load.startRequest(view(), ZVNotPageHeaderView::kHeight,
-                        &ZVNoticationHTTPTool::notDetailWithParam, param,
-                        {[this](std::shared_ptr<ZVNotDeliteModel> result) {
-                             m_eventId = result->eventId;
-                             m_notModel = std::move(result);
-                             drawView();
-                         },
-                         {}, {}, QStringLiteral("网络错误")});
+    m_load.setUp(view(), view(), ZVNotPageHeaderView::kHeight);
+    m_load.request(this, &ZVNoticationHTTPTool::notDetailWithParam, param,
+                   {.shown =
+                        [this](std::shared_ptr<ZVNotDeliteModel> result) {
+                            m_eventId = result->eventId;
+                            m_notModel = std::move(result);
+                            drawView();
+                        },
+                    .network = QStringLiteral("网络错误")});
 }
 
 void ZVHomeInviteViewController::drawView()
@@ -113,7 +114,8 @@ void ZVHomeInviteViewController::drawView()
     drawInviter();
 
     const auto inviter = m_notModel->familyInfos.isEmpty() ? nullptr : m_notModel->familyInfos.first();
-    m_nameLabel = inviteLabel(ui::Rect(105, 174, 100, 20), inviter ? inviter->userName : QString(), QStringLiteral("#5477a7"), 14);
+    m_nameLabel
+        = inviteLabel(ui::Rect(105, 174, 100, 20), inviter ? inviter->userName : QString(), QStringLiteral("#5477a7"), 14);
     m_scrollView->addSubview(m_nameLabel);
     const QString time = ZVCommonMethod::stringWithDate(ZVCommonMethod::dateWithSecondTime(m_notModel->time.toLongLong()));
     m_timeLabel = inviteLabel(ui::Rect(105, 194, 150, 20), time, QStringLiteral("#a5a5a5"), 13);
@@ -122,7 +124,8 @@ void ZVHomeInviteViewController::drawView()
     auto* line = new ui::View(ui::Rect(15, m_inviterImageView->frame().maxY() + 15, width - 30, 1));
     line->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#d9d9d9")));
     m_scrollView->addSubview(line);
-    m_contentLabel = inviteLabel(ui::Rect(15, line->frame().maxY() + 15, width - 30, 20), m_notModel->content, QStringLiteral("#333333"), 14);
+    m_contentLabel = inviteLabel(ui::Rect(15, line->frame().maxY() + 15, width - 30, 20), m_notModel->content,
+                                 QStringLiteral("#333333"), 14);
     m_contentLabel->setNumberOfLines(1);
     m_scrollView->addSubview(m_contentLabel);
     m_membersLabel = inviteLabel(ui::Rect(15, m_contentLabel->frame().maxY() + 15, width - 30, 15), QStringLiteral("家庭成员"),
@@ -135,7 +138,8 @@ void ZVHomeInviteViewController::drawView()
 
 void ZVHomeInviteViewController::drawHeader(double width)
 {
-    m_headerImageView = new ZVNotPageHeaderView(width, QStringLiteral("家庭邀请"), [this] { backClick(); }, [this] { moreClick(); });
+    m_headerImageView = new ZVNotPageHeaderView(
+        width, QStringLiteral("家庭邀请"), [this] { backClick(); }, [this] { moreClick(); });
     m_scrollView->addSubview(m_headerImageView);
 }
 
@@ -149,9 +153,18 @@ void ZVHomeInviteViewController::drawInviter()
     m_scrollView->addSubview(m_inviterImageView);
 }
 
-ui::Label* ZVHomeInviteViewController::headerTitleLabel() const { return m_headerImageView ? m_headerImageView->titleLabel() : nullptr; }
-ui::Button* ZVHomeInviteViewController::backButton() const { return m_headerImageView ? m_headerImageView->backButton() : nullptr; }
-ui::Button* ZVHomeInviteViewController::moreButton() const { return m_headerImageView ? m_headerImageView->moreButton() : nullptr; }
+ui::Label* ZVHomeInviteViewController::headerTitleLabel() const
+{
+    return m_headerImageView ? m_headerImageView->titleLabel() : nullptr;
+}
+ui::Button* ZVHomeInviteViewController::backButton() const
+{
+    return m_headerImageView ? m_headerImageView->backButton() : nullptr;
+}
+ui::Button* ZVHomeInviteViewController::moreButton() const
+{
+    return m_headerImageView ? m_headerImageView->moreButton() : nullptr;
+}
 
 void ZVHomeInviteViewController::drawMembers(double top, double width)
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include "ViewController.h"
 #include "ZVReceivedDetailIds.h"
+#include "ZVContentLoad.h"
 #include "ZVNotDeliteModel.h"
-#include "ZVNotFirstLoad.h"
 
 #include <memory>
 
@@ -35,7 +35,7 @@ public:
     std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
     QString eventId() const { return m_eventId; }
     bool isAnswering() const { return m_answering; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -73,7 +73,7 @@ private:
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
     QString m_eventId;
     bool m_answering = false;
-    ZVNotFirstLoad m_load{QStringLiteral("正在加载")};
+    ZVContentLoad m_load{{}, QStringLiteral("正在加载")};
 
     ui::ScrollView* m_scrollView = nullptr;
     ZVNotPageHeaderView* m_headerImageView = nullptr;

@@ -42,10 +42,11 @@ void ZVHomeWorkViewController::viewDidLoad()
 void ZVHomeWorkViewController::postNotDetail()
 {
     // The load is the screen's own: no answer reaches a screen that has gone.
-    ZVReceivedDetailSupport::loadPlainDetail(m_load, view(), m_notificationid, [this](std::shared_ptr<ZVNotDeliteModel> result) {
-        m_notModel = std::move(result);
-        dateDraw();
-    });
+    ZVReceivedDetailSupport::loadPlainDetail(this, m_load, view(), m_notificationid,
+                                             [this](std::shared_ptr<ZVNotDeliteModel> result) {
+                                                 m_notModel = std::move(result);
+                                                 dateDraw();
+                                             });
 }
 
 void ZVHomeWorkViewController::dateDraw()

@@ -1,7 +1,7 @@
 #pragma once
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVNotDeliteModel.h"
-#include "ZVNotFirstLoad.h"
 #include "ZVReceivedDetailIds.h"
 
 #include <memory>
@@ -41,7 +41,7 @@ public:
     ui::Label* positionLabel() const { return m_positionLabel; }
     double detailTextViewHeight() const { return m_detailTextViewHeight; }
     ui::Button* lookButton() const { return m_lookButton; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
     void dateDraw();
@@ -51,5 +51,5 @@ private:
     ui::Label* m_positionLabel = nullptr;
     double m_detailTextViewHeight = 0;
     ui::Button* m_lookButton = nullptr;
-    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
+    ZVContentLoad m_load;
 };

@@ -15,13 +15,13 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVContentLoad.h"
 #include "ZVDeleteNot.h"
 #include "ZVDeleteSendNot.h"
 #include "ZVHUD.h"
 #include "ZVNoticationListModel.h"
 #include "ZVNoticationModel.h"
 #include "ZVNotificaOutbox.h"
-#include "ZVNotFirstLoad.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVPendingViewController.h"
 #include "ZVReceiveNot2TableViewCell.h"
@@ -313,7 +313,7 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                 me->receivePageArrived(first);
                 me->m_receiveTableView->reloadData();
             } else if (first) {
-                me->firstPageFailed(me->m_receiveTableView, ZVNotFirstLoad::refusal(result->message));
+                me->firstPageFailed(me->m_receiveTableView, ZVContentLoad::refusal(result->message));
             } else {
                 ZVHUD::showError(result->message);
             }
@@ -355,7 +355,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                 me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
             } else if (first) {
-                me->firstPageFailed(me->m_sendTableView, ZVNotFirstLoad::refusal(result->message));
+                me->firstPageFailed(me->m_sendTableView, ZVContentLoad::refusal(result->message));
             }
             // A refused first page still shows the rows kept.
             me->m_sendTableView->reloadData();

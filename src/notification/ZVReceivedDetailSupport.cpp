@@ -53,14 +53,15 @@ void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, con
         [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }
 
-void ZVReceivedDetailSupport::loadPlainDetail(ZVNotFirstLoad& load, ui::View* host, const QString& notificationid,
+void ZVReceivedDetailSupport::loadPlainDetail(QObject* screen, ZVContentLoad& load, ui::View* host, const QString& notificationid,
                                               std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown)
 {
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), userId()},
                          {QStringLiteral("token"), token()},
                          {QStringLiteral("notificationid"), notificationid.isNull() ? QStringLiteral("") : notificationid}});
-    load.startRequest(host, 0, &ZVNoticationHTTPTool::notDetailWithParam, param, {std::move(shown)});
+    load.setUp(host, host, 0);
+    load.request(screen, &ZVNoticationHTTPTool::notDetailWithParam, param, {std::move(shown)});
 }
 
 ui::AlertController* ZVReceivedDetailSupport::deleteSheet(const QString& title, std::function<void()> onDelete)

@@ -1,8 +1,8 @@
 #pragma once
+#include "ZVContentLoad.h"
 #include "ZVDeleteNot.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVError.h"
-#include "ZVNotFirstLoad.h"
 
 #include <QString>
 #include <functional>
@@ -39,7 +39,7 @@ public:
     // goes as the empty text), as a try of `load` over `host`: a reply of state 1 reaches
     // `shown`; a refusal (the school's message, or "加载失败") or a network failure ("网络异常")
     // lays the page that offers another try.
-    static void loadPlainDetail(ZVNotFirstLoad& load, ui::View* host, const QString& notificationid,
+    static void loadPlainDetail(QObject* screen, ZVContentLoad& load, ui::View* host, const QString& notificationid,
                                 std::function<void(std::shared_ptr<ZVNotDeliteModel>)> shown);
 
     // The action sheet that confirms a delete: "删除" (destructive) runs onDelete, "取消" nothing.

@@ -78,12 +78,16 @@ void ZVSchoolNotificationViewController::postNotDetail()
                          {QStringLiteral("contentType"), m_contentType.isNull() ? QStringLiteral("") : m_contentType}});
     // The screen shows the notice once, when it has come; until then no empty fields pass for it.
     // A refusal says "加载失败" whatever the school's message.
-    m_load.startRequest(m_view1, 0, &ZVNoticationHTTPTool::notDetailWithParam, param,
-                        {[this](std::shared_ptr<ZVNotDeliteModel> result) {
-                             m_notModel = std::move(result);
-                             data();
-                         },
-                         {}, QStringLiteral("加载失败"), QStringLiteral("加载失败...")});
+    m_load.setUp(m_view1, m_view1, 0);
+    m_load.request(this, &ZVNoticationHTTPTool::notDetailWithParam, param,
+                   {.shown =
+                        [this](std::shared_ptr<ZVNotDeliteModel> result) {
+                            m_notModel = std::move(result);
+                            data();
+                        },
+                    .refusal = QStringLiteral("加载失败"),
+                    .ownRefusal = true,
+                    .network = QStringLiteral("加载失败...")});
 }
 
 void ZVSchoolNotificationViewController::data()

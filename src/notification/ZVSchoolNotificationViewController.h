@@ -2,8 +2,8 @@
 #include "ImageView.h"
 #include "ViewController.h"
 #include "ZVReceivedDetailIds.h"
+#include "ZVContentLoad.h"
 #include "ZVNotDeliteModel.h"
-#include "ZVNotFirstLoad.h"
 
 #include <QPointer>
 #include <memory>
@@ -37,7 +37,7 @@ public:
 
     // The detail reply; none until one with state 1 has arrived.
     std::shared_ptr<ZVNotDeliteModel> notModel() const { return m_notModel; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -69,7 +69,7 @@ private:
     void layoutBody(double top, double width);
 
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
-    ZVNotFirstLoad m_load{QStringLiteral("正在加载...")};
+    ZVContentLoad m_load{{}, QStringLiteral("正在加载...")};
 
     ui::View* m_view1 = nullptr;
     ui::Button* m_deleteButton = nullptr;

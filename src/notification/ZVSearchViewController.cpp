@@ -100,13 +100,14 @@ void ZVSearchViewController::postSearchUsers(const QString& name, const QString&
     // that failed says so, with another try of the same search, rather than look like no result.
     m_userArr.clear();
     m_tableView->reloadData();
-    m_load.startRequest(m_tableView, 0, &ZVNoticationHTTPTool::searchUserWithParam, param,
-                        {[this](std::shared_ptr<ZVSearchUserModel> result) {
-                            m_userArr = result->users;
-                            for (const auto& u : std::as_const(m_userArr))
-                                u->select = m_selectArr.contains(u->relativeId);
-                            m_tableView->reloadData();
-                        }});
+    m_load.forgetShown();
+    m_load.setUp(m_tableView, m_tableView, 0);
+    m_load.request(this, &ZVNoticationHTTPTool::searchUserWithParam, param, {[this](std::shared_ptr<ZVSearchUserModel> result) {
+                       m_userArr = result->users;
+                       for (const auto& u : std::as_const(m_userArr))
+                           u->select = m_selectArr.contains(u->relativeId);
+                       m_tableView->reloadData();
+                   }});
 }
 
 void ZVSearchViewController::sureClick()

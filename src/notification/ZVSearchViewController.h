@@ -2,7 +2,7 @@
 #include "TableView.h"
 #include "TextField.h"
 #include "ViewController.h"
-#include "ZVNotFirstLoad.h"
+#include "ZVContentLoad.h"
 #include "ZVSearchUserArrModel.h"
 #include "changeRelativeIdDelegate.h"
 
@@ -37,7 +37,7 @@ public:
     ui::TextField* searchBar() const { return m_searchBar; }
     ui::Button* rightButton() const { return m_rightButton; }
     ui::TableView* tableView() const { return m_tableView; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -57,7 +57,7 @@ private:
     changeRelativeIdDelegate* m_delegate = nullptr;
     QStringList m_selectArr;
     QList<std::shared_ptr<ZVSearchUserArrModel>> m_userArr;
-    ZVNotFirstLoad m_load{QStringLiteral("正在搜索")};
+    ZVContentLoad m_load{{}, QStringLiteral("正在搜索")};
 
     ui::Strong<ui::View> m_searchView;
     ui::TextField* m_searchBar = nullptr;

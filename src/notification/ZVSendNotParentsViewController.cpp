@@ -130,12 +130,12 @@ void ZVSendNotParentsViewController::postURL()
     keys.insert(QStringLiteral("isGetAllClass"), QStringLiteral("0"));
     param.addDictionary(keys);
     // Under "所有班级", where the classes would be.
-    m_load.startRequest(m_tableView, m_tableView->tableHeaderView()->height(), &ZVNoticationHTTPTool::getClassWithParam, param,
-                        {[this](std::shared_ptr<ZVGetClass> result) {
-                            m_gradeArr = result->grades;
-                            m_gradeModel = std::move(result);
-                            m_tableView->reloadData();
-                        }});
+    m_load.setUp(m_tableView, m_tableView, m_tableView->tableHeaderView()->height());
+    m_load.request(this, &ZVNoticationHTTPTool::getClassWithParam, param, {[this](std::shared_ptr<ZVGetClass> result) {
+                       m_gradeArr = result->grades;
+                       m_gradeModel = std::move(result);
+                       m_tableView->reloadData();
+                   }});
 }
 
 void ZVSendNotParentsViewController::postGetStudent(const QString& classId)

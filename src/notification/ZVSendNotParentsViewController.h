@@ -2,11 +2,11 @@
 #include "CollectionView.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVGetClass.h"
 #include "ZVGetStudentUserArrModel.h"
 #include "ZVGradeModel.h"
 #include "ZVNotMemberPopup.h"
-#include "ZVNotFirstLoad.h"
 #include "ZVPickedReceivers.h"
 #include "getClassId.h"
 
@@ -58,7 +58,7 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
     ui::Button* chooseAllButton() const { return m_chooseAllButton; }
     ui::Button* closeButton() const { return m_closeButton; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     // The check button in a grade's header while the header is shown.
     ui::Button* gradeButton(int section) const;
 
@@ -115,7 +115,7 @@ private:
     ui::Button* m_closeButton = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_chooseAllButton = nullptr;
-    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
+    ZVContentLoad m_load;
 
     ZVNotMemberPopup m_studentPopup;
     QPointer<ui::Button> m_studentSureButton;

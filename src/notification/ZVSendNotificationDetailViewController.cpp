@@ -124,6 +124,8 @@ void ZVSendNotificationDetailViewController::buildPage()
     const double pageHeight = screen.height - 104;
     view()->setBackgroundColor(QColor(255, 255, 255));
     m_view1 = new ui::View(view()->bounds());
+    // A failed load's page takes this colour, over the empty fields laid before the detail came.
+    m_view1->setBackgroundColor(QColor(255, 255, 255));
     view()->addSubview(m_view1);
 
     auto* strip = new ui::View(ui::Rect(0, 0, w, 41));
@@ -258,16 +260,17 @@ void ZVSendNotificationDetailViewController::postNotDetail()
     // Under the tabs: both pages are this one answer's. A refused detail is not shown as if it had
     // loaded, but its sheet is built all the same: a notification the server no longer describes
     // can still be deleted.
-    m_load.startRequest(m_view1, m_scrollerView->frame().y(), &ZVNoticationHTTPTool::notDetailWithParam, param,
-                        {[this](std::shared_ptr<ZVNotDeliteModel> result) {
-                             m_detailModel = result;
-                             m_codeDataArr.append(result->receiverList);
-                             if (!m_codeDataArr.isEmpty())
-                                 m_rangeType = m_codeDataArr.first()->rangeType;
-                             drawView();
-                             m_tableView->reloadData();
-                         },
-                         [this](std::shared_ptr<ZVNotDeliteModel> result) { buildSentSheet(result->time); }});
+    m_load.setUp(m_view1, m_view1, m_scrollerView->frame().y());
+    m_load.request(this, &ZVNoticationHTTPTool::notDetailWithParam, param,
+                   {[this](std::shared_ptr<ZVNotDeliteModel> result) {
+                        m_detailModel = result;
+                        m_codeDataArr.append(result->receiverList);
+                        if (!m_codeDataArr.isEmpty())
+                            m_rangeType = m_codeDataArr.first()->rangeType;
+                        drawView();
+                        m_tableView->reloadData();
+                    },
+                    [this](std::shared_ptr<ZVNotDeliteModel> result) { buildSentSheet(result->time); }});
 }
 
 void ZVSendNotificationDetailViewController::drawView()

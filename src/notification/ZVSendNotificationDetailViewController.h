@@ -2,8 +2,8 @@
 #include "CollectionView.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVNotDeliteModel.h"
-#include "ZVNotFirstLoad.h"
 #include "ZVNotMemberPopup.h"
 #include "ZVNotificaModel.h"
 #include "ZVSendNotificationDetailInput.h"
@@ -77,7 +77,7 @@ public:
     qint64 timeInt() const { return m_timeInt; }
     Sheet actionSheet() const { return m_sheet; }
     const std::shared_ptr<ZVNotDeliteModel>& detailModel() const { return m_detailModel; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     const QList<std::shared_ptr<ZVNotDeliteRecListModel>>& codeDataArr() const { return m_codeDataArr; }
     const ZVNotificaModel::Objects& resultArr() const { return m_resultArr; }
     const QJsonArray& sendObjectArr() const { return m_sendObjectArr; }
@@ -154,7 +154,7 @@ private:
     bool m_delegateIsObject = false;  // then it is told only while m_delegateObject lives
 
     std::shared_ptr<ZVNotDeliteModel> m_detailModel;
-    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
+    ZVContentLoad m_load;
     QList<std::shared_ptr<ZVNotDeliteRecListModel>> m_codeDataArr;
     ZVNotificaModel::Objects m_resultArr;
     QJsonArray m_sendObjectArr;

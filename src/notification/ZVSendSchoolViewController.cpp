@@ -125,9 +125,10 @@ void ZVSendSchoolViewController::postGetGrader(const QString& groupId, const QSt
                          {QStringLiteral("token"), ZVReceivedDetailSupport::token()}});
     // The top groups are the list's first load; a tapped row's sub-groups follow rows shown, so
     // their failure only says why.
-    if (!m_load.isLoaded()) {
-        m_load.startRequest(m_tableView, 0, &ZVNoticationHTTPTool::getGraderWithParam, param,
-                            {[this](std::shared_ptr<ZVGetGraderModel> result) { groupsArrived(*result); }});
+    if (!m_load.hasShown()) {
+        m_load.setUp(m_tableView, m_tableView, 0);
+        m_load.request(this, &ZVNoticationHTTPTool::getGraderWithParam, param,
+                       {[this](std::shared_ptr<ZVGetGraderModel> result) { groupsArrived(*result); }});
         return;
     }
     ui::Strong<ZVSendSchoolViewController> self(this);
@@ -135,7 +136,7 @@ void ZVSendSchoolViewController::postGetGrader(const QString& groupId, const QSt
         param,
         [self](std::shared_ptr<ZVGetGraderModel> result) {
             if (result->state != u"1") {
-                ZVHUD::showError(ZVNotFirstLoad::refusal(result->message));
+                ZVHUD::showError(ZVContentLoad::refusal(result->message));
                 return;
             }
             self->groupsArrived(*result);

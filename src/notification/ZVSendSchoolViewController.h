@@ -1,8 +1,8 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVGetGraderGroupArrModel.h"
-#include "ZVNotFirstLoad.h"
 
 #include <QList>
 #include <memory>
@@ -49,7 +49,7 @@ public:
     ui::View* underline() const { return m_underline; }
     // The clear cover that keeps taps off "所有区" until a row has been tapped.
     ui::View* zoneCover() const { return m_zoneCover; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     int numberOfRowsInSection(ui::TableView* tableView, int section) override;
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
@@ -63,7 +63,7 @@ private:
     void groupsArrived(const ZVGetGraderModel& result);
 
     QList<std::shared_ptr<ZVGetGraderGroupArrModel>> m_groupsArr;
-    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
+    ZVContentLoad m_load;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_cancelButton = nullptr;
     ui::Button* m_doneButton = nullptr;

@@ -84,11 +84,11 @@ void ZVSendTeacherViewController::postGetGroup()
                          {QStringLiteral("groupId"), QString()},
                          {QStringLiteral("type"), QStringLiteral("3")},
                          {QStringLiteral("token"), ZVCommonVariable::sharedZVCommonVariable().token()}});
-    m_load.startRequest(m_tableView, 0, &ZVNoticationHTTPTool::getGraderWithParam, param,
-                        {[this](std::shared_ptr<ZVGetGraderModel> result) {
-                            m_groupArr = result->groups;
-                            m_tableView->reloadData();
-                        }});
+    m_load.setUp(m_tableView, m_tableView, 0);
+    m_load.request(this, &ZVNoticationHTTPTool::getGraderWithParam, param, {[this](std::shared_ptr<ZVGetGraderModel> result) {
+                       m_groupArr = result->groups;
+                       m_tableView->reloadData();
+                   }});
 }
 
 bool ZVSendTeacherViewController::everyMemberMarked(const ZVGetGraderGroupArrModel& group)

@@ -1,8 +1,8 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVGetGraderGroupArrModel.h"
-#include "ZVNotFirstLoad.h"
 #include "ZVPickedReceivers.h"
 #include "changeRelativeIdDelegate.h"
 #include "changeTeacherIdDelegate.h"
@@ -42,7 +42,7 @@ public:
     const QStringList& searchArr() const { return m_searchArr; }
 
     ui::TableView* tableView() const { return m_tableView; }
-    ZVReloadPageView* failedPage() const { return m_load.failedPage(); }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     // The member panel of the group opened last, its select-all button and the strip beside it
     // (nullptr before the first opening).
     ui::TableView* userTableView() const { return m_userTableView; }
@@ -88,5 +88,5 @@ private:
     ui::Button* m_headButton = nullptr;
     ui::Button* m_panelSureButton = nullptr;
     ui::View* m_grayView = nullptr;
-    ZVNotFirstLoad m_load{QStringLiteral("加载中...")};
+    ZVContentLoad m_load;
 };
