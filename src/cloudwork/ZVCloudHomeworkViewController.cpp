@@ -22,7 +22,6 @@
 #include "ZVCommonVariable.h"
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
-#include "ZVReloadPageView.h"
 #include "ZVTabbedTable.h"
 #include "ZVWork.h"
 #include "ZVWorkCardTable.h"
@@ -176,8 +175,7 @@ void ZVCloudHomeworkViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
     m_tabOffsets.leave(m_tableView);
     m_tableView->reloadData();
     m_tabOffsets.open(selectedTab(), m_tableView);
-    if (m_failedPage)
-        m_failedPage->dismiss();
+    m_load.dismiss();
     // Chosen again after its load failed, or never loaded: a first load, under the spinner.
     if (m_lists[size_t(selectedTab())].isEmpty())
         beginRefreshing();
@@ -189,8 +187,7 @@ void ZVCloudHomeworkViewController::didSelectedTabAtIndex(ColumnTab*, qint64)
 void ZVCloudHomeworkViewController::beginRefreshing()
 {
     // A new try: the spinner says so in place of the page that said why the last one failed.
-    if (m_failedPage)
-        m_failedPage->dismiss();
+    m_load.dismiss();
     ui::RefreshHeader* header = m_tableView->refreshHeader();
     if (!header->isRefreshing()) {
         m_headerQueued = true;
@@ -220,8 +217,7 @@ quint64 ZVCloudHomeworkViewController::nextRequest(int tab)
 void ZVCloudHomeworkViewController::loadNewData()
 {
     removePageView();
-    if (m_failedPage)
-        m_failedPage->dismiss();
+    m_load.dismiss();
     const int tab = selectedTab();
     QJsonObject keys = listRequest();
     keys.insert(QStringLiteral("timeline"), QStringLiteral("0"));
@@ -268,25 +264,13 @@ void ZVCloudHomeworkViewController::firstPageFailed(int tab, const QString& reas
         return;
     ZVHUD::showError(reason, view());
     if (!m_answered[size_t(tab)]) {
-        showFailedPage(reason);
+        // In the list, so that its pull-down reaches the page too.
+        m_load.failed(reason, m_tableView, 0);
         return;
     }
     // What the school answered last stays, its empty page too.
     if (m_lists[size_t(tab)].isEmpty())
         showDefaultPageViewWithTabIndex(tab);
-}
-
-void ZVCloudHomeworkViewController::showFailedPage(const QString& reason)
-{
-    if (!m_failedPage) {
-        QPointer<ZVCloudHomeworkViewController> self(this);
-        m_failedPage = new ZVReloadPageView([self] {
-            if (self)
-                self->beginRefreshing();
-        });
-    }
-    // In the list, so that its pull-down reaches the page too.
-    m_failedPage->showIn(m_tableView, reason, 0);
 }
 
 void ZVCloudHomeworkViewController::loadMoreData()
@@ -346,10 +330,7 @@ bool ZVCloudHomeworkViewController::awaitsChildren() const
 void ZVCloudHomeworkViewController::requestChildren()
 {
     const QString parentId = cloudHomeworkSignedInUserId();
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    if (m_failedPage)
-        m_failedPage->dismiss();
-    const quint64 seq = ++m_childrenSeq;
+    const quint64 seq = m_load.start(view());
     m_childrenPending = true;
     QPointer<ZVCloudHomeworkViewController> self(this);
     // Without the children there is no list to show: the list's page says why, and its tap or
@@ -361,16 +342,12 @@ void ZVCloudHomeworkViewController::requestChildren()
         // A page the tabs asked for meanwhile, without a child, is no child's list.
         self->forgetLists();
         self->m_tableView->reloadData();
-        self->showFailedPage(QStringLiteral("网络异常"));
+        self->m_load.failed(QStringLiteral("网络异常"), self->m_tableView, 0);
     };
     ZVCloudWorkHTTPTool::childrenWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("parentId"), parentId.isNull() ? QStringLiteral("") : parentId}}),
         [self, seq, failed](std::shared_ptr<ZVChildHttpResult> result) {
-            if (!self)
-                return;
-            // Each request takes its own busy message away; only the latest one's answer counts.
-            ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_childrenSeq)
+            if (!self || !self->m_load.answered(seq))
                 return;
             if (result->state.toInt() != 1) {
                 failed();
@@ -394,10 +371,7 @@ void ZVCloudHomeworkViewController::requestChildren()
             self->beginRefreshing();
         },
         [self, seq, failed](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            if (seq == self->m_childrenSeq)
+            if (self && self->m_load.answered(seq))
                 failed();
         });
 }
@@ -454,8 +428,7 @@ void ZVCloudHomeworkViewController::forgetLists()
     }
     // What the empty list said belonged to the lists dropped.
     removePageView();
-    if (m_failedPage)
-        m_failedPage->dismiss();
+    m_load.dismiss();
 }
 
 // ---- Rows ----------------------------------------------------------------------------------

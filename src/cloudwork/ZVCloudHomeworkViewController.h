@@ -3,6 +3,7 @@
 #include "RefCounted.h"
 #include "TableView.h"
 #include "ZVChild.h"
+#include "ZVContentLoad.h"
 #include "ZVContentViewController.h"
 #include "ZVSelectController.h"
 #include "ZVWork.h"
@@ -20,7 +21,6 @@ class Button;
 
 class ZVAudioPlayController;
 class ZVDefaultPageView;
-class ZVReloadPageView;
 
 // "云作业", the first menu screen of students and parents: the homework teachers published to
 // the student (or to the parent's chosen child) in three tabs, paged by time, with the
@@ -46,7 +46,7 @@ public:
     ui::TableView* tableView() const { return m_tableView; }
     ZVDefaultPageView* pageView() const { return m_pageView; }
     // Laid in the list while the tab shown, or a parent's children, could not be loaded.
-    ZVReloadPageView* failedPage() const { return m_failedPage; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     ui::Button* navConButton() const { return m_navConButton; }
     ZVSelectController* selectController() const { return m_selectController; }
     ZVAudioPlayController* player() const { return m_player; }
@@ -75,7 +75,6 @@ private:
     // The first page of the tab shown did not come: a tab that showed its answer keeps it, one
     // that never did says why where its rows would be.
     void firstPageFailed(int tab, const QString& reason);
-    void showFailedPage(const QString& reason);
     // A parent's list waits for the children, which every new try asks for until they came.
     bool awaitsChildren() const;
     void requestChildren();
@@ -97,7 +96,8 @@ private:
     ColumnTab* m_columnTab = nullptr;
     ui::TableView* m_tableView = nullptr;
     ui::Strong<ZVDefaultPageView> m_pageView;
-    ui::Strong<ZVReloadPageView> m_failedPage;
+    // The children's tries, and the page of a failed load of them or of a tab's first page.
+    ZVContentLoad m_load{[this] { beginRefreshing(); }};
     ui::Button* m_navConButton = nullptr;
     ZVSelectController* m_selectController = nullptr;
 
@@ -108,7 +108,6 @@ private:
     std::array<bool, 3> m_answered{};
     bool m_childrenLoaded = false;
     bool m_childrenPending = false;
-    quint64 m_childrenSeq = 0;
     ZVTabOffsets m_tabOffsets;
     quint64 m_lastSeq = 0;
     // The pull-down control has been started and its callback has not run yet.

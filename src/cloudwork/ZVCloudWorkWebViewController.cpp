@@ -17,7 +17,6 @@
 #include "ZVConfig.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
-#include "ZVReloadPageView.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -199,7 +198,8 @@ void ZVCloudWorkWebViewController::viewDidLoad()
         }
         // Compared exactly: a server names its text files in lower case.
         if (m_urlStr.endsWith(QLatin1String(".txt"))) {
-            loadPlainText(url);
+            m_textLoad.setUp(view(), view(), 0);
+            loadPlainText();
             return;
         }
         m_urlRequest = url;
@@ -238,13 +238,12 @@ void ZVCloudWorkWebViewController::showRefusedHost()
     ZVHUD::showError(kOtherHostText, view());
 }
 
-void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
+void ZVCloudWorkWebViewController::loadPlainText()
 {
     // Fetched off the main thread by the network layer; the page stays empty until it is here,
     // under the busy message.
-    ZVHUD::showMessage(kLoadingText, view());
-    if (m_textFailedPage)
-        m_textFailedPage->dismiss();
+    const quint64 seq = m_textLoad.start(view());
+    const QUrl url(m_urlStr.trimmed(), QUrl::StrictMode);
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
@@ -252,23 +251,16 @@ void ZVCloudWorkWebViewController::loadPlainText(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     QPointer<ZVCloudWorkWebViewController> self(this);
-    connect(reply, &QNetworkReply::finished, this, [self, reply, url] {
+    connect(reply, &QNetworkReply::finished, this, [self, reply, seq] {
         reply->deleteLater();
-        if (!self || !self->m_webView)
+        if (!self || !self->m_textLoad.answered(seq) || !self->m_webView)
             return;
-        ZVHUD::hideHUDForView(self->view());
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray text = reply->readAll();
         // An empty page, or part of the text shown as the whole, would not say that it failed.
         if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, text.size())) {
-            ZVHUD::showError(kFailedText, self->view());
             // The empty page says it too, and a tap on it fetches the text again.
-            if (!self->m_textFailedPage)
-                self->m_textFailedPage = new ZVReloadPageView([self, url] {
-                    if (self)
-                        self->loadPlainText(url);
-                });
-            self->m_textFailedPage->showIn(self->view(), kFailedText, 0);
+            self->m_textLoad.failed(kFailedText);
             return;
         }
         // Shown as UTF-8 whatever the server declares, so Chinese text reads as written.

@@ -4,6 +4,7 @@
 #include "PdfView.h"
 #include "ViewController.h"
 #include "WebView.h"
+#include "ZVContentLoad.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class ZVReloadPageView;
 
 namespace ui {
 class Label;
@@ -110,7 +110,7 @@ signals:
 private:
     void stopWork();
     void makeWebView();
-    void loadPlainText(const QUrl& url);
+    void loadPlainText();
     void showRefusedHost();
     ui::Label* addCentredLabel(const QString& text, double top, double height, double fontSize, const QString& colour);
     void showNotice(const QString& text, double top, const QString& colour);
@@ -147,7 +147,7 @@ private:
     QList<QPointer<ui::View>> m_notShown;
     QPointer<ui::View> m_retryArea;
     // Over the empty page of a text that did not come; a tap fetches it again.
-    ui::Strong<ZVReloadPageView> m_textFailedPage;
+    ZVContentLoad m_textLoad{[this] { loadPlainText(); }};
     QString m_localCopy;
     qint64 m_size = -1;
     std::shared_ptr<platform::DocumentConverter::Job> m_conversion;

@@ -23,7 +23,6 @@
 #include "ZVFinishInfo.h"
 #include "ZVImageShowView.h"
 #include "ZVPubInfo.h"
-#include "ZVReloadPageView.h"
 #include "ZVResourceModel.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkDetailModel.h"
@@ -218,7 +217,7 @@ void ZVWorkDetailViewController::handedIn()
     // when its tab is next chosen.
     ++m_exchangeSeq;
     removePageView();
-    dismissExchangeFailed();
+    m_exchangeLoad.dismiss();
     m_tableView->setHidden(false);
     if (m_detail != 1) {
         m_commits.clear();
@@ -229,57 +228,34 @@ void ZVWorkDetailViewController::handedIn()
         header->beginRefreshing();
 }
 
-ZVDefaultPageView* ZVWorkDetailViewController::failedPage() const { return m_failedPage; }
+ZVDefaultPageView* ZVWorkDetailViewController::failedPage() const { return m_load.page(); }
 
 void ZVWorkDetailViewController::requestData()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    if (m_failedPage)
-        m_failedPage->dismiss();
-    const quint64 seq = ++m_requestSeq;
+    // A homework shown stays as it was when a reload fails; only an empty screen, which would
+    // leave nothing but the way back out, gets the page: over the empty list, under the
+    // students' tabs once they show.
+    m_load.setUp(view(), view(), kWorkDetailFailedPageTop, m_chooseView);
+    // Every try says it loads, a reload over the homework shown too.
+    const quint64 seq = m_load.start(view());
     QPointer<ZVWorkDetailViewController> self(this);
     ZVCloudWorkHTTPTool::getWorkDetailWithParam(
         ZVBaseHTTPParam::paramWithDict(m_param),
         [self, seq](std::shared_ptr<ZVWorkDetailModel> result) {
-            if (!self)
-                return;
-            // Every request takes its own busy message away, or a veil shown for two would
-            // stay; only the latest request's answer is shown.
-            ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_requestSeq)
+            if (!self || !self->m_load.answered(seq))
                 return;
             if (result->state.toInt() != 1) {
-                self->loadFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                self->m_load.failed(ZVContentLoad::refusal(result->message));
                 return;
             }
+            self->m_load.shown();
             self->m_workDetail = result;
             self->initWriteWork();
         },
         [self, seq](const ZVError&) {
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            if (seq == self->m_requestSeq)
-                self->loadFailed(QStringLiteral("网络异常"));
+            if (self && self->m_load.answered(seq))
+                self->m_load.failed(QStringLiteral("网络异常"));
         });
-}
-
-void ZVWorkDetailViewController::loadFailed(const QString& text)
-{
-    ZVHUD::showError(text, view());
-    // A homework shown stays as it was when a reload fails; only an empty screen, which would
-    // leave nothing but the way back out, gets the page.
-    if (m_hasData)
-        return;
-    if (!m_failedPage) {
-        QPointer<ZVWorkDetailViewController> self(this);
-        m_failedPage = new ZVReloadPageView([self] {
-            if (self)
-                self->requestData();
-        });
-    }
-    // Over the empty list, under the students' tabs once they show.
-    m_failedPage->showIn(view(), text, kWorkDetailFailedPageTop, m_chooseView);
 }
 
 void ZVWorkDetailViewController::initWriteWork()
@@ -322,9 +298,6 @@ void ZVWorkDetailViewController::initWriteWork()
     m_work->role = ZVCommonMethod::currentRole();
     m_work->scene = ZVWorkSceneDetailHeader;
     m_work->frames = ZVWorkFrames::framesFromWork(*m_work);
-    m_hasData = true;
-    if (m_failedPage)
-        m_failedPage->dismiss();
     if (m_detail == 0)
         setCommitFooter();
     m_tableView->reloadData();
@@ -384,7 +357,7 @@ int ZVWorkDetailViewController::numberOfSectionsInTableView(ui::TableView*)
 {
     if (m_detail == 1)
         return 1;
-    if (!m_hasData)
+    if (!m_load.hasShown())
         return 0;
     return m_isFinish ? 2 : 1;
 }
@@ -530,7 +503,7 @@ void ZVWorkDetailViewController::toggleAudio(ZVAuidoPlayView* playView, const QS
 void ZVWorkDetailViewController::didSelectRowAtIndexPath(ui::TableView*, const ui::IndexPath& indexPath)
 {
     // Only the items row of a score booster leads on, to its exercises.
-    if (m_detail != 0 || !m_hasData || m_taskType != u"2" || indexPath.row != 1)
+    if (m_detail != 0 || !m_load.hasShown() || m_taskType != u"2" || indexPath.row != 1)
         return;
     QString statse = QStringLiteral("4");
     if (isStudent() && m_isFinish && !m_isOverdue)
@@ -662,7 +635,7 @@ void ZVWorkDetailViewController::didClickButtonForWriteWorkOrWorkExchange(int ta
         m_detail = 1;
         if (m_workExchangeButton->isSelected()) {
             // Chosen again while it says its load failed: another try.
-            if (m_exchangeFailedPage && m_exchangeFailedPage->isShown())
+            if (m_exchangeLoad.isFailedPageShown())
                 header->beginRefreshing();
             return;
         }
@@ -673,8 +646,8 @@ void ZVWorkDetailViewController::didClickButtonForWriteWorkOrWorkExchange(int ta
             header->beginRefreshing();
     } else {
         removePageView();
-        dismissExchangeFailed();
-        if (m_hasData)
+        m_exchangeLoad.dismiss();
+        if (m_load.hasShown())
             setCommitFooter();
         m_tableView->setRefreshHeader(nullptr);
         m_tableView->setRefreshFooter(nullptr);
@@ -726,7 +699,7 @@ void ZVWorkDetailViewController::loadNewData()
 {
     // The page of the last answer stays under the spinner until this one's answer replaces it:
     // a pull-down that fails leaves what the school last said.
-    dismissExchangeFailed();
+    m_exchangeLoad.dismiss();
     // Pages still out belong to the list this one replaces.
     ++m_exchangeSeq;
     requestCommits(true, QStringLiteral("0"));
@@ -760,7 +733,7 @@ void ZVWorkDetailViewController::requestCommits(bool firstPage, const QString& t
             endRefreshing();
             if (seq != self->m_exchangeSeq)
                 return;
-            self->dismissExchangeFailed();
+            self->m_exchangeLoad.dismiss();
             if (firstPage)
                 self->removePageView();
             if (ZVWorkFormat::integerValue(result->state) != 1) {
@@ -806,24 +779,8 @@ void ZVWorkDetailViewController::exchangeFailed(const QString& reason)
     // nothing, on its own tab, gets the page.
     if (m_detail != 1 || !m_commits.isEmpty() || m_pageView)
         return;
-    if (!m_exchangeFailedPage) {
-        QPointer<ZVWorkDetailViewController> self(this);
-        m_exchangeFailedPage = new ZVReloadPageView([self] {
-            if (!self || self->m_detail != 1)
-                return;
-            self->dismissExchangeFailed();
-            if (ui::RefreshHeader* header = self->m_tableView->refreshHeader())
-                header->beginRefreshing();
-        });
-    }
     // In the list, under the tabs, so that its pull-down reaches the page too.
-    m_exchangeFailedPage->showIn(m_tableView, reason, 0);
-}
-
-void ZVWorkDetailViewController::dismissExchangeFailed()
-{
-    if (m_exchangeFailedPage)
-        m_exchangeFailedPage->dismiss();
+    m_exchangeLoad.failed(reason, m_tableView, 0);
 }
 
 void ZVWorkDetailViewController::showPageView(unsigned pageType)

@@ -1,6 +1,8 @@
 #pragma once
+#include "RefreshHeader.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVCommituser.h"
 #include "ZVImageShowView.h"
 #include "ZVMyWorkTableViewCellDelegate.h"
@@ -22,7 +24,6 @@ class ZVAlphaNavigationBar;
 class ZVAudioPlayController;
 class ZVAuidoPlayView;
 class ZVDefaultPageView;
-class ZVReloadPageView;
 
 // "作业详情" of a student or a parent: what the teacher assigned, the answer handed in, whether
 // the homework is open, overdue or finished, and for a student with open homework the button
@@ -53,7 +54,7 @@ public:
     ui::Button* commitButton() const { return m_commitButton; }
     bool isFinish() const { return m_isFinish; }
     bool isOverdue() const { return m_isOverdue; }
-    bool hasData() const { return m_hasData; }
+    bool hasData() const { return m_load.hasShown(); }
     QString taskType() const { return m_taskType; }
     const std::shared_ptr<ZVWorkDetailModel>& workDetail() const { return m_workDetail; }
     // The hand-in screen of the homework's type, with the keys it is given.
@@ -77,7 +78,7 @@ public:
     ZVDefaultPageView* failedPage() const;
     // Laid in 作业交流's list while its first page could not be loaded; a tap, a pull-down or
     // the tab chosen again loads it again.
-    ZVReloadPageView* exchangeFailedPage() const { return m_exchangeFailedPage; }
+    ZVReloadPageView* exchangeFailedPage() const { return m_exchangeLoad.page(); }
     ZVAlphaNavigationBar* alphaNavigationBar() const { return m_alphaBar; }
     ZVAudioPlayController* player() const { return m_player; }
 
@@ -109,7 +110,6 @@ private:
     void requestCommits(bool firstPage, const QString& timeline);
     // The classmates' first page did not come: a list that shows nothing yet says why.
     void exchangeFailed(const QString& reason);
-    void dismissExchangeFailed();
     // Role, scene, recording and layout of answers as they arrive.
     static void prepareCommits(const QList<std::shared_ptr<ZVCommituser>>& commits);
     // Only the second answer carries the heading of the list.
@@ -128,7 +128,6 @@ private:
     void requestData();
     // The toast says why; where nothing of the homework shows yet, the page says it too and
     // offers another try.
-    void loadFailed(const QString& text);
     // An answer was accepted: the homework reloads, and the classmates' tab too while it lists nobody.
     void handedIn();
     void initWriteWork();
@@ -145,12 +144,11 @@ private:
     QString m_audioUrl;
     bool m_isFinish = false;
     bool m_isOverdue = false;
-    bool m_hasData = false;
     ui::TableView* m_tableView = nullptr;
     ui::Button* m_commitButton = nullptr;
     ZVAudioPlayController* m_player = nullptr;
-    // Only the answer to the latest request counts.
-    quint64 m_requestSeq = 0;
+    // The detail's tries; the homework shows once one is answered.
+    ZVContentLoad m_load{[this] { requestData(); }};
 
     int m_detail = 0;
     double m_tableViewTop = 0;
@@ -161,8 +159,14 @@ private:
     ui::View* m_defaultView = nullptr;
     ui::Button* m_startButton = nullptr;
     ZVDefaultPageView* m_pageView = nullptr;
-    ui::Strong<ZVReloadPageView> m_failedPage;
-    ui::Strong<ZVReloadPageView> m_exchangeFailedPage;
+    // The page of a failed first page of the classmates' answers: a tap on it is a pull-down.
+    ZVContentLoad m_exchangeLoad{[this] {
+        if (m_detail != 1)
+            return;
+        m_exchangeLoad.dismiss();
+        if (ui::RefreshHeader* header = m_tableView->refreshHeader())
+            header->beginRefreshing();
+    }};
     ZVAlphaNavigationBar* m_alphaBar = nullptr;
     QList<std::shared_ptr<ZVCommituser>> m_commits;
     // A pull-down makes every classmates' page still out stale.

@@ -31,7 +31,6 @@
 #include "ZVSoundPlayerViewController.h"
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
-#include "ZVReloadPageView.h"
 #include "ZVUncommituser.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkDetailTableViewCell.h"
@@ -234,7 +233,7 @@ std::shared_ptr<ZVCommituser> ZVWorkFinshDetailViewController::commitAt(qint64 r
     return row >= 0 && row < list.size() ? list[row] : nullptr;
 }
 
-ZVDefaultPageView* ZVWorkFinshDetailViewController::failedPage() const { return m_failedPage; }
+ZVDefaultPageView* ZVWorkFinshDetailViewController::failedPage() const { return m_page.page(); }
 
 bool ZVWorkFinshDetailViewController::isUnfolded() const
 {
@@ -253,8 +252,7 @@ void ZVWorkFinshDetailViewController::loadData()
     }
     if (m_pageView)
         m_pageView->removeFromSuperview();
-    if (m_failedPage)
-        m_failedPage->dismiss();
+    m_page.dismiss();
     m_loadFailed = false;
     const quint64 seq = ++m_loadSeq;
     QPointer<ZVWorkFinshDetailViewController> self(this);
@@ -311,7 +309,7 @@ void ZVWorkFinshDetailViewController::loadFailed(const QString& text)
     if (!onDetailTab())
         return;
     m_tableView->setHidden(true);
-    showFailedPage(text);
+    m_page.failed(text, view(), kFinishTabHeight + kFailedPageGap, m_columnTab);
 }
 
 void ZVWorkFinshDetailViewController::itemsFailed(const QString& text)
@@ -321,21 +319,7 @@ void ZVWorkFinshDetailViewController::itemsFailed(const QString& text)
     if (onDetailTab())
         return;
     m_tableView->setHidden(true);
-    showFailedPage(text);
-}
-
-void ZVWorkFinshDetailViewController::showFailedPage(const QString& text)
-{
-    // One page for either tab, laid only while the tab shown lacks what it loads: a tap on it
-    // does what tapping the tab again does, which asks for just that.
-    if (!m_failedPage) {
-        QPointer<ZVWorkFinshDetailViewController> self(this);
-        m_failedPage = new ZVReloadPageView([self] {
-            if (self)
-                self->didSelectedTabAtIndex(self->m_columnTab, self->m_columnTab->selectedIndex());
-        });
-    }
-    m_failedPage->showIn(view(), text, kFinishTabHeight + kFailedPageGap, m_columnTab);
+    m_page.failed(text, view(), kFinishTabHeight + kFailedPageGap, m_columnTab);
 }
 
 void ZVWorkFinshDetailViewController::layoutHeader()
@@ -696,8 +680,7 @@ void ZVWorkFinshDetailViewController::didSelectedTabAtIndex(ColumnTab*, qint64 i
 void ZVWorkFinshDetailViewController::showTab(qint64 index)
 {
     // What the other tab, or the last try of this one, failed to load is not this tab's to say.
-    if (m_failedPage)
-        m_failedPage->dismiss();
+    m_page.dismiss();
     if (index == 1) {
         m_unCommitUsersExpand = isUnfolded();
         if (m_unCommitUsersExpand)

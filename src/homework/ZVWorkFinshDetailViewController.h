@@ -5,6 +5,7 @@
 #include "ViewController.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVClassModel.h"
+#include "ZVContentLoad.h"
 #include "ZVFinishWork.h"
 #include "ZVImageShowView.h"
 #include "ZVSelectController.h"
@@ -26,7 +27,6 @@ class ZVAudioPlayController;
 class ZVDefaultPageView;
 class ZVNotSubmitView;
 class ZVPreviewWorkContext;
-class ZVReloadPageView;
 class ZVWork;
 
 // Who has handed in one homework in one of its classes: a progress panel, the bar of those
@@ -135,7 +135,6 @@ private:
     void endLoadVeil();
     void loadFailed(const QString& text);
     void itemsFailed(const QString& text);
-    void showFailedPage(const QString& text);
     void warnClick();
     // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
     void changeAnswer(
@@ -192,5 +191,7 @@ private:
     ZVPreviewWorkContext* m_previewWork = nullptr;
     ui::Strong<ZVNotSubmitView> m_submitView;
     ui::Strong<ZVDefaultPageView> m_pageView;
-    ui::Strong<ZVReloadPageView> m_failedPage;
+    // One page for either tab, laid only while the tab shown lacks what it loads: a tap on it
+    // does what tapping the tab again does, which asks for just that.
+    ZVContentLoad m_page{[this] { didSelectedTabAtIndex(m_columnTab, m_columnTab->selectedIndex()); }};
 };

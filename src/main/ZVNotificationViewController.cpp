@@ -12,7 +12,6 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
-#include "ZVReloadPageView.h"
 #include "ZVNoticationListModel.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNoticationHTTPTool.h"
@@ -141,8 +140,8 @@ void ZVNotificationViewController::viewDidLayoutSubviews()
 void ZVNotificationViewController::loadPage(bool first)
 {
     // A new try: the header's spinner says so in place of the page of the last failure.
-    if (first && m_failedPage)
-        m_failedPage->dismiss();
+    if (first)
+        m_load.dismiss();
     const QString receiveTime = first ? QString() : m_dataArray.last()->time;
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), signedInUserId()},
@@ -166,7 +165,7 @@ void ZVNotificationViewController::loadPage(bool first)
                 for (const auto& n : result->notifications)
                     me->m_notIDArr.append(n->inBoxId);
                 if (first) {
-                    me->m_answered = true;
+                    me->m_load.shown();
                     table->refreshHeader()->endRefreshing();
                     me->m_label->setHidden(!me->m_dataArray.isEmpty());
                     table->refreshFooter()->setHidden(me->m_dataArray.isEmpty());
@@ -196,17 +195,13 @@ void ZVNotificationViewController::loadPage(bool first)
 
 void ZVNotificationViewController::firstPageFailed(const QString& reason)
 {
-    if (m_answered) {
+    if (m_load.hasShown()) {
         m_label->setHidden(false);
         return;
     }
     m_label->setHidden(true);
-    if (!m_failedPage) {
-        // The drawer owns the page: a tap on it finds the drawer alive.
-        m_failedPage = new ZVReloadPageView([this] { m_tableView->refreshHeader()->beginRefreshing(); });
-    }
     // In the list, so that its pull-down reaches the page too.
-    m_failedPage->showIn(m_tableView, reason, 0);
+    m_load.failed(reason, m_tableView, 0);
 }
 
 void ZVNotificationViewController::postUrl() { loadPage(true); }

@@ -1,13 +1,14 @@
 #pragma once
+#include "RefreshHeader.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVNoticationModel.h"
 #include "changeViewController.h"
 
 #include <QStringList>
 #include <memory>
 
-class ZVReloadPageView;
 
 namespace ui {
 class Button;
@@ -39,7 +40,7 @@ public:
     ui::Button* sendNotButton() const { return m_sendNotButton; }
     ui::Label* label() const { return m_label; }
     // Laid in the list while its first page could not be loaded; a tap or a pull-down asks again.
-    ZVReloadPageView* failedPage() const { return m_failedPage; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -76,7 +77,7 @@ private:
     ui::Button* m_alreadyNotButton = nullptr;
     ui::Button* m_sendNotButton = nullptr;
     ui::Label* m_label = nullptr;
-    ui::Strong<ZVReloadPageView> m_failedPage;
-    // A first page has been answered: the list shows what the school holds.
-    bool m_answered = false;
+    // Shown once a first page has been answered: the list shows what the school holds. The drawer
+    // owns the page, so a tap on it finds the drawer alive.
+    ZVContentLoad m_load{[this] { m_tableView->refreshHeader()->beginRefreshing(); }};
 };

@@ -14,7 +14,6 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVParentInit.h"
-#include "ZVReloadPageView.h"
 #include "ZVSetParentInitModel.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
@@ -37,8 +36,6 @@ void ZVParentsInitViewController::viewDidLoad()
     setTitle(QStringLiteral("信息设置"));
     setEdgesForExtendedLayout(ui::RectEdge::None);
     view()->setBackgroundColor(ZVColorFromHexString(QStringLiteral("#f6f6f6")));
-
-    requestRelationAndMobile();
 
     m_rightButton = new ui::Button(ui::Button::Type::System);
     m_rightButton->setFrame({0, 0, 30, 30});
@@ -71,6 +68,10 @@ void ZVParentsInitViewController::viewDidLoad()
     m_hint->setTextColor(ZVColorFromHexString(QStringLiteral("#999999")));
     view()->addSubview(m_hint);
 
+    // Over the two empty fields and the hint under them; the name above stays to be typed.
+    m_load.setUp(view(), view(), m_parentTextField->frame().minY());
+    requestRelationAndMobile();
+
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, kLight, [this](const platform::Notification&) { light(); });
     center.addObserver(this, kGray, [this](const platform::Notification&) { gray(); });
@@ -95,44 +96,14 @@ void ZVParentsInitViewController::gray() { m_rightButton->setTitleColor(ZVColorF
 
 void ZVParentsInitViewController::requestRelationAndMobile()
 {
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    if (m_failedPage)
-        m_failedPage->dismiss();
-    const quint64 seq = ++m_loadSeq;
-    ui::Strong<ZVParentsInitViewController> self(this);
-    ZVUserHTTPTool::parentInitWithParam(
-        ZVBaseHTTPParam::paramWithDict({}),
-        [self, seq](std::shared_ptr<ZVParentInit> result) {
-            // Each request takes its own busy message away; only the latest one's answer counts.
-            ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_loadSeq)
-                return;
-            if (ZVWorkFormat::integerValue(result->state) == 1) {
-                self->m_parentTextField->setText(result->relationName);
-                self->m_phoneTextField->setText(result->mobile);
-            } else {
-                const QString reason = result->message.isEmpty() ? QStringLiteral("网络错误") : result->message;
-                self->loadFailed(reason);
-            }
-        },
-        [self, seq](const ZVError&) {
-            ZVHUD::hideHUDForView(self->view());
-            if (seq == self->m_loadSeq)
-                self->loadFailed(QStringLiteral("网络错误"));
-        });
-}
-
-void ZVParentsInitViewController::loadFailed(const QString& reason)
-{
-    ZVHUD::showError(reason);
-    // Relation and phone shown by an earlier answer stay.
-    if (!m_phoneTextField->text().isEmpty() || !m_parentTextField->text().isEmpty())
-        return;
-    if (!m_failedPage)
-        // The screen owns the page: a tap on it finds the screen alive.
-        m_failedPage = new ZVReloadPageView([this] { requestRelationAndMobile(); });
-    // Over the two empty fields and the hint under them; the name above stays to be typed.
-    m_failedPage->showIn(view(), reason, m_parentTextField->frame().minY());
+    m_load.request(this, &ZVUserHTTPTool::parentInitWithParam, ZVBaseHTTPParam::paramWithDict({}),
+                   {.shown =
+                        [this](std::shared_ptr<ZVParentInit> result) {
+                            m_parentTextField->setText(result->relationName);
+                            m_phoneTextField->setText(result->mobile);
+                        },
+                    .refusal = QStringLiteral("网络错误"),
+                    .network = QStringLiteral("网络错误")});
 }
 
 void ZVParentsInitViewController::save()

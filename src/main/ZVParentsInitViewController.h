@@ -1,8 +1,8 @@
 #pragma once
 #include "TextField.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 
-class ZVReloadPageView;
 class ZVTextField;
 
 namespace ui {
@@ -32,18 +32,15 @@ public:
     // Relation and phone number, under the busy message; when they do not come, the page over
     // their fields says why and a tap asks again (the name can still be typed and saved).
     void requestRelationAndMobile();
-    ZVReloadPageView* failedPage() const { return m_failedPage; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
 
 private:
-    // The toast says why; while nothing of the answer shows, the page says it too.
-    void loadFailed(const QString& reason);
-
     ui::Button* m_rightButton = nullptr;
     ZVTextField* m_nameTextField = nullptr;
     ZVTextField* m_parentTextField = nullptr;
     ZVTextField* m_phoneTextField = nullptr;
     ui::Label* m_hint = nullptr;
     bool m_saves = false;
-    ui::Strong<ZVReloadPageView> m_failedPage;
-    quint64 m_loadSeq = 0;
+    // The screen owns the page: a tap on it finds the screen alive.
+    ZVContentLoad m_load{[this] { requestRelationAndMobile(); }};
 };

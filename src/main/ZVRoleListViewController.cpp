@@ -9,7 +9,6 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLoginResult.h"
-#include "ZVReloadPageView.h"
 #include "ZVRoleListModel.h"
 #include "ZVRoleListTableViewCell.h"
 #include "ZVSignIn.h"
@@ -81,20 +80,18 @@ void ZVRoleListViewController::tell(unsigned type)
 
 void ZVRoleListViewController::addData()
 {
-    ZVHUD::showMessage(QStringLiteral("数据请求中..."), view());
-    if (m_failedPage)
-        m_failedPage->dismiss();
-    const quint64 seq = ++m_loadSeq;
+    // Under the header, where the accounts would be; the accounts listed stay as the school last
+    // gave them. Every opening asks again, under the busy message.
+    m_load.setUp(view(), tableView(), heightForHeaderInSection(tableView(), 0));
+    const quint64 seq = m_load.start(view());
     ui::Strong<ZVRoleListViewController> self(this);
     ZVUserHTTPTool::userRoleWithParam(
         ZVBaseHTTPParam::paramWithDict({}),
         [self, seq](std::shared_ptr<ZVRoleListModel> result) {
-            // Each request takes its own busy message away; only the latest one's answer counts.
-            ZVHUD::hideHUDForView(self->view());
-            if (seq != self->m_loadSeq)
+            if (!self->m_load.answered(seq))
                 return;
             if (result->state == u"1") {
-                self->m_answered = true;
+                self->m_load.shown();
                 self->m_dataArray = result->users;
                 const auto signedIn = ZVCommonVariable::sharedZVCommonVariable().user();
                 qint64 index = signedIn ? -1 : 0;
@@ -110,28 +107,13 @@ void ZVRoleListViewController::addData()
                 }
                 self->tableView()->reloadData();
             } else {
-                const QString reason = orDefault(result->message, QStringLiteral("加载失败"));
-                self->loadFailed(reason);
+                self->m_load.failed(orDefault(result->message, QStringLiteral("加载失败")));
             }
         },
         [self, seq](const ZVError&) {
-            ZVHUD::hideHUDForView(self->view());
-            if (seq == self->m_loadSeq)
-                self->loadFailed(QStringLiteral("网络错误"));
+            if (self->m_load.answered(seq))
+                self->m_load.failed(QStringLiteral("网络错误"));
         });
-}
-
-void ZVRoleListViewController::loadFailed(const QString& reason)
-{
-    ZVHUD::showError(reason);
-    // The accounts listed stay as the school last gave them.
-    if (m_answered)
-        return;
-    if (!m_failedPage)
-        // The list owns the page: a tap on it finds the list alive.
-        m_failedPage = new ZVReloadPageView([this] { addData(); });
-    // Under the header, where the accounts would be.
-    m_failedPage->showIn(tableView(), reason, heightForHeaderInSection(tableView(), 0));
 }
 
 void ZVRoleListViewController::completeClick() { tell(0); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVRoleModel.h"
 #include "ZVUserModel.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 class ZVRoleListViewController;
-class ZVReloadPageView;
 
 // How the role list tells the side menu that it closes: 0 without a switch, 1 after the
 // signed-in account was switched.
@@ -51,7 +51,7 @@ public:
     // The accounts, asked for each time the list appears; only the latest request's answer
     // counts. A list never answered says why under its header, and a tap asks again.
     void addData();
-    ZVReloadPageView* failedPage() const { return m_failedPage; }
+    ZVReloadPageView* failedPage() const { return m_load.page(); }
     void completeClick();
     void getUserInfo();
 
@@ -65,8 +65,6 @@ public:
 private:
     void tell(unsigned type);
     void switchFailed(qint64 previousIndex);
-    // The toast says why; while nothing of the answer shows, the page says it too.
-    void loadFailed(const QString& reason);
 
     ZVRoleListViewControllerDelegate* m_roleDelegate = nullptr;
     QList<std::shared_ptr<ZVRoleModel>> m_dataArray;
@@ -75,7 +73,6 @@ private:
     qint64 m_checkBeforeSwitch = -1;
     std::shared_ptr<ZVUserModel> m_userModel;
     QString m_token;
-    ui::Strong<ZVReloadPageView> m_failedPage;
-    quint64 m_loadSeq = 0;
-    bool m_answered = false;
+    // The list owns the page: a tap on it finds the list alive.
+    ZVContentLoad m_load{[this] { addData(); }, QStringLiteral("数据请求中...")};
 };
