@@ -37,17 +37,7 @@ QJsonObject listPage(const QString& id)
     return {{"state", "1"}, {"works", QJsonArray{work}}};
 }
 
-enum class Way { Tap, PullDown, TabAgain };
-
-const char* wayName(Way way)
-{
-    switch (way) {
-    case Way::Tap: return "a tap";
-    case Way::PullDown: return "a pull-down";
-    case Way::TabAgain: return "the tab chosen again";
-    }
-    return "";
-}
+using Way = zvtest::Retry;
 
 class CloudWorkFailedLoads : public WorkDetailTest {
 protected:
@@ -187,7 +177,7 @@ TEST_F(CloudWorkFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShows
     };
     for (const Screen& s : screens) {
         for (const Way way : s.ways) {
-            SCOPED_TRACE(std::string(s.what) + ", tried again by " + wayName(way));
+            SCOPED_TRACE(std::string(s.what) + ", tried again by " + zvtest::retryName(way));
             int before = 0;
             ASSERT_NO_FATAL_FAILURE(s.open([&] {
                 server().queueFault(s.path, s.fault, s.reason);
@@ -201,11 +191,7 @@ TEST_F(CloudWorkFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShows
 
             s.prepare();
             const int tries = server().requestCount(s.path);
-            switch (way) {
-            case Way::Tap: ASSERT_TRUE(zvtest::tapShownReloadPage(*h)); break;
-            case Way::PullDown: zvtest::pullDownOn(*h, s.pulled()); break;
-            case Way::TabAgain: s.tabAgain(); break;
-            }
+            ASSERT_NO_FATAL_FAILURE(zvtest::tryAgain(*h, way, s.pulled, [&](bool) { s.tabAgain(); }));
             h->settle();
             // The try under way shows that it loads, in place of the page.
             EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);

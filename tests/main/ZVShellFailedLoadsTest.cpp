@@ -30,7 +30,7 @@ const QString kDrawer = QStringLiteral("notify/GetReceiveNotification");
 const QString kRoles = QStringLiteral("member/GetRoles");
 const QString kRelation = QStringLiteral("member/getRelationAndMobile");
 
-enum class Way { Tap, PullDown };
+using Way = zvtest::Retry;
 
 class ShellFailedLoads : public zvtest::ServerTest {
 protected:
@@ -111,7 +111,7 @@ TEST_F(ShellFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheD
     };
     for (const Screen& s : screens) {
         for (const Way way : s.ways) {
-            SCOPED_TRACE(std::string(s.what) + (way == Way::Tap ? ", tried again by a tap" : ", tried again by a pull-down"));
+            SCOPED_TRACE(std::string(s.what) + ", tried again by " + zvtest::retryName(way));
             server().queueFault(s.path, s.fault, s.message);
             const int before = server().requestCount(s.path);
             ASSERT_NO_FATAL_FAILURE(s.open());
@@ -130,10 +130,7 @@ TEST_F(ShellFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheD
                 server().queueAnswer(kDrawer, {{"state", "1"}, {"notifications", QJsonArray{QJsonObject{
                     {"notificationId", "n1"}, {"contentType", "3"}, {"inBoxId", "b1"}, {"title", "通知b1"},
                     {"content", "内容"}, {"time", "300"}}}}});
-            if (way == Way::Tap)
-                ASSERT_TRUE(zvtest::tapShownReloadPage(*h));
-            else
-                zvtest::pullDownOn(*h, s.pulled());
+            ASSERT_NO_FATAL_FAILURE(zvtest::tryAgain(*h, way, s.pulled));
             h->settle();
             EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);
             ASSERT_TRUE(zvtest::waitUntil([&] {

@@ -38,18 +38,7 @@ const QString kClasses = QStringLiteral("member/GetClasses");
 const QString kGroups = QStringLiteral("member/GetGroups");
 const QString kSearch = QStringLiteral("member/SearchUserByName");
 
-enum class Way { Tap, PullDown, TabAgain, OtherTabAndBack };
-
-const char* wayName(Way way)
-{
-    switch (way) {
-    case Way::Tap: return "a tap";
-    case Way::PullDown: return "a pull-down";
-    case Way::TabAgain: return "the tab chosen again";
-    case Way::OtherTabAndBack: return "the other tab and back";
-    }
-    return "";
-}
+using Way = zvtest::Retry;
 
 ZVScreenArgs detailIds(const QString& contentType)
 {
@@ -289,7 +278,7 @@ TEST_F(FailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheData)
     };
     for (const Screen& s : screens) {
         for (const Way way : s.ways) {
-            SCOPED_TRACE(std::string(s.what) + ", tried again by " + wayName(way));
+            SCOPED_TRACE(std::string(s.what) + ", tried again by " + zvtest::retryName(way));
             int before = 0;
             ASSERT_NO_FATAL_FAILURE(s.open([&] {
                 s.fail();
@@ -306,12 +295,7 @@ TEST_F(FailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheData)
 
             s.prepare();
             const int tries = server().requestCount(s.path);
-            switch (way) {
-            case Way::Tap: ASSERT_TRUE(zvtest::tapShownReloadPage(h)); break;
-            case Way::PullDown: zvtest::pullDownOn(h, s.pulled()); break;
-            case Way::TabAgain: ASSERT_NO_FATAL_FAILURE(s.tabAgain(false)); break;
-            case Way::OtherTabAndBack: ASSERT_NO_FATAL_FAILURE(s.tabAgain(true)); break;
-            }
+            ASSERT_NO_FATAL_FAILURE(zvtest::tryAgain(h, way, s.pulled, s.tabAgain));
             h.settle();
             // The try under way shows that it loads, in place of the page.
             EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);

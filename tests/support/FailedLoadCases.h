@@ -16,8 +16,6 @@
 
 namespace zvtest {
 
-enum class Retry { Tap, PullDown, TabAgain };
-
 // One way the school fails a first load, and what the screen then says.
 struct LoadFailure {
     dev::Fault fault;
@@ -61,6 +59,8 @@ inline void tryAgainOnPage(ScreenHarness& h, Retry retry, const std::function<vo
         ASSERT_TRUE(tabAgain);
         tabAgain();
         break;
+    case Retry::OtherTabAndBack:
+        FAIL() << "no table of these cases goes to another tab and back";
     }
 }
 

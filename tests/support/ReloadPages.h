@@ -6,7 +6,26 @@
 #include "Window.h"
 #include "ZVReloadPageView.h"
 
+#include <functional>
+#include <gtest/gtest.h>
+
 namespace zvtest {
+
+// The ways a user tries a failed load again: a tap on the page, a pull-down on the list that holds
+// it, the screen's tab chosen again, or another tab and back.
+enum class Retry { Tap, PullDown, TabAgain, OtherTabAndBack };
+
+// What a test's trace calls the way.
+inline const char* retryName(Retry retry)
+{
+    switch (retry) {
+    case Retry::Tap: return "a tap";
+    case Retry::PullDown: return "a pull-down";
+    case Retry::TabAgain: return "the tab chosen again";
+    case Retry::OtherTabAndBack: return "the other tab and back";
+    }
+    return "";
+}
 
 // Whether some of the view shows through every view it lies in: a view clips what it holds, so
 // a page in a list scrolled out of its pager (a tab not shown) is out of sight.
@@ -50,6 +69,26 @@ inline void pullDownOn(ScreenHarness& h, const ui::View* view)
     const ui::Rect r = view->frameInWindow();
     const ui::Point from{r.midX(), r.minY() + 20};
     h.drag(from, {from.x, from.y + 150}, 12);
+}
+
+// Tries the shown failed load again `retry`'s way: a tap on the page, a pull-down on the list
+// `pulled` gives, or `tabAgain` (told whether to go to another tab first).
+inline void tryAgain(ScreenHarness& h, Retry retry, const std::function<ui::View*()>& pulled,
+                     const std::function<void(bool viaOtherTab)>& tabAgain = {})
+{
+    switch (retry) {
+    case Retry::Tap:
+        ASSERT_TRUE(tapShownReloadPage(h));
+        break;
+    case Retry::PullDown:
+        pullDownOn(h, pulled());
+        break;
+    case Retry::TabAgain:
+    case Retry::OtherTabAndBack:
+        ASSERT_TRUE(tabAgain);
+        ASSERT_NO_FATAL_FAILURE(tabAgain(retry == Retry::OtherTabAndBack));
+        break;
+    }
 }
 
 } // namespace zvtest
