@@ -191,12 +191,7 @@ TEST_F(CloudWorkFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShows
 
             s.prepare();
             const int tries = server().requestCount(s.path);
-            ASSERT_NO_FATAL_FAILURE(zvtest::tryAgain(*h, way, s.pulled, [&](bool) { s.tabAgain(); }));
-            h->settle();
-            // The try under way shows that it loads, in place of the page.
-            EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h->advance(0.5);
+            ASSERT_TRUE(zvtest::triedAgain(*h, way, s.pulled, [&](bool) { s.tabAgain(); }, [&] {
                 return server().requestCount(s.path) > tries && pendingReplies().isEmpty() && s.shown();
             }));
             h->advance(1);

@@ -130,11 +130,7 @@ TEST_F(ShellFailedLoads, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheD
                 server().queueAnswer(kDrawer, {{"state", "1"}, {"notifications", QJsonArray{QJsonObject{
                     {"notificationId", "n1"}, {"contentType", "3"}, {"inBoxId", "b1"}, {"title", "通知b1"},
                     {"content", "内容"}, {"time", "300"}}}}});
-            ASSERT_NO_FATAL_FAILURE(zvtest::tryAgain(*h, way, s.pulled));
-            h->settle();
-            EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h->advance(0.5);
+            ASSERT_TRUE(zvtest::triedAgain(*h, way, s.pulled, {}, [&] {
                 return server().requestCount(s.path) > tries && pendingReplies().isEmpty() && s.shown();
             }));
             h->advance(1);

@@ -3,6 +3,7 @@
 // window by what it is, so that one table of cases can drive every screen that lays one.
 #include "Label.h"
 #include "ScreenHarness.h"
+#include "TestSupport.h"
 #include "Window.h"
 #include "ZVReloadPageView.h"
 
@@ -89,6 +90,23 @@ inline void tryAgain(ScreenHarness& h, Retry retry, const std::function<ui::View
         ASSERT_NO_FATAL_FAILURE(tabAgain(retry == Retry::OtherTabAndBack));
         break;
     }
+}
+
+// Tries the shown failed load again `retry`'s way: the page goes at once, the try showing that it
+// loads in its place; then moves the clock until `answered` (the try's answer handled, and what it
+// shows). False when the try could not be made or its answer never came.
+inline bool triedAgain(ScreenHarness& h, Retry retry, const std::function<ui::View*()>& pulled,
+                       const std::function<void(bool viaOtherTab)>& tabAgain, const std::function<bool()>& answered)
+{
+    tryAgain(h, retry, pulled, tabAgain);
+    if (::testing::Test::HasFatalFailure())
+        return false;
+    h.settle();
+    EXPECT_EQ(shownReloadPage(h), nullptr) << "the page stays while the try is under way";
+    return waitUntil([&] {
+        h.advance(0.5);
+        return answered();
+    });
 }
 
 } // namespace zvtest
