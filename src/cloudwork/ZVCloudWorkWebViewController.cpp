@@ -90,6 +90,7 @@ const QString ZVCloudWorkWebViewController::kUnsupportedText = QStringLiteral("�
 const QString ZVCloudWorkWebViewController::kCorruptText = QStringLiteral("文件已损坏,无法预览");
 const QString ZVCloudWorkWebViewController::kEmptyText = QStringLiteral("文件内容为空");
 const QString ZVCloudWorkWebViewController::kFailedText = QStringLiteral("加载失败");
+const QString ZVCloudWorkWebViewController::kTryAgainText = QStringLiteral("点击重新加载");
 const QString ZVCloudWorkWebViewController::kInterruptedText = QStringLiteral("文件打开失败,请重试");
 const QString ZVCloudWorkWebViewController::kTooLargeText = QStringLiteral("文件过大,无法预览");
 const QString ZVCloudWorkWebViewController::kOpenElsewhereTitle = QStringLiteral("用其他应用打开");
@@ -320,7 +321,9 @@ void ZVCloudWorkWebViewController::downloadDocument(const QUrl& url, Kind kind)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray bytes = reply->readAll();
         if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, bytes.size())) {
-            showNotShown(State::Failed);
+            // Only the school's own answer that it has no such document is final; a document
+            // that did not come whole may come at the next try.
+            showNotShown(status >= 400 && status < 500 ? State::Failed : State::Lost);
             return;
         }
         documentArrived(bytes, kind);
@@ -469,11 +472,11 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
     endOpening();
     // A page that asks for another try takes it: a tap on it (beside its button) downloads the
     // document again, so that the user need not leave and find the attachment anew.
-    if (state == State::Interrupted) {
+    if (state == State::Interrupted || state == State::Lost) {
         m_retryArea = new ui::View(contentFrame());
         QPointer<ZVCloudWorkWebViewController> self(this);
         m_retryArea->addGestureRecognizer(new ui::TapGestureRecognizer([self](ui::GestureRecognizer*) {
-            if (self && self->m_state == State::Interrupted)
+            if (self && (self->m_state == State::Interrupted || self->m_state == State::Lost))
                 self->tryAgain();
         }));
         view()->addSubview(m_retryArea);
@@ -486,12 +489,14 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
 
     const QString text = state == State::Corrupt ? kCorruptText
         : state == State::Empty                  ? kEmptyText
-        : state == State::Failed                 ? kFailedText
+        : state == State::Failed || state == State::Lost ? kFailedText
         : state == State::Interrupted            ? kInterruptedText
         : state == State::TooLarge               ? kTooLargeText
                                                  : kUnsupportedText;
     showNotice(text, 240, QStringLiteral("#666666"));
     m_notShown.append(m_notice);
+    if (state == State::Lost)
+        m_notShown.append(addCentredLabel(kTryAgainText, 290, 20, 13, QStringLiteral("#999999")));
 
     // What another application might still show: the copy as downloaded, when it has content.
     if ((state == State::Unsupported || state == State::Corrupt || state == State::Interrupted || state == State::TooLarge)
@@ -507,7 +512,7 @@ void ZVCloudWorkWebViewController::showNotShown(State state)
         m_notShown.append(m_openElsewhere.data());
     }
     finish(state);
-    if (state == State::Failed)
+    if (state == State::Failed || state == State::Lost)
         ZVHUD::showError(kFailedText, view());
 }
 

@@ -66,11 +66,14 @@ public:
     // Where a document shown as pages is. Interrupted: its converter ended in the middle of it or
     // ran out of its time, or its downloaded copy or a file around it could not be read or written
     // (no partial copy is left), which says nothing of the document, so the page asks for another
-    // try, and a tap on it (retryArea) downloads the document again. Failed: the school did not
-    // give the document whole (no such file, a network failure). TooLarge: the document is too
+    // try, and a tap on it (retryArea) downloads the document again. Failed: the school answered
+    // that it has no such document, which another try would not mend. Lost: the document did not
+    // come whole (no answer, an answer cut short, the school's own failure), which another try may
+    // well mend: the page says so with "点击重新加载" and a tap on it (retryArea) downloads the
+    // document again. TooLarge: the document is too
     // large to be shown (its download, its file, or what it takes the converter: a new converter
     // run into its memory cap, or its time limit passed twice), which another try would not mend.
-    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Interrupted, TooLarge };
+    enum class State { Loading, Shown, Unsupported, Corrupt, Empty, Failed, Lost, Interrupted, TooLarge };
     State state() const { return m_state; }
     static const QString kLoadingText;
     // Under the file's name while the document is on its way (downloaded, converted).
@@ -79,6 +82,8 @@ public:
     static const QString kCorruptText;
     static const QString kEmptyText;
     static const QString kFailedText;
+    // Under kFailedText on the page of a download that may come at another try.
+    static const QString kTryAgainText;
     static const QString kInterruptedText;
     static const QString kTooLargeText;
     static const QString kOpenElsewhereTitle;

@@ -190,7 +190,7 @@ TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplic
          ZVCloudWorkWebViewController::kCorruptText, true},
         {"an empty file", QStringLiteral("空.docx"), QByteArray(), false, State::Empty, ZVCloudWorkWebViewController::kEmptyText,
          false},
-        {"a download cut short", QStringLiteral("课件2.pptx"), QByteArray(), true, State::Failed,
+        {"a download cut short", QStringLiteral("课件2.pptx"), QByteArray(), true, State::Lost,
          ZVCloudWorkWebViewController::kFailedText, false},
         {"a file that is not there", QStringLiteral("不存在.pdf"), QByteArray(), false, State::Failed,
          ZVCloudWorkWebViewController::kFailedText, false},
@@ -201,7 +201,7 @@ TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplic
         const QString path = QStringLiteral("files/docs/case%1.").arg(index++) + c.name.section(u'.', -1);
         if (c.drop)
             server().queueFault(path, dev::Fault::Drop);
-        else if (c.state != State::Failed)
+        else if (c.state != State::Failed && c.state != State::Lost)
             serve(path, c.bytes);
         auto* vc = open(path, c.name);
         ASSERT_TRUE(settled(vc));
@@ -209,7 +209,10 @@ TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplic
         EXPECT_EQ(vc->pdfView(), nullptr);
         EXPECT_TRUE(h->hasText(c.text));
         EXPECT_TRUE(h->hasText(c.name));
-        if (c.state == State::Failed) {
+        // Only what another try may bring offers one.
+        EXPECT_EQ(h->hasText(ZVCloudWorkWebViewController::kTryAgainText), c.state == State::Lost);
+        EXPECT_EQ(vc->retryArea() != nullptr, c.state == State::Lost);
+        if (c.state == State::Failed || c.state == State::Lost) {
             EXPECT_EQ(h->hudText(), ZVCloudWorkWebViewController::kFailedText);
         } else {
             EXPECT_EQ(h->hudText(), QString()) << "the busy HUD is gone";
@@ -233,6 +236,51 @@ TEST_F(CloudWorkDocument, WhatCannotBeShownSaysSoAndOffersTheCopyToAnotherApplic
         }
         if (index == 1)
             h->screenshot(QStringLiteral("cloudwork_document_not_shown"));
+        h->advance(5);
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
+// A document that did not come whole (no answer, an answer cut short, the school's own failure)
+// says so with 点击重新加载, and a tap anywhere on its page downloads it again and shows it.
+TEST_F(CloudWorkDocument, ADocumentThatDidNotComeWholeIsDownloadedAgainFromItsPage)
+{
+    const QByteArray document = zvtest::pdfDocument({QStringLiteral("第一页"), QStringLiteral("第二页")});
+    const struct {
+        const char* what;
+        dev::Fault fault;
+    } cases[] = {{"no answer", dev::Fault::Drop}, {"the school's own failure", dev::Fault::Http500}};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/lost%1.pdf").arg(index++);
+        const QString name = QStringLiteral("讲义%1.pdf").arg(index);
+        // The first download fails; the next is answered.
+        server().queueFault(path, c.fault);
+        serve(path, document);
+        auto* vc = open(path, name);
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), State::Lost);
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kFailedText));
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTryAgainText));
+        EXPECT_TRUE(h->hasText(name));
+        EXPECT_EQ(vc->pdfView(), nullptr);
+        if (index == 1)
+            h->screenshot(QStringLiteral("cloudwork_document_lost"));
+
+        // Low on the page, away from its words.
+        const int asked = server().requestCount(path);
+        ASSERT_TRUE(vc->retryArea());
+        const ui::Rect area = vc->retryArea()->frameInWindow();
+        ASSERT_TRUE(h->tapAt({area.midX(), area.maxY() - 20}));
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(server().requestCount(path), asked + 1);
+        EXPECT_EQ(vc->state(), State::Shown);
+        ASSERT_TRUE(vc->pdfView());
+        EXPECT_EQ(vc->pdfView()->pageCount(), 2);
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kTryAgainText));
+        EXPECT_EQ(vc->retryArea(), nullptr);
         h->advance(5);
         h->tapBack(vc->navigationController());
         h->settle();
