@@ -846,6 +846,19 @@ QStringList gstreamerIn(qint64 pid)
     return found;
 }
 
+// Which of GStreamer's plugins that would play or fetch a presentation's videos (playbin, the
+// rtsp:// source, the http:// source) are installed, in any of the system's library folders.
+QStringList installedMediaPlugins()
+{
+    QStringList found;
+    for (const QString& folder : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const char* plugin : {"libgstplayback.so", "libgstrtsp.so", "libgstsoup.so"})
+            if (QFile::exists(QStringLiteral("/usr/lib/%1/gstreamer-1.0/%2").arg(folder, QLatin1String(plugin))))
+                found << QLatin1String(plugin);
+    found.sort();
+    return found;
+}
+
 // Videos of a presentation are drawn from their posters, or the suite's placeholder, and never
 // played, opened or grabbed a frame of, with GStreamer and its usual plugins installed, as on a
 // desktop: a video linked to an rtsp:// and to an http:// address of a listener here, and three
@@ -855,6 +868,9 @@ QStringList gstreamerIn(qint64 pid)
 // user's home is read or written.
 TEST_F(CloudWorkDocument, PresentationsWithVideosAreShownWithoutTheirMediaBeingPlayedOrFetched)
 {
+    // Where the plugins are missing the suite could not play or fetch anything anyway, and this
+    // would prove nothing (the machine's set-up installs them).
+    ASSERT_EQ(installedMediaPlugins(), (QStringList{"libgstplayback.so", "libgstrtsp.so", "libgstsoup.so"}));
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
     int heard = 0;
