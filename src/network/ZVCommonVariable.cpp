@@ -2,7 +2,6 @@
 
 #include "Keychain.h"
 #include "UserDefaults.h"
-#include "ZVCommonMethod.h"
 #include "ZVUnansweredRequests.h"
 
 #include <QJsonDocument>
@@ -17,11 +16,6 @@ bool storeRequestTokens(const QJsonObject& kept)
     return platform::Keychain::shared().setSecret(QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact)), key);
 }
 
-bool outOfDate(qint64 envelopeTime)
-{
-    return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) - envelopeTime >= ZVUnansweredRequests::kSendAgainWithinMs;
-}
-
 // {name: {"token": the token, "time": the envelope's time}}. Those the school no longer takes are
 // dropped from the keychain as they are read: a token is kept no longer than it could serve.
 QJsonObject keptRequestTokens()
@@ -33,7 +27,7 @@ QJsonObject keptRequestTokens()
     QJsonObject kept = QJsonDocument::fromJson(stored.toUtf8()).object();
     bool dropped = false;
     for (auto it = kept.begin(); it != kept.end();) {
-        if (outOfDate(qint64(it->toObject().value(QStringLiteral("time")).toDouble()))) {
+        if (!ZVUnansweredRequests::canSendAgain(qint64(it->toObject().value(QStringLiteral("time")).toDouble()))) {
             it = kept.erase(it);
             dropped = true;
         } else {
@@ -94,7 +88,7 @@ void ZVCommonVariable::forgetToken()
 
 bool ZVCommonVariable::keepRequestToken(const QString& name, const QString& token, qint64 envelopeTime)
 {
-    if (outOfDate(envelopeTime))
+    if (!ZVUnansweredRequests::canSendAgain(envelopeTime))
         return false;
     QJsonObject kept = keptRequestTokens();
     kept.insert(name, QJsonObject{{QStringLiteral("token"), token}, {QStringLiteral("time"), double(envelopeTime)}});

@@ -23,12 +23,15 @@ QString keyOf(const QString& path, const ZVBaseHTTPParam& envelope) { return pat
 
 void forgetOutOfDate()
 {
-    const qint64 now = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
-    waiting().removeIf(
-        [now](const QHash<QString, Waiting>::iterator it) { return now - it->time >= ZVUnansweredRequests::kSendAgainWithinMs; });
+    waiting().removeIf([](const QHash<QString, Waiting>::iterator it) { return !ZVUnansweredRequests::canSendAgain(it->time); });
 }
 
 } // namespace
+
+bool ZVUnansweredRequests::canSendAgain(qint64 envelopeTime)
+{
+    return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) - envelopeTime < kSendAgainWithinMs;
+}
 
 ZVBaseHTTPParam ZVUnansweredRequests::envelopeToSend(const QString& path, const ZVBaseHTTPParam& made)
 {

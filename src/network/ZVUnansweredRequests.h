@@ -16,6 +16,8 @@ public:
     // Envelopes are good for a quarter of an hour at the school; an unanswered one is sent again
     // only while a little of that is left, so that the school still takes it when it arrives.
     static constexpr qint64 kSendAgainWithinMs = 14 * 60 * 1000;
+    // Whether an envelope stamped `envelopeTime` may still go again: within kSendAgainWithinMs.
+    static bool canSendAgain(qint64 envelopeTime);
 
     // The envelope to send for `made` on this path: the unanswered one of the same request, or
     // `made`.

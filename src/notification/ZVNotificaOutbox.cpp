@@ -1,8 +1,8 @@
 #include "ZVNotificaOutbox.h"
 
 #include "UserDefaults.h"
-#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
 #include "ZVPredicate.h"
 #include "ZVUnansweredRequests.h"
 
@@ -84,9 +84,8 @@ ZVNotificaOutbox::Send ZVNotificaOutbox::newSend(const QString& userKey, const Q
 ZVNotificaOutbox::Send ZVNotificaOutbox::nextSend(const ZVNotificaModel& entry, Send fresh)
 {
     const qint64 sentAt = entry.unansweredTime();
-    const qint64 now = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
     // Past that, the school refuses the envelope and has forgotten its answer.
-    if (!sentAt || now - sentAt >= ZVUnansweredRequests::kSendAgainWithinMs)
+    if (!sentAt || !ZVUnansweredRequests::canSendAgain(sentAt))
         return fresh;
     const QJsonObject keys = QJsonDocument::fromJson(entry.unansweredKeys()).object();
     const QString token = ZVCommonVariable::sharedZVCommonVariable().requestToken(tokenName(entry));
@@ -116,6 +115,29 @@ qint64 ZVNotificaOutbox::storeEntry(const QString& userId, const QString& title,
     entry->setSendClassNameArray(receiverNames);
     ZVNotificaModel::save();
     return id;
+}
+
+ZVNotificaOutbox::Ending ZVNotificaOutbox::endingOf(const ZVBaseHTTPResult* answer)
+{
+    if (!answer || answer->state.isEmpty())
+        return Ending::Unanswered;
+    return answer->state == u"1" ? Ending::Taken : Ending::Refused;
+}
+
+QString ZVNotificaOutbox::sendEnded(const QString& notficId, const Send& send, Ending ending)
+{
+    switch (ending) {
+    case Ending::Taken:
+        sendTaken(notficId);
+        return {};
+    case Ending::Refused:
+        sendRefused(notficId);
+        return QStringLiteral("发送失败");
+    case Ending::Unanswered:
+        break;
+    }
+    // The notice may have gone out: another try is safe only while it is the same request.
+    return sendUnanswered(notficId, send) ? ZVError::unansweredChangeText() : QStringLiteral("网络异常");
 }
 
 void ZVNotificaOutbox::sendTaken(const QString& notficId) { deleteEntriesWithID(notficId); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ZVBaseHTTPParam.h"
+#include "ZVBaseHTTPResult.h"
 #include "ZVNotificaModel.h"
 #include "ZVSendNotListModel.h"
 
@@ -50,6 +51,14 @@ public:
     // Stores what the server did not accept under a new id and returns that id.
     static qint64 storeEntry(const QString& userId, const QString& title, const QString& detail, const QString& time,
                              const QJsonArray& receivers, const QJsonArray& receiverNames);
+    // What the school's answer to a send says: taken (state 1), refused (another state), or
+    // nothing, like no answer at all (null): without a state it may have applied the send or not.
+    enum class Ending { Taken, Refused, Unanswered };
+    static Ending endingOf(const ZVBaseHTTPResult* answer);
+    // Records how a send of the entry under that id ended (below) and returns what tells the
+    // teacher of a send that was not taken: 发送失败 for a refusal; for no answer, that another
+    // try is safe while the send is kept as it went, else 网络异常. Empty when taken.
+    static QString sendEnded(const QString& notficId, const Send& send, Ending ending);
     // How a send of the entry under that id ended, whatever became of the screen that sent it:
     // taken, the entry leaves the outbox; refused, the entry stays with no send to repeat; with
     // no answer, it keeps that send for its next one. True when it was kept, on disk and with its

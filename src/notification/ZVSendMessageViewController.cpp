@@ -329,26 +329,18 @@ void ZVSendMessageViewController::postSendNot()
     // though no longer in it) cannot open the centre, which would show how it went: the teacher
     // is told on the window instead.
     ui::Strong<ZVSendMessageViewController> self(this);
-    auto notSent = [self, time, outboxId](const ZVNotificaOutbox::Send* unanswered) {
+    auto notSent = [self, time, outboxId, send](ZVNotificaOutbox::Ending ending) {
         ZVHUD::hideHUDForView(self->view());
         QString stored = outboxId;
         if (stored.isEmpty())
             stored = QString::number(self->saveData(time));
         self->m_outboxId = stored;
-        bool safeToTryAgain = false;
-        if (unanswered)
-            safeToTryAgain = ZVNotificaOutbox::sendUnanswered(stored, *unanswered);
-        else
-            ZVNotificaOutbox::sendRefused(stored);
+        const QString told = ZVNotificaOutbox::sendEnded(stored, send, ending);
         self->m_sending = false;
-        // With no answer, the notice may have gone out: a try again is safe only while it is the
-        // same request.
-        QString told = QStringLiteral("发送失败");
-        if (unanswered)
-            told = safeToTryAgain ? ZVError::unansweredChangeText() : QStringLiteral("网络异常");
+        // The centre shows a refused notice in the outbox; one that may have gone out is told.
         if (self->isInStack()) {
             self->openCentre();
-            if (unanswered)
+            if (ending == ZVNotificaOutbox::Ending::Unanswered)
                 ZVHUD::showError(told);
         } else {
             ZVHUD::showError(told);
@@ -357,8 +349,8 @@ void ZVSendMessageViewController::postSendNot()
     ZVNoticationHTTPTool::sendNotificationWithParam(
         send.param,
         [self, notSent, outboxId](std::shared_ptr<ZVSendNotTificationModel> result) {
-            if (result->state != u"1") {
-                notSent(nullptr);
+            if (const auto ending = ZVNotificaOutbox::endingOf(result.get()); ending != ZVNotificaOutbox::Ending::Taken) {
+                notSent(ending);
                 return;
             }
             if (!outboxId.isEmpty()) {
@@ -375,7 +367,7 @@ void ZVSendMessageViewController::postSendNot()
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
             });
         },
-        [notSent, send](const ZVError&) { notSent(&send); });
+        [notSent](const ZVError&) { notSent(ZVNotificaOutbox::Ending::Unanswered); });
 }
 
 bool ZVSendMessageViewController::isInStack() const

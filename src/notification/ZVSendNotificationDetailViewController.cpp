@@ -443,14 +443,13 @@ void ZVSendNotificationDetailViewController::postSendNot()
     QPointer<ZVSendNotificationDetailViewController> self(this);
     ZVNoticationHTTPTool::sendNotificationWithParam(
         send.param,
-        [self, notficId = m_notficId, tell = centreTeller()](std::shared_ptr<ZVSendNotTificationModel> result) {
+        [self, notficId = m_notficId, send, tell = centreTeller()](std::shared_ptr<ZVSendNotTificationModel> result) {
             if (self) {
                 self->m_busy = false;
                 ZVHUD::hideHUDForView(self->m_view1);
             }
-            if (result->state != u"1") {
-                ZVNotificaOutbox::sendRefused(notficId);
-                ZVHUD::showError(QStringLiteral("发送失败"));
+            if (const auto ending = ZVNotificaOutbox::endingOf(result.get()); ending != ZVNotificaOutbox::Ending::Taken) {
+                ZVHUD::showError(ZVNotificaOutbox::sendEnded(notficId, send, ending));
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("发送成功"));
@@ -462,12 +461,12 @@ void ZVSendNotificationDetailViewController::postSendNot()
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         },
         [self, notficId = m_notficId, send](const ZVError&) {
-            const bool kept = ZVNotificaOutbox::sendUnanswered(notficId, send);
+            const QString told = ZVNotificaOutbox::sendEnded(notficId, send, ZVNotificaOutbox::Ending::Unanswered);
             if (self) {
                 self->m_busy = false;
                 ZVHUD::hideHUDForView(self->m_view1);
             }
-            ZVHUD::showError(kept ? ZVError::unansweredChangeText() : QStringLiteral("网络异常"));
+            ZVHUD::showError(told);
         });
 }
 

@@ -5,9 +5,9 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "ComposeTest.h"
+#include "Keychain.h"
 #include "NavigationItem.h"
 #include "TextView.h"
-#include "Keychain.h"
 #include "UnreliableNetwork.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
@@ -35,6 +35,11 @@ using namespace notificationtest;
 const QString kSend = QStringLiteral("notify/SendNotification");
 
 enum class Answer { Taken, Refused, Lost };
+using Loss = zvtest::UnreliableNetwork::Loss;
+// The ways an answer is lost after the school took the notice: cut short, or a gateway's own
+// answer in its place (an error page, or JSON with no state of the school's).
+const std::pair<const char*, Loss> kLosses[]
+    = {{"cut", Loss::CutAfterHead}, {"gateway error", Loss::ServerError}, {"gateway JSON", Loss::NoState}};
 
 struct CentreStandIn : changeValueDelegate {
     void changeValue(const QString& notficId) override { calls.append(notficId); }
@@ -58,20 +63,21 @@ protected:
         return ids;
     }
     // Holds the answer to the send, as the case would have it, on the network given.
-    void prepare(zvtest::UnreliableNetwork& network, Answer answer)
+    void prepare(zvtest::UnreliableNetwork& network, Answer answer, Loss loss = Loss::CutAfterHead)
     {
         network.holdAnswers(kSend);
         if (answer == Answer::Refused)
             server().queueAnswer(kSend, {{"state", "0"}, {"message", "服务器繁忙"}});
         if (answer == Answer::Lost)
-            network.cutAnswer(kSend, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(kSend, 1, loss);
     }
     // The teacher's notices at the school with that text.
     qint64 noticesAtTheSchool(const QString& text)
     {
         qint64 n = 0;
         server().withState([&](dev::DevState& s) {
-            n = dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM notifications WHERE sender_id = '10001' AND content = ?"), {text})
+            n = dev::Sql::scalar(
+                    s, QStringLiteral("SELECT COUNT(*) FROM notifications WHERE sender_id = '10001' AND content = ?"), {text})
                     .toLongLong();
         });
         return n;
@@ -88,7 +94,8 @@ protected:
         return vc;
     }
     // Once the send is held, the screen is popped and goes; then the answer is let go.
-    void leaveThenRelease(zvtest::UnreliableNetwork& network, QPointer<ui::ViewController> screen, int asked, bool heldByItsRequest)
+    void leaveThenRelease(zvtest::UnreliableNetwork& network, QPointer<ui::ViewController> screen, int asked,
+                          bool heldByItsRequest)
     {
         ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
         pop();
@@ -143,47 +150,52 @@ TEST_F(NoticesAnsweredLater, FromTheComposerAreToldOnTheWindowAndKeptInTheOutbox
 
 TEST_F(NoticesAnsweredLater, SentAgainFromTheOutboxLeaveItAndTellTheCentreOrAreTheSameRequestNextTime)
 {
-    CentreStandIn centre;
-    const qint64 id = ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), QStringLiteral("通知学生"), QStringLiteral("明天春游"), msAgo(1),
-                                                   QJsonArray{receiver("301", "110", "100")}, QJsonArray{"三年级一班"});
-    const QString entry = QString::number(id);
-    settleStore();
-    qint64 firstTime = 0;
-    // Lost first: the entry stays for the second try, from a new detail, which the school takes.
-    for (const Answer answer : {Answer::Lost, Answer::Taken}) {
-        const bool taken = answer == Answer::Taken;
-        SCOPED_TRACE(taken ? "taken" : "lost");
-        sentPosts.clear();
-        auto* d = new ZVSendNotificationDetailViewController();
-        d->setSendFailureOrSuccess(false);
-        d->setNotficId(entry);
-        d->setNotTitle(QStringLiteral("通知学生"));
-        show(d);
-        d->setDelegate(&centre);
-        zvtest::UnreliableNetwork network(server());
-        prepare(network, answer);
-        const int asked = server().requestCount(kSend);
-        QPointer<ui::ViewController> detail(d);
-        ASSERT_TRUE(h.tap(d->resendButton()));
-        leaveThenRelease(network, detail, asked, false);
-        h.settle();
+    for (const auto& [lossName, loss] : kLosses) {
+        SCOPED_TRACE(lossName);
+        CentreStandIn centre;
+        const QString text = QStringLiteral("明天春游 ") + QLatin1String(lossName);
+        const qint64 id = ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), QStringLiteral("通知学生"), text, msAgo(1),
+                                                       QJsonArray{receiver("301", "110", "100")}, QJsonArray{"三年级一班"});
+        const QString entry = QString::number(id);
         settleStore();
-        const QString time = last("notify/SendNotification").value("time").toString();
-        if (!taken) {
-            firstTime = time.toLongLong();
-            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
-            EXPECT_TRUE(outboxIds().contains(entry));
-            EXPECT_TRUE(centre.calls.isEmpty());
-            EXPECT_TRUE(sentPosts.isEmpty());
-        } else {
-            EXPECT_EQ(time.toLongLong(), firstTime) << "the same request as the one whose answer never came";
-            EXPECT_TRUE(server().lastRequest(kSend).repeated);
-            EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("发送成功"))) << h.hudTexts().join(u',').toStdString();
-            EXPECT_FALSE(outboxIds().contains(entry));
-            EXPECT_EQ(centre.calls, QStringList{entry});
-            EXPECT_EQ(sentPosts.size(), 1);
+        qint64 firstTime = 0;
+        // Lost first: the entry stays for the second try, from a new detail, which the school takes.
+        for (const Answer answer : {Answer::Lost, Answer::Taken}) {
+            const bool taken = answer == Answer::Taken;
+            SCOPED_TRACE(taken ? "taken" : "lost");
+            sentPosts.clear();
+            auto* d = new ZVSendNotificationDetailViewController();
+            d->setSendFailureOrSuccess(false);
+            d->setNotficId(entry);
+            d->setNotTitle(QStringLiteral("通知学生"));
+            show(d);
+            d->setDelegate(&centre);
+            zvtest::UnreliableNetwork network(server());
+            prepare(network, answer, loss);
+            const int asked = server().requestCount(kSend);
+            QPointer<ui::ViewController> detail(d);
+            ASSERT_TRUE(h.tap(d->resendButton()));
+            leaveThenRelease(network, detail, asked, false);
+            h.settle();
+            settleStore();
+            const QString time = last("notify/SendNotification").value("time").toString();
+            if (!taken) {
+                firstTime = time.toLongLong();
+                EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
+                EXPECT_TRUE(outboxIds().contains(entry));
+                EXPECT_TRUE(centre.calls.isEmpty());
+                EXPECT_TRUE(sentPosts.isEmpty());
+            } else {
+                EXPECT_EQ(time.toLongLong(), firstTime) << "the same request as the one whose answer never came";
+                EXPECT_TRUE(server().lastRequest(kSend).repeated);
+                EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("发送成功"))) << h.hudTexts().join(u',').toStdString();
+                EXPECT_FALSE(outboxIds().contains(entry));
+                EXPECT_EQ(centre.calls, QStringList{entry});
+                EXPECT_EQ(sentPosts.size(), 1);
+                EXPECT_EQ(noticesAtTheSchool(text), 1);
+            }
+            h.advance(5);
         }
-        h.advance(5);
     }
 }
 
@@ -192,28 +204,35 @@ TEST_F(NoticesAnsweredLater, SentAgainFromTheOutboxLeaveItAndTellTheCentreOrAreT
 // first try left in the outbox goes.
 TEST_F(NoticesAnsweredLater, PublishedAgainUnchangedANoticeWhoseAnswerWasLostIsTheSameRequest)
 {
-    const QString text = QStringLiteral("下午三点开会，请带好教案");
-    const QStringList before = outboxIds();
-    auto* vc = colleagueComposer(text);
-    zvtest::UnreliableNetwork network(server());
-    network.cutAnswer(kSend, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-    for (const bool first : {true, false}) {
-        SCOPED_TRACE(first ? "first" : "again");
-        const int asked = server().requestCount(kSend);
-        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, asked); }));
-        h.advance(first ? 0.5 : ZVSendMessageViewController::kSentDelay + 0.5);
-        ASSERT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
-        EXPECT_EQ(outboxIds().size(), before.size() + (first ? 1 : 0));
-        if (first) {
-            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
-            pop();
-            ASSERT_EQ(nav->topViewController(), vc);
+    for (const auto& [lossName, loss] : kLosses) {
+        SCOPED_TRACE(lossName);
+        sentPosts.clear();
+        const QString text = QStringLiteral("下午三点开会，请带好教案 ") + QLatin1String(lossName);
+        const QStringList before = outboxIds();
+        auto* vc = colleagueComposer(text);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kSend, 1, loss);
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(first ? "first" : "again");
+            const int asked = server().requestCount(kSend);
+            ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, asked); }));
+            h.advance(first ? 0.5 : ZVSendMessageViewController::kSentDelay + 0.5);
+            ASSERT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
+            EXPECT_EQ(outboxIds().size(), before.size() + (first ? 1 : 0));
+            if (first) {
+                EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
+                pop();
+                ASSERT_EQ(nav->topViewController(), vc);
+            }
         }
+        EXPECT_TRUE(server().lastRequest(kSend).repeated);
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        EXPECT_EQ(sentPosts.size(), 1);
+        EXPECT_EQ(outboxIds(), before);
+        pop();
+        h.advance(5);
     }
-    EXPECT_TRUE(server().lastRequest(kSend).repeated);
-    EXPECT_EQ(noticesAtTheSchool(text), 1);
-    EXPECT_EQ(sentPosts.size(), 1);
 }
 
 // A send whose answer never came goes again as a new request once it cannot go as it went: the
@@ -232,8 +251,8 @@ TEST_F(NoticesAnsweredLater, AnUnansweredSendThatCannotGoAgainAsItWentGoesAsANew
         const QString text = QStringLiteral("明天春游（%1）").arg(QLatin1String(c.name));
         const QJsonArray receivers{receiver("302", "110", "100")};
         const QString time = msAgo(c.sentMinutesAgo / 60.0);
-        const QString entry = QString::number(ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), QStringLiteral("通知学生"), text, time,
-                                                                           receivers, QJsonArray{"三年级二班"}));
+        const QString entry = QString::number(ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), QStringLiteral("通知学生"),
+                                                                           text, time, receivers, QJsonArray{"三年级二班"}));
         ZVNotificaOutbox::Send lost = ZVNotificaOutbox::newSend(QStringLiteral("userId"), QStringLiteral("10001"),
                                                                 ZVCommonVariable::sharedZVCommonVariable().token(), text,
                                                                 QStringLiteral("1"), time, receivers);
@@ -308,8 +327,9 @@ protected:
         server().withState([&](dev::DevState& s) {
             for (const QString& student : dev::DevNotificationStore(s).rangeMembers({"302", "110", "100"}))
                 copies[student] = 0;
-            dev::Sql q(s, QStringLiteral("SELECT r.user_id FROM notification_receivers r JOIN notifications n USING(notification_id)"
-                                         " WHERE n.content = ? AND r.deleted = 0"));
+            dev::Sql q(s,
+                       QStringLiteral("SELECT r.user_id FROM notification_receivers r JOIN notifications n USING(notification_id)"
+                                      " WHERE n.content = ? AND r.deleted = 0"));
             q.bind(text).exec();
             while (q.next())
                 ++copies[q.text(0)];
@@ -320,10 +340,12 @@ protected:
     QStringList filesHolding(const QByteArray& secret)
     {
         QStringList found;
-        for (const QString& folder : {ZVCoreData::applicationDocumentsDirectory(), QFileInfo(platform::UserDefaults::standard().filePath()).path()})
+        for (const QString& folder :
+             {ZVCoreData::applicationDocumentsDirectory(), QFileInfo(platform::UserDefaults::standard().filePath()).path()})
             for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
                 QFile f(file.filePath());
-                if (f.open(QIODevice::ReadOnly) && f.readAll().contains(secret) && file.filePath() != platform::Keychain::shared().filePath())
+                if (f.open(QIODevice::ReadOnly) && f.readAll().contains(secret)
+                    && file.filePath() != platform::Keychain::shared().filePath())
                     found << file.filePath();
             }
         return found;

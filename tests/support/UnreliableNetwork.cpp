@@ -221,11 +221,13 @@ void UnreliableNetwork::relay(int client)
             writeAll(client, answer.left(answer.indexOf("\r\n\r\n") + 4));
             break;
         }
-        const QByteArray body
-            = *loss == Loss::ServerError ? QByteArray("{\"message\":\"bad gateway\"}") : QByteArray("<html>网关</html>");
-        const QByteArray head = *loss == Loss::ServerError
-            ? QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n")
-            : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n");
+        QByteArray body = "<html>网关</html>";
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+        if (*loss != Loss::NotJSON) {
+            body = "{\"message\":\"bad gateway\"}";
+            head = *loss == Loss::ServerError ? "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n"
+                                              : "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        }
         if (!writeAll(client, head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body))
             break;
     }

@@ -30,6 +30,7 @@ public:
         CutAfterHead, // the answer's head, then the connection closes
         ServerError, // an HTTP 500 of a gateway in between
         NotJSON, // a page of a gateway in between, with status 200
+        NoState, // a gateway's own JSON with status 200, no answer of the school's (no state)
     };
 
     explicit UnreliableNetwork(dev::DevServer& server);
