@@ -173,10 +173,11 @@ void ZVNotificationViewController::loadPage(bool first)
                 table->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 table->reloadData();
             } else {
-                ZVHUD::showError(result->message);
+                const QString why = ZVContentLoad::refusal(result->message);
+                ZVHUD::showError(why);
                 if (first) {
                     table->refreshHeader()->endRefreshing();
-                    me->firstPageFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                    me->firstPageFailed(why);
                 } else {
                     table->refreshFooter()->endRefreshing();
                 }
@@ -195,10 +196,10 @@ void ZVNotificationViewController::loadPage(bool first)
 
 void ZVNotificationViewController::firstPageFailed(const QString& reason)
 {
-    if (m_load.hasShown()) {
-        m_label->setHidden(false);
+    // The rows, or the empty text, of the last answer stay: "暂无通知" over rows would say that
+    // the notifications shown are not there.
+    if (m_load.hasShown())
         return;
-    }
     m_label->setHidden(true);
     // In the list, so that its pull-down reaches the page too.
     m_load.failed(reason, m_tableView, 0);

@@ -219,23 +219,34 @@ TEST_F(Drawer, AShortOrEmptyNextPageEndsTheListUntilAPullDown)
     }
 }
 
-TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndTheEmptyTextOverTheRowsItKeeps)
+// A reload refused or failed over rows keeps them, and never says "暂无通知" over them.
+TEST_F(Drawer, RefusedFirstPageShowsTheServersMessageAndKeepsTheRowsWithoutTheEmptyText)
 {
     openWith(drawerPage({row("b1", "300")}));
-    server().queueAnswer("notify/GetReceiveNotification", {{"state", "0"}, {"message", "登录已失效"}});
-    drawer->tableView()->refreshHeader()->beginRefreshing();
-    answered(2);
-    EXPECT_EQ(h.hudText(), QStringLiteral("登录已失效"));
-    EXPECT_EQ(boxes(), QStringList({"b1"}));
-    EXPECT_FALSE(drawer->label()->isHidden());
-    h.advance(ZVHUD::minimumToastDuration);   // the toast has gone
+    struct Refusal {
+        const char* message;
+        const char16_t* told;
+    };
+    for (const Refusal& r : {Refusal{"登录已失效", u"登录已失效"}, Refusal{"", u"加载失败"}}) {
+        SCOPED_TRACE(r.message);
+        const int before = server().requestCount("notify/GetReceiveNotification");
+        server().queueAnswer("notify/GetReceiveNotification", {{"state", "0"}, {"message", r.message}});
+        drawer->tableView()->refreshHeader()->beginRefreshing();
+        answered(before + 1);
+        EXPECT_EQ(h.hudText(), QString::fromUtf16(r.told));
+        EXPECT_EQ(boxes(), QStringList({"b1"}));
+        EXPECT_TRUE(drawer->label()->isHidden());
+        EXPECT_FALSE(h.hasText(QStringLiteral("暂无通知")));
+        h.advance(ZVHUD::minimumToastDuration);   // the toast has gone
+    }
 
     // A transport failure says nothing and keeps the rows too.
     server().queueFault("notify/GetReceiveNotification", dev::Fault::Http500);
     drawer->tableView()->refreshHeader()->beginRefreshing();
-    answered(3);
+    answered(4);
     EXPECT_EQ(h.hudText(), QString());
     EXPECT_EQ(boxes(), QStringList({"b1"}));
+    EXPECT_TRUE(drawer->label()->isHidden());
 }
 
 // On a wide phone the list has room for a whole title beside "标为已读".
