@@ -321,9 +321,11 @@ void ZVCloudWorkWebViewController::downloadDocument(const QUrl& url, Kind kind)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray bytes = reply->readAll();
         if (reply->error() != QNetworkReply::NoError || status != 200 || platform::replyCutShort(*reply, bytes.size())) {
-            // Only the school's own answer that it has no such document is final; a document
-            // that did not come whole may come at the next try.
-            showNotShown(status >= 400 && status < 500 ? State::Failed : State::Lost);
+            // A document that did not come whole (no answer, part of it, the school's own
+            // failure) may come at the next try; any other answer (none such, or a redirect,
+            // which is not followed) is final.
+            const bool mayComeNextTime = status == 0 || status == 200 || status >= 500;
+            showNotShown(mayComeNextTime ? State::Lost : State::Failed);
             return;
         }
         documentArrived(bytes, kind);

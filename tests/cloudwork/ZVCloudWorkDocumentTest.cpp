@@ -287,6 +287,34 @@ TEST_F(CloudWorkDocument, ADocumentThatDidNotComeWholeIsDownloadedAgainFromItsPa
     }
 }
 
+// An answer that is final (the school has no such document, or sends it elsewhere, which is not
+// followed) says 加载失败 and offers no try that could only fail again.
+TEST_F(CloudWorkDocument, ADocumentTheSchoolAnswersForGoodOffersNoOtherTry)
+{
+    const struct {
+        const char* what;
+        int status;
+    } cases[] = {{"none such", 404}, {"sent elsewhere", 302}};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("files/docs/final%1.pdf").arg(index++);
+        dev::DevResponse answer;
+        answer.status = c.status;
+        answer.body = "{}";
+        server().queueResponse(path, answer);
+        auto* vc = open(path, QStringLiteral("讲义.pdf"));
+        ASSERT_TRUE(settled(vc));
+        EXPECT_EQ(vc->state(), State::Failed);
+        EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kFailedText));
+        EXPECT_FALSE(h->hasText(ZVCloudWorkWebViewController::kTryAgainText));
+        EXPECT_EQ(vc->retryArea(), nullptr);
+        h->advance(5);
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
 TEST_F(CloudWorkDocument, AnOfficeFileTheConverterCannotReadIsShownAsDamaged)
 {
     QTemporaryDir folder;
