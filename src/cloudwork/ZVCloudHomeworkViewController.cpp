@@ -96,10 +96,7 @@ void ZVCloudHomeworkViewController::viewDidLoad()
         m_tableView,
         [this] {
             m_headerQueued = false;
-            if (awaitsChildren())
-                requestChildren();
-            else
-                loadNewData();
+            loadFirstPage();
         },
         [this] { loadMoreData(); });
     ZVWorkCardTable::registerClassroomRow(m_tableView, 200);
@@ -193,9 +190,21 @@ void ZVCloudHomeworkViewController::beginRefreshing()
         m_headerQueued = true;
         header->beginRefreshing();
     } else if (!m_headerQueued) {
-        loadNewData();
+        loadFirstPage();
     }
     // A start not yet run reads the tab of the moment it runs: no second request.
+}
+
+void ZVCloudHomeworkViewController::loadFirstPage()
+{
+    // A parent's list is a child's: with no children yet there is none to ask for. Those on
+    // their way load it when they come, under the spinner.
+    if (m_navConButton && !m_childrenLoaded) {
+        if (!m_childrenPending)
+            requestChildren();
+        return;
+    }
+    loadNewData();
 }
 
 // ---- Loading -------------------------------------------------------------------------------
@@ -321,12 +330,6 @@ void ZVCloudHomeworkViewController::removePageView()
 
 // ---- Children ------------------------------------------------------------------------------
 
-bool ZVCloudHomeworkViewController::awaitsChildren() const
-{
-    // Children on their way are not asked for twice: their answer loads the list.
-    return m_navConButton && !m_childrenLoaded && !m_childrenPending;
-}
-
 void ZVCloudHomeworkViewController::requestChildren()
 {
     const QString parentId = cloudHomeworkSignedInUserId();
@@ -339,9 +342,6 @@ void ZVCloudHomeworkViewController::requestChildren()
         self->m_childrenPending = false;
         self->m_tableView->refreshHeader()->endRefreshing();
         ZVHUD::showError(QStringLiteral("网络异常"), self->view());
-        // A page the tabs asked for meanwhile, without a child, is no child's list.
-        self->forgetLists();
-        self->m_tableView->reloadData();
         self->m_load.failed(QStringLiteral("网络异常"), self->m_tableView, 0);
     };
     ZVCloudWorkHTTPTool::childrenWithParam(

@@ -70,13 +70,14 @@ private:
     QJsonObject listRequest() const;
     // Pull-down's start, or a first page at once while the header already spins.
     void beginRefreshing();
+    // The shown tab's first page, or the children it waits for.
+    void loadFirstPage();
     void loadNewData();
     void loadMoreData();
     // The first page of the tab shown did not come: a tab that showed its answer keeps it, one
     // that never did says why where its rows would be.
     void firstPageFailed(int tab, const QString& reason);
     // A parent's list waits for the children, which every new try asks for until they came.
-    bool awaitsChildren() const;
     void requestChildren();
     void chooseChild(qint64 index);
     // Empties every tab and drops the pages still out, so each tab loads anew when shown.

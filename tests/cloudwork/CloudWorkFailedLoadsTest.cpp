@@ -4,6 +4,7 @@
 // as empty keeps its own empty look.
 #include "Button.h"
 #include "Label.h"
+#include "NotificationCenter.h"
 #include "RefreshHeader.h"
 #include "ReloadPages.h"
 #include "ShellSupport.h"
@@ -228,6 +229,28 @@ TEST_F(CloudWorkFailedLoads, AChildChosenOnASlowSchoolShowsItsListLoadingThenWhy
     h->settle();
     ASSERT_NO_FATAL_FAILURE(expectFailedPage(QStringLiteral("网络异常")));
     EXPECT_TRUE(h->hasText(QStringLiteral("李小雨")));
+    slow.network.reset();
+}
+
+// A parent's list is a child's: while the children are on their way, a reload asked meanwhile (a
+// hand-in told from elsewhere) waits for them and asks for no list without a child.
+TEST_F(CloudWorkFailedLoads, AReloadWhileAParentsChildrenAreOnTheirWayAsksForTheChildsListOnly)
+{
+    zvtest::HeldRoute slow = zvtest::heldRoute(server(), kChildren);
+    ZVConfig::setOpenApiURL(slow.url);
+    ASSERT_NO_FATAL_FAILURE(openHomework(QStringLiteral("parent")));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return slow.network->answersHeld() == 1; }));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+    h->advance(1);
+    EXPECT_TRUE(pendingReplies().filter(kList).isEmpty()) << pendingReplies().join(u' ').toStdString();
+    EXPECT_EQ(server().requestCount(kList), 0);
+
+    slow.network->releaseAnswers();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !list->listOfTab(0).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(waitListIdle());
+    EXPECT_EQ(server().requestCount(kList), 1);
+    EXPECT_FALSE(server().lastRequest(kList).keys.value("studentId").toString().isEmpty());
+    expectNoFailedPage();
     slow.network.reset();
 }
 

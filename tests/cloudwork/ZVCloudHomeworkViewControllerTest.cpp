@@ -157,19 +157,11 @@ TEST_F(CloudHomework, AParentsListFollowsTheFirstChildAndTheChosenOne)
                                                            QJsonObject{{"studentId", "s2"}, {"studentName", "小红"}}}}});
     open(QStringLiteral("parent"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"s1"; }));
-    waitRequests(2);
-    // The tab bar's own first load may go out before the children are known (then without a
-    // studentId), and the two requests are in flight together, so the server may see them in
-    // either order; the child's own load carries the first child.
+    waitRequests(1);
+    // No list goes out before the children are known: the one list asked for is the first child's.
     const auto requests = server().requests(kList);
-    ASSERT_EQ(requests.size(), 2u);
-    int forFirstChild = 0;
-    for (const auto& r : requests) {
-        const QString id = r.keys.value(QStringLiteral("studentId")).toString();
-        EXPECT_TRUE(id.isEmpty() || id == u"s1") << id.toStdString();
-        forFirstChild += id == u"s1" ? 1 : 0;
-    }
-    EXPECT_GE(forFirstChild, 1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().keys.value(QStringLiteral("studentId")).toString(), QStringLiteral("s1"));
     EXPECT_EQ(server().lastRequest(kChildren).keys.value(QStringLiteral("parentId")).toString(),
               server().lastRequest(kChildren).keys.value(QStringLiteral("userId")).toString());
     ASSERT_NE(vc->navConButton(), nullptr);
@@ -196,7 +188,7 @@ TEST_F(CloudHomework, TheDemoParentSwitchesBetweenTwoChildrenAndSeesEachOnesList
 {
     open(QStringLiteral("parent"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"20001"; }));
-    waitRequests(2);
+    waitRequests(1);
     ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->listOfTab(0).isEmpty(); }));
     const auto ids = [&] {
         QStringList out;
@@ -243,7 +235,7 @@ TEST_F(CloudHomework, EveryTabListsOnlyTheNamedChildsHomeworkWhichOpens)
     };
     open(QStringLiteral("parent"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return vc->currentStudentId() == u"20001"; }));
-    waitRequests(2);
+    waitRequests(1);
     const auto shownTab = [&] { return vc->columnTab()->selectedIndex(); };
     // Loaded: the tab holds records or says it has none.
     const auto loaded = [&] {
@@ -378,8 +370,11 @@ TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)
     open(QStringLiteral("parent"));
     // The first child's page, asked for once the children are in, is answered before the test
     // asks again: a page still on its way would be the one the refresh waits for.
-    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, 1); }));
-    waitRequests(2);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, 0); }));
+    waitRequests(1);
+    // Before the children came no list was asked for: a parent's list is a child's.
+    EXPECT_EQ(server().requestCount(kList), 1);
+    EXPECT_EQ(server().lastRequest(kList).keys.value("studentId").toString(), QStringLiteral("s1"));
     // Each page names the child it was asked for. The local server answers in the order asked,
     // so this checks the end state, not a reply overtaken by a later one.
     server().registerHandler(kList, [](const dev::DevRequest& r, dev::DevState&) {
@@ -395,7 +390,7 @@ TEST_F(CloudHomework, PagesAskedForTwoChildrenAtOnceLeaveTheChosenChildsPage)
         h->tap(vc->selectController()->view()->cellForRowAtIndexPath({1, 0}));
         h->settle();
     });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) == 4; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kList) == 3; }));
     ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->tableView()->refreshHeader()->isRefreshing(); }));
     ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->listOfTab(0).isEmpty() && vc->listOfTab(0)[0]->taskId() == u"s2"; }));
     h->advance(1);
