@@ -119,9 +119,11 @@ void ZVCloudTeachViewController::viewDidLoad()
     // shows where the teacher reads; one published from the composer, which then goes back to
     // this list, shows at the top.
     platform::NotificationCenter::defaultCenter().addObserver(this, QLatin1String(kRequestCloudTeachData), [this](const auto&) {
-        if (isVisible())
-            reloadInPlace();
-        else if (m_tableView)
+        // The publication told its change first: a reload in place under way already has it.
+        if (isVisible()) {
+            if (!m_reloadingInPlace)
+                reloadInPlace();
+        } else if (m_tableView)
             m_tableView->refreshHeader()->beginRefreshing();
     });
     // A change answered while this list is in view (its screen left before the answer came)
@@ -242,6 +244,7 @@ void ZVCloudTeachViewController::loadNewData()
             self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
             self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());
             self->m_load.shown();
+            ++self->m_listed;
             if (!result->taskItems.isEmpty()) {
                 self->m_timeline = result->taskItems.last() ? result->taskItems.last()->publishTime : QString();
                 ZVWorkCardTable::prepareForTeacher(result->taskItems);
@@ -283,6 +286,7 @@ void ZVCloudTeachViewController::reloadInPlace()
     }
     m_stale = false;
     const quint64 seq = m_load.start();
+    m_reloadingInPlace = seq;
     QPointer<ZVCloudTeachViewController> self(this);
     ZVWorkPagesReload::run(
         [self](const QString& timeline, std::function<void(std::optional<ZVWorkPagesReload::Page>)> answered) {
@@ -299,6 +303,8 @@ void ZVCloudTeachViewController::reloadInPlace()
         },
         m_lists.size(), m_fullestPage,
         [self, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
+            if (self && self->m_reloadingInPlace == seq)
+                self->m_reloadingInPlace = 0;
             // A failed reload leaves the tasks shown, as a failed pull-down does.
             if (!self || !self->m_load.answered(seq) || !pages)
                 return;
@@ -315,6 +321,9 @@ void ZVCloudTeachViewController::showPages(const QList<ZVWorkPagesReload::Page>&
         m_fullestPage = std::max(m_fullestPage, pages[i].size());
         works.append(pages[i]);
     }
+    ++m_listed;
+    // A voice note plays on for its card where that card still is, and stops with it.
+    ZVWorkCardTable::followPlayingRow(m_player, m_lists, works);
     if (works.isEmpty()) {
         // Every task has gone: the list is as a first load leaves it.
         m_lists.clear();
@@ -325,7 +334,6 @@ void ZVCloudTeachViewController::showPages(const QList<ZVWorkPagesReload::Page>&
     const ZVListPlace place = ZVListPlace::of(m_tableView, m_lists);
     m_timeline = ZVWorkPagesReload::timelineAfter(works);
     ZVWorkCardTable::prepareForTeacher(works);
-    ZVWorkCardTable::followPlayingRow(m_player, m_lists, works);
     m_lists = works;
     m_tableView->reloadData();
     place.restore(m_tableView, m_lists);
@@ -337,15 +345,17 @@ void ZVCloudTeachViewController::loadMoreData()
     if (m_timeline.isNull())
         m_timeline = QStringLiteral("");
     const quint64 generation = m_load.latest();
+    const quint64 listed = m_listed;
     QPointer<ZVCloudTeachViewController> self(this);
     ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), m_timeline}}),
-        [self, generation](std::shared_ptr<ZVWorkListResult> result) {
+        [self, generation, listed](std::shared_ptr<ZVWorkListResult> result) {
             if (!self)
                 return;
             self->m_tableView->refreshFooter()->endRefreshing();
-            // A page that follows a list since reloaded belongs to nothing shown.
-            if (generation != self->m_load.latest() || result->state != u"1")
+            // A page that follows a list since reloaded, or being reloaded, belongs to nothing
+            // shown.
+            if (generation != self->m_load.latest() || listed != self->m_listed || result->state != u"1")
                 return;
             self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size());
             self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());

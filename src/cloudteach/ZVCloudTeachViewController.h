@@ -115,4 +115,9 @@ private:
     qsizetype m_fullestPage = 0;
     // A task's state changed on another screen: the list loads again when the screen comes back.
     bool m_stale = false;
+    // The list shown is replaced (a first page, a reload in place): a next page asked for the one
+    // before follows nothing shown.
+    quint64 m_listed = 0;
+    // The reload in place under way, or 0: it already holds every change told before it.
+    quint64 m_reloadingInPlace = 0;
 };

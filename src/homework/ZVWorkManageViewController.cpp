@@ -345,6 +345,8 @@ void ZVWorkManageViewController::reloadInPlace(int tab)
         [self, tab, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
             if (!self || self->m_seq[size_t(tab)] != seq)
                 return;
+            // A next page asked for while this reload was under way followed the list replaced now.
+            self->m_seq[size_t(tab)] = ++self->m_lastSeq;
             if (!pages) {
                 // The cards shown stay; the tab tries again when next chosen.
                 self->m_staleTabs[size_t(tab)] = true;

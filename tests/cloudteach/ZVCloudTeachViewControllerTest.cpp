@@ -44,8 +44,13 @@ const QString kDelete = QStringLiteral("cloudteach/DeleteTask");
 
 QJsonObject task(const QString& id, const QString& type, const QJsonValue& publishTime, const QJsonArray& classes = {})
 {
-    QJsonObject t{{"taskId", id}, {"taskType", type}, {"content", QStringLiteral("任务%1").arg(id)}, {"userId", "10001"},
-                  {"userName", QStringLiteral("王老师")}, {"courseName", QStringLiteral("语文")}, {"classes", classes}};
+    QJsonObject t{{"taskId", id},
+                  {"taskType", type},
+                  {"content", QStringLiteral("任务%1").arg(id)},
+                  {"userId", "10001"},
+                  {"userName", QStringLiteral("王老师")},
+                  {"courseName", QStringLiteral("语文")},
+                  {"classes", classes}};
     if (!publishTime.isUndefined())
         t.insert("publishTime", publishTime);
     return t;
@@ -104,7 +109,8 @@ TEST_F(Home, TheNextPageSendsTheLastTasksTimeOrTheEmptyText)
         QJsonValue lastTime;
         QString sent;
     };
-    const Case cases[] = {{QStringLiteral("1480000000000"), QStringLiteral("1480000000000")}, {QJsonValue::Undefined, QStringLiteral("")}};
+    const Case cases[]
+        = {{QStringLiteral("1480000000000"), QStringLiteral("1480000000000")}, {QJsonValue::Undefined, QStringLiteral("")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent.toStdString());
         server().clearRequests();
@@ -214,7 +220,8 @@ QJsonArray checkableTasks(int count)
     const QJsonArray oneClass{QJsonObject{{"classId", "301"}, {"className", QStringLiteral("三年级1班")}}};
     QJsonArray items;
     for (int i = 0; i < count; ++i)
-        items.append(task(QStringLiteral("k%1").arg(i), QStringLiteral("4"), QString::number(1490000000000LL - i * 1000), oneClass));
+        items.append(
+            task(QStringLiteral("k%1").arg(i), QStringLiteral("4"), QString::number(1490000000000LL - i * 1000), oneClass));
     return items;
 }
 
@@ -330,7 +337,8 @@ TEST_F(Home, DetailParametersStopAtTheFirstMissingValue)
     };
     const QJsonArray oneClass{QJsonObject{{"classId", "302"}, {"className", QStringLiteral("三年级2班")}}};
     const Case cases[] = {
-        {{{"taskId", "t1"}, {"taskType", "4"}, {"userId", "10001"}, {"classes", oneClass}}, {"workId", "workType", "classId", "className", "userId"}},
+        {{{"taskId", "t1"}, {"taskType", "4"}, {"userId", "10001"}, {"classes", oneClass}},
+         {"workId", "workType", "classId", "className", "userId"}},
         {{{"taskId", "t1"}, {"taskType", "4"}, {"userId", "10001"}}, {"workId", "workType"}},
         {{{"taskId", "t1"}, {"userId", "10001"}, {"classes", oneClass}}, {"workId"}},
         {{{"taskId", "t1"}, {"taskType", "4"}, {"classes", oneClass}}, {"workId", "workType", "classId", "className"}},
@@ -348,8 +356,9 @@ TEST_F(Home, DetailParametersStopAtTheFirstMissingValue)
 TEST_F(Home, PicturesOpenFullSizeExceptForCourseware)
 {
     const QString base = ZVConfig::fileURL() + QStringLiteral("/");
-    const QJsonArray pictures{QJsonObject{{"fileType", "6"}, {"url", base + "images/dl/a.png"}, {"smallUrl", base + "images/dl/a.png"}},
-                              QJsonObject{{"fileType", "6"}, {"url", base + "files/images/board.png"}, {"smallUrl", base + "files/images/board.png"}}};
+    const QJsonArray pictures{
+        QJsonObject{{"fileType", "6"}, {"url", base + "images/dl/a.png"}, {"smallUrl", base + "images/dl/a.png"}},
+        QJsonObject{{"fileType", "6"}, {"url", base + "files/images/board.png"}, {"smallUrl", base + "files/images/board.png"}}};
     QJsonObject board = task("b1", "6", "1490000000000");
     board.insert("resources", pictures);
     QJsonObject courseware = task("c1", "5", "1480000000000");
@@ -494,7 +503,7 @@ TEST_F(Home, AReloadInViewKeepsTheTeachersPlace)
         QJsonArray first; // the first page
         QJsonArray more; // the next page the teacher loaded, if any
         QList<QJsonArray> again; // what the school answers to the reload, page by page
-        bool published; // "RequestCloudTeachData" in place of a change
+        bool published; // "RequestCloudTeachData" after the change, as a publication posts both
         double readAt; // how far the teacher has scrolled
     };
     const Case cases[] = {
@@ -528,10 +537,10 @@ TEST_F(Home, AReloadInViewKeepsTheTeachersPlace)
         for (const QJsonArray& answer : c.again)
             server().queueAnswer(kTasks, page(answer));
         const int before = server().requestCount(kTasks);
+        // A publication tells its change, then the published task: one reload.
+        ZVWorkChange::post(nullptr);
         if (c.published)
             platform::NotificationCenter::defaultCenter().post(QLatin1String(ZVCloudTeachViewController::kRequestCloudTeachData));
-        else
-            ZVWorkChange::post(nullptr);
         waitFor([&] { return answeredSince(kTasks, before); });
         h->advance(1);
         EXPECT_EQ(server().requestCount(kTasks), before + int(c.again.size()));
@@ -562,7 +571,8 @@ TEST_F(Home, ACardsVoiceNotePlaysAndStopsAndStopsWhenItsTaskIsDeleted)
     const QString audio = ZVConfig::fileURL() + QStringLiteral("/files/work/voice.mp3");
     QJsonObject voiced = task(QStringLiteral("t1"), QStringLiteral("2"), QStringLiteral("1765500000000"));
     voiced.insert("audio", audio);
-    server().queueAnswer(kTasks, page({voiced, task(QStringLiteral("t2"), QStringLiteral("2"), QStringLiteral("1765400000000"))}));
+    server().queueAnswer(kTasks,
+                         page({voiced, task(QStringLiteral("t2"), QStringLiteral("2"), QStringLiteral("1765400000000"))}));
     open();
     ZVWorkListTableViewCell* cell = card(0);
     ASSERT_NE(cell, nullptr);
@@ -589,6 +599,27 @@ TEST_F(Home, ACardsVoiceNotePlaysAndStopsAndStopsWhenItsTaskIsDeleted)
     waitFor([&] { return h->hudText() == QStringLiteral("操作成功!"); });
     EXPECT_FALSE(vc->player()->isPlayingWithIndex(0));
     EXPECT_EQ(vc->lists().size(), 1);
+
+    // A note playing when a change reloads the list in view, and its task has gone with every
+    // other: it stops with its card.
+    voiced.insert("taskId", QStringLiteral("t3"));
+    server().queueAnswer(kTasks, page({voiced}));
+    vc->tableView()->refreshHeader()->beginRefreshing();
+    waitFor([&] {
+        return !vc->tableView()->refreshHeader()->isRefreshing() && vc->lists().size() == 1 && vc->lists()[0]->taskId() == u"t3";
+    });
+    h->settle();
+    cell = card(0);
+    ASSERT_NE(cell, nullptr);
+    h->tap(cell->audioView()->playButton());
+    ASSERT_TRUE(vc->player()->isPlayingWithIndex(0));
+    const int before = server().requestCount(kTasks);
+    server().queueAnswer(kTasks, page({}));
+    ZVWorkChange::post(nullptr);
+    waitFor([&] { return answeredSince(kTasks, before); });
+    h->settle();
+    EXPECT_TRUE(vc->lists().isEmpty());
+    EXPECT_FALSE(vc->player()->isPlayingWithIndex(0));
     platform::MoviePlayer::setFactory({});
 }
 
