@@ -17,6 +17,7 @@
 #include "ZVConfig.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
+#include "ZVReloadPageView.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -90,7 +91,7 @@ const QString ZVCloudWorkWebViewController::kUnsupportedText = QStringLiteral("�
 const QString ZVCloudWorkWebViewController::kCorruptText = QStringLiteral("文件已损坏,无法预览");
 const QString ZVCloudWorkWebViewController::kEmptyText = QStringLiteral("文件内容为空");
 const QString ZVCloudWorkWebViewController::kFailedText = QStringLiteral("加载失败");
-const QString ZVCloudWorkWebViewController::kTryAgainText = QStringLiteral("点击重新加载");
+const QString ZVCloudWorkWebViewController::kTryAgainText = ZVReloadPageView::tryAgainText();
 const QString ZVCloudWorkWebViewController::kInterruptedText = QStringLiteral("文件打开失败,请重试");
 const QString ZVCloudWorkWebViewController::kTooLargeText = QStringLiteral("文件过大,无法预览");
 const QString ZVCloudWorkWebViewController::kOpenElsewhereTitle = QStringLiteral("用其他应用打开");

@@ -635,8 +635,7 @@ void ZVWorkDetailViewController::didClickButtonForWriteWorkOrWorkExchange(int ta
         m_detail = 1;
         if (m_workExchangeButton->isSelected()) {
             // Chosen again while it says its load failed: another try.
-            if (m_exchangeLoad.isFailedPageShown())
-                header->beginRefreshing();
+            m_exchangeLoad.retryIfFailed();
             return;
         }
         m_workExchangeButton->setSelected(true);

@@ -126,8 +126,6 @@ private:
     void toggleAudio(ZVAuidoPlayView* playView, const QString& url, qint64 playerIndex, qint64 userIndex);
 
     void requestData();
-    // The toast says why; where nothing of the homework shows yet, the page says it too and
-    // offers another try.
     // An answer was accepted: the homework reloads, and the classmates' tab too while it lists nobody.
     void handedIn();
     void initWriteWork();

@@ -217,12 +217,11 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
 {
     m_timeline = QStringLiteral("0");
     m_loadingView->setLoadType(1);
-    const quint64 firstPage = ++m_firstPages;
     const quint64 request = m_load.start();
     QPointer<ZVEliteClassHomeViewController> self(this);
     ZVCloudLearnHTTPTool::schoolClassTaskWithParam(
         ZVBaseHTTPParam::paramWithDict(requestKeys(index, m_timeline)),
-        [self, index, firstPage, request](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
+        [self, index, request](std::shared_ptr<ZVSchoolWorkInfoResult> result) {
             // An earlier first page, answered after a later one was asked for, changes nothing.
             if (!self || !self->m_load.answered(request))
                 return;
@@ -264,8 +263,8 @@ void ZVEliteClassHomeViewController::loadDataWithIndex(qint64 index)
             self->reloadData();
             self->m_loadingView->setLoadType(2);
             // A first page asked for since then keeps its spinner.
-            platform::dispatch::after(kIdleDelay, [self, firstPage] {
-                if (self && self->m_firstPages == firstPage)
+            platform::dispatch::after(kIdleDelay, [self, request] {
+                if (self && self->m_load.latest() == request)
                     self->m_loadingView->setLoadType(0);
             });
         },

@@ -151,8 +151,6 @@ private:
     ZVAlphaNavigationBar* m_navbar = nullptr;
     ZVEliteClassLoadView* m_loadingView = nullptr;
     QPointer<ZVDefaultPageView> m_pageView;
-    // First pages asked for so far: the return to idle after an answer belongs to its page.
-    quint64 m_firstPages = 0;
     // Its own spinner under the bar says it loads.
     ZVContentLoad m_load{[this] { loadDataWithIndex(m_courseIndex); }, QString()};
 };

@@ -55,7 +55,8 @@ void ZVImproveWebScreen::setUpPage(const QUrl& url, const QString& bottomTitle)
 
 void ZVImproveWebScreen::loadPage()
 {
-    m_load.start();
+    // The web view shows that it loads; the page of a failure goes.
+    m_load.dismiss();
     if (!m_webView)
         return;
     m_webView->setHidden(false);

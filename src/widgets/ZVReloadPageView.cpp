@@ -16,7 +16,7 @@ ZVReloadPageView::ZVReloadPageView(std::function<void()> retry) : m_retry(std::m
 {
     setPageType(0);
     imageView()->setImage(ui::Image::named(QStringLiteral("zarvo_class_dy_gray")));
-    detailLabel()->setText(QStringLiteral("点击重新加载"));
+    detailLabel()->setText(tryAgainText());
     addGestureRecognizer(new ui::TapGestureRecognizer([this](ui::GestureRecognizer*) {
         if (m_retry)
             m_retry();

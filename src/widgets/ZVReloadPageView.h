@@ -12,6 +12,8 @@ class ZVReloadPageView : public ZVDefaultPageView {
 public:
     // `retry` runs on a tap; the page is laid only while a try is due, so it need not check.
     explicit ZVReloadPageView(std::function<void()> retry);
+    // What the page offers under the reason; pages laid otherwise say it too.
+    static QString tryAgainText() { return QStringLiteral("点击重新加载"); }
 
     // Lays the page saying `reason` in `host` from `top` to the host's bottom, over what the
     // host shows but under `cover` (tabs, a drop-down) when one is given.
