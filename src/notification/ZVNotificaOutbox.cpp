@@ -35,6 +35,10 @@ void forgetUnanswered(ZVNotificaModel& entry)
 
 bool keepUnanswered(ZVNotificaModel& entry, const ZVNotificaOutbox::Send& send)
 {
+    // Its repeat went unanswered too: the entry keeps that send already, and the keychain its
+    // token while the school may still take it.
+    if (entry.unansweredTime() && entry.unansweredTime() == send.param.time)
+        return !ZVCommonVariable::sharedZVCommonVariable().requestToken(tokenName(entry)).isEmpty();
     forgetUnanswered(entry);
     entry.setUnansweredKeys(QJsonDocument(send.keys).toJson(QJsonDocument::Compact));
     entry.setUnansweredTime(send.param.time);

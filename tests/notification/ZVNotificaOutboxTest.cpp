@@ -164,6 +164,12 @@ TEST_F(Outbox, AnEntryOfAnEarlierLayoutKeepsItsUnansweredSendAcrossARestartButNo
     EXPECT_EQ(again.param.time, lost.param.time);
     EXPECT_EQ(again.param.sign, lost.param.sign);
     EXPECT_EQ(again.param.policy, lost.param.policy);
+    // The repeat unanswered too: still kept as the first send went.
+    EXPECT_TRUE(ZVNotificaOutbox::sendUnanswered(QStringLiteral("7"), again));
+    entries = ZVNotificaOutbox::entriesWithID(QStringLiteral("7"));
+    const ZVNotificaOutbox::Send third = ZVNotificaOutbox::nextSend(*entries.first(), fresh());
+    EXPECT_TRUE(third.repeat);
+    EXPECT_EQ(third.param.sign, lost.param.sign);
 
     // Refused: nothing to repeat, and the token leaves the keychain.
     ZVNotificaOutbox::sendRefused(QStringLiteral("7"));
