@@ -51,34 +51,11 @@ public:
     static void load(ui::ViewController* screen, ZVContentLoad& tries, ui::View* host, Send<R> sendFn, const QJsonObject& keys,
                      std::function<void(R&)> accepted, std::function<void()> failed = {})
     {
-        const quint64 seq = tries.start(screen->view());
-        QPointer<ui::ViewController> self(screen);
-        QPointer<ui::View> in(host);
-        ZVContentLoad* load = &tries;
-        const auto fail = [self, load, in, failed](const QString& reason) {
-            ZVHUD::showError(reason, self->view());
-            load->failed(reason, in, 0);
-            if (failed)
-                failed();
-        };
-        sendFn(
-            ZVBaseHTTPParam::paramWithDict(keys),
-            [self, load, seq, accepted = std::move(accepted), fail](std::shared_ptr<R> result) {
-                // The tries live as long as the screen.
-                if (!self || !load->answered(seq))
-                    return;
-                if (result && result->state == u"1") {
-                    load->shown();
-                    accepted(*result);
-                    return;
-                }
-                const QString message = result ? result->message : QString();
-                fail(message.isEmpty() ? QStringLiteral("加载失败") : message);
-            },
-            [self, load, seq, fail](const ZVError&) {
-                if (self && load->answered(seq))
-                    fail(QStringLiteral("网络异常"));
-            });
+        tries.setUp(screen->view(), host, 0);
+        ZVContentLoad::Answers<R> answers;
+        answers.shown = [accepted = std::move(accepted)](std::shared_ptr<R> result) { accepted(*result); };
+        answers.failed = std::move(failed);
+        tries.request<R>(screen, sendFn, ZVBaseHTTPParam::paramWithDict(keys), std::move(answers));
     }
 
     // A request that changes the school. `accepted` gets the screen, or null when it went before

@@ -89,6 +89,8 @@ public:
         // The screen says `refusal` whatever the school's message.
         bool ownRefusal = false;
         QString network = QStringLiteral("网络异常");
+        // Runs after any failure of the latest try has been told; may be empty.
+        std::function<void()> failed = {};
     };
 
     // A try that sends `param` through `send`, one of the HTTP tools' calls, told as set up. The
@@ -104,6 +106,7 @@ public:
             };
         const quint64 seq = start();
         const QString network = answers.network;
+        const std::function<void()> alsoFailed = answers.failed;
         send(
             param,
             [this, screen, seq, answers = std::move(answers)](std::shared_ptr<Result> result) {
@@ -117,10 +120,15 @@ public:
                 failed(answers.ownRefusal || result->message.isEmpty() ? answers.refusal : result->message);
                 if (answers.refused)
                     answers.refused(std::move(result));
+                if (answers.failed)
+                    answers.failed();
             },
-            [this, screen, seq, network](const ZVError&) {
-                if (screen && answered(seq))
-                    failed(network);
+            [this, screen, seq, network, alsoFailed](const ZVError&) {
+                if (!screen || !answered(seq))
+                    return;
+                failed(network);
+                if (alsoFailed)
+                    alsoFailed();
             });
     }
 
