@@ -112,6 +112,12 @@ ZVReceiveNotViewController::ZVReceiveNotViewController() = default;
 ZVReceiveNotViewController::~ZVReceiveNotViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    // Each load takes its page out of its list as it goes, which the list, keeping its footer by a
+    // plain pointer, would not notice; a list that outlives the centre (in a transition) gets its
+    // own end back first.
+    for (ui::TableView* table : {m_receiveTableView, m_sendTableView})
+        if (table)
+            dismissFailedPage(table);
 }
 
 void ZVReceiveNotViewController::viewDidLoad()
@@ -181,10 +187,11 @@ void ZVReceiveNotViewController::viewDidLoad()
         m_roleTitleLabel->setTextAlignment(ui::TextAlignment::Center);
         navigationItem()->setTitleView(m_roleTitleLabel);
     } else {
-        // The tab on show chosen again tries its list again when it failed; the control itself
-        // tells only of a change of tab.
+        // A tap on a tab, the one on show or another, tries its list again when it failed: the
+        // control itself tells only of a change of tab, which it makes before these run.
         for (int tab = 0; tab < m_seg->numberOfSegments(); ++tab)
-            m_seg->segmentButton(tab)->addTarget([this] { shownListChosen(); }, ui::ControlEvent::TouchUpInside, this);
+            m_seg->segmentButton(tab)->addTarget([this] { loadOf(shownList()).retryIfFailed(); }, ui::ControlEvent::TouchUpInside,
+                                                 this);
     }
     postReceiveNot();
     postSendNot();
@@ -297,7 +304,7 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                          {QStringLiteral("receiveTime"), first ? QStringLiteral("0") : m_receiveArray.last()->time},
                          {QStringLiteral("token"), centreToken()},
                          {QStringLiteral("state"), QStringLiteral("1")}});
-    const quint64 seq = first ? ++m_receiveLoad.seq : m_receiveLoad.seq;
+    const quint64 seq = first ? m_receiveLoad.start() : m_receiveLoad.latest();
     ui::Strong<ZVReceiveNotViewController> self(this);
     ZVNoticationHTTPTool::noticationWithParam(
         param,
@@ -307,8 +314,10 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                 return;
             if (result->state == u"1") {
                 takePage(me->m_receiveArray, result->notifications, first);
-                if (first)
-                    me->firstPageArrived(me->m_receiveTableView);
+                if (first) {
+                    me->m_receiveLoad.shown();
+                    me->footerBack(me->m_receiveTableView);
+                }
                 me->m_receiveTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->receivePageArrived(first);
                 me->m_receiveTableView->reloadData();
@@ -340,7 +349,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
     param.addDictionary({{QStringLiteral("userid"), centreUserId()},
                          {QStringLiteral("sendTime"), first ? QStringLiteral("0") : m_arr.last()->time},
                          {QStringLiteral("token"), centreToken()}});
-    const quint64 seq = first ? ++m_sendLoad.seq : m_sendLoad.seq;
+    const quint64 seq = first ? m_sendLoad.start() : m_sendLoad.latest();
     ui::Strong<ZVReceiveNotViewController> self(this);
     ZVNoticationHTTPTool::SendNotWithParam(
         param,
@@ -350,8 +359,10 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                 return;
             if (result->state == u"1") {
                 takePage(me->m_arr, result->notifications, first);
-                if (first)
-                    me->firstPageArrived(me->m_sendTableView);
+                if (first) {
+                    me->m_sendLoad.shown();
+                    me->footerBack(me->m_sendTableView);
+                }
                 me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
             } else if (first) {
@@ -366,7 +377,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
 
 // ---- First pages: loading, failing, trying again
 
-ZVReceiveNotViewController::ListLoad& ZVReceiveNotViewController::loadOf(const ui::TableView* table)
+ZVContentLoad& ZVReceiveNotViewController::loadOf(const ui::TableView* table)
 {
     return table == m_receiveTableView ? m_receiveLoad : m_sendLoad;
 }
@@ -375,7 +386,7 @@ bool ZVReceiveNotViewController::pageWanted(ui::TableView* table, bool first, qu
 {
     // Only the latest first page changes the list; a next page of rows since replaced ends its
     // footer and adds nothing.
-    if (loadOf(table).seq == seq)
+    if (loadOf(table).answered(seq))
         return true;
     if (!first)
         stopRefreshing(table, first);
@@ -399,16 +410,10 @@ bool ZVReceiveNotViewController::firstPageGoes(ui::TableView* table)
     // start asks. A list shown is asked for again where it stands, without moving it; so is the
     // list students and parents never see, and one in edit mode, whose pull-down is put away.
     ui::RefreshHeader* header = table->refreshHeader();
-    if (!header || loadOf(table).answered || header->isRefreshing() || table->isHidden() || header->isHidden())
+    if (!header || loadOf(table).hasShown() || header->isRefreshing() || table->isHidden() || header->isHidden())
         return true;
     header->beginRefreshing();
     return false;
-}
-
-void ZVReceiveNotViewController::firstPageArrived(ui::TableView* table)
-{
-    loadOf(table).answered = true;
-    dismissFailedPage(table);
 }
 
 void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QString& reason)
@@ -416,42 +421,36 @@ void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QSt
     // Each tab tells only its own failure; a tab not shown tries again when it is chosen.
     if (table == shownList())
         ZVHUD::showError(reason);
-    // The rows the school gave last stay as they were.
-    if (loadOf(table).answered)
-        return;
+    // The rows the school gave last stay as they were: the page lies only over none.
     layFailedPage(table, reason);
 }
 
 void ZVReceiveNotViewController::layFailedPage(ui::TableView* table, const QString& reason)
 {
-    ListLoad& load = loadOf(table);
-    if (!load.failedPage) {
-        // The centre owns the page: a tap on it finds the centre alive.
-        load.failedPage = new ZVReloadPageView([this, table] {
-            if (table == m_receiveTableView)
-                postReceiveNot();
-            else
-                postSendNot();
-        });
-    }
+    ZVContentLoad& load = loadOf(table);
     // In the list, so that its pull-down reaches the page too; below the outbox entries, which are
     // the centre's own and stay, as the list's footer, so that the list scrolls to it whatever
     // their number.
     const double entries = table == m_sendTableView ? double(m_localArr.size()) * ZVNotListTableViewCell::kRowHeight : 0;
-    load.failedPage->showIn(table, reason, entries);
-    if (table->tableFooterView() == load.failedPage)
+    if (!load.failed(reason, table, entries))
+        return;
+    if (table->tableFooterView() == load.page())
         table->reloadData();
     else
-        table->setTableFooterView(load.failedPage);
+        table->setTableFooterView(load.page());
 }
 
 void ZVReceiveNotViewController::dismissFailedPage(ui::TableView* table)
 {
-    ZVReloadPageView* page = loadOf(table).failedPage;
-    if (!page || !page->isShown())
-        return;
-    page->dismiss();
-    table->setTableFooterView(new ui::View());
+    loadOf(table).dismiss();
+    footerBack(table);
+}
+
+void ZVReceiveNotViewController::footerBack(ui::TableView* table)
+{
+    const ZVContentLoad& load = loadOf(table);
+    if (load.page() && table->tableFooterView() == load.page() && !load.isFailedPageShown())
+        table->setTableFooterView(new ui::View());
 }
 
 void ZVReceiveNotViewController::outboxRowsChanged()
@@ -460,21 +459,10 @@ void ZVReceiveNotViewController::outboxRowsChanged()
     if (!m_sendTableView)
         return;
     // The page under the entries takes the room they leave or need.
-    if (ZVReloadPageView* page = m_sendLoad.failedPage; page && page->isShown())
-        layFailedPage(m_sendTableView, page->titleLabel()->text());
+    if (m_sendLoad.isFailedPageShown())
+        layFailedPage(m_sendTableView, m_sendLoad.page()->titleLabel()->text());
     else
         m_sendTableView->reloadData();
-}
-
-void ZVReceiveNotViewController::shownListChosen()
-{
-    ui::TableView* table = shownList();
-    if (loadOf(table).answered || table->refreshHeader()->isRefreshing())
-        return;
-    if (table == m_receiveTableView)
-        postReceiveNot();
-    else
-        postSendNot();
 }
 
 void ZVReceiveNotViewController::search()
@@ -497,7 +485,6 @@ void ZVReceiveNotViewController::segClick()
     leaveEditMode();
     m_receiveTableView->reloadData();
     m_sendTableView->reloadData();
-    shownListChosen();
 }
 
 void ZVReceiveNotViewController::leftClick()
@@ -826,7 +813,7 @@ void ZVReceiveNotViewController::postDeleteSendNot()
             // The rows go and the first page comes again. After a refusal the screen stays in
             // edit mode with nothing chosen, as the rows come back unchosen.
             me->m_arr.clear();
-            me->m_sendLoad.answered = false;
+            me->m_sendLoad.forgetShown();
             me->dropServerSelection();
             me->postSendNot();
             me->m_sendTableView->reloadData();

@@ -1,9 +1,9 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVContentLoad.h"
 #include "ZVScreenRegistry.h"
 #include "ZVNoticationModel.h"
-#include "ZVReloadPageView.h"
 #include "ZVSendNotListModel.h"
 #include "changeValueDelegate.h"
 
@@ -84,8 +84,8 @@ public:
     ui::TableView* receiveTableView() const { return m_receiveTableView; }
     ui::TableView* sendTableView() const { return m_sendTableView; }
     // The page a failed first load of that list lays in it (nullptr before the first failure).
-    ZVReloadPageView* receiveFailedPage() const { return m_receiveLoad.failedPage; }
-    ZVReloadPageView* sendFailedPage() const { return m_sendLoad.failedPage; }
+    ZVReloadPageView* receiveFailedPage() const { return m_receiveLoad.page(); }
+    ZVReloadPageView* sendFailedPage() const { return m_sendLoad.page(); }
     ui::Button* editButton() const { return m_editButton; }
     ui::View* receiveBottomView() const { return m_receiveBottomView; }
     ui::Button* receiveAllButton() const { return m_receiveAllButton; }
@@ -161,15 +161,7 @@ private:
     static ui::ViewController* screenNamed(const QString& className, const ZVScreenArgs& args);
     void selectionButtonTapped(ui::Control* button);
 
-    // How far the school's part of a list has come.
-    struct ListLoad {
-        // The school has answered a first page (rows or none): those are what the list shows.
-        bool answered = false;
-        // The latest first page asked for.
-        quint64 seq = 0;
-        ui::Strong<ZVReloadPageView> failedPage;
-    };
-    ListLoad& loadOf(const ui::TableView* table);
+    ZVContentLoad& loadOf(const ui::TableView* table);
     // Whether a first page is to be asked for at once; false when the list's spinner was started
     // instead, whose start asks.
     bool firstPageGoes(ui::TableView* table);
@@ -177,14 +169,14 @@ private:
     bool pageWanted(ui::TableView* table, bool first, quint64 seq);
     // A page's request failed on the way.
     void pageLost(ui::TableView* table, bool first, quint64 seq);
-    void firstPageArrived(ui::TableView* table);
     void firstPageFailed(ui::TableView* table, const QString& reason);
     void layFailedPage(ui::TableView* table, const QString& reason);
     void dismissFailedPage(ui::TableView* table);
+    // The failed page lies as the list's footer: once it went (a new try, the rows came), the
+    // list ends as it did before.
+    void footerBack(ui::TableView* table);
     // The outbox entries shown changed: the choice, the list and the page under them follow.
     void outboxRowsChanged();
-    // The tab on show chosen, again or anew: a list whose first load failed loads again.
-    void shownListChosen();
 
     qint64 m_index = 0;
     QString m_notficId;
@@ -196,8 +188,10 @@ private:
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;
     QStringList m_localNotficID;
-    ListLoad m_receiveLoad;
-    ListLoad m_sendLoad;
+    // The first pages of each list; a tap on its failed page asks as a pull-down would. The
+    // pull-down's spinner tells of a try, so no busy message.
+    ZVContentLoad m_receiveLoad{[this] { postReceiveNot(); }, QString()};
+    ZVContentLoad m_sendLoad{[this] { postSendNot(); }, QString()};
 
     // Held beyond the title bar: students and parents see a title label in its place.
     ui::Strong<ui::SegmentedControl> m_seg;
