@@ -2,13 +2,9 @@
 
 #include "IndexPath.h"
 #include "TableView.h"
+#include "ZVWorkCardTable.h"
 
 #include <algorithm>
-
-QString ZVListPlace::keyOf(const std::shared_ptr<ZVWork>& work)
-{
-    return work ? work->taskType() + QLatin1Char('/') + work->taskId() : QString();
-}
 
 ZVListPlace ZVListPlace::of(const ui::TableView* table, const QList<std::shared_ptr<ZVWork>>& works)
 {
@@ -23,7 +19,7 @@ ZVListPlace ZVListPlace::of(const ui::TableView* table, const QList<std::shared_
         const ui::Rect r = table->rectForRowAtIndexPath(p);
         // From the first card whose bottom is below the top edge: the one the eye is on.
         if (r.maxY() > y)
-            place.m_cards.append({keyOf(works[p.row]), y - r.y()});
+            place.m_cards.append({ZVWorkCardTable::taskKey(works[p.row]), y - r.y()});
     }
     return place;
 }
@@ -38,7 +34,7 @@ void ZVListPlace::restore(ui::TableView* table, const QList<std::shared_ptr<ZVWo
     if (m_atTop)
         y = top;
     for (qsizetype i = 0; !m_atTop && i < m_cards.size(); ++i) {
-        const auto listed = std::find_if(works.begin(), works.end(), [&](const auto& w) { return keyOf(w) == m_cards[i].key; });
+        const auto listed = std::find_if(works.begin(), works.end(), [&](const auto& w) { return ZVWorkCardTable::taskKey(w) == m_cards[i].key; });
         if (listed != works.end()) {
             y = table->rectForRowAtIndexPath(ui::IndexPath(int(listed - works.begin()), 0)).y() + m_cards[i].past;
             break;

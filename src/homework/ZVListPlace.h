@@ -22,8 +22,6 @@ public:
     void restore(ui::TableView* table, const QList<std::shared_ptr<ZVWork>>& works) const;
 
 private:
-    static QString keyOf(const std::shared_ptr<ZVWork>& work);
-
     struct Card {
         QString key;
         // From the card's top down to the list's top edge (negative: the card starts lower).

@@ -111,7 +111,7 @@ void ZVWorkCardTable::followPlayingRow(ZVAudioPlayController* player, const QLis
         return;
     const auto work = workAt(before, playing.toLongLong());
     for (qsizetype row = 0; work && row < after.size(); ++row) {
-        if (after[row] && after[row]->taskId() == work->taskId() && after[row]->taskType() == work->taskType()) {
+        if (after[row] && taskKey(after[row]) == taskKey(work)) {
             player->setUserInfo({{QStringLiteral("index"), row}});
             return;
         }

@@ -72,6 +72,10 @@ public:
     static int selectedTab(const ColumnTab* tabs);
     // The work of a row, or null for a row from a cell drawn before the list changed.
     static std::shared_ptr<ZVWork> workAt(const QList<std::shared_ptr<ZVWork>>& list, qint64 row);
+    // What tells a task from every other across reloads: its kind and its id (an id alone is
+    // shared by a preview and a homework).
+    static QString taskKey(const QString& taskType, const QString& taskId) { return taskType + QLatin1Char('/') + taskId; }
+    static QString taskKey(const std::shared_ptr<ZVWork>& work) { return work ? taskKey(work->taskType(), work->taskId()) : QString(); }
     // The sheet a card's delete button asks with: "删除" runs the deletion, "取消" nothing.
     static void confirmDeletion(ActionSheetManager* sheet, ui::ViewController* on, std::function<void()> deletion);
     // After a quick correction: the first work whose id equals workId as integers counts as

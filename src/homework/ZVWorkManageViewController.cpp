@@ -221,15 +221,11 @@ void ZVWorkManageViewController::endHeaderWhenIdle()
         m_tableView->refreshHeader()->endRefreshing();
 }
 
-namespace {
-QString manageDeletedKey(ZVWork& w) { return w.taskType() + QLatin1Char('/') + w.taskId(); }
-} // namespace
-
 QList<std::shared_ptr<ZVWork>> ZVWorkManageViewController::prepare(const QList<std::shared_ptr<ZVWork>>& works) const
 {
     QList<std::shared_ptr<ZVWork>> kept;
     for (const auto& w : works) {
-        if (w && !m_deleted.contains(manageDeletedKey(*w)))
+        if (w && !m_deleted.contains(ZVWorkCardTable::taskKey(w)))
             kept.append(w);
     }
     ZVWorkCardTable::prepareForTeacher(kept);
@@ -512,7 +508,7 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
                 ZVWorkChange::post(nullptr);
                 return;
             }
-            self->m_deleted.insert(taskType + QLatin1Char('/') + taskId);
+            self->m_deleted.insert(ZVWorkCardTable::taskKey(taskType, taskId));
             // The homework is looked for by id where it is now: a reload while the request
             // was out may have replaced the lists and moved it.
             for (int tab = 0; tab < 3; ++tab) {
