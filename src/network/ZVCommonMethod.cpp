@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QPainter>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -100,11 +101,17 @@ QString ZVCommonMethod::stringWithDate(const QDateTime& date)
     return date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+namespace {
+std::atomic<qint64> clockOffsetMs{0};
+}
+
 double ZVCommonMethod::nowSeconds()
 {
     using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+    return duration<double>(system_clock::now().time_since_epoch()).count() + double(clockOffsetMs.load()) / 1000.0;
 }
+
+void ZVCommonMethod::setClockOffset(qint64 milliseconds) { clockOffsetMs.store(milliseconds); }
 
 void ZVCommonMethod::addLayer(ui::View* view, double borderWidth, const QColor& borderColor, double radius)
 {

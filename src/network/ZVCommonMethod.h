@@ -43,6 +43,9 @@ public:
     static QDateTime dateWithSecondTime(qint64 milliseconds);
     // "yyyy-MM-dd HH:mm" in the device's time zone.
     static QString stringWithDate(const QDateTime& date);
-    // The current time in seconds since 1970, with its fraction.
+    // The current time in seconds since 1970, with its fraction: the phone's clock.
     static double nowSeconds();
+    // Moves the phone's clock by that many milliseconds (tests: time passing between a lost
+    // answer and the user's next try); 0 for none.
+    static void setClockOffset(qint64 milliseconds);
 };

@@ -14,10 +14,12 @@
 #include "UnreliableNetwork.h"
 #include "UserDefaults.h"
 #include "ZVBaseHTTPParam.h"
+#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
 #include "ZVHttpTool.h"
 #include "ZVLoginResult.h"
+#include "ZVLostChanges.h"
 #include "ZVUnansweredRequests.h"
 #include "ZVUserHTTPTool.h"
 #include "WebView.h"
@@ -180,10 +182,17 @@ void usePhotoLibraryWithOnePicture(int width, int height, unsigned rgb)
     platform::PhotoLibrary::setFolderForTesting(folder);
 }
 
+namespace {
+qint64 clockOffset = 0;
+}
+
 void ServerTest::SetUp()
 {
     // A request an earlier test left unanswered is no try of this test's.
     ZVUnansweredRequests::clear();
+    ZVLostChanges::clear();
+    ZVCommonMethod::setClockOffset(0);
+    clockOffset = 0;
     m_server = std::make_unique<dev::DevServer>();
     ASSERT_TRUE(m_server->start(0));
     ZVConfig::setAllURLs(m_server->baseURL());
@@ -197,6 +206,14 @@ void ServerTest::TearDown()
     platform::ImageLoader::shared().clearConnections();
     processEvents();
     m_server->stop();
+    ZVCommonMethod::setClockOffset(0);
+}
+
+void moveClocksAhead(dev::DevServer& server, qint64 ms)
+{
+    clockOffset += ms;
+    ZVCommonMethod::setClockOffset(clockOffset);
+    server.setWallClockOffset(clockOffset);
 }
 
 QStringList ServerTest::pendingReplies() const

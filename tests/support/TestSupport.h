@@ -90,4 +90,8 @@ private:
     std::unique_ptr<dev::DevServer> m_server;
 };
 
+// Moves the phone's clock and the machine's, by which `server` judges envelopes, that far ahead
+// together; ServerTest puts both back for the next test.
+void moveClocksAhead(dev::DevServer& server, qint64 ms);
+
 } // namespace zvtest

@@ -122,7 +122,9 @@ QJsonObject DevState::loadData(const QString& relativePath) const
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-qint64 DevState::now() const { return clockFixed ? *clockFixed : QDateTime::currentMSecsSinceEpoch(); }
+qint64 DevState::now() const { return clockFixed ? *clockFixed : wallClock(); }
+
+qint64 DevState::wallClock() const { return QDateTime::currentMSecsSinceEpoch() + wallClockOffset; }
 
 QString DevState::issueToken(const QString& userId) { return DevSchoolStore(*this).issueToken(userId); }
 
@@ -384,6 +386,18 @@ bool DevServer::takeQueued(const QString& path, DevResponse& out)
     return true;
 }
 
+void DevServer::setKeepsAnswers(bool keeps)
+{
+    std::lock_guard lock(m_mutex);
+    m_keepsAnswers = keeps;
+}
+
+void DevServer::setWallClockOffset(qint64 ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_state.wallClockOffset = ms;
+}
+
 size_t DevServer::keptAnswers() const
 {
     std::lock_guard lock(m_mutex);
@@ -611,7 +625,7 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
     // the answer), however it spells them, means the same request, which must not be applied twice.
     QByteArray identity;
     qint64 stamped = 0;
-    const qint64 wallClock = QDateTime::currentMSecsSinceEpoch();
+    const qint64 wallClock = m_state.wallClock();
     if (!raw) {
         // The open-API envelope: policy (escaped twice), sign, time.
         QByteArray policy, sign, time;
@@ -647,7 +661,9 @@ void DevServer::handlePost(const httplib::Request& req, httplib::Response& res)
             return;
         stamped = when.value;
         identity = envelopeIdentity(dr.path, dr.keys, stamped);
-        if (const std::optional<DevResponse> earlier = DevEnvelopeStore(m_state).answered(identity, wallClock)) {
+        const std::optional<DevResponse> earlier
+            = m_keepsAnswers ? DevEnvelopeStore(m_state).answered(identity, wallClock) : std::nullopt;
+        if (earlier) {
             dr.repeated = true;
             log(dr);
             apply(*earlier, res);

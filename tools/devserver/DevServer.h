@@ -94,7 +94,11 @@ struct DevState {
     qint64 uploadBlockSize = 10485760;     // the upload protocol's block; tests make it smaller
     // The server's clock in milliseconds since the epoch: the real time, unless a test set it.
     std::optional<qint64> clockFixed;
+    // How far a test moved the machine's clock (DevServer::setWallClockOffset).
+    qint64 wallClockOffset = 0;
     qint64 now() const;
+    // The machine's clock, by which envelopes are judged.
+    qint64 wallClock() const;
     QJsonObject loadData(const QString& relativePath) const;
     // The sign-in side of the school, for tests and the handlers that only need these.
     QString issueToken(const QString& userId);
@@ -202,6 +206,12 @@ public:
     // answer that never came). The school keeps them in its database, written with the change they
     // answer, through a restart, and forgets them once their envelope is out of date.
     size_t keptAnswers() const;
+    // A school that keeps no answers applies an envelope sent again as a new request (tests of a
+    // client that must not rely on the kept answers).
+    void setKeepsAnswers(bool keeps);
+    // Moves the machine's clock, by which envelopes are judged, by that many milliseconds: with
+    // the phone's moved alike, a test lets an envelope's window pass. 0 for none.
+    void setWallClockOffset(qint64 ms);
 
 private:
     void log(DevRequest request);
@@ -232,6 +242,7 @@ private:
     mutable std::mutex m_rawPathsMutex;
     std::set<QString> m_rawPaths;
     int m_port = 0;
+    bool m_keepsAnswers = true;
     mutable std::recursive_mutex m_mutex;
     DevState m_state;
     std::unique_ptr<QTemporaryDir> m_privateDir;

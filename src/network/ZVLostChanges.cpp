@@ -1,0 +1,106 @@
+#include "ZVLostChanges.h"
+
+#include "ZVCommonMethod.h"
+
+#include <QHash>
+
+namespace {
+
+// Tools answer on the main thread only: no lock.
+QHash<QString, ZVLostChanges::Lost>& book()
+{
+    static QHash<QString, ZVLostChanges::Lost> lostSends;
+    return lostSends;
+}
+
+// The envelope window of the school, either way.
+constexpr qint64 kSchoolClockMayLagMs = 15 * 60 * 1000;
+
+qint64 now() { return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()); }
+
+} // namespace
+
+void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys)
+{
+    QJsonObject kept = keys;
+    kept.remove(QStringLiteral("token"));
+    auto it = book().find(draft);
+    if (it == book().end())
+        book().insert(draft, {kept, now()});
+    else
+        it->keys = kept;  // the later keys; the earlier time, which covers both sends
+}
+
+std::optional<ZVLostChanges::Lost> ZVLostChanges::lostOf(const QString& draft)
+{
+    const auto it = book().constFind(draft);
+    if (it == book().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void ZVLostChanges::forget(const QString& draft) { book().remove(draft); }
+
+void ZVLostChanges::sendOnce(const QString& draft, const Ask& ask, std::function<void()> send,
+                             std::function<void(const QJsonObject& record)> held, std::function<void()> unknown)
+{
+    const std::optional<Lost> lostSend = lostOf(draft);
+    if (!lostSend) {
+        send();
+        return;
+    }
+    ask(*lostSend, [draft, time = lostSend->time, send = std::move(send), held = std::move(held),
+                    unknown = std::move(unknown)](Held found, const QJsonObject& record) {
+        // Another send of the draft may have settled it while the school was being asked.
+        const std::optional<Lost> still = lostOf(draft);
+        if (!still || still->time != time) {
+            if (unknown)
+                unknown();
+            return;
+        }
+        switch (found) {
+        case Held::Yes:
+            forget(draft);
+            if (held)
+                held(record);
+            break;
+        case Held::No:
+            forget(draft);
+            send();
+            break;
+        case Held::Unknown:
+            if (unknown)
+                unknown();
+            break;
+        }
+    });
+}
+
+void ZVLostChanges::settle(const QString& draft, const Ask& ask, Told told)
+{
+    const std::optional<Lost> lostSend = lostOf(draft);
+    if (!lostSend) {
+        if (told)
+            told(Held::Unknown, {});
+        return;
+    }
+    ask(*lostSend, [draft, time = lostSend->time, told = std::move(told)](Held found, const QJsonObject& record) {
+        const std::optional<Lost> still = lostOf(draft);
+        if (found == Held::Yes && still && still->time == time)
+            forget(draft);
+        if (told)
+            told(found, record);
+    });
+}
+
+QString ZVLostChanges::newDraft(const QString& what)
+{
+    static qint64 serial = 0;
+    return what + QLatin1Char('#') + QString::number(++serial);
+}
+
+qint64 ZVLostChanges::earliestRecordTime(qint64 sentAt) { return sentAt - kSchoolClockMayLagMs; }
+
+int ZVLostChanges::count() { return int(book().size()); }
+
+void ZVLostChanges::clear() { book().clear(); }

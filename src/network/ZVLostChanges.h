@@ -1,0 +1,62 @@
+#pragma once
+#include "ZVBaseHTTPResult.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Changes whose answer was lost: the school may have made them or not, so they are neither a
+// failure nor a success until the school has been asked what it holds. Sending the same envelope
+// again (ZVUnansweredRequests) is not enough: the user may wait past the envelope's window,
+// change the draft before trying again, or talk to a school that does not keep its answers.
+//
+// A lost send is kept under its draft: what the user is making, which a later send, changed or
+// not, makes again (the task of one composer, the hand-in of one homework, the record of one
+// attempt, one field of the account). Before the draft is sent again, the school is asked whether
+// it holds what the lost send would have made; only when it does not is the draft sent.
+class ZVLostChanges {
+public:
+    struct Lost {
+        QJsonObject keys;  // what was sent, as the screen names it
+        qint64 time = 0;   // when, by the phone's clock, in milliseconds
+    };
+    enum class Held { Yes, No, Unknown };
+    // What the school was found to hold: with Yes, the record the lost send made.
+    using Told = std::function<void(Held held, const QJsonObject& record)>;
+    // Asks the school (its list or record) whether it holds what `lost` would have made.
+    using Ask = std::function<void(const Lost& lost, Told told)>;
+
+    // Whether the answer is the school's: JSON with a state. A gateway's own JSON has none, and
+    // tells nothing of what the school did.
+    static bool isAnswer(const ZVBaseHTTPResult* answer) { return answer && !answer->state.isEmpty(); }
+
+    // Keeps a lost send of the draft, stamped now; a later lost send of the same draft keeps the
+    // first one's time, since the school may hold either.
+    static void lost(const QString& draft, const QJsonObject& keys);
+    static std::optional<Lost> lostOf(const QString& draft);
+    static void forget(const QString& draft);
+
+    // The draft's next send. With no lost send kept, `send` runs at once. Otherwise the school is
+    // asked first: if it holds the lost send's record, nothing is sent and `held` is given that
+    // record; if it does not, the lost send is forgotten and `send` runs; if it cannot be asked,
+    // nothing is sent, the lost send stays, and `unknown` runs.
+    static void sendOnce(const QString& draft, const Ask& ask, std::function<void()> send,
+                         std::function<void(const QJsonObject& record)> held, std::function<void()> unknown);
+    // Asks the school at once about the draft's lost send (right after the answer was lost):
+    // Yes forgets the lost send; No and Unknown keep it for the next send, which asks again (a
+    // send still on its way could yet be made).
+    static void settle(const QString& draft, const Ask& ask, Told told);
+
+    // A draft of its own for each call, for a screen whose every opening makes something new.
+    static QString newDraft(const QString& what);
+
+    // The earliest time, by the school's clock, at which it may have stamped what a send made at
+    // `sentAt` by the phone's clock: the school takes an envelope within a quarter of an hour of
+    // its own time either way, so its clock may be that far behind the phone's.
+    static qint64 earliestRecordTime(qint64 sentAt);
+
+    // How many are kept (tests), and forgetting them all (tests, and a sign-out).
+    static int count();
+    static void clear();
+};

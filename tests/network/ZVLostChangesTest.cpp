@@ -1,0 +1,82 @@
+// A draft whose send lost its answer is sent again only once the school says it does not hold it.
+#include "ZVLostChanges.h"
+
+#include <gtest/gtest.h>
+
+namespace ZVLostChangesTest {
+
+using Held = ZVLostChanges::Held;
+
+struct Outcome {
+    int sent = 0;
+    int held = 0;
+    int unknown = 0;
+};
+
+Outcome sendDraft(const QString& draft, std::optional<Held> answer, int* asked = nullptr)
+{
+    Outcome o;
+    ZVLostChanges::sendOnce(
+        draft,
+        [&](const ZVLostChanges::Lost& lost, const ZVLostChanges::Told& told) {
+            if (asked)
+                ++*asked;
+            EXPECT_EQ(lost.keys.value("content").toString(), QStringLiteral("春游"));
+            EXPECT_FALSE(lost.keys.contains("token"));
+            told(*answer, answer == Held::Yes ? QJsonObject{{"id", "7"}} : QJsonObject{});
+        },
+        [&] { ++o.sent; }, [&](const QJsonObject& record) {
+            EXPECT_EQ(record.value("id").toString(), QStringLiteral("7"));
+            ++o.held;
+        },
+        [&] { ++o.unknown; });
+    return o;
+}
+
+TEST(LostChanges, ADraftIsSentAtOnceUnlessALostSendOfItMayHaveMadeIt)
+{
+    ZVLostChanges::clear();
+    int asked = 0;
+    const Outcome fresh = sendDraft(QStringLiteral("publish#1"), std::nullopt, &asked);
+    EXPECT_EQ(fresh.sent, 1);
+    EXPECT_EQ(asked, 0);
+
+    struct Case {
+        const char* name;
+        Held answer;
+        int sent, held, unknown;
+        bool keptAfter;
+    };
+    const Case cases[] = {
+        {"the school holds it", Held::Yes, 0, 1, 0, false},
+        {"the school does not", Held::No, 1, 0, 0, false},
+        {"the school cannot be asked", Held::Unknown, 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVLostChanges::clear();
+        ZVLostChanges::lost(QStringLiteral("publish#2"), {{"content", "春游"}, {"token", "secret"}});
+        ZVLostChanges::lost(QStringLiteral("other#3"), {{"content", "别的"}});
+        const Outcome o = sendDraft(QStringLiteral("publish#2"), c.answer);
+        EXPECT_EQ(o.sent, c.sent);
+        EXPECT_EQ(o.held, c.held);
+        EXPECT_EQ(o.unknown, c.unknown);
+        EXPECT_EQ(ZVLostChanges::lostOf(QStringLiteral("publish#2")).has_value(), c.keptAfter);
+        EXPECT_TRUE(ZVLostChanges::lostOf(QStringLiteral("other#3")).has_value());
+    }
+}
+
+TEST(LostChanges, ASecondLostSendKeepsTheFirstTimeAndTheLaterKeys)
+{
+    ZVLostChanges::clear();
+    ZVLostChanges::lost(QStringLiteral("sign"), {{"content", "旧"}});
+    const qint64 first = ZVLostChanges::lostOf(QStringLiteral("sign"))->time;
+    ZVLostChanges::lost(QStringLiteral("sign"), {{"content", "春游"}});
+    const auto kept = ZVLostChanges::lostOf(QStringLiteral("sign"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->time, first);
+    EXPECT_EQ(kept->keys.value("content").toString(), QStringLiteral("春游"));
+    EXPECT_LT(ZVLostChanges::earliestRecordTime(first), first);
+}
+
+} // namespace ZVLostChangesTest

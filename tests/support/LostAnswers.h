@@ -1,0 +1,40 @@
+#pragma once
+// The ways a user tries a change again after its answer was lost on the way back (the school
+// made it): each must leave one record at the school, and the screen must say what it holds.
+#include "DevServer.h"
+#include "TestSupport.h"
+#include "UnreliableNetwork.h"
+
+#include <utility>
+
+namespace zvtest {
+
+enum class Retry {
+    Same,             // the same change, at once
+    Changed,          // after changing what the screen shows
+    AfterWindow,      // twenty minutes later: the envelope is out of date at the school and on the phone
+    SchoolKeepsNone,  // the same change, to a school that keeps no answers and applies a repeat again
+};
+
+inline const std::pair<const char*, Retry> kRetries[] = {
+    {"same retry", Retry::Same},
+    {"changed retry", Retry::Changed},
+    {"retry after the window", Retry::AfterWindow},
+    {"school keeps no answers", Retry::SchoolKeepsNone},
+};
+
+// What the case needs of the school before the first send.
+inline void beforeFirstSend(dev::DevServer& server, Retry retry)
+{
+    server.setKeepsAnswers(retry != Retry::SchoolKeepsNone);
+}
+
+// What the case needs of time between the lost answer and the retry. The change of the screen,
+// for Retry::Changed, is the test's own.
+inline void beforeRetry(dev::DevServer& server, Retry retry)
+{
+    if (retry == Retry::AfterWindow)
+        moveClocksAhead(server, 20 * 60 * 1000);
+}
+
+} // namespace zvtest
