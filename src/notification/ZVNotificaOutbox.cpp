@@ -4,8 +4,10 @@
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVPredicate.h"
+#include "ZVSentNotices.h"
 #include "ZVUnansweredRequests.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 namespace {
@@ -33,16 +35,25 @@ void forgetUnanswered(ZVNotificaModel& entry)
     entry.setUnansweredTime(0);
 }
 
-bool keepUnanswered(ZVNotificaModel& entry, const ZVNotificaOutbox::Send& send)
+void keepUnanswered(ZVNotificaModel& entry, const ZVNotificaOutbox::Send& send)
 {
     // Its repeat went unanswered too: the entry keeps that send already, and the keychain its
     // token while the school may still take it.
     if (entry.unansweredTime() && entry.unansweredTime() == send.param.time)
-        return !ZVCommonVariable::sharedZVCommonVariable().requestToken(tokenName(entry)).isEmpty();
+        return;
     forgetUnanswered(entry);
     entry.setUnansweredKeys(QJsonDocument(send.keys).toJson(QJsonDocument::Compact));
     entry.setUnansweredTime(send.param.time);
-    return ZVCommonVariable::sharedZVCommonVariable().keepRequestToken(tokenName(entry), send.token, send.param.time);
+    // Without its token the send can only go again as a new request, which asking the school
+    // first makes as safe.
+    ZVCommonVariable::sharedZVCommonVariable().keepRequestToken(tokenName(entry), send.token, send.param.time);
+}
+
+// The school's notices entries left the outbox as, by outbox id. Ids are never drawn twice.
+QHash<QString, QJsonObject>& settledEntries()
+{
+    static QHash<QString, QJsonObject> settled;
+    return settled;
 }
 
 // The envelope of the keys with the token put back, stamped as `stamped` is.
@@ -121,6 +132,18 @@ qint64 ZVNotificaOutbox::storeEntry(const QString& userId, const QString& title,
     return id;
 }
 
+void ZVNotificaOutbox::updateEntry(const QString& notficId, const QString& detail, const QString& time,
+                                   const QJsonArray& receivers, const QJsonArray& receiverNames)
+{
+    for (const auto& entry : entriesWithID(notficId)) {
+        entry->setDetail(detail);
+        entry->setTime(time);
+        entry->setSendObjectArray(receivers);
+        entry->setSendClassNameArray(receiverNames);
+    }
+    ZVNotificaModel::save();
+}
+
 ZVNotificaOutbox::Ending ZVNotificaOutbox::endingOf(const ZVBaseHTTPResult* answer)
 {
     if (!answer || answer->state.isEmpty())
@@ -140,7 +163,7 @@ QString ZVNotificaOutbox::sendEnded(const QString& notficId, const Send& send, E
     case Ending::Unanswered:
         break;
     }
-    // The notice may have gone out: another try is safe only while it is the same request.
+    // The notice may have gone out: another try is safe once it can ask the school first.
     return sendUnanswered(notficId, send) ? ZVError::unansweredChangeText() : QStringLiteral("网络异常");
 }
 
@@ -156,10 +179,85 @@ void ZVNotificaOutbox::sendRefused(const QString& notficId)
 bool ZVNotificaOutbox::sendUnanswered(const QString& notficId, const Send& send)
 {
     const auto entries = entriesWithID(notficId);
-    bool kept = !entries.isEmpty();
     for (const auto& entry : entries)
-        kept = keepUnanswered(*entry, send) && kept;
-    return !ZVNotificaModel::save() && kept;
+        keepUnanswered(*entry, send);
+    return !ZVNotificaModel::save() && !entries.isEmpty();
+}
+
+std::optional<ZVLostChanges::Lost> ZVNotificaOutbox::lostSendOf(const QString& notficId)
+{
+    for (const auto& entry : entriesWithID(notficId)) {
+        const QJsonObject keys = QJsonDocument::fromJson(entry->unansweredKeys()).object();
+        if (entry->unansweredTime() && !keys.isEmpty())
+            return ZVLostChanges::Lost{keys, entry->unansweredTime()};
+    }
+    return std::nullopt;
+}
+
+void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
+{
+    const std::optional<ZVLostChanges::Lost> lost = lostSendOf(notficId);
+    if (!lost) {
+        const std::optional<QJsonObject> notice = settledAs(notficId);
+        if (told)
+            told(notice ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, notice.value_or(QJsonObject()));
+        return;
+    }
+    ZVSentNotices::ask(*lost, [notficId, time = lost->time, told = std::move(told)](ZVLostChanges::Held found,
+                                                                                   const QJsonObject& notice) {
+        // Another try of the entry may have settled it, or sent it anew, while the school was asked.
+        const std::optional<ZVLostChanges::Lost> still = lostSendOf(notficId);
+        if (!still || still->time != time) {
+            const std::optional<QJsonObject> settled = settledAs(notficId);
+            if (told)
+                told(settled ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::Unknown, settled.value_or(QJsonObject()));
+            return;
+        }
+        if (found == ZVLostChanges::Held::Yes) {
+            settledEntries().insert(notficId.trimmed(), notice);
+            sendTaken(notficId);
+        }
+        if (told)
+            told(found, notice);
+    });
+}
+
+void ZVNotificaOutbox::sendOnce(const QString& notficId, std::function<void()> send,
+                                std::function<void(const QJsonObject& notice)> held, std::function<void()> unknown)
+{
+    if (const std::optional<QJsonObject> notice = settledAs(notficId)) {
+        if (held)
+            held(*notice);
+        return;
+    }
+    if (!lostSendOf(notficId)) {
+        send();
+        return;
+    }
+    settle(notficId, [send = std::move(send), held = std::move(held), unknown = std::move(unknown)](ZVLostChanges::Held found,
+                                                                                                    const QJsonObject& notice) {
+        switch (found) {
+        case ZVLostChanges::Held::Yes:
+            if (held)
+                held(notice);
+            break;
+        case ZVLostChanges::Held::No:
+            send();
+            break;
+        case ZVLostChanges::Held::Unknown:
+            if (unknown)
+                unknown();
+            break;
+        }
+    });
+}
+
+std::optional<QJsonObject> ZVNotificaOutbox::settledAs(const QString& notficId)
+{
+    const auto it = settledEntries().constFind(notficId.trimmed());
+    if (it == settledEntries().constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 void ZVNotificaOutbox::fetchRowsOfUser(const QString& userId, std::function<void(const Rows& rows)> done)

@@ -1,6 +1,7 @@
 #pragma once
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPResult.h"
+#include "ZVLostChanges.h"
 #include "ZVNotificaModel.h"
 #include "ZVSendNotListModel.h"
 
@@ -10,15 +11,18 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The outbox of notifications the server did not accept: the id counter under "lastMaxID" and
 // what the composer, the notification centre and the sent detail do with stored entries. Every
 // entry carries the id of the user who composed it and is only ever listed for that user.
 //
-// A send whose answer never came may have reached the receivers. The entry keeps that send
-// (its keys but the token, and its envelope's time; the token is kept by the keychain), and its
-// next send, from the composer or from a detail, after a restart too, is that very request,
-// which the school answers as it did the first time and does not apply twice.
+// A send whose answer never came may have reached the receivers: it is neither a failure nor a
+// success until the school's sent list has been asked (ZVSentNotices). The entry keeps that send
+// on disk (its keys but the token, and its envelope's time; the token is kept by the keychain),
+// so that the list can be asked after a restart too. When the school holds the notice, the entry
+// leaves the outbox as sent; when it does not, the entry's next send goes, while the school may
+// still take it as that very request.
 class ZVNotificaOutbox {
 public:
     using Rows = QList<std::shared_ptr<ZVSendNotListModel>>;
@@ -51,21 +55,43 @@ public:
     // Stores what the server did not accept under a new id and returns that id.
     static qint64 storeEntry(const QString& userId, const QString& title, const QString& detail, const QString& time,
                              const QJsonArray& receivers, const QJsonArray& receiverNames);
+    // What the composer shows now, in the entry it stored for the same notice: a changed notice
+    // tried again from the same composer is still that one notice.
+    static void updateEntry(const QString& notficId, const QString& detail, const QString& time, const QJsonArray& receivers,
+                            const QJsonArray& receiverNames);
     // What the school's answer to a send says: taken (state 1), refused (another state), or
     // nothing, like no answer at all (null): without a state it may have applied the send or not.
     enum class Ending { Taken, Refused, Unanswered };
     static Ending endingOf(const ZVBaseHTTPResult* answer);
     // Records how a send of the entry under that id ended (below) and returns what tells the
     // teacher of a send that was not taken: 发送失败 for a refusal; for no answer, that another
-    // try is safe while the send is kept as it went, else 网络异常. Empty when taken.
+    // try is safe once the send is kept on disk (the next try asks the school first), else
+    // 网络异常. Empty when taken.
     static QString sendEnded(const QString& notficId, const Send& send, Ending ending);
     // How a send of the entry under that id ended, whatever became of the screen that sent it:
     // taken, the entry leaves the outbox; refused, the entry stays with no send to repeat; with
-    // no answer, it keeps that send for its next one. True when it was kept, on disk and with its
-    // token: only then is trying again safe.
+    // no answer, it keeps that send for its next one. True when it was kept on disk: only then can
+    // the next try ask the school about it first.
     static void sendTaken(const QString& notficId);
     static void sendRefused(const QString& notficId);
     static bool sendUnanswered(const QString& notficId, const Send& send);
+
+    // The entry's send whose answer never came, as a lost send (its keys, and its envelope's time
+    // by the phone's clock); none when its last send was answered, or it has none.
+    static std::optional<ZVLostChanges::Lost> lostSendOf(const QString& notficId);
+    // Asks the school's sent list about the entry's lost send. Held: the entry leaves the outbox
+    // as sent, and is remembered as settled while the app runs; not held, or the list could not be
+    // asked: the entry keeps its lost send, asked about again on the next load or send. An entry
+    // with no lost send is told No (or Yes with its notice when it was settled as sent); one whose
+    // lost send changed while the school was asked is told Unknown.
+    static void settle(const QString& notficId, ZVLostChanges::Told told);
+    // The entry's next send. With a lost send kept, the school is asked first: held, nothing is
+    // sent and `held` is given the school's notice; not held, `send` runs; not known, nothing is
+    // sent and `unknown` runs. An entry settled as sent since (by the centre's list) is held.
+    static void sendOnce(const QString& notficId, std::function<void()> send,
+                         std::function<void(const QJsonObject& notice)> held, std::function<void()> unknown);
+    // The school's notice (a row of its sent list) the entry left the outbox as, while the app runs.
+    static std::optional<QJsonObject> settledAs(const QString& notficId);
 
     // The user's entries as rows of the sent list, in the store's order. The answer always comes
     // later, on the main thread; a failed fetch gives no rows.

@@ -34,6 +34,7 @@
 #include "ZVSendNotModel.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -365,6 +366,8 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                 }
                 me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
+                if (first)
+                    me->settleOutbox();
             } else if (first) {
                 me->firstPageFailed(me->m_sendTableView, ZVContentLoad::refusal(result->message));
             }
@@ -471,9 +474,57 @@ void ZVReceiveNotViewController::search()
     ZVNotificaOutbox::fetchRowsOfUser(centreUserId(), [self](const ZVNotificaOutbox::Rows& rows) {
         if (!self)
             return;
-        self->m_localArr.append(rows);
+        // An entry whose send got no answer is neither failed nor sent until the school's sent
+        // list has been asked: it shows only once the school is found not to hold it.
+        for (const auto& row : rows)
+            (ZVNotificaOutbox::lostSendOf(row->notificationId) ? self->m_unsettledArr : self->m_localArr).append(row);
         self->outboxRowsChanged();
+        self->settleOutbox();
     });
+}
+
+void ZVReceiveNotViewController::settleOutbox()
+{
+    QList<std::shared_ptr<ZVSendNotListModel>> rows = m_unsettledArr;
+    rows.append(m_localArr);
+    QPointer<ZVReceiveNotViewController> self(this);
+    for (const auto& row : std::as_const(rows)) {
+        const QString id = row->notificationId;
+        if (m_settling.contains(id) || !ZVNotificaOutbox::lostSendOf(id))
+            continue;
+        m_settling.insert(id);
+        ZVNotificaOutbox::settle(id, [self, id](ZVLostChanges::Held found, const QJsonObject& notice) {
+            if (self)
+                self->outboxEntrySettled(id, found, notice);
+        });
+    }
+}
+
+void ZVReceiveNotViewController::outboxEntrySettled(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice)
+{
+    m_settling.remove(id);
+    const auto held = std::find_if(m_unsettledArr.begin(), m_unsettledArr.end(),
+                                   [&](const auto& row) { return row->notificationId == id; });
+    std::shared_ptr<ZVSendNotListModel> row;
+    if (held != m_unsettledArr.end()) {
+        row = *held;
+        m_unsettledArr.erase(held);
+    }
+    if (found == ZVLostChanges::Held::Yes) {
+        // Sent after all: one row, the school's.
+        m_unsure.remove(id);
+        changeValue(id);
+        if (!containsRowId(m_arr, notice.value(QStringLiteral("notificationId")).toString()))
+            postSendNot();
+        return;
+    }
+    if (found == ZVLostChanges::Held::Unknown)
+        m_unsure.insert(id);
+    else
+        m_unsure.remove(id);
+    if (row && !ZVNotificaOutbox::entriesWithID(id).isEmpty())
+        m_localArr.append(row);
+    outboxRowsChanged();
 }
 
 // ---- Tabs, back, edit mode
@@ -876,6 +927,9 @@ ui::TableViewCell* ZVReceiveNotViewController::cellForRowAtIndexPath(ui::TableVi
         return cell;
     cell->setTexts(record->title, stringWithDate(record->time), record->content);
     cell->typeView()->setHidden(!outbox);
+    // An entry whose send got no answer, which the school could not be asked about, has not failed.
+    cell->failureLabel()->setText(outbox && m_unsure.contains(record->notificationId) ? QStringLiteral("未确认")
+                                                                                       : QStringLiteral("发送失败"));
     // The title's width follows the failure mark.
     cell->setNeedsLayout();
     if (edit) {

@@ -2,12 +2,14 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVContentLoad.h"
+#include "ZVLostChanges.h"
 #include "ZVScreenRegistry.h"
 #include "ZVNoticationModel.h"
 #include "ZVSendNotListModel.h"
 #include "changeValueDelegate.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -22,7 +24,9 @@ class SegmentedControl;
 // The notification centre: the received list ("收到的通知") and the sent list ("发出的通知") on
 // two pages switched by the segmented control in the title bar. The sent list shows the signed-in
 // user's outbox entries (section 0, with the failure mark) above the server's sent rows
-// (section 1). Students and parents see the received list alone, under "收到通知".
+// (section 1). An entry whose send got no answer shows only once the school's sent list has been
+// asked about it: one the school holds leaves the outbox (its row is the school's), one it does
+// not hold is marked "发送失败", and one the list could not be asked about "未确认". Students and parents see the received list alone, under "收到通知".
 //
 // "编辑" puts the list on show into edit mode: selection buttons on the rows, a bottom bar with
 // "全选" and "删除". Received rows are deleted on the server by inbox id; in the sent list,
@@ -104,6 +108,10 @@ public:
     void sendLoadUpdate();
     // Loads the signed-in user's outbox rows, once per centre.
     void search();
+    // Asks the school's sent list about every outbox entry whose send got no answer (on the
+    // outbox's load and each first page of the sent list): one it holds leaves the outbox, as
+    // the school's row shows it sent.
+    void settleOutbox();
 
     void segClick();
     void leftClick();
@@ -177,6 +185,7 @@ private:
     void footerBack(ui::TableView* table);
     // The outbox entries shown changed: the choice, the list and the page under them follow.
     void outboxRowsChanged();
+    void outboxEntrySettled(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice);
 
     qint64 m_index = 0;
     QString m_notficId;
@@ -184,6 +193,11 @@ private:
     QList<std::shared_ptr<ZVNoticationModel>> m_receiveArray;
     QList<std::shared_ptr<ZVSendNotListModel>> m_arr;
     QList<std::shared_ptr<ZVSendNotListModel>> m_localArr;
+    // Outbox entries whose send got no answer, held back until the school has been asked.
+    QList<std::shared_ptr<ZVSendNotListModel>> m_unsettledArr;
+    // Outbox ids being asked about, and those the school could not be asked about last.
+    QSet<QString> m_settling;
+    QSet<QString> m_unsure;
     QStringList m_deleteRecNotID;
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;

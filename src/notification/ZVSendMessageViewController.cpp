@@ -301,8 +301,22 @@ void ZVSendMessageViewController::postSendNot()
     }
     m_sending = true;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), view());
-    m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    // The notice this composer put in the outbox is the one notice the teacher is making, changed
+    // or not: when its last send got no answer, the school is asked first whether it holds it.
+    ui::Strong<ZVSendMessageViewController> self(this);
+    ZVNotificaOutbox::sendOnce(
+        m_outboxId, [self] { self->sendNotice(); }, [self](const QJsonObject& notice) { self->noticeHeld(notice, true); },
+        [self] {
+            ZVHUD::hideHUDForView(self->view());
+            self->m_sending = false;
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        });
+}
 
+void ZVSendMessageViewController::sendNotice()
+{
+    const QString content = m_notDetailTextView->text();
+    m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
     QJsonArray receivers;
     for (const QString& id : m_picked.ids())
         receivers.append(QJsonObject{{QStringLiteral("rangeId"), id},
@@ -315,14 +329,13 @@ void ZVSendMessageViewController::postSendNot()
     ZVNotificaOutbox::Send send = ZVNotificaOutbox::newSend(QStringLiteral("userId"), composerUserId(),
                                                             ZVCommonVariable::sharedZVCommonVariable().token(), content, m_type, time,
                                                             receivers);
-    // Tried again unchanged, the notice this composer put in the outbox goes as that entry's next
-    // send: the very request whose answer never came, if that is what happened.
-    QString outboxId;
-    for (const auto& entry : ZVNotificaOutbox::entriesWithID(m_outboxId))
-        if (entry->detail() == content && entry->sendObjectArray() == receivers) {
-            outboxId = m_outboxId;
+    // Tried again unchanged, while the school may still take it, the send whose answer never came
+    // goes again as it went: the school's answer to it, if it kept one, is the truest.
+    const auto entries = ZVNotificaOutbox::entriesWithID(m_outboxId);
+    for (const auto& entry : entries)
+        if (entry->detail() == content && entry->sendObjectArray() == receivers)
             send = ZVNotificaOutbox::nextSend(*entry, send);
-        }
+    const QString outboxId = entries.isEmpty() ? QString() : m_outboxId;
     m_timeInt = send.keys.value(QStringLiteral("time")).toString().toLongLong();
     // Held until the answer, so that a refused notice reaches the outbox whatever became of the
     // screen. A composer the teacher has left meanwhile (popped: it keeps its stack while held,
@@ -330,21 +343,29 @@ void ZVSendMessageViewController::postSendNot()
     // is told on the window instead.
     ui::Strong<ZVSendMessageViewController> self(this);
     auto notSent = [self, time, outboxId, send](ZVNotificaOutbox::Ending ending) {
-        ZVHUD::hideHUDForView(self->view());
         QString stored = outboxId;
-        if (stored.isEmpty())
+        if (stored.isEmpty()) {
             stored = QString::number(self->saveData(time));
+        } else {
+            QJsonArray names;
+            for (const QString& name : self->m_picked.names())
+                names.append(name);
+            ZVNotificaOutbox::updateEntry(stored, send.keys.value(QStringLiteral("content")).toString(), time,
+                                          send.keys.value(QStringLiteral("receivers")).toArray(), names);
+        }
         self->m_outboxId = stored;
         const QString told = ZVNotificaOutbox::sendEnded(stored, send, ending);
-        self->m_sending = false;
-        // The centre shows a refused notice in the outbox; one that may have gone out is told.
-        if (self->isInStack()) {
-            self->openCentre();
-            if (ending == ZVNotificaOutbox::Ending::Unanswered)
-                ZVHUD::showError(told);
-        } else {
-            ZVHUD::showError(told);
+        if (ending != ZVNotificaOutbox::Ending::Unanswered) {
+            self->noticeNotSent(told, false);
+            return;
         }
+        // Neither sent nor failed until the school's sent list has been asked.
+        ZVNotificaOutbox::settle(stored, [self, told](ZVLostChanges::Held found, const QJsonObject& notice) {
+            if (found == ZVLostChanges::Held::Yes)
+                self->noticeHeld(notice, false);
+            else
+                self->noticeNotSent(told, true);
+        });
     };
     ZVNoticationHTTPTool::sendNotificationWithParam(
         send.param,
@@ -353,21 +374,49 @@ void ZVSendMessageViewController::postSendNot()
                 notSent(ending);
                 return;
             }
-            if (!outboxId.isEmpty()) {
+            if (!outboxId.isEmpty())
                 ZVNotificaOutbox::sendTaken(outboxId);
-                self->m_outboxId.clear();
-            }
-            platform::dispatch::after(kSentDelay, [self] {
-                ZVHUD::hideHUDForView(self->view());
-                self->m_sending = false;
-                if (self->isInStack())
-                    self->openCentre();
-                else
-                    ZVHUD::showSuccess(QStringLiteral("发送成功"));
-                platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
-            });
+            self->noticeSent(QStringLiteral("发送成功"));
         },
         [notSent](const ZVError&) { notSent(ZVNotificaOutbox::Ending::Unanswered); });
+}
+
+void ZVSendMessageViewController::noticeSent(const QString& told)
+{
+    m_outboxId.clear();
+    ui::Strong<ZVSendMessageViewController> self(this);
+    platform::dispatch::after(kSentDelay, [self, told] {
+        ZVHUD::hideHUDForView(self->view());
+        self->m_sending = false;
+        // The centre's sent list shows a notice sent; a notice not sent again is told all the same.
+        const bool inStack = self->isInStack();
+        if (inStack)
+            self->openCentre();
+        if (!inStack || told != u"发送成功")
+            ZVHUD::showSuccess(told);
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+    });
+}
+
+void ZVSendMessageViewController::noticeHeld(const QJsonObject&, bool triedAgain)
+{
+    // The school made the notice whose answer was lost: it is sent, once; a try since, changed or
+    // not, is not sent again, and the centre's sent list shows the notice as the school holds it.
+    noticeSent(triedAgain ? kHeldText : QStringLiteral("发送成功"));
+}
+
+void ZVSendMessageViewController::noticeNotSent(const QString& told, bool unanswered)
+{
+    ZVHUD::hideHUDForView(view());
+    m_sending = false;
+    // The centre shows a refused notice in the outbox; one that may have gone out is told.
+    if (isInStack()) {
+        openCentre();
+        if (unanswered)
+            ZVHUD::showError(told);
+    } else {
+        ZVHUD::showError(told);
+    }
 }
 
 bool ZVSendMessageViewController::isInStack() const

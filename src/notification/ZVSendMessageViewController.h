@@ -26,9 +26,10 @@ class ZVFileModel;
 // posts "begainSendPost"; a refused or failed one goes into the outbox (ZVNotificaOutbox) and the
 // centre opens at once, where the entry can be sent again. A composer left before the answer came
 // opens no centre: "发送成功" or "发送失败" is told on the window (the entry is in the outbox all
-// the same). When no answer came, the notice may have gone out: "网络异常，可放心重试" is told, as
-// the next send of the entry (from its detail, or "发布" again with the notice unchanged) is the
-// same request, which the school does not apply twice.
+// the same). When no answer came, the notice may have gone out: the school's sent list is asked at
+// once (ZVNotificaOutbox::settle). Held, the notice is sent; else "网络异常，可放心重试", the text
+// stays, and the composer's next "发布", changed or not, asks the school again first: the notice
+// it holds is told ("通知已发出，未重复发送") and nothing goes twice.
 class ZVSendMessageViewController : public ui::ViewController,
                                     public ui::TextViewDelegate,
                                     public getClassId,
@@ -41,6 +42,8 @@ public:
     static constexpr int kMaxLength = 500;
     // Seconds "正在发送..." stays after the server accepted a notification.
     static constexpr double kSentDelay = 2.0;
+    // What a try after a lost answer tells when the school had made the notice already.
+    static inline const QString kHeldText = QStringLiteral("通知已发出，未重复发送");
 
     // What a receiver kind sends, by the composer's title: the send record's type, the codes of
     // each receiver entry, and the picker's title ("" for the colleague picker, which has its
@@ -112,6 +115,13 @@ public:
 
 private:
     void showCount();
+    // The send itself, once the school has been asked about a lost one, and how it ended: sent
+    // (told on the window, or by the centre), made by the school from a send whose answer was
+    // lost (the notice goes as sent; `triedAgain` when the teacher had tried since), not sent.
+    void sendNotice();
+    void noticeSent(const QString& told);
+    void noticeHeld(const QJsonObject& notice, bool triedAgain);
+    void noticeNotSent(const QString& told, bool unanswered);
     // Opens the centre on its sent list above the composer, while the composer is on a stack.
     void openCentre();
     // Still in its navigation stack: not popped (a popped screen keeps its stack while it lives).

@@ -21,6 +21,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVDeleteSendNot.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNotStudentCollectionViewCell.h"
@@ -429,45 +430,82 @@ void ZVSendNotificationDetailViewController::postSendNot()
     if (m_busy || m_resultArr.isEmpty())
         return;
     m_busy = true;
-    const auto entry = m_resultArr.first();
-    const QString type = ZVSendMessageViewController::kindOfTitle(entry->title()).type;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), m_view1);
-    // A send of the entry whose answer never came may have reached the receivers: the outbox
-    // sends it again as it went, and the school does not apply it twice.
+    // How it ends updates the outbox, the centre and the sent list whatever became of this screen.
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    const QString notficId = m_notficId;
+    auto done = [self] {
+        if (!self)
+            return;
+        self->m_busy = false;
+        ZVHUD::hideHUDForView(self->m_view1);
+    };
+    auto sent = [self, done, notficId, tell = centreTeller()](const QString& told) {
+        done();
+        ZVHUD::showSuccess(told);
+        ZVNotificaOutbox::sendTaken(notficId);
+        if (self)
+            if (ui::NavigationController* nav = self->navigationController())
+                nav->popViewControllerAnimated(true);
+        tell();
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+    };
+    auto notSent = [done](const QString& told) {
+        done();
+        ZVHUD::showError(told);
+    };
+    // A send of the entry whose answer never came may have reached the receivers: the school's
+    // sent list is asked first, and a notice it holds is not sent again.
+    ZVNotificaOutbox::sendOnce(
+        notficId, [self, notficId, sent, notSent] { resendEntry(self, notficId, sent, notSent); },
+        [sent](const QJsonObject&) { sent(ZVSendMessageViewController::kHeldText); },
+        [notSent] { notSent(ZVError::unansweredChangeText()); });
+}
+
+void ZVSendNotificationDetailViewController::resendEntry(QPointer<ZVSendNotificationDetailViewController> self, const QString& notficId,
+                                                         std::function<void(const QString&)> sent,
+                                                         std::function<void(const QString&)> notSent)
+{
+    const auto entries = ZVNotificaOutbox::entriesWithID(notficId);
+    if (entries.isEmpty()) {
+        notSent(QStringLiteral("该通知已不存在"));
+        return;
+    }
+    const auto entry = entries.first();
+    const QString type = ZVSendMessageViewController::kindOfTitle(entry->title()).type;
+    // Within the school's window, the send whose answer never came goes again as it went.
     const ZVNotificaOutbox::Send send = ZVNotificaOutbox::nextSend(
         *entry, ZVNotificaOutbox::newSend(QStringLiteral("userid"), detailUserId(), detailToken(), entry->detail(), type,
                                           QString::number(ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds())),
                                           entry->sendObjectArray()));
-    m_timeInt = send.keys.value(QStringLiteral("time")).toString().toLongLong();
-    // The answer updates the outbox, the centre and the sent list whatever became of this screen.
-    QPointer<ZVSendNotificationDetailViewController> self(this);
+    if (self)
+        self->m_timeInt = send.keys.value(QStringLiteral("time")).toString().toLongLong();
+    auto unanswered = [notficId, send, sent, notSent] {
+        const QString told = ZVNotificaOutbox::sendEnded(notficId, send, ZVNotificaOutbox::Ending::Unanswered);
+        // Neither sent nor failed until the school's sent list has been asked.
+        ZVNotificaOutbox::settle(notficId, [told, sent, notSent](ZVLostChanges::Held found, const QJsonObject&) {
+            if (found == ZVLostChanges::Held::Yes)
+                sent(QStringLiteral("发送成功"));
+            else
+                notSent(told);
+        });
+    };
     ZVNoticationHTTPTool::sendNotificationWithParam(
         send.param,
-        [self, notficId = m_notficId, send, tell = centreTeller()](std::shared_ptr<ZVSendNotTificationModel> result) {
-            if (self) {
-                self->m_busy = false;
-                ZVHUD::hideHUDForView(self->m_view1);
+        [notficId, send, sent, notSent, unanswered](std::shared_ptr<ZVSendNotTificationModel> result) {
+            switch (ZVNotificaOutbox::endingOf(result.get())) {
+            case ZVNotificaOutbox::Ending::Taken:
+                sent(QStringLiteral("发送成功"));
+                break;
+            case ZVNotificaOutbox::Ending::Refused:
+                notSent(ZVNotificaOutbox::sendEnded(notficId, send, ZVNotificaOutbox::Ending::Refused));
+                break;
+            case ZVNotificaOutbox::Ending::Unanswered:
+                unanswered();
+                break;
             }
-            if (const auto ending = ZVNotificaOutbox::endingOf(result.get()); ending != ZVNotificaOutbox::Ending::Taken) {
-                ZVHUD::showError(ZVNotificaOutbox::sendEnded(notficId, send, ending));
-                return;
-            }
-            ZVHUD::showSuccess(QStringLiteral("发送成功"));
-            ZVNotificaOutbox::sendTaken(notficId);
-            if (self)
-                if (ui::NavigationController* nav = self->navigationController())
-                    nav->popViewControllerAnimated(true);
-            tell();
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         },
-        [self, notficId = m_notficId, send](const ZVError&) {
-            const QString told = ZVNotificaOutbox::sendEnded(notficId, send, ZVNotificaOutbox::Ending::Unanswered);
-            if (self) {
-                self->m_busy = false;
-                ZVHUD::hideHUDForView(self->m_view1);
-            }
-            ZVHUD::showError(told);
-        });
+        [unanswered](const ZVError&) { unanswered(); });
 }
 
 void ZVSendNotificationDetailViewController::postRead()

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -33,9 +34,11 @@ class TextView;
 // sheet all the same, so that it can still be deleted. After a success the screen closes and
 // tells the centre:
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
-// local delete or a resend. An entry whose last send got no answer is sent again as that very
-// request (ZVNotificaOutbox::nextSend), which the school does not apply twice; a failure then
-// says "网络异常，可放心重试".
+// local delete or a resend. An entry whose last send got no answer is not sent again before the
+// school's sent list has been asked (ZVNotificaOutbox::sendOnce): a notice it holds leaves the
+// outbox as sent ("通知已发出，未重复发送"); one it does not goes, as that very request while the
+// school may still take it. A resend whose answer is lost asks the list at once: held, it is sent;
+// else "网络异常，可放心重试".
 //
 // Not reached from the page: postRead (asks who of a notification's receivers has read it, and
 // does nothing with the answer) and drawClassStudent (a card of twenty placeholder receivers,
@@ -140,6 +143,10 @@ private:
     void buildSentSheet(const QString& sentMilliseconds);
     // Revoke and delete of a sent notification share everything but the operation and texts.
     void postServerAction(bool revoke);
+    // The entry's send itself, once the school has been asked about a lost one: `sent` or
+    // `notSent` with what to tell, whatever became of the screen.
+    static void resendEntry(QPointer<ZVSendNotificationDetailViewController> self, const QString& notficId,
+                            std::function<void(const QString&)> sent, std::function<void(const QString&)> notSent);
     // Tells the centre the entry has left the outbox; what it needs is taken at once, so that it
     // can run after this screen has gone.
     std::function<void()> centreTeller() const;

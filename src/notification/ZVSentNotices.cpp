@@ -1,0 +1,136 @@
+#include "ZVSentNotices.h"
+
+#include "ZVBaseHTTPParam.h"
+#include "ZVCommonVariable.h"
+#include "ZVNotDeliteModel.h"
+#include "ZVNoticationHTTPTool.h"
+#include "ZVSendMessageViewController.h"
+#include "ZVSendNotModel.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <memory>
+
+namespace {
+
+QString askerId()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+QString askerToken() { return ZVCommonVariable::sharedZVCommonVariable().token(); }
+
+QJsonObject rowRecord(const ZVSendNotListModel& row)
+{
+    return {{QStringLiteral("notificationId"), row.notificationId},
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("content"), row.content},
+            {QStringLiteral("time"), row.time},
+            {QStringLiteral("contentType"), row.contentType}};
+}
+
+// One ask: the pages of the sent list down to the earliest time the lost send may bear, then the
+// detail of each notice that fits on kind, text and time.
+struct Search : std::enable_shared_from_this<Search> {
+    QString title;
+    QString content;
+    QSet<QString> receivers;
+    qint64 earliest = 0;
+    ZVLostChanges::Told told;
+    QList<std::shared_ptr<ZVSendNotListModel>> candidates;
+    int pages = 0;
+
+    void readPage(const QString& before)
+    {
+        ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+        param.addDictionary({{QStringLiteral("userid"), askerId()},
+                             {QStringLiteral("sendTime"), before},
+                             {QStringLiteral("token"), askerToken()}});
+        auto self = shared_from_this();
+        ZVNoticationHTTPTool::SendNotWithParam(
+            param,
+            [self](std::shared_ptr<ZVSendNotModel> page) {
+                if (page->state != u"1") {
+                    self->told(ZVLostChanges::Held::Unknown, {});
+                    return;
+                }
+                self->pageRead(page->notifications);
+            },
+            [self](const ZVError&) { self->told(ZVLostChanges::Held::Unknown, {}); });
+    }
+
+    void pageRead(const QList<std::shared_ptr<ZVSendNotListModel>>& rows)
+    {
+        ++pages;
+        bool older = rows.isEmpty();
+        for (const auto& row : rows) {
+            if (row->time.toLongLong() < earliest) {
+                older = true;
+                break;
+            }
+            if (row->title == title && row->content == content)
+                candidates.append(row);
+        }
+        if (!older && pages < ZVSentNotices::kMaxPages) {
+            readPage(rows.last()->time);
+            return;
+        }
+        openNext();
+    }
+
+    void openNext()
+    {
+        if (candidates.isEmpty()) {
+            told(ZVLostChanges::Held::No, {});
+            return;
+        }
+        const auto row = candidates.takeFirst();
+        ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+        param.addDictionary({{QStringLiteral("userid"), askerId()},
+                             {QStringLiteral("token"), askerToken()},
+                             {QStringLiteral("notificationid"), row->notificationId},
+                             {QStringLiteral("contentType"), row->contentType}});
+        auto self = shared_from_this();
+        ZVNoticationHTTPTool::notDetailWithParam(
+            param,
+            [self, row](std::shared_ptr<ZVNotDeliteModel> detail) {
+                if (detail->state != u"1") {
+                    // Revoked or deleted since the list was read: not the notice asked for, as the
+                    // list would no longer show it either.
+                    self->openNext();
+                    return;
+                }
+                QSet<QString> held;
+                for (const auto& range : detail->receiverList)
+                    held.insert(range->rangId);
+                if (held == self->receivers)
+                    self->told(ZVLostChanges::Held::Yes, rowRecord(*row));
+                else
+                    self->openNext();
+            },
+            [self](const ZVError&) { self->told(ZVLostChanges::Held::Unknown, {}); });
+    }
+};
+
+} // namespace
+
+QString ZVSentNotices::titleOfType(const QString& type)
+{
+    for (const char16_t* title : {u"通知学生", u"通知家长", u"通知同事"})
+        if (ZVSendMessageViewController::kindOfTitle(QString::fromUtf16(title)).type == type)
+            return QString::fromUtf16(title);
+    return {};
+}
+
+void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    auto search = std::make_shared<Search>();
+    search->title = titleOfType(lost.keys.value(QStringLiteral("type")).toString());
+    search->content = lost.keys.value(QStringLiteral("content")).toString();
+    for (const QJsonValue& receiver : lost.keys.value(QStringLiteral("receivers")).toArray())
+        search->receivers.insert(receiver.toObject().value(QStringLiteral("rangeId")).toString());
+    search->earliest = ZVLostChanges::earliestRecordTime(lost.time);
+    search->told = std::move(told);
+    search->readPage(QStringLiteral("0"));
+}
