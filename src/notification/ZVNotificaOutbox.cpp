@@ -2,6 +2,7 @@
 
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
+#include "ZVCoreData.h"
 #include "ZVError.h"
 #include "ZVPredicate.h"
 #include "ZVSentNotices.h"
@@ -49,11 +50,17 @@ void keepUnanswered(ZVNotificaModel& entry, const ZVNotificaOutbox::Send& send)
     ZVCommonVariable::sharedZVCommonVariable().keepRequestToken(tokenName(entry), send.token, send.param.time);
 }
 
-// The school's notices entries left the outbox as, by outbox id. Ids are never drawn twice.
+// The school's notices entries left the outbox as, by outbox id. Ids are never drawn twice within
+// a data folder, which names them apart from another's.
 QHash<QString, QJsonObject>& settledEntries()
 {
     static QHash<QString, QJsonObject> settled;
     return settled;
+}
+
+QString settledKey(const QString& notficId)
+{
+    return ZVCoreData::applicationDocumentsDirectory() + QLatin1Char('\n') + notficId.trimmed();
 }
 
 // The envelope of the keys with the token put back, stamped as `stamped` is.
@@ -214,7 +221,7 @@ void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
             return;
         }
         if (found == ZVLostChanges::Held::Yes) {
-            settledEntries().insert(notficId.trimmed(), notice);
+            settledEntries().insert(settledKey(notficId), notice);
             sendTaken(notficId);
         }
         if (told)
@@ -254,7 +261,7 @@ void ZVNotificaOutbox::sendOnce(const QString& notficId, std::function<void()> s
 
 std::optional<QJsonObject> ZVNotificaOutbox::settledAs(const QString& notficId)
 {
-    const auto it = settledEntries().constFind(notficId.trimmed());
+    const auto it = settledEntries().constFind(settledKey(notficId));
     if (it == settledEntries().constEnd())
         return std::nullopt;
     return *it;

@@ -1,6 +1,7 @@
 #include "ZVSentNotices.h"
 
 #include "ZVBaseHTTPParam.h"
+#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNoticationHTTPTool.h"
@@ -132,5 +133,9 @@ void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told tol
         search->receivers.insert(receiver.toObject().value(QStringLiteral("rangeId")).toString());
     search->earliest = ZVLostChanges::earliestRecordTime(lost.time);
     search->told = std::move(told);
-    search->readPage(QStringLiteral("0"));
+    // The newest notices: any time past the school's clock asks for them as "0" does, and one of
+    // its own keeps this read from going in the envelope of an earlier one whose answer was lost,
+    // which the school would answer with the list as it was then.
+    constexpr qint64 kADay = 24 * 60 * 60 * 1000;
+    search->readPage(QString::number(ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) + kADay));
 }

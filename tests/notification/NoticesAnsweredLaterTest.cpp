@@ -1,11 +1,14 @@
 // Notices answered after the teacher has left their screen (the school was slow), or not answered
 // at all: a notice from the composer, and an outbox entry sent again from its detail. The window
 // tells how it went, the outbox and the centre learn of it, and a send whose answer never came is
-// sent again as the same request, from the entry's next detail or after a restart of the app.
+// settled by what the school's sent list holds: before the next try, when the sent list loads, and
+// after a restart of the app. Whatever the teacher tries, the school holds one notice.
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "ComposeTest.h"
 #include "Keychain.h"
+#include "Label.h"
+#include "LostAnswers.h"
 #include "NavigationItem.h"
 #include "TextView.h"
 #include "UnreliableNetwork.h"
@@ -33,6 +36,8 @@ namespace NoticesAnsweredLaterTest {
 using namespace notificationtest;
 
 const QString kSend = QStringLiteral("notify/SendNotification");
+const QString kList = QStringLiteral("notify/GetSendNotification");
+const QString kDetail = QStringLiteral("notify/GetNotificationDetail");
 
 enum class Answer { Taken, Refused, Lost };
 using Loss = zvtest::UnreliableNetwork::Loss;
@@ -82,6 +87,39 @@ protected:
         });
         return n;
     }
+    // The rows of the school's part of the centre's sent list with that text.
+    static QList<int> sentRowsWith(const ZVReceiveNotViewController* c, const QString& text)
+    {
+        QList<int> rows;
+        for (int i = 0; i < c->arr().size(); ++i)
+            if (c->arr().at(i)->content == text)
+                rows << i;
+        return rows;
+    }
+    // The centre on top of the stack shows the notice once, as the school's row and no outbox
+    // entry, and that row's detail is the school's notice, sent.
+    void expectSentOnce(const QString& text)
+    {
+        auto* c = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            // The list's spinner asks for its first page once it has started.
+            h.advance(0.1);
+            return c->localArr().isEmpty() && sentRowsWith(c, text).size() == 1 && pendingReplies().isEmpty();
+        })) << "outbox rows " << c->localArr().size() << ", school rows " << sentRowsWith(c, text).size();
+        const int details = server().requestCount(kDetail);
+        ASSERT_TRUE(h.tap(c->sendTableView()->cellForRowAtIndexPath({sentRowsWith(c, text).first(), 1})));
+        h.advance(0.5);
+        auto* detail = qobject_cast<ZVSendNotificationDetailViewController*>(nav->topViewController());
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kDetail, details); }));
+        h.settle();
+        EXPECT_TRUE(detail->sendFailureOrSuccess());
+        EXPECT_EQ(detail->statusLabel()->text(), QStringLiteral("成功发布"));
+        ASSERT_NE(detail->detailModel(), nullptr);
+        EXPECT_EQ(detail->detailModel()->content, text);
+        pop();
+    }
     // A composer of a notice to 陈静, with the text typed, shown.
     ZVSendMessageViewController* colleagueComposer(const QString& text)
     {
@@ -109,7 +147,7 @@ protected:
     }
 };
 
-TEST_F(NoticesAnsweredLater, FromTheComposerAreToldOnTheWindowAndKeptInTheOutbox)
+TEST_F(NoticesAnsweredLater, FromTheComposerAreToldOnTheWindowAndARefusedOneIsKeptInTheOutbox)
 {
     struct Case {
         const char* name;
@@ -119,8 +157,8 @@ TEST_F(NoticesAnsweredLater, FromTheComposerAreToldOnTheWindowAndKeptInTheOutbox
     const Case cases[] = {
         {"taken", Answer::Taken, u"发送成功"},
         {"refused", Answer::Refused, u"发送失败"},
-        // The notice may have gone out: its next send is the same request.
-        {"lost", Answer::Lost, u"网络异常，可放心重试"},
+        // The school made it: the sent list, asked at once, says so.
+        {"lost", Answer::Lost, u"发送成功"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,105 +172,210 @@ TEST_F(NoticesAnsweredLater, FromTheComposerAreToldOnTheWindowAndKeptInTheOutbox
         ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
         // The composer stays until its answer: it is what stores a refused notice.
         leaveThenRelease(network, composer, asked, true);
-        // An accepted notice is told after the two seconds of "正在发送...", a refused one at once.
-        if (c.answer == Answer::Taken)
+        // A notice sent is told after the two seconds of "正在发送...", a refused one at once.
+        if (c.answer != Answer::Refused)
             h.advance(2.1);
         h.settle();
         EXPECT_TRUE(h.hudTexts().contains(QString::fromUtf16(c.toast))) << h.hudTexts().join(u',').toStdString();
         EXPECT_EQ(nav->topViewController(), root) << "no centre opens over where the teacher is";
         const QStringList after = outboxIds();
-        EXPECT_EQ(after.size(), before.size() + (c.answer == Answer::Taken ? 0 : 1));
-        EXPECT_EQ(sentPosts.size(), c.answer == Answer::Taken ? 1 : 0);
+        EXPECT_EQ(after.size(), before.size() + (c.answer == Answer::Refused ? 1 : 0));
+        EXPECT_EQ(sentPosts.size(), c.answer == Answer::Refused ? 0 : 1);
         EXPECT_TRUE(zvtest::waitUntil([&] { return composer.isNull(); }));
         h.advance(5);
     }
 }
 
-TEST_F(NoticesAnsweredLater, SentAgainFromTheOutboxLeaveItAndTellTheCentreOrAreTheSameRequestNextTime)
+// The resend of an outbox entry answered after its detail was left, the answer lost on the way:
+// the school's sent list, asked at once, holds the notice, so the entry leaves the outbox as sent
+// and the centre is told.
+TEST_F(NoticesAnsweredLater, SentAgainFromTheOutboxWithTheAnswerLostLeaveItAsSentAndTellTheCentre)
 {
     for (const auto& [lossName, loss] : kLosses) {
         SCOPED_TRACE(lossName);
         CentreStandIn centre;
+        sentPosts.clear();
         const QString text = QStringLiteral("明天春游 ") + QLatin1String(lossName);
-        const qint64 id = ZVNotificaOutbox::storeEntry(QStringLiteral("10001"), QStringLiteral("通知学生"), text, msAgo(1),
-                                                       QJsonArray{receiver("301", "110", "100")}, QJsonArray{"三年级一班"});
-        const QString entry = QString::number(id);
+        const QString entry = QString::number(ZVNotificaOutbox::storeEntry(
+            QStringLiteral("10001"), QStringLiteral("通知学生"), text, msAgo(1), QJsonArray{receiver("301", "110", "100")},
+            QJsonArray{"三年级一班"}));
         settleStore();
-        qint64 firstTime = 0;
-        // Lost first: the entry stays for the second try, from a new detail, which the school takes.
-        for (const Answer answer : {Answer::Lost, Answer::Taken}) {
-            const bool taken = answer == Answer::Taken;
-            SCOPED_TRACE(taken ? "taken" : "lost");
-            sentPosts.clear();
-            auto* d = new ZVSendNotificationDetailViewController();
-            d->setSendFailureOrSuccess(false);
-            d->setNotficId(entry);
-            d->setNotTitle(QStringLiteral("通知学生"));
-            show(d);
-            d->setDelegate(&centre);
-            zvtest::UnreliableNetwork network(server());
-            prepare(network, answer, loss);
-            const int asked = server().requestCount(kSend);
-            QPointer<ui::ViewController> detail(d);
-            ASSERT_TRUE(h.tap(d->resendButton()));
-            leaveThenRelease(network, detail, asked, false);
-            h.settle();
-            settleStore();
-            const QString time = last("notify/SendNotification").value("time").toString();
-            if (!taken) {
-                firstTime = time.toLongLong();
-                EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
-                EXPECT_TRUE(outboxIds().contains(entry));
-                EXPECT_TRUE(centre.calls.isEmpty());
-                EXPECT_TRUE(sentPosts.isEmpty());
-            } else {
-                EXPECT_EQ(time.toLongLong(), firstTime) << "the same request as the one whose answer never came";
-                EXPECT_TRUE(server().lastRequest(kSend).repeated);
-                EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("发送成功"))) << h.hudTexts().join(u',').toStdString();
-                EXPECT_FALSE(outboxIds().contains(entry));
-                EXPECT_EQ(centre.calls, QStringList{entry});
-                EXPECT_EQ(sentPosts.size(), 1);
-                EXPECT_EQ(noticesAtTheSchool(text), 1);
-            }
-            h.advance(5);
-        }
+        auto* d = new ZVSendNotificationDetailViewController();
+        d->setSendFailureOrSuccess(false);
+        d->setNotficId(entry);
+        d->setNotTitle(QStringLiteral("通知学生"));
+        show(d);
+        d->setDelegate(&centre);
+        zvtest::UnreliableNetwork network(server());
+        prepare(network, Answer::Lost, loss);
+        const int asked = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        QPointer<ui::ViewController> detail(d);
+        ASSERT_TRUE(h.tap(d->resendButton()));
+        leaveThenRelease(network, detail, asked, false);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+        h.settle();
+        settleStore();
+        EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("发送成功"))) << h.hudTexts().join(u',').toStdString();
+        EXPECT_FALSE(outboxIds().contains(entry));
+        EXPECT_EQ(centre.calls, QStringList{entry});
+        EXPECT_EQ(sentPosts.size(), 1);
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        h.advance(5);
     }
 }
 
-// The teacher, told "网络异常，可放心重试", goes back to the composer and publishes the notice
-// again unchanged: the same request, which the school answers as it did, and the entry the
-// first try left in the outbox goes.
-TEST_F(NoticesAnsweredLater, PublishedAgainUnchangedANoticeWhoseAnswerWasLostIsTheSameRequest)
+// The answer to 发布 lost, and the school's sent list not to be had either when the composer asks
+// at once (nor when the centre it opens loads): "网络异常，可放心重试", the outbox entry marked
+// "未确认", the text kept. Then the teacher tries again from the same composer as the case has it:
+// the school is asked first, holds the notice, and nothing is sent again. The school holds one
+// notice, and the sent list shows it once, sent, with the school's detail.
+TEST_F(NoticesAnsweredLater, ATryFromTheComposerAfterALostAnswerAsksTheSchoolFirstAndMakesOneNotice)
 {
-    for (const auto& [lossName, loss] : kLosses) {
-        SCOPED_TRACE(lossName);
-        sentPosts.clear();
-        const QString text = QStringLiteral("下午三点开会，请带好教案 ") + QLatin1String(lossName);
-        const QStringList before = outboxIds();
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        zvtest::beforeFirstSend(server(), retry);
+        const QString text = QStringLiteral("周五下午家长会 ") + QLatin1String(name);
         auto* vc = colleagueComposer(text);
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kSend, 1, loss);
-        for (const bool first : {true, false}) {
-            SCOPED_TRACE(first ? "first" : "again");
-            const int asked = server().requestCount(kSend);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+            // The composer's ask, then the centre's first page and its own ask.
+            network.cutAnswer(kList, 3, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
             ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, asked); }));
-            h.advance(first ? 0.5 : ZVSendMessageViewController::kSentDelay + 0.5);
-            ASSERT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
-            EXPECT_EQ(outboxIds().size(), before.size() + (first ? 1 : 0));
-            if (first) {
-                EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
-                pop();
-                ASSERT_EQ(nav->topViewController(), vc);
-            }
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists + 2); }));
+            h.settle();
         }
-        EXPECT_TRUE(server().lastRequest(kSend).repeated);
+        // Nothing says 失败 before the school has been asked (the centre's own list tells its failure).
+        EXPECT_FALSE(h.hudTexts().join(u',').contains(QStringLiteral("失败"))) << h.hudTexts().join(u',').toStdString();
+        auto* firstCentre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+        ASSERT_NE(firstCentre, nullptr);
+        ASSERT_EQ(firstCentre->localArr().size(), 1);
+        auto* row = qobject_cast<ZVReceiveNotTableViewCell*>(firstCentre->sendTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->failureLabel()->text(), QStringLiteral("未确认")) << "not 发送失败: the school was not asked";
+        pop();
+        ASSERT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(vc->notDetailTextView()->text(), text);
+
+        QString tried = text;
+        if (retry == zvtest::Retry::Changed) {
+            tried = text + QStringLiteral("，请准时到场");
+            vc->notDetailTextView()->setText(tried);
+        }
+        zvtest::beforeRetry(server(), retry);
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+        h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+        EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+        EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
         EXPECT_EQ(noticesAtTheSchool(text), 1);
-        EXPECT_EQ(sentPosts.size(), 1);
-        EXPECT_EQ(outboxIds(), before);
+        if (tried != text) {
+            EXPECT_EQ(noticesAtTheSchool(tried), 0);
+        }
+        expectSentOnce(text);
+        if (HasFatalFailure())
+            return;
+        pop();
         pop();
         h.advance(5);
     }
+    server().setKeepsAnswers(true);
+}
+
+// The testers' way: 发布 with the answer lost, and nothing else in the way. The sent list shows the
+// notice once, sent: no outbox row 发送失败 beside it, whether the composer's ask or the centre's
+// load settled it.
+TEST_F(NoticesAnsweredLater, TheSentListAfterALostAnswerShowsTheNoticeOnceAndSent)
+{
+    struct Case {
+        const char* name;
+        int listsLost;  // answers of the sent list lost after the notice's
+    };
+    const Case cases[] = {{"settled by the composer", 0}, {"settled by the centre's load", 1}};
+    for (const Case& c : cases) {
+        for (const bool keeps : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (keeps ? "" : ", school keeps no answers"));
+            server().setKeepsAnswers(keeps);
+            sentPosts.clear();
+            const QString text = QStringLiteral("下周一升旗仪式 %1 %2").arg(QLatin1String(c.name)).arg(keeps);
+            auto* vc = colleagueComposer(text);
+            const int lists = server().requestCount(kList);
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+            if (c.listsLost)
+                network.cutAnswer(kList, c.listsLost, Loss::CutAfterHead);
+            ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+            h.advance(c.listsLost ? 0.5 : ZVSendMessageViewController::kSentDelay + 0.5);
+            EXPECT_EQ(noticesAtTheSchool(text), 1);
+            expectSentOnce(text);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(outboxIds().isEmpty());
+            pop();
+            pop();
+            h.advance(5);
+        }
+    }
+    server().setKeepsAnswers(true);
+}
+
+// An outbox entry whose resend got no answer, and whose school could not be asked at once: its
+// next resend, from the same detail, asks the school first, which holds the notice: it leaves the
+// outbox as sent, and nothing is sent again.
+TEST_F(NoticesAnsweredLater, AResendAfterALostAnswerAsksTheSchoolFirstAndMakesOneNotice)
+{
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        // An entry of the outbox is not edited: its retries are the same notice.
+        if (retry == zvtest::Retry::Changed)
+            continue;
+        SCOPED_TRACE(name);
+        zvtest::beforeFirstSend(server(), retry);
+        CentreStandIn centre;
+        const QString text = QStringLiteral("期末考试安排 ") + QLatin1String(name);
+        const QString entry = QString::number(ZVNotificaOutbox::storeEntry(
+            QStringLiteral("10001"), QStringLiteral("通知同事"), text, msAgo(1), QJsonArray{receiver("10002", "400", "400")},
+            QJsonArray{"陈静"}));
+        settleStore();
+        auto* d = new ZVSendNotificationDetailViewController();
+        d->setSendFailureOrSuccess(false);
+        d->setNotficId(entry);
+        d->setNotTitle(QStringLiteral("通知同事"));
+        show(d);
+        d->setDelegate(&centre);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+            network.cutAnswer(kList, 1, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
+            ASSERT_TRUE(h.tap(d->resendButton()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+            h.settle();
+        }
+        EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
+        EXPECT_TRUE(outboxIds().contains(entry));
+        EXPECT_EQ(nav->topViewController(), d);
+
+        zvtest::beforeRetry(server(), retry);
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tap(d->resendButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+        h.advance(0.5);
+        settleStore();
+        EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+        EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        EXPECT_FALSE(outboxIds().contains(entry));
+        EXPECT_EQ(centre.calls, QStringList{entry});
+        EXPECT_EQ(nav->topViewController(), root);
+        h.advance(5);
+    }
+    server().setKeepsAnswers(true);
 }
 
 // A send whose answer never came goes again as a new request once it cannot go as it went: the
@@ -257,7 +400,9 @@ TEST_F(NoticesAnsweredLater, AnUnansweredSendThatCannotGoAgainAsItWentGoesAsANew
                                                                 ZVCommonVariable::sharedZVCommonVariable().token(), text,
                                                                 QStringLiteral("1"), time, receivers);
         lost.param.time = time.toLongLong();
-        EXPECT_EQ(ZVNotificaOutbox::sendUnanswered(entry, lost), !c.sentMinutesAgo);
+        // Kept on disk either way, so that the school can be asked about it; its token only while
+        // the school may still take the envelope.
+        EXPECT_TRUE(ZVNotificaOutbox::sendUnanswered(entry, lost));
         if (c.signedOutSince) {
             ZVCommonVariable::sharedZVCommonVariable().forgetToken();
             ASSERT_TRUE(signIn(QStringLiteral("teacher")));
@@ -312,11 +457,19 @@ protected:
         h.typeText(vc->notDetailTextView(), text);
         if (answer == Answer::Refused)
             server().queueAnswer(kSend, {{"state", "0"}, {"message", "服务器繁忙"}});
-        if (answer == Answer::Lost)
+        // A lost answer, and the school's sent list not to be had before the app ends: by the
+        // composer's ask, the centre's first page nor the centre's own ask.
+        if (answer == Answer::Lost) {
             network.cutAnswer(kSend, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(kList, 3, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        }
         const int asked = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
         ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, asked); }));
+        if (answer == Answer::Lost) {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists + 2); }));
+        }
         h.advance(answer == Answer::Taken ? ZVSendMessageViewController::kSentDelay + 0.5 : 0.5);
         settleStore();
     }
@@ -352,7 +505,7 @@ protected:
     }
 };
 
-TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSentAgainFromTheOutboxAsTheRequestTheSchoolKnows)
+TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSettledByTheSentListAfterTheRestart)
 {
     struct Case {
         const char* name;
@@ -369,7 +522,7 @@ TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSentAgainFromTheOut
         centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
         ASSERT_NE(centre, nullptr) << "the centre opens on the sent list";
         if (c.answer == Answer::Lost) {
-            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
+            EXPECT_FALSE(h.hudTexts().join(u',').contains(QStringLiteral("失败"))) << h.hudTexts().join(u',').toStdString();
         }
         EXPECT_EQ(noticesAtTheSchool(text), c.answer == Answer::Refused ? 0 : 1);
         EXPECT_EQ(outboxIds().size(), c.answer == Answer::Taken ? 0 : 1);
@@ -384,7 +537,17 @@ TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSentAgainFromTheOut
         EXPECT_NE(ZVCommonVariable::sharedZVCommonVariable().token(), tokenBefore);
 
         centre = openCentre(1);
-        if (c.answer != Answer::Taken) {
+        if (c.answer == Answer::Lost) {
+            // The entry kept its lost send on disk: the centre's load asks the school, which holds
+            // the notice. One row, the school's, sent; nothing is sent again.
+            const int sends = server().requestCount(kSend);
+            expectSentOnce(text);
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(server().requestCount(kSend), sends);
+            EXPECT_TRUE(centre->localArr().isEmpty());
+        }
+        if (c.answer == Answer::Refused) {
             ASSERT_EQ(centre->localArr().size(), 1);
             auto* row = qobject_cast<ZVReceiveNotTableViewCell*>(centre->sendTableView()->cellForRowAtIndexPath({0, 0}));
             ASSERT_NE(row, nullptr);
@@ -399,7 +562,6 @@ TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSentAgainFromTheOut
             h.advance(0.5);
             settleStore();
             EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("发送成功"))) << h.hudTexts().join(u',').toStdString();
-            EXPECT_EQ(server().lastRequest(kSend).repeated, c.answer == Answer::Lost);
             EXPECT_EQ(nav->topViewController(), centre);
             EXPECT_TRUE(centre->localArr().isEmpty());
         }
