@@ -12,6 +12,7 @@
 #include "WebImage.h"
 #include "ZVCommonFunctions.h"
 #include "ZVNotTextDetailView.h"
+#include "ZVLostChanges.h"
 #include "ZVReceivedDetailSupport.h"
 
 ZVAppointTeacherViewController::ZVAppointTeacherViewController() : m_notModel(std::make_shared<ZVNotDeliteModel>()) {}
@@ -73,8 +74,10 @@ void ZVAppointTeacherViewController::postDeleteNot()
     ZVReceivedDetailSupport::deleteReceived(
         m_inboxId,
         [](std::shared_ptr<ZVDeleteNot> result) {
-            if (ZVReceivedDetailSupport::stateIsOne(result->state))
+            if (!ZVLostChanges::isAnswer(result.get()))
+                ZVReceivedDetailSupport::deleteLost();
+            else if (ZVReceivedDetailSupport::stateIsOne(result->state))
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
         },
-        [](const ZVError&) {});
+        [](const ZVError&) { ZVReceivedDetailSupport::deleteLost(); });
 }

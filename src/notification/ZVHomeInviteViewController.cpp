@@ -14,6 +14,7 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNotPageHeaderView.h"
 #include "ZVNoticationHTTPTool.h"
@@ -198,9 +199,7 @@ void ZVHomeInviteViewController::drawButtons(double width)
 
     const QString settled = settledInviteTitle(m_notModel->eventStatus);
     if (!settled.isNull()) {
-        m_addButton->setBackgroundColor(QColor(128, 128, 128));
-        m_addButton->setTitle(settled);
-        m_refuseButton->setHidden(true);
+        showSettled(settled);
         return;
     }
     m_addButton->addTarget([this] { addClick(); }, ui::ControlEvent::TouchUpInside, this);
@@ -237,18 +236,70 @@ void ZVHomeInviteViewController::postAddFamily(const QString& type)
     ZVNoticationHTTPTool::addFamilyWithParam(
         param,
         [self, type](std::shared_ptr<ZVAddFamilyModel> result) {
+            // After a lost answer a refusal may only say that the invitation was answered then.
+            if (!ZVLostChanges::isAnswer(result.get()) || (self->m_answerLost && !ZVReceivedDetailSupport::stateIsOne(result->state))) {
+                self->settleAnswer(type);
+                return;
+            }
             if (!ZVReceivedDetailSupport::stateIsOne(result->state)) {
                 self->m_answering = false;
                 ZVHUD::showError(QStringLiteral("操作失败"));
                 return;
             }
-            ZVHUD::showSuccess(ZVWorkFormat::integerValue(type) == 1 ? QStringLiteral("加入成功") : QStringLiteral("拒绝成功"));
-            ZVReceivedDetailSupport::leave(self.get());
+            self->answerMade(type);
+        },
+        [self, type](const ZVError&) { self->settleAnswer(type); });
+}
+
+void ZVHomeInviteViewController::answerMade(const QString& type)
+{
+    ZVHUD::showSuccess(ZVWorkFormat::integerValue(type) == 1 ? QStringLiteral("加入成功") : QStringLiteral("拒绝成功"));
+    ZVReceivedDetailSupport::leave(this);
+}
+
+void ZVHomeInviteViewController::settleAnswer(const QString& type)
+{
+    m_answerLost = true;
+    // The invitation, read again, says whether the school took an answer, and which.
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), ZVReceivedDetailSupport::userId()},
+                         {QStringLiteral("token"), ZVReceivedDetailSupport::token()},
+                         {QStringLiteral("notificationId"), m_notificationid},
+                         {QStringLiteral("contentType"), m_contentType.isNull() ? QStringLiteral("") : m_contentType}});
+    ui::Strong<ZVHomeInviteViewController> self(this);
+    ZVNoticationHTTPTool::notDetailWithParam(
+        param,
+        [self, type](std::shared_ptr<ZVNotDeliteModel> result) {
+            self->m_answering = false;
+            const QString settled = settledInviteTitle(result->eventStatus);
+            if (!ZVReceivedDetailSupport::stateIsOne(result->state) || settled.isNull()) {
+                // Still open, or not to be read: no answer was taken, and trying again is safe.
+                ZVHUD::showError(ZVError::unansweredChangeText());
+                return;
+            }
+            const int status = ZVWorkFormat::integerValue(result->eventStatus);
+            if (status == (ZVWorkFormat::integerValue(type) == 1 ? 1 : 2)) {
+                self->answerMade(type);
+                return;
+            }
+            // Taken otherwise (an earlier answer of the other kind): shown as the school holds it.
+            self->m_notModel->eventStatus = result->eventStatus;
+            self->showSettled(settled);
+            ZVHUD::showError(QStringLiteral("该邀请已处理：") + settled);
         },
         [self](const ZVError&) {
             self->m_answering = false;
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
+}
+
+void ZVHomeInviteViewController::showSettled(const QString& settled)
+{
+    m_addButton->removeAllTargets();
+    m_refuseButton->removeAllTargets();
+    m_addButton->setBackgroundColor(QColor(128, 128, 128));
+    m_addButton->setTitle(settled);
+    m_refuseButton->setHidden(true);
 }
 
 void ZVHomeInviteViewController::postDelete()

@@ -23,7 +23,10 @@ class ZVNotPageHeaderView;
 // The header shows from the start; the invitation loads under "正在加载". A detail that fails to
 // load says why in a toast and under the header, with "点击重新加载" (a tap asks again), so no
 // answer is offered for an invitation nothing is known of; while an answer is on its way further
-// taps send nothing.
+// taps send nothing. An answer whose reply is lost (or refused after one was) is settled by the
+// invitation read again: the answer the school took is told as taken ("加入成功", "拒绝成功") or,
+// when it was the other one, shown in place of the buttons ("该邀请已处理：已加入"); an invitation
+// still open says "网络异常，可放心重试" and keeps its buttons.
 class ZVHomeInviteViewController : public ui::ViewController, public ZVReceivedDetailIds {
     Q_OBJECT
 public:
@@ -69,10 +72,18 @@ private:
     void drawInviter();
     void drawMembers(double top, double width);
     void drawButtons(double width);
+    // The answer taken: told, and the screen left.
+    void answerMade(const QString& type);
+    // An answer got none (or a refusal came after one got none): the invitation is read again
+    // and shows which answer the school took, if any.
+    void settleAnswer(const QString& type);
+    // The buttons give way to the state of an invitation answered or ended.
+    void showSettled(const QString& settled);
 
     std::shared_ptr<ZVNotDeliteModel> m_notModel;
     QString m_eventId;
     bool m_answering = false;
+    bool m_answerLost = false;
     ZVContentLoad m_load{{}, QStringLiteral("正在加载")};
 
     ui::ScrollView* m_scrollView = nullptr;

@@ -18,6 +18,7 @@
 #include "ZVContentLoad.h"
 #include "ZVDeleteNot.h"
 #include "ZVDeleteSendNot.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
 #include "ZVNoticationListModel.h"
 #include "ZVNoticationModel.h"
@@ -809,13 +810,25 @@ void ZVReceiveNotViewController::postDeleteRecNot()
     ZVNoticationHTTPTool::deleteReceiveNotificationWithParam(
         param,
         [self](std::shared_ptr<ZVDeleteNot> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                self->receiveDeleteLost();
+                return;
+            }
             if (result->state != u"1")
                 return;
             ZVHUD::showSuccess(QStringLiteral("删除成功"));
             self->leaveEditMode();
             self->postReceiveNot();
         },
-        [](const ZVError&) {});
+        [self](const ZVError&) { self->receiveDeleteLost(); });
+}
+
+void ZVReceiveNotViewController::receiveDeleteLost()
+{
+    // The school may have deleted them or not: the list, loaded again, shows what it holds, and
+    // the choice keeps to the rows still there. Deleting again is safe.
+    ZVHUD::showError(ZVError::unansweredChangeText());
+    postReceiveNot();
 }
 
 void ZVReceiveNotViewController::repealClick()
@@ -856,20 +869,32 @@ void ZVReceiveNotViewController::postDeleteSendNot()
     ZVNoticationHTTPTool::deleteNotificationWithParam(
         param,
         [self](std::shared_ptr<ZVDeleteSendNot> result) {
-            auto* me = self.get();
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                self->sendDeleteEnded(false);
+                return;
+            }
             if (result->state == u"1") {
                 ZVHUD::showSuccess(QStringLiteral("删除成功"));
-                me->leaveEditMode();
+                self->leaveEditMode();
             }
-            // The rows go and the first page comes again. After a refusal the screen stays in
-            // edit mode with nothing chosen, as the rows come back unchosen.
-            me->m_arr.clear();
-            me->m_sendLoad.forgetShown();
-            me->dropServerSelection();
-            me->postSendNot();
-            me->m_sendTableView->reloadData();
+            self->sendDeleteEnded(true);
         },
-        [self](const ZVError&) { self->m_sendTableView->reloadData(); });
+        [self](const ZVError&) { self->sendDeleteEnded(false); });
+}
+
+void ZVReceiveNotViewController::sendDeleteEnded(bool answered)
+{
+    // Deleted or not, the school's list tells: with the answer lost, deleting again is safe.
+    if (!answered)
+        ZVHUD::showError(ZVError::unansweredChangeText());
+    // The rows go and the first page comes again, as the school holds them. After a refusal or a
+    // lost answer the screen stays in edit mode with nothing chosen, as the rows come back
+    // unchosen.
+    m_arr.clear();
+    m_sendLoad.forgetShown();
+    dropServerSelection();
+    postSendNot();
+    m_sendTableView->reloadData();
 }
 
 // ---- Outbox hand-back

@@ -163,6 +163,10 @@ private:
     void sendPageArrived(bool first);
     // Nothing of the server's sent rows is chosen any more (outbox rows keep theirs).
     void dropServerSelection();
+    // A delete of received rows got no answer.
+    void receiveDeleteLost();
+    // A delete of sent rows was answered (or not): the list comes again from the school.
+    void sendDeleteEnded(bool answered);
     void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
     void openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row);
     // The registered screen of that class, or the shell's pending screen when none is yet.

@@ -9,6 +9,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVDeleteNot.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVPendingViewController.h"
@@ -42,6 +43,10 @@ void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, con
     deleteReceived(
         notificationIds,
         [self](std::shared_ptr<ZVDeleteNot> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                deleteLost();
+                return;
+            }
             if (!stateIsOne(result->state)) {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("删除失败") : result->message);
                 return;
@@ -50,7 +55,15 @@ void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, con
             platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
             leave(self.get());
         },
-        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+        [](const ZVError&) { deleteLost(); });
+}
+
+void ZVReceivedDetailSupport::deleteLost()
+{
+    // The copy may be deleted or not: the received list, loaded again, shows what the school
+    // holds, and deleting again from here is safe.
+    ZVHUD::showError(ZVError::unansweredChangeText());
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
 }
 
 void ZVReceivedDetailSupport::loadPlainDetail(QObject* screen, ZVContentLoad& load, ui::View* host, const QString& notificationid,

@@ -32,8 +32,12 @@ public:
 
     // The school notice's and the invitation's delete: a toast with the reply's message (or
     // "删除成功"), "begainReceivePost" and leaving the screen; a refusal shows its message (or
-    // "删除失败"), a transport failure "删除失败".
+    // "删除失败"); a lost answer is deleteLost.
     static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds);
+    // A delete of the user's copy got no answer (or one without a state): "网络异常，可放心重试",
+    // as deleting is the same however often, and "begainReceivePost", so that the received list
+    // shows what the school holds.
+    static void deleteLost();
 
     // "notify/GetNotificationDetail" with exactly {userid, token, notificationid} (a missing id
     // goes as the empty text), as a try of `load` over `host`: a reply of state 1 reaches

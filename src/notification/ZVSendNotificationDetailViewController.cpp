@@ -31,6 +31,7 @@
 #include "ZVSendMessageViewController.h"
 #include "ZVSendNotTificationModel.h"
 #include "ZVSendObjectTableViewCell.h"
+#include "ZVSentNotices.h"
 
 namespace {
 
@@ -396,27 +397,52 @@ void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
     const QString done = revoke ? QStringLiteral("撤销成功") : QStringLiteral("删除成功");
     const QString refused = revoke ? QStringLiteral("撤销失败") : QStringLiteral("删除失败");
     QPointer<ZVSendNotificationDetailViewController> self(this);
-    // Revoke and delete read state as a number ("01" succeeds), unlike the resend.
     // Told on the window, and the sent list reloaded, whatever became of this screen.
-    auto answered = [self, done, refused](const ZVBaseHTTPResult& result) {
+    auto succeeded = [self](const QString& told) {
         if (self)
             self->m_busy = false;
-        if (result.state.toInt() != 1) {
-            ZVHUD::showError(result.message.isEmpty() ? refused : result.message);
-            return;
-        }
-        ZVHUD::showSuccess(result.message.isEmpty() ? done : result.message);
+        ZVHUD::showSuccess(told);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         if (!self)
             return;
         if (ui::NavigationController* nav = self->navigationController())
             nav->popViewControllerAnimated(true);
     };
-    auto failed = [self](const ZVError&) {
+    // With the answer lost, the school's sent list tells: a notice revoked or deleted has left it.
+    // Both are the same whenever made, so a notice still there is safely tried again.
+    auto settle = [self, succeeded, done, id = m_notificationid, sentAt = qRound64(m_sentAt * 1000)] {
         if (self)
-            self->m_busy = false;
-        ZVHUD::showError(ZVError::unansweredChangeText());
+            self->m_actionLost = true;
+        ZVSentNotices::find(id, sentAt, [self, succeeded, done](ZVLostChanges::Held found, const QJsonObject&) {
+            if (found == ZVLostChanges::Held::No) {
+                succeeded(done);
+                return;
+            }
+            if (self)
+                self->m_busy = false;
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        });
     };
+    // Revoke and delete read state as a number ("01" succeeds), unlike the resend.
+    auto answered = [self, done, refused, succeeded, settle](const ZVBaseHTTPResult& result) {
+        if (!ZVLostChanges::isAnswer(&result)) {
+            settle();
+            return;
+        }
+        if (result.state.toInt() != 1) {
+            // After a lost answer the refusal may only say that it was made then.
+            if (self && self->m_actionLost) {
+                settle();
+                return;
+            }
+            if (self)
+                self->m_busy = false;
+            ZVHUD::showError(result.message.isEmpty() ? refused : result.message);
+            return;
+        }
+        succeeded(result.message.isEmpty() ? done : result.message);
+    };
+    auto failed = [settle](const ZVError&) { settle(); };
     if (revoke)
         ZVNoticationHTTPTool::canelNotificationWithParam(
             param, [answered](std::shared_ptr<ZVCanelSendModel> r) { answered(*r); }, failed);

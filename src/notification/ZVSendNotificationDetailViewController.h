@@ -34,7 +34,10 @@ class TextView;
 // sheet all the same, so that it can still be deleted. After a success the screen closes and
 // tells the centre:
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
-// local delete or a resend. An entry whose last send got no answer is not sent again before the
+// local delete or a resend. A revoke or delete whose answer is lost (or refused after one was)
+// is settled by the school's sent list (ZVSentNotices::find): a notice gone from it was revoked or
+// deleted, and the screen goes on as on success; one still there is "网络异常，可放心重试". An
+// entry whose last send got no answer is not sent again before the
 // school's sent list has been asked (ZVNotificaOutbox::sendOnce): a notice it holds leaves the
 // outbox as sent ("通知已发出，未重复发送"); one it does not goes, as that very request while the
 // school may still take it. A resend whose answer is lost asks the list at once: held, it is sent;
@@ -176,6 +179,9 @@ private:
     double m_clockAtDetail = 0;
     // A request of an action is under way: further taps do nothing until it has been answered.
     bool m_busy = false;
+    // A revoke or delete of this screen got no answer: a refusal since may say it was made then,
+    // so the sent list is asked.
+    bool m_actionLost = false;
 
     ui::View* m_view1 = nullptr;
     ui::Button* m_detailButton = nullptr;

@@ -34,6 +34,8 @@ QJsonObject rowRecord(const ZVSendNotListModel& row)
 // One ask: the pages of the sent list down to the earliest time the lost send may bear, then the
 // detail of each notice that fits on kind, text and time.
 struct Search : std::enable_shared_from_this<Search> {
+    // The notice asked for by id (find), else by what the lost send would have made (ask).
+    QString notificationId;
     QString title;
     QString content;
     QSet<QString> receivers;
@@ -70,11 +72,23 @@ struct Search : std::enable_shared_from_this<Search> {
                 older = true;
                 break;
             }
+            if (!notificationId.isEmpty()) {
+                if (row->notificationId == notificationId) {
+                    told(ZVLostChanges::Held::Yes, rowRecord(*row));
+                    return;
+                }
+                continue;
+            }
             if (row->title == title && row->content == content)
                 candidates.append(row);
         }
         if (!older && pages < ZVSentNotices::kMaxPages) {
             readPage(rows.last()->time);
+            return;
+        }
+        // A notice sought by id further down than the pages read may still be there.
+        if (!older && !notificationId.isEmpty()) {
+            told(ZVLostChanges::Held::Unknown, {});
             return;
         }
         openNext();
@@ -114,6 +128,15 @@ struct Search : std::enable_shared_from_this<Search> {
     }
 };
 
+// The newest notices: any time past the school's clock asks for them as "0" does, and one of its
+// own keeps this read from going in the envelope of an earlier one whose answer was lost, which
+// the school would answer with the list as it was then.
+QString newestCursor()
+{
+    constexpr qint64 kADay = 24 * 60 * 60 * 1000;
+    return QString::number(ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) + kADay);
+}
+
 } // namespace
 
 QString ZVSentNotices::titleOfType(const QString& type)
@@ -122,6 +145,15 @@ QString ZVSentNotices::titleOfType(const QString& type)
         if (ZVSendMessageViewController::kindOfTitle(QString::fromUtf16(title)).type == type)
             return QString::fromUtf16(title);
     return {};
+}
+
+void ZVSentNotices::find(const QString& notificationId, qint64 sentAt, ZVLostChanges::Told told)
+{
+    auto search = std::make_shared<Search>();
+    search->notificationId = notificationId;
+    search->earliest = sentAt;
+    search->told = std::move(told);
+    search->readPage(newestCursor());
 }
 
 void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
@@ -133,9 +165,5 @@ void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told tol
         search->receivers.insert(receiver.toObject().value(QStringLiteral("rangeId")).toString());
     search->earliest = ZVLostChanges::earliestRecordTime(lost.time);
     search->told = std::move(told);
-    // The newest notices: any time past the school's clock asks for them as "0" does, and one of
-    // its own keeps this read from going in the envelope of an earlier one whose answer was lost,
-    // which the school would answer with the list as it was then.
-    constexpr qint64 kADay = 24 * 60 * 60 * 1000;
-    search->readPage(QString::number(ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) + kADay));
+    search->readPage(newestCursor());
 }

@@ -16,6 +16,12 @@ public:
     // contentType), No when none fits, Unknown when the list or a detail could not be had.
     static void ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told);
 
+    // Whether the school's sent list still shows the notice of that id, sent at `sentAt` (the
+    // school's milliseconds): a notice revoked or deleted leaves it. Told Yes with its row while
+    // it is there, No once the list has passed its time without it, Unknown when the list could not
+    // be had.
+    static void find(const QString& notificationId, qint64 sentAt, ZVLostChanges::Told told);
+
     // The title the school gives a notice of that send type ("1" students, "2" parents, "3"
     // colleagues): the composer's title of the kind.
     static QString titleOfType(const QString& type);

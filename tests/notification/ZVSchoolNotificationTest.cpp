@@ -184,7 +184,8 @@ TEST_F(SchoolDetail, DeleteFailuresKeepTheScreenAndAMissingInboxIdGoesEmpty)
         h.advance(0.5);
         EXPECT_EQ(nav->topViewController(), screen);
     }
-    EXPECT_EQ(receivePosts, 0);
+    // Only the lost answer's: the received list loads again, to show what the school holds.
+    EXPECT_EQ(receivePosts, 1);
 }
 
 } // namespace ZVSchoolNotificationTest
