@@ -13,7 +13,11 @@
 #include "ZVHUD.h"
 #include "ZVHomeInviteViewController.h"
 #include "ZVUnansweredRequests.h"
+#include "ZVReceiveNot2TableViewCell.h"
+#include "ZVReceiveNotViewController.h"
+#include "ZVSendNot2TableViewCell.h"
 #include "ZVSendNotificationDetailViewController.h"
+#include "ZVNavigationController.h"
 #include "model/DevDatabase.h"
 #include "model/DevNotificationStore.h"
 
@@ -224,6 +228,58 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
         h.advance(2);
     }
     server().setKeepsAnswers(true);
+}
+
+// Deleting from the centre's lists, the answer lost after the school deleted: "网络异常，可放心重试"
+// (deleting again is the same), and the list loaded again shows what the school holds, without the
+// rows deleted. Before, a lost answer said nothing and left the rows as they were.
+TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListAsTheSchoolHoldsIt)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    for (const bool sent : {true, false}) {
+        SCOPED_TRACE(sent ? "sent list" : "received list");
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h.open(nav);
+        auto* c = new ZVReceiveNotViewController();
+        c->setIndex(sent ? 1 : 0);
+        nav->pushViewController(c, false);
+        h.advance(0.5);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return c->arr().size() >= 2 && !c->receiveArray().isEmpty(); }));
+        h.settle();
+        ASSERT_TRUE(h.tap(c->editButton()));
+        h.settle();
+        // The sent notice of 25 hours (a fresher one may not be deleted), or the first received.
+        const QString chosen = sent ? c->arr().at(1)->notificationId : c->receiveArray().first()->inBoxId;
+        const QString path = sent ? QStringLiteral("notify/DeleteSendNotification") : QStringLiteral("notify/DeleteReceiveNotification");
+        const QString list = sent ? kList : QStringLiteral("notify/GetReceiveNotification");
+        ui::Button* choose = sent ? qobject_cast<ZVReceiveNot2TableViewCell*>(c->sendTableView()->cellForRowAtIndexPath({1, 1}))->chooseButton()
+                                  : qobject_cast<ZVSendNot2TableViewCell*>(c->receiveTableView()->cellForRowAtIndexPath({0, 0}))->sureButton();
+        ASSERT_TRUE(h.tap(choose));
+        h.settle();
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, Loss::CutAfterHead);
+        const int lists = server().requestCount(list);
+        ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(list, lists);
+        }));
+        h.settle();
+        EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        QStringList shown;
+        if (sent) {
+            for (const auto& row : c->arr())
+                shown << row->notificationId;
+        } else {
+            for (const auto& row : c->receiveArray())
+                shown << row->inBoxId;
+        }
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.contains(chosen)) << shown.join(u',').toStdString();
+        h.open(new ui::ViewController());
+        h.advance(1);
+    }
 }
 
 } // namespace ChangesAnsweredLaterTest
