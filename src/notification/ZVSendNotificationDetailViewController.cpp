@@ -111,6 +111,34 @@ void ZVSendNotificationDetailViewController::viewDidLoad()
     m_timeLabel->setText(ZVReceiveNotViewController::stringWithDate(entry->time()));
     m_mainBobyDetailTextView->setText(entry->detail());
     m_sheet = Sheet::Outbox;
+    if (ZVNotificaOutbox::lostSendOf(m_notficId))
+        askAboutLostSend();
+}
+
+void ZVSendNotificationDetailViewController::askAboutLostSend()
+{
+    // Its last send got no answer: not failed until the school's sent list has been asked.
+    m_statusLabel->setText(QStringLiteral("未确认"));
+    m_statusLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#fc6c26")));
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    ZVNotificaOutbox::settle(m_notficId, [self](ZVLostChanges::Held found, const QJsonObject&) {
+        // A resend under way tells how it ended itself.
+        if (!self || self->m_busy)
+            return;
+        if (found == ZVLostChanges::Held::No) {
+            self->m_statusLabel->setText(QStringLiteral("发布失败"));
+            self->m_statusLabel->setTextColor(QColor(255, 0, 0));
+            return;
+        }
+        if (found != ZVLostChanges::Held::Yes)
+            return;
+        // Sent after all: the entry has left the outbox, and the sent list shows the school's notice.
+        ZVHUD::showSuccess(QStringLiteral("该通知已发出"));
+        self->centreTeller()();
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+        if (ui::NavigationController* nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
+    });
 }
 
 void ZVSendNotificationDetailViewController::viewWillAppear(bool animated)

@@ -138,6 +138,10 @@ private:
     void selectTab(bool content);
     void chooseSheetChoice(const QString& title);
     void deleteOutboxEntry();
+    // An outbox entry whose last send got no answer shows "未确认" while the school's sent list is
+    // asked: held, the entry has left the outbox, and the screen says so and goes; not held,
+    // "发布失败".
+    void askAboutLostSend();
     // Seconds since the notification was sent, counted on from the device's clock at the moment
     // the detail arrived, so that a changed device clock does not move the two-hour limit.
     double elapsedSeconds() const;

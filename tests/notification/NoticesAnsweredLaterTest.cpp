@@ -378,6 +378,55 @@ TEST_F(NoticesAnsweredLater, AResendAfterALostAnswerAsksTheSchoolFirstAndMakesOn
     server().setKeepsAnswers(true);
 }
 
+// An outbox entry whose resend got no answer, opened again: "未确认" (not 发布失败) while the school
+// is asked; the school holds the notice, so the entry leaves the outbox and the detail goes, telling
+// the centre, which shows the school's notice.
+TEST_F(NoticesAnsweredLater, AnEntryWhoseSendGotNoAnswerOpensUnconfirmedAndGoesOnceTheSchoolHoldsIt)
+{
+    CentreStandIn centre;
+    const QString text = QStringLiteral("运动会报名截止");
+    const QString entry = QString::number(ZVNotificaOutbox::storeEntry(
+        QStringLiteral("10001"), QStringLiteral("通知同事"), text, msAgo(1), QJsonArray{receiver("10002", "400", "400")}, QJsonArray{"陈静"}));
+    settleStore();
+    auto openDetail = [&] {
+        auto* d = new ZVSendNotificationDetailViewController();
+        d->setSendFailureOrSuccess(false);
+        d->setNotficId(entry);
+        d->setNotTitle(QStringLiteral("通知同事"));
+        show(d);
+        d->setDelegate(&centre);
+        return d;
+    };
+    auto* first = openDetail();
+    EXPECT_EQ(first->statusLabel()->text(), QStringLiteral("发布失败")) << "a send refused or never tried";
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+        network.cutAnswer(kList, 1, Loss::CutAfterHead);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tap(first->resendButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+        h.settle();
+    }
+    pop();
+    settleStore();
+    ASSERT_TRUE(outboxIds().contains(entry));
+
+    sentPosts.clear();
+    const int lists = server().requestCount(kList);
+    auto* again = openDetail();
+    EXPECT_EQ(again->statusLabel()->text(), QStringLiteral("未确认"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+    h.advance(0.5);
+    settleStore();
+    EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("该通知已发出"))) << h.hudTexts().join(u',').toStdString();
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_FALSE(outboxIds().contains(entry));
+    EXPECT_EQ(centre.calls, QStringList{entry});
+    EXPECT_EQ(sentPosts.size(), 1);
+    EXPECT_EQ(noticesAtTheSchool(text), 1);
+}
+
 // A send whose answer never came goes again as a new request once it cannot go as it went: the
 // school refuses an envelope out of date (and has forgotten its answer), and the token of that
 // send is let go when the teacher signs out.
