@@ -260,13 +260,15 @@ TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListA
         zvtest::UnreliableNetwork network(server());
         network.cutAnswer(path, 1, Loss::CutAfterHead);
         const int lists = server().requestCount(list);
+        const int asked = server().requestCount(path);
         ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) > asked && network.answersCut() > 0; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == ZVError::unansweredChangeText(); })) << h.hudText().toStdString();
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h.advance(0.1);
             return answeredSince(list, lists);
         }));
         h.settle();
-        EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
         QStringList shown;
         if (sent) {
             for (const auto& row : c->arr())
