@@ -313,4 +313,34 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingIsSettledByTheUsersRecord)
     }
 }
 
+// The recovery's answer lost after the school took the new password and used the code: a
+// sign-in with the new password tells it, and the user goes on to sign in.
+TEST_F(ZVPasswordRecoveryTest, ALostRecoveryIsSettledByTheNewPassword)
+{
+    auto* phone = openPhoneScreen();
+    ASSERT_NE(phone, nullptr);
+    h.typeText(phone->phoneTextField(), QStringLiteral("13800000001"));
+    tapAndWait(phone->codeButton(), kFindCode, [&] { return !h.hudText().isEmpty(); });
+    phone->codeTextField()->setText(sentCode(QStringLiteral("13800000001")));
+    tapAndWait(phone->nextButton(), kCheck, [&] { return top<ZVPasswordResetViewController>() != nullptr; });
+    h.advance(1);
+    auto* reset = top<ZVPasswordResetViewController>();
+    h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
+    h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc123"));
+    server().setKeepsAnswers(false);
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kCheck, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        h.tap(reset->SureButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 && pendingReplies().isEmpty(); }));
+    }
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h.advance(0.1);
+        return qobject_cast<ZVLoginViewController*>(nav->presentedViewController()) != nullptr;
+    })) << h.hudText().toStdString();
+    EXPECT_NE(h.hudText(), QStringLiteral("验证码错误"));
+    EXPECT_TRUE(signIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
+}
+
 } // namespace passwordrecoverytest
