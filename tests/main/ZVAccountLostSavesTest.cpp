@@ -2,9 +2,13 @@
 // chose is kept for the next save, which asks the school first, and the rows (and the signed-in
 // user) show what the school holds once it has answered.
 #include "Button.h"
+#include "CollectionView.h"
+#include "ImagePickerController.h"
 #include "Label.h"
 #include "LostAnswers.h"
 #include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "PhotoPickerGridController.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TableViewCell.h"
@@ -255,6 +259,40 @@ TEST_F(ZVAccountLostSaves, WithoutARetryTheAccountShowsWhatTheSchoolHolds)
         h.settle();
         SetUpValues();
     }
+}
+
+// The avatar's change of the record lost (the picture itself reached the avatar server): the
+// user's record at the school, read at once, holds the new picture, which becomes the user's
+// avatar and is announced as on an answer.
+TEST_F(ZVAccountLostSaves, ALostAvatarChangeTheSchoolMadeIsTheUsersAvatar)
+{
+    zvtest::usePhotoLibraryWithOnePicture(48, 32, 0x1e8cdc);
+    ZVLostChanges::clear();
+    const QString before = ZVCommonVariable::sharedZVCommonVariable().user()->userHead;
+    int announced = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("ZVUserHeadChange"),
+                                                              [&](const platform::Notification&) { ++announced; });
+    ZVAccountInfoViewController* vc = pushAccount();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kUpdate, 1, Loss::NoState);
+    h.tap(vc->tableView()->cellForRowAtIndexPath({0, 0}));
+    h.advance(0.5);
+    ASSERT_TRUE(h.tapAlertAction(QStringLiteral("选择相册")));
+    h.advance(0.5);
+    auto* picker = qobject_cast<ui::ImagePickerController*>(nav->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(h.tap(picker->gridController()->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0))));
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h.advance(0.1);
+        return network.answersCut() == 1 && pendingReplies().isEmpty() && announced > 0;
+    }, 30000));
+    const QString head = ZVCommonVariable::sharedZVCommonVariable().user()->userHead;
+    EXPECT_NE(head, before);
+    EXPECT_TRUE(head.contains(server().lastRequest(kUpdate).keys.value(QStringLiteral("userHead")).toString()));
+    EXPECT_FALSE(h.hudTexts().contains(ZVError::unansweredChangeText()));
+    EXPECT_EQ(ZVLostChanges::count(), 0);
 }
 
 } // namespace accountlostsavestest
