@@ -21,6 +21,7 @@
 #include "model/DevSchoolStore.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace SetUpLostAnswersTest {
@@ -31,6 +32,7 @@ const QString kDeleteClass = QStringLiteral("member/deleteTeacherClass");
 const QString kFinished = QStringLiteral("member/userInitFinished");
 const QString kBooks = QStringLiteral("member/GetMaterialsByUserid");
 const QString kDeleteBook = QStringLiteral("member/DeleteMaterialForUser");
+const QString kModifyBook = QStringLiteral("member/ModifyMaterialForUser");
 const QString kUserInfo = QStringLiteral("member/getUserInfo");
 using Loss = zvtest::UnreliableNetwork::Loss;
 
@@ -123,7 +125,7 @@ TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
 // the screen goes on as when the answer comes, and shows what the school holds.
 TEST_F(SetUpLostAnswers, ALostChangeTheSchoolMadeGoesOnAsTaken)
 {
-    enum class Change { DeleteClass, DeleteTextbook, FinishSetUp };
+    enum class Change { DeleteClass, DeleteTextbook, MakeMain, FinishSetUp };
     struct Case {
         const char* name;
         Change change;
@@ -132,6 +134,7 @@ TEST_F(SetUpLostAnswers, ALostChangeTheSchoolMadeGoesOnAsTaken)
     const Case cases[] = {
         {"a class taken away", Change::DeleteClass, kDeleteClass},
         {"a textbook taken away", Change::DeleteTextbook, kDeleteBook},
+        {"a textbook made the main one", Change::MakeMain, kModifyBook},
         {"the set-up finished", Change::FinishSetUp, kFinished},
     };
     for (const Case& c : cases) {
@@ -177,6 +180,27 @@ TEST_F(SetUpLostAnswers, ALostChangeTheSchoolMadeGoesOnAsTaken)
                 return network->answersCut() == 1 && top<ZVSiftCourseAndTextbookViewController>() == vc && vc->arrayForRequestData().size() == 2;
             }));
             EXPECT_TRUE(told.contains(QStringLiteral("操作成功"))) << told.join(u',').toStdString();
+        } else if (c.change == Change::MakeMain) {
+            auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
+                ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+            ASSERT_NE(vc, nullptr);
+            openAs(QStringLiteral("teacher"), vc);
+            ASSERT_TRUE(settleUntil([&] { return vc->arrayForRequestData().size() == 2; }));
+            const auto mainButton = [&](int r) {
+                return static_cast<ZVSiftCourseAndTextbookTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({r, 0}))->setMainCourseButton();
+            };
+            ASSERT_TRUE(mainButton(0)->isSelected());
+            const QString made = vc->arrayForRequestData()[1]->bookId;
+            loseTheAnswer();
+            h->tap(mainButton(1));
+            // The list read again shows the textbook the main one.
+            ASSERT_TRUE(settleUntil([&] {
+                const auto& books = vc->arrayForRequestData();
+                return network->answersCut() == 1 && std::any_of(books.begin(), books.end(), [&](const auto& b) {
+                           return b && b->bookId == made && b->isMain == u"1";
+                       });
+            }));
+            EXPECT_TRUE(told.contains(QStringLiteral("设置主授课程成功"))) << told.join(u',').toStdString();
         } else {
             ZVSetClassViewController* vc = openClasses(QStringLiteral("newteacher"), true);
             loseTheAnswer();
