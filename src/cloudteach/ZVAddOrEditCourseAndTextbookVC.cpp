@@ -24,7 +24,10 @@
 
 #include <QPointer>
 
-ZVAddOrEditCourseAndTextbookVC::ZVAddOrEditCourseAndTextbookVC() = default;
+ZVAddOrEditCourseAndTextbookVC::ZVAddOrEditCourseAndTextbookVC()
+    : m_setDraft(ZVSetUpSupport::draftOf(ZVLostChanges::newDraft(QStringLiteral("textbook-set"))))
+{
+}
 
 ZVAddOrEditCourseAndTextbookVC::~ZVAddOrEditCourseAndTextbookVC()
 {
@@ -221,5 +224,7 @@ void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool de
             finish();
         else
             platform::dispatch::after(kDelay, finish);
-    });
+    },
+    deleting ? ZVSetUpSupport::draftOf(QStringLiteral("textbook-delete/") + keys.value(QStringLiteral("bookId")).toString()) : m_setDraft,
+    deleting ? ZVSetUpSupport::textbookDeleteAsk() : ZVSetUpSupport::textbookSetAsk());
 }

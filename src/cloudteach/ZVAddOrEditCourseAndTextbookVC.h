@@ -81,6 +81,9 @@ private:
     bool m_isSelectedTextbook = false;
     QStringList m_rows;
     std::function<void()> m_block;
+    // The textbook set from this opening, and its deletion: a try after a lost answer first asks
+    // whether the school took the lost one.
+    QString m_setDraft;
     ui::TableView* m_mainTableView = nullptr;
     ui::Button* m_saveButton = nullptr;
 };

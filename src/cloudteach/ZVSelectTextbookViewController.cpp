@@ -38,7 +38,10 @@ QList<std::shared_ptr<ZVModel>> selectTextbookModels(const QList<std::shared_ptr
 
 } // namespace
 
-ZVSelectTextbookViewController::ZVSelectTextbookViewController() : m_load([this] { requestGrades(); }) { }
+ZVSelectTextbookViewController::ZVSelectTextbookViewController()
+    : m_addDraft(ZVSetUpSupport::draftOf(ZVLostChanges::newDraft(QStringLiteral("class-add")))), m_load([this] { requestGrades(); })
+{
+}
 
 ZVSelectTextbookViewController::~ZVSelectTextbookViewController()
 {
@@ -250,5 +253,6 @@ void ZVSelectTextbookViewController::addTeacherClass()
                 if (self && self->navigationController())
                     self->navigationController()->popViewControllerAnimated(true);
             });
-        });
+        },
+        m_addDraft, ZVSetUpSupport::classAddAsk());
 }

@@ -158,7 +158,9 @@ void ZVSetClassViewController::requestForDeleteTeacherClass()
                                                          ZVSignIn::reloadSignedInUser();
                                                          if (self)
                                                              self->reloadLater();
-                                                     });
+                                                     },
+                                                     ZVSetUpSupport::draftOf(QStringLiteral("class-delete/") + m_deleteClassIdStr),
+                                                     ZVSetUpSupport::classDeleteAsk());
 }
 
 void ZVSetClassViewController::reloadLater()
@@ -207,5 +209,5 @@ void ZVSetClassViewController::requestForTeacherInitFinished()
         };
         ZVSignIn::reloadSignedInUser(home);
         platform::dispatch::after(0.5, home);
-    });
+    }, ZVSetUpSupport::draftOf(QStringLiteral("init-finished")), ZVSetUpSupport::initFinishedAsk());
 }

@@ -6,6 +6,7 @@
 #include "ZVBaseHTTPTool.h"
 #include "ZVContentLoad.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -60,28 +61,68 @@ public:
 
     // A request that changes the school. `accepted` gets the screen, or null when it went before
     // the answer came; it then reaches only what it captured by value.
+    // A change whose answer was lost is neither taken nor refused: it is kept under `draft` (what
+    // the screen makes, which a later try makes again) and `ask` reads at once what the school
+    // holds. Held there, it goes on as accepted; otherwise "网络异常，可放心重试" is told, the
+    // screen keeps the choice, and the next try asks the school again before anything is sent,
+    // so that a change the school took is not made twice.
     template <class Screen>
     static void change(Screen* screen, Send<ZVBaseHTTPResult> sendFn, const QJsonObject& keys,
-                       std::function<void(std::type_identity_t<Screen>*)> accepted)
+                       std::function<void(std::type_identity_t<Screen>*)> accepted, const QString& draft, ZVLostChanges::Ask ask)
     {
         ZVHUD::showMessage(QStringLiteral("加载中..."), screen->view());
         QPointer<Screen> self(screen);
-        sendFn(
-            ZVBaseHTTPParam::paramWithDict(keys),
-            [self, accepted = std::move(accepted)](std::shared_ptr<ZVBaseHTTPResult> result) {
-                if (self)
-                    ZVHUD::hideHUDForView(self->view());
-                if (result && result->state == u"1") {
-                    accepted(self.data());
-                    return;
-                }
-                const QString message = result ? result->message : QString();
-                ZVHUD::showError(message.isEmpty() ? QStringLiteral("加载失败") : message);
-            },
-            [self](const ZVError&) {
-                if (self)
-                    ZVHUD::hideHUDForView(self->view());
-                ZVHUD::showError(ZVError::unansweredChangeText());
+        const auto hide = [self] {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+        };
+        const auto taken = [self, hide, accepted](const QJsonObject& = {}) {
+            hide();
+            accepted(self.data());
+        };
+        const auto unsettled = [hide] {
+            hide();
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        };
+        const auto lostAnswer = [draft, keys, ask, taken, unsettled] {
+            ZVLostChanges::lost(draft, keys);
+            ZVLostChanges::settle(draft, ask, [taken, unsettled](ZVLostChanges::Held held, const QJsonObject& record) {
+                if (held == ZVLostChanges::Held::Yes)
+                    taken(record);
+                else
+                    unsettled();
             });
+        };
+        const auto send = [sendFn, keys, hide, taken, lostAnswer] {
+            sendFn(
+                ZVBaseHTTPParam::paramWithDict(keys),
+                [hide, taken, lostAnswer](std::shared_ptr<ZVBaseHTTPResult> result) {
+                    if (!ZVLostChanges::isAnswer(result.get())) {
+                        lostAnswer();
+                        return;
+                    }
+                    if (result->state == u"1") {
+                        taken();
+                        return;
+                    }
+                    hide();
+                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                },
+                [lostAnswer](const ZVError&) { lostAnswer(); });
+        };
+        ZVLostChanges::sendOnce(draft, ask, send, taken, unsettled);
     }
+
+    // The drafts of the set-up's changes: one per signed-in user and what is changed.
+    static QString draftOf(const QString& what);
+    // What the school holds, read again after a lost answer of each kind of change (the lost
+    // send's keys tell what it would have made): the teacher's textbooks for a textbook set
+    // (its "bookId", the "oldBookId" it replaces, "isMain") and one taken away ("bookId"), the
+    // teacher's classes for a class added or taken away ("classId"), the user's record for the
+    // end of the set-up.
+    static ZVLostChanges::Ask textbookSetAsk();
+    static ZVLostChanges::Ask textbookDeleteAsk();
+    static ZVLostChanges::Ask classAddAsk();
+    static ZVLostChanges::Ask classDeleteAsk();
+    static ZVLostChanges::Ask initFinishedAsk();
 };

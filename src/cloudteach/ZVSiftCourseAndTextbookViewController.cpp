@@ -158,7 +158,9 @@ void ZVSiftCourseAndTextbookViewController::didClickButtonForSetMainCourse(ui::B
                                                                       ZVSignIn::reloadSignedInUser();
                                                                       if (self)
                                                                           self->requestListLater();
-                                                                  });
+                                                                  },
+                                                                  ZVSetUpSupport::draftOf(QStringLiteral("textbook-main/") + m_bookIdStr),
+                                                                  ZVSetUpSupport::textbookSetAsk());
 }
 
 void ZVSiftCourseAndTextbookViewController::didClickButtonForAddCourseAndTextbook()

@@ -22,14 +22,31 @@
 #include "ZVCommonVariable.h"
 #include "ZVGroupedTable.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
 #include "ZVMyInfoHTTPTool.h"
 #include "ZVSampleUploadProgressView.h"
+#include "ZVSignIn.h"
 #include "ZVTextViewViewController.h"
+#include "ZVUserHTTPTool.h"
 #include "ZVUserInfoChangeResult.h"
+#include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
 
 namespace {
 std::shared_ptr<ZVUserModel> accountInfoUser() { return ZVCommonVariable::sharedZVCommonVariable().user(); }
+
+QString userField(const ZVUserModel& user, const QString& key)
+{
+    if (key == u"signature")
+        return user.signature;
+    if (key == u"sex")
+        return user.sex;
+    if (key == u"birthday")
+        return user.birthday;
+    if (key == u"userHead")
+        return user.userHead;
+    return {};
+}
 } // namespace
 
 ui::TableView* ZVAccountInfoViewController::tableView()
@@ -78,6 +95,7 @@ void ZVAccountInfoViewController::viewDidAppear(bool animated)
         m_first = false;
     else
         tableView()->reloadData();
+    settleKept();
 }
 
 QString ZVAccountInfoViewController::sexText(const QString& sex)
@@ -177,7 +195,6 @@ ui::TableViewCell* ZVAccountInfoViewController::cellForRowAtIndexPath(ui::TableV
 void ZVAccountInfoViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    const auto user = accountInfoUser();
     switch (indexPath.row) {
     case 0: {
         if (!m_actionSheet)
@@ -192,11 +209,15 @@ void ZVAccountInfoViewController::didSelectRowAtIndexPath(ui::TableView* tableVi
     case 1: {
         auto* editor = new ZVTextViewViewController();
         editor->setTitle(QStringLiteral("修改个性签名"));
-        editor->textView()->setText(user ? user->signature : QString());
+        // A save whose answer was lost is what the user typed last: it is not thrown away.
+        editor->textView()->setText(pendingValue(QStringLiteral("signature")));
         QPointer<ZVAccountInfoViewController> self(this);
-        editor->setResustBlock([self](const QString& text) {
-            if (self)
-                self->requestWithKey(QStringLiteral("signature"), text);
+        editor->setSaveBlock([self](const QString& text, std::function<void(bool)> done) {
+            if (!self) {
+                done(false);
+                return;
+            }
+            self->requestWithKey(QStringLiteral("signature"), text, [done](Outcome outcome) { done(outcome == Outcome::Saved); });
         });
         if (auto* nav = navigationController())
             nav->pushViewController(editor, true);
@@ -209,7 +230,7 @@ void ZVAccountInfoViewController::didSelectRowAtIndexPath(ui::TableView* tableVi
         ZVKeyPickerBottomView* picker = datePicker();
         picker->setIndexPath(indexPath);
         picker->setShowType(0);
-        picker->setDate(dateString(user ? user->birthday : QString()));
+        picker->setDate(dateString(pendingValue(QStringLiteral("birthday"))));
         picker->raise();
         break;
     }
@@ -223,8 +244,12 @@ void ZVAccountInfoViewController::chooseSexAction()
     auto choose = [self](bool female) {
         if (!self)
             return;
+        // After a lost save, whatever is chosen is saved: the school may hold either gender,
+        // and the save asks it first.
         const auto user = accountInfoUser();
-        const QString value = sexToSend(user ? user->sex : QString(), female);
+        const QString value = ZVLostChanges::lostOf(draftOf(QStringLiteral("sex")))
+                                  ? (female ? QStringLiteral("1") : QStringLiteral("0"))
+                                  : sexToSend(user ? user->sex : QString(), female);
         if (!value.isEmpty())
             self->requestWithKey(QStringLiteral("sex"), value);
     };
@@ -281,51 +306,134 @@ void ZVAccountInfoViewController::uploadIcon(const QImage& image)
         });
 }
 
-void ZVAccountInfoViewController::requestWithKey(const QString& key, const QString& value)
+QString ZVAccountInfoViewController::draftOf(const QString& key)
+{
+    const auto user = accountInfoUser();
+    return QStringLiteral("account/%1/%2").arg(user ? user->userId : QString(), key);
+}
+
+QString ZVAccountInfoViewController::pendingValue(const QString& key)
+{
+    if (const auto kept = ZVLostChanges::lostOf(draftOf(key)))
+        return kept->keys.value(key).toString();
+    const auto user = accountInfoUser();
+    return user ? userField(*user, key) : QString();
+}
+
+ZVLostChanges::Ask ZVAccountInfoViewController::askHolds(const QString& key, const QString& value)
+{
+    return [key, value](const ZVLostChanges::Lost&, ZVLostChanges::Told told) {
+        const auto before = accountInfoUser();
+        const QString userId = before ? before->userId : QString();
+        ZVUserHTTPTool::userInfoWithParam(
+            ZVBaseHTTPParam::paramWithDict({}),
+            [key, value, userId, told](std::shared_ptr<ZVLoginResult> result) {
+                const auto now = accountInfoUser();
+                // A user who has changed meanwhile (signed out, switched) is not overwritten.
+                if (!now || now->userId != userId || !ZVSignIn::adoptReloadedUser(*result)) {
+                    told(ZVLostChanges::Held::Unknown, {});
+                    return;
+                }
+                // The header of the menu and of 我的信息 show the user as the school holds it.
+                platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
+                const QString held = userField(*result->user, key);
+                // The school keeps the avatar as the address of the picture with that file key.
+                const bool holds = key == u"userHead" ? !value.isEmpty() && held.contains(value) : held == value;
+                told(holds ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {{key, held}});
+            },
+            [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+    };
+}
+
+void ZVAccountInfoViewController::settleKept()
 {
     QPointer<ZVAccountInfoViewController> self(this);
-    ZVHUD::showMessage(QStringLiteral("修改中..."), view());
+    for (const QString& key : {QStringLiteral("signature"), QStringLiteral("sex"), QStringLiteral("birthday"), QStringLiteral("userHead")}) {
+        const QString draft = draftOf(key);
+        const auto kept = ZVLostChanges::lostOf(draft);
+        if (!kept)
+            continue;
+        ZVLostChanges::settle(draft, askHolds(key, kept->keys.value(key).toString()), [self](ZVLostChanges::Held, const QJsonObject&) {
+            if (self)
+                self->tableView()->reloadData();
+        });
+    }
+}
+
+void ZVAccountInfoViewController::requestWithKey(const QString& key, const QString& value, std::function<void(Outcome)> done)
+{
+    QPointer<ZVAccountInfoViewController> self(this);
+    // The veil goes on the screen in front: the signature's editor waits there for the outcome.
+    ui::ViewController* front = navigationController() && navigationController()->topViewController()
+                                    ? navigationController()->topViewController()
+                                    : this;
+    QPointer<ui::View> veil(front->view());
+    ZVHUD::showMessage(QStringLiteral("修改中..."), veil);
+    const auto finish = [self, veil, done](Outcome outcome) {
+        if (veil)
+            ZVHUD::hideHUDForView(veil);
+        if (self)
+            self->tableView()->reloadData();
+        if (done)
+            done(outcome);
+    };
+    // Not known: the school holds the value as the rows now show it, and the value typed or
+    // chosen waits for the next save, which asks the school first.
+    const auto unsettled = [finish] {
+        ZVHUD::showError(ZVError::unansweredChangeText());
+        finish(Outcome::Unsettled);
+    };
+    const QString draft = draftOf(key);
+    const QJsonObject keys{{key, value}};
     // The user may have left the screen before the answer comes: the signed-in user's record,
     // which the menu's header and 我的信息 show, takes the change all the same, and a failure is
     // told on the window; only the veil and the rows wait for the screen.
-    ZVMyInfoHTTPTool::updateUserInfoWithParam(
-        ZVBaseHTTPParam::paramWithDict({{key, value}}),
-        [self, key, value](std::shared_ptr<ZVUserInfoChangeResult> result) {
-            if (result->state != u"1") {
-                if (self)
-                    ZVHUD::hideHUDForView(self->view());
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
-                return;
-            }
-            if (key == u"userHead") {
-                const QString head = result->userHead;
-                platform::Scheduler::shared().after(kHeadChangeDelay, [self, head] {
-                    if (self)
-                        ZVHUD::hideHUDForView(self->view());
-                    if (const auto user = accountInfoUser())
-                        user->userHead = head;
-                    platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
-                    if (self)
-                        self->tableView()->reloadData();
-                });
-                return;
-            }
-            if (const auto user = accountInfoUser()) {
-                if (key == u"signature")
-                    user->signature = value;
-                else if (key == u"sex")
-                    user->sex = value;
-                else if (key == u"birthday")
-                    user->birthday = value;
-            }
-            if (!self)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            self->tableView()->reloadData();
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText());
+    const auto lostAnswer = [draft, keys, key, value, finish, unsettled] {
+        ZVLostChanges::lost(draft, keys);
+        ZVLostChanges::settle(draft, askHolds(key, value), [finish, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                finish(Outcome::Saved);
+            else
+                unsettled();
         });
+    };
+    const auto send = [key, value, finish, lostAnswer] {
+        ZVMyInfoHTTPTool::updateUserInfoWithParam(
+            ZVBaseHTTPParam::paramWithDict({{key, value}}),
+            [key, value, finish, lostAnswer](std::shared_ptr<ZVUserInfoChangeResult> result) {
+                if (!ZVLostChanges::isAnswer(result.get())) {
+                    lostAnswer();
+                    return;
+                }
+                if (result->state != u"1") {
+                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
+                    finish(Outcome::Refused);
+                    return;
+                }
+                if (key == u"userHead") {
+                    const QString head = result->userHead;
+                    platform::Scheduler::shared().after(kHeadChangeDelay, [head, finish] {
+                        if (const auto user = accountInfoUser())
+                            user->userHead = head;
+                        platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
+                        finish(Outcome::Saved);
+                    });
+                    return;
+                }
+                if (const auto user = accountInfoUser()) {
+                    if (key == u"signature")
+                        user->signature = value;
+                    else if (key == u"sex")
+                        user->sex = value;
+                    else if (key == u"birthday")
+                        user->birthday = value;
+                }
+                finish(Outcome::Saved);
+            },
+            [lostAnswer](const ZVError&) { lostAnswer(); });
+    };
+    // After a lost save of the field, the school is asked first whether it holds the value now
+    // saved: a repeat is then not sent, a changed value is.
+    ZVLostChanges::sendOnce(
+        draft, askHolds(key, value), send, [finish](const QJsonObject&) { finish(Outcome::Saved); }, unsettled);
 }

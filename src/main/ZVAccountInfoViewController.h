@@ -3,6 +3,7 @@
 #include "TableViewDelegate.h"
 #include "ViewController.h"
 #include "ZVKeyPickerBottomView.h"
+#include "ZVLostChanges.h"
 
 #include <QImage>
 #include <QStringList>
@@ -15,7 +16,10 @@ class ActionSheetManager;
 class ZVSampleUploadProgressView;
 
 // "账户管理": the signed-in user's avatar, signature, gender and birthday, each change sent
-// alone and applied to the signed-in user once the server took it.
+// alone and applied to the signed-in user once the server took it. A change whose answer was
+// lost is kept under the field's draft and the school's record of the user is read at once: the
+// signed-in user and the rows take what the school holds, and the value sent waits for the next
+// save of the field (the signature's editor opens with it) until the school is found to hold it.
 class ZVAccountInfoViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate,
                                     public ECKeyPickerBottomViewDelegate {
     Q_OBJECT
@@ -34,7 +38,18 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
-    void requestWithKey(const QString& key, const QString& value);
+    // What became of a change: taken (or found at the school after its answer was lost),
+    // refused, or not known (its answer lost, and the school not found to hold it).
+    enum class Outcome { Saved, Refused, Unsettled };
+    void requestWithKey(const QString& key, const QString& value, std::function<void(Outcome)> done = {});
+    // The draft of a field of the signed-in user's account, under which its lost save is kept.
+    static QString draftOf(const QString& key);
+    // What the field's next save starts from: the value of its lost save while one is kept, else
+    // what the signed-in user's record holds.
+    static QString pendingValue(const QString& key);
+    // Reads the user's record at the school: the signed-in user takes it, and is told whether it
+    // holds `value` in the field (the avatar: the picture of that file key).
+    static ZVLostChanges::Ask askHolds(const QString& key, const QString& value);
     void changePhoto(bool camera);
     void chooseSexAction();
     // What the gender row shows for the stored value.
@@ -57,6 +72,8 @@ public:
 
 private:
     void uploadIcon(const QImage& image);
+    // Asks the school again about the fields whose save is still not known, and shows what it holds.
+    void settleKept();
 
     ui::TableView* m_tableView = nullptr;
     QPointer<ZVKeyPickerBottomView> m_datePicker;

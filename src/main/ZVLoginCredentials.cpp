@@ -4,6 +4,7 @@
 #include "PushService.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
+#include "ZVLostChanges.h"
 
 QString ZVLoginCredentials::userName() { return platform::UserDefaults::standard().stringForKey(QLatin1String(kUserName)); }
 
@@ -44,6 +45,9 @@ void ZVLoginCredentials::forget()
     // The account's pushes end with it: with no alias the fetch names none, so the server hands
     // this device nothing addressed to the account any more.
     platform::PushService::shared().setAlias(QString());
+    // What the account sent and never heard back about is the account's: the next account must
+    // not ask the school about it, nor take it for its own.
+    ZVLostChanges::clear();
     defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
 }

@@ -13,10 +13,12 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
 #include "ZVParentInit.h"
 #include "ZVSetParentInitModel.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
+#include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
 
 namespace {
@@ -106,20 +108,68 @@ void ZVParentsInitViewController::requestRelationAndMobile()
                     .network = QStringLiteral("网络错误")});
 }
 
+ZVLostChanges::Ask ZVParentsInitViewController::savedAsk(const QString& typed)
+{
+    return [name = typed.trimmed()](const ZVLostChanges::Lost&, ZVLostChanges::Told told) {
+        ZVUserHTTPTool::userInfoWithParam(
+            ZVBaseHTTPParam::paramWithDict({}),
+            [name, told](std::shared_ptr<ZVLoginResult> result) {
+                if (ZVWorkFormat::integerValue(result->state) != 1 || !result->user) {
+                    told(ZVLostChanges::Held::Unknown, {});
+                    return;
+                }
+                // The set-up is made when the parent goes straight to the home under that name.
+                const bool made = ZVWorkFormat::integerValue(result->user->status) == 1 && result->user->userName == name;
+                told(made ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {});
+            },
+            [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+    };
+}
+
+QString ZVParentsInitViewController::draft()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return QStringLiteral("setup/%1/parent-init").arg(user ? user->userId : QString());
+}
+
 void ZVParentsInitViewController::save()
 {
+    // The screen is kept until the answer: the home replaces it then.
     ui::Strong<ZVParentsInitViewController> self(this);
-    ZVUserHTTPTool::SetParentsInfoWithParam(
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("userName"), m_nameTextField->text()}}),
-        [self](std::shared_ptr<ZVSetParentInitModel> result) {
-            if (ZVWorkFormat::integerValue(result->state) == 1) {
-                ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("提交成功") : result->message);
-                if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
-                    user->status = QStringLiteral("1");
-                ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome);
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
-            }
-        },
-        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+    const QString name = m_nameTextField->text();
+    const QString draftName = draft();
+    const auto saved = [](const QString& message) {
+        ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("提交成功") : message);
+        if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+            user->status = QStringLiteral("1");
+        ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome);
+    };
+    // Not known: the name typed stays, and the next 保存 asks the school first.
+    const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText()); };
+    const QJsonObject keys{{QStringLiteral("userName"), name}};
+    const auto lostAnswer = [self, draftName, keys, saved, unsettled] {
+        ZVLostChanges::lost(draftName, keys);
+        ZVLostChanges::settle(draftName, savedAsk(keys.value(QStringLiteral("userName")).toString()), [self, saved, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                saved(QString());
+            else
+                unsettled();
+        });
+    };
+    const auto send = [self, keys, saved, lostAnswer] {
+        ZVUserHTTPTool::SetParentsInfoWithParam(
+            ZVBaseHTTPParam::paramWithDict(keys),
+            [self, saved, lostAnswer](std::shared_ptr<ZVSetParentInitModel> result) {
+                if (!ZVLostChanges::isAnswer(result.get()))
+                    lostAnswer();
+                else if (ZVWorkFormat::integerValue(result->state) == 1)
+                    saved(result->message);
+                else
+                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
+            },
+            [self, lostAnswer](const ZVError&) { lostAnswer(); });
+    };
+    // The name is set, not added: a try after a lost save sends the name typed now unless the
+    // school holds it already.
+    ZVLostChanges::sendOnce(draftName, savedAsk(name), send, [self, saved](const QJsonObject&) { saved(QString()); }, unsettled);
 }

@@ -2,6 +2,7 @@
 #include "TextField.h"
 #include "ViewController.h"
 #include "ZVContentLoad.h"
+#include "ZVLostChanges.h"
 
 class ZVTextField;
 
@@ -28,7 +29,14 @@ public:
     void textChange();
     void light();
     void gray();
+    // Sends the name. A save whose answer was lost reads the user's record at the school: a
+    // parent set up there under that name goes on to the home; otherwise the name typed stays for
+    // the next save, which asks the school first.
     void save();
+    // Whether the user's record at the school holds the name, set up.
+    static ZVLostChanges::Ask savedAsk(const QString& name);
+    // The draft of the signed-in parent's set-up.
+    static QString draft();
     // Relation and phone number, under the busy message; when they do not come, the page over
     // their fields says why and a tap asks again (the name can still be typed and saved).
     void requestRelationAndMobile();

@@ -10,9 +10,11 @@
 #include "ZVCodePhoneCodeModel.h"
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
 #include "ZVLoginViewController.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
+#include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
 
 void ZVPasswordResetViewController::viewDidLoad()
@@ -81,22 +83,74 @@ void ZVPasswordResetViewController::sureClick()
     post();
 }
 
+ZVLostChanges::Ask ZVPasswordResetViewController::recoveredAsk()
+{
+    return [](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        // No read tells a password: a sign-in with the number and the new password, whose
+        // session ends at once, tells whether the school holds it.
+        ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+        param.addDictionary({{QStringLiteral("userId"), lost.keys.value(QStringLiteral("mobile")).toString()},
+                             {QStringLiteral("password"), lost.keys.value(QStringLiteral("newPassword")).toString()},
+                             {QStringLiteral("sourceType"), QStringLiteral("1")},
+                             {QStringLiteral("sourceDesc"), QString()}});
+        ZVUserHTTPTool::userLoginWithParam(
+            param,
+            [told](std::shared_ptr<ZVLoginResult> result) {
+                if (!ZVLostChanges::isAnswer(result.get())) {
+                    told(ZVLostChanges::Held::Unknown, {});
+                    return;
+                }
+                if (ZVWorkFormat::integerValue(result->state) != 1) {
+                    told(ZVLostChanges::Held::No, {});
+                    return;
+                }
+                ZVBaseHTTPParam out = ZVBaseHTTPParam::param();
+                out.addDictionary({{QStringLiteral("userId"), result->user ? result->user->userId : QString()},
+                                   {QStringLiteral("token"), result->token}});
+                ZVUserHTTPTool::userLogoutWithParam(out, [](std::shared_ptr<ZVBaseHTTPResult>) {}, [](const ZVError&) {});
+                told(ZVLostChanges::Held::Yes, {});
+            },
+            [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+    };
+}
+
 void ZVPasswordResetViewController::post()
 {
     ui::Strong<ZVPasswordResetViewController> self(this);
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("mobile"), m_mobile},
-                         {QStringLiteral("mobileCode"), m_mobileCode},
-                         {QStringLiteral("newPassword"), m_passwordTextField->text()}});
-    ZVUserHTTPTool::codePhoneCodeWithParam(
-        param,
-        [self](std::shared_ptr<ZVCodePhoneCodeModel> result) {
-            if (ZVWorkFormat::integerValue(result->state) == 1) {
-                ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("修改成功") : result->message);
-                self->presentViewController(new ZVLoginViewController(), true);
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
-            }
-        },
-        [self](const ZVError&) { ZVHUD::showError(QStringLiteral("网络异常"), self->view()); });
+    const QJsonObject keys{{QStringLiteral("mobile"), m_mobile},
+                           {QStringLiteral("mobileCode"), m_mobileCode},
+                           {QStringLiteral("newPassword"), m_passwordTextField->text()}};
+    const auto changed = [self](const QString& message) {
+        ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("修改成功") : message);
+        self->presentViewController(new ZVLoginViewController(), true);
+    };
+    // The code is good for one change: a change whose answer was lost is settled by whether the
+    // school takes the new password, not by sending the used code again.
+    const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
+    const QString draft = QStringLiteral("recovery/") + m_mobile;
+    const auto lostAnswer = [draft, keys, changed, unsettled] {
+        ZVLostChanges::lost(draft, keys);
+        ZVLostChanges::settle(draft, recoveredAsk(), [changed, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                changed(QString());
+            else
+                unsettled();
+        });
+    };
+    const auto send = [keys, changed, lostAnswer] {
+        ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+        param.addDictionary(keys);
+        ZVUserHTTPTool::codePhoneCodeWithParam(
+            param,
+            [changed, lostAnswer](std::shared_ptr<ZVCodePhoneCodeModel> result) {
+                if (!ZVLostChanges::isAnswer(result.get()))
+                    lostAnswer();
+                else if (ZVWorkFormat::integerValue(result->state) == 1)
+                    changed(result->message);
+                else
+                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("修改失败") : result->message);
+            },
+            [lostAnswer](const ZVError&) { lostAnswer(); });
+    };
+    ZVLostChanges::sendOnce(draft, recoveredAsk(), send, [changed](const QJsonObject&) { changed(QString()); }, unsettled);
 }

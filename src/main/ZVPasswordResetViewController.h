@@ -1,6 +1,7 @@
 #pragma once
 #include "TextField.h"
 #include "ViewController.h"
+#include "ZVLostChanges.h"
 
 class ZVTextField;
 
@@ -27,7 +28,10 @@ public:
 
     void viewDidLoad() override;
     void sureClick();
+    // Sends the new password with the code. A change whose answer was lost is settled by whether
+    // the school takes the new password for the number; the next try asks first.
     void post();
+    static ZVLostChanges::Ask recoveredAsk();
     bool textFieldShouldReturn(ui::TextField* field) override;
 
 private:

@@ -14,10 +14,12 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVLoginResult.h"
 #include "ZVPasswordResetViewController.h"
 #include "ZVPhoneFindPassword.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
+#include "ZVUserModel.h"
 
 const QString ZVPhoneResetViewController::kUserGroup = QStringLiteral("512806347");
 
@@ -192,6 +194,29 @@ void ZVPhoneResetViewController::nextClick()
     postCheck();
 }
 
+QString ZVPhoneResetViewController::mobileDraft()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return QStringLiteral("account/%1/mobile").arg(user ? user->userId : QString());
+}
+
+ZVLostChanges::Ask ZVPhoneResetViewController::mobileAsk()
+{
+    return [](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        const QString mobile = lost.keys.value(QStringLiteral("mobile")).toString();
+        ZVUserHTTPTool::userInfoWithParam(
+            ZVBaseHTTPParam::paramWithDict({}),
+            [mobile, told](std::shared_ptr<ZVLoginResult> result) {
+                if (result->state != u"1" || !result->user) {
+                    told(ZVLostChanges::Held::Unknown, {});
+                    return;
+                }
+                told(result->user->mobile == mobile ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {});
+            },
+            [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+    };
+}
+
 void ZVPhoneResetViewController::postCheck()
 {
     ui::Strong<ZVPhoneResetViewController> self(this);
@@ -217,18 +242,41 @@ void ZVPhoneResetViewController::postCheck()
             [](const ZVError&) {});
         return;
     }
-    ZVBaseHTTPTool::baseRequestURL(
-        QStringLiteral("system/userBindMobile"), phoneResetParam(phoneResetSignedInKeys(keys)),
-        [self, mobile](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求异常") : result->message, self->view());
-                return;
-            }
-            if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
-                user->mobile = mobile;
-            ZVHUD::showSuccess(QStringLiteral("绑定手机成功"), self->view());
-            if (auto* nav = self->navigationController())
-                nav->popViewControllerAnimated(true);
-        },
-        [self](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); });
+    const auto bound = [self, mobile] {
+        if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+            user->mobile = mobile;
+        ZVHUD::showSuccess(QStringLiteral("绑定手机成功"), self->view());
+        if (auto* nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
+    };
+    // The code is used once the school has bound the number: a lost answer is settled by the
+    // user's record, not by sending the code again (which the school would call wrong).
+    const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
+    const QString draft = mobileDraft();
+    const auto lostAnswer = [draft, keys, bound, unsettled] {
+        ZVLostChanges::lost(draft, keys);
+        ZVLostChanges::settle(draft, mobileAsk(), [bound, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                bound();
+            else
+                unsettled();
+        });
+    };
+    const auto send = [self, keys, bound, lostAnswer] {
+        ZVBaseHTTPTool::baseRequestURL(
+            QStringLiteral("system/userBindMobile"), phoneResetParam(phoneResetSignedInKeys(keys)),
+            [self, bound, lostAnswer](std::shared_ptr<ZVBaseHTTPResult> result) {
+                if (!ZVLostChanges::isAnswer(result.get())) {
+                    lostAnswer();
+                    return;
+                }
+                if (result->state != u"1") {
+                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求异常") : result->message, self->view());
+                    return;
+                }
+                bound();
+            },
+            [lostAnswer](const ZVError&) { lostAnswer(); });
+    };
+    ZVLostChanges::sendOnce(draft, mobileAsk(), send, [bound](const QJsonObject&) { bound(); }, unsettled);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "TextField.h"
 #include "ViewController.h"
+#include "ZVLostChanges.h"
 
 class ZVTextField;
 
@@ -34,6 +35,10 @@ public:
     void nextClick();
     void postPhone(const QString& number);
     void postCheck();
+    // The binding of a number to the signed-in user: its draft, and whether the user's record at
+    // the school holds the lost binding's number.
+    static QString mobileDraft();
+    static ZVLostChanges::Ask mobileAsk();
     void codeTime();
 
     // True for exactly 11 characters beginning with "1".

@@ -12,6 +12,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLoginCredentials.h"
+#include "ZVUserModel.h"
 #include "ZVTextField.h"
 
 #include <QRegularExpression>
@@ -79,28 +80,99 @@ void ZVResetPasswordViewController::confirm()
         presentViewController(alert, true);
         return;
     }
-    auto& state = ZVCommonVariable::sharedZVCommonVariable();
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userId"), state.user() ? state.user()->userId : QString()},
-                         {QStringLiteral("oldPassword"), m_textField->text()},
-                         {QStringLiteral("newPassword"), newPassword},
-                         {QStringLiteral("token"), state.token()}});
+    const QString oldPassword = m_textField->text();
     ui::Strong<ZVResetPasswordViewController> self(this);
+    const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
+    // A lost change may have made the password the one then typed: the next try asks the school
+    // first. If it holds that password, the same change is not sent again (its old password would
+    // now be called wrong), and a new password typed since goes from it.
+    ZVLostChanges::sendOnce(
+        passwordDraft(), passwordAsk(), [self, oldPassword, newPassword] { self->send(oldPassword, newPassword); },
+        [self, newPassword](const QJsonObject& held) {
+            const QString holds = held.value(QStringLiteral("newPassword")).toString();
+            if (holds == newPassword)
+                self->changedTo(newPassword);
+            else
+                self->send(holds, newPassword);
+        },
+        unsettled);
+}
+
+void ZVResetPasswordViewController::send(const QString& oldPassword, const QString& newPassword)
+{
+    ui::Strong<ZVResetPasswordViewController> self(this);
+    const QString draft = passwordDraft();
+    const auto lostAnswer = [self, draft, newPassword] {
+        ZVLostChanges::lost(draft, {{QStringLiteral("newPassword"), newPassword}});
+        ZVLostChanges::settle(draft, passwordAsk(), [self, newPassword](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                self->changedTo(newPassword);
+            else
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+        });
+    };
     ZVBaseHTTPTool::baseRequestURL(
-        QStringLiteral("system/resetPasswordByOldPassword"), param,
-        [self, newPassword](std::shared_ptr<ZVBaseHTTPResult> result) {
+        QStringLiteral("system/resetPasswordByOldPassword"), passwordParam(oldPassword, newPassword),
+        [self, newPassword, lostAnswer](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lostAnswer();
+                return;
+            }
             if (result->state != u"1") {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("重置失败") : result->message, self->view());
                 return;
             }
-            // The automatic sign-in of the next start must use the new password, or it fails unseen.
-            if (!ZVLoginCredentials::userName().isEmpty() && !ZVLoginCredentials::passWord().isEmpty())
-                ZVLoginCredentials::save(ZVLoginCredentials::userName(), newPassword);
-            ZVHUD::showSuccess(QStringLiteral("密码重置成功"));
-            platform::Scheduler::shared().after(1, [self] {
-                if (auto* nav = self->navigationController())
-                    nav->popViewControllerAnimated(true);
-            });
+            self->changedTo(newPassword);
         },
-        [self](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); });
+        [lostAnswer](const ZVError&) { lostAnswer(); });
+}
+
+void ZVResetPasswordViewController::changedTo(const QString& password)
+{
+    // The automatic sign-in of the next start must use the new password, or it fails unseen.
+    if (!ZVLoginCredentials::userName().isEmpty() && !ZVLoginCredentials::passWord().isEmpty())
+        ZVLoginCredentials::save(ZVLoginCredentials::userName(), password);
+    ZVHUD::showSuccess(QStringLiteral("密码重置成功"));
+    ui::Strong<ZVResetPasswordViewController> self(this);
+    platform::Scheduler::shared().after(1, [self] {
+        if (auto* nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
+    });
+}
+
+ZVBaseHTTPParam ZVResetPasswordViewController::passwordParam(const QString& oldPassword, const QString& newPassword)
+{
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userId"), state.user() ? state.user()->userId : QString()},
+                         {QStringLiteral("oldPassword"), oldPassword},
+                         {QStringLiteral("newPassword"), newPassword},
+                         {QStringLiteral("token"), state.token()}});
+    return param;
+}
+
+QString ZVResetPasswordViewController::passwordDraft()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return QStringLiteral("account/%1/password").arg(user ? user->userId : QString());
+}
+
+ZVLostChanges::Ask ZVResetPasswordViewController::passwordAsk()
+{
+    return [](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        // No read tells a password: the school is asked to set it to itself, which it takes
+        // only when it holds it.
+        const QString password = lost.keys.value(QStringLiteral("newPassword")).toString();
+        ZVBaseHTTPTool::baseRequestURL(
+            QStringLiteral("system/resetPasswordByOldPassword"), passwordParam(password, password),
+            [password, told](std::shared_ptr<ZVBaseHTTPResult> result) {
+                if (!ZVLostChanges::isAnswer(result.get()))
+                    told(ZVLostChanges::Held::Unknown, {});
+                else if (result->state == u"1")
+                    told(ZVLostChanges::Held::Yes, {{QStringLiteral("newPassword"), password}});
+                else
+                    told(ZVLostChanges::Held::No, {});
+            },
+            [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+    };
 }

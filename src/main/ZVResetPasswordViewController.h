@@ -1,5 +1,7 @@
 #pragma once
 #include "ViewController.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVLostChanges.h"
 
 class ZVTextField;
 
@@ -7,7 +9,8 @@ namespace ui {
 class Button;
 } // namespace ui
 
-// Changes the sign-in password: the current one, then the new one twice.
+// Changes the sign-in password: the current one, then the new one twice. A change whose answer
+// was lost is settled by asking the school whether it holds the new password.
 class ZVResetPasswordViewController : public ui::ViewController {
     Q_OBJECT
 public:
@@ -25,7 +28,16 @@ public:
     void textChange();
     void confirm();
 
+    // The change of the signed-in user's password: its draft, and whether the school holds the
+    // lost change's new password.
+    static QString passwordDraft();
+    static ZVLostChanges::Ask passwordAsk();
+
 private:
+    void send(const QString& oldPassword, const QString& newPassword);
+    void changedTo(const QString& password);
+    static ZVBaseHTTPParam passwordParam(const QString& oldPassword, const QString& newPassword);
+
     ZVTextField* m_textField = nullptr;
     ZVTextField* m_textField1 = nullptr;
     ZVTextField* m_textField2 = nullptr;

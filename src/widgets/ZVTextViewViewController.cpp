@@ -10,6 +10,8 @@
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
 
+#include <QPointer>
+
 ZVTextViewViewController::ZVTextViewViewController()
 {
     ui::View* v = view();
@@ -66,6 +68,21 @@ void ZVTextViewViewController::save()
     const QString text = m_textView->text();
     if (text.size() > maxLength) {
         ZVHUD::showError(QStringLiteral("文字长度不能超过100"), view());
+        return;
+    }
+    if (m_saveBlock && !text.isEmpty()) {
+        if (m_saving)
+            return;
+        m_saving = true;
+        QPointer<ZVTextViewViewController> self(this);
+        m_saveBlock(text, [self](bool saved) {
+            if (!self)
+                return;
+            self->m_saving = false;
+            ui::NavigationController* nav = self->navigationController();
+            if (saved && nav && nav->topViewController() == self)
+                nav->popViewControllerAnimated(true);
+        });
         return;
     }
     if (!m_resustBlock || text.isEmpty())

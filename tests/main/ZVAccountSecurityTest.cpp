@@ -3,6 +3,7 @@
 #include "AlertController.h"
 #include "Button.h"
 #include "Label.h"
+#include "LostAnswers.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
 #include "TableViewCell.h"
@@ -11,6 +12,8 @@
 #include "Window.h"
 #include "ZVAccountSecurityViewController.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
+#include "ZVLostChanges.h"
 #include "ZVEmailModifyViewController.h"
 #include "ZVLoginCredentials.h"
 #include "ZVNavigationController.h"
@@ -18,6 +21,8 @@
 #include "ZVScreenRegistry.h"
 #include "ZVTextField.h"
 #include "ZVTiedEmailViewController.h"
+#include "ZVUnansweredRequests.h"
+#include "model/DevSchoolStore.h"
 
 #include <algorithm>
 
@@ -183,6 +188,61 @@ TEST_F(ZVAccountSecurityTest, TheVerificationMailGoesOutOnOpeningAndRestsThirtyS
     EXPECT_EQ(tied->againButton()->currentTitle(), QStringLiteral("再次发送"));
     EXPECT_TRUE(tied->againButton()->isEnabled());
     EXPECT_EQ(server().requestCount(kMail), 1);
+}
+
+// The change's answer lost, and the school's answer to whether it holds the new password lost
+// too: the fields stay and trying again is safe. However the user tries again, the school ends
+// with the password typed last, and never calls the current password wrong.
+TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsSettledByWhatTheSchoolHolds)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    open(new ui::ViewController());
+    const auto schoolHolds = [&](const QString& password) {
+        bool holds = false;
+        server().withState([&](dev::DevState& s) { holds = dev::DevSchoolStore(s).passwordMatches(QStringLiteral("teacher"), password); });
+        return holds;
+    };
+    for (const auto& [retryName, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(retryName);
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        zvtest::beforeFirstSend(server(), retry);
+        auto* vc = new ZVResetPasswordViewController();
+        nav->pushViewController(vc, false);
+        h.settle();
+        h.typeText(vc->textField(), QStringLiteral("123456"));
+        h.typeText(vc->textField1(), QStringLiteral("abc123"));
+        h.typeText(vc->textField2(), QStringLiteral("abc123"));
+        {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kChange, 2, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            h.tap(vc->confirmButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+        }
+        EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(vc->textField1()->text(), QStringLiteral("abc123"));
+        EXPECT_TRUE(schoolHolds(QStringLiteral("abc123")));
+
+        zvtest::beforeRetry(server(), retry);
+        const QString last = retry == zvtest::Retry::Changed ? QStringLiteral("xyz789") : QStringLiteral("abc123");
+        vc->textField1()->setText(last);
+        vc->textField2()->setText(last);
+        QStringList told;
+        h.tap(vc->confirmButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            if (!h.hudText().isEmpty() && !told.contains(h.hudText()))
+                told.append(h.hudText());
+            return nav->topViewController() != vc && pendingReplies().isEmpty();
+        })) << told.join(u',').toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("密码重置成功"))) << told.join(u',').toStdString();
+        EXPECT_TRUE(schoolHolds(last));
+        server().setKeepsAnswers(true);
+        server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).setPassword(QStringLiteral("teacher"), QStringLiteral("123456")); });
+        h.advance(5);
+    }
 }
 
 } // namespace accountsecuritytest

@@ -15,6 +15,7 @@
 #include "Keychain.h"
 #include "ZVCommonVariable.h"
 #include "ZVLoginCredentials.h"
+#include "ZVLostChanges.h"
 #include "ZVAppRoot.h"
 #include "ZVCoreData.h"
 #include "ZVEnglishLearnWord.h"
@@ -221,6 +222,8 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
     platform::PushService::shared().setAlias(QStringLiteral("10001"));
     const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
     ASSERT_FALSE(token.isEmpty());
+    // A change of the account whose answer was lost.
+    ZVLostChanges::lost(QStringLiteral("account/10001/signature"), {{QStringLiteral("signature"), QStringLiteral("春风化雨")}});
     ZVMySettingViewController* vc = open(true);
     vc->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
     h.settle();
@@ -250,6 +253,7 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVLoginCredentials::userName(), QStringLiteral("teacher"));
+        EXPECT_EQ(ZVLostChanges::count(), c.signsOut ? 0 : 1) << "the account's lost changes go with it";
         // The account's pushes end with it, and only with it.
         EXPECT_EQ(platform::PushService::shared().alias(), c.signsOut ? QString() : QStringLiteral("10001"));
         h.advance(2);

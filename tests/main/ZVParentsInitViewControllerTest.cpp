@@ -2,6 +2,7 @@
 // first typed character, and a save opens the home.
 #include "Button.h"
 #include "Label.h"
+#include "LostAnswers.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "ZVAppRoot.h"
@@ -9,7 +10,11 @@
 #include "ZVCommonVariable.h"
 #include "ZVNavigationController.h"
 #include "ZVParentsInitViewController.h"
+#include "ZVError.h"
+#include "ZVLostChanges.h"
 #include "ZVTextField.h"
+#include "ZVUnansweredRequests.h"
+#include "model/DevSchoolStore.h"
 
 namespace {
 
@@ -97,6 +102,59 @@ TEST_F(ZVParentsInitViewControllerTest, ASavedNameMarksTheParentActiveAndOpensTh
     EXPECT_EQ(keys.keys(), (QStringList{"token", "userId", "userName"}));
     EXPECT_EQ(keys.value(QStringLiteral("userId")).toString(), QStringLiteral("30001"));
     EXPECT_EQ(keys.value(QStringLiteral("token")).toString(), state.token());
+}
+
+// The save's answer lost, and the user's record, read at once, unanswered too: the name typed
+// stays and trying again is safe. However the parent tries again, the school ends with the name
+// saved last, and the home opens.
+TEST_F(ZVParentsInitViewControllerTest, ALostSaveKeepsTheNameAndTheNextSaveAsksTheSchoolFirst)
+{
+    const QString path = QStringLiteral("member/parentInit");
+    const auto schoolName = [&] {
+        QString name;
+        server().withState([&](dev::DevState& s) {
+            if (const auto account = dev::DevSchoolStore(s).account(QStringLiteral("parent")))
+                name = account->user.value(QStringLiteral("userName")).toString();
+        });
+        return name;
+    };
+    for (const auto& [retryName, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(retryName);
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        roots.clear();
+        zvtest::beforeFirstSend(server(), retry);
+        const QString first = QStringLiteral("王芳") + QString::number(int(retry));
+        screen->nameTextField()->setText(QString());
+        h.typeText(screen->nameTextField(), first);
+        {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(QStringLiteral("member/getUserInfo"), 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            h.tap(screen->rightButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+        }
+        EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        EXPECT_TRUE(roots.isEmpty());
+        EXPECT_EQ(screen->nameTextField()->text(), first) << "the name typed stays";
+        EXPECT_EQ(schoolName(), first);
+
+        zvtest::beforeRetry(server(), retry);
+        const QString last = retry == zvtest::Retry::Changed ? QStringLiteral("王芳芳") : first;
+        if (retry == zvtest::Retry::Changed) {
+            screen->nameTextField()->setText(QString());
+            h.typeText(screen->nameTextField(), last);
+        }
+        const int sent = saves();
+        h.tap(screen->rightButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty() && pendingReplies().isEmpty(); }));
+        EXPECT_EQ(roots, QList<int>{ZVRootTypeHome});
+        EXPECT_EQ(schoolName(), last);
+        EXPECT_EQ(saves(), sent + (retry == zvtest::Retry::Changed ? 1 : 0)) << "a name the school holds is not sent again";
+        server().setKeepsAnswers(true);
+        h.advance(5);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "Label.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
+#include "ZVError.h"
 #include "ZVCheckCodeLabel.h"
 #include "ZVCommonVariable.h"
 #include "ZVForgetPasswordTypeView.h"
@@ -265,6 +267,80 @@ TEST_F(ZVPasswordRecoveryTest, BindingModeSendsTheSignedInUserAndKeepsTheNewNumb
     EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->mobile, QStringLiteral("13912345678"));
     EXPECT_EQ(server().lastRequest(kBind).keys.value(QStringLiteral("mobileCode")).toString(), QStringLiteral("888888"));
     h.advance(60);
+}
+
+// The binding's answer lost after the school bound the number and used the code: the user's
+// record tells it, at once or at the next 提交, which sends nothing the school would call a
+// wrong code.
+TEST_F(ZVPasswordRecoveryTest, ALostBindingIsSettledByTheUsersRecord)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    for (const bool readLostToo : {false, true}) {
+        SCOPED_TRACE(readLostToo ? "the record unanswered at once" : "the record read at once");
+        const QString mobile = readLostToo ? QStringLiteral("13912345671") : QStringLiteral("13912345672");
+        auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+        ASSERT_NE(bind, nullptr);
+        nav->pushViewController(bind, false);
+        h.settle();
+        h.typeText(bind->phoneTextField(), mobile);
+        tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
+        h.typeText(bind->codeTextField(), sentCode(mobile));
+        // The school keeps no answers: the same code sent again would be one used.
+        server().setKeepsAnswers(false);
+        {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kBind, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            if (readLostToo)
+                network.cutAnswer(QStringLiteral("member/getUserInfo"), 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            h.tap(bind->nextButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == (readLostToo ? 2 : 1) && pendingReplies().isEmpty(); }));
+        }
+        if (readLostToo) {
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+            ASSERT_EQ(top<ZVPhoneResetViewController>(), bind) << "the number and the code stay";
+            const int sent = server().requestCount(kBind);
+            h.tap(bind->nextButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return top<ZVPhoneResetViewController>() == nullptr && pendingReplies().isEmpty(); }));
+            EXPECT_EQ(server().requestCount(kBind), sent) << "the school holds it: nothing is sent again";
+        } else {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return top<ZVPhoneResetViewController>() == nullptr && pendingReplies().isEmpty(); }));
+        }
+        EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->mobile, mobile);
+        EXPECT_NE(h.hudText(), QStringLiteral("验证码错误"));
+        server().setKeepsAnswers(true);
+        h.advance(60);
+    }
+}
+
+// The recovery's answer lost after the school took the new password and used the code: a
+// sign-in with the new password tells it, and the user goes on to sign in.
+TEST_F(ZVPasswordRecoveryTest, ALostRecoveryIsSettledByTheNewPassword)
+{
+    auto* phone = openPhoneScreen();
+    ASSERT_NE(phone, nullptr);
+    h.typeText(phone->phoneTextField(), QStringLiteral("13800000001"));
+    tapAndWait(phone->codeButton(), kFindCode, [&] { return !h.hudText().isEmpty(); });
+    phone->codeTextField()->setText(sentCode(QStringLiteral("13800000001")));
+    tapAndWait(phone->nextButton(), kCheck, [&] { return top<ZVPasswordResetViewController>() != nullptr; });
+    h.advance(1);
+    auto* reset = top<ZVPasswordResetViewController>();
+    h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
+    h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc123"));
+    server().setKeepsAnswers(false);
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kCheck, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        h.tap(reset->SureButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 && pendingReplies().isEmpty(); }));
+    }
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h.advance(0.1);
+        return qobject_cast<ZVLoginViewController*>(nav->presentedViewController()) != nullptr;
+    })) << h.hudText().toStdString();
+    EXPECT_NE(h.hudText(), QStringLiteral("验证码错误"));
+    EXPECT_TRUE(signIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
 }
 
 } // namespace passwordrecoverytest

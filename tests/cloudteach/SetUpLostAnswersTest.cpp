@@ -1,0 +1,219 @@
+// Changes of the teacher's set-up whose answer was lost after the school made them: the screen
+// keeps the choice and says that trying again is safe, the next try asks the school first, and
+// what shows is what the school holds, made once.
+#include "AlertController.h"
+#include "Button.h"
+#include "LostAnswers.h"
+#include "TeachSetUpTest.h"
+#include "UnreliableNetwork.h"
+#include "ZVAddOrEditCourseAndTextbookVC.h"
+#include "ZVClassListTableViewCell.h"
+#include "ZVClassModel.h"
+#include "ZVError.h"
+#include "ZVLostChanges.h"
+#include "ZVSelectTextbookViewController.h"
+#include "ZVSetClassViewController.h"
+#include "ZVSiftCourseAndTextbookTableViewCell.h"
+#include "ZVSiftCourseAndTextbookViewController.h"
+#include "ZVScreenRegistry.h"
+#include "ZVSetTextbookModel.h"
+#include "ZVUnansweredRequests.h"
+#include "model/DevSchoolStore.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace SetUpLostAnswersTest {
+
+const QString kClasses = QStringLiteral("member/GetClasses");
+const QString kAddClass = QStringLiteral("member/teacherAddClass");
+const QString kDeleteClass = QStringLiteral("member/deleteTeacherClass");
+const QString kFinished = QStringLiteral("member/userInitFinished");
+const QString kBooks = QStringLiteral("member/GetMaterialsByUserid");
+const QString kDeleteBook = QStringLiteral("member/DeleteMaterialForUser");
+const QString kModifyBook = QStringLiteral("member/ModifyMaterialForUser");
+const QString kUserInfo = QStringLiteral("member/getUserInfo");
+using Loss = zvtest::UnreliableNetwork::Loss;
+
+class SetUpLostAnswers : public teachsetuptest::TeachSetUpTest {
+protected:
+    ZVSetClassViewController* openClasses(const QString& account, bool setUp)
+    {
+        // Each opening starts as a test of its own: no envelope or lost send of an earlier one.
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        auto* vc = new ZVSetClassViewController();
+        vc->setIsInitClass(setUp);
+        openAs(account, vc);
+        waitForAnswer();
+        return vc;
+    }
+    bool classListed(ZVSetClassViewController* vc, const QString& classId)
+    {
+        for (const auto& c : vc->classArray())
+            if (c && c->classId == classId)
+                return true;
+        return false;
+    }
+    // Runs the virtual clock until the condition holds and no answer is on its way, keeping
+    // every toast shown meanwhile.
+    bool settleUntil(const std::function<bool()>& done)
+    {
+        return zvtest::waitUntil([&] {
+            h->advance(0.1);
+            for (const QString& text : h->hudTexts())
+                if (!told.contains(text))
+                    told.append(text);
+            return done() && pendingReplies().isEmpty();
+        });
+    }
+    QStringList told;
+};
+
+// The class added from the picker, its answer lost and the school's list unanswered at once
+// too: the picker stays with the class chosen. However the teacher tries again, the class is
+// added once: the list shows it, and the school never answers that the teacher has it already.
+TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
+{
+    for (const auto& [retryName, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(retryName);
+        told.clear();
+        ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
+        ASSERT_EQ(vc->classArray().size(), 2);
+        zvtest::beforeFirstSend(server(), retry);
+        h->tap(vc->addButton());
+        h->settle();
+        auto* picker = top<ZVSelectTextbookViewController>();
+        ASSERT_NE(picker, nullptr);
+        waitForAnswer();
+        h->advance(0.1);
+        // The second grade's classes are not the teacher's yet.
+        tapRow(picker->leftTableView(), 1);
+        tapRow(picker->rightTableView(), 0);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
+            network.cutAnswer(kClasses, 1, Loss::ServerError);
+            tapRight(picker);
+            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
+        }
+        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+        ASSERT_EQ(top<ZVSelectTextbookViewController>(), picker) << "the picker stays with the choice";
+        EXPECT_EQ(picker->indexArrayForSelectedDataOfRightTableView(), QList<ui::IndexPath>{ui::IndexPath(0, 0)});
+        const QString added = picker->classId();
+
+        zvtest::beforeRetry(server(), retry);
+        if (retry == zvtest::Retry::Changed)
+            tapRow(picker->rightTableView(), 1);
+        const int adds = count(kAddClass);
+        tapRight(picker);
+        ASSERT_TRUE(settleUntil([&] { return top<ZVSetClassViewController>() == vc && vc->classArray().size() == 3; }));
+        EXPECT_EQ(count(kAddClass), adds) << "the school held it: nothing was sent again";
+        EXPECT_TRUE(classListed(vc, added));
+        EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("您已经是该班级的任课老师")));
+
+        // The next case starts from the teacher's two classes, at a school that keeps its answers.
+        server().setKeepsAnswers(true);
+        server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).removeTeacherClass(QStringLiteral("10001"), added); });
+        h->advance(5);
+    }
+}
+
+// A change of the set-up whose answer was lost, the school read at once: it holds the change, so
+// the screen goes on as when the answer comes, and shows what the school holds.
+TEST_F(SetUpLostAnswers, ALostChangeTheSchoolMadeGoesOnAsTaken)
+{
+    enum class Change { DeleteClass, DeleteTextbook, MakeMain, FinishSetUp };
+    struct Case {
+        const char* name;
+        Change change;
+        QString path;
+    };
+    const Case cases[] = {
+        {"a class taken away", Change::DeleteClass, kDeleteClass},
+        {"a textbook taken away", Change::DeleteTextbook, kDeleteBook},
+        {"a textbook made the main one", Change::MakeMain, kModifyBook},
+        {"the set-up finished", Change::FinishSetUp, kFinished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        zvtest::UnreliableNetwork* network = nullptr;
+        std::unique_ptr<zvtest::UnreliableNetwork> owned;
+        const auto loseTheAnswer = [&] {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            owned = std::make_unique<zvtest::UnreliableNetwork>(server());
+            network = owned.get();
+            network->cutAnswer(c.path, 1, Loss::CutAfterHead);
+        };
+        if (c.change == Change::DeleteClass) {
+            ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
+            ASSERT_EQ(vc->classArray().size(), 2);
+            const int removable = vc->classArray()[0]->isManager == u"1" ? 1 : 0;
+            const QString removed = vc->classArray()[removable]->classId;
+            loseTheAnswer();
+            h->tap(static_cast<ZVClassListTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({removable, 0}))->delateButton());
+            h->settle();
+            ASSERT_TRUE(h->tapAlertAction(QStringLiteral("确定")));
+            ASSERT_TRUE(settleUntil([&] { return network->answersCut() == 1 && vc->classArray().size() == 1; }));
+            EXPECT_FALSE(classListed(vc, removed));
+            EXPECT_TRUE(told.contains(QStringLiteral("删除班级成功"))) << told.join(u',').toStdString();
+        } else if (c.change == Change::DeleteTextbook) {
+            ZVUnansweredRequests::clear();
+            auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
+                ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+            ASSERT_NE(vc, nullptr);
+            openAs(QStringLiteral("teacher"), vc);
+            ASSERT_TRUE(settleUntil([&] { return vc->arrayForRequestData().size() == 3; }));
+            h->tap(static_cast<ZVSiftCourseAndTextbookTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({1, 0}))->editButton());
+            h->settle();
+            auto* edit = top<ZVAddOrEditCourseAndTextbookVC>();
+            ASSERT_NE(edit, nullptr);
+            loseTheAnswer();
+            tapRight(edit);
+            ASSERT_TRUE(h->tapAlertAction(QStringLiteral("确定")));
+            ASSERT_TRUE(settleUntil([&] {
+                return network->answersCut() == 1 && top<ZVSiftCourseAndTextbookViewController>() == vc && vc->arrayForRequestData().size() == 2;
+            }));
+            EXPECT_TRUE(told.contains(QStringLiteral("操作成功"))) << told.join(u',').toStdString();
+        } else if (c.change == Change::MakeMain) {
+            auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
+                ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+            ASSERT_NE(vc, nullptr);
+            openAs(QStringLiteral("teacher"), vc);
+            ASSERT_TRUE(settleUntil([&] { return vc->arrayForRequestData().size() == 2; }));
+            const auto mainButton = [&](int r) {
+                return static_cast<ZVSiftCourseAndTextbookTableViewCell*>(vc->mainTableView()->cellForRowAtIndexPath({r, 0}))->setMainCourseButton();
+            };
+            ASSERT_TRUE(mainButton(0)->isSelected());
+            const QString made = vc->arrayForRequestData()[1]->bookId;
+            loseTheAnswer();
+            h->tap(mainButton(1));
+            // The list read again shows the textbook the main one.
+            ASSERT_TRUE(settleUntil([&] {
+                const auto& books = vc->arrayForRequestData();
+                return network->answersCut() == 1 && std::any_of(books.begin(), books.end(), [&](const auto& b) {
+                           return b && b->bookId == made && b->isMain == u"1";
+                       });
+            }));
+            EXPECT_TRUE(told.contains(QStringLiteral("设置主授课程成功"))) << told.join(u',').toStdString();
+        } else {
+            ZVSetClassViewController* vc = openClasses(QStringLiteral("newteacher"), true);
+            loseTheAnswer();
+            tapRight(vc);
+            ASSERT_TRUE(settleUntil([&] { return network->answersCut() == 1 && roots == QList<int>{ZVRootTypeHome}; }));
+            EXPECT_TRUE(told.contains(QStringLiteral("教师初始化成功"))) << told.join(u',').toStdString();
+        }
+        EXPECT_FALSE(told.contains(ZVError::unansweredChangeText()));
+        EXPECT_EQ(ZVLostChanges::count(), 0);
+        owned.reset();
+        h->advance(5);
+        roots.clear();
+    }
+}
+
+} // namespace SetUpLostAnswersTest
