@@ -450,3 +450,21 @@ TEST_F(Envelope, OneEnvelopePostedThriceIsAppliedOnceAndAnsweredAlike)
         EXPECT_EQ(zvtest::rowCount(server(), w.count), before + w.added);
     }
 }
+
+namespace EnvelopeClockTest {
+
+// Envelopes made in one moment are a millisecond apart; a phone clock set back starts again from
+// its new time rather than stamping every later envelope ahead of it, where the school refuses it.
+TEST(EnvelopeClock, EnvelopesOfOneMomentDifferAndAClockSetBackIsFollowed)
+{
+    ZVCommonMethod::setClockOffset(20 * 60 * 1000);
+    const qint64 ahead = ZVBaseHTTPParam::param().time;
+    EXPECT_GT(ZVBaseHTTPParam::param().time, ahead);
+    ZVCommonMethod::setClockOffset(0);
+    const qint64 now = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+    const qint64 back = ZVBaseHTTPParam::param().time;
+    EXPECT_GE(back, now);
+    EXPECT_LT(back, ahead - 19 * 60 * 1000);
+}
+
+} // namespace EnvelopeClockTest
