@@ -227,12 +227,14 @@ void ZVCloudTeachViewController::loadNewData()
     // What any change has left at the school is in the page asked for now.
     m_stale = false;
     const quint64 seq = m_load.start();
+    m_topLoadOut = true;
     QPointer<ZVCloudTeachViewController> self(this);
     ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), QStringLiteral("0")}}),
         [self, seq](std::shared_ptr<ZVWorkListResult> result) {
             if (!self)
                 return;
+            self->m_topLoadOut = false;
             self->m_tableView->refreshHeader()->endRefreshing();
             // An older first page answered after a newer one must not replace it.
             if (!self->m_load.answered(seq))
@@ -258,6 +260,7 @@ void ZVCloudTeachViewController::loadNewData()
         [self, seq](const ZVError&) {
             if (!self)
                 return;
+            self->m_topLoadOut = false;
             self->m_tableView->refreshHeader()->endRefreshing();
             if (self->m_load.answered(seq))
                 self->loadFailed(QStringLiteral("网络异常"));
@@ -279,8 +282,12 @@ void ZVCloudTeachViewController::reloadInPlace()
     if (!m_tableView)
         return;
     ui::RefreshHeader* header = m_tableView->refreshHeader();
-    // Nothing shows yet, or a load from the top waits for the list to show: that load is the one.
-    if (m_lists.isEmpty() || header->state() == ui::RefreshState::WillRefresh) {
+    // Nothing shows yet, or a load from the top is still to be sent (it waits for the list to
+    // show, or its refresh has begun and runs its load on the next turn, as when the list comes
+    // back into view after a publication): that load is the one, and holds every change told.
+    const bool topLoadToCome = header->state() == ui::RefreshState::WillRefresh
+                               || (header->state() == ui::RefreshState::Refreshing && !m_topLoadOut);
+    if (m_lists.isEmpty() || topLoadToCome) {
         header->beginRefreshing();
         return;
     }

@@ -120,4 +120,7 @@ private:
     quint64 m_listed = 0;
     // The reload in place under way, or 0: it already holds every change told before it.
     quint64 m_reloadingInPlace = 0;
+    // A load from the top has been sent and not yet answered: a refresh under way without one
+    // has still to send the load that holds every change told so far.
+    bool m_topLoadOut = false;
 };

@@ -951,8 +951,10 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("发布成功"));
-            ZVWorkChange::post(nullptr);
             platform::dispatch::after(kPopDelay, [self] {
+                // One publication, told at once as its change and its published task: a list
+                // in view reloads once for both, not once for each a second apart.
+                ZVWorkChange::post(nullptr);
                 platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
                 if (!self)
                     return;

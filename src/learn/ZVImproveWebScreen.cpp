@@ -59,6 +59,11 @@ void ZVImproveWebScreen::loadPage()
     m_load.dismiss();
     if (!m_webView)
         return;
+    // Until this page has loaded, the web view's length is that of whatever it held before (the
+    // engine's short error page after a failure): the button waits for this page's own end.
+    m_awaitingPage = true;
+    if (m_button)
+        m_button->setHidden(true);
     m_webView->setHidden(false);
     m_webView->loadRequest(m_pageUrl);
 }
@@ -101,6 +106,7 @@ void ZVImproveWebScreen::webViewDidFinishLoad(ui::WebView*)
 {
     ZVImprovePage::hideEveryHUD(view());
     m_load.shown();
+    m_awaitingPage = false;
     scrollViewDidScroll();
     pageDidFinishLoad();
 }
@@ -116,15 +122,21 @@ void ZVImproveWebScreen::didFailLoadWithError(ui::WebView* webView, const QStrin
     m_load.failed(QStringLiteral("加载失败"));
 }
 
-void ZVImproveWebScreen::scrollViewDidScroll()
+void ZVImproveWebScreen::placeBottomButton(bool pageResized)
 {
-    if (!m_webView || !m_button || !offersBottomButton())
+    if (!m_webView || !m_button || !offersBottomButton() || m_awaitingPage)
         return;
     const double contentHeight = m_webView->contentHeight();
     // The page cannot be pulled past its end: scrolled right to the end, its last point lies on
     // the view's bottom edge, which counts as in view (a part of a point less, as rounding may).
-    if (contentHeight <= 0 || m_webView->height() + 0.5 < contentHeight - m_webView->contentOffset().y)
+    if (contentHeight <= 0 || m_webView->height() + 0.5 < contentHeight - m_webView->contentOffset().y) {
+        // A page that reports the view's length when it has loaded (its questions still to come,
+        // or a length left from the page it replaced) grows past it: the button laid at that end
+        // would stand over its questions.
+        if (pageResized)
+            m_button->setHidden(true);
         return;
+    }
     m_button->setFrame(ui::Rect(15, contentHeight - 50, ui::Screen::mainScreen().size().width - 30, 40));
     m_button->setHidden(false);
 }

@@ -38,9 +38,9 @@ public:
     void webViewDidFinishLoad(ui::WebView* webView) override;
     void didFailLoadWithError(ui::WebView* webView, const QString& error) override;
     void webViewDidScroll(ui::WebView*) override { scrollViewDidScroll(); }
-    void webViewContentSizeDidChange(ui::WebView*) override { scrollViewDidScroll(); }
+    void webViewContentSizeDidChange(ui::WebView*) override { placeBottomButton(true); }
     // Puts the bottom button over the last 50 points of the page once its end is in view.
-    void scrollViewDidScroll();
+    void scrollViewDidScroll() { placeBottomButton(false); }
 
 protected:
     // The web view loading the page, and the two "完成" controls, inactive.
@@ -55,11 +55,18 @@ protected:
     virtual void topicLink(const ZVImprovePage::Link& link) = 0;
 
 private:
+    // The button follows the end of the page: placed there whenever the end is in view, and taken
+    // away again when the page has grown past the view (`pageResized`), as a page that had not
+    // yet grown never showed it.
+    void placeBottomButton(bool pageResized);
+
     QPointer<ui::WebView> m_webView;
     QPointer<ui::Button> m_rightButton;
     QPointer<ui::Button> m_button;
     QPointer<ui::View> m_bigView;
     QString m_videoUrl;
     QUrl m_pageUrl;
+    // The page asked for has not loaded yet (or failed): what the web view scrolls is not it.
+    bool m_awaitingPage = false;
     ZVContentLoad m_load{[this] { loadPage(); }, QString()};
 };

@@ -236,7 +236,6 @@ void ZVSendMessageViewController::tapClick()
         picker->setDelegate(this);
         picker->setSeclectClassName(m_picked.names());
         picker->setBackArr(m_gradeBackArr);
-        picker->setIsSelect(m_isSelect);
         nav->pushViewController(picker, true);
     }
 }

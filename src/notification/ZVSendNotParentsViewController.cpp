@@ -97,7 +97,6 @@ void ZVSendNotParentsViewController::viewDidLoad()
     auto* header = new ui::View(ui::Rect(0, 0, screen.width, 50));
     header->setBackgroundColor(QColor(255, 255, 255));
     m_chooseAllButton = ZVNotCheckButton::make({15, 15, 25, 25});
-    m_chooseAllButton->setSelected(m_isSelect);
     m_chooseAllButton->addTarget([this] { chooseAllClick(); }, ui::ControlEvent::TouchUpInside, this);
     header->addSubview(m_chooseAllButton);
     header->addSubview(classPickerCaption({m_chooseAllButton->frame().maxX() + 7, 18, 150, 20}, QStringLiteral("所有班级")));
@@ -106,6 +105,7 @@ void ZVSendNotParentsViewController::viewDidLoad()
     m_tableView->setDelegate(this);
     view()->addSubview(m_tableView);
 
+    updateAllMark();
     // Students get their own notifications: the hint about parents is not theirs.
     if (m_titleString == u"选择班级")
         closeClick();
@@ -134,6 +134,7 @@ void ZVSendNotParentsViewController::postURL()
     m_load.request(this, &ZVNoticationHTTPTool::getClassWithParam, param, {[this](std::shared_ptr<ZVGetClass> result) {
                        m_gradeArr = result->grades;
                        m_gradeModel = std::move(result);
+                       updateAllMark();
                        m_tableView->reloadData();
                    }});
 }
@@ -175,12 +176,26 @@ void ZVSendNotParentsViewController::pick(const std::shared_ptr<ZVClassModel>& c
         m_picked.remove(cls->classId);
 }
 
+bool ZVSendNotParentsViewController::hasClasses() const
+{
+    for (const auto& grade : std::as_const(m_gradeArr))
+        if (!grade->classes.isEmpty())
+            return true;
+    return false;
+}
+
+bool ZVSendNotParentsViewController::everyGradeMarked() const
+{
+    for (const auto& grade : std::as_const(m_gradeArr))
+        if (!grade->gradeSelect)
+            return false;
+    return hasClasses();
+}
+
 void ZVSendNotParentsViewController::updateAllMark()
 {
-    bool all = !m_gradeArr.isEmpty();
-    for (const auto& grade : std::as_const(m_gradeArr))
-        all = all && grade->gradeSelect;
-    m_chooseAllButton->setSelected(all);
+    if (m_chooseAllButton)
+        m_chooseAllButton->setSelected(everyGradeMarked());
 }
 
 void ZVSendNotParentsViewController::didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath)
@@ -215,8 +230,12 @@ void ZVSendNotParentsViewController::chooseGradeClick(int section)
 
 void ZVSendNotParentsViewController::chooseAllClick()
 {
-    const bool on = !m_chooseAllButton->isSelected();
-    m_chooseAllButton->setSelected(on);
+    // Nothing to pick: a tick here would send to no one as if to everyone.
+    if (!hasClasses()) {
+        updateAllMark();
+        return;
+    }
+    const bool on = !everyGradeMarked();
     if (!on)
         m_picked.clear();
     for (const auto& grade : std::as_const(m_gradeArr)) {
@@ -224,6 +243,7 @@ void ZVSendNotParentsViewController::chooseAllClick()
         for (const auto& cls : grade->classes)
             pick(cls, on);
     }
+    updateAllMark();
     m_tableView->reloadData();
 }
 

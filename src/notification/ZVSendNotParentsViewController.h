@@ -23,7 +23,9 @@ class Button;
 // classes as rows; a row, a grade's header button and "所有班级" pick and unpick classes. "完成"
 // closes the picker and hands the picked ids and names, the grade list with its marks and the
 // all-classes mark to the delegate (getClassId). The picker works on its own copy of the grade list
-// it is given, so leaving with the back button changes nothing for the opener.
+// it is given, so leaving with the back button changes nothing for the opener. "所有班级" is marked
+// exactly when every grade is, and never for a list without classes (one that failed to load): the
+// grades decide it, not what the opener heard last.
 //
 // Without classes handed in by the opener the picker asks for them under "加载中..."; a load that
 // fails says why under "所有班级" with "点击重新加载", and a tap asks again.
@@ -45,7 +47,6 @@ public:
     void setDelegate(getClassId* delegate) { m_delegate = delegate; }
     void setSeclectClassName(const QStringList& names) { m_seclectClassName = names; }
     void setBackArr(const QList<std::shared_ptr<ZVGradeModel>>& backArr) { m_backArr = backArr; }
-    void setIsSelect(bool on) { m_isSelect = on; }
 
     const QList<std::shared_ptr<ZVGradeModel>>& gradeArr() const { return m_gradeArr; }
     const QStringList& gradeAndClassIDArr() const { return m_picked.ids(); }
@@ -98,13 +99,15 @@ public:
 private:
 
     void pick(const std::shared_ptr<ZVClassModel>& cls, bool on);
+    bool hasClasses() const;
+    // Whether the list holds a class and every grade of it is marked: what "所有班级" shows.
+    bool everyGradeMarked() const;
     void updateAllMark();
 
     QString m_titleString;
     getClassId* m_delegate = nullptr;
     QStringList m_seclectClassName;
     QList<std::shared_ptr<ZVGradeModel>> m_backArr;
-    bool m_isSelect = false;
 
     QList<std::shared_ptr<ZVGradeModel>> m_gradeArr;
     ZVPickedReceivers m_picked;

@@ -83,6 +83,9 @@ TEST_P(FailedLoad, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheContent
 
 TEST_P(FailedLoad, AListAnsweredEmptyKeepsItsOwnLook) { expectEmptyLook(); }
 
+// Tried again, the list or page lays out as a first load does.
+TEST_P(FailedLoad, WhatATryAgainShowsLaysOutAsAFirstLoad) { expectTriedAgainLaysOutAsAFirstLoad(); }
+
 const QJsonObject kOk{{"state", "1"}};
 
 QJsonObject okWith(const char* key, const QJsonValue& value)

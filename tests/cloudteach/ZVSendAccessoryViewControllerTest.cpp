@@ -688,6 +688,64 @@ TEST_F(Composer, APublishedTaskShowsOnTheHomeworkListWhenTheTeacherComesBack)
     EXPECT_TRUE(listed().contains(task));
 }
 
+// One publication, as the teacher makes it from 云教学's road, reloads 云教学 once: when the composer
+// goes back to it a second later, and when the teacher went back to it before the school answered
+// (the home in view hears of the change, and of the published task a second later). Counted once
+// every delay has long run out and every answer has come.
+TEST_F(Composer, OnePublicationReloadsTheHomeOnceInViewAndOnTheWayBack)
+{
+    const QString tasks = QStringLiteral("cloudteach/GetMyTasks");
+    const shelltest::Home home = openHomeOn(QStringLiteral("云教学"));
+    nav = qobject_cast<ZVNavigationController*>(home.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    auto* teach = qobject_cast<ZVCloudTeachViewController*>(nav->topViewController());
+    ASSERT_NE(teach, nullptr);
+    root = teach;
+    const auto settled = [&] {
+        for (int i = 0; i < 40; ++i)
+            h->advance(0.25);
+        waitFor([&] { return pendingReplies().isEmpty() && !teach->tableView()->refreshHeader()->isRefreshing(); });
+        h->advance(1);
+    };
+    settled();
+    ASSERT_FALSE(teach->lists().isEmpty());
+
+    for (const bool backBeforeTheAnswer : {false, true}) {
+        SCOPED_TRACE(backBeforeTheAnswer ? "back on 云教学 before the answer" : "the composer goes back");
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QStringLiteral("70005");
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, true);
+        h->advance(0.5);
+        chooseClasses({0});
+        describe(backBeforeTheAnswer ? QStringLiteral("读一读") : QStringLiteral("写一写"));
+        settled();
+        const int before = server().requestCount(tasks);
+        const int published = server().requestCount(kPublish);
+        if (backBeforeTheAnswer) {
+            zvtest::UnreliableNetwork network(server());
+            network.holdAnswers(kPublish);
+            publish();
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.05);
+                return network.answersHeld() == 1;
+            }));
+            ASSERT_TRUE(h->tapBack(nav));
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), teach);
+            network.releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, published); }));
+        } else {
+            publishAndWait(published + 1);
+        }
+        settled();
+        EXPECT_EQ(nav->topViewController(), teach);
+        EXPECT_EQ(server().requestCount(tasks), before + 1);
+        EXPECT_EQ(teach->lists().first()->content(), backBeforeTheAnswer ? QStringLiteral("读一读") : QStringLiteral("写一写"));
+    }
+}
+
 TEST_F(Composer, RefusalsAndNetworkFaultsKeepTheFormForAnotherTry)
 {
     struct Case {

@@ -90,6 +90,9 @@ TEST_P(FailedLoad, AFailedFirstLoadSaysWhyAndEachWayOfTryingAgainShowsTheContent
 
 TEST_P(FailedLoad, AListAnsweredEmptyKeepsItsOwnLook) { expectEmptyLook(); }
 
+// Tried again, the list or page lays out as a first load does.
+TEST_P(FailedLoad, WhatATryAgainShowsLaysOutAsAFirstLoad) { expectTriedAgainLaysOutAsAFirstLoad(); }
+
 // A long answer of the demo's that has comments, as the completion detail hands it over.
 std::shared_ptr<ZVCommituser> demoAnswer()
 {

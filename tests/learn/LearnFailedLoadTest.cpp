@@ -9,6 +9,7 @@
 #include "ZVAppStoreViewController.h"
 #include "ZVChallengeRecordViewController.h"
 #include "ZVCloudLearnViewController.h"
+#include "ZVCompareResultViewController.h"
 #include "ZVCourseFilterViewController.h"
 #include "ZVEliteClassAboutViewController.h"
 #include "ZVEliteClassHomeViewController.h"
@@ -20,6 +21,7 @@
 #include "ZVEnglishTypeListViewController.h"
 #include "ZVEnglishWordListViewController.h"
 #include "ZVFilterResultView.h"
+#include "ZVHUD.h"
 #include "ZVImproveCourseViewController.h"
 #include "ZVImproveItemViewController.h"
 #include "ZVImproveScoreViewController.h"
@@ -230,6 +232,17 @@ QList<LearnFailedLoad::Screen> LearnFailedLoad::screens()
              return web->isVisibleOnScreen() && !web->isLoading() && web->title() == u"Quilmo";
          },
          {}, false, true, std::nullopt, {}},
+        {"QuilmoAnswerCheck", "a Quilmo challenge's answer check", "student", "cloudteach/mobileApp/magic",
+         opens<ZVCompareResultViewController>([](ZVCompareResultViewController* vc) {
+             vc->setBankId(QStringLiteral("qa"));
+             vc->setUnitId(QStringLiteral("u1"));
+             vc->setOrderNum(QStringLiteral("1"));
+         }),
+         [](ui::ViewController* vc) {
+             ui::WebView* web = as<ZVCompareResultViewController>(vc)->webView();
+             return web->isVisibleOnScreen() && !web->isLoading() && web->title() == u"Quilmo";
+         },
+         {}, false, true, std::nullopt, {}},
         {"AppCentre", "应用中心", "student", "appCenter/getStudentApplyStore", opens<ZVAppStoreViewController>(forChild),
          lists<ZVAppStoreViewController>(), {}, false, false, answered("storeInfos"), {}},
         {"EliteClasses", "名校课堂", "student", "appCenter/getEliteSchoolInfos", opens<ZVEliteClassListViewController>(forChild),
@@ -318,6 +331,51 @@ TEST_P(LearnFailedLoad, AFailedFirstLoadSaysWhyAndEachWayOfAskingAgainShowsTheCo
         }
         h.advance(5);
     }
+}
+
+// A list or page tried again after a failed load lays out exactly as a first load: every view the
+// screen shows has the same place and frame, and nothing laid for the failure stays (a bar placed
+// at the end of the engine's error page, over the questions of the page loaded since).
+TEST_P(LearnFailedLoad, WhatATryAgainShowsLaysOutAsAFirstLoad)
+{
+    const Screen s = screens().at(GetParam());
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(signIn(QLatin1String(s.account)));
+    const auto laidOut = [&](ui::ViewController* vc) {
+        if (s.web) {
+            // The page asks for its questions once loaded: its length is known once they show.
+            ui::WebView* web = as<ZVImproveWebScreen>(vc)->webView();
+            EXPECT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page of questions";
+        }
+        h.advance(ZVHUD::maximumToastDuration + 1);
+        return zvtest::shownFrameTree(vc->view());
+    };
+
+    ui::ViewController* vc = open(s);
+    ASSERT_NO_FATAL_FAILURE(expectShown(s, vc));
+    const QStringList first = laidOut(vc);
+    ASSERT_FALSE(first.isEmpty());
+
+    if (s.web) {
+        // The school stopped while the page is asked for (the engine lays its own error page),
+        // and back before the tap.
+        const int port = server().port();
+        server().stop();
+        vc = s.open(*this);
+        ASSERT_NO_FATAL_FAILURE(expectFailed(s, vc, QStringLiteral("加载失败")));
+        ASSERT_TRUE(server().start(port));
+        const int before = server().requestCount(s.path);
+        tapThePage();
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(s.path) > before; }, 30000));
+    } else {
+        server().queueFault(s.path, dev::Fault::Http500);
+        vc = open(s);
+        ASSERT_NO_FATAL_FAILURE(expectFailed(s, vc, QStringLiteral("网络异常")));
+        tryAgain(s, [&] { tapThePage(); });
+    }
+    ASSERT_NO_FATAL_FAILURE(expectShown(s, vc));
+    const QStringList again = laidOut(vc);
+    EXPECT_EQ(again.join(u'\n').toStdString(), first.join(u'\n').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LearnFailedLoad, ::testing::Range(0, int(LearnFailedLoad::screens().size())),

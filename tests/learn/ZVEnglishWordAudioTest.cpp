@@ -84,7 +84,8 @@ protected:
 };
 
 // Each horn, each cause: the tap says why, plays nothing and leaves no file; a tap once the cause
-// has gone fetches the recording whole and plays it.
+// has gone fetches the recording whole and plays it. An address the school does not have (404)
+// is a word without a recording, not a network that failed.
 TEST_F(WordAudio, ARecordingThatCannotBeFetchedSaysWhyAndLeavesNothing)
 {
     QFile served(dev::defaultMediaDir() + "/" + kDogPath);
@@ -97,6 +98,8 @@ TEST_F(WordAudio, ARecordingThatCannotBeFetchedSaysWhyAndLeavesNothing)
         // Sets the cause up; what it returns holds it while the tap is answered.
         std::function<std::shared_ptr<void>()> arrange;
         QString toast;
+        // The horn asks the school: the word has an address.
+        bool asks = true;
     };
     const QList<Cause> causes{
         {"the school fails the recording",
@@ -120,6 +123,16 @@ TEST_F(WordAudio, ARecordingThatCannotBeFetchedSaysWhyAndLeavesNothing)
              const QString address = std::exchange(word->fileUrl, QString());
              return std::shared_ptr<void>(nullptr, [word, address](void*) { word->fileUrl = address; });
          },
+         QString::fromUtf8(ZVEnglishWordAudio::kNoAudioText), false},
+        {"the school has no recording at the word's address",
+         [this] {
+             dev::DevResponse missing;
+             missing.status = 404;
+             missing.body = "not found";
+             missing.contentType = "text/plain";
+             server().queueResponse(kDogPath, missing);
+             return std::shared_ptr<void>();
+         },
          QString::fromUtf8(ZVEnglishWordAudio::kNoAudioText)},
     };
     for (const bool onTheList : {true, false}) {
@@ -140,7 +153,7 @@ TEST_F(WordAudio, ARecordingThatCannotBeFetchedSaysWhyAndLeavesNothing)
             }
             EXPECT_FALSE(player->isPlay());
             EXPECT_TRUE(englishFolder().isEmpty()) << englishFolder().join(' ').toStdString();
-            EXPECT_EQ(server().requestCount(kDogPath), asked + (c.toast == QString::fromUtf8(ZVEnglishWordAudio::kNoAudioText) ? 0 : 1));
+            EXPECT_EQ(server().requestCount(kDogPath), asked + (c.asks ? 1 : 0));
             h.advance(ZVHUD::maximumToastDuration + 1);
         }
         ASSERT_TRUE(h.tap(horn));

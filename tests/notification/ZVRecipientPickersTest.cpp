@@ -12,6 +12,8 @@
 #include "Window.h"
 #include "ZVChooseParentsTableViewCell.h"
 #include "ZVSearchViewController.h"
+#include "ZVHUD.h"
+#include "ZVSendMessageViewController.h"
 #include "ZVSendNotParentsViewController.h"
 #include "ZVSendTeacherTableViewCell.h"
 #include "ZVSendTeacherUserCellTableViewCell.h"
@@ -151,6 +153,108 @@ TEST_F(Pickers, ClassPickerMarksFollowTheRowsGradesAndAllClassesAndDoneHandsBack
     EXPECT_EQ(classes.names, QStringList({"二班", "一班"}));
     EXPECT_FALSE(classes.isSelect);
     ASSERT_EQ(classes.grades.size(), 2);
+}
+
+// The grades the school answers: `withClasses` of them hold a class each, the others none.
+QJsonObject grades(int withClasses, int without)
+{
+    QJsonArray list;
+    for (int g = 0; g < withClasses + without; ++g) {
+        QJsonArray classes;
+        if (g < withClasses)
+            classes.append(QJsonObject{{"classId", QStringLiteral("k%1").arg(g)}, {"className", QStringLiteral("%1班").arg(g)}});
+        list.append(QJsonObject{{"gradeId", QString::number(g)}, {"gradeName", QStringLiteral("%1年级").arg(g)}, {"classes", classes}});
+    }
+    return {{"state", "1"}, {"grades", list}};
+}
+
+// "所有班级" is marked exactly when every grade is, and never while there is no class to send to
+// (a list the school failed, refused or answered empty), whatever the teacher taps; "完成" hands
+// that mark back.
+TEST_F(Pickers, AllClassesIsMarkedExactlyWhenEveryGradeIsAndNeverWithoutClasses)
+{
+    enum Tap { All, Header0, Header1 };
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+        QList<Tap> taps;
+        bool all;
+        QStringList ids;
+    };
+    const auto answers = [this](const QJsonObject& a) { return [this, a] { server().queueAnswer("member/GetClasses", a); }; };
+    const QList<Case> cases{
+        {"the school away", [this] { server().queueFault("member/GetClasses", dev::Fault::Http500); }, {All}, false, {}},
+        {"the load refused", [this] { server().queueFault("member/GetClasses", dev::Fault::Refusal); }, {All}, false, {}},
+        {"no grades", answers(grades(0, 0)), {All}, false, {}},
+        {"grades without classes, 所有班级", answers(grades(0, 2)), {All}, false, {}},
+        {"grades without classes, every grade", answers(grades(0, 2)), {Header0, Header1}, false, {}},
+        {"every class through 所有班级", answers(grades(2, 0)), {All}, true, {"k0", "k1"}},
+        {"every grade through its header", answers(grades(2, 0)), {Header0, Header1}, true, {"k0", "k1"}},
+        {"one grade of two", answers(grades(2, 0)), {Header1}, false, {"k1"}},
+        {"所有班级 twice", answers(grades(2, 0)), {All, All}, false, {}},
+        {"every grade, all then one again", answers(grades(2, 0)), {All, Header0}, false, {"k1"}},
+        {"a grade without classes beside one with", answers(grades(1, 1)), {All}, true, {"k0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        classes.calls = 0;
+        classes.isSelect = false;
+        classes.ids.clear();
+        const int before = server().requestCount("member/GetClasses");
+        c.answer();
+        auto* p = classPicker(QStringLiteral("选择家长"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(QStringLiteral("member/GetClasses"), before); }));
+        h.advance(ZVHUD::maximumToastDuration + 1);
+        EXPECT_FALSE(p->chooseAllButton()->isSelected()) << "nothing picked yet";
+        for (const Tap tap : c.taps) {
+            ASSERT_TRUE(h.tap(tap == All ? p->chooseAllButton() : p->gradeButton(tap == Header0 ? 0 : 1)));
+            h.settle();
+        }
+        EXPECT_EQ(p->chooseAllButton()->isSelected(), c.all);
+        EXPECT_EQ(p->gradeAndClassIDArr(), c.ids);
+        ASSERT_TRUE(h.tapBarItem(p->navigationItem()->rightBarButtonItem()));
+        h.advance(0.5);
+        EXPECT_EQ(classes.calls, 1);
+        EXPECT_EQ(classes.isSelect, c.all);
+        EXPECT_EQ(classes.ids, c.ids);
+    }
+}
+
+// The school away when the composer's picker opens: 所有班级 tapped over no classes gives 接收对象 0
+// and no mark, and the picker opened again with the school back shows its classes unmarked.
+TEST_F(Pickers, AllClassesTappedOverAFailedLoadIsNotMarkedWhenThePickerOpensAgain)
+{
+    auto* composer = new ZVSendMessageViewController();
+    composer->setTitleNotification(QStringLiteral("通知家长"));
+    composer->setType(QStringLiteral("2"));
+    show(composer);
+    const auto openPicker = [&] {
+        const int before = server().requestCount("member/GetClasses");
+        EXPECT_TRUE(h.tap(composer->view1()));
+        h.advance(0.5);
+        auto* picker = qobject_cast<ZVSendNotParentsViewController*>(nav->topViewController());
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(QStringLiteral("member/GetClasses"), before); }));
+        h.advance(ZVHUD::maximumToastDuration + 1);
+        return picker;
+    };
+
+    server().queueFault("member/GetClasses", dev::Fault::Http500);
+    ZVSendNotParentsViewController* picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(h.tap(picker->chooseAllButton()));
+    h.settle();
+    EXPECT_FALSE(picker->chooseAllButton()->isSelected());
+    ASSERT_TRUE(h.tapBarItem(picker->navigationItem()->rightBarButtonItem()));
+    h.advance(0.5);
+    ASSERT_EQ(nav->topViewController(), composer);
+    EXPECT_EQ(composer->countLabel()->text(), QStringLiteral("0"));
+    EXPECT_FALSE(composer->isSelect());
+
+    picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_FALSE(picker->gradeArr().isEmpty());
+    EXPECT_FALSE(picker->chooseAllButton()->isSelected());
+    EXPECT_TRUE(picker->gradeAndClassIDArr().isEmpty());
 }
 
 // The class picker of 发给学生: an empty circle is seen at a glance on white and on the grades'

@@ -141,6 +141,31 @@ protected:
             this->h.reset();
         }
     }
+    // What another try shows lays out exactly as a first load of the screen: every view of the
+    // window in the same place, nothing laid for the failure left over (a bar, a header of
+    // nothing). Tried again the screen's first way, after the school failed with an HTTP error.
+    void expectTriedAgainLaysOutAsAFirstLoad()
+    {
+        const Case& c = screenCase();
+        const QString path = QLatin1String(c.path);
+        const auto layout = [&] {
+            this->h->advance(ZVHUD::maximumToastDuration + 1);
+            return shownFrameTree(this->h->window()).join(u'\n').toStdString();
+        };
+        ASSERT_NO_FATAL_FAILURE(openScreenUnderTest([] {}));
+        ASSERT_TRUE(c.showsContent(self()));
+        const std::string first = layout();
+        this->h.reset();
+
+        ASSERT_NO_FATAL_FAILURE(openScreenUnderTest([&] { this->server().queueFault(path, dev::Fault::Http500); }));
+        ASSERT_NE(shownReloadPage(*this->h), nullptr);
+        const int before = this->server().requestCount(path);
+        ASSERT_NO_FATAL_FAILURE(tryAgainOnPage(*this->h, c.retries.first(), [&] { c.tabAgain(self()); }));
+        ASSERT_TRUE(waitUntil([&] { return this->answeredSince(path, before); }));
+        ASSERT_TRUE(c.showsContent(self()));
+        EXPECT_EQ(layout(), first);
+        this->h.reset();
+    }
     // The school answers the first load with nothing: no page, the screen's own empty look.
     void expectEmptyLook()
     {

@@ -3,10 +3,12 @@
 // window by what it is, so that one table of cases can drive every screen that lays one.
 #include "Label.h"
 #include "ScreenHarness.h"
+#include "View.h"
 #include "TestSupport.h"
 #include "Window.h"
 #include "ZVReloadPageView.h"
 
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,30 @@ inline bool showsThroughItsSuperviews(const ui::View* view)
     for (const ui::View* holder = view->superview(); holder && !seen.isEmpty(); holder = holder->superview())
         seen = seen.intersected(holder->frameInWindow().toQt());
     return !seen.isEmpty();
+}
+
+// The layout of what `root` shows: one line per view shown in it, depth first, with its place
+// among its superview's subviews, its class, its frame and its scroll offset (a hidden view and
+// what it holds are left out), so that a page tried again after a failed load can be held to the
+// layout of a first load.
+inline QStringList shownFrameTree(const ui::View* root, const QString& place = QStringLiteral("0"))
+{
+    if (!root || root->isHidden() || root->alpha() <= 0)
+        return {};
+    const ui::Rect f = root->frame();
+    const ui::Point offset = root->bounds().origin;
+    QStringList lines{QStringLiteral("%1 %2 (%3, %4, %5 x %6) +(%7, %8)")
+                          .arg(place, QLatin1String(root->metaObject()->className()))
+                          .arg(f.x(), 0, 'f', 1)
+                          .arg(f.y(), 0, 'f', 1)
+                          .arg(f.width(), 0, 'f', 1)
+                          .arg(f.height(), 0, 'f', 1)
+                          .arg(offset.x, 0, 'f', 1)
+                          .arg(offset.y, 0, 'f', 1)};
+    const QList<ui::View*> subviews = root->subviews();
+    for (qsizetype i = 0; i < subviews.size(); ++i)
+        lines += shownFrameTree(subviews[i], place + u'.' + QString::number(i));
+    return lines;
 }
 
 // The failed-load page the user sees in the window, or nothing.
