@@ -517,11 +517,15 @@ TEST_F(TongueWork, AHandInAnsweredAfterTheScreenIsGoneIsToldAndShownInTheDetail)
         const int detailLoads = server().requestCount(kDetail);
         ASSERT_NO_FATAL_FAILURE(handInAfterLeaving(vc, [&] { submit(); }, fail));
         vc = nullptr;
+        // One without an answer is told once the school has been asked whether it holds it.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        h->settle();
         EXPECT_EQ(h->hudText(), fail ? ZVError::unansweredChangeText() : QStringLiteral("提交成功"));
         EXPECT_EQ(nav->topViewController(), detail);
         if (fail) {
             h->advance(1);
-            EXPECT_EQ(server().requestCount(kDetail), detailLoads);
+            // Asked once whether the school holds the hand-in; the detail itself does not reload.
+            EXPECT_EQ(server().requestCount(kDetail), detailLoads + 1);
             EXPECT_NE(detail->commitButton(), nullptr);
         } else {
             ASSERT_TRUE(zvtest::waitUntil([&] {
