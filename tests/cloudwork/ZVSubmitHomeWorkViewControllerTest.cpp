@@ -456,6 +456,32 @@ TEST_F(SubmitWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
     }
 }
 
+// A hand-in that never reached the school, changed before it is tried again: the school is asked,
+// holds nothing, and the answer as the form shows it now is handed in, once.
+TEST_F(SubmitWork, AHandInTheSchoolNeverGotIsHandedInAsTheFormShowsItNow)
+{
+    const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    open(QStringLiteral("0"));
+    type(QStringLiteral("答案"));
+    server().queueFault(path, dev::Fault::Http500);
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting() && pendingReplies().isEmpty(); }));
+    h->settle();
+    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    EXPECT_EQ(zvtest::rowCount(server(), ours), 0);
+    h->advance(2);
+    type(QStringLiteral("，改过"));
+    const int asked = server().requestCount(QStringLiteral("cloudWork/GetCloudWorkDetail"));
+    submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }));
+    EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+    EXPECT_EQ(server().requestCount(QStringLiteral("cloudWork/GetCloudWorkDetail")), asked + 1);
+    EXPECT_EQ(handIns(), 2);
+    EXPECT_EQ(handedIn().value("content").toString(), QStringLiteral("答案，改过"));
+    EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND content = '答案，改过'")), 1);
+}
+
 TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
 {
     struct Case {
