@@ -9,7 +9,6 @@
 #include "ImageView.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
-#include "NotificationCenter.h"
 #include "Screen.h"
 #include "ScrollView.h"
 #include "UIViewZV.h"
@@ -17,14 +16,13 @@
 #include "ZVAccessoryCollectionViewCell.h"
 #include "ZVAccessoryView.h"
 #include "ZVAudioPlayController.h"
-#include "ZVBaseHTTPParam.h"
-#include "ZVCloudHomeworkTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonVariable.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
 #include "ZVHandInFiles.h"
-#include "ZVSubmitWorkModel.h"
+#include "ZVHandInRecord.h"
+#include "ZVLostChanges.h"
 #include "ZVUpdateVoiceView.h"
 #include "ZVUploadName.h"
 #include "ZVWorkDetailViewController.h"
@@ -403,10 +401,29 @@ void ZVSubmitHomeWorkViewController::rightClick()
         return;
     }
     m_submitting = true;
-    if (m_viewType == u"0")
-        post3();
-    else
-        upload();
+    // After a hand-in whose answer was lost, the school is asked first, before anything is
+    // uploaded again: a homework it holds is not handed in twice, whatever the form shows now.
+    const QString draft = ZVHandInRecord::draft(m_workId);
+    const bool asking = ZVLostChanges::lostOf(draft).has_value();
+    if (asking)
+        ZVHUD::showMessage(QStringLiteral("正在提交"), view());
+    QPointer<ZVSubmitHomeWorkViewController> self(this);
+    ZVHandInRecord::beforeSend(
+        draft,
+        [self, asking] {
+            if (!self)
+                return;
+            if (asking)
+                ZVHUD::hideHUDForView(self->view());
+            if (self->m_viewType == u"0")
+                self->post3();
+            else
+                self->upload();
+        },
+        [self](ZVHandInRecord::Outcome outcome) {
+            if (self)
+                self->handedIn(outcome);
+        });
 }
 
 XFUploadRequestView* ZVSubmitHomeWorkViewController::requestView() { return ZVHandInFiles::requestView(m_requestView, view()); }
@@ -454,8 +471,6 @@ void ZVSubmitHomeWorkViewController::post3()
                            {QStringLiteral("files"), m_uploadFiles},
                            {QStringLiteral("challengeId"), m_challengeId},
                            {QStringLiteral("token"), common.token()}};
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary(keys);
     // A hand-in may take long on a slow network: the student sees it is on its way, as on the
     // spoken hand-in.
     ZVHUD::showMessage(QStringLiteral("正在提交"), view());
@@ -463,41 +478,30 @@ void ZVSubmitHomeWorkViewController::post3()
     // The answer may come after the student has left the form (its upload kept it alive until
     // the hand-in went out): what the student and the lists must learn of it does not wait for
     // the form, only the form's own veil, state and pop do.
-    ZVCloudHomeworkTool::studentCommitWorkWithParam(
-        param,
-        [self, workType = m_workType](std::shared_ptr<ZVSubmitWorkModel> result) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            const bool accepted = result->state == u"1";
-            if (!accepted) {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
-            } else {
-                ZVHUD::showSuccess(QStringLiteral("提交成功"));
-                platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
-            }
-            if (!self)
-                return;
-            // Handed in, the form sends nothing more, whether the screen leaves or stays.
-            self->m_submitting = accepted;
-            ui::NavigationController* nav = accepted ? self->navigationController() : nullptr;
-            if (!nav)
-                return;
-            if (ZVWorkFormat::integerValue(workType) == 2) {
-                for (ui::ViewController* vc : nav->viewControllers()) {
-                    if (qobject_cast<ZVWorkDetailViewController*>(vc)) {
-                        nav->popToViewController(vc, true);
-                        return;
-                    }
-                }
+    ZVHandInRecord::commit(ZVHandInRecord::draft(m_workId), keys, [self](ZVHandInRecord::Outcome outcome) {
+        if (self)
+            self->handedIn(outcome);
+    });
+}
+
+void ZVSubmitHomeWorkViewController::handedIn(ZVHandInRecord::Outcome outcome)
+{
+    ZVHUD::hideHUDForView(view());
+    const bool done = outcome == ZVHandInRecord::Outcome::HandedIn || outcome == ZVHandInRecord::Outcome::Held;
+    // Handed in, the form sends nothing more, whether the screen leaves or stays; otherwise it
+    // keeps all it holds for another try.
+    m_submitting = done;
+    ui::NavigationController* nav = done ? navigationController() : nullptr;
+    if (!nav)
+        return;
+    if (ZVWorkFormat::integerValue(m_workType) == 2) {
+        for (ui::ViewController* vc : nav->viewControllers()) {
+            if (qobject_cast<ZVWorkDetailViewController*>(vc)) {
+                nav->popToViewController(vc, true);
                 return;
             }
-            nav->popViewControllerAnimated(true);
-        },
-        [self](const ZVError&) {
-            if (self) {
-                self->m_submitting = false;
-                ZVHUD::hideHUDForView(self->view());
-            }
-            ZVHUD::showError(ZVError::unansweredChangeText());
-        });
+        }
+        return;
+    }
+    nav->popViewControllerAnimated(true);
 }

@@ -5,6 +5,7 @@
 #include "ViewController.h"
 #include "XFUploadRequestView.h"
 #include "ZVFileModel.h"
+#include "ZVHandInRecord.h"
 #include "ZVSoundRecordView.h"
 
 #include <QJsonArray>
@@ -111,6 +112,9 @@ private:
     // The items the form holds now (a set of AnswerItem).
     unsigned presentItems() const;
     void upload();
+    // What the form does once the hand-in is settled: it leaves when the school holds it, and
+    // stays as it is for another try otherwise.
+    void handedIn(ZVHandInRecord::Outcome outcome);
 
     QString m_workId;
     QString m_workType;

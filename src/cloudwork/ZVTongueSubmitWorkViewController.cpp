@@ -13,16 +13,15 @@
 #include "NotificationCenter.h"
 #include "Screen.h"
 #include "SpeechEngine.h"
-#include "ZVBaseHTTPParam.h"
-#include "ZVCloudHomeworkTool.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVFileLocalPath.h"
 #include "ZVHUD.h"
 #include "ZVSoundDevice.h"
 #include "ZVHandInFiles.h"
+#include "ZVHandInRecord.h"
+#include "ZVLostChanges.h"
 #include "ZVSpeechEngineHolder.h"
-#include "ZVSubmitWorkModel.h"
 #include "ZVTextView.h"
 #include "ZVWorkFormat.h"
 
@@ -338,6 +337,31 @@ void ZVTongueSubmitWorkViewController::rightClick()
         return;
     }
     m_submitting = true;
+    // After a hand-in whose answer was lost, the school is asked first, before the take is
+    // converted and uploaded again: a homework it holds is not handed in twice, whichever take
+    // shows now.
+    const QString draft = ZVHandInRecord::draft(m_workId);
+    const bool asking = ZVLostChanges::lostOf(draft).has_value();
+    if (asking)
+        ZVHUD::showMessage(QStringLiteral("正在提交"), view());
+    QPointer<ZVTongueSubmitWorkViewController> self(this);
+    ZVHandInRecord::beforeSend(
+        draft,
+        [self, asking] {
+            if (!self)
+                return;
+            if (asking)
+                ZVHUD::hideHUDForView(self->view());
+            self->convertTake();
+        },
+        [self](ZVHandInRecord::Outcome outcome) {
+            if (self)
+                self->handedIn(outcome);
+        });
+}
+
+void ZVTongueSubmitWorkViewController::convertTake()
+{
     const QString wav = QStringLiteral("%1/%2.wav").arg(ZVFileLocalPath::getVoicePath(), m_resultRecordId);
     QPointer<ZVTongueSubmitWorkViewController> self(this);
     // The converter reads the take's own header (16 kHz mono); the rate is used only when a
@@ -386,33 +410,25 @@ void ZVTongueSubmitWorkViewController::post()
                            {QStringLiteral("files"), m_uploadFiles},
                            {QStringLiteral("score"), m_scoreLabel->text()}};
     QPointer<ZVTongueSubmitWorkViewController> self(this);
-    ZVCloudHomeworkTool::studentCommitWorkWithParam(
-        ZVBaseHTTPParam::paramWithDict(keys),
-        // As on the written hand-in, the student may have left the screen by the time the
-        // answer comes: the toast and the lists' reload do not wait for it.
-        [self](std::shared_ptr<ZVSubmitWorkModel> result) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            if (ZVWorkFormat::integerValue(result->state) != 1) {
-                if (self)
-                    self->m_submitting = false;
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
-                return;
-            }
-            ZVHUD::showSuccess(QStringLiteral("提交成功"));
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
-            if (!self)
-                return;
-            if (ui::NavigationController* nav = self->navigationController())
-                nav->popViewControllerAnimated(true);
-        },
-        [self](const ZVError&) {
-            if (self) {
-                self->m_submitting = false;
-                ZVHUD::hideHUDForView(self->view());
-            }
-            ZVHUD::showError(ZVError::unansweredChangeText());
-        });
+    // As on the written hand-in, the student may have left the screen by the time the answer
+    // comes: the toast and the lists' reload do not wait for it.
+    ZVHandInRecord::commit(ZVHandInRecord::draft(m_workId), keys, [self](ZVHandInRecord::Outcome outcome) {
+        if (self)
+            self->handedIn(outcome);
+    });
+}
+
+void ZVTongueSubmitWorkViewController::handedIn(ZVHandInRecord::Outcome outcome)
+{
+    ZVHUD::hideHUDForView(view());
+    const bool done = outcome == ZVHandInRecord::Outcome::HandedIn || outcome == ZVHandInRecord::Outcome::Held;
+    if (!done) {
+        // The take stays for another try.
+        m_submitting = false;
+        return;
+    }
+    if (ui::NavigationController* nav = navigationController())
+        nav->popViewControllerAnimated(true);
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ViewController.h"
 #include "XFUploadRequestView.h"
 #include "ZVEngineWait.h"
+#include "ZVHandInRecord.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -53,6 +54,9 @@ public:
     void rightClick();
     void uploadWAV(const XFUploadRequestView::FileList& files);
     void post();
+    // What the screen does once the hand-in is settled: it leaves when the school holds it, and
+    // keeps the take for another try otherwise.
+    void handedIn(ZVHandInRecord::Outcome outcome);
     XFUploadRequestView* requestView();
 
     void resultReceived(platform::SpeechEngine*, const QString& recordId, const QString& json) override;
@@ -78,6 +82,8 @@ public:
     bool isWaitingForEngine() const { return m_engineWait.isWaiting(); }
 
 private:
+    // The take converted to MP3, then uploaded and handed in.
+    void convertTake();
     void buildMiddle();
     void showRecordButton();
     void showPauseButton();

@@ -35,6 +35,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVHomeworkRoad.h"
 #include "ZVMoreCommetResult.h"
@@ -898,13 +899,42 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
                            {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType},
                            {QStringLiteral("userType"), 1}};
     QPointer<ZVWorkDetailViewController> self(this);
+    // A praise whose answer was lost is settled by the answer as the school now lists it: the
+    // praise is a state, set again as often as asked, so the row takes what the school holds.
+    const QString draft = QStringLiteral("praise %1").arg(commit->answerId);
+    const auto lost = [self, commit, praise, draft, keys, exchange = m_param] {
+        ZVLostChanges::lost(draft, keys);
+        const auto ask = [commit, exchange](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) {
+            askAnswer(exchange, commit, told);
+        };
+        ZVLostChanges::settle(draft, ask, [self, commit, praise](ZVLostChanges::Held held, const QJsonObject& found) {
+            if (held != ZVLostChanges::Held::Yes) {
+                ZVHUD::showError(ZVError::unansweredChangeText());
+                return;
+            }
+            ZVCommituser school;
+            school.setKeyValues(found);
+            commit->praiseStatus = school.praiseStatus;
+            commit->praiseCount = school.praiseCount;
+            if (self)
+                self->m_tableView->reloadData();
+            if ((ZVWorkFormat::integerValue(school.praiseStatus) != 0) == praise)
+                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            else
+                ZVHUD::showError(ZVError::unansweredChangeText());
+        });
+    };
     const auto send = praise ? &ZVCloudWorkHTTPTool::encourageWithParam : &ZVCloudWorkHTTPTool::unencourageWithParam;
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
         // The user may have left the detail meanwhile: the toast goes to the window, where the
         // user is now, and the answer's record (shared with its own screen) takes the praise;
         // only the list's rows wait for the detail.
-        [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, commit, praise, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lost();
+                return;
+            }
             if (ZVWorkFormat::integerValue(result->state) != 1) {
                 ZVHUD::showError(QStringLiteral("操作失败!"));
                 return;
@@ -915,7 +945,34 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
             if (self)
                 self->m_tableView->reloadData();
         },
-        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+        [lost](const ZVError&) { lost(); });
+}
+
+void ZVWorkDetailViewController::askAnswer(const QJsonObject& exchange, const std::shared_ptr<ZVCommituser>& commit,
+                                           const ZVLostChanges::Told& told)
+{
+    // The page that starts with the answer: the viewer's own opens the first page; a classmate's
+    // is the first of those handed in no later than it.
+    QJsonObject keys = exchange;
+    const qint64 subTime = commit->subTime.toLongLong();
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    const bool own = user && commit->userId == user->userId;
+    keys.insert(QStringLiteral("timeline"), own || subTime <= 0 ? QStringLiteral("0") : QString::number(subTime + 1));
+    ZVCloudWorkHTTPTool::workExchangeWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [told, answerId = commit->answerId](std::shared_ptr<ZVWorkExchangeResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || ZVWorkFormat::integerValue(result->state) != 1) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            for (const auto& listed : std::as_const(result->theirWorks))
+                if (listed && listed->answerId == answerId) {
+                    told(ZVLostChanges::Held::Yes, listed->keyValues());
+                    return;
+                }
+            told(ZVLostChanges::Held::No, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
 }
 
 void ZVWorkDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex)

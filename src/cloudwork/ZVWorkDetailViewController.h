@@ -3,6 +3,7 @@
 #include "TableView.h"
 #include "ViewController.h"
 #include "ZVContentLoad.h"
+#include "ZVLostChanges.h"
 #include "ZVCommituser.h"
 #include "ZVImageShowView.h"
 #include "ZVMyWorkTableViewCellDelegate.h"
@@ -118,6 +119,9 @@ private:
     void showPageView(unsigned pageType);
     void removePageView();
     void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
+    // The answer as the school lists it now in 作业交流 (the detail's keys `exchange`): Yes with
+    // its record, No when it is not listed, Unknown when the school cannot be asked.
+    static void askAnswer(const QJsonObject& exchange, const std::shared_ptr<ZVCommituser>& commit, const ZVLostChanges::Told& told);
     // Opens the answer's own screen, to comment on it.
     void pushAnswer(const std::shared_ptr<ZVCommituser>& commit);
     // A comment reached the school: the answer's comments come again from it, and its row

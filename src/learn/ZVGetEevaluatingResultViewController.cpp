@@ -11,6 +11,7 @@
 #include "Screen.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVChallengeRecordModel.h"
+#include "ZVChallengeRecordRecordsArrModel.h"
 #include "ZVChallengeRecordViewController.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
@@ -19,6 +20,7 @@
 #include "ZVImproveItemViewController.h"
 #include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
+#include "ZVLostChanges.h"
 #include "ZVMAgicRecordModel.h"
 #include "ZVMAgicRecordModelRecArr.h"
 #include "ZVPendingViewController.h"
@@ -39,6 +41,36 @@ ui::Button* resultButton(const ui::Rect& frame, const char* colour)
     b->setTitleColor(ui::colors::white());
     b->titleLabel()->setFont(ui::Font::systemFont(16));
     return b;
+}
+
+// Whether the school holds the attempt of a lost record: its records of the homework or the
+// question bank, where an attempt is the one with its begin and end to the millisecond, the
+// phone's own times sent with it (the records carry no time the school stamped).
+void askChallengeRecords(const ZVLostChanges::Lost& lost, const ZVLostChanges::Told& told)
+{
+    const QString workId = lost.keys.value(QStringLiteral("workId")).toString();
+    const bool homework = !workId.isEmpty();
+    const ZVBaseHTTPParam param =
+        ZVImprovePage::signedParam({{QStringLiteral("workId"), workId},
+                                    {QStringLiteral("bankId"), homework ? QString() : lost.keys.value(QStringLiteral("bankId")).toString()},
+                                    {QStringLiteral("type"), homework ? QStringLiteral("1") : QStringLiteral("2")}});
+    const QString begin = lost.keys.value(QStringLiteral("beginTime")).toString();
+    const QString end = lost.keys.value(QStringLiteral("endTime")).toString();
+    ZVImproveScoreTool::challengeRecordWithParam(
+        param,
+        [told, begin, end](std::shared_ptr<ZVChallengeRecordModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || ZVWorkFormat::integerValue(result->state) != 1) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            for (const auto& r : std::as_const(result->records))
+                if (r && r->beginTime == begin && r->endTime == end) {
+                    told(ZVLostChanges::Held::Yes, r->keyValues());
+                    return;
+                }
+            told(ZVLostChanges::Held::No, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
 }
 
 } // namespace
@@ -64,12 +96,21 @@ void ZVGetEevaluatingResultViewController::viewDidLoad()
     m_detailLabel->setBorderWidth(0.5);
     m_detailLabel->setBorderColor(ZVColorFromHexString(QStringLiteral("#cccccc")));
     m_detailLabel->setTextAlignment(ui::TextAlignment::Center);
+    m_detailLabel->setNumberOfLines(0);
     view()->addSubview(m_detailLabel);
     const double buttonWidth = (W - 75) / 2;
     m_againChallengeButton = resultButton(ui::Rect(30, 280, buttonWidth, 40), "#238727");
     m_submitButton = resultButton(ui::Rect(45 + buttonWidth, 280, buttonWidth, 40), "#03a9f4");
     view()->addSubview(m_againChallengeButton);
     view()->addSubview(m_submitButton);
+    // Between the text and the buttons, only while the record's state is unknown.
+    m_settleButton = new ui::Button(ui::Rect(30, 250, W - 60, 30), ui::Button::Type::Custom);
+    m_settleButton->setTitle(QStringLiteral("点击重试"));
+    m_settleButton->setTitleColor(ZVColorFromHexString(QStringLiteral("#03a9f4")));
+    m_settleButton->titleLabel()->setFont(ui::Font::systemFont(15));
+    m_settleButton->setHidden(true);
+    m_settleButton->addTarget([this] { record(); }, ui::ControlEvent::TouchUpInside, this);
+    view()->addSubview(m_settleButton);
 
     post();
     navigationItem()->setLeftBarButtonItem(
@@ -90,103 +131,127 @@ void ZVGetEevaluatingResultViewController::viewDidLoad()
 
 void ZVGetEevaluatingResultViewController::post()
 {
+    // Sent through record(): an attempt whose earlier answer was lost is asked for first.
+    record();
+}
+
+QString ZVGetEevaluatingResultViewController::draft() const
+{
+    return QStringLiteral("challenge %1/%2 %3-%4").arg(m_workId, m_bankId, m_beganTime, m_endTime);
+}
+
+void ZVGetEevaluatingResultViewController::record()
+{
+    if (m_posting)
+        return;
     m_unitId = ZVImprovePage::present(m_unitId);
     m_workId = ZVImprovePage::present(m_workId);
     m_bankId = ZVImprovePage::present(m_bankId);
     m_orderNum = ZVImprovePage::present(m_orderNum);
-    const ZVBaseHTTPParam param = ZVImprovePage::signedParam({{QStringLiteral("unitId"), m_unitId},
-                                                             {QStringLiteral("workId"), m_workId},
-                                                             {QStringLiteral("bankId"), m_bankId},
-                                                             {QStringLiteral("orderNum"), m_orderNum},
-                                                             {QStringLiteral("beginTime"), m_beganTime},
-                                                             {QStringLiteral("endTime"), m_endTime},
-                                                             {QStringLiteral("answerInfo"), m_answerInfo}});
+    const QJsonObject keys{{QStringLiteral("unitId"), m_unitId},       {QStringLiteral("workId"), m_workId},
+                           {QStringLiteral("bankId"), m_bankId},       {QStringLiteral("orderNum"), m_orderNum},
+                           {QStringLiteral("beginTime"), m_beganTime}, {QStringLiteral("endTime"), m_endTime},
+                           {QStringLiteral("answerInfo"), m_answerInfo}};
     m_posting = true;
     QPointer<ZVGetEevaluatingResultViewController> self(this);
+    const QString attempt = draft();
+    ZVLostChanges::sendOnce(
+        attempt, askChallengeRecords, [self, attempt, keys] { sendRecord(self, attempt, keys); },
+        [self](const QJsonObject& held) {
+            if (!self)
+                return;
+            self->m_posting = false;
+            self->showHeld(held);
+        },
+        [self] {
+            ZVHUD::showError(ZVError::unansweredChangeText());
+            if (!self)
+                return;
+            self->m_posting = false;
+            self->m_handInWaiting = false;
+            self->showUnknown();
+        });
+}
+
+void ZVGetEevaluatingResultViewController::sendRecord(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt,
+                                                      const QJsonObject& keys)
+{
     ZVImproveScoreTool::getRecordWithParam(
-        param,
+        ZVImprovePage::signedParam(keys),
         // The student may have left the result before the school answered: an attempt it did
         // not record is told on the window all the same; only the result's own page waits.
-        [self](std::shared_ptr<ZVMAgicRecordModel> result) {
+        [self, attempt, keys](std::shared_ptr<ZVMAgicRecordModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                recordLost(self, attempt, keys);
+                return;
+            }
             const bool recorded = ZVWorkFormat::integerValue(result->state) == 1 && result->recordInfo;
             if (!recorded)
                 ZVHUD::showError(QStringLiteral("获取失败"));
             if (!self)
                 return;
             self->m_posting = false;
-            self->m_lost = false;
             if (recorded) {
+                self->m_lost = false;
+                self->m_settleButton->setHidden(true);
                 self->m_model = result->recordInfo;
                 self->drawView();
                 if (self->m_handInWaiting)
                     self->openHandIn();
             } else {
                 self->m_handInWaiting = false;
-            }
-        },
-        [self](const ZVError&) {
-            if (self)
-                self->recordLost();
-            else
-                ZVHUD::showError(ZVError::unansweredChangeText());
-        });
-}
-
-void ZVGetEevaluatingResultViewController::recordLost()
-{
-    m_posting = false;
-    m_handInWaiting = false;
-    m_lost = true;
-    ZVHUD::showError(ZVError::unansweredChangeText());
-    // The toast goes; the screen goes on saying that the attempt is not recorded yet.
-    m_detailLabel->setText(QStringLiteral("网络异常，挑战记录未保存"));
-}
-
-void ZVGetEevaluatingResultViewController::findLostRecord()
-{
-    m_posting = true;
-    const bool homework = !m_workId.isEmpty();
-    const ZVBaseHTTPParam param = ZVImprovePage::signedParam({{QStringLiteral("workId"), m_workId},
-                                                             {QStringLiteral("bankId"), homework ? QString() : m_bankId},
-                                                             {QStringLiteral("type"), homework ? QStringLiteral("1") : QStringLiteral("2")}});
-    QPointer<ZVGetEevaluatingResultViewController> self(this);
-    ZVImproveScoreTool::challengeRecordWithParam(
-        param,
-        [self](std::shared_ptr<ZVChallengeRecordModel> result) {
-            if (!self)
-                return;
-            if (result->state != u"1") {
-                self->m_posting = false;
-                self->m_handInWaiting = false;
-                ZVHUD::showError(QStringLiteral("获取失败"));
-                return;
-            }
-            self->m_lost = false;
-            // An attempt is told by its begin and end, to the millisecond.
-            for (const auto& r : result->records) {
-                if (r && r->beginTime == self->m_beganTime && r->endTime == self->m_endTime) {
-                    auto model = std::make_shared<ZVMAgicRecordModelRecArr>();
-                    model->bankId = self->m_bankId;
-                    model->beginTime = r->beginTime;
-                    model->endTime = r->endTime;
-                    model->totalQuenum = r->totalQuenum;
-                    model->rightQuenum = r->rightQuenum;
-                    model->score = r->score;
-                    model->scorecontext = r->scorecontext;
-                    self->m_posting = false;
-                    self->m_model = model;
-                    self->drawView();
-                    if (self->m_handInWaiting)
-                        self->openHandIn();
-                    return;
+                // Refused, the attempt is not held; the retry button would only be refused again.
+                if (self->m_lost) {
+                    self->m_lost = false;
+                    self->m_settleButton->setHidden(true);
+                    self->m_detailLabel->setText(QString());
                 }
             }
-            self->post();
         },
-        [self](const ZVError&) {
-            if (self)
-                self->recordLost();
-        });
+        [self, attempt, keys](const ZVError&) { recordLost(self, attempt, keys); });
+}
+
+void ZVGetEevaluatingResultViewController::recordLost(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt,
+                                                      const QJsonObject& keys)
+{
+    ZVLostChanges::lost(attempt, keys);
+    if (self) {
+        self->showUnknown();
+        // Still asking: the record is not told missing until the school has been asked.
+        self->m_posting = true;
+    }
+    ZVLostChanges::settle(attempt, askChallengeRecords, [self](ZVLostChanges::Held held, const QJsonObject& found) {
+        if (held != ZVLostChanges::Held::Yes)
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        if (!self)
+            return;
+        self->m_posting = false;
+        if (held == ZVLostChanges::Held::Yes)
+            self->showHeld(found);
+        else
+            self->m_handInWaiting = false;
+    });
+}
+
+void ZVGetEevaluatingResultViewController::showUnknown()
+{
+    m_lost = true;
+    m_detailLabel->setText(QStringLiteral("网络异常，挑战记录是否保存未知"));
+    m_settleButton->setHidden(false);
+}
+
+void ZVGetEevaluatingResultViewController::showHeld(const QJsonObject& found)
+{
+    // The records list carries no challenge id: a hand-in of an attempt found there goes without.
+    auto model = std::make_shared<ZVMAgicRecordModelRecArr>();
+    model->setKeyValues(found);
+    model->bankId = m_bankId;
+    m_lost = false;
+    m_settleButton->setHidden(true);
+    m_model = std::move(model);
+    drawView();
+    if (m_handInWaiting)
+        openHandIn();
 }
 
 void ZVGetEevaluatingResultViewController::drawView()
@@ -229,19 +294,14 @@ void ZVGetEevaluatingResultViewController::againClick()
 void ZVGetEevaluatingResultViewController::submitClick()
 {
     // A hand-in without the attempt's id would not count the challenge: wait for the record,
-    // asking again when the first request found no answer. An attempt that only the records
-    // show (its answer was lost) has no id to give; it still is recorded only once.
+    // asking again when the first request found no answer (after a lost answer, the school is
+    // asked first whether it holds the attempt, so it is recorded once).
     if (m_model) {
         openHandIn();
         return;
     }
     m_handInWaiting = true;
-    if (m_posting)
-        return;
-    if (m_lost)
-        findLostRecord();
-    else
-        post();
+    record();
 }
 
 void ZVGetEevaluatingResultViewController::openHandIn()

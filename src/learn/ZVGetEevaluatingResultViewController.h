@@ -3,6 +3,7 @@
 #include "ZVMAgicRecordModelRecArr.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrl>
 #include <memory>
 
@@ -36,12 +37,17 @@ public:
     QString bankId() const { return m_bankId; }
 
     const std::shared_ptr<ZVMAgicRecordModelRecArr>& model() const { return m_model; }
-    // A request to record the attempt is on its way.
+    // A request to record the attempt, or to learn whether the school holds it, is on its way.
     bool isRecording() const { return m_posting; }
+    // Whether the school holds the attempt is not known: its record's answer was lost.
+    bool isRecordUnknown() const { return m_lost; }
     ui::ImageView* avatarImageView() const { return m_avatarImageView; }
     ui::Label* detailLabel() const { return m_detailLabel; }
     ui::Button* againChallengeButton() const { return m_againChallengeButton; }
     ui::Button* submitButton() const { return m_submitButton; }
+    // Shown while the record's state is unknown: asks the school, and sends the attempt only
+    // when it does not hold it.
+    ui::Button* settleButton() const { return m_settleButton; }
 
     void viewDidLoad() override;
     void post();
@@ -53,10 +59,18 @@ public:
 
 private:
     void openHandIn();
-    // After a request whose answer was lost: the server may have recorded the attempt all the
-    // same. Its records tell; only an attempt they do not hold is sent again.
-    void findLostRecord();
-    void recordLost();
+    // What one attempt is, whichever page sends it: its record is made once.
+    QString draft() const;
+    // Records the attempt, unless an earlier request whose answer was lost may have: then the
+    // school's records are asked first, and an attempt they hold is shown rather than sent.
+    void record();
+    // Sends the attempt's keys; the answer may come after the page is gone.
+    static void sendRecord(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt, const QJsonObject& keys);
+    // The request's answer was lost: the school may hold the attempt or not. The page says so
+    // and the school is asked at once.
+    static void recordLost(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt, const QJsonObject& keys);
+    void showUnknown();
+    void showHeld(const QJsonObject& record);
 
     QString m_unitId, m_workId, m_bankId, m_orderNum, m_requireCommitType, m_workType, m_beganTime, m_endTime, m_questionCount;
     QJsonObject m_answerInfo;
@@ -66,8 +80,10 @@ private:
     ui::Label* m_detailLabel = nullptr;
     ui::Button* m_againChallengeButton = nullptr;
     ui::Button* m_submitButton = nullptr;
+    ui::Button* m_settleButton = nullptr;
     bool m_posting = false;
     bool m_handInWaiting = false;
-    // The last request to record the attempt got no answer: whether it was recorded is unknown.
+    // A request to record the attempt got no answer, and the school has not yet been found to
+    // hold it.
     bool m_lost = false;
 };

@@ -13,6 +13,7 @@
 #include "ScrollView.h"
 #include "SchoolWrites.h"
 #include "UnreliableNetwork.h"
+#include "LostAnswers.h"
 #include "Window.h"
 #include "ZVAccessoryCollectionViewCell.h"
 #include "ZVAudioPlayController.h"
@@ -372,11 +373,14 @@ TEST_F(SubmitWork, AHandInWhoseAnswerIsLostOnTheWayIsHandedInOnce)
     EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
 }
 
-// A hand-in with a photo whose answer never came: the student is told that trying again is
-// safe, and the next tap (the photo uploaded again under the same key) is the same request. The
-// teacher corrected the answer in between, and the correction stays.
-TEST_F(SubmitWork, AHandInWhoseAnswerNeverCameIsHandedInOnceOnTheNextTapAndKeepsItsCorrection)
+// A hand-in with a photo whose answer never came: the school is asked at once, holds it, and the
+// student is told it is handed in, as on its answer; nothing is sent again.
+TEST_F(SubmitWork, AHandInWhoseAnswerNeverCameIsFoundAtTheSchoolAtOnce)
 {
+    int reloads = 0;
+    QObject owner;
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, QStringLiteral("RequestCloudWorkDetailData"),
+                                                              [&](const platform::Notification&) { ++reloads; });
     const QString path = QStringLiteral("cloudWork/CommitCloudWork");
     const QString count = QStringLiteral("SELECT COUNT(*) FROM submissions");
     const qint64 before = zvtest::rowCount(server(), count);
@@ -386,24 +390,96 @@ TEST_F(SubmitWork, AHandInWhoseAnswerNeverCameIsHandedInOnceOnTheNextTapAndKeeps
     addPhotos(1);
     type(QStringLiteral("答案"));
     submit();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }));
+    EXPECT_EQ(network.answersCut(), 1);
+    EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+    EXPECT_FALSE(h->hudTexts().contains(ZVError::unansweredChangeText()));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(handIns(), 1);
+    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+}
+
+// A hand-in whose answer was lost, and the school could not be asked at once either: the form
+// stays as it was, and the next 提交, however the student comes to it, hands nothing in again.
+// The school keeps the first answer, with the correction the teacher made in between, and the
+// detail under the form shows it.
+TEST_F(SubmitWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
+{
+    const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+    const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+        zvtest::beforeFirstSend(server(), retry);
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_FALSE(detail->isFinish());
+        // A text of its own each: the same keys again would be the same request.
+        const QString first = QStringLiteral("第一次的答案：") + QString::fromUtf8(name);
+        open(QStringLiteral("0"));
+        type(first);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        submit();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !vc->isSubmitting() && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(ZVError::unansweredChangeText())) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(vc->textView()->textView()->text(), first);
+        ASSERT_EQ(zvtest::rowCount(server(), ours), 1);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 1, correction = '很好' WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+        h->advance(2);
+
+        zvtest::beforeRetry(server(), retry);
+        if (retry == zvtest::Retry::Changed)
+            type(QStringLiteral("，又补了一句"));
+        const int sent = handIns();
+        submit();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
+        EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(handIns(), sent);
+        EXPECT_EQ(zvtest::rowCount(server(), ours), 1);
+        EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND corrected = 1 AND correction = '很好'")), 1);
+        // The detail reloads and shows the answer the school holds.
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return detail->isFinish() && detail->workDetail() && detail->workDetail()->finishInfo
+                   && detail->workDetail()->finishInfo->finishContent == first && pendingReplies().isEmpty();
+        }));
+        nav->setViewControllers({root}, false);
+        h->settle();
+    }
+}
+
+// A hand-in that never reached the school, changed before it is tried again: the school is asked,
+// holds nothing, and the answer as the form shows it now is handed in, once.
+TEST_F(SubmitWork, AHandInTheSchoolNeverGotIsHandedInAsTheFormShowsItNow)
+{
+    const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    open(QStringLiteral("0"));
+    type(QStringLiteral("答案"));
+    server().queueFault(path, dev::Fault::Http500);
+    submit();
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && !vc->isSubmitting() && pendingReplies().isEmpty(); }));
     h->settle();
     EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
-    EXPECT_EQ(nav->topViewController(), vc);
-    const QString correct = QStringLiteral(
-        "UPDATE submissions SET corrected = 1, correction = '很好' WHERE work_id = '9001' AND student_id = '20001'");
-    server().withState([&](dev::DevState& s) { EXPECT_EQ(dev::Sql::run(s, correct), 1); });
+    EXPECT_EQ(zvtest::rowCount(server(), ours), 0);
     h->advance(2);
+    type(QStringLiteral("，改过"));
+    const int asked = server().requestCount(QStringLiteral("cloudWork/GetCloudWorkDetail"));
     submit();
     ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }));
-    EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
+    EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+    EXPECT_EQ(server().requestCount(QStringLiteral("cloudWork/GetCloudWorkDetail")), asked + 1);
     EXPECT_EQ(handIns(), 2);
-    EXPECT_TRUE(server().lastRequest(path).repeated);
-    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
-    EXPECT_EQ(zvtest::rowCount(server(),
-                               QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'"
-                                              " AND corrected = 1 AND correction = '很好'")),
-              1);
+    EXPECT_EQ(handedIn().value("content").toString(), QStringLiteral("答案，改过"));
+    EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND content = '答案，改过'")), 1);
 }
 
 TEST_F(SubmitWork, TheServersRefusalOrASilentServerKeepsTheFormForAnotherTry)
@@ -704,11 +780,15 @@ TEST_F(SubmitWork, AHandInAnsweredAfterTheFormIsGoneIsToldAndShownInTheDetail)
         const int detailLoads = server().requestCount(kDetail);
         ASSERT_NO_FATAL_FAILURE(handInAfterLeaving(vc, [&] { h->tap(vc->submitButton()); }, c.fail));
         vc = nullptr;
+        // One without an answer is told once the school has been asked whether it holds it.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        h->settle();
         EXPECT_EQ(h->hudText(), c.fail ? ZVError::unansweredChangeText() : QStringLiteral("提交成功"));
         EXPECT_EQ(nav->topViewController(), detail);
         if (c.fail) {
             h->advance(1);
-            EXPECT_EQ(server().requestCount(kDetail), detailLoads);
+            // Asked once whether the school holds the hand-in; the detail itself does not reload.
+            EXPECT_EQ(server().requestCount(kDetail), detailLoads + 1);
             EXPECT_FALSE(detail->isFinish());
             EXPECT_NE(detail->commitButton(), nullptr);
         } else {

@@ -8,6 +8,8 @@
 #include "Dispatch.h"
 #include "HandInTest.h"
 #include "Keyboard.h"
+#include "LostAnswers.h"
+#include "SchoolWrites.h"
 #include "MediaDecoder.h"
 #include "NotificationCenter.h"
 #include "SpeechEngine.h"
@@ -517,11 +519,15 @@ TEST_F(TongueWork, AHandInAnsweredAfterTheScreenIsGoneIsToldAndShownInTheDetail)
         const int detailLoads = server().requestCount(kDetail);
         ASSERT_NO_FATAL_FAILURE(handInAfterLeaving(vc, [&] { submit(); }, fail));
         vc = nullptr;
+        // One without an answer is told once the school has been asked whether it holds it.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        h->settle();
         EXPECT_EQ(h->hudText(), fail ? ZVError::unansweredChangeText() : QStringLiteral("提交成功"));
         EXPECT_EQ(nav->topViewController(), detail);
         if (fail) {
             h->advance(1);
-            EXPECT_EQ(server().requestCount(kDetail), detailLoads);
+            // Asked once whether the school holds the hand-in; the detail itself does not reload.
+            EXPECT_EQ(server().requestCount(kDetail), detailLoads + 1);
             EXPECT_NE(detail->commitButton(), nullptr);
         } else {
             ASSERT_TRUE(zvtest::waitUntil([&] {
@@ -532,6 +538,52 @@ TEST_F(TongueWork, AHandInAnsweredAfterTheScreenIsGoneIsToldAndShownInTheDetail)
         }
         nav->setViewControllers({root}, false);
         h->settle();
+    }
+}
+
+// A spoken hand-in whose answer was lost, and the school could not be asked at once either: the
+// take stays, and the next 提交, however the student comes to it, hands nothing in again; the
+// school keeps the first hand-in.
+TEST_F(TongueWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
+{
+    const QString path = QStringLiteral("cloudWork/CommitCloudWork");
+    const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9003' AND student_id = '20001'");
+    openWithATake();
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9003' AND student_id = '20001'"));
+        });
+        zvtest::beforeFirstSend(server(), retry);
+        if (!vc) {
+            open();
+            take(0.5);
+        }
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        submit();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !vc->isSubmitting() && pendingReplies().isEmpty(); }, 60000));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(ZVError::unansweredChangeText())) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(nav->topViewController(), vc);
+        ASSERT_EQ(zvtest::rowCount(server(), ours), 1);
+        const QString score = server().lastRequest(path).keys.value(QStringLiteral("score")).toString();
+        h->advance(2);
+
+        zvtest::beforeRetry(server(), retry);
+        if (retry == zvtest::Retry::Changed)
+            take(0.5);
+        const int sent = handIns();
+        submit();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }, 60000));
+        EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(handIns(), sent);
+        EXPECT_EQ(zvtest::rowCount(server(), ours), 1);
+        EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND score = '%1'").arg(score)), 1);
+        vc = nullptr;
+        h->advance(2);
     }
 }
 

@@ -283,6 +283,54 @@ TEST_F(WorkDetailClassmates, PraiseAnsweredAfterTheDetailIsGoneIsToldOnTheWindow
     }
 }
 
+// A praise whose answer was lost: the school applied it. The answer is read again from the school
+// and the row shows what it holds; when that cannot be read either, the row stays and the next tap
+// (the praise is a state, set again as often as sent) leaves one praise at the school.
+TEST_F(WorkDetailClassmates, APraiseWhoseAnswerWasLostShowsWhatTheSchoolHolds)
+{
+    const QString path = QStringLiteral("cloudWork/Praise");
+    const QString exchange = QStringLiteral("cloudWork/GetWorkCommunation");
+    for (const bool readAgain : {true, false}) {
+        SCOPED_TRACE(readAgain ? "read again at once" : "read again on the next tap");
+        server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise")); });
+        // Past the window of the case before: the same praise again would be the same request.
+        if (!readAgain)
+            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        open(QStringLiteral("student"));
+        ASSERT_NO_FATAL_FAILURE(showClassmates());
+        const auto commit = vc->commits()[0];
+        ASSERT_EQ(commit->praiseStatus, QStringLiteral("0"));
+        const qint64 count = commit->praiseCount.toLongLong();
+        const QString praises = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '%1'").arg(commit->answerId);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        if (!readAgain)
+            network.cutAnswer(exchange, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
+        ASSERT_NE(cell, nullptr);
+        const int before = server().requestCount(path);
+        ASSERT_TRUE(h->tap(cell->upButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == (readAgain ? 1 : 2) && pendingReplies().isEmpty(); }))
+            << network.answersCut() << " cut, " << server().requestCount(path) - before << " sent";
+        h->settle();
+        EXPECT_EQ(zvtest::rowCount(server(), praises), 1);
+        if (!readAgain) {
+            EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(commit->praiseStatus, QStringLiteral("0"));
+            h->advance(2);
+            h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) == before + 2 && pendingReplies().isEmpty(); }));
+            h->settle();
+        }
+        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_EQ(commit->praiseStatus, QStringLiteral("1"));
+        EXPECT_EQ(commit->praiseCount.toLongLong(), count + 1);
+        EXPECT_EQ(zvtest::rowCount(server(), praises), 1);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
 TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)
 {
     open(QStringLiteral("student"));

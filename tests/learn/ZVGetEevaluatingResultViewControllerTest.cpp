@@ -16,8 +16,11 @@
 #include "ZVWorkDetailViewController.h"
 #include "ZVError.h"
 #include "UnreliableNetwork.h"
+#include "LostAnswers.h"
+#include "SchoolWrites.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace ZVGetEevaluatingResultViewControllerTest {
 
@@ -60,9 +63,11 @@ protected:
         result->setUrl(QUrl(QStringLiteral("http://127.0.0.1:9/cloudteach/mobileApp/magic?bankId=qa")));
         return result;
     }
-    ZVGetEevaluatingResultViewController* openResult(const QString& workId, int requests = 1)
+    ZVGetEevaluatingResultViewController* openResult(const QString& workId, int requests = 1, const QString& begin = QStringLiteral("1000"))
     {
-        auto* result = push(makeResult(workId));
+        auto* result = makeResult(workId);
+        result->setBeganTime(begin);
+        push(result);
         EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount("cloudWork/GenerateMagicRecord") >= requests; }));
         zvtest::processEvents();
         h.settle();
@@ -150,75 +155,128 @@ TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded
 {
     const QString record = QStringLiteral("cloudWork/GenerateMagicRecord");
     const QString records = QStringLiteral("cloudWork/GetMyChallengeRecord");
+    enum class First { Recorded, NotApplied, AnswerLost, Refused };
     struct Case {
         const char* name;
-        std::function<void(dev::DevServer&)> first;  // the answer to the request made on opening
+        First first;  // what became of the request made on opening
         QString toast;
-        bool recordedBeforeLost;  // the server kept the attempt, but its answer never came back
+        QString text;        // on the page once the school has been asked
+        QString challengeId; // handed in
     };
     const QList<Case> cases{
-        {"recorded at once", [&](dev::DevServer& s) { s.queueAnswer(record, recorded("8")); }, "", false},
-        {"first request lost", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Http500); },
-         ZVError::unansweredChangeText(), false},
-        {"answer lost after the server recorded it", [&](dev::DevServer& s) { s.queueFault(record, dev::Fault::Drop); },
-         ZVError::unansweredChangeText(), true},
-        {"first request refused", [&](dev::DevServer& s) { s.queueAnswer(record, {{"state", 0}, {"message", "x"}}); }, "获取失败", false},
+        {"recorded at once", First::Recorded, "", "一本水平", "c77"},
+        // The school made nothing: once its records say so, the page says the state is unknown
+        // (a send still on its way could be made) and 提交作业 records the attempt.
+        {"first request failed at the school", First::NotApplied, ZVError::unansweredChangeText(), "网络异常，挑战记录是否保存未知", "c77"},
+        // The school recorded it and the answer was lost: its records show it at once, as
+        // recorded; the records carry no challenge id.
+        {"answer lost after the school recorded it", First::AnswerLost, "", "未及格", ""},
+        {"first request refused", First::Refused, "获取失败", "", "c77"},
     };
+    int attempt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.recordedBeforeLost) {
-            // What the lost request did on the server: the attempt of this homework is recorded.
-            bool done = false;
-            ZVImproveScoreTool::getRecordWithParam(
-                ZVImprovePage::signedParam({{"unitId", "u1"}, {"workId", "w1"}, {"bankId", "qa"}, {"orderNum", "3"}, {"beginTime", "1000"},
-                                            {"endTime", "2000"}, {"answerInfo", QJsonObject{{"q1", true}, {"q2", false}}}}),
-                [&](std::shared_ptr<ZVMAgicRecordModel>) { done = true; }, [&](const ZVError&) { done = true; });
-            ASSERT_TRUE(zvtest::waitUntil([&] { return done; }));
-        }
-        c.first(server());
+        // An attempt of its own each: the same keys again would be the same request.
+        const QString begin = QString::number(1000 + ++attempt);
+        std::optional<zvtest::UnreliableNetwork> network;
+        if (c.first == First::NotApplied)
+            server().queueFault(record, dev::Fault::Http500);
+        else if (c.first == First::Refused)
+            server().queueAnswer(record, {{"state", 0}, {"message", "x"}});
+        else if (c.first == First::Recorded)
+            server().queueAnswer(record, recorded("8"));
+        else
+            network.emplace(server()).cutAnswer(record, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
         const int before = server().requestCount(record);
         const int askedRecords = server().requestCount(records);
-        ZVGetEevaluatingResultViewController* result = openResult(QStringLiteral("w1"), before + 1);
+        ZVGetEevaluatingResultViewController* result = openResult(QStringLiteral("w1"), before + 1, begin);
         EXPECT_EQ(result->againChallengeButton()->currentTitle(), QStringLiteral("再次挑战"));
         EXPECT_EQ(result->submitButton()->currentTitle(), QStringLiteral("提交作业"));
         ASSERT_TRUE(zvtest::waitUntil([&] { return !result->isRecording(); }));
         h.settle();
         EXPECT_EQ(h.hudText(), c.toast);
-        if (c.toast == ZVError::unansweredChangeText()) {
-            // The failure stays in view after the toast: the attempt is not recorded yet.
-            EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("网络异常，挑战记录未保存"));
-            if (c.recordedBeforeLost)
-                h.screenshot("improve_result_lost");
-        }
+        EXPECT_EQ(result->detailLabel()->text(), c.text);
+        EXPECT_EQ(result->isRecordUnknown(), c.first == First::NotApplied);
+        EXPECT_EQ(!result->settleButton()->isHidden(), c.first == First::NotApplied);
+        EXPECT_EQ(server().requestCount(records) > askedRecords, c.first == First::NotApplied || c.first == First::AnswerLost);
         h.advance(1);
-        QString challengeId = QStringLiteral("c77");
+        if (c.first == First::NotApplied)
+            h.screenshot("improve_result_lost");
         if (!result->model()) {
             // The hand-in waits for a record of the attempt: the tap asks again, and records it once.
-            if (!c.recordedBeforeLost)
-                server().queueAnswer(record, recorded("8"));
+            server().queueAnswer(record, recorded("8"));
             ASSERT_TRUE(h.tap(result->submitButton()));
             ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr; }));
-            if (c.recordedBeforeLost) {
-                // The server has it already: it is shown from the records and not sent again.
-                EXPECT_EQ(server().requestCount(record), before + 1);
-                EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("未及格"));
-                EXPECT_EQ(result->avatarImageView()->image().name(), QStringLiteral("zarvo_default_university_big"));
-                challengeId.clear();
-            } else {
-                EXPECT_EQ(server().requestCount(record), before + 2);
-            }
-            EXPECT_EQ(server().requestCount(records) > askedRecords, c.toast == ZVError::unansweredChangeText());
+            EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("一本水平"));
+            EXPECT_TRUE(result->settleButton()->isHidden());
         } else {
             ASSERT_TRUE(h.tap(result->submitButton()));
         }
+        EXPECT_EQ(server().requestCount(record), before + (c.first == First::NotApplied || c.first == First::Refused ? 2 : 1));
         h.advance(0.5);
         auto* handIn = top<FakeHandIn>();
         ASSERT_NE(handIn, nullptr);
-        EXPECT_EQ(handIn->property("challengeId").toString(), challengeId);
+        EXPECT_EQ(handIn->property("challengeId").toString(), c.challengeId);
         EXPECT_EQ(handIn->property("workId").toString(), QStringLiteral("w1"));
         EXPECT_EQ(handIn->property("viewType").toString(), QStringLiteral("3"));
         EXPECT_EQ(handIn->property("workType").toString(), QStringLiteral("2"));
         zvtest::processEvents();
+    }
+}
+
+// A record whose answer was lost, and whose state the school could not be asked at once either:
+// the page says the state is unknown and offers the tap that settles it. However the student
+// comes to it, the school ends with one record of the attempt, and the page shows it.
+TEST_F(Result, ARecordWhoseAnswerWasLostIsRecordedOnceAndShownAsTheSchoolHoldsIt)
+{
+    const QString record = QStringLiteral("cloudWork/GenerateMagicRecord");
+    const QString records = QStringLiteral("cloudWork/GetMyChallengeRecord");
+    qint64 begin = 5000;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        begin += 10000;
+        const QString attempt = QStringLiteral("SELECT COUNT(*) FROM learn_challenges WHERE bank_id = 'qa' AND begin_time = %1").arg(begin);
+        zvtest::beforeFirstSend(server(), retry);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(record, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(records, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        const int sent = server().requestCount(record);
+        ZVGetEevaluatingResultViewController* result = makeResult(QString());
+        result->setBeganTime(QString::number(begin));
+        result->setEndTime(QString::number(begin + 3000));
+        push(result);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !result->isRecording(); }));
+        h.settle();
+        EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
+        EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("网络异常，挑战记录是否保存未知"));
+        ASSERT_FALSE(result->settleButton()->isHidden());
+        EXPECT_EQ(result->model(), nullptr);
+        EXPECT_EQ(zvtest::rowCount(server(), attempt), 1);
+        h.advance(1);
+
+        zvtest::beforeRetry(server(), retry);
+        if (retry == zvtest::Retry::Changed) {
+            // The record cannot be changed: the student looks at the records and comes back.
+            ASSERT_TRUE(h.tap(result->againChallengeButton()));
+            h.advance(0.5);
+            ASSERT_NE(top<ZVChallengeRecordViewController>(), nullptr);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            nav->popViewControllerAnimated(false);
+            h.settle();
+            ASSERT_EQ(nav->topViewController(), result);
+        }
+        const int asked = server().requestCount(records);
+        ASSERT_TRUE(h.tap(result->settleButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr && !result->isRecording(); }));
+        EXPECT_GT(server().requestCount(records), asked);
+        EXPECT_EQ(server().requestCount(record), sent + 1);
+        EXPECT_EQ(zvtest::rowCount(server(), attempt), 1);
+        EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("未及格"));
+        EXPECT_EQ(result->avatarImageView()->image().name(), QStringLiteral("zarvo_default_university_big"));
+        EXPECT_TRUE(result->settleButton()->isHidden());
+        EXPECT_FALSE(result->isRecordUnknown());
+        nav->popViewControllerAnimated(false);
+        h.advance(2);
     }
 }
 
@@ -278,6 +336,8 @@ TEST_F(Result, AnAttemptAnsweredAfterTheResultIsGoneIsListedOrTold)
         const int sent = server().requestCount(path);
         ZVGetEevaluatingResultViewController* result = push(makeResult(QString()));
         ASSERT_TRUE(answerOnceGone(network, path, sent, result, [&] { nav->popViewControllerAnimated(true); }));
+        // One without an answer is told once the school's records have been asked.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
         h.settle();
         EXPECT_EQ(h.hudText(), fail ? ZVError::unansweredChangeText() : QString());
         h.advance(5);

@@ -1,0 +1,109 @@
+#include "ZVHandInRecord.h"
+
+#include "NotificationCenter.h"
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudHomeworkTool.h"
+#include "ZVCloudWorkHTTPTool.h"
+#include "ZVCommonVariable.h"
+#include "ZVError.h"
+#include "ZVHUD.h"
+#include "ZVSubmitWorkModel.h"
+#include "ZVWorkDetailModel.h"
+#include "ZVWorkFormat.h"
+
+namespace {
+
+QString signedInUserId()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+// Told on the window, where the student is now: the details shown reload what the school holds.
+void tell(ZVHandInRecord::Outcome outcome, const QString& refusal = QString())
+{
+    switch (outcome) {
+    case ZVHandInRecord::Outcome::HandedIn:
+    case ZVHandInRecord::Outcome::Held:
+        ZVHUD::showSuccess(outcome == ZVHandInRecord::Outcome::HandedIn ? QStringLiteral("提交成功") : QStringLiteral("已提交"));
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
+        break;
+    case ZVHandInRecord::Outcome::Refused:
+        ZVHUD::showError(refusal.isEmpty() ? QStringLiteral("提交失败") : refusal);
+        break;
+    case ZVHandInRecord::Outcome::Unsettled:
+        ZVHUD::showError(ZVError::unansweredChangeText());
+        break;
+    }
+}
+
+} // namespace
+
+QString ZVHandInRecord::draft(const QString& workId) { return QStringLiteral("handin %1 %2").arg(workId, signedInUserId()); }
+
+void ZVHandInRecord::beforeSend(const QString& draft, const std::function<void()>& send, const Done& done)
+{
+    ZVLostChanges::sendOnce(
+        draft, ask, send,
+        [done](const QJsonObject&) {
+            tell(Outcome::Held);
+            if (done)
+                done(Outcome::Held);
+        },
+        [done] {
+            tell(Outcome::Unsettled);
+            if (done)
+                done(Outcome::Unsettled);
+        });
+}
+
+void ZVHandInRecord::commit(const QString& draft, const QJsonObject& keys, const Done& done)
+{
+    const auto lost = [draft, keys, done] {
+        ZVLostChanges::lost(draft, keys);
+        ZVLostChanges::settle(draft, ask, [done](ZVLostChanges::Held held, const QJsonObject&) {
+            const Outcome outcome = held == ZVLostChanges::Held::Yes ? Outcome::HandedIn : Outcome::Unsettled;
+            tell(outcome);
+            if (done)
+                done(outcome);
+        });
+    };
+    ZVCloudHomeworkTool::studentCommitWorkWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [lost, done](std::shared_ptr<ZVSubmitWorkModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lost();
+                return;
+            }
+            const Outcome outcome = ZVWorkFormat::integerValue(result->state) == 1 ? Outcome::HandedIn : Outcome::Refused;
+            tell(outcome, result->message);
+            if (done)
+                done(outcome);
+        },
+        [lost](const ZVError&) { lost(); });
+}
+
+void ZVHandInRecord::ask(const ZVLostChanges::Lost& lost, const ZVLostChanges::Told& told)
+{
+    const QString content = lost.keys.value(QStringLiteral("content")).toString();
+    const qint64 earliest = ZVLostChanges::earliestRecordTime(lost.time);
+    const QJsonObject keys{{QStringLiteral("workId"), lost.keys.value(QStringLiteral("workId")).toString()},
+                           {QStringLiteral("workType"), lost.keys.value(QStringLiteral("workType")).toString()},
+                           {QStringLiteral("studentId"), signedInUserId()}};
+    ZVCloudWorkHTTPTool::getWorkDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [told, content, earliest](std::shared_ptr<ZVWorkDetailModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || ZVWorkFormat::integerValue(result->state) != 1) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            const auto& finish = result->finishInfo;
+            bool stamped = false;
+            const qint64 at = finish ? finish->finishTime.toLongLong(&stamped) : 0;
+            if (finish && stamped && at >= earliest && finish->finishContent == content)
+                told(ZVLostChanges::Held::Yes, finish->keyValues());
+            else
+                told(ZVLostChanges::Held::No, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
