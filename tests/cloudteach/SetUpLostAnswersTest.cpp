@@ -104,7 +104,7 @@ TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
         const QString added = picker->classId();
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::Retry::Changed)
+        if (retry == zvtest::LostRetry::Changed)
             tapRow(picker->rightTableView(), 1);
         const int adds = count(kAddClass);
         tapRight(picker);

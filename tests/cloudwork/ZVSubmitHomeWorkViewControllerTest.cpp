@@ -436,7 +436,7 @@ TEST_F(SubmitWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
         h->advance(2);
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::Retry::Changed)
+        if (retry == zvtest::LostRetry::Changed)
             type(QStringLiteral("，又补了一句"));
         const int sent = handIns();
         submit();

@@ -573,7 +573,7 @@ TEST_F(TongueWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
         h->advance(2);
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::Retry::Changed)
+        if (retry == zvtest::LostRetry::Changed)
             take(0.5);
         const int sent = handIns();
         submit();

@@ -255,7 +255,7 @@ TEST_F(Result, ARecordWhoseAnswerWasLostIsRecordedOnceAndShownAsTheSchoolHoldsIt
         h.advance(1);
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::Retry::Changed) {
+        if (retry == zvtest::LostRetry::Changed) {
             // The record cannot be changed: the student looks at the records and comes back.
             ASSERT_TRUE(h.tap(result->againChallengeButton()));
             h.advance(0.5);

@@ -177,9 +177,9 @@ TEST_F(ZVAccountLostSaves, TheNextSaveAsksTheSchoolAndTheRowShowsWhatItHolds)
             EXPECT_EQ(ZVAccountInfoViewController::pendingValue(field.key), field.first);
 
             zvtest::beforeRetry(server(), retry);
-            const QString last = retry == zvtest::Retry::Changed ? field.second : field.first;
-            const QString lastShown = retry == zvtest::Retry::Changed ? field.shownSecond : field.shownFirst;
-            if (field.key == u"birthday" && retry != zvtest::Retry::Changed) {
+            const QString last = retry == zvtest::LostRetry::Changed ? field.second : field.first;
+            const QString lastShown = retry == zvtest::LostRetry::Changed ? field.shownSecond : field.shownFirst;
+            if (field.key == u"birthday" && retry != zvtest::LostRetry::Changed) {
                 // The date sheet opens on the day chosen, not the one the user had.
                 h.tap(vc->tableView()->cellForRowAtIndexPath({field.row, 0}));
                 h.advance(0.5);

@@ -226,7 +226,7 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsSettledByWhatTheSchoolHolds)
         EXPECT_TRUE(schoolHolds(QStringLiteral("abc123")));
 
         zvtest::beforeRetry(server(), retry);
-        const QString last = retry == zvtest::Retry::Changed ? QStringLiteral("xyz789") : QStringLiteral("abc123");
+        const QString last = retry == zvtest::LostRetry::Changed ? QStringLiteral("xyz789") : QStringLiteral("abc123");
         vc->textField1()->setText(last);
         vc->textField2()->setText(last);
         QStringList told;

@@ -141,8 +141,8 @@ TEST_F(ZVParentsInitViewControllerTest, ALostSaveKeepsTheNameAndTheNextSaveAsksT
         EXPECT_EQ(schoolName(), first);
 
         zvtest::beforeRetry(server(), retry);
-        const QString last = retry == zvtest::Retry::Changed ? QStringLiteral("王芳芳") : first;
-        if (retry == zvtest::Retry::Changed) {
+        const QString last = retry == zvtest::LostRetry::Changed ? QStringLiteral("王芳芳") : first;
+        if (retry == zvtest::LostRetry::Changed) {
             screen->nameTextField()->setText(QString());
             h.typeText(screen->nameTextField(), last);
         }
@@ -151,7 +151,7 @@ TEST_F(ZVParentsInitViewControllerTest, ALostSaveKeepsTheNameAndTheNextSaveAsksT
         ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty() && pendingReplies().isEmpty(); }));
         EXPECT_EQ(roots, QList<int>{ZVRootTypeHome});
         EXPECT_EQ(schoolName(), last);
-        EXPECT_EQ(saves(), sent + (retry == zvtest::Retry::Changed ? 1 : 0)) << "a name the school holds is not sent again";
+        EXPECT_EQ(saves(), sent + (retry == zvtest::LostRetry::Changed ? 1 : 0)) << "a name the school holds is not sent again";
         server().setKeepsAnswers(true);
         h.advance(5);
     }

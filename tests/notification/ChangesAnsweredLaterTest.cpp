@@ -35,11 +35,11 @@ const QString kRead = QStringLiteral("notify/GetNotificationDetail");
 struct Try {
     const char* name;
     bool settledAtOnce;
-    zvtest::Retry retry;
+    zvtest::LostRetry retry;
 };
 std::vector<Try> tries()
 {
-    std::vector<Try> out{{"settled at once", true, zvtest::Retry::Same}};
+    std::vector<Try> out{{"settled at once", true, zvtest::LostRetry::Same}};
     for (const auto& [name, retry] : zvtest::kRetries)
         out.push_back({name, false, retry});
     return out;
@@ -130,7 +130,7 @@ TEST_F(ChangesAnsweredLater, ARevokeOrDeleteWithItsAnswerLostIsToldAsTheSentList
     for (const Action& a : actions) {
         for (const Try& t : tries()) {
             // A notice is not changed before it is revoked or deleted again.
-            if (t.retry == zvtest::Retry::Changed)
+            if (t.retry == zvtest::LostRetry::Changed)
                 continue;
             SCOPED_TRACE(std::string(a.name) + ", " + t.name);
             zvtest::beforeFirstSend(server(), t.retry);
@@ -206,11 +206,11 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
             EXPECT_FALSE(screen->refuseButton()->isHidden()) << "still open, as far as the phone knows";
             EXPECT_FALSE(screen->isAnswering());
             zvtest::beforeRetry(server(), t.retry);
-            if (t.retry == zvtest::Retry::Changed)
+            if (t.retry == zvtest::LostRetry::Changed)
                 again = screen->refuseButton();
             tapAndWait(again);
         }
-        if (t.retry == zvtest::Retry::Changed && !t.settledAtOnce) {
+        if (t.retry == zvtest::LostRetry::Changed && !t.settledAtOnce) {
             EXPECT_EQ(h.hudText(), QStringLiteral("该邀请已处理：已加入"));
             EXPECT_EQ(screen->addButton()->currentTitle(), QStringLiteral("已加入"));
             EXPECT_TRUE(screen->refuseButton()->isHidden());

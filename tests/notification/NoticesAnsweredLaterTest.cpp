@@ -260,7 +260,7 @@ TEST_F(NoticesAnsweredLater, ATryFromTheComposerAfterALostAnswerAsksTheSchoolFir
         EXPECT_EQ(vc->notDetailTextView()->text(), text);
 
         QString tried = text;
-        if (retry == zvtest::Retry::Changed) {
+        if (retry == zvtest::LostRetry::Changed) {
             tried = text + QStringLiteral("，请准时到场");
             vc->notDetailTextView()->setText(tried);
         }
@@ -331,7 +331,7 @@ TEST_F(NoticesAnsweredLater, AResendAfterALostAnswerAsksTheSchoolFirstAndMakesOn
 {
     for (const auto& [name, retry] : zvtest::kRetries) {
         // An entry of the outbox is not edited: its retries are the same notice.
-        if (retry == zvtest::Retry::Changed)
+        if (retry == zvtest::LostRetry::Changed)
             continue;
         SCOPED_TRACE(name);
         zvtest::beforeFirstSend(server(), retry);
