@@ -111,7 +111,7 @@ QStringList boxedEnvironment(const QString& folder, const QString& temporary, co
 // converter program's own folder, the system's libraries, its fonts and the few files of its
 // configuration that the suite and the C library read (the loader's cache, the time zones, the
 // user names the suite looks itself up by, the fonts' configuration and cache, the memory
-// settings the suite's allocator reads). Nothing of any user's home, nothing of this app's data
+// settings the suite's allocator reads, the processors online its thread pools are sized by). Nothing of any user's home, nothing of this app's data
 // but the converter's own folders. What is not there on a machine is left out.
 QStringList readableByTheConverter(const QString& program, const QString& suite)
 {
@@ -139,7 +139,7 @@ QStringList readableByTheConverter(const QString& program, const QString& suite)
          {"/usr/lib", "/usr/lib64", "/usr/lib32", "/lib", "/lib64", "/usr/local/lib", "/usr/share/fonts", "/usr/local/share/fonts",
           "/usr/share/fontconfig", "/etc/fonts", "/var/cache/fontconfig", "/usr/share/zoneinfo", "/usr/share/locale/locale.alias",
           "/etc/ld.so.cache", "/etc/localtime", "/etc/passwd", "/etc/group", "/etc/nsswitch.conf", "/dev/urandom", "/dev/random",
-          "/proc/self", "/proc/filesystems", "/proc/sys/vm/overcommit_memory"})
+          "/proc/self", "/proc/filesystems", "/proc/sys/vm/overcommit_memory", "/proc/stat", "/sys/devices/system/cpu/online"})
         readable << QLatin1String(path);
     return readable;
 }

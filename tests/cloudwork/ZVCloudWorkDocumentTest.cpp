@@ -736,7 +736,8 @@ TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAga
 TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo \"$input\" >> ../asked\necho 'failed\\tno'\n"));
+    // It notes what it is asked in its own folder, where it may write.
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo \"$input\" >> \"${0%/*}/asked\"\necho 'failed\\tno'\n"));
     const QByteArray bomb = zvtest::presentation({QStringLiteral("炸")}, quint64(2) << 30);
     serve(QStringLiteral("files/docs/bomb.pptx"), bomb);
     auto* vc = open(QStringLiteral("files/docs/bomb.pptx"), QStringLiteral("课件.pptx"));
@@ -745,8 +746,7 @@ TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
     EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
     ASSERT_TRUE(vc->conversion());
     EXPECT_TRUE(vc->conversion()->isFinished());
-    EXPECT_FALSE(QFileInfo::exists(ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/asked")))
-        << "no converter was asked";
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("asked")))) << "no converter was asked";
 }
 
 TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverterAndTheNextDocumentFindsANewOne)
@@ -1027,34 +1027,32 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
                                                  "</office:automatic-styles><office:body><office:text>"
                                                  "<text:p text:style-name=\"P1\">秘密</text:p></office:text></office:body>")));
     const QByteArray at = QUrl::fromLocalFile(picture).toEncoded();
-    const auto presentation = [](const QByteArray& address) {
+    // A presentation (an OpenDocument package under the name of a .ppt) of one slide, whose
+    // frame holds that element.
+    const auto presentation = [](const QByteArray& element) {
         return zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.presentation"),
                                   "<office:body><office:presentation><draw:page draw:name=\"1\">"
                                   "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" svg:height=\"14cm\">"
-                                  "<draw:image xlink:href=\""
-                                      + address + "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>"
-                                      "</draw:frame></draw:page></office:presentation></office:body>");
+                                      + element + "</draw:frame></draw:page></office:presentation></office:body>");
+    };
+    const auto linked = [](const char* kind, const QByteArray& address) {
+        return "<draw:" + QByteArray(kind) + " xlink:href=\"" + address
+            + "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>";
     };
     const struct {
         const char* what;
         QString name;
         QByteArray bytes;
     } cases[] = {
-        {"a picture linked by an absolute address", QStringLiteral("课件.ppt"), presentation(at)},
+        {"a picture linked by an absolute address", QStringLiteral("课件.ppt"), presentation(linked("image", at))},
         // The converter's copy is in a folder of its own in the work folder of the documents'.
-        {"a picture linked by a relative address", QStringLiteral("课件.ppt"), presentation("../../../secret.png")},
+        {"a picture linked by a relative address", QStringLiteral("课件.ppt"), presentation(linked("image", "../../../secret.png"))},
         {"a picture linked by an address of this machine", QStringLiteral("课件.ppt"),
-         presentation(QByteArray(at).replace("file://", "file://127.0.0.1"))},
+         presentation(linked("image", QByteArray(at).replace("file://", "file://127.0.0.1")))},
         {"a picture a field includes", QStringLiteral("作业.rtf"),
-         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Before\\par{\\field{\\*\\fldinst INCLUDEPICTURE \"" + QUrl::fromLocalFile(picture).toEncoded()
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Before\\par{\\field{\\*\\fldinst INCLUDEPICTURE \"" + at
              + "\" \\\\d}{\\fldrslt }}\\par After\\par}"},
-        {"a linked object", QStringLiteral("作业.odt"),
-         zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.text"),
-                            "<office:body><office:text><text:p>作业<draw:frame text:anchor-type=\"paragraph\" svg:width=\"15cm\" "
-                            "svg:height=\"10cm\"><draw:object xlink:href=\""
-                                + QUrl::fromLocalFile(object).toEncoded()
-                                + "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame></text:p>"
-                                  "</office:text></office:body>")},
+        {"a linked object", QStringLiteral("课件.ppt"), presentation(linked("object", QUrl::fromLocalFile(object).toEncoded()))},
     };
     int index = 0;
     for (const auto& c : cases) {
