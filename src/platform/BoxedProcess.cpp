@@ -148,9 +148,10 @@ struct Confiner {
     int apply(BoxedProcess::Confinement* done) const
     {
         if (noNetwork) {
-            // A user namespace, for one that is not privileged, with itself in it as itself.
-            if (privileged) {
-                done->networkNamespace = ::unshare(CLONE_NEWNET) == 0;
+            // A user namespace with it, with itself in it as itself, where it may not make the
+            // network namespace alone (not root, or root in a container).
+            if (privileged && ::unshare(CLONE_NEWNET) == 0) {
+                done->networkNamespace = true;
             } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
                 if (!writeWhole("/proc/self/setgroups", "deny", 4)
                     || !writeWhole("/proc/self/uid_map", uidMap.constData(), size_t(uidMap.size()))
