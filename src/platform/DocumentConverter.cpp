@@ -111,8 +111,9 @@ QStringList boxedEnvironment(const QString& folder, const QString& temporary, co
 // converter program's own folder, the system's libraries, its fonts and the few files of its
 // configuration that the suite and the C library read (the loader's cache, the time zones, the
 // user names the suite looks itself up by, the fonts' configuration and cache, the memory
-// settings the suite's allocator reads, the processors online its thread pools are sized by). Nothing of any user's home, nothing of this app's data
-// but the converter's own folders. What is not there on a machine is left out.
+// settings the suite's allocator reads, the processors online its thread pools are sized by).
+// Nothing of any user's home, nothing of this app's data but the converter's own folders. What is
+// not there on a machine is left out.
 QStringList readableByTheConverter(const QString& program, const QString& suite)
 {
     QStringList readable{QFileInfo(program).absolutePath()};
