@@ -10,10 +10,13 @@
 //    settled profile, in the same run;
 //  - a presentation of three videos whose posters are outside the package, through the warm
 //    converter.
+//  - what confining a helper costs at its start: a shell that says it is ready, started boxed as
+//    the converter is, plain and confined by the kernel (its files and its network).
 // And the app's memory opening a PDF whose one page is 1 point wide and 14400 tall, read at the
 // most zoom. The smoke run does each once on presentations of one slide.
 #include "BenchLocalServer.h"
 #include "BenchRun.h"
+#include "BoxedProcess.h"
 #include "DevDemoMedia.h"
 #include "DevServer.h"
 #include "DocumentConverter.h"
@@ -406,6 +409,31 @@ void BM_PresentationOfVideos(benchmark::State& state)
                    zvtest::presentationOfVideos(videos, QStringLiteral("http://127.0.0.1:9/poster.png")));
 }
 
+// From the start of a boxed helper to its first line, plain (0) or confined (1): its files to
+// the system's libraries and its own folder, and no network.
+void BM_BoxedStart(benchmark::State& state)
+{
+    platform::BoxedProcess::Options options;
+    options.program = QStringLiteral("/bin/sh");
+    options.arguments = {QStringLiteral("-c"), QStringLiteral("echo ready; read line")};
+    options.workingDirectory = scratch().path();
+    options.dataBytes = qint64(1536) * 1024 * 1024;
+    if (state.range(0)) {
+        options.readable = {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/lib"), QStringLiteral("/lib64"),
+                            QStringLiteral("/etc/ld.so.cache")};
+        options.writable = {scratch().path(), QStringLiteral("/dev/null")};
+        options.noNetwork = true;
+    }
+    for (auto _ : state) {
+        platform::BoxedProcess helper;
+        QString error;
+        QByteArray line;
+        if (!helper.start(options, &error) || helper.readLine(&line, 10000, -1) != platform::BoxedProcess::Read::Line)
+            state.SkipWithError("the helper did not start");
+        helper.kill();
+    }
+}
+
 void BM_ConverterCommandLine(benchmark::State& state) { commandLine(state, QStringLiteral("lesson"), lesson()); }
 void BM_ConverterCommandLineOther(benchmark::State& state) { commandLine(state, QStringLiteral("other"), otherLesson()); }
 void BM_LargePresentationCommandLine(benchmark::State& state)
@@ -484,6 +512,10 @@ int main(int argc, char** argv)
                 / std::max(1.0, BenchRun::counter(r, "BM_ConverterMemory", "peak_MB_after_10"));
         },
         1.2);
+    BenchRun::add("BM_BoxedStart", BM_BoxedStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(BenchRun::iterations(50));
+    BenchRun::goal(
+        "boxed helper's start to its first line, confined / plain (no goal)",
+        [](const BenchRun::Results& r) { return BenchRun::ratio(r, "BM_BoxedStart/1", "BM_BoxedStart/0"); }, 0);
     BenchRun::add("BM_TallPagePeakMemory", BM_TallPagePeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     BenchRun::goal(
         "presentation, second open to first page (s)",

@@ -12,6 +12,15 @@ namespace platform {
 // thread that started it ends, so the thread that calls start() must live as long as the helper
 // is wanted; it also finds its standard input closed then.
 //
+// It may also be confined by the kernel, itself and everything it starts, whoever runs it (root
+// too): files read only below the paths given, written only below others, and no network. Files
+// are confined with Landlock; the network with a network namespace of its own (a user namespace
+// with it where this process is not privileged), in which no address but its own loopback, down,
+// is there, with Landlock's rules on TCP and a filter on the families of the sockets it makes
+// (only local ones) besides, for a kernel that refuses the namespace. What the kernel did not
+// offer is told by confinement() once it runs; a confinement the kernel offers that fails makes
+// the start fail, never a helper that runs without it.
+//
 // Not thread-safe: one thread starts it, talks to it and ends it.
 class BoxedProcess {
 public:
@@ -23,6 +32,25 @@ public:
         QString workingDirectory;
         // The cap on its data (heap and private mappings, RLIMIT_DATA); 0 for none.
         qint64 dataBytes = 0;
+        // Confined to these files and folders (their paths resolved as they are when it starts):
+        // what it may read and run, and what it may also write, make and remove. Files elsewhere
+        // cannot be opened, nor listed. Both empty: its files are not confined.
+        QStringList readable;
+        QStringList writable;
+        // No connection to anything outside it.
+        bool noNetwork = false;
+    };
+
+    // What held the helper in when it started.
+    struct Confinement {
+        // The Landlock version whose rules confine its files; 0 when they are not (not asked
+        // for, or a kernel without Landlock).
+        int landlock = 0;
+        // Its network: a namespace of its own, Landlock's rules on TCP, the filter on the
+        // families of the sockets it makes.
+        bool networkNamespace = false;
+        bool tcpRules = false;
+        bool socketFilter = false;
     };
 
     BoxedProcess() = default;
@@ -33,6 +61,10 @@ public:
     bool start(const Options& options, QString* error);
     bool isStarted() const { return m_pid > 0; }
     pid_t processId() const { return m_pid; }
+    // How the running helper is confined.
+    const Confinement& confinement() const { return m_confinement; }
+    // The Landlock version the kernel offers; 0 for none.
+    static int landlockVersion();
     // What its data takes now, in bytes (VmData: what the cap on it counts); -1 when not known.
     qint64 dataInUse() const;
 
@@ -57,6 +89,7 @@ private:
     int m_output = -1;
     QByteArray m_pending;
     QString m_ended;
+    Confinement m_confinement;
 };
 
 } // namespace platform

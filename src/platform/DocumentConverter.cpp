@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -104,8 +105,55 @@ QStringList boxedEnvironment(const QString& folder, const QString& temporary, co
     return environment;
 }
 
+// What of the machine the converter may read besides its own folders: the suite's install (the
+// folder of its program folder, and what the links in it lead to: Debian keeps the suite's
+// registry under /etc, its images under /usr/share and its shared extensions under /var), the
+// converter program's own folder, the system's libraries, its fonts and the few files of its
+// configuration that the suite and the C library read (the loader's cache, the time zones, the
+// user names the suite looks itself up by, the fonts' configuration and cache, the memory
+// settings the suite's allocator reads, the processors online its thread pools are sized by).
+// Nothing of any user's home, nothing of this app's data but the converter's own folders. What is
+// not there on a machine is left out.
+QStringList readableByTheConverter(const QString& program, const QString& suite)
+{
+    QStringList readable{QFileInfo(program).absolutePath()};
+    if (!suite.isEmpty()) {
+        // Walked once (on the converter's thread): thousands of files, whose links do not change
+        // while the app runs.
+        static QString walked;
+        static QStringList install;
+        const QString root = QFileInfo(suite).absolutePath();
+        if (walked != root) {
+            walked = root;
+            install = QStringList{root};
+            QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo entry(it.next());
+                const QString target = entry.isSymLink() ? entry.canonicalFilePath() : QString();
+                if (!target.isEmpty() && !target.startsWith(root + u'/') && !install.contains(target))
+                    install << target;
+            }
+        }
+        readable << install;
+    }
+    for (const char* path :
+         {"/usr/lib", "/usr/lib64", "/usr/lib32", "/lib", "/lib64", "/usr/local/lib", "/usr/share/fonts", "/usr/local/share/fonts",
+          "/usr/share/fontconfig", "/etc/fonts", "/var/cache/fontconfig", "/usr/share/zoneinfo", "/usr/share/locale/locale.alias",
+          "/etc/ld.so.cache", "/etc/localtime", "/etc/passwd", "/etc/group", "/etc/nsswitch.conf", "/dev/urandom", "/dev/random",
+          "/proc/self", "/proc/filesystems", "/proc/sys/vm/overcommit_memory", "/proc/stat", "/sys/devices/system/cpu/online"})
+        readable << QLatin1String(path);
+    return readable;
+}
+
 QString g_installed;
 std::mutex g_installedMutex;
+
+// The program's own converter, where it is installed; empty before its name is.
+QString installedProgram()
+{
+    std::lock_guard lock(g_installedMutex);
+    return g_installed.isEmpty() ? QString() : Module::moduleFolder() + u'/' + g_installed;
+}
 
 // Work folders, and converters' temporary folders: each holds a lock (flock) on its ".lock" file
 // for as long as its document is converted or its converter runs, so that one whose lock is free
@@ -499,6 +547,20 @@ private:
         options.environment = boxedEnvironment(folder, temporary, programs);
         options.workingDirectory = folder + QStringLiteral("/work");
         options.dataBytes = converter.limits().memoryBytes;
+        // Confined by the kernel, for a document from anyone may link any file of the machine (a
+        // picture, an object, a text) by its address, which the suite opens as it loads: it reads
+        // only what it needs of the machine and its own folders, and writes only these.
+        options.readable = readableByTheConverter(program, officeFolder()) << programs;
+        options.writable = QStringList{folder + QStringLiteral("/profile"), options.workingDirectory, temporary,
+                                       QStringLiteral("/dev/null")};
+        // A stand-in in place of the converter (DocumentConverter::program()) runs the system's
+        // programs and the app's own, and its own folder is its own.
+        if (program != installedProgram()) {
+            options.readable << QStringLiteral("/usr/bin") << QStringLiteral("/bin") << QStringLiteral("/usr/local/bin")
+                             << QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+            options.writable << QFileInfo(program).absolutePath();
+        }
+        options.noNetwork = true;
         QString why;
         if (!m_process.start(options, &why)) {
             m_temporary.reset();
@@ -506,12 +568,28 @@ private:
                 *failed = {Outcome::Failed, {}, why};
             return false;
         }
+        tellTheConfinement(m_process.confinement());
         m_folder = folder;
         m_program = program;
         m_ready = false;
         m_documents = 0;
         setProcessId(m_process.processId());
         return true;
+    }
+
+    // Where the kernel offers no confinement of the converter's files or network, the log says so,
+    // once.
+    void tellTheConfinement(const BoxedProcess::Confinement& held)
+    {
+        if (held.landlock == 0 && !m_toldFiles) {
+            m_toldFiles = true;
+            qWarning("the office converter runs without the kernel's confinement of its files (no Landlock); a document may "
+                     "read any file this user may");
+        }
+        if (!held.networkNamespace && !held.tcpRules && !held.socketFilter && !m_toldNetwork) {
+            m_toldNetwork = true;
+            qWarning("the office converter runs without the kernel's confinement of its network");
+        }
     }
 
     void stop()
@@ -564,9 +642,12 @@ private:
         // The same document, whoever asks for it again: its failures are counted over the tries.
         const QString counted = converter.folder() + u'\n' + task.key;
         Attempt tried = attempt(task, document, made);
-        if (tried.used && tried.reached && tried.result.outcome != Outcome::Converted) {
-            // What the documents before it left in that converter (memory kept, a fault of the
-            // suite) may be what failed it: a new converter has the last word.
+        // What the documents before it left in that converter (memory kept, a fault of the suite)
+        // may be what failed it: a new converter has the last word. Not for a document that ran
+        // into the cap a converter that held less than the share at which it is replaced: the
+        // room it found is all but what a new one has, and the try would only double the wait
+        // for the same answer.
+        if (tried.used && tried.reached && tried.result.outcome != Outcome::Converted && (!tried.atCap || tried.heavy)) {
             countFailure(counted, tried.result.outcome);
             if (m_process.processId() == tried.pid)
                 stop();
@@ -589,6 +670,9 @@ private:
         bool reached = false;
         // Whether it ran the converter into its memory cap.
         bool atCap = false;
+        // Whether the converter, used, held more than the share of its cap at which it is
+        // replaced when the document was sent.
+        bool heavy = false;
     };
 
     // The converter's time limit counts from when it is ready, so that a start (a new converter
@@ -608,6 +692,7 @@ private:
             if (!ensureStarted(converter, &tried.result))
                 return tried;
             tried.used = m_documents > 0;
+            tried.heavy = tried.used && keepsTooMuch(converter);
             if (m_process.send(request))
                 tried.pid = m_process.processId();
             else
@@ -680,6 +765,13 @@ private:
         }
     }
 
+    // Whether the running converter's data is above the share of its cap at which it is replaced.
+    bool keepsTooMuch(const DocumentConverter& converter) const
+    {
+        const DocumentConverter::Limits& limits = converter.limits();
+        return limits.memoryBytes > 0 && m_process.dataInUse() > qint64(limits.keptShare * double(limits.memoryBytes));
+    }
+
     // Whether the running converter's data is within an eighth of its cap: a document that took
     // it there left no room for the suite, which then fails whatever it is given.
     bool nearItsCap(const DocumentConverter& converter) const
@@ -703,9 +795,7 @@ private:
         const bool stillRuns = m_process.isStarted() && m_process.processId() == tried.pid;
         if (result.outcome == Outcome::Converted) {
             m_failures.remove(counted);
-            const DocumentConverter::Limits& limits = converter.limits();
-            if (stillRuns && limits.memoryBytes > 0
-                && m_process.dataInUse() > qint64(limits.keptShare * double(limits.memoryBytes)))
+            if (stillRuns && keepsTooMuch(converter))
                 replace(converter);
             return result;
         }
@@ -809,6 +899,8 @@ private:
     std::atomic<bool> m_ready{false};
     int m_documents = 0;
     quint64 m_generation = 0;
+    bool m_toldFiles = false;
+    bool m_toldNetwork = false;
     struct Failures {
         int timedOut = 0;
         int ended = 0;
@@ -847,15 +939,8 @@ QString DocumentConverter::program()
         return set;
     if (officeFolder().isEmpty())
         return {};
-    QString installed;
-    {
-        std::lock_guard lock(g_installedMutex);
-        installed = g_installed;
-    }
-    if (installed.isEmpty())
-        return {};
-    const QString path = Module::moduleFolder() + u'/' + installed;
-    return QFileInfo(path).isExecutable() ? path : QString();
+    const QString path = installedProgram();
+    return !path.isEmpty() && QFileInfo(path).isExecutable() ? path : QString();
 }
 
 bool DocumentConverter::converts(const QString& extension)

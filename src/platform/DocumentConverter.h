@@ -23,6 +23,10 @@ namespace platform {
 // time zone), the input under a name of ours in a folder of ours, a cap on the input's size, on
 // what a package unpacks to by its own directory and on the converter's memory, and a time limit,
 // past which the converter is ended and replaced. It never plays or fetches a document's media.
+// The kernel confines it (BoxedProcess): it reads only the office suite's install, the system's
+// libraries, fonts and the few configuration files it needs, and its own folders, writes only its
+// own folders, and reaches no network, so that a document's links to files of the machine are
+// never opened.
 // What it made is kept in a capped cache by a key the caller gives (the document's address and a
 // hash of its content), so a second open needs no conversion.
 class DocumentConverter {
@@ -40,6 +44,8 @@ public:
     // A converter that answered anything but a PDF is replaced before the next document, and a
     // document that failed on a converter that had already made documents is tried once more on a
     // new one before anything is told: nothing that came before it is held against a document.
+    // But one that ran such a converter into its memory cap is told too large at once, unless the
+    // converter held more than its kept share (Limits::keptShare) when the document came.
     enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled, FileError };
     struct Result {
         Outcome outcome = Outcome::Failed;

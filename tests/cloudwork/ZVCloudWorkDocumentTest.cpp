@@ -13,13 +13,16 @@
 #include "ZVConfig.h"
 #include "ZVScreenRegistry.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,6 +58,11 @@ protected:
     // The share of a page's pixels, as the page view paints them, that are not white paper.
     static double inkOnPage(ui::PdfView* pdf, int page)
     {
+        return shareOfPage(pdf, page, [](QRgb pixel) { return qGray(pixel) < 200; });
+    }
+    // The share of a page's pixels, as the page view paints them, that are of that kind.
+    static double shareOfPage(ui::PdfView* pdf, int page, const std::function<bool(QRgb)>& counted)
+    {
         const ui::Rect frame = pdf->pageFrame(page);
         pdf->setContentOffset({0, frame.minY() - ui::PdfView::kPageGap});
         const QImage shot = pdf->grab().toImage();
@@ -64,7 +72,7 @@ protected:
         int ink = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                if (qGray(shot.pixel(x, y)) < 200)
+                if (counted(shot.pixel(x, y)))
                     ++ink;
         return double(ink) / std::max(1, area.width() * area.height());
     }
@@ -728,7 +736,8 @@ TEST_F(CloudWorkDocument, ATapOnAPageThatAsksForAnotherTryConvertsTheDocumentAga
 TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo \"$input\" >> ../asked\necho 'failed\\tno'\n"));
+    // It notes what it is asked in its own folder, where it may write.
+    ASSERT_TRUE(zvtest::useStandInConverter(folder.path(), "echo \"$input\" >> \"${0%/*}/asked\"\necho 'failed\\tno'\n"));
     const QByteArray bomb = zvtest::presentation({QStringLiteral("炸")}, quint64(2) << 30);
     serve(QStringLiteral("files/docs/bomb.pptx"), bomb);
     auto* vc = open(QStringLiteral("files/docs/bomb.pptx"), QStringLiteral("课件.pptx"));
@@ -737,8 +746,7 @@ TEST_F(CloudWorkDocument, APackageThatUnpacksToGigabytesIsRefusedUnread)
     EXPECT_TRUE(h->hasText(ZVCloudWorkWebViewController::kTooLargeText));
     ASSERT_TRUE(vc->conversion());
     EXPECT_TRUE(vc->conversion()->isFinished());
-    EXPECT_FALSE(QFileInfo::exists(ZVCloudWorkWebViewController::converter().folder() + QStringLiteral("/asked")))
-        << "no converter was asked";
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("asked")))) << "no converter was asked";
 }
 
 TEST_F(CloudWorkDocument, ClosingThePageEndsTheConverterAndTheNextDocumentFindsANewOne)
@@ -950,6 +958,118 @@ TEST_F(CloudWorkDocument, PresentationsWithVideosAreShownWithoutTheirMediaBeingP
     EXPECT_FALSE(listener.hasPendingConnections());
     EXPECT_EQ(home.touched(), "");
     EXPECT_EQ(home.entries().join(u' ').toStdString(), home.made().join(u' ').toStdString());
+}
+
+// A square of pure red, which nothing of the documents here draws, as a PNG.
+QByteArray redPicture()
+{
+    QImage image(240, 240, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Files the watch sees every open and read of, by anyone.
+class WatchedFiles {
+public:
+    WatchedFiles() : m_watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) { }
+    ~WatchedFiles() { ::close(m_watch); }
+    bool watch(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        const int watched = ::inotify_add_watch(m_watch, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+        m_names.insert(watched, path);
+        return watched >= 0;
+    }
+    // The files opened or read since they were watched.
+    std::string opened() const
+    {
+        QStringList names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(m_watch, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                names << m_names.value(reinterpret_cast<inotify_event*>(at)->wd);
+        names.removeDuplicates();
+        return names.join(u' ').toStdString();
+    }
+
+private:
+    int m_watch;
+    QMap<int, QString> m_names;
+};
+
+// A document from the school reads nothing of the machine but itself. A picture it links by a
+// file address (absolute; relative, from where the converter's copy of it lies up to the folder
+// of the user's downloaded documents; naming this machine), a picture a rich-text field includes,
+// an object it links: each document is shown without them, nothing of them on its page, and the
+// linked files (pure red, where they would show) are never opened.
+TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
+{
+    QTemporaryDir home;
+    const QString documents = ZVCloudWorkWebViewController::converter().folder();
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString picture = home.filePath(QStringLiteral("secret.png"));
+    const QString object = home.filePath(QStringLiteral("secret.odt"));
+    WatchedFiles secrets;
+    ASSERT_TRUE(secrets.watch(picture, redPicture()));
+    ASSERT_TRUE(secrets.watch(documents + QStringLiteral("/secret.png"), redPicture()));
+    ASSERT_TRUE(secrets.watch(object,
+                              zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.text"),
+                                                 "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
+                                                 "<style:paragraph-properties fo:background-color=\"#ff0000\"/>"
+                                                 "<style:text-properties fo:font-size=\"96pt\"/></style:style>"
+                                                 "</office:automatic-styles><office:body><office:text>"
+                                                 "<text:p text:style-name=\"P1\">秘密</text:p></office:text></office:body>")));
+    const QByteArray at = QUrl::fromLocalFile(picture).toEncoded();
+    // A presentation (an OpenDocument package under the name of a .ppt) of one slide, whose
+    // frame holds that element.
+    const auto presentation = [](const QByteArray& element) {
+        return zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.presentation"),
+                                  "<office:body><office:presentation><draw:page draw:name=\"1\">"
+                                  "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" svg:height=\"14cm\">"
+                                      + element + "</draw:frame></draw:page></office:presentation></office:body>");
+    };
+    const auto linked = [](const char* kind, const QByteArray& address) {
+        return "<draw:" + QByteArray(kind) + " xlink:href=\"" + address
+            + "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>";
+    };
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a picture linked by an absolute address", QStringLiteral("课件.ppt"), presentation(linked("image", at))},
+        // The converter's copy is in a folder of its own in the work folder of the documents'.
+        {"a picture linked by a relative address", QStringLiteral("课件.ppt"), presentation(linked("image", "../../../secret.png"))},
+        {"a picture linked by an address of this machine", QStringLiteral("课件.ppt"),
+         presentation(linked("image", QByteArray(at).replace("file://", "file://127.0.0.1")))},
+        {"a picture a field includes", QStringLiteral("作业.rtf"),
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Before\\par{\\field{\\*\\fldinst INCLUDEPICTURE \"" + at
+             + "\" \\\\d}{\\fldrslt }}\\par After\\par}"},
+        {"a linked object", QStringLiteral("课件.ppt"), presentation(linked("object", QUrl::fromLocalFile(object).toEncoded()))},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 4096);
+        const QString path = QStringLiteral("files/docs/linked%1.%2").arg(++index).arg(c.name.section(u'.', -1));
+        serve(path, c.bytes);
+        auto* vc = open(path, c.name);
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), State::Shown);
+        ASSERT_TRUE(vc->pdfView());
+        EXPECT_EQ(vc->pdfView()->pageCount(), 1);
+        EXPECT_EQ(shareOfPage(vc->pdfView(), 0, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }), 0.0);
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+    EXPECT_EQ(secrets.opened(), "");
 }
 
 // A document that runs a new converter into its memory cap says that it is too large to show,

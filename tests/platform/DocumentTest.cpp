@@ -662,9 +662,9 @@ TEST_F(Converter, IsReplacedAfterAnythingButAPdfAndAfterKeepingTooMuchOfADocumen
     }
 }
 
-// A document that fails on a converter that has already made one, in whatever way, is tried once
-// more on a new converter before anything is told: there it is made. On a new converter it is
-// told at once.
+// A document that fails on a converter that has already made one, in whatever way but running it
+// into its memory cap (below), is tried once more on a new converter before anything is told:
+// there it is made. On a new converter it is told at once.
 TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnANewOne)
 {
     const QString folder = dir.filePath(QStringLiteral("cache"));
@@ -678,7 +678,6 @@ TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnA
         {"answered that a file failed", "echo 'ioerror\tcannot write in /tmp'"},
         {"ended in it", "kill -9 $$"},
         {"ran past its time limit", "sleep 300 & wait"},
-        {"ran into its memory cap", "exec '" + zvtest::hungryConverter().toUtf8() + "' stuck \"$output\""},
     };
     int key = 0;
     for (const Case& c : cases) {
@@ -707,37 +706,68 @@ TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnA
     EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), 1);
 }
 
-// A document that runs a new converter into its memory cap is too large to show, however the
-// converter comes out of it: ended (the suite aborts where it cannot go on) or still there,
-// holding what it took and answering that it can read nothing. The one after it is made by a new
-// converter. On a converter that had made a document, the document is tried on a new one first.
-TEST_F(Converter, ADocumentThatRunsANewConverterIntoItsCapIsTooLargeAndTheNextIsMade)
+// What the converter's data takes now, in bytes (VmData, what its cap counts).
+qint64 dataOf(qint64 pid)
+{
+    for (const QString& line : fileText(QStringLiteral("/proc/%1/status").arg(pid)).split(u'\n'))
+        if (line.startsWith(QStringLiteral("VmData:")))
+            return line.mid(7).trimmed().section(u' ', 0, 0).toLongLong() * 1024;
+    return 0;
+}
+
+// A document that runs a converter into its memory cap is too large to show, however the
+// converter comes out of it: ended (the suite aborts where it cannot go on) or still there, holding
+// what it took and answering that it can read nothing. That is told at once, on a new converter as
+// on one that had made a document and held less than the share of its cap at which it is
+// replaced: the room the document had was all but a new converter's. Only a document that came to
+// a converter holding more than that (one that grew after its last document) is tried on a new
+// one first. The document after it is made by a new converter.
+TEST_F(Converter, ADocumentThatRunsAConverterIntoItsCapIsTooLargeAndTriedAgainOnlyAfterAHeavyConverter)
 {
     const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString pdf = input(QStringLiteral("made.pdf"), zvtest::pdfDocument({QStringLiteral("一")}));
+    const QString grown = dir.filePath(QStringLiteral("grow"));
+    enum class Before { Nothing, ADocument, ADocumentAndGrowth };
     struct Case {
         const char* how;
         const char* said; // what the detail says of the converter's end
-        bool used;
+        Before before;
+        qsizetype tries;
     };
     const Case cases[] = {
-        {"abort", "signal 6", false},
-        {"stuck", "answered unreadable", false},
-        {"abort", "signal 6", true},
-        {"stuck", "answered unreadable", true},
+        {"abort", "signal 6", Before::Nothing, 1},
+        {"stuck", "answered unreadable", Before::Nothing, 1},
+        {"abort", "signal 6", Before::ADocument, 1},
+        {"stuck", "answered unreadable", Before::ADocument, 1},
+        {"stuck", "answered unreadable", Before::ADocumentAndGrowth, 2},
     };
     int key = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + (c.used ? " on a converter that had made a document" : " on a new converter"));
-        program(hungryFor("*.pptx", QStringLiteral("%1 \"$output\"").arg(QLatin1String(c.how))));
+        const char* const on[] = {"on a new converter", "on one that made a document", "on one that grew after its document"};
+        SCOPED_TRACE(std::string(c.how) + ' ' + on[int(c.before)]);
+        // The converter that grows takes 100 MB of its 256 MB once its document is made and the
+        // test lets it, above the quarter at which it is replaced, and takes every later document
+        // into its cap.
+        const QByteArray grows = "case \"$input\" in *.docx) exec '" + zvtest::hungryConverter().toUtf8() + "' later100 \"$output\" '"
+            + pdf.toUtf8() + "' '" + grown.toUtf8() + "' ../tries;; esac\n";
+        program((c.before == Before::ADocumentAndGrowth ? grows : QByteArray())
+                + hungryFor("*.pptx", QStringLiteral("%1 \"$output\"").arg(QLatin1String(c.how))));
         QFile::remove(folder + QStringLiteral("/tries"));
+        QFile::remove(grown);
         const DocumentConverter converter(folder, cappedAt(256));
-        if (c.used) {
+        if (c.before != Before::Nothing) {
             ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
+        }
+        if (c.before == Before::ADocumentAndGrowth) {
+            const qint64 used = DocumentConverter::runningProcessId();
+            writeFile(grown, 0);
+            const qint64 share = qint64(converter.limits().keptShare * double(converter.limits().memoryBytes));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return dataOf(used) > share; }));
         }
         const DocumentConverter::Result heavy = run(converter, input(QStringLiteral("heavy.pptx"), "PK"), QString::number(++key));
         EXPECT_EQ(heavy.outcome, Outcome::TooLarge) << heavy.detail.toStdString();
         EXPECT_TRUE(heavy.detail.contains(QLatin1String(c.said))) << heavy.detail.toStdString();
-        EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), c.used ? 2 : 1);
+        EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), c.tries);
         const DocumentConverter::Result next = run(converter, input(QStringLiteral("b.docx"), "PK"), QString::number(++key));
         EXPECT_EQ(next.outcome, Outcome::Converted) << next.detail.toStdString();
     }

@@ -8,6 +8,9 @@
 
 using namespace ui;
 
+// Named: the test files of the folder are compiled in batches, and others have rows of their own.
+namespace tableviewtest {
+
 namespace {
 
 // Rows of two labels; every question about a row is checked against the current count.
@@ -522,3 +525,5 @@ TEST(TableView, ASourceThatNeverDequeuesDoesNotPileUpCells)
     EXPECT_LE(table->findChildren<TableViewCell*>(QString(), Qt::FindDirectChildrenOnly).size(),
               table->visibleCells().size() + ReusePool<TableViewCell>::kLimit);
 }
+
+} // namespace tableviewtest

@@ -12,6 +12,13 @@
 //                                                      libraries leaves it)
 //   zarvo-hungry-converter keep<MB> <output> <pdf>     takes that much memory and keeps it, making
 //                                                      every request's PDF a copy of <pdf>
+//   zarvo-hungry-converter later<MB> <output> <pdf> <gate> <tries>
+//                                                      makes this request's PDF a copy of <pdf>,
+//                                                      then, once the file <gate> is there, takes
+//                                                      that much memory and keeps it (a converter
+//                                                      that grew after its document); every later
+//                                                      request it notes in the file <tries> and
+//                                                      answers as `stuck` does
 //
 // The memory is asked for and never touched: it counts against the cap as much as memory written,
 // and costs the machine nothing. Plain C++, neither Qt nor anything of ours, never sanitized (the
@@ -61,8 +68,8 @@ bool copy(const char* from, const std::string& to)
     return copied;
 }
 
-// The output of the next request read from standard input, or nothing once it closes.
-bool nextOutput(std::string* output)
+// The output (and input) of the next request read from standard input, or nothing once it closes.
+bool nextOutput(std::string* output, std::string* input = nullptr)
 {
     char* line = nullptr;
     size_t capacity = 0;
@@ -72,6 +79,10 @@ bool nextOutput(std::string* output)
     if (!request.empty() && request.back() == '\n')
         request.pop_back();
     *output = request.substr(request.rfind('\t') + 1);
+    if (input) {
+        const size_t from = request.find('\t') + 1;
+        *input = request.substr(from, request.rfind('\t') - from);
+    }
     return got;
 }
 
@@ -93,6 +104,25 @@ int main(int argc, char** argv)
         do
             say("unreadable\tno filter read it");
         while (nextOutput(&output));
+        return 0;
+    }
+    if (mode.rfind("later", 0) == 0 && argc == 6) {
+        say(copy(argv[3], output) ? "done" : "failed\tno copy");
+        while (::access(argv[4], F_OK) != 0)
+            ::usleep(20000);
+        // Held where the compiler cannot see that it is never used, or it would not be taken.
+        static void* volatile kept;
+        kept = std::malloc(size_t(std::atol(mode.c_str() + 5)) << 20);
+        std::vector<void*> taken;
+        for (std::string input; nextOutput(&output, &input);) {
+            if (FILE* tries = std::fopen(argv[5], "a")) {
+                std::fprintf(tries, "%s\n", input.c_str());
+                std::fclose(tries);
+            }
+            if (taken.empty())
+                taken = takeAll();
+            say("unreadable\tno filter read it");
+        }
         return 0;
     }
     if (mode.rfind("keep", 0) == 0 && argc == 4) {

@@ -182,6 +182,29 @@ QByteArray slidePackage(const QList<QByteArray>& slides, const QList<QByteArray>
 
 } // namespace
 
+QByteArray odfPackage(const QString& mediaType, const QByteArray& content)
+{
+    const QByteArray type = mediaType.toUtf8();
+    const QByteArray document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content"
+        " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+        " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\""
+        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+        " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.3\">"
+        + content + "</office:document-content>";
+    const QByteArray manifest = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest"
+                                " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
+                                "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\""
+        + type + "\"/><manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>";
+    // The media type first, as the format asks, so that it is read by its place.
+    return storedZip({{QStringLiteral("mimetype"), type}, {QStringLiteral("content.xml"), document},
+                      {QStringLiteral("META-INF/manifest.xml"), manifest}});
+}
+
 QByteArray presentation(const QStringList& titles, quint64 slideClaims)
 {
     QList<QByteArray> slides;

@@ -27,6 +27,10 @@ QByteArray crowdedPresentation(int slides, int shapes);
 // gives one: with `posterAddress`, a picture at that address outside the package (the poster the
 // suite cannot draw, and so grabs a frame of the video instead); without, none.
 QByteArray presentationOfVideos(const QStringList& addresses, const QString& posterAddress = {});
+// An OpenDocument package of that media type (a presentation, a text), as the suite writes one:
+// its content is the elements given (automatic styles, the body) in a root that declares the
+// usual namespaces (office, style, text, draw, presentation, svg, fo, xlink).
+QByteArray odfPackage(const QString& mediaType, const QByteArray& content);
 // A text document (.docx) of the paragraphs, in large letters.
 QByteArray textDocument(const QStringList& paragraphs);
 // A spreadsheet (.xlsx) whose first column holds the texts, one a row, on a filled background.
