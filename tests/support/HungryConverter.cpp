@@ -88,6 +88,9 @@ bool nextOutput(std::string* output, std::string* input = nullptr)
 
 } // namespace
 
+// Held where the compiler cannot see that it is never used, or the memory would not be taken.
+void* volatile heldLater = nullptr;
+
 int main(int argc, char** argv)
 {
     if (argc < 3)
@@ -110,9 +113,7 @@ int main(int argc, char** argv)
         say(copy(argv[3], output) ? "done" : "failed\tno copy");
         while (::access(argv[4], F_OK) != 0)
             ::usleep(20000);
-        // Held where the compiler cannot see that it is never used, or it would not be taken.
-        static void* volatile kept;
-        kept = std::malloc(size_t(std::atol(mode.c_str() + 5)) << 20);
+        heldLater = std::malloc(size_t(std::atol(mode.c_str() + 5)) << 20);
         std::vector<void*> taken;
         for (std::string input; nextOutput(&output, &input);) {
             if (FILE* tries = std::fopen(argv[5], "a")) {
