@@ -1,6 +1,7 @@
 #include "ZVHandInRecord.h"
 
 #include "NotificationCenter.h"
+#include "View.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCloudHomeworkTool.h"
 #include "ZVCloudWorkHTTPTool.h"
@@ -10,6 +11,8 @@
 #include "ZVSubmitWorkModel.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkFormat.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -41,16 +44,31 @@ void tell(ZVHandInRecord::Outcome outcome, const QString& refusal = QString())
 
 QString ZVHandInRecord::draft(const QString& workId) { return QStringLiteral("handin %1 %2").arg(workId, signedInUserId()); }
 
-void ZVHandInRecord::beforeSend(const QString& draft, const std::function<void()>& send, const Done& done)
+void ZVHandInRecord::beforeSend(const QString& draft, ui::View* veil, const std::function<void()>& send, const Done& done)
 {
+    QPointer<ui::View> veiled;
+    if (veil && ZVLostChanges::lostOf(draft)) {
+        veiled = veil;
+        ZVHUD::showMessage(QStringLiteral("正在提交"), veil);
+    }
+    const auto unveil = [veiled] {
+        if (veiled)
+            ZVHUD::hideHUDForView(veiled);
+    };
     ZVLostChanges::sendOnce(
-        draft, ask, send,
-        [done](const QJsonObject&) {
+        draft, ask,
+        [unveil, send] {
+            unveil();
+            send();
+        },
+        [unveil, done](const QJsonObject&) {
+            unveil();
             tell(Outcome::Held);
             if (done)
                 done(Outcome::Held);
         },
-        [done] {
+        [unveil, done] {
+            unveil();
             tell(Outcome::Unsettled);
             if (done)
                 done(Outcome::Unsettled);

@@ -5,6 +5,10 @@
 #include <QString>
 #include <functional>
 
+namespace ui {
+class View;
+}
+
 // What the two hand-in screens share about the hand-in request ("cloudWork/CommitCloudWork"):
 // one hand-in per homework and student. A hand-in whose answer was lost is neither handed in nor
 // failed until the school has been asked; its next send, changed or not, first asks whether the
@@ -26,8 +30,9 @@ public:
 
     // Before the screen uploads anything: with no lost send of the draft, `send` runs at once;
     // otherwise the school is asked first, and `send` runs only when it does not hold the hand-in.
-    // `done` gets Held or Unsettled when nothing is to be sent.
-    static void beforeSend(const QString& draft, const std::function<void()>& send, const Done& done);
+    // `done` gets Held or Unsettled when nothing is to be sent. While the school is asked,
+    // `veil` says 正在提交.
+    static void beforeSend(const QString& draft, ui::View* veil, const std::function<void()>& send, const Done& done);
 
     // Sends the hand-in's keys and tells the outcome; `done` runs after the toast.
     static void commit(const QString& draft, const QJsonObject& keys, const Done& done);

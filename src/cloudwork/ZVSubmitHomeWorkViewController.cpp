@@ -22,7 +22,6 @@
 #include "ZVHUD.h"
 #include "ZVHandInFiles.h"
 #include "ZVHandInRecord.h"
-#include "ZVLostChanges.h"
 #include "ZVUpdateVoiceView.h"
 #include "ZVUploadName.h"
 #include "ZVWorkDetailViewController.h"
@@ -403,18 +402,12 @@ void ZVSubmitHomeWorkViewController::rightClick()
     m_submitting = true;
     // After a hand-in whose answer was lost, the school is asked first, before anything is
     // uploaded again: a homework it holds is not handed in twice, whatever the form shows now.
-    const QString draft = ZVHandInRecord::draft(m_workId);
-    const bool asking = ZVLostChanges::lostOf(draft).has_value();
-    if (asking)
-        ZVHUD::showMessage(QStringLiteral("正在提交"), view());
     QPointer<ZVSubmitHomeWorkViewController> self(this);
     ZVHandInRecord::beforeSend(
-        draft,
-        [self, asking] {
+        ZVHandInRecord::draft(m_workId), view(),
+        [self] {
             if (!self)
                 return;
-            if (asking)
-                ZVHUD::hideHUDForView(self->view());
             if (self->m_viewType == u"0")
                 self->post3();
             else

@@ -20,7 +20,6 @@
 #include "ZVSoundDevice.h"
 #include "ZVHandInFiles.h"
 #include "ZVHandInRecord.h"
-#include "ZVLostChanges.h"
 #include "ZVSpeechEngineHolder.h"
 #include "ZVTextView.h"
 #include "ZVWorkFormat.h"
@@ -340,18 +339,12 @@ void ZVTongueSubmitWorkViewController::rightClick()
     // After a hand-in whose answer was lost, the school is asked first, before the take is
     // converted and uploaded again: a homework it holds is not handed in twice, whichever take
     // shows now.
-    const QString draft = ZVHandInRecord::draft(m_workId);
-    const bool asking = ZVLostChanges::lostOf(draft).has_value();
-    if (asking)
-        ZVHUD::showMessage(QStringLiteral("正在提交"), view());
     QPointer<ZVTongueSubmitWorkViewController> self(this);
     ZVHandInRecord::beforeSend(
-        draft,
-        [self, asking] {
+        ZVHandInRecord::draft(m_workId), view(),
+        [self] {
             if (!self)
                 return;
-            if (asking)
-                ZVHUD::hideHUDForView(self->view());
             self->convertTake();
         },
         [self](ZVHandInRecord::Outcome outcome) {

@@ -131,6 +131,18 @@ protected:
         h.typeText(vc->notDetailTextView(), text);
         return vc;
     }
+    // The sent detail of an outbox entry, shown, telling `centre` when given.
+    ZVSendNotificationDetailViewController* entryDetail(const QString& entry, const QString& title, changeValueDelegate* centre = nullptr)
+    {
+        auto* d = new ZVSendNotificationDetailViewController();
+        d->setSendFailureOrSuccess(false);
+        d->setNotficId(entry);
+        d->setNotTitle(title);
+        show(d);
+        if (centre)
+            d->setDelegate(centre);
+        return d;
+    }
     // Once the send is held, the screen is popped and goes; then the answer is let go.
     void leaveThenRelease(zvtest::UnreliableNetwork& network, QPointer<ui::ViewController> screen, int asked,
                           bool heldByItsRequest)
@@ -200,12 +212,7 @@ TEST_F(NoticesAnsweredLater, SentAgainFromTheOutboxWithTheAnswerLostLeaveItAsSen
             QStringLiteral("10001"), QStringLiteral("通知学生"), text, msAgo(1), QJsonArray{receiver("301", "110", "100")},
             QJsonArray{"三年级一班"}));
         settleStore();
-        auto* d = new ZVSendNotificationDetailViewController();
-        d->setSendFailureOrSuccess(false);
-        d->setNotficId(entry);
-        d->setNotTitle(QStringLiteral("通知学生"));
-        show(d);
-        d->setDelegate(&centre);
+        auto* d = entryDetail(entry, QStringLiteral("通知学生"), &centre);
         zvtest::UnreliableNetwork network(server());
         prepare(network, Answer::Lost, loss);
         const int asked = server().requestCount(kSend);
@@ -341,12 +348,7 @@ TEST_F(NoticesAnsweredLater, AResendAfterALostAnswerAsksTheSchoolFirstAndMakesOn
             QStringLiteral("10001"), QStringLiteral("通知同事"), text, msAgo(1), QJsonArray{receiver("10002", "400", "400")},
             QJsonArray{"陈静"}));
         settleStore();
-        auto* d = new ZVSendNotificationDetailViewController();
-        d->setSendFailureOrSuccess(false);
-        d->setNotficId(entry);
-        d->setNotTitle(QStringLiteral("通知同事"));
-        show(d);
-        d->setDelegate(&centre);
+        auto* d = entryDetail(entry, QStringLiteral("通知同事"), &centre);
         {
             zvtest::UnreliableNetwork network(server());
             network.cutAnswer(kSend, 1, Loss::CutAfterHead);
@@ -388,15 +390,7 @@ TEST_F(NoticesAnsweredLater, AnEntryWhoseSendGotNoAnswerOpensUnconfirmedAndGoesO
     const QString entry = QString::number(ZVNotificaOutbox::storeEntry(
         QStringLiteral("10001"), QStringLiteral("通知同事"), text, msAgo(1), QJsonArray{receiver("10002", "400", "400")}, QJsonArray{"陈静"}));
     settleStore();
-    auto openDetail = [&] {
-        auto* d = new ZVSendNotificationDetailViewController();
-        d->setSendFailureOrSuccess(false);
-        d->setNotficId(entry);
-        d->setNotTitle(QStringLiteral("通知同事"));
-        show(d);
-        d->setDelegate(&centre);
-        return d;
-    };
+    auto openDetail = [&] { return entryDetail(entry, QStringLiteral("通知同事"), &centre); };
     auto* first = openDetail();
     EXPECT_EQ(first->statusLabel()->text(), QStringLiteral("发布失败")) << "a send refused or never tried";
     {
@@ -458,11 +452,7 @@ TEST_F(NoticesAnsweredLater, AnUnansweredSendThatCannotGoAgainAsItWentGoesAsANew
         }
         settleStore();
 
-        auto* d = new ZVSendNotificationDetailViewController();
-        d->setSendFailureOrSuccess(false);
-        d->setNotficId(entry);
-        d->setNotTitle(QStringLiteral("通知学生"));
-        show(d);
+        auto* d = entryDetail(entry, QStringLiteral("通知学生"));
         const int asked = server().requestCount(kSend);
         ASSERT_TRUE(h.tap(d->resendButton()));
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, asked); }));
