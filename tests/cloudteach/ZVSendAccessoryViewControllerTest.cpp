@@ -692,6 +692,66 @@ TEST_F(Composer, ALostPublicationTriedAgainIsOneTaskToldWithTheDeadlineItHas)
     server().setKeepsAnswers(true);
 }
 
+// Every kind of task the composer publishes, its answer lost while the school cannot be asked,
+// then published again changed: one task of the kind, told as the school holds it.
+TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
+{
+    struct Case {
+        const char* type;
+        bool photo;  // a local file goes up before the publication
+    };
+    const Case cases[] = {{"1", false}, {"3", false}, {"4", false}, {"5", false}, {"6", true}, {"7", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QLatin1String(c.type);
+        handOff.unitIdStr = QStringLiteral("70005");
+        handOff.lessonName = QStringLiteral("4 古诗三首");
+        if (QByteArray("135").contains(c.type))
+            handOff.requestResourceArray = {work("w700051"), work("w700052")};
+        if (QByteArray(c.type) == "4")
+            handOff.requestResourceArray = {disk("700051")};
+        if (c.photo)
+            handOff.localResourceArray = {local("photo.jpg")};
+        open(handOff);
+        chooseClasses({1});
+        if (composer->wordTextView()) {
+            h->tap(composer->wordPlaceholderView());
+            h->typeText(composer->wordTextView(), QStringLiteral("apple pie"));
+        }
+        if (composer->describeTextView())
+            describe(QStringLiteral("读一读"));
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const QString type = QLatin1String(c.type);
+        const qint64 before = heldTasks(server(), type, classId).count;
+        const int sent = server().requestCount(kPublish);
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::NoState);
+        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        publishAndWait(sent + 1);
+        ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        h->advance(2);
+
+        if (composer->threeDayButton())
+            h->tap(composer->threeDayButton());
+        else
+            h->typeText(composer->describeTextView(), QStringLiteral("，再读一遍"));
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        const HeldTasks held = heldTasks(server(), type, classId);
+        EXPECT_EQ(held.count, before + 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        const bool deadline = type != u"5" && type != u"6";
+        EXPECT_EQ(h->hudTexts(), QStringList{deadline ? publishedWithDeadline(held.deadline) : QStringLiteral("发布成功")});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), root);
+        h->advance(5);
+    }
+}
+
 // A publication whose answer is lost is settled at once by the teacher's list: a task the school
 // made is told as published, with its deadline, and the composer goes back; one it did not make
 // leaves the form for the next 发布, which publishes it once.
