@@ -9,6 +9,7 @@
 #include "ZVWorkDetailTableViewCellDelegate.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -75,6 +76,11 @@ private:
     void relayoutCommit();
     void redrawCell();
     void scrollToNewComment(const QList<std::shared_ptr<ZVComment>>& before);
+    // A comment's answer was lost: the answer's comments are read at once to learn whether it was taken.
+    static void commentLost(const QPointer<ZVHomeWorkDetailViewController>& self, const QString& draft, QJsonObject keys,
+                            const std::function<void()>& sent);
+    // The school holds the comment: the user is told, and the box is emptied for the next one.
+    static void commented(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent);
     // Praise or its withdrawal: the path and keys follow the signed-in role.
     void setPraise(bool praise);
     static void answerChanged();
@@ -88,4 +94,6 @@ private:
     CKInputView* m_inputView = nullptr;
     std::function<void()> m_commentSent;
     ZVContentLoad m_load;
+    // What the reply box is writing: the comment a lost send would have made, until one is made.
+    QString m_commentDraft;
 };
