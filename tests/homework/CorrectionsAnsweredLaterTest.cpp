@@ -8,11 +8,13 @@
 #include "TestSupport.h"
 #include "TextView.h"
 #include "UnreliableNetwork.h"
+#include "SchoolWrites.h"
 #include "WorkManageList.h"
 #include "ZVCheckAllWorkViewController.h"
 #include "ZVError.h"
 #include "ZVNavigationController.h"
 #include "ZVQuickCheckWorkViewController.h"
+#include "ZVWorkInfoView.h"
 #include "ZVWorkListTableViewCell.h"
 #include "ZVWorkManageViewController.h"
 
@@ -116,6 +118,58 @@ TEST_F(CorrectionsAnsweredLater, AreToldOnTheWindowAndShownOnTheListWithoutAPull
         }
         h->advance(5);
         h.reset();
+    }
+}
+
+// A deletion from 作业管理 whose answer is lost is settled by the teacher's homework: what the
+// school no longer lists leaves the list, told as deleted, at once or, when the homework could
+// not be read, on the next 删除, which sends nothing again (the school would refuse it).
+class DeletionsAnsweredLater : public WorkManageListTest {};
+
+TEST_F(DeletionsAnsweredLater, ALostDeletionIsSettledByTheTeachersHomework)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    const QString kDelete = QStringLiteral("workManager/delWork");
+    struct Case {
+        const char* name;
+        bool listRead;  // the homework answers the question asked at once
+    };
+    const Case cases[] = {{"settled at once", true}, {"settled on the next tap", false}};
+    ASSERT_NO_FATAL_FAILURE(openList());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = list->listOfTab(0).size();
+        ASSERT_GE(before, 1);
+        const QString doomed = list->listOfTab(0).first()->taskId();
+        const int sent = server().requestCount(kDelete);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDelete, 1, Loss::CutAfterHead);
+        if (!c.listRead)
+            network.cutAnswer(kList, 1, Loss::ServerError);
+        const auto tapDelete = [&] {
+            list->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
+            h->settle();
+            h->tap(card(0)->workInfoView()->operateButton());
+            h->advance(1);
+            return h->tapAlertAction(QStringLiteral("删除"));
+        };
+        const int read = server().requestCount(kList);
+        ASSERT_TRUE(tapDelete());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, read); }));
+        h->settle();
+        if (!c.listRead) {
+            EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(list->listOfTab(0).size(), before);
+            h->advance(2);
+            ASSERT_TRUE(tapDelete());
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!") && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(server().requestCount(kDelete), sent + 1);
+        for (const auto& w : list->listOfTab(0))
+            EXPECT_NE(w->taskId(), doomed);
+        EXPECT_EQ(zvtest::rowCount(server(), QStringLiteral("SELECT deleted FROM homework WHERE work_id = '%1'").arg(doomed)), 1);
+        h->advance(2);
     }
 }
 
