@@ -407,6 +407,10 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
     ZVWorkManageHTTPTool::makeScoreWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("score"), score}}),
         [self, commit, score, refused](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lostScore(self, refused, score);
+                return;
+            }
             if (!oneAnswerStateIsOne(result->state)) {
                 refused(QStringLiteral("操作失败!"));
                 return;
@@ -416,7 +420,34 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
             if (self)
                 self->redrawCell();
         },
-        [refused](const ZVError&) { refused(ZVError::unansweredChangeText()); });
+        [self, refused, score](const ZVError&) { lostScore(self, refused, score); });
+}
+
+void ZVHomeWorkDetailViewController::settleAnswer(std::function<bool(const ZVCommituser& held)> holds, std::function<void()> notRead)
+{
+    if (!m_answerReader) {
+        notRead();
+        return;
+    }
+    const auto commit = m_commit;
+    QPointer<ZVHomeWorkDetailViewController> self(this);
+    m_answerReader([self, commit, holds = std::move(holds), notRead = std::move(notRead)](const std::shared_ptr<ZVCommituser>& held) {
+        if (!held) {
+            notRead();
+            return;
+        }
+        commit->score = held->score;
+        commit->praiseStatus = held->praiseStatus;
+        commit->praiseCount = held->praiseCount;
+        if (holds(*held)) {
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            answerChanged();
+        } else {
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        }
+        if (self)
+            self->redrawCell();
+    });
 }
 
 void ZVHomeWorkDetailViewController::encourage() { setPraise(true); }
@@ -442,6 +473,10 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
         [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lostPraise(self, praise);
+                return;
+            }
             const bool ok = oneAnswerStateIsOne(result->state);
             if (ok) {
                 commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
@@ -457,7 +492,28 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
             if (self)
                 self->redrawCell();
         },
-        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+        [self, praise](const ZVError&) { lostPraise(self, praise); });
+}
+
+void ZVHomeWorkDetailViewController::lostScore(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void(const QString&)>& refused,
+                                               const QString& score)
+{
+    if (!self) {
+        refused(ZVError::unansweredChangeText());
+        return;
+    }
+    self->settleAnswer([score](const ZVCommituser& held) { return held.score == score; },
+                       [refused] { refused(ZVError::unansweredChangeText()); });
+}
+
+void ZVHomeWorkDetailViewController::lostPraise(const QPointer<ZVHomeWorkDetailViewController>& self, bool praise)
+{
+    const auto notRead = [] { ZVHUD::showError(ZVError::unansweredChangeText()); };
+    if (!self) {
+        notRead();
+        return;
+    }
+    self->settleAnswer([praise](const ZVCommituser& held) { return (ZVWorkFormat::integerValue(held.praiseStatus) != 0) == praise; }, notRead);
 }
 
 void ZVHomeWorkDetailViewController::answerChanged()

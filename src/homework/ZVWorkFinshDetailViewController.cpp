@@ -586,14 +586,7 @@ void ZVWorkFinshDetailViewController::changeAnswer(
     // Setting a grade or praise twice leaves it as once: the answer as the school holds it is
     // what the row shows, and the teacher may simply try again.
     const auto lost = [self, commit, holds, param = m_param] {
-        ZVWorkManageHTTPTool::workFinishDetailWithParam(
-            ZVBaseHTTPParam::paramWithDict(param),
-            [self, commit, holds](std::shared_ptr<ZVFinishWork> result) {
-                std::shared_ptr<ZVCommituser> held;
-                if (ZVLostChanges::isAnswer(result.get()) && finishStateIsOne(result->state))
-                    for (const auto& c : std::as_const(result->commitUsers))
-                        if (c && c->answerId == commit->answerId)
-                            held = c;
+        readAnswer(param, commit->answerId, [self, commit, holds](const std::shared_ptr<ZVCommituser>& held) {
                 if (!held) {
                     ZVHUD::showError(ZVError::unansweredChangeText());
                     return;
@@ -607,8 +600,7 @@ void ZVWorkFinshDetailViewController::changeAnswer(
                     ZVHUD::showError(ZVError::unansweredChangeText());
                 if (self)
                     self->m_tableView->reloadData();
-            },
-            [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+            });
     };
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
@@ -630,6 +622,22 @@ void ZVWorkFinshDetailViewController::changeAnswer(
                 self->m_tableView->reloadData();
         },
         [lost](const ZVError&) { lost(); });
+}
+
+void ZVWorkFinshDetailViewController::readAnswer(const QJsonObject& param, const QString& answerId,
+                                                 std::function<void(const std::shared_ptr<ZVCommituser>&)> read)
+{
+    ZVWorkManageHTTPTool::workFinishDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict(param),
+        [answerId, read](std::shared_ptr<ZVFinishWork> result) {
+            std::shared_ptr<ZVCommituser> held;
+            if (ZVLostChanges::isAnswer(result.get()) && finishStateIsOne(result->state))
+                for (const auto& c : std::as_const(result->commitUsers))
+                    if (c && c->answerId == answerId)
+                        held = c;
+            read(held);
+        },
+        [read](const ZVError&) { read(nullptr); });
 }
 
 void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score)
@@ -668,6 +676,9 @@ void ZVWorkFinshDetailViewController::openAnswer(const std::shared_ptr<ZVCommitu
         return;
     auto* answer = new ZVHomeWorkDetailViewController();
     answer->setCommit(commit);
+    answer->setAnswerReader([param = m_param, answerId = commit->answerId](std::function<void(const std::shared_ptr<ZVCommituser>&)> read) {
+        readAnswer(param, answerId, std::move(read));
+    });
     nav->pushViewController(answer, true);
 }
 

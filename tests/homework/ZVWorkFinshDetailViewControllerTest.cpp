@@ -600,6 +600,7 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
         const char* name;
         bool praise;    // else a grade
         bool readBack;  // the answers can be read again
+        bool ownScreen = false;  // given on the answer's own screen, opened from the list
     };
     const Case cases[] = {
         {"grade, read back", false, true},
@@ -607,6 +608,9 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
         {"praise, read back", true, true},
         {"praise withdrawn, not read back", true, false},
         {"praise again, read back", true, true},
+        {"grade on the answer's screen, read back", false, true, true},
+        {"praise on the answer's screen, read back", true, true, true},
+        {"praise on the answer's screen, not read back", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -614,6 +618,18 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
         ASSERT_TRUE(zvtest::waitUntil([&] { return vc->finishWork() && !vc->finishWork()->commitUsers.isEmpty() && pendingReplies().isEmpty(); }));
         h->settle();
         const auto answer = vc->finishWork()->commitUsers[0];
+        ZVWorkDetailTableViewCell* cell = row(0);
+        if (c.ownScreen) {
+            vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+            h->settle();
+            ASSERT_TRUE(h->tap(row(0)->cmtButton()));
+            h->advance(1);
+            auto* own = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+            ASSERT_NE(own, nullptr);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            h->settle();
+            cell = own->cell();
+        }
         const QString grade = answer->score, praised = answer->praiseStatus, count = answer->praiseCount;
         zvtest::UnreliableNetwork network(server());
         // Praise, or its withdrawal where the answer has it.
@@ -626,12 +642,15 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
         const QString newGrade = grade == u"2" ? QStringLiteral("3") : QStringLiteral("2");
         if (c.praise) {
             // The answer's buttons lie at the foot of its row.
-            vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
-            h->settle();
-            ASSERT_TRUE(h->tap(row(0)->upButton()));
+            if (!c.ownScreen) {
+                vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+                h->settle();
+                cell = row(0);
+            }
+            ASSERT_TRUE(h->tap(cell->upButton()));
         } else {
-            h->tap(row(0)->workInfoView()->operateButton());
-            h->tap(row(0)->workInfoView()->scores()[newGrade.toInt() - 1]);
+            h->tap(cell->workInfoView()->operateButton());
+            h->tap(cell->workInfoView()->scores()[newGrade.toInt() - 1]);
         }
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, read); }));
         h->settle();
@@ -641,10 +660,10 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
                 const int now = count.toInt() + (praise ? 1 : -1);
                 EXPECT_EQ(answer->praiseStatus, praise ? QStringLiteral("1") : QStringLiteral("0"));
                 EXPECT_EQ(answer->praiseCount, QString::number(now));
-                EXPECT_EQ(row(0)->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(now));
+                EXPECT_EQ(cell->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(now));
             } else {
                 EXPECT_EQ(answer->score, newGrade);
-                EXPECT_EQ(row(0)->workInfoView()->operateButton()->currentTitle(), QString(QChar(u'A' + newGrade.toInt() - 1)));
+                EXPECT_EQ(cell->workInfoView()->operateButton()->currentTitle(), QString(QChar(u'A' + newGrade.toInt() - 1)));
             }
         } else {
             EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
