@@ -722,6 +722,7 @@ void ZVAccessoryDetailViewController::didClickButtonForSendAccessory()
     ZVSendAccessoryHandOff handOff;
     handOff.taskType = m_taskType;
     handOff.unitIdStr = m_lessonId;
+    handOff.lessonName = m_lessonName;
     handOff.saveDataDic = m_saveDataDic;
     const auto collectChosen = [this] {
         for (const ui::IndexPath& p : std::as_const(m_selected))

@@ -57,6 +57,8 @@ public:
     void setAccessoryType(unsigned type) { m_accessoryType = type; }
     QString lessonId() const { return m_lessonId; }
     void setLessonId(const QString& id) { m_lessonId = id; }
+    QString lessonName() const { return m_lessonName; }
+    void setLessonName(const QString& name) { m_lessonName = name; }
     QString bookId() const { return m_bookId; }
     void setBookId(const QString& id) { m_bookId = id; }
     QString gradeNumStr() const { return m_gradeNumStr; }
@@ -157,6 +159,7 @@ private:
     QString m_taskType = QStringLiteral("");
     unsigned m_accessoryType = 0;
     QString m_lessonId;
+    QString m_lessonName;
     QString m_bookId = QStringLiteral("");
     QString m_gradeNumStr;
     QString m_courseNameStr;

@@ -252,6 +252,7 @@ void ZVAccessoryViewController::didSelectRowAtIndexPath(ui::TableView* tableView
         ZVSendAccessoryHandOff handOff;
         handOff.taskType = m_taskType;
         handOff.unitIdStr = lesson->lessonId;
+        handOff.lessonName = lesson->lessonName;
         if (nav)
             nav->pushViewController(ZVCloudTeachRoad::makeComposer(handOff), true);
         return;
@@ -264,6 +265,7 @@ void ZVAccessoryViewController::didSelectRowAtIndexPath(ui::TableView* tableView
     removeAccessoryDetail();
     auto* detail = new ZVAccessoryDetailViewController();
     detail->setLessonId(lesson->lessonId);
+    detail->setLessonName(lesson->lessonName);
     detail->setAccessoryType(m_accessoryType);
     detail->setCourseNameStr(m_bookModel ? m_bookModel->subjectName : QString());
     detail->setGradeNumStr(m_bookModel ? m_bookModel->gradeNum : QString());

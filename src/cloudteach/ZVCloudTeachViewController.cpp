@@ -28,6 +28,7 @@
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
 #include "ZVListPlace.h"
+#include "ZVLostChanges.h"
 #include "ZVSentClassesOverlay.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkChange.h"
@@ -38,6 +39,29 @@
 #include <algorithm>
 
 namespace {
+
+// Whether the teacher's list of tasks no longer holds the task a lost deletion named: the page
+// that starts at its publication time has it first while it is there.
+void askTaskGone(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    const QString taskId = lost.keys.value(QStringLiteral("taskId")).toString();
+    const QString taskType = lost.keys.value(QStringLiteral("taskType")).toString();
+    bool known = false;
+    const qint64 published = lost.keys.value(QStringLiteral("publishTime")).toString().toLongLong(&known);
+    ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), known ? QString::number(published + 1) : QStringLiteral("0")}}),
+        [taskId, taskType, known, told](std::shared_ptr<ZVWorkListResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !result->isSuccess()) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            const auto& page = result->taskItems;
+            const bool listed = std::any_of(page.begin(), page.end(), [&](const auto& w) { return w && w->taskId() == taskId && w->taskType() == taskType; });
+            // Without its time the first page alone cannot tell it is gone.
+            told(listed ? ZVLostChanges::Held::No : known ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::Unknown, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
 
 constexpr unsigned kCloudTeachEmptyPage = 3;
 constexpr double kKindSide = 72;
@@ -483,43 +507,72 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
                            {QStringLiteral("taskType"), m_taskType}};
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVCloudTeachViewController> self(this);
-    ZVCloudTeachRequestHTTPTool::deleteCloudTeachWithParam(
-        ZVBaseHTTPParam::paramWithDict(keys),
-        [self, work](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            if (result->state != u"1") {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
-                return;
-            }
-            if (!self) {
-                // The other lists of tasks load again: this one is not there to show it.
-                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-                ZVWorkChange::post(nullptr);
-                return;
-            }
-            // The task is looked for where it is now: a reload while the request was out may
-            // have moved it, or brought it back as a new record with the same id.
-            const QString taskId = work->taskId(), taskType = work->taskType();
-            for (qsizetype row = self->m_lists.size() - 1; row >= 0; --row) {
-                const auto& w = self->m_lists[row];
-                if (!w || (w != work && (w->taskId() != taskId || w->taskType() != taskType)))
-                    continue;
-                if (self->m_player->isPlayingWithIndex(row))
-                    self->m_player->stop();
-                self->m_lists.removeAt(row);
-                // The list stays where it is: the cards above keep their places and the next
-                // one moves up into the gap, so the teacher does not lose the place.
-                self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
-            }
+    // The school no longer lists the task: it is gone from the list here too.
+    const auto removed = [self, work] {
+        if (self)
+            ZVHUD::hideHUDForView(self->view());
+        if (!self) {
+            // The other lists of tasks load again: this one is not there to show it.
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-            ZVWorkChange::post(self);
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText());
+            ZVWorkChange::post(nullptr);
+            return;
+        }
+        // The task is looked for where it is now: a reload while the request was out may
+        // have moved it, or brought it back as a new record with the same id.
+        const QString taskId = work->taskId(), taskType = work->taskType();
+        for (qsizetype row = self->m_lists.size() - 1; row >= 0; --row) {
+            const auto& w = self->m_lists[row];
+            if (!w || (w != work && (w->taskId() != taskId || w->taskType() != taskType)))
+                continue;
+            if (self->m_player->isPlayingWithIndex(row))
+                self->m_player->stop();
+            self->m_lists.removeAt(row);
+            // The list stays where it is: the cards above keep their places and the next
+            // one moves up into the gap, so the teacher does not lose the place.
+            self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
+        }
+        ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+        ZVWorkChange::post(self);
+    };
+    const auto notKnown = [self] {
+        if (self)
+            ZVHUD::hideHUDForView(self->view());
+        ZVHUD::showError(ZVError::unansweredChangeText());
+    };
+    // A deletion whose answer was lost may have been made: the school's list tells, at once and
+    // before the task is deleted again (a second deletion would be refused as of no task).
+    const QString draft = QStringLiteral("delete-task:") + m_taskType + u':' + m_taskId;
+    const QJsonObject lostKeys{{QStringLiteral("taskId"), m_taskId}, {QStringLiteral("taskType"), m_taskType}, {QStringLiteral("publishTime"), work->publishTime}};
+    const auto lost = [draft, lostKeys, removed, notKnown] {
+        ZVLostChanges::lost(draft, lostKeys);
+        ZVLostChanges::settle(draft, &askTaskGone, [removed, notKnown](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                removed();
+            else
+                notKnown();
         });
+    };
+    ZVLostChanges::sendOnce(
+        draft, &askTaskGone,
+        [self, keys, removed, lost] {
+            ZVCloudTeachRequestHTTPTool::deleteCloudTeachWithParam(
+                ZVBaseHTTPParam::paramWithDict(keys),
+                [self, removed, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+                    if (!ZVLostChanges::isAnswer(result.get())) {
+                        lost();
+                        return;
+                    }
+                    if (result->state != u"1") {
+                        if (self)
+                            ZVHUD::hideHUDForView(self->view());
+                        ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                        return;
+                    }
+                    removed();
+                },
+                [lost](const ZVError&) { lost(); });
+        },
+        [removed](const QJsonObject&) { removed(); }, notKnown);
 }
 
 // ---- Pictures ------------------------------------------------------------------------------

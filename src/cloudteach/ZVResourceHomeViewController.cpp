@@ -27,7 +27,9 @@
 #include "ZVCommonFunctions.h"
 #include "ZVFileLocalPath.h"
 #include "ZVGetCloudLessonModel.h"
+#include "ZVGetCloudResourceModel.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVLessonModel.h"
 #include "ZVSetTextbookModel.h"
 #include "ZVSoundPlayerViewController.h"
@@ -46,6 +48,7 @@ struct ResourceUploadJob {
     QList<std::shared_ptr<XFFileEntity>> entities;
     QList<std::shared_ptr<ZVFileModel>> files;  // the panel's file of each entity
     QString lessonId;
+    QString draft;  // the registration of the lesson's files, which a lost answer leaves to settle
     QPointer<ZVResourceHomeViewController> screen;
     QPointer<ZVAddReSourceViewController> panel;
 };
@@ -59,6 +62,62 @@ void resourceToast(const QPointer<ZVResourceHomeViewController>& screen, const Q
         ZVHUD::showError(text);
     else
         ZVHUD::showSuccess(text);
+}
+
+// Whether the lesson's resources hold every file a lost registration named. A file's key is
+// its content's, so the same file uploaded again has the same key.
+void askRegistered(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    const QJsonArray keys = lost.keys.value(QStringLiteral("fileKeys")).toArray();
+    ZVCloudTeachRequestHTTPTool::getCloudResourceWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("lessonId"), lost.keys.value(QStringLiteral("lessonId")).toString()},
+                                        {QStringLiteral("type"), QStringLiteral("0")}}),
+        [keys, told](std::shared_ptr<ZVGetCloudResourceModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !result->isSuccess()) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            QSet<QString> held;
+            for (const auto& r : std::as_const(result->resources))
+                if (r)
+                    held.insert(r->fileKey);
+            for (const QJsonValue& key : keys)
+                if (!held.contains(key.toString())) {
+                    told(ZVLostChanges::Held::No, {});
+                    return;
+                }
+            told(ZVLostChanges::Held::Yes, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
+
+// The panel's files the lesson now holds leave it; the teacher is told on the window.
+void lessonHoldsFiles(const std::shared_ptr<ResourceUploadJob>& job, const QList<std::shared_ptr<ZVFileModel>>& files, bool someFailed)
+{
+    if (job->panel)
+        job->panel->removeFiles(files);
+    if (job->screen)
+        job->screen->resourcesRegistered(job->lessonId);
+    resourceToast(job->screen, someFailed ? QStringLiteral("有文件上传失败") : QStringLiteral("上传成功"), someFailed);
+}
+
+// A registration's answer was lost: the lesson's resources are read at once. Until they tell,
+// the files stay in the panel, and the next confirmation asks first.
+void registrationLost(const std::shared_ptr<ResourceUploadJob>& job, const QList<std::shared_ptr<ZVFileModel>>& files, bool someFailed,
+                      const QJsonArray& records)
+{
+    QJsonArray keys, urls;
+    for (const QJsonValue& r : records)
+        keys.append(r.toObject().value(QStringLiteral("fileKey")));
+    for (const auto& f : files)
+        urls.append(f ? f->fileURL : QString());
+    ZVLostChanges::lost(job->draft, {{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("fileKeys"), keys}, {QStringLiteral("fileURLs"), urls}});
+    ZVLostChanges::settle(job->draft, &askRegistered, [job, files, someFailed](ZVLostChanges::Held held, const QJsonObject&) {
+        if (held == ZVLostChanges::Held::Yes)
+            lessonHoldsFiles(job, files, someFailed);
+        else
+            resourceToast(job->screen, ZVError::unansweredChangeText(), true);
+    });
 }
 
 // What follows the upload, on the main thread: the files that got a key are registered under
@@ -86,16 +145,18 @@ void registerUploadedResources(const std::shared_ptr<ResourceUploadJob>& job)
     ZVBaseHTTPTool::baseRequestURL(
         QStringLiteral("cloudteach/uploadFileToCloudDisk"),
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("resources"), records}}),
-        [job, uploadedFiles, someFailed](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!result || result->state != u"1") {
+        [job, uploadedFiles, someFailed, records](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                registrationLost(job, uploadedFiles, someFailed, records);
+                return;
+            }
+            if (result->state != u"1") {
                 resourceToast(job->screen, QStringLiteral("上传失败"), true);
                 return;
             }
-            if (job->panel)
-                job->panel->removeFiles(uploadedFiles);
-            resourceToast(job->screen, someFailed ? QStringLiteral("有文件上传失败") : QStringLiteral("上传成功"), someFailed);
+            lessonHoldsFiles(job, uploadedFiles, someFailed);
         },
-        [job](const ZVError&) { resourceToast(job->screen, ZVError::unansweredChangeText(), true); });
+        [job, uploadedFiles, someFailed, records](const ZVError&) { registrationLost(job, uploadedFiles, someFailed, records); });
 }
 
 ui::Label* resourceLabel(const ui::Rect& frame, double size, const char* colour, const QString& text)
@@ -305,12 +366,70 @@ void ZVResourceHomeViewController::slideOut()
 
 void ZVResourceHomeViewController::dismissVC(ZVAddReSourceViewController*) { slideOut(); }
 
+QString ZVResourceHomeViewController::registrationDraft(const QString& lessonId)
+{
+    auto it = m_registrationDrafts.find(lessonId);
+    if (it == m_registrationDrafts.end())
+        it = m_registrationDrafts.insert(lessonId, ZVLostChanges::newDraft(QStringLiteral("resources")));
+    return *it;
+}
+
+void ZVResourceHomeViewController::resourcesRegistered(const QString& lessonId)
+{
+    // The next files of the lesson are another registration.
+    m_registrationDrafts.remove(lessonId);
+}
+
 void ZVResourceHomeViewController::comfirmVC(ZVAddReSourceViewController* panel)
 {
     slideOut();
     if (panel->photos().isEmpty() && !panel->audioModel() && !panel->videoModel())
         return;
+    const QString lessonId = m_currentLesson ? m_currentLesson->lessonId : QString();
+    const QString draft = registrationDraft(lessonId);
+    if (!ZVLostChanges::lostOf(draft)) {
+        uploadAndRegister(panel, draft);
+        return;
+    }
+    // A registration of the lesson whose answer was lost is looked for first: its files are
+    // not uploaded and registered again if the lesson holds them.
+    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    QPointer<ZVResourceHomeViewController> self(this);
+    QPointer<ZVAddReSourceViewController> shownPanel(panel);
+    ZVLostChanges::sendOnce(
+        draft, &askRegistered,
+        [self, shownPanel, draft] {
+            if (!self || !shownPanel)
+                return;
+            ZVHUD::hideHUDForView(self->view());
+            self->uploadAndRegister(shownPanel, draft);
+        },
+        [self, shownPanel, lessonId, draft, urls = ZVLostChanges::lostOf(draft)->keys.value(QStringLiteral("fileURLs")).toArray()](const QJsonObject&) {
+            // The panel's files the lost registration named, wherever they stand in it now.
+            QList<std::shared_ptr<ZVFileModel>> held;
+            if (shownPanel) {
+                QList<std::shared_ptr<ZVFileModel>> all = shownPanel->photos();
+                all << shownPanel->audioModel() << shownPanel->videoModel();
+                for (const auto& f : std::as_const(all))
+                    if (f && urls.contains(QJsonValue(f->fileURL)))
+                        held.append(f);
+            }
+            auto job = std::make_shared<ResourceUploadJob>();
+            job->lessonId = lessonId;
+            job->draft = draft;
+            job->screen = self;
+            job->panel = shownPanel;
+            lessonHoldsFiles(job, held, false);
+        },
+        [self] { resourceToast(self, ZVError::unansweredChangeText(), true); });
+}
+
+void ZVResourceHomeViewController::uploadAndRegister(ZVAddReSourceViewController* panel, const QString& draft)
+{
+    if (panel->photos().isEmpty() && !panel->audioModel() && !panel->videoModel())
+        return;
     auto job = std::make_shared<ResourceUploadJob>();
+    job->draft = draft;
     auto add = [&job](const std::shared_ptr<ZVFileModel>& file, XFFileEntity entity, const char* type) {
         entity.fileType = QLatin1String(type);
         entity.setFilename(ZVUploadName::ofLocalFile(*file, entity.fileType));

@@ -15,6 +15,7 @@
 struct ZVSendAccessoryHandOff {
     QString taskType;
     QString unitIdStr;      // the lesson's id
+    QString lessonName;     // the lesson's name, as the lists of tasks give it (none by the road's name)
     QString gradeNumStr;    // cloud-work tasks only
     QString subjectName;    // electronic homework only
     // ZVCloudWorkModel records (task types "1", "2", "3", "5") or ZVResourceModel records ("4").

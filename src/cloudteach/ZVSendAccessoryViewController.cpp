@@ -24,9 +24,11 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVResourceModel.h"
 #include "ZVSelectClassTableViewCell.h"
 #include "ZVSelectClassViewController.h"
+#include "ZVTaskPublication.h"
 #include "ZVUploadName.h"
 #include "ZVWorkChange.h"
 
@@ -149,7 +151,10 @@ std::shared_ptr<ZVFileModel> composerFileFrom(const QVariantMap& m)
 
 } // namespace
 
-ZVSendAccessoryViewController::ZVSendAccessoryViewController(const ZVSendAccessoryHandOff& handOff) : m_handOff(handOff) {}
+ZVSendAccessoryViewController::ZVSendAccessoryViewController(const ZVSendAccessoryHandOff& handOff)
+    : m_handOff(handOff), m_draft(ZVLostChanges::newDraft(QStringLiteral("publish")))
+{
+}
 
 ZVSendAccessoryViewController::~ZVSendAccessoryViewController()
 {
@@ -784,7 +789,6 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
     if (m_wordTextView && !m_wordTextView->text().isEmpty())
         m_englishWords = m_wordTextView->text();
     m_resourceArray = QJsonArray();
-    const bool worksType = type == u"1" || type == u"2" || type == u"3" || type == u"5";
     // The teacher is told what is missing; the form stays as it is.
     const auto missing = [this](const QString& text) { ZVHUD::showError(text, view()); };
     if (type == u"7" && NSStringZV::isEmpty(m_englishWords, true)) {
@@ -808,6 +812,42 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
         return;
     }
     m_publishing = true;
+    // A publication of this composer whose answer was lost is looked for at the school first:
+    // what the form shows now is published only if that one was not.
+    const bool asking = ZVLostChanges::lostOf(m_draft).has_value();
+    if (asking)
+        ZVHUD::showMessage(QStringLiteral("加载中..."), view());
+    // The screen is held while the school is asked, as while the files go up: the teacher who
+    // leaves it has still asked for the publication.
+    auto keep = std::make_shared<ui::Strong<ui::ViewController>>(this);
+    QPointer<ZVSendAccessoryViewController> self(this);
+    ZVLostChanges::sendOnce(
+        m_draft, &ZVTaskPublication::ask,
+        [keep, asking] {
+            auto* composer = static_cast<ZVSendAccessoryViewController*>(keep->get());
+            if (asking)
+                ZVHUD::hideHUDForView(composer->view());
+            composer->startPublication();
+            keep->reset();
+        },
+        [self](const QJsonObject& task) {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            published(self, ZVTaskPublication::publishedText(task));
+        },
+        [self] {
+            if (self) {
+                ZVHUD::hideHUDForView(self->view());
+                self->m_publishing = false;
+            }
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        });
+}
+
+void ZVSendAccessoryViewController::startPublication()
+{
+    const QString type = m_handOff.taskType;
+    const bool worksType = type == u"1" || type == u"2" || type == u"3" || type == u"5";
     if (worksType) {
         QStringList ids;
         for (const auto& item : std::as_const(m_handOff.requestResourceArray))
@@ -937,11 +977,16 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
     }
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVSendAccessoryViewController> self(this);
+    const QString draft = m_draft;
+    const QJsonObject keys = ZVTaskPublication::keysOf(dict, m_handOff.lessonName);
     ZVCloudTeachRequestHTTPTool::sendCloudTeachResourceWithParam(
         ZVBaseHTTPParam::paramWithDict(dict),
-        [self](std::shared_ptr<ZVBaseHTTPResult> result) {
-            // The teacher learns how it went on the window, wherever the form has gone; the
-            // home and 作业管理 learn of a new task in any case.
+        [self, draft, keys](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                publicationLost(self, draft, keys);
+                return;
+            }
+            // The teacher learns how it went on the window, wherever the form has gone.
             if (self)
                 ZVHUD::hideHUDForView(self->view());
             if (result->state != u"1") {
@@ -950,23 +995,41 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
                     self->m_publishing = false;
                 return;
             }
-            ZVHUD::showSuccess(QStringLiteral("发布成功"));
-            platform::dispatch::after(kPopDelay, [self] {
-                // One publication, told at once as its change and its published task: a list
-                // in view reloads once for both, not once for each a second apart.
-                ZVWorkChange::post(nullptr);
-                platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
-                if (!self)
-                    return;
-                if (ui::NavigationController* nav = self->navigationController())
-                    nav->popToRootViewControllerAnimated(true);
-            });
+            published(self, QStringLiteral("发布成功"));
         },
-        [self](const ZVError&) {
-            if (self) {
-                ZVHUD::hideHUDForView(self->view());
-                self->m_publishing = false;
-            }
-            ZVHUD::showError(ZVError::unansweredChangeText());
-        });
+        [self, draft, keys](const ZVError&) { publicationLost(self, draft, keys); });
+}
+
+void ZVSendAccessoryViewController::publicationLost(const QPointer<ZVSendAccessoryViewController>& self, const QString& draft,
+                                                    const QJsonObject& keys)
+{
+    // Neither published nor failed until the school has been asked; the form stays as the
+    // teacher left it, and the busy message until the school has answered.
+    ZVLostChanges::lost(draft, keys);
+    ZVLostChanges::settle(draft, &ZVTaskPublication::ask, [self](ZVLostChanges::Held held, const QJsonObject& task) {
+        if (self)
+            ZVHUD::hideHUDForView(self->view());
+        if (held == ZVLostChanges::Held::Yes) {
+            published(self, ZVTaskPublication::publishedText(task));
+            return;
+        }
+        if (self)
+            self->m_publishing = false;
+        ZVHUD::showError(ZVError::unansweredChangeText());
+    });
+}
+
+void ZVSendAccessoryViewController::published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told)
+{
+    // The home and 作业管理 learn of a new task in any case, told at once as its change and its
+    // published task: a list in view reloads once for both, not once for each a second apart.
+    ZVHUD::showSuccess(told);
+    platform::dispatch::after(kPopDelay, [self] {
+        ZVWorkChange::post(nullptr);
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
+        if (!self)
+            return;
+        if (ui::NavigationController* nav = self->navigationController())
+            nav->popToRootViewControllerAnimated(true);
+    });
 }

@@ -146,9 +146,17 @@ private:
     void getFileKey();
     // `keep` holds the screen until the publication has gone out.
     void uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities, const std::shared_ptr<ui::Strong<ui::ViewController>>& keep);
+    // After the checks of "发布": the upload, if any, then the publication.
+    void startPublication();
     void _requestForsendCloudTeachResource();
+    // The publication's answer was lost: the school is asked at once whether it holds the task.
+    static void publicationLost(const QPointer<ZVSendAccessoryViewController>& self, const QString& draft, const QJsonObject& keys);
+    // The school holds the task: the teacher is told `told` and the composer goes back.
+    static void published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told);
 
     ZVSendAccessoryHandOff m_handOff;
+    // What this opening of the composer publishes, however the form changes before it goes.
+    const QString m_draft;
     // The form.
     QString m_contentStr = QStringLiteral("");
     QString m_englishWords = QStringLiteral("");

@@ -12,9 +12,54 @@
 #include "ZVCheckAllWork.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
+#include "ZVWork.h"
 #include "ZVWorkManageHTTPTool.h"
+#include "ZVWorkResult.h"
 
 namespace {
+
+// Pages of the teacher's homework read before giving up on telling whether any is left to correct.
+constexpr int kPagesAsked = 20;
+
+void askPage(const QJsonObject& filters, const QString& timeline, int pagesLeft, ZVLostChanges::Told told)
+{
+    QJsonObject keys = filters;
+    keys.insert(QStringLiteral("timeline"), timeline);
+    ZVWorkManageHTTPTool::workListWithParam(
+        ZVBaseHTTPParam::paramWithDict(keys),
+        [filters, pagesLeft, told](std::shared_ptr<ZVWorkResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !result->isSuccess()) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            if (result->works.isEmpty()) {
+                told(ZVLostChanges::Held::Yes, {});
+                return;
+            }
+            for (const auto& w : std::as_const(result->works))
+                if (w && w->finishedCount().toInt() > 0 && w->correctStatus != u"2") {
+                    told(ZVLostChanges::Held::No, {});
+                    return;
+                }
+            const QString last = result->works.last() ? result->works.last()->publishTime : QString();
+            if (pagesLeft <= 1 || last.isEmpty()) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            askPage(filters, last, pagesLeft - 1, told);
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
+
+// Whether the school holds the teacher's homework of the filter all corrected, which 批改全部
+// that went through leaves: none of it has an answer handed in and not corrected.
+void askAllCorrected(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    const QJsonObject filters{{QStringLiteral("workStatus"), QStringLiteral("0")},
+                              {QStringLiteral("subjectId"), lost.keys.value(QStringLiteral("subjectId")).toString()},
+                              {QStringLiteral("classId"), lost.keys.value(QStringLiteral("classId")).toString()}};
+    askPage(filters, QStringLiteral("0"), kPagesAsked, std::move(told));
+}
 
 constexpr double kAllCommentHeight = 150;
 
@@ -102,5 +147,6 @@ void ZVCheckAllWorkViewController::post()
             ZVWorkChange::post(dynamic_cast<const QObject*>(self->m_delegate));
             if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
-        });
+        },
+        m_draft, &askAllCorrected);
 }

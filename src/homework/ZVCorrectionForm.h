@@ -1,6 +1,7 @@
 #pragma once
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
+#include "ZVLostChanges.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -38,38 +39,65 @@ public:
     // for another try. A refusal shows the server's message (when it gave one), so the teacher
     // learns why, e.g. that nothing is left to correct. Failures are told on the window, where
     // the teacher is whatever became of the screen.
+    // A lost answer is neither: `ask` reads what the school holds at once, and before the
+    // screen's `draft` is sent again, and a correction found made is told as accepted.
     template <class Result, class Screen, class Success>
     static void send(Screen* screen, bool* sending,
                      void (*request)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure),
-                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, Success success)
+                     const QJsonObject& keys, std::function<bool(const Result&)> accepted, Success success, const QString& draft,
+                     const ZVLostChanges::Ask& ask)
     {
         if (*sending)
             return;
         *sending = true;
         showBusy(screen);
         QPointer<Screen> self(screen);
-        request(
-            ZVBaseHTTPParam::paramWithDict(keys),
-            [self, sending, accepted = std::move(accepted), success = std::move(success)](std::shared_ptr<Result> result) {
-                // The flag lives in the screen.
-                if (self)
-                    *sending = false;
-                if (!accepted(*result)) {
-                    showFailure(self, result->message);
-                    return;
-                }
-                if (!self) {
-                    acceptedWithoutScreen();
-                    return;
-                }
-                hideBusy(self);
-                success(self.data());
-            },
-            [self, sending](const ZVError&) {
-                if (self)
-                    *sending = false;
-                showFailure(self, ZVError::unansweredChangeText());
+        // The flag lives in the screen.
+        const auto done = [self, sending, success] {
+            if (self)
+                *sending = false;
+            if (!self) {
+                acceptedWithoutScreen();
+                return;
+            }
+            hideBusy(self);
+            success(self.data());
+        };
+        const auto notKnown = [self, sending] {
+            if (self)
+                *sending = false;
+            showFailure(self, ZVError::unansweredChangeText());
+        };
+        const auto lost = [draft, keys, ask, done, notKnown] {
+            ZVLostChanges::lost(draft, keys);
+            ZVLostChanges::settle(draft, ask, [done, notKnown](ZVLostChanges::Held held, const QJsonObject&) {
+                if (held == ZVLostChanges::Held::Yes)
+                    done();
+                else
+                    notKnown();
             });
+        };
+        ZVLostChanges::sendOnce(
+            draft, ask,
+            [self, sending, request, keys, accepted = std::move(accepted), done, lost] {
+                request(
+                    ZVBaseHTTPParam::paramWithDict(keys),
+                    [self, sending, accepted, done, lost](std::shared_ptr<Result> result) {
+                        if (!ZVLostChanges::isAnswer(result.get())) {
+                            lost();
+                            return;
+                        }
+                        if (!accepted(*result)) {
+                            if (self)
+                                *sending = false;
+                            showFailure(self, result->message);
+                            return;
+                        }
+                        done();
+                    },
+                    [lost](const ZVError&) { lost(); });
+            },
+            [done](const QJsonObject&) { done(); }, notKnown);
     }
 
 private:

@@ -9,7 +9,9 @@
 #include "ZVCommituser.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
+#include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVMoreCommetResult.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
@@ -33,9 +35,43 @@ QString oneAnswerOrEmpty(const QString& text) { return text.isNull() ? QStringLi
 
 using OneAnswerSend = void (*)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure);
 
+QString signedInUserId()
+{
+    const auto& user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return user ? user->userId : QString();
+}
+
+// Whether the answer's comments hold the one a lost send would have made: by its writer, its
+// text, and a time no earlier than the send's.
+void askComment(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    const QJsonObject& keys = lost.keys;
+    ZVWorkManageHTTPTool::moreCommentWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("workType"), keys.value(QStringLiteral("workType")).toString()},
+                                        {QStringLiteral("answerId"), keys.value(QStringLiteral("answerId")).toString()}}),
+        [keys, told, earliest = ZVLostChanges::earliestRecordTime(lost.time)](std::shared_ptr<ZVMoreCommetResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !oneAnswerStateIsOne(result->state)) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            for (const auto& comment : std::as_const(result->moreCommentList))
+                if (comment && comment->userId == keys.value(QStringLiteral("userId")).toString()
+                    && comment->commentContent == keys.value(QStringLiteral("context")).toString()
+                    && ZVWorkFormat::integerValue(comment->commentTime) >= earliest) {
+                    told(ZVLostChanges::Held::Yes, comment->keyValues());
+                    return;
+                }
+            told(ZVLostChanges::Held::No, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
+
 } // namespace
 
-ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController() : m_load([this] { post(); }) { }
+ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController()
+    : m_load([this] { post(); }), m_commentDraft(ZVLostChanges::newDraft(QStringLiteral("comment")))
+{
+}
 
 ZVHomeWorkDetailViewController::~ZVHomeWorkDetailViewController()
 {
@@ -225,31 +261,71 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
     keys.insert(QStringLiteral("context"), content);
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
-        ZVBaseHTTPParam::paramWithDict(keys),
-        [self, sent = m_commentSent](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (sent && oneAnswerStateIsOne(result->state))
-                sent();
-            // Told on the window, where the user is even if this screen has gone.
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            if (!oneAnswerStateIsOne(result->state)) {
-                ZVHUD::showError(QStringLiteral("操作失败!"));
-                return;
-            }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-            answerChanged();
-            if (!self)
-                return;
-            self->m_inputView->setFirstResponder(false);
-            self->m_inputView->reset();
-            self->post(true);
+    // A comment of this reply box whose answer was lost is looked for first: what is typed now
+    // goes only if that one did not.
+    const QString draft = m_commentDraft;
+    ZVLostChanges::sendOnce(
+        draft, &askComment,
+        [self, draft, keys, sent = m_commentSent] {
+            ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
+                ZVBaseHTTPParam::paramWithDict(keys),
+                [self, draft, keys, sent](std::shared_ptr<ZVBaseHTTPResult> result) {
+                    if (!ZVLostChanges::isAnswer(result.get())) {
+                        commentLost(self, draft, keys, sent);
+                        return;
+                    }
+                    if (!oneAnswerStateIsOne(result->state)) {
+                        // Told on the window, where the user is even if this screen has gone.
+                        if (self)
+                            ZVHUD::hideHUDForView(self->view());
+                        ZVHUD::showError(QStringLiteral("操作失败!"));
+                        return;
+                    }
+                    commented(self, sent);
+                },
+                [self, draft, keys, sent](const ZVError&) { commentLost(self, draft, keys, sent); });
         },
-        [self](const ZVError&) {
+        [self, sent = m_commentSent](const QJsonObject&) { commented(self, sent); },
+        [self] {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
+}
+
+void ZVHomeWorkDetailViewController::commentLost(const QPointer<ZVHomeWorkDetailViewController>& self, const QString& draft,
+                                                 QJsonObject keys, const std::function<void()>& sent)
+{
+    // Neither taken nor refused until the answer's comments have been read; what was typed stays.
+    keys.insert(QStringLiteral("userId"), signedInUserId());
+    ZVLostChanges::lost(draft, keys);
+    ZVLostChanges::settle(draft, &askComment, [self, sent](ZVLostChanges::Held held, const QJsonObject&) {
+        if (held == ZVLostChanges::Held::Yes) {
+            commented(self, sent);
+            return;
+        }
+        if (self)
+            ZVHUD::hideHUDForView(self->view());
+        ZVHUD::showError(ZVError::unansweredChangeText());
+    });
+}
+
+void ZVHomeWorkDetailViewController::commented(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent)
+{
+    if (sent)
+        sent();
+    // Told on the window, where the user is even if this screen has gone.
+    if (self)
+        ZVHUD::hideHUDForView(self->view());
+    ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+    answerChanged();
+    if (!self)
+        return;
+    // The next comment typed here is another one, even with the same words.
+    self->m_commentDraft = ZVLostChanges::newDraft(QStringLiteral("comment"));
+    self->m_inputView->setFirstResponder(false);
+    self->m_inputView->reset();
+    self->post(true);
 }
 
 void ZVHomeWorkDetailViewController::scrollToNewComment(const QList<std::shared_ptr<ZVComment>>& before)
@@ -331,6 +407,10 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
     ZVWorkManageHTTPTool::makeScoreWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("score"), score}}),
         [self, commit, score, refused](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lostScore(self, refused, score);
+                return;
+            }
             if (!oneAnswerStateIsOne(result->state)) {
                 refused(QStringLiteral("操作失败!"));
                 return;
@@ -340,7 +420,34 @@ void ZVHomeWorkDetailViewController::makeScoreWithIndex(qint64, const QString& s
             if (self)
                 self->redrawCell();
         },
-        [refused](const ZVError&) { refused(ZVError::unansweredChangeText()); });
+        [self, refused, score](const ZVError&) { lostScore(self, refused, score); });
+}
+
+void ZVHomeWorkDetailViewController::settleAnswer(std::function<bool(const ZVCommituser& held)> holds, std::function<void()> notRead)
+{
+    if (!m_answerReader) {
+        notRead();
+        return;
+    }
+    const auto commit = m_commit;
+    QPointer<ZVHomeWorkDetailViewController> self(this);
+    m_answerReader([self, commit, holds = std::move(holds), notRead = std::move(notRead)](const std::shared_ptr<ZVCommituser>& held) {
+        if (!held) {
+            notRead();
+            return;
+        }
+        commit->score = held->score;
+        commit->praiseStatus = held->praiseStatus;
+        commit->praiseCount = held->praiseCount;
+        if (holds(*held)) {
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            answerChanged();
+        } else {
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        }
+        if (self)
+            self->redrawCell();
+    });
 }
 
 void ZVHomeWorkDetailViewController::encourage() { setPraise(true); }
@@ -366,6 +473,10 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
         [self, commit, praise](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lostPraise(self, praise);
+                return;
+            }
             const bool ok = oneAnswerStateIsOne(result->state);
             if (ok) {
                 commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
@@ -381,7 +492,28 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
             if (self)
                 self->redrawCell();
         },
-        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+        [self, praise](const ZVError&) { lostPraise(self, praise); });
+}
+
+void ZVHomeWorkDetailViewController::lostScore(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void(const QString&)>& refused,
+                                               const QString& score)
+{
+    if (!self) {
+        refused(ZVError::unansweredChangeText());
+        return;
+    }
+    self->settleAnswer([score](const ZVCommituser& held) { return held.score == score; },
+                       [refused] { refused(ZVError::unansweredChangeText()); });
+}
+
+void ZVHomeWorkDetailViewController::lostPraise(const QPointer<ZVHomeWorkDetailViewController>& self, bool praise)
+{
+    const auto notRead = [] { ZVHUD::showError(ZVError::unansweredChangeText()); };
+    if (!self) {
+        notRead();
+        return;
+    }
+    self->settleAnswer([praise](const ZVCommituser& held) { return (ZVWorkFormat::integerValue(held.praiseStatus) != 0) == praise; }, notRead);
 }
 
 void ZVHomeWorkDetailViewController::answerChanged()

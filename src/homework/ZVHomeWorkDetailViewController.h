@@ -9,6 +9,7 @@
 #include "ZVWorkDetailTableViewCellDelegate.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ public:
     // Runs each time the school takes a comment sent here, also when the user has left the
     // screen before its answer came: the opener's list shows comments of its own.
     void setCommentSentBlock(std::function<void()> block) { m_commentSent = std::move(block); }
+    // Reads the answer as the school holds it (null when it cannot), for a grade or praise whose
+    // answer was lost; an opener that cannot read it gives none.
+    using AnswerReader = std::function<void(std::function<void(const std::shared_ptr<ZVCommituser>&)>)>;
+    void setAnswerReader(AnswerReader reader) { m_answerReader = std::move(reader); }
     // Posted each time the school takes a grade, praise or comment given here, also after the
     // screen has gone: a list of answers loaded again before that answer came reads it anew.
     static constexpr const char* kAnswerDidChange = "ZVAnswerDidChange";
@@ -75,9 +80,20 @@ private:
     void relayoutCommit();
     void redrawCell();
     void scrollToNewComment(const QList<std::shared_ptr<ZVComment>>& before);
+    // A comment's answer was lost: the answer's comments are read at once to learn whether it was taken.
+    static void commentLost(const QPointer<ZVHomeWorkDetailViewController>& self, const QString& draft, QJsonObject keys,
+                            const std::function<void()>& sent);
+    // The school holds the comment: the user is told, and the box is emptied for the next one.
+    static void commented(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent);
     // Praise or its withdrawal: the path and keys follow the signed-in role.
     void setPraise(bool praise);
     static void answerChanged();
+    // A grade or praise whose answer was lost: the answer read again shows what the school holds,
+    // told as taken when `holds` says it is the change; else `notRead` runs.
+    void settleAnswer(std::function<bool(const ZVCommituser& held)> holds, std::function<void()> notRead);
+    static void lostScore(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void(const QString&)>& refused,
+                          const QString& score);
+    static void lostPraise(const QPointer<ZVHomeWorkDetailViewController>& self, bool praise);
     QString answerIdOrEmpty() const;
     QString workTypeOrEmpty() const;
 
@@ -87,5 +103,8 @@ private:
     ui::Strong<ZVWorkDetailTableViewCell> m_cell;
     CKInputView* m_inputView = nullptr;
     std::function<void()> m_commentSent;
+    AnswerReader m_answerReader;
     ZVContentLoad m_load;
+    // What the reply box is writing: the comment a lost send would have made, until one is made.
+    QString m_commentDraft;
 };

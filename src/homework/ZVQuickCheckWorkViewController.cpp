@@ -12,6 +12,8 @@
 #include "Screen.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCorrectionForm.h"
+#include "ZVDashboard.h"
+#include "ZVFinishWork.h"
 #include "ZVQuickCheckWorkModel.h"
 #include "ZVWorkFormat.h"
 #include "ZVWMLogic.h"
@@ -20,6 +22,26 @@
 #include <QPointer>
 
 namespace {
+
+// Whether the school holds the homework corrected: every answer handed in to it is, which a
+// quick correction that went through leaves (it corrects all there are).
+void askCorrected(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    ZVWorkManageHTTPTool::workFinishDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("workId"), lost.keys.value(QStringLiteral("workId")).toString()},
+                                        {QStringLiteral("workType"), lost.keys.value(QStringLiteral("workType")).toString()},
+                                        {QStringLiteral("classId"), QStringLiteral("")}}),
+        [told](std::shared_ptr<ZVFinishWork> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || ZVWorkFormat::integerValue(result->state) != 1 || !result->dashboard) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            const auto& d = *result->dashboard;
+            const bool corrected = d.workSubStudentNum > 0 && d.workCorrectStudentNum >= d.workSubStudentNum;
+            told(corrected ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
 
 // The grade row, and how far below it the comment box starts.
 constexpr double kQuickGradeTop = 15;
@@ -155,5 +177,6 @@ void ZVQuickCheckWorkViewController::post()
             ZVWorkChange::post(dynamic_cast<const QObject*>(self->m_delegate));
             if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
-        });
+        },
+        m_draft, &askCorrected);
 }

@@ -23,6 +23,7 @@
 #include "ZVDefaultPageView.h"
 #include "ZVFinishWork.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVHomeworkRoad.h"
@@ -578,12 +579,36 @@ void ZVWorkFinshDetailViewController::didSelectScoreAtRow(ZVWorkDetailTableViewC
 
 void ZVWorkFinshDetailViewController::changeAnswer(
     const std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>& send,
-    const QJsonObject& keys, std::function<void()> apply)
+    const QJsonObject& keys, const std::shared_ptr<ZVCommituser>& commit, std::function<void()> apply,
+    std::function<bool(const ZVCommituser& held)> holds)
 {
     QPointer<ZVWorkFinshDetailViewController> self(this);
+    // Setting a grade or praise twice leaves it as once: the answer as the school holds it is
+    // what the row shows, and the teacher may simply try again.
+    const auto lost = [self, commit, holds, param = m_param] {
+        readAnswer(param, commit->answerId, [self, commit, holds](const std::shared_ptr<ZVCommituser>& held) {
+                if (!held) {
+                    ZVHUD::showError(ZVError::unansweredChangeText());
+                    return;
+                }
+                commit->score = held->score;
+                commit->praiseStatus = held->praiseStatus;
+                commit->praiseCount = held->praiseCount;
+                if (holds(*held))
+                    ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+                else
+                    ZVHUD::showError(ZVError::unansweredChangeText());
+                if (self)
+                    self->m_tableView->reloadData();
+            });
+    };
     send(
         ZVBaseHTTPParam::paramWithDict(keys),
-        [self, apply = std::move(apply)](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, apply = std::move(apply), lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lost();
+                return;
+            }
             // Told on the window, where the teacher is even if this screen has gone.
             if (!finishStateIsOne(result->state)) {
                 ZVHUD::showError(QStringLiteral("操作失败!"));
@@ -596,14 +621,30 @@ void ZVWorkFinshDetailViewController::changeAnswer(
             if (self)
                 self->m_tableView->reloadData();
         },
-        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
+        [lost](const ZVError&) { lost(); });
+}
+
+void ZVWorkFinshDetailViewController::readAnswer(const QJsonObject& param, const QString& answerId,
+                                                 std::function<void(const std::shared_ptr<ZVCommituser>&)> read)
+{
+    ZVWorkManageHTTPTool::workFinishDetailWithParam(
+        ZVBaseHTTPParam::paramWithDict(param),
+        [answerId, read](std::shared_ptr<ZVFinishWork> result) {
+            std::shared_ptr<ZVCommituser> held;
+            if (ZVLostChanges::isAnswer(result.get()) && finishStateIsOne(result->state))
+                for (const auto& c : std::as_const(result->commitUsers))
+                    if (c && c->answerId == answerId)
+                        held = c;
+            read(held);
+        },
+        [read](const ZVError&) { read(nullptr); });
 }
 
 void ZVWorkFinshDetailViewController::makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score)
 {
     const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
-    changeAnswer(&ZVWorkManageHTTPTool::makeScoreWithParam, {{QStringLiteral("answerId"), answerId}, {QStringLiteral("score"), score}},
-                 [commit, score] { commit->score = score; });
+    changeAnswer(&ZVWorkManageHTTPTool::makeScoreWithParam, {{QStringLiteral("answerId"), answerId}, {QStringLiteral("score"), score}}, commit,
+                 [commit, score] { commit->score = score; }, [score](const ZVCommituser& held) { return held.score == score; });
 }
 
 void ZVWorkFinshDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)
@@ -611,11 +652,12 @@ void ZVWorkFinshDetailViewController::setPraise(const std::shared_ptr<ZVCommitus
     const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
     const QString workType = m_param.value(QStringLiteral("workType")).toString();
     changeAnswer(praise ? &ZVWorkManageHTTPTool::encourageWithParam : &ZVWorkManageHTTPTool::unencourageWithParam,
-                 {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}},
+                 {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}}, commit,
                  [commit, praise] {
                      commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
                      commit->increasePraiseCount(praise);
-                 });
+                 },
+                 [praise](const ZVCommituser& held) { return (ZVWorkFormat::integerValue(held.praiseStatus) != 0) == praise; });
 }
 
 void ZVWorkFinshDetailViewController::didSelectImageAtRow(ZVWorkDetailTableViewCell*, qint64 row, qint64 imageIndex)
@@ -634,6 +676,9 @@ void ZVWorkFinshDetailViewController::openAnswer(const std::shared_ptr<ZVCommitu
         return;
     auto* answer = new ZVHomeWorkDetailViewController();
     answer->setCommit(commit);
+    answer->setAnswerReader([param = m_param, answerId = commit->answerId](std::function<void(const std::shared_ptr<ZVCommituser>&)> read) {
+        readAnswer(param, answerId, std::move(read));
+    });
     nav->pushViewController(answer, true);
 }
 

@@ -136,10 +136,14 @@ private:
     void loadFailed(const QString& text);
     void itemsFailed(const QString& text);
     void warnClick();
-    // Sends a change of one answer; on success shows "操作成功!", applies it and redraws.
+    // Sends a change of one answer; on success shows "操作成功!", applies it and redraws. A lost answer reads the answer as the school holds it at once and shows that;
+    // `holds` tells whether that is the change.
     void changeAnswer(
         const std::function<void(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<ZVBaseHTTPResult>, ZVBaseHTTPTool::Failure)>& send,
-        const QJsonObject& keys, std::function<void()> apply);
+        const QJsonObject& keys, const std::shared_ptr<ZVCommituser>& commit, std::function<void()> apply,
+        std::function<bool(const ZVCommituser& held)> holds);
+    // The answer as the school holds it now, by the screen's keys; null when it cannot be read.
+    static void readAnswer(const QJsonObject& param, const QString& answerId, std::function<void(const std::shared_ptr<ZVCommituser>&)> read);
     void makeScore(const std::shared_ptr<ZVCommituser>& commit, const QString& score);
     void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
     void openFile(const QString& url, const QString& fileName, const QString& fileType, bool audioToo);

@@ -18,6 +18,7 @@
 #include "ZVDefaultPageView.h"
 #include "ZVHUD.h"
 #include "ZVListPlace.h"
+#include "ZVLostChanges.h"
 #include "ZVQuickCheckWorkViewController.h"
 #include "ZVReloadPageView.h"
 #include "ZVRowAudio.h"
@@ -37,6 +38,30 @@
 #include <algorithm>
 
 namespace {
+
+// Whether the teacher's homework no longer holds what a lost deletion named: the page that
+// starts at its publication time has it first while it is there.
+void askWorkGone(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    const QString taskId = lost.keys.value(QStringLiteral("taskId")).toString();
+    const QString taskType = lost.keys.value(QStringLiteral("taskType")).toString();
+    bool known = false;
+    const qint64 published = lost.keys.value(QStringLiteral("publishTime")).toString().toLongLong(&known);
+    ZVWorkManageHTTPTool::workListWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("workStatus"), QStringLiteral("0")},
+                                        {QStringLiteral("timeline"), known ? QString::number(published + 1) : QStringLiteral("0")}}),
+        [taskId, taskType, known, told](std::shared_ptr<ZVWorkResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !result->isSuccess()) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            const auto& page = result->works;
+            const bool listed = std::any_of(page.begin(), page.end(), [&](const auto& w) { return w && w->taskId() == taskId && w->taskType() == taskType; });
+            // Without its time the first page alone cannot tell it is gone.
+            told(listed ? ZVLostChanges::Held::No : known ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::Unknown, {});
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
 
 struct ManageTab {
     const char16_t* title;
@@ -493,44 +518,74 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
         keys.insert(QStringLiteral("userId"), work->userId);
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVWorkManageViewController> self(this);
-    ZVWorkManageHTTPTool::deleteWorkWithParam(
-        ZVBaseHTTPParam::paramWithDict(keys),
-        [self, taskId = work->taskId(), taskType = work->taskType()](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            if (result->state != u"1") {
-                ZVHUD::showError(QStringLiteral("操作失败!"));
-                return;
-            }
-            if (!self) {
-                // The other lists of tasks load again: this one is not there to show it.
-                ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-                ZVWorkChange::post(nullptr);
-                return;
-            }
-            self->m_deleted.insert(ZVWorkCardTable::taskKey(taskType, taskId));
-            // The homework is looked for by id where it is now: a reload while the request
-            // was out may have replaced the lists and moved it.
-            for (int tab = 0; tab < 3; ++tab) {
-                auto& list = self->m_lists[size_t(tab)];
-                for (qsizetype row = list.size() - 1; row >= 0; --row) {
-                    if (!list[row] || list[row]->taskId() != taskId || list[row]->taskType() != taskType)
-                        continue;
-                    list.removeAt(row);
-                    if (tab == self->selectedTab()) {
-                        self->keepPlayingRowAfterRemoving(row);
-                        self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
-                    }
+    // The school no longer lists the homework: it leaves the lists here too.
+    const auto removed = [self, taskId = work->taskId(), taskType = work->taskType()] {
+        if (self)
+            ZVHUD::hideHUDForView(self->view());
+        if (!self) {
+            // The other lists of tasks load again: this one is not there to show it.
+            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+            ZVWorkChange::post(nullptr);
+            return;
+        }
+        self->m_deleted.insert(ZVWorkCardTable::taskKey(taskType, taskId));
+        // The homework is looked for by id where it is now: a reload while the request
+        // was out may have replaced the lists and moved it.
+        for (int tab = 0; tab < 3; ++tab) {
+            auto& list = self->m_lists[size_t(tab)];
+            for (qsizetype row = list.size() - 1; row >= 0; --row) {
+                if (!list[row] || list[row]->taskId() != taskId || list[row]->taskType() != taskType)
+                    continue;
+                list.removeAt(row);
+                if (tab == self->selectedTab()) {
+                    self->keepPlayingRowAfterRemoving(row);
+                    self->m_tableView->deleteRowsAtIndexPaths({ui::IndexPath(int(row), 0)}, ui::TableViewRowAnimation::None);
                 }
             }
-            ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-            ZVWorkChange::post(self);
-        },
-        [self](const ZVError&) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            ZVHUD::showError(ZVError::unansweredChangeText());
+        }
+        ZVHUD::showSuccess(QStringLiteral("操作成功!"));
+        ZVWorkChange::post(self);
+    };
+    const auto notKnown = [self] {
+        if (self)
+            ZVHUD::hideHUDForView(self->view());
+        ZVHUD::showError(ZVError::unansweredChangeText());
+    };
+    // A deletion whose answer was lost may have been made: the school's list tells, at once and
+    // before the homework is deleted again (a second deletion would be refused as of no homework).
+    const QString draft = QStringLiteral("delete-work:") + work->taskType() + u':' + work->taskId();
+    const QJsonObject lostKeys{{QStringLiteral("taskId"), work->taskId()}, {QStringLiteral("taskType"), work->taskType()},
+                               {QStringLiteral("publishTime"), work->publishTime}};
+    const auto lost = [draft, lostKeys, removed, notKnown] {
+        ZVLostChanges::lost(draft, lostKeys);
+        ZVLostChanges::settle(draft, &askWorkGone, [removed, notKnown](ZVLostChanges::Held held, const QJsonObject&) {
+            if (held == ZVLostChanges::Held::Yes)
+                removed();
+            else
+                notKnown();
         });
+    };
+    ZVLostChanges::sendOnce(
+        draft, &askWorkGone,
+        [self, keys, removed, lost] {
+            ZVWorkManageHTTPTool::deleteWorkWithParam(
+                ZVBaseHTTPParam::paramWithDict(keys),
+                [self, removed, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+                    if (!ZVLostChanges::isAnswer(result.get())) {
+                        lost();
+                        return;
+                    }
+                    if (result->state != u"1") {
+                        if (self)
+                            ZVHUD::hideHUDForView(self->view());
+                        ZVHUD::showError(QStringLiteral("操作失败!"));
+                        return;
+                    }
+                    removed();
+                },
+                [lost](const ZVError&) { lost(); });
+        },
+        [removed](const QJsonObject&) { removed(); }, notKnown);
 }
 
 void ZVWorkManageViewController::openFinishDetail(const std::shared_ptr<ZVWork>& work)

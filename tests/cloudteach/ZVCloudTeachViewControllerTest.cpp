@@ -5,6 +5,9 @@
 #include "AlertController.h"
 #include "Button.h"
 #include "CloudTeachScreens.h"
+#include "ZVError.h"
+#include "SchoolWrites.h"
+#include "UnreliableNetwork.h"
 #include "FakeMoviePlayer.h"
 #include "ImageView.h"
 #include "NotificationCenter.h"
@@ -210,6 +213,52 @@ TEST_F(Home, DeletingATaskSendsTheSignedInUserAndRemovesItsRow)
         const QString shown = message.isEmpty() ? QStringLiteral("加载失败") : message;
         waitFor([&] { return h->hudText() == shown; });
         EXPECT_EQ(vc->lists().size(), 2);
+        h->advance(2);
+    }
+}
+
+// A deletion whose answer is lost is settled by the teacher's list of tasks: the task the school
+// no longer lists leaves the home, told as deleted, at once or, when the list could not be read,
+// on the next 删除, which sends nothing again (the school would refuse it as of no task).
+TEST_F(Home, ALostDeletionIsSettledByTheTeachersList)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    struct Case {
+        const char* name;
+        bool listRead;  // the list answers the question asked at once
+    };
+    const Case cases[] = {{"settled at once", true}, {"settled on the next tap", false}};
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = vc->lists().size();
+        ASSERT_GE(before, 1);
+        const QString doomed = vc->lists()[0]->taskId();
+        const int sent = server().requestCount(kDelete);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDelete, 1, Loss::CutAfterHead);
+        if (!c.listRead)
+            network.cutAnswer(kTasks, 1, Loss::ServerError);
+        const auto tapDelete = [&] {
+            h->tap(card(0)->workInfoView()->operateButton());
+            h->advance(1);
+            return h->tapAlertAction(QStringLiteral("删除"));
+        };
+        const int read = server().requestCount(kTasks);
+        ASSERT_TRUE(tapDelete());
+        waitFor([&] { return answeredSince(kTasks, read); });
+        if (!c.listRead) {
+            EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(vc->lists().size(), before);
+            h->advance(2);
+            ASSERT_TRUE(tapDelete());
+        }
+        waitFor([&] { return h->hudText() == QStringLiteral("操作成功!"); });
+        EXPECT_EQ(server().requestCount(kDelete), sent + 1);
+        EXPECT_EQ(vc->lists().size(), before - 1);
+        for (const auto& w : vc->lists())
+            EXPECT_NE(w->taskId(), doomed);
+        EXPECT_EQ(zvtest::rowCount(server(), QStringLiteral("SELECT deleted FROM homework WHERE work_id = '%1'").arg(doomed)), 1);
         h->advance(2);
     }
 }

@@ -17,6 +17,9 @@
 #include "ZVResourceHistoryViewController.h"
 #include "ZVResourceFileCollectionViewCell.h"
 #include "ZVResourceHomeViewController.h"
+#include "ZVError.h"
+#include "LostAnswers.h"
+#include "SchoolWrites.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
 #include "ZVSiftCourseAndTextbookViewController.h"
@@ -447,6 +450,57 @@ TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
     EXPECT_EQ(registered().size(), 2);
     EXPECT_EQ(server().lastRequest(kDisk).keys.value("lessonId").toString(), lessonId);
     h->advance(1);
+}
+
+// A registration whose answer is lost while the lesson's resources cannot be read either: the
+// files stay in the panel, and the teacher is told trying again is safe. Whatever the next
+// confirmation (the same, with a recording added, twenty minutes later, a school that keeps no
+// answers), the lesson holds the photo once, the teacher is told it was uploaded, and the photo
+// leaves the panel; a recording added meanwhile stays for the next one.
+TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
+{
+    const QString kResources = QStringLiteral("cloudteach/GetResources");
+    open();
+    int row = 0;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        zvtest::beforeFirstSend(server(), retry);
+        // A lesson of its own for each case.
+        tapLesson(0, row++);
+        const QString lessonId = vc->currentLesson()->lessonId;
+        const auto held = [&] {
+            return zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'").arg(lessonId));
+        };
+        addPhotos(1);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        const int read = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, read); });
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        EXPECT_EQ(panel()->count(), 1);
+        EXPECT_EQ(held(), 1);
+        h->advance(2);
+
+        zvtest::beforeRetry(server(), retry);
+        tapLesson(0, row - 1);
+        if (retry == zvtest::LostRetry::Changed) {
+            vc->completeWithInfo(nullptr, fakeFile(QStringLiteral("take.mp3"), 900));
+            panel()->reloadData();
+            h->settle();
+        }
+        const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == QStringLiteral("上传成功"); });
+        EXPECT_EQ(server().requestCount(kDisk), registered);
+        EXPECT_EQ(held(), 1);
+        EXPECT_TRUE(panel()->photos().isEmpty());
+        EXPECT_EQ(panel()->count(), retry == zvtest::LostRetry::Changed ? 1 : 0);
+        EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
+        h->advance(2);
+    }
+    server().setKeepsAnswers(true);
 }
 
 // A single file opens by itself: a photo's path in the browser, a video's address in the

@@ -29,6 +29,7 @@
 #include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
 #include "ZVError.h"
+#include "LostAnswers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,6 +99,15 @@ protected:
         composer = new ZVSendAccessoryViewController(handOff);
         nav->pushViewController(composer, false);
         h->advance(0.5);
+    }
+    // 预习 of the lesson, as the lesson picker opens it.
+    void openPreview(const char* lessonId, const char* lessonName)
+    {
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("1");
+        handOff.unitIdStr = QLatin1String(lessonId);
+        handOff.lessonName = QString::fromUtf8(lessonName);
+        open(handOff);
     }
     void open(const char* taskType, ui::Size size = {375, 667})
     {
@@ -596,24 +606,202 @@ TEST_F(Composer, ASecondTapDoesNotPublishTwice)
     EXPECT_EQ(server().requestCount(QStringLiteral("block/init")), 1);
 }
 
-// A publication whose answer never came: the teacher is told trying again is safe, the form
-// stays, and the second tap is the same request; one homework, and "发布成功" once.
-TEST_F(Composer, APublicationWhoseAnswerNeverCameIsOneHomeworkAfterTheSecondTap)
+// The tasks of the type at the school for the class chosen on the composer, and the deadline of
+// the latest one as the cards show it, with how many days it gives.
+struct HeldTasks {
+    qint64 count = 0;
+    QString deadline;
+    qint64 days = 0;
+};
+
+HeldTasks heldTasks(dev::DevServer& server, const QString& taskType, const QString& classId)
 {
-    fillSynchronousClassroom();
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM homework");
-    const qint64 before = zvtest::rowCount(server(), count);
-    zvtest::UnreliableNetwork network(server());
-    network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-    publishAndWait();
-    EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
-    EXPECT_FALSE(composer->isPublishing());
-    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
-    h->advance(2);
-    publishAndWait(2);
-    EXPECT_TRUE(server().lastRequest(kPublish).repeated);
-    EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
-    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+    HeldTasks held;
+    server.withState([&](dev::DevState& s) {
+        const QString of = QStringLiteral("FROM homework h JOIN homework_classes c ON c.work_id = h.work_id"
+                                          " WHERE h.is_task = 1 AND h.deleted = 0 AND h.work_type = ? AND c.class_id = ?");
+        dev::Sql count(s, QStringLiteral("SELECT COUNT(*) ") + of);
+        count.bind(taskType).bind(classId);
+        held.count = count.next() ? count.value(0).toLongLong() : -1;
+        dev::Sql latest(s, QStringLiteral("SELECT h.deadline, h.publish_time ") + of + QStringLiteral(" ORDER BY h.rowid DESC LIMIT 1"));
+        latest.bind(taskType).bind(classId);
+        if (latest.next()) {
+            const qint64 deadline = latest.value(0).toLongLong();
+            held.deadline = QDateTime::fromMSecsSinceEpoch(deadline).toString(QStringLiteral("yyyy-MM-dd"));
+            held.days = (deadline - latest.value(1).toLongLong()) / (24 * 3600 * 1000);
+        }
+    });
+    return held;
+}
+
+const QString kMyTasks = QStringLiteral("cloudteach/GetMyTasks");
+
+QString publishedWithDeadline(const QString& deadline) { return QStringLiteral("发布成功，最晚提交时间:") + deadline; }
+
+// 预习 for a class, whose publication's answer is lost while the school cannot be asked either:
+// the teacher is told trying again is safe, with the form kept. Whatever the next 发布 (the
+// same, with 完成期限 changed to 三天, twenty minutes later, or to a school that keeps no
+// answers), the class has one task, and the teacher is told it was published with the deadline
+// the school holds, and is taken back.
+TEST_F(Composer, ALostPublicationTriedAgainIsOneTaskToldWithTheDeadlineItHas)
+{
+    // A lesson of its own for each case: each is a task of its own.
+    const std::pair<const char*, const char*> lessons[] = {
+        {"70001", "1 大青树下的小学"}, {"70002", "2 花的学校"}, {"70003", "3 不懂就要问"}, {"70004", "语文园地一"}};
+    int lesson = 0;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        zvtest::beforeFirstSend(server(), retry);
+        openPreview(lessons[lesson].first, lessons[lesson].second);
+        ++lesson;
+        chooseClasses({0});
+        ASSERT_EQ(composer->classArray().size(), 1);
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("1"), classId).count;
+        const int sent = server().requestCount(kPublish);
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        publishAndWait(sent + 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        EXPECT_FALSE(composer->isPublishing());
+        EXPECT_EQ(nav->topViewController(), composer);
+        EXPECT_EQ(composer->classArray().size(), 1);
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("1"), classId).count, before + 1);
+        h->advance(2);
+
+        zvtest::beforeRetry(server(), retry);
+        if (retry == zvtest::LostRetry::Changed) {
+            h->tap(composer->threeDayButton());
+            ASSERT_EQ(composer->requireCommitTimeStr(), QStringLiteral("2"));
+        }
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        const HeldTasks held = heldTasks(server(), QStringLiteral("1"), classId);
+        EXPECT_EQ(held.count, before + 1);
+        EXPECT_EQ(held.days, 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{publishedWithDeadline(held.deadline)});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), root);
+        h->advance(5);
+    }
+    server().setKeepsAnswers(true);
+}
+
+// Every kind of task the composer publishes, its answer lost while the school cannot be asked,
+// then published again changed: one task of the kind, told as the school holds it.
+TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
+{
+    struct Case {
+        const char* type;
+        bool photo;  // a local file goes up before the publication
+    };
+    const Case cases[] = {{"1", false}, {"3", false}, {"4", false}, {"5", false}, {"6", true}, {"7", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QLatin1String(c.type);
+        handOff.unitIdStr = QStringLiteral("70005");
+        handOff.lessonName = QStringLiteral("4 古诗三首");
+        if (QByteArray("135").contains(c.type))
+            handOff.requestResourceArray = {work("w700051"), work("w700052")};
+        if (QByteArray(c.type) == "4")
+            handOff.requestResourceArray = {disk("700051")};
+        if (c.photo)
+            handOff.localResourceArray = {local("photo.jpg")};
+        open(handOff);
+        chooseClasses({1});
+        if (composer->wordTextView()) {
+            h->tap(composer->wordPlaceholderView());
+            h->typeText(composer->wordTextView(), QStringLiteral("apple pie"));
+        }
+        if (composer->describeTextView())
+            describe(QStringLiteral("读一读"));
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const QString type = QLatin1String(c.type);
+        const qint64 before = heldTasks(server(), type, classId).count;
+        const int sent = server().requestCount(kPublish);
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::NoState);
+        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        publishAndWait(sent + 1);
+        ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        h->advance(2);
+
+        if (composer->threeDayButton())
+            h->tap(composer->threeDayButton());
+        else
+            h->typeText(composer->describeTextView(), QStringLiteral("，再读一遍"));
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        const HeldTasks held = heldTasks(server(), type, classId);
+        EXPECT_EQ(held.count, before + 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        const bool deadline = type != u"5" && type != u"6";
+        EXPECT_EQ(h->hudTexts(), QStringList{deadline ? publishedWithDeadline(held.deadline) : QStringLiteral("发布成功")});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), root);
+        h->advance(5);
+    }
+}
+
+// A publication whose answer is lost is settled at once by the teacher's list: a task the school
+// made is told as published, with its deadline, and the composer goes back; one it did not make
+// leaves the form for the next 发布, which publishes it once.
+TEST_F(Composer, ALostPublicationIsSettledAtOnceByWhatTheSchoolHolds)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    struct Case {
+        const char* name;
+        std::optional<Loss> loss;  // none: the connection drops before the school applies it
+        const char* lessonId;
+        const char* lessonName;
+    };
+    const Case cases[] = {
+        {"cut after the head", Loss::CutAfterHead, "70005", "4 古诗三首"},
+        {"a gateway's error", Loss::ServerError, "70006", "5 铺满金色巴掌的水泥道"},
+        {"a gateway's page", Loss::NotJSON, "70007", "6 秋天的雨"},
+        {"a gateway's JSON without a state", Loss::NoState, "70008", "7 听听,秋的声音"},
+        {"dropped before the school", std::nullopt, "70001", "1 大青树下的小学"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPreview(c.lessonId, c.lessonName);
+        chooseClasses({0});
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("1"), classId).count;
+        const int sent = server().requestCount(kPublish);
+        zvtest::UnreliableNetwork network(server());
+        if (c.loss)
+            network.cutAnswer(kPublish, 1, *c.loss);
+        else  // the transport's own second send too
+            for (int i = 0; i < 2; ++i)
+                server().queueFault(kPublish, dev::Fault::Drop);
+        publishAndWait(sent + 1);
+        if (c.loss) {
+            const HeldTasks held = heldTasks(server(), QStringLiteral("1"), classId);
+            EXPECT_EQ(held.count, before + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{publishedWithDeadline(held.deadline)});
+            h->advance(2);
+            EXPECT_EQ(nav->topViewController(), root);
+        } else {
+            EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+            EXPECT_EQ(heldTasks(server(), QStringLiteral("1"), classId).count, before);
+            EXPECT_EQ(nav->topViewController(), composer);
+            h->advance(2);
+            publishAndWait(server().requestCount(kPublish) + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+            EXPECT_EQ(heldTasks(server(), QStringLiteral("1"), classId).count, before + 1);
+        }
+        h->advance(5);
+    }
 }
 
 // A publication whose answer the network loses: the transport sends it again, and the school
@@ -1155,7 +1343,7 @@ TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAnd
         {"读一读《秋天的雨》", Answer::Taken, false, u"发布成功"},
         {"抄写《秋天的雨》的板书", Answer::Taken, true, u"发布成功"},
         {"背一背《秋天的雨》", Answer::Refused, false, u"班级已解散"},
-        {"画一画《秋天的雨》", Answer::Lost, false, u"网络异常，可放心重试"},
+        {"画一画《秋天的雨》", Answer::Lost, false, u"发布成功，最晚提交时间:"},
     };
     const shelltest::Home home = openHomeOn(QStringLiteral("云教学"));
     auto* teach = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(home));
@@ -1215,10 +1403,12 @@ TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAnd
 
         network.releaseAnswers();
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, before); }));
-        EXPECT_TRUE(h->hudTexts().contains(QString::fromUtf16(c.toast))) << h->hudTexts().join(u',').toStdString();
+        const QStringList toasts = h->hudTexts();
+        EXPECT_TRUE(std::any_of(toasts.begin(), toasts.end(), [&](const QString& t) { return t.startsWith(QString::fromUtf16(c.toast)); }))
+            << toasts.join(u',').toStdString();
         h->advance(1.5);
-        // A lost answer left the task at the school, unknown to the app until it is tried again.
-        if (c.answer == Answer::Taken) {
+        // A lost answer is settled by the school's list, which holds the task.
+        if (c.answer != Answer::Refused) {
             EXPECT_TRUE(listedOnTheHome().contains(content));
         } else if (c.answer == Answer::Refused) {
             EXPECT_FALSE(listedOnTheHome().contains(content));

@@ -709,7 +709,7 @@ TEST_F(OwnComment, ACommentSentShowsUnderItsAnswerOnReturnWhereTheListWas)
 }
 
 // Back without sending, or after the school refused the comment or never answered it: the list is
-// as it was, and nothing more is asked of the school.
+// as it was, and nothing more is asked of the school than whether it holds the unanswered comment.
 TEST_F(OwnComment, ACancelledRefusedOrFailedCommentChangesNothingOnReturn)
 {
     open(QStringLiteral("student"));
@@ -756,7 +756,8 @@ TEST_F(OwnComment, ACancelledRefusedOrFailedCommentChangesNothingOnReturn)
         ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
         h->settle();
 
-        EXPECT_EQ(server().requestCount(kMore), loads);
+        // A comment that got no answer is looked for once among the answer's comments.
+        EXPECT_EQ(server().requestCount(kMore), loads + (c.send == Send::Failed ? 1 : 0));
         EXPECT_EQ(server().requestCount(kExchange), pages);
         EXPECT_EQ(zvtest::rowCount(server(), kCommentRows), stored);
         EXPECT_EQ(table->contentOffset().y, offset);

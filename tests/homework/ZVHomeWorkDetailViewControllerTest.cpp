@@ -21,6 +21,7 @@
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkInfoView.h"
 #include "ZVError.h"
+#include "LostAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -269,34 +270,105 @@ TEST_F(OneAnswer, ACommentWhoseAnswerIsLostOnTheWayIsOneComment)
     EXPECT_EQ(vc->comments().last()->commentContent, text);
 }
 
-// A comment whose answer never came: the teacher is told trying again is safe, the text stays, and
-// the second tap is the same request; one comment, shown once, and one success.
-TEST_F(OneAnswer, ACommentWhoseAnswerNeverCameIsOneCommentAfterTheSecondTap)
+// How many comments of the text the answer's comments hold, on the screen.
+qsizetype shownTimes(const ZVHomeWorkDetailViewController* vc, const QString& text)
 {
-    open(QStringLiteral("student"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
-    const qsizetype shown = vc->comments().size();
+    return std::count_if(vc->comments().begin(), vc->comments().end(), [&](const auto& c) { return c && c->commentContent == text; });
+}
+
+// A teacher's comment whose answer is lost while the comments cannot be read either: the
+// teacher is told trying again is safe and the text stays. Whatever the next tap (the same, the
+// text changed, twenty minutes later, a school that keeps no answers), the answer has one
+// comment, the one the school holds, which the list shows, and the box is emptied.
+TEST_F(OneAnswer, ALostCommentTriedAgainIsOneComment)
+{
     const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
-    const qint64 before = zvtest::rowCount(server(), count);
-    zvtest::UnreliableNetwork network(server());
-    network.cutAnswer(kComment, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-    const QString text = QStringLiteral("我也喜欢第二段");
-    h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
-    h->tap(vc->inputView()->replyButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 && pendingReplies().isEmpty(); }));
-    h->settle();
-    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
-    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
-    h->advance(2);
-    const size_t loads = server().requests(kMore).size();
-    h->tap(vc->inputView()->replyButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requests(kMore).size() == loads + 1 && pendingReplies().isEmpty(); }));
-    h->settle();
-    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
-    EXPECT_TRUE(server().lastRequest(kComment).repeated);
-    EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
-    ASSERT_EQ(vc->comments().size(), shown + 1);
-    EXPECT_EQ(vc->comments().last()->commentContent, text);
+    int i = 0;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        zvtest::beforeFirstSend(server(), retry);
+        open(QStringLiteral("teacher"));
+        const qint64 before = zvtest::rowCount(server(), count);
+        // A text of its own in each case: each is a comment of its own.
+        const QString text = QStringLiteral("第%1段写得好").arg(++i);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kComment, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kMore, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        const int reads = server().requestCount(kMore);
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+        h->tap(vc->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        EXPECT_EQ(vc->inputView()->replyInputView()->text(), text);
+        EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+        h->advance(2);
+
+        zvtest::beforeRetry(server(), retry);
+        if (retry == zvtest::LostRetry::Changed)
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("！"));
+        const int sent = server().requestCount(kComment);
+        const int asked = server().requestCount(kMore);
+        h->tap(vc->inputView()->replyButton());
+        // The school is asked, then the comments are loaded again to show it.
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_EQ(server().requestCount(kComment), sent);
+        EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+        EXPECT_EQ(shownTimes(vc, text), 1);
+        EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
+        h->advance(2);
+    }
+    server().setKeepsAnswers(true);
+}
+
+// A comment whose answer is lost is settled at once by the answer's comments: one the school
+// took is told as taken and shown; one it never got leaves the text for the next tap, which
+// sends it once.
+TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    struct Case {
+        const char* text;
+        std::optional<Loss> loss;  // none: the connection drops before the school takes it
+    };
+    const Case cases[] = {{"读得真好", Loss::CutAfterHead}, {"声音响亮", Loss::NoState}, {"再读一遍", std::nullopt}};
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        open(QStringLiteral("teacher"));
+        const qint64 before = zvtest::rowCount(server(), count);
+        const QString text = QString::fromUtf8(c.text);
+        zvtest::UnreliableNetwork network(server());
+        if (c.loss)
+            network.cutAnswer(kComment, 1, *c.loss);
+        else  // the transport's own second send too
+            for (int i = 0; i < 2; ++i)
+                server().queueFault(kComment, dev::Fault::Drop);
+        const int reads = server().requestCount(kMore);
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+        h->tap(vc->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads); }));
+        if (c.loss) {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= reads + 2 && pendingReplies().isEmpty(); }));
+            h->settle();
+            EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+            EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+            EXPECT_EQ(shownTimes(vc, text), 1);
+            EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
+        } else {
+            h->settle();
+            EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(zvtest::rowCount(server(), count), before);
+            EXPECT_EQ(vc->inputView()->replyInputView()->text(), text);
+            h->advance(2);
+            h->tap(vc->inputView()->replyButton());
+            waitToast(QStringLiteral("操作成功!"));
+            EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+        }
+        h->advance(2);
+    }
 }
 
 // A comment just sent is shown: the list moves to its row, however tall the answer above it

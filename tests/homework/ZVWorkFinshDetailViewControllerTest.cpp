@@ -589,6 +589,92 @@ TEST_F(FinishDetail, GradesGoAsOneToFourAndAFailureKeepsTheOldGrade)
     EXPECT_EQ(row(0)->upButton()->currentTitle(), QStringLiteral("鼓励(1)"));
 }
 
+// A grade or praise whose answer is lost is settled by reading the answers again at once: the
+// row shows what the school holds, told as taken when it is the change; when they cannot be
+// read either, the row keeps what it showed and the teacher is told trying again is safe.
+TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    const QString kPraise = QStringLiteral("workManager/praise");
+    struct Case {
+        const char* name;
+        bool praise;    // else a grade
+        bool readBack;  // the answers can be read again
+        bool ownScreen = false;  // given on the answer's own screen, opened from the list
+    };
+    const Case cases[] = {
+        {"grade, read back", false, true},
+        {"grade, not read back", false, false},
+        {"praise, read back", true, true},
+        {"praise withdrawn, not read back", true, false},
+        {"praise again, read back", true, true},
+        {"grade on the answer's screen, read back", false, true, true},
+        {"praise on the answer's screen, read back", true, true, true},
+        {"praise on the answer's screen, not read back", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDemo(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return vc->finishWork() && !vc->finishWork()->commitUsers.isEmpty() && pendingReplies().isEmpty(); }));
+        h->settle();
+        const auto answer = vc->finishWork()->commitUsers[0];
+        ZVWorkDetailTableViewCell* cell = row(0);
+        if (c.ownScreen) {
+            vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+            h->settle();
+            ASSERT_TRUE(h->tap(row(0)->cmtButton()));
+            h->advance(1);
+            auto* own = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+            ASSERT_NE(own, nullptr);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            h->settle();
+            cell = own->cell();
+        }
+        const QString grade = answer->score, praised = answer->praiseStatus, count = answer->praiseCount;
+        zvtest::UnreliableNetwork network(server());
+        // Praise, or its withdrawal where the answer has it.
+        const bool praise = praised != u"1";
+        network.cutAnswer(!c.praise ? kScore : praise ? kPraise : QStringLiteral("workManager/unPraise"), 1, Loss::CutAfterHead);
+        if (!c.readBack)
+            network.cutAnswer(kStatus, 1, Loss::ServerError);
+        const int read = server().requestCount(kStatus);
+        // A grade other than the one it has.
+        const QString newGrade = grade == u"2" ? QStringLiteral("3") : QStringLiteral("2");
+        if (c.praise) {
+            // The answer's buttons lie at the foot of its row.
+            if (!c.ownScreen) {
+                vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+                h->settle();
+                cell = row(0);
+            }
+            ASSERT_TRUE(h->tap(cell->upButton()));
+        } else {
+            h->tap(cell->workInfoView()->operateButton());
+            h->tap(cell->workInfoView()->scores()[newGrade.toInt() - 1]);
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, read); }));
+        h->settle();
+        if (c.readBack) {
+            EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+            if (c.praise) {
+                const int now = count.toInt() + (praise ? 1 : -1);
+                EXPECT_EQ(answer->praiseStatus, praise ? QStringLiteral("1") : QStringLiteral("0"));
+                EXPECT_EQ(answer->praiseCount, QString::number(now));
+                EXPECT_EQ(cell->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(now));
+            } else {
+                EXPECT_EQ(answer->score, newGrade);
+                EXPECT_EQ(cell->workInfoView()->operateButton()->currentTitle(), QString(QChar(u'A' + newGrade.toInt() - 1)));
+            }
+        } else {
+            EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(answer->score, grade);
+            EXPECT_EQ(answer->praiseStatus, praised);
+            EXPECT_EQ(answer->praiseCount, count);
+        }
+        h->advance(2);
+    }
+}
+
 TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
 {
     server().queueAnswer(kStatus, status(1, 5));

@@ -1,0 +1,111 @@
+#include "ZVTaskPublication.h"
+
+#include "ZVBaseHTTPParam.h"
+#include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVWork.h"
+#include "ZVWorkListResult.h"
+
+#include <QJsonArray>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+// Pages read before giving up on finding the task: tasks timed for later come first, and a
+// teacher rarely has more than a few of them waiting.
+constexpr int kPagesAsked = 5;
+
+QString sortedIds(QStringList ids)
+{
+    ids.removeAll(QString());
+    ids.sort();
+    ids.removeDuplicates();
+    return ids.join(u',');
+}
+
+QString classIdsOf(const QJsonArray& classes)
+{
+    QStringList ids;
+    for (const QJsonValue& c : classes)
+        ids.append(c.isObject() ? c.toObject().value(QStringLiteral("classId")).toString() : c.toString());
+    return sortedIds(ids);
+}
+
+QString classIdsOf(const ZVWork& work)
+{
+    QStringList ids;
+    for (const auto& c : work.classes)
+        if (c)
+            ids.append(c->classId);
+    return sortedIds(ids);
+}
+
+bool isTheLost(ZVWork& work, const QJsonObject& keys)
+{
+    const auto key = [&keys](const char* name) { return keys.value(QLatin1String(name)).toString(); };
+    return work.taskType() == key("taskType") && (key("lessonName").isEmpty() || work.lessonName() == key("lessonName"))
+           && work.content() == key("content") && work.englishWords == key("englishWords")
+           && classIdsOf(work) == key("classes") && work.taskCount.toInt() == keys.value(QStringLiteral("taskCount")).toInt()
+           && work.hasAudio() == keys.value(QStringLiteral("audio")).toBool();
+}
+
+void askPage(const QString& timeline, int pagesLeft, const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    const qint64 earliest = ZVLostChanges::earliestRecordTime(lost.time);
+    ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), timeline}}),
+        [lost, told, pagesLeft, earliest](std::shared_ptr<ZVWorkListResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !result->isSuccess()) {
+                told(ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            QString last;
+            for (const auto& work : std::as_const(result->taskItems)) {
+                if (!work)
+                    continue;
+                last = work->publishTime;
+                if (work->publishTime.toLongLong() < earliest) {
+                    told(ZVLostChanges::Held::No, {});  // older than the send: the rest are older still
+                    return;
+                }
+                if (isTheLost(*work, lost.keys)) {
+                    told(ZVLostChanges::Held::Yes, work->keyValues());
+                    return;
+                }
+            }
+            if (result->taskItems.isEmpty() || last.isEmpty() || pagesLeft <= 1) {
+                told(result->taskItems.isEmpty() ? ZVLostChanges::Held::No : ZVLostChanges::Held::Unknown, {});
+                return;
+            }
+            askPage(last, pagesLeft - 1, lost, told);
+        },
+        [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
+}
+
+} // namespace
+
+QJsonObject ZVTaskPublication::keysOf(const QJsonObject& sent, const QString& lessonName)
+{
+    QStringList items = sent.value(QStringLiteral("taskItemIds")).toString().split(u',', Qt::SkipEmptyParts);
+    items.removeDuplicates();
+    return {{QStringLiteral("taskType"), sent.value(QStringLiteral("taskType")).toString()},
+            {QStringLiteral("lessonName"), lessonName},
+            {QStringLiteral("content"), sent.value(QStringLiteral("content")).toString()},
+            {QStringLiteral("englishWords"), sent.value(QStringLiteral("englishWords")).toString()},
+            {QStringLiteral("classes"), classIdsOf(sent.value(QStringLiteral("classes")).toArray())},
+            {QStringLiteral("taskCount"), int(items.size())},
+            {QStringLiteral("audio"), sent.contains(QStringLiteral("audioContent"))}};
+}
+
+void ZVTaskPublication::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
+{
+    askPage(QStringLiteral("0"), kPagesAsked, lost, std::move(told));
+}
+
+QString ZVTaskPublication::publishedText(const QJsonObject& task)
+{
+    const auto work = ZVModel::objectWithKeyValues<ZVWork>(task);
+    if (!work || work->hasShortDetail() || work->endTime.isEmpty())
+        return QStringLiteral("发布成功");
+    return QStringLiteral("发布成功，") + work->formatEndTime();
+}
