@@ -544,13 +544,7 @@ void ZVCloudTeachViewController::removeWork(const std::shared_ptr<ZVWork>& work)
     const QString draft = QStringLiteral("delete-task:") + m_taskType + u':' + m_taskId;
     const QJsonObject lostKeys{{QStringLiteral("taskId"), m_taskId}, {QStringLiteral("taskType"), m_taskType}, {QStringLiteral("publishTime"), work->publishTime}};
     const auto lost = [draft, lostKeys, removed, notKnown] {
-        ZVLostChanges::lost(draft, lostKeys);
-        ZVLostChanges::settle(draft, &askTaskGone, [removed, notKnown](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                removed();
-            else
-                notKnown();
-        });
+        ZVLostChanges::settleLost(draft, lostKeys, &askTaskGone, [removed](const QJsonObject&) { removed(); }, notKnown);
     };
     ZVLostChanges::sendOnce(
         draft, &askTaskGone,

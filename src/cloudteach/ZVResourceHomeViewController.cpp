@@ -111,13 +111,10 @@ void registrationLost(const std::shared_ptr<ResourceUploadJob>& job, const QList
         keys.append(r.toObject().value(QStringLiteral("fileKey")));
     for (const auto& f : files)
         urls.append(f ? f->fileURL : QString());
-    ZVLostChanges::lost(job->draft, {{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("fileKeys"), keys}, {QStringLiteral("fileURLs"), urls}});
-    ZVLostChanges::settle(job->draft, &askRegistered, [job, files, someFailed](ZVLostChanges::Held held, const QJsonObject&) {
-        if (held == ZVLostChanges::Held::Yes)
-            lessonHoldsFiles(job, files, someFailed);
-        else
-            resourceToast(job->screen, ZVError::unansweredChangeText(), true);
-    });
+    const QJsonObject sent{{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("fileKeys"), keys}, {QStringLiteral("fileURLs"), urls}};
+    ZVLostChanges::settleLost(
+        job->draft, sent, &askRegistered, [job, files, someFailed](const QJsonObject&) { lessonHoldsFiles(job, files, someFailed); },
+        [job] { resourceToast(job->screen, ZVError::unansweredChangeText(), true); });
 }
 
 // What follows the upload, on the main thread: the files that got a key are registered under

@@ -85,13 +85,7 @@ public:
             ZVHUD::showError(ZVError::unansweredChangeText());
         };
         const auto lostAnswer = [draft, keys, ask, taken, unsettled] {
-            ZVLostChanges::lost(draft, keys);
-            ZVLostChanges::settle(draft, ask, [taken, unsettled](ZVLostChanges::Held held, const QJsonObject& record) {
-                if (held == ZVLostChanges::Held::Yes)
-                    taken(record);
-                else
-                    unsettled();
-            });
+            ZVLostChanges::settleLost(draft, keys, ask, [taken](const QJsonObject& record) { taken(record); }, unsettled);
         };
         const auto send = [sendFn, keys, hide, taken, lostAnswer] {
             sendFn(

@@ -69,13 +69,7 @@ public:
             showFailure(self, ZVError::unansweredChangeText());
         };
         const auto lost = [draft, keys, ask, done, notKnown] {
-            ZVLostChanges::lost(draft, keys);
-            ZVLostChanges::settle(draft, ask, [done, notKnown](ZVLostChanges::Held held, const QJsonObject&) {
-                if (held == ZVLostChanges::Held::Yes)
-                    done();
-                else
-                    notKnown();
-            });
+            ZVLostChanges::settleLost(draft, keys, ask, [done](const QJsonObject&) { done(); }, notKnown);
         };
         ZVLostChanges::sendOnce(
             draft, ask,

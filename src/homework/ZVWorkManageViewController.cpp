@@ -557,13 +557,7 @@ void ZVWorkManageViewController::deleteWork(const std::shared_ptr<ZVWork>& work)
     const QJsonObject lostKeys{{QStringLiteral("taskId"), work->taskId()}, {QStringLiteral("taskType"), work->taskType()},
                                {QStringLiteral("publishTime"), work->publishTime}};
     const auto lost = [draft, lostKeys, removed, notKnown] {
-        ZVLostChanges::lost(draft, lostKeys);
-        ZVLostChanges::settle(draft, &askWorkGone, [removed, notKnown](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                removed();
-            else
-                notKnown();
-        });
+        ZVLostChanges::settleLost(draft, lostKeys, &askWorkGone, [removed](const QJsonObject&) { removed(); }, notKnown);
     };
     ZVLostChanges::sendOnce(
         draft, &askWorkGone,

@@ -148,13 +148,9 @@ void ZVParentsInitViewController::save()
     const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText()); };
     const QJsonObject keys{{QStringLiteral("userName"), name}};
     const auto lostAnswer = [self, draftName, keys, saved, unsettled] {
-        ZVLostChanges::lost(draftName, keys);
-        ZVLostChanges::settle(draftName, savedAsk(keys.value(QStringLiteral("userName")).toString()), [self, saved, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                saved(QString());
-            else
-                unsettled();
-        });
+        ZVLostChanges::settleLost(
+            draftName, keys, savedAsk(keys.value(QStringLiteral("userName")).toString()), [saved](const QJsonObject&) { saved(QString()); },
+            unsettled);
     };
     const auto send = [self, keys, saved, lostAnswer] {
         ZVUserHTTPTool::SetParentsInfoWithParam(

@@ -129,13 +129,7 @@ void ZVPasswordResetViewController::post()
     const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
     const QString draft = QStringLiteral("recovery/") + m_mobile;
     const auto lostAnswer = [draft, keys, changed, unsettled] {
-        ZVLostChanges::lost(draft, keys);
-        ZVLostChanges::settle(draft, recoveredAsk(), [changed, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                changed(QString());
-            else
-                unsettled();
-        });
+        ZVLostChanges::settleLost(draft, keys, recoveredAsk(), [changed](const QJsonObject&) { changed(QString()); }, unsettled);
     };
     const auto send = [keys, changed, lostAnswer] {
         ZVBaseHTTPParam param = ZVBaseHTTPParam::param();

@@ -254,13 +254,7 @@ void ZVPhoneResetViewController::postCheck()
     const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
     const QString draft = mobileDraft();
     const auto lostAnswer = [draft, keys, bound, unsettled] {
-        ZVLostChanges::lost(draft, keys);
-        ZVLostChanges::settle(draft, mobileAsk(), [bound, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                bound();
-            else
-                unsettled();
-        });
+        ZVLostChanges::settleLost(draft, keys, mobileAsk(), [bound](const QJsonObject&) { bound(); }, unsettled);
     };
     const auto send = [self, keys, bound, lostAnswer] {
         ZVBaseHTTPTool::baseRequestURL(

@@ -93,6 +93,20 @@ void ZVLostChanges::settle(const QString& draft, const Ask& ask, Told told)
     });
 }
 
+void ZVLostChanges::settleLost(const QString& draft, const QJsonObject& keys, const Ask& ask,
+                               std::function<void(const QJsonObject& record)> made, std::function<void()> unsettled)
+{
+    lost(draft, keys);
+    settle(draft, ask, [made = std::move(made), unsettled = std::move(unsettled)](Held held, const QJsonObject& record) {
+        if (held == Held::Yes) {
+            if (made)
+                made(record);
+        } else if (unsettled) {
+            unsettled();
+        }
+    });
+}
+
 QString ZVLostChanges::newDraft(const QString& what)
 {
     static qint64 serial = 0;

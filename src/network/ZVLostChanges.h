@@ -48,6 +48,11 @@ public:
     // send still on its way could yet be made).
     static void settle(const QString& draft, const Ask& ask, Told told);
 
+    // The answer to a send of the draft was lost: keeps the send (lost) and asks the school at once
+    // (settle). `made` gets the record when the school holds it; otherwise `unsettled` runs.
+    static void settleLost(const QString& draft, const QJsonObject& keys, const Ask& ask,
+                           std::function<void(const QJsonObject& record)> made, std::function<void()> unsettled);
+
     // A draft of its own for each call, for a screen whose every opening makes something new.
     static QString newDraft(const QString& what);
 
