@@ -153,10 +153,12 @@ struct Confiner {
             if (privileged && ::unshare(CLONE_NEWNET) == 0) {
                 done->networkNamespace = true;
             } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
-                if (!writeWhole("/proc/self/setgroups", "deny", 4)
-                    || !writeWhole("/proc/self/uid_map", uidMap.constData(), size_t(uidMap.size()))
-                    || !writeWhole("/proc/self/gid_map", gidMap.constData(), size_t(gidMap.size())))
-                    return errno ? errno : EPERM;
+                // The namespace holds whether or not a kernel lets it be mapped (some refuse the
+                // maps of an unprivileged namespace): unmapped, the helper only sees itself as the
+                // overflow user, and its files are still its own.
+                if (writeWhole("/proc/self/setgroups", "deny", 4)
+                    && writeWhole("/proc/self/uid_map", uidMap.constData(), size_t(uidMap.size())))
+                    writeWhole("/proc/self/gid_map", gidMap.constData(), size_t(gidMap.size()));
                 done->networkNamespace = true;
             }
         }
@@ -200,9 +202,15 @@ struct Confiner {
         // Root keeps none of its powers (to mount, to load modules, to read past permissions), in
         // what it runs either.
         if (privileged && (files || noNetwork)) {
-            for (int capability = 0; capability <= 63; ++capability)
-                if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno == EINVAL)
+            for (int capability = 0; capability <= 63; ++capability) {
+                if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) == 0)
+                    continue;
+                // Past the last capability the kernel knows; any other refusal would leave the
+                // capability to come back at the exec.
+                if (errno == EINVAL)
                     break;
+                return errno;
+            }
             __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
             __user_cap_data_struct none[2] = {};
             if (::syscall(SYS_capset, &header, none) != 0)
@@ -271,8 +279,8 @@ bool BoxedProcess::start(const Options& options, QString* error)
     confiner.noNetwork = options.noNetwork;
     confiner.version = landlockVersion();
     confiner.privileged = ::geteuid() == 0;
-    confiner.uidMap = QByteArray::number(::getuid()) + ' ' + QByteArray::number(::getuid()) + " 1\n";
-    confiner.gidMap = QByteArray::number(::getgid()) + ' ' + QByteArray::number(::getgid()) + " 1\n";
+    confiner.uidMap = QByteArray::number(::geteuid()) + ' ' + QByteArray::number(::geteuid()) + " 1\n";
+    confiner.gidMap = QByteArray::number(::getegid()) + ' ' + QByteArray::number(::getegid()) + " 1\n";
     // What the child says of its confinement, just before its exec.
     struct Report {
         int error = 0;
@@ -348,15 +356,13 @@ bool BoxedProcess::start(const Options& options, QString* error)
     m_pid = pid;
     m_input = toHelper[1];
     m_output = fromHelper[0];
-    if (got == ssize_t(sizeof report) && report.error != 0) {
+    if (got != ssize_t(sizeof report) || report.error != 0) {
         kill();
-        *error = QStringLiteral("cannot confine it: ") + QString::fromLocal8Bit(strerror(report.error));
+        *error = got != ssize_t(sizeof report) ? QStringLiteral("it ended before it started")
+                                               : QStringLiteral("cannot confine it: ") + QString::fromLocal8Bit(strerror(report.error));
         return false;
     }
-    m_confinement = got == ssize_t(sizeof report) ? report.done : Confinement{};
-    m_pid = pid;
-    m_input = toHelper[1];
-    m_output = fromHelper[0];
+    m_confinement = report.done;
     m_pending.clear();
     m_ended.clear();
     return true;
@@ -408,11 +414,11 @@ BoxedProcess::Read BoxedProcess::readLine(QByteArray* line, int timeoutMs, int w
     }
 }
 
-qint64 BoxedProcess::dataInUse() const
+qint64 BoxedProcess::dataInUse() const { return m_pid > 0 ? dataInUse(m_pid) : -1; }
+
+qint64 BoxedProcess::dataInUse(pid_t pid)
 {
-    if (m_pid <= 0)
-        return -1;
-    QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))

@@ -67,6 +67,8 @@ public:
     static int landlockVersion();
     // What its data takes now, in bytes (VmData: what the cap on it counts); -1 when not known.
     qint64 dataInUse() const;
+    // The same of any process of this machine.
+    static qint64 dataInUse(pid_t pid);
 
     // Writes the line (a newline is added); false when the helper no longer reads.
     bool send(const QByteArray& line);

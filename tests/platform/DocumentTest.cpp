@@ -3,6 +3,7 @@
 #include "TestDocuments.h"
 #include "TestSupport.h"
 
+#include "BoxedProcess.h"
 #include "DocumentConverter.h"
 
 #include <QDir>
@@ -706,15 +707,6 @@ TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnA
     EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), 1);
 }
 
-// What the converter's data takes now, in bytes (VmData, what its cap counts).
-qint64 dataOf(qint64 pid)
-{
-    for (const QString& line : fileText(QStringLiteral("/proc/%1/status").arg(pid)).split(u'\n'))
-        if (line.startsWith(QStringLiteral("VmData:")))
-            return line.mid(7).trimmed().section(u' ', 0, 0).toLongLong() * 1024;
-    return 0;
-}
-
 // A document that runs a converter into its memory cap is too large to show, however the
 // converter comes out of it: ended (the suite aborts where it cannot go on) or still there, holding
 // what it took and answering that it can read nothing. That is told at once, on a new converter as
@@ -762,7 +754,7 @@ TEST_F(Converter, ADocumentThatRunsAConverterIntoItsCapIsTooLargeAndTriedAgainOn
             const qint64 used = DocumentConverter::runningProcessId();
             writeFile(grown, 0);
             const qint64 share = qint64(converter.limits().keptShare * double(converter.limits().memoryBytes));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return dataOf(used) > share; }));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return platform::BoxedProcess::dataInUse(pid_t(used)) > share; }));
         }
         const DocumentConverter::Result heavy = run(converter, input(QStringLiteral("heavy.pptx"), "PK"), QString::number(++key));
         EXPECT_EQ(heavy.outcome, Outcome::TooLarge) << heavy.detail.toStdString();
