@@ -1,7 +1,6 @@
 #include "ZVSentNotices.h"
 
 #include "ZVBaseHTTPParam.h"
-#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNoticationHTTPTool.h"
@@ -43,6 +42,8 @@ struct Search : std::enable_shared_from_this<Search> {
     ZVLostChanges::Told told;
     QList<std::shared_ptr<ZVSendNotListModel>> candidates;
     int pages = 0;
+    // The pages ended before the earliest time the notice could have: it may be further down.
+    bool unread = false;
 
     void readPage(const QString& before)
     {
@@ -91,13 +92,15 @@ struct Search : std::enable_shared_from_this<Search> {
             told(ZVLostChanges::Held::Unknown, {});
             return;
         }
+        // Nor can a notice be said not to be there when pages past the ones read may hold it.
+        unread = !older;
         openNext();
     }
 
     void openNext()
     {
         if (candidates.isEmpty()) {
-            told(ZVLostChanges::Held::No, {});
+            told(unread ? ZVLostChanges::Held::Unknown : ZVLostChanges::Held::No, {});
             return;
         }
         const auto row = candidates.takeFirst();
@@ -110,6 +113,10 @@ struct Search : std::enable_shared_from_this<Search> {
         ZVNoticationHTTPTool::notDetailWithParam(
             param,
             [self, row](std::shared_ptr<ZVNotDeliteModel> detail) {
+                if (!ZVLostChanges::isAnswer(detail.get())) {
+                    self->told(ZVLostChanges::Held::Unknown, {});
+                    return;
+                }
                 if (detail->state != u"1") {
                     // Revoked or deleted since the list was read: not the notice asked for, as the
                     // list would no longer show it either.
@@ -128,13 +135,14 @@ struct Search : std::enable_shared_from_this<Search> {
     }
 };
 
-// The newest notices: any time past the school's clock asks for them as "0" does, and one of its
-// own keeps this read from going in the envelope of an earlier one whose answer was lost, which
-// the school would answer with the list as it was then.
-QString newestCursor()
+// The notices older than just after `moment`. Each read asks with a moment of its own (up to a
+// second later, which only lets a newer notice or two onto the page) so that it never goes in the
+// envelope of an earlier read whose answer was lost, which the school would answer with the list
+// as it was then.
+QString cursorAfter(qint64 moment)
 {
-    constexpr qint64 kADay = 24 * 60 * 60 * 1000;
-    return QString::number(ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()) + kADay);
+    static qint64 serial = 0;
+    return QString::number(moment + 1 + (serial++ % 1000));
 }
 
 } // namespace
@@ -153,7 +161,8 @@ void ZVSentNotices::find(const QString& notificationId, qint64 sentAt, ZVLostCha
     search->notificationId = notificationId;
     search->earliest = sentAt;
     search->told = std::move(told);
-    search->readPage(newestCursor());
+    // The page that starts just after it has it first while it is there.
+    search->readPage(cursorAfter(sentAt));
 }
 
 void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
@@ -165,5 +174,6 @@ void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told tol
         search->receivers.insert(receiver.toObject().value(QStringLiteral("rangeId")).toString());
     search->earliest = ZVLostChanges::earliestRecordTime(lost.time);
     search->told = std::move(told);
-    search->readPage(newestCursor());
+    // From the latest moment the school's clock could have stamped it, however long ago it was.
+    search->readPage(cursorAfter(lost.time + (lost.time - search->earliest)));
 }
