@@ -57,8 +57,9 @@ void askWorkGone(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
             }
             const auto& page = result->works;
             const bool listed = std::any_of(page.begin(), page.end(), [&](const auto& w) { return w && w->taskId() == taskId && w->taskType() == taskType; });
-            // Without its time the first page alone cannot tell it is gone.
-            told(listed ? ZVLostChanges::Held::No : known ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::Unknown, {});
+            // Without its time the first page alone cannot tell it is gone: it is deleted again
+            // rather than never, and a school that had deleted it says so.
+            told(listed || !known ? ZVLostChanges::Held::No : ZVLostChanges::Held::Yes, {});
         },
         [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
 }
