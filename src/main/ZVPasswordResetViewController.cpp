@@ -146,5 +146,12 @@ void ZVPasswordResetViewController::post()
             },
             [lostAnswer](const ZVError&) { lostAnswer(); });
     };
-    ZVLostChanges::sendOnce(draft, recoveredAsk(), send, [changed](const QJsonObject&) { changed(QString()); }, unsettled);
+    // The school may hold the new password of the lost send rather than the one typed since: the
+    // user is told which, to sign in with it.
+    const auto lost = ZVLostChanges::lostOf(draft);
+    const bool typedAgain = !lost || lost->keys.value(QStringLiteral("newPassword")).toString() == m_passwordTextField->text();
+    ZVLostChanges::sendOnce(
+        draft, recoveredAsk(), send,
+        [changed, typedAgain](const QJsonObject&) { changed(typedAgain ? QString() : QStringLiteral("密码已修改为上次提交的新密码")); },
+        unsettled);
 }

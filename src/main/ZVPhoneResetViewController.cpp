@@ -272,5 +272,20 @@ void ZVPhoneResetViewController::postCheck()
             },
             [lostAnswer](const ZVError&) { lostAnswer(); });
     };
-    ZVLostChanges::sendOnce(draft, mobileAsk(), send, [bound](const QJsonObject&) { bound(); }, unsettled);
+    // The school may hold the number of the lost send rather than the one typed since, with a
+    // code of its own: that one is then bound as well.
+    const auto lost = ZVLostChanges::lostOf(draft);
+    const QString lostMobile = lost ? lost->keys.value(QStringLiteral("mobile")).toString() : mobile;
+    ZVLostChanges::sendOnce(
+        draft, mobileAsk(), send,
+        [bound, send, lostMobile, mobile](const QJsonObject&) {
+            if (lostMobile == mobile) {
+                bound();
+                return;
+            }
+            if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+                user->mobile = lostMobile;
+            send();
+        },
+        unsettled);
 }

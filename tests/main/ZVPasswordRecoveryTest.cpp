@@ -343,4 +343,41 @@ TEST_F(ZVPasswordRecoveryTest, ALostRecoveryIsSettledByTheNewPassword)
     EXPECT_TRUE(signIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
 }
 
+// The lost recovery is not known at once (the sign-in that would tell is lost too), and the user
+// types another new password: the school holds the first, and the user is told so, to sign in
+// with it, rather than told the second one was set.
+TEST_F(ZVPasswordRecoveryTest, ARecoveryTriedWithAnotherPasswordAfterALostAnswerTellsThePasswordTheSchoolHolds)
+{
+    auto* phone = openPhoneScreen();
+    ASSERT_NE(phone, nullptr);
+    h.typeText(phone->phoneTextField(), QStringLiteral("13800000001"));
+    tapAndWait(phone->codeButton(), kFindCode, [&] { return !h.hudText().isEmpty(); });
+    phone->codeTextField()->setText(sentCode(QStringLiteral("13800000001")));
+    tapAndWait(phone->nextButton(), kCheck, [&] { return top<ZVPasswordResetViewController>() != nullptr; });
+    h.advance(1);
+    auto* reset = top<ZVPasswordResetViewController>();
+    h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
+    h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc123"));
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kCheck, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(QStringLiteral("system/login"), 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        h.tap(reset->SureButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+    }
+    EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+    reset->passwordTextField()->setText(QStringLiteral("xyz789"));
+    reset->SecPassWordTextField()->setText(QStringLiteral("xyz789"));
+    const int checks = server().requestCount(kCheck);
+    h.tap(reset->SureButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h.advance(0.1);
+        return qobject_cast<ZVLoginViewController*>(nav->presentedViewController()) != nullptr;
+    })) << h.hudText().toStdString();
+    EXPECT_EQ(h.hudText(), QStringLiteral("密码已修改为上次提交的新密码"));
+    EXPECT_EQ(server().requestCount(kCheck), checks);
+    EXPECT_TRUE(signIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
+}
+
 } // namespace passwordrecoverytest
