@@ -1005,18 +1005,20 @@ void ZVSendAccessoryViewController::publicationLost(const QPointer<ZVSendAccesso
 {
     // Neither published nor failed until the school has been asked; the form stays as the
     // teacher left it, and the busy message until the school has answered.
-    ZVLostChanges::lost(draft, keys);
-    ZVLostChanges::settle(draft, &ZVTaskPublication::ask, [self](ZVLostChanges::Held held, const QJsonObject& task) {
-        if (self)
-            ZVHUD::hideHUDForView(self->view());
-        if (held == ZVLostChanges::Held::Yes) {
+    ZVLostChanges::settleLost(
+        draft, keys, &ZVTaskPublication::ask,
+        [self](const QJsonObject& task) {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
             published(self, ZVTaskPublication::publishedText(task));
-            return;
-        }
-        if (self)
-            self->m_publishing = false;
-        ZVHUD::showError(ZVError::unansweredChangeText());
-    });
+        },
+        [self] {
+            if (self) {
+                ZVHUD::hideHUDForView(self->view());
+                self->m_publishing = false;
+            }
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        });
 }
 
 void ZVSendAccessoryViewController::published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told)

@@ -78,13 +78,13 @@ void ZVHandInRecord::beforeSend(const QString& draft, ui::View* veil, const std:
 void ZVHandInRecord::commit(const QString& draft, const QJsonObject& keys, const Done& done)
 {
     const auto lost = [draft, keys, done] {
-        ZVLostChanges::lost(draft, keys);
-        ZVLostChanges::settle(draft, ask, [done](ZVLostChanges::Held held, const QJsonObject&) {
-            const Outcome outcome = held == ZVLostChanges::Held::Yes ? Outcome::HandedIn : Outcome::Unsettled;
+        const auto ended = [done](Outcome outcome) {
             tell(outcome);
             if (done)
                 done(outcome);
-        });
+        };
+        ZVLostChanges::settleLost(
+            draft, keys, ask, [ended](const QJsonObject&) { ended(Outcome::HandedIn); }, [ended] { ended(Outcome::Unsettled); });
     };
     ZVCloudHomeworkTool::studentCommitWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),

@@ -298,16 +298,13 @@ void ZVHomeWorkDetailViewController::commentLost(const QPointer<ZVHomeWorkDetail
 {
     // Neither taken nor refused until the answer's comments have been read; what was typed stays.
     keys.insert(QStringLiteral("userId"), signedInUserId());
-    ZVLostChanges::lost(draft, keys);
-    ZVLostChanges::settle(draft, &askComment, [self, sent](ZVLostChanges::Held held, const QJsonObject&) {
-        if (held == ZVLostChanges::Held::Yes) {
-            commented(self, sent);
-            return;
-        }
-        if (self)
-            ZVHUD::hideHUDForView(self->view());
-        ZVHUD::showError(ZVError::unansweredChangeText());
-    });
+    ZVLostChanges::settleLost(
+        draft, keys, &askComment, [self, sent](const QJsonObject&) { commented(self, sent); },
+        [self] {
+            if (self)
+                ZVHUD::hideHUDForView(self->view());
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        });
 }
 
 void ZVHomeWorkDetailViewController::commented(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent)

@@ -389,13 +389,7 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
     // which the menu's header and 我的信息 show, takes the change all the same, and a failure is
     // told on the window; only the veil and the rows wait for the screen.
     const auto lostAnswer = [draft, keys, key, value, finish, unsettled] {
-        ZVLostChanges::lost(draft, keys);
-        ZVLostChanges::settle(draft, askHolds(key, value), [finish, unsettled](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                finish(Outcome::Saved);
-            else
-                unsettled();
-        });
+        ZVLostChanges::settleLost(draft, keys, askHolds(key, value), [finish](const QJsonObject&) { finish(Outcome::Saved); }, unsettled);
     };
     const auto send = [key, value, finish, lostAnswer] {
         ZVMyInfoHTTPTool::updateUserInfoWithParam(

@@ -103,13 +103,10 @@ void ZVResetPasswordViewController::send(const QString& oldPassword, const QStri
     ui::Strong<ZVResetPasswordViewController> self(this);
     const QString draft = passwordDraft();
     const auto lostAnswer = [self, draft, newPassword] {
-        ZVLostChanges::lost(draft, {{QStringLiteral("newPassword"), newPassword}});
-        ZVLostChanges::settle(draft, passwordAsk(), [self, newPassword](ZVLostChanges::Held held, const QJsonObject&) {
-            if (held == ZVLostChanges::Held::Yes)
-                self->changedTo(newPassword);
-            else
-                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-        });
+        ZVLostChanges::settleLost(
+            draft, {{QStringLiteral("newPassword"), newPassword}}, passwordAsk(),
+            [self, newPassword](const QJsonObject&) { self->changedTo(newPassword); },
+            [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); });
     };
     ZVBaseHTTPTool::baseRequestURL(
         QStringLiteral("system/resetPasswordByOldPassword"), passwordParam(oldPassword, newPassword),
