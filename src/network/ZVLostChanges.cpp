@@ -76,6 +76,38 @@ void ZVLostChanges::sendOnce(const QString& draft, const Ask& ask, std::function
     });
 }
 
+void ZVLostChanges::sendOnce(const QString& draft, const QJsonObject& keys, IfChanged ifChanged,
+                             const QStringList& volatileKeys, const Ask& ask, std::function<void()> send,
+                             std::function<void(const QJsonObject& record)> held,
+                             std::function<void(const QJsonObject& record)> kept, std::function<void()> unknown)
+{
+    const std::optional<Lost> lostSend = lostOf(draft);
+    const bool same = !lostSend || sameKeys(lostSend->keys, keys, volatileKeys);
+    sendOnce(draft, ask, send,
+             [same, ifChanged, send, held = std::move(held), kept = std::move(kept)](const QJsonObject& record) {
+                 if (same) {
+                     if (held)
+                         held(record);
+                 } else if (ifChanged == IfChanged::Send) {
+                     send();
+                 } else if (kept) {
+                     kept(record);
+                 }
+             },
+             std::move(unknown));
+}
+
+bool ZVLostChanges::sameKeys(const QJsonObject& a, const QJsonObject& b, const QStringList& volatileKeys)
+{
+    const auto strip = [&volatileKeys](QJsonObject keys) {
+        keys.remove(QStringLiteral("token"));
+        for (const QString& key : volatileKeys)
+            keys.remove(key);
+        return keys;
+    };
+    return strip(a) == strip(b);
+}
+
 void ZVLostChanges::settle(const QString& draft, const Ask& ask, Told told)
 {
     const std::optional<Lost> lostSend = lostOf(draft);

@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,23 @@ public:
     // nothing is sent, the lost send stays, and `unknown` runs.
     static void sendOnce(const QString& draft, const Ask& ask, std::function<void()> send,
                          std::function<void(const QJsonObject& record)> held, std::function<void()> unknown);
+    // What a send that differs from the lost send before it does where the school holds the lost one.
+    enum class IfChanged {
+        Send,  // the school takes it as an edit of what it holds (a field, a set-up): it is sent
+        Keep,  // it would make a second record: nothing is sent, and the user is told so
+    };
+    // sendOnce for a send of `keys`, compared with the lost send's keys but for `volatileKeys`
+    // (what changes with every send: a stamp, an upload's name). With the lost send held: the same
+    // keys run `held`; other keys are sent (Send) or run `kept` (Keep) with the record the school
+    // holds. Either way the lost send is forgotten: with Keep, what the user typed stays on the
+    // screen and a send of it after being told is one they make deliberately.
+    static void sendOnce(const QString& draft, const QJsonObject& keys, IfChanged ifChanged,
+                         const QStringList& volatileKeys, const Ask& ask, std::function<void()> send,
+                         std::function<void(const QJsonObject& record)> held,
+                         std::function<void(const QJsonObject& record)> kept, std::function<void()> unknown);
+    // Whether two sends carry the same keys, the token and `volatileKeys` aside.
+    static bool sameKeys(const QJsonObject& a, const QJsonObject& b, const QStringList& volatileKeys = {});
+
     // Asks the school at once about the draft's lost send (right after the answer was lost):
     // Yes forgets the lost send; No and Unknown keep it for the next send, which asks again (a
     // send still on its way could yet be made).

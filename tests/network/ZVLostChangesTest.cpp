@@ -79,4 +79,44 @@ TEST(LostChanges, ASecondLostSendKeepsTheFirstTimeAndTheLaterKeys)
     EXPECT_LT(ZVLostChanges::earliestRecordTime(first), first);
 }
 
+TEST(LostChanges, ASendChangedSinceAHeldLostSendIsSentAsAnEditOrKeptUnsent)
+{
+    using IfChanged = ZVLostChanges::IfChanged;
+    struct Case {
+        const char* name;
+        QJsonObject keys;
+        IfChanged ifChanged;
+        int sent, held, kept;
+    };
+    const QJsonObject first{{"content", "春游"}, {"stamp", "1"}};
+    const Case cases[] = {
+        {"the same send", first, IfChanged::Keep, 0, 1, 0},
+        {"the same but for a volatile key", {{"content", "春游"}, {"stamp", "2"}}, IfChanged::Keep, 0, 1, 0},
+        {"changed, taken as an edit", {{"content", "秋游"}, {"stamp", "1"}}, IfChanged::Send, 1, 0, 0},
+        {"changed, would make a second record", {{"content", "秋游"}, {"stamp", "1"}}, IfChanged::Keep, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVLostChanges::clear();
+        ZVLostChanges::lost(QStringLiteral("comment#1"), first);
+        Outcome o;
+        int kept = 0;
+        ZVLostChanges::sendOnce(
+            QStringLiteral("comment#1"), c.keys, c.ifChanged, {QStringLiteral("stamp")},
+            [](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) { told(Held::Yes, {{"id", "7"}}); },
+            [&] { ++o.sent; }, [&](const QJsonObject&) { ++o.held; },
+            [&](const QJsonObject& record) {
+                EXPECT_EQ(record.value("id").toString(), QStringLiteral("7"));
+                ++kept;
+            },
+            [&] { ++o.unknown; });
+        EXPECT_EQ(o.sent, c.sent);
+        EXPECT_EQ(o.held, c.held);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(o.unknown, 0);
+        // What was kept unsent goes the next time as a send the user makes knowingly.
+        EXPECT_FALSE(ZVLostChanges::lostOf(QStringLiteral("comment#1")).has_value());
+    }
+}
+
 } // namespace ZVLostChangesTest
