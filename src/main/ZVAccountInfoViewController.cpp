@@ -320,9 +320,10 @@ QString ZVAccountInfoViewController::pendingValue(const QString& key)
     return user ? userField(*user, key) : QString();
 }
 
-ZVLostChanges::Ask ZVAccountInfoViewController::askHolds(const QString& key, const QString& value)
+ZVLostChanges::Ask ZVAccountInfoViewController::askHolds(const QString& key)
 {
-    return [key, value](const ZVLostChanges::Lost&, ZVLostChanges::Told told) {
+    return [key](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        const QString value = lost.keys.value(key).toString();
         const auto before = accountInfoUser();
         const QString userId = before ? before->userId : QString();
         ZVUserHTTPTool::userInfoWithParam(
@@ -353,7 +354,7 @@ void ZVAccountInfoViewController::settleKept()
         const auto kept = ZVLostChanges::lostOf(draft);
         if (!kept)
             continue;
-        ZVLostChanges::settle(draft, askHolds(key, kept->keys.value(key).toString()), [self](ZVLostChanges::Held, const QJsonObject&) {
+        ZVLostChanges::settle(draft, askHolds(key), [self](ZVLostChanges::Held, const QJsonObject&) {
             if (self)
                 self->tableView()->reloadData();
         });
@@ -388,8 +389,8 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
     // The user may have left the screen before the answer comes: the signed-in user's record,
     // which the menu's header and 我的信息 show, takes the change all the same, and a failure is
     // told on the window; only the veil and the rows wait for the screen.
-    const auto lostAnswer = [draft, keys, key, value, finish, unsettled] {
-        ZVLostChanges::settleLost(draft, keys, askHolds(key, value), [finish](const QJsonObject&) { finish(Outcome::Saved); }, unsettled);
+    const auto lostAnswer = [draft, keys, key, finish, unsettled] {
+        ZVLostChanges::settleLost(draft, keys, askHolds(key), [finish](const QJsonObject&) { finish(Outcome::Saved); }, unsettled);
     };
     const auto send = [key, value, finish, lostAnswer] {
         ZVMyInfoHTTPTool::updateUserInfoWithParam(
@@ -426,8 +427,18 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
             },
             [lostAnswer](const ZVError&) { lostAnswer(); });
     };
-    // After a lost save of the field, the school is asked first whether it holds the value now
-    // saved: a repeat is then not sent, a changed value is.
+    // After a lost save of the field, the school is asked first whether it holds that save: a
+    // repeat is then not sent, and a value changed since is sent, since a field takes the last
+    // value saved and what the user typed or chose after the lost answer is what they want.
+    // When the school cannot be asked, the value typed or chosen since is the one the field's
+    // next save starts from (the editor, the date sheet): it is kept in place of the lost one,
+    // which the school is then asked about no differently, since either is an edit of the field.
     ZVLostChanges::sendOnce(
-        draft, askHolds(key, value), send, [finish](const QJsonObject&) { finish(Outcome::Saved); }, unsettled);
+        draft, keys, ZVLostChanges::IfChanged::Send, {}, askHolds(key), send,
+        [finish](const QJsonObject&) { finish(Outcome::Saved); }, {},
+        [draft, keys, unsettled] {
+            if (ZVLostChanges::lostOf(draft))
+                ZVLostChanges::lost(draft, keys);
+            unsettled();
+        });
 }

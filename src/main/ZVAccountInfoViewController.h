@@ -48,8 +48,8 @@ public:
     // what the signed-in user's record holds.
     static QString pendingValue(const QString& key);
     // Reads the user's record at the school: the signed-in user takes it, and is told whether it
-    // holds `value` in the field (the avatar: the picture of that file key).
-    static ZVLostChanges::Ask askHolds(const QString& key, const QString& value);
+    // holds the lost save's value in the field (the avatar: the picture of that file key).
+    static ZVLostChanges::Ask askHolds(const QString& key);
     void changePhoto(bool camera);
     void chooseSexAction();
     // What the gender row shows for the stored value.

@@ -108,9 +108,10 @@ void ZVParentsInitViewController::requestRelationAndMobile()
                     .network = QStringLiteral("网络错误")});
 }
 
-ZVLostChanges::Ask ZVParentsInitViewController::savedAsk(const QString& typed)
+ZVLostChanges::Ask ZVParentsInitViewController::savedAsk()
 {
-    return [name = typed.trimmed()](const ZVLostChanges::Lost&, ZVLostChanges::Told told) {
+    return [](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        const QString name = lost.keys.value(QStringLiteral("userName")).toString().trimmed();
         ZVUserHTTPTool::userInfoWithParam(
             ZVBaseHTTPParam::paramWithDict({}),
             [name, told](std::shared_ptr<ZVLoginResult> result) {
@@ -120,7 +121,7 @@ ZVLostChanges::Ask ZVParentsInitViewController::savedAsk(const QString& typed)
                 }
                 // The set-up is made when the parent goes straight to the home under that name.
                 const bool made = ZVWorkFormat::integerValue(result->user->status) == 1 && result->user->userName == name;
-                told(made ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {});
+                told(made ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {{QStringLiteral("userName"), result->user->userName}});
             },
             [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
     };
@@ -138,34 +139,37 @@ void ZVParentsInitViewController::save()
     ui::Strong<ZVParentsInitViewController> self(this);
     const QString name = m_nameTextField->text();
     const QString draftName = draft();
-    const auto saved = [](const QString& message) {
+    // The home shows the parent under the name the school now holds: the one saved, as the
+    // school keeps it (trimmed).
+    const auto saved = [](const QString& message, const QString& savedName) {
         ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("提交成功") : message);
-        if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+        if (auto user = ZVCommonVariable::sharedZVCommonVariable().user()) {
             user->status = QStringLiteral("1");
+            user->userName = savedName.trimmed();
+        }
         ZVAppRoot::setRootViewControllerWithType(ZVRootTypeHome);
     };
     // Not known: the name typed stays, and the next 保存 asks the school first.
     const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText()); };
     const QJsonObject keys{{QStringLiteral("userName"), name}};
-    const auto lostAnswer = [self, draftName, keys, saved, unsettled] {
-        ZVLostChanges::settleLost(
-            draftName, keys, savedAsk(keys.value(QStringLiteral("userName")).toString()), [saved](const QJsonObject&) { saved(QString()); },
-            unsettled);
+    const auto lostAnswer = [self, draftName, keys, name, saved, unsettled] {
+        ZVLostChanges::settleLost(draftName, keys, savedAsk(), [saved, name](const QJsonObject&) { saved(QString(), name); }, unsettled);
     };
-    const auto send = [self, keys, saved, lostAnswer] {
+    const auto send = [self, keys, name, saved, lostAnswer] {
         ZVUserHTTPTool::SetParentsInfoWithParam(
             ZVBaseHTTPParam::paramWithDict(keys),
-            [self, saved, lostAnswer](std::shared_ptr<ZVSetParentInitModel> result) {
+            [self, name, saved, lostAnswer](std::shared_ptr<ZVSetParentInitModel> result) {
                 if (!ZVLostChanges::isAnswer(result.get()))
                     lostAnswer();
                 else if (ZVWorkFormat::integerValue(result->state) == 1)
-                    saved(result->message);
+                    saved(result->message, name);
                 else
                     ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("提交失败") : result->message);
             },
             [self, lostAnswer](const ZVError&) { lostAnswer(); });
     };
-    // The name is set, not added: a try after a lost save sends the name typed now unless the
-    // school holds it already.
-    ZVLostChanges::sendOnce(draftName, savedAsk(name), send, [self, saved](const QJsonObject&) { saved(QString()); }, unsettled);
+    // The name is set, not added: after a lost save, the same name is not sent again when the
+    // school holds it, and a name typed since is sent, since the set-up takes the last one.
+    ZVLostChanges::sendOnce(draftName, keys, ZVLostChanges::IfChanged::Send, {}, savedAsk(), send,
+                            [self, saved, name](const QJsonObject&) { saved(QString(), name); }, {}, unsettled);
 }

@@ -33,8 +33,8 @@ public:
     // parent set up there under that name goes on to the home; otherwise the name typed stays for
     // the next save, which asks the school first.
     void save();
-    // Whether the user's record at the school holds the name, set up.
-    static ZVLostChanges::Ask savedAsk(const QString& name);
+    // Whether the user's record at the school holds the lost save's name, set up.
+    static ZVLostChanges::Ask savedAsk();
     // The draft of the signed-in parent's set-up.
     static QString draft();
     // Relation and phone number, under the busy message; when they do not come, the page over

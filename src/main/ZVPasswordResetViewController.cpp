@@ -12,6 +12,7 @@
 #include "ZVHUD.h"
 #include "ZVLoginResult.h"
 #include "ZVLoginViewController.h"
+#include "ZVNavigationController.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVUserModel.h"
@@ -121,8 +122,12 @@ void ZVPasswordResetViewController::post()
                            {QStringLiteral("mobileCode"), m_mobileCode},
                            {QStringLiteral("newPassword"), m_passwordTextField->text()}};
     const auto changed = [self](const QString& message) {
-        ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("修改成功") : message);
-        self->presentViewController(new ZVLoginViewController(), true);
+        // The sign-in comes in a navigation stack of its own, as at the root, so that its
+        // 忘记密码? opens the recovery again; and the message on which password is set goes on
+        // after it, over it, where the user now is.
+        auto* signIn = new ZVNavigationController(new ZVLoginViewController());
+        self->presentViewController(signIn, true);
+        ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("修改成功") : message, signIn->view());
     };
     // The code is good for one change: a change whose answer was lost is settled by whether the
     // school takes the new password, not by sending the used code again.

@@ -253,39 +253,69 @@ void ZVPhoneResetViewController::postCheck()
     // user's record, not by sending the code again (which the school would call wrong).
     const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
     const QString draft = mobileDraft();
-    const auto lostAnswer = [draft, keys, bound, unsettled] {
-        ZVLostChanges::settleLost(draft, keys, mobileAsk(), [bound](const QJsonObject&) { bound(); }, unsettled);
+    // The number the school was found to hold from a lost binding, when the user has typed
+    // another one since: a refusal of that one must not leave the user thinking nothing is bound.
+    auto heldMobile = std::make_shared<QString>();
+    const auto ask = [heldMobile](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        mobileAsk()(lost, [heldMobile, lost, told](ZVLostChanges::Held held, const QJsonObject& record) {
+            if (held == ZVLostChanges::Held::Yes) {
+                *heldMobile = lost.keys.value(QStringLiteral("mobile")).toString();
+                if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
+                    user->mobile = *heldMobile;
+            }
+            told(held, record);
+        });
     };
-    const auto send = [self, keys, bound, lostAnswer] {
+    const auto lostAnswer = [draft, keys, ask, bound, unsettled] {
+        ZVLostChanges::settleLost(draft, keys, ask, [bound](const QJsonObject&) { bound(); }, unsettled);
+    };
+    const auto send = [self, keys, mobile, heldMobile, bound, lostAnswer] {
         ZVBaseHTTPTool::baseRequestURL(
             QStringLiteral("system/userBindMobile"), phoneResetParam(phoneResetSignedInKeys(keys)),
-            [self, bound, lostAnswer](std::shared_ptr<ZVBaseHTTPResult> result) {
+            [self, mobile, heldMobile, bound, lostAnswer](std::shared_ptr<ZVBaseHTTPResult> result) {
                 if (!ZVLostChanges::isAnswer(result.get())) {
                     lostAnswer();
                     return;
                 }
                 if (result->state != u"1") {
-                    ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求异常") : result->message, self->view());
+                    const QString why = result->message.isEmpty() ? QStringLiteral("请求异常") : result->message;
+                    if (!heldMobile->isEmpty() && *heldMobile != mobile) {
+                        self->showBound(*heldMobile);
+                        ZVHUD::showError(boundText(*heldMobile) + QStringLiteral("，") + why, self->view());
+                    } else {
+                        ZVHUD::showError(why, self->view());
+                    }
                     return;
                 }
                 bound();
             },
             [lostAnswer](const ZVError&) { lostAnswer(); });
     };
-    // The school may hold the number of the lost send rather than the one typed since, with a
-    // code of its own: that one is then bound as well.
-    const auto lost = ZVLostChanges::lostOf(draft);
-    const QString lostMobile = lost ? lost->keys.value(QStringLiteral("mobile")).toString() : mobile;
-    ZVLostChanges::sendOnce(
-        draft, mobileAsk(), send,
-        [bound, send, lostMobile, mobile](const QJsonObject&) {
-            if (lostMobile == mobile) {
-                bound();
-                return;
-            }
-            if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
-                user->mobile = lostMobile;
-            send();
-        },
-        unsettled);
+    // A binding sets the account's number: after a lost one, the same number is not sent again
+    // when the school holds it (another code for it changes nothing), and a number typed since
+    // is sent with its own code.
+    ZVLostChanges::sendOnce(draft, keys, ZVLostChanges::IfChanged::Send, {QStringLiteral("mobileCode")}, ask, send,
+                            [bound](const QJsonObject&) { bound(); }, {}, unsettled);
+}
+
+QString ZVPhoneResetViewController::maskedMobile(const QString& mobile)
+{
+    return mobile.size() == 11 ? mobile.left(3) + QStringLiteral("****") + mobile.mid(7) : mobile;
+}
+
+QString ZVPhoneResetViewController::boundText(const QString& mobile)
+{
+    return QStringLiteral("手机号已绑定为") + maskedMobile(mobile);
+}
+
+void ZVPhoneResetViewController::showBound(const QString& mobile)
+{
+    if (!m_boundLabel) {
+        const double W = ui::Screen::mainScreen().size().width;
+        m_boundLabel = new ui::Label({20, m_nextButton->frame().maxY() + 15, W - 40, 20});
+        m_boundLabel->setFont(ui::Font::systemFont(14));
+        m_boundLabel->setTextColor(ZVColorFromHexString(QStringLiteral("#798b9a")));
+        view()->addSubview(m_boundLabel);
+    }
+    m_boundLabel->setText(boundText(mobile));
 }

@@ -40,6 +40,12 @@ public:
     static QString mobileDraft();
     static ZVLostChanges::Ask mobileAsk();
     void codeTime();
+    // The number bound to the account as the school holds it, when a binding of another number
+    // after a lost one was refused: under the button, and in the refusal's text.
+    ui::Label* boundLabel() const { return m_boundLabel; }
+    void showBound(const QString& mobile);
+    static QString boundText(const QString& mobile);
+    static QString maskedMobile(const QString& mobile);
 
     // True for exactly 11 characters beginning with "1".
     static bool isPhoneNumber(const QString& text);
@@ -53,4 +59,5 @@ private:
     ui::Button* m_codeButton = nullptr;
     ZVTextField* m_codeTextField = nullptr;
     ui::Button* m_nextButton = nullptr;
+    ui::Label* m_boundLabel = nullptr;
 };

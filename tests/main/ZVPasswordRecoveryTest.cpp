@@ -2,12 +2,16 @@
 // its countdown, the new password; the e-mail road with its picture code and resend countdown;
 // and the SMS screen's binding mode.
 #include "model/DevDatabase.h"
+#include "model/DevSchoolStore.h"
 #include "Button.h"
 #include "Label.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "UnreliableNetwork.h"
 #include "ZVError.h"
+#include "ZVHUD.h"
+#include "HUDView.h"
+#include "Window.h"
 #include "ZVCheckCodeLabel.h"
 #include "ZVCommonVariable.h"
 #include "ZVForgetPasswordTypeView.h"
@@ -42,6 +46,13 @@ protected:
     T* top()
     {
         return qobject_cast<T*>(nav->topViewController());
+    }
+    // The sign-in presented after a recovery, in its stack of its own.
+    ui::NavigationController* presentedStack() const { return qobject_cast<ui::NavigationController*>(nav->presentedViewController()); }
+    ZVLoginViewController* presentedLogin() const
+    {
+        ui::NavigationController* stack = presentedStack();
+        return stack && !stack->viewControllers().isEmpty() ? qobject_cast<ZVLoginViewController*>(stack->viewControllers().first()) : nullptr;
     }
     // Taps the button and waits until the request reached the server and its answer was shown.
     void tapAndWait(ui::View* button, const QString& path, const std::function<bool()>& shown)
@@ -176,7 +187,7 @@ TEST_F(ZVPasswordRecoveryTest, RecoveryBySmsCodeCountsDownAndTheNewPasswordSigns
               QJsonObject({{QStringLiteral("mobile"), QStringLiteral("13800000001")},
                            {QStringLiteral("mobileCode"), code},
                            {QStringLiteral("newPassword"), server().secretDigest(QStringLiteral("abc123"))}}));
-    EXPECT_NE(qobject_cast<ZVLoginViewController*>(nav->presentedViewController()), nullptr);
+    EXPECT_NE(presentedLogin(), nullptr);
     EXPECT_FALSE(signIn(QStringLiteral("teacher"), QStringLiteral("123456")));
     EXPECT_TRUE(signIn(QStringLiteral("teacher"), QStringLiteral("abc123")));
 }
@@ -337,7 +348,7 @@ TEST_F(ZVPasswordRecoveryTest, ALostRecoveryIsSettledByTheNewPassword)
     }
     ASSERT_TRUE(zvtest::waitUntil([&] {
         h.advance(0.1);
-        return qobject_cast<ZVLoginViewController*>(nav->presentedViewController()) != nullptr;
+        return presentedLogin() != nullptr;
     })) << h.hudText().toStdString();
     EXPECT_NE(h.hudText(), QStringLiteral("验证码错误"));
     EXPECT_TRUE(signIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
@@ -373,11 +384,177 @@ TEST_F(ZVPasswordRecoveryTest, ARecoveryTriedWithAnotherPasswordAfterALostAnswer
     h.tap(reset->SureButton());
     ASSERT_TRUE(zvtest::waitUntil([&] {
         h.advance(0.1);
-        return qobject_cast<ZVLoginViewController*>(nav->presentedViewController()) != nullptr;
+        return presentedLogin() != nullptr;
     })) << h.hudText().toStdString();
     EXPECT_EQ(h.hudText(), QStringLiteral("密码已修改为上次提交的新密码"));
     EXPECT_EQ(server().requestCount(kCheck), checks);
     EXPECT_TRUE(signIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
+}
+
+// Whether `over` is drawn over `under`: it comes later among the children of the view that
+// holds both (the window, for a toast and a presented screen).
+bool drawnOver(const QWidget* over, const QWidget* under)
+{
+    for (const QWidget* a = over; a && a->parentWidget(); a = a->parentWidget())
+        for (const QWidget* b = under; b && b->parentWidget(); b = b->parentWidget())
+            if (a != b && a->parentWidget() == b->parentWidget()) {
+                const QObjectList children = a->parentWidget()->children();
+                return children.indexOf(const_cast<QWidget*>(a)) > children.indexOf(const_cast<QWidget*>(b));
+            }
+    return false;
+}
+
+// After a recovery, plain or tried with another password after a lost answer the school held:
+// the message on which password is set is shown over the sign-in that comes in, while it is the
+// screen shown, and that sign-in's 忘记密码? opens the recovery again. The password the message
+// names signs in; the one typed last does not.
+TEST_F(ZVPasswordRecoveryTest, TheSignInAfterARecoveryShowsTheMessageOverItAndOpensTheRecoveryAgain)
+{
+    for (const bool lostFirst : {false, true}) {
+        SCOPED_TRACE(lostFirst ? "another password after a lost answer" : "a plain recovery");
+        const QString mobile = lostFirst ? QStringLiteral("13800000002") : QStringLiteral("13800000001");
+        nav->popToRootViewControllerAnimated(false);
+        h.settle();
+        auto* phone = openPhoneScreen();
+        ASSERT_NE(phone, nullptr);
+        h.typeText(phone->phoneTextField(), mobile);
+        tapAndWait(phone->codeButton(), kFindCode, [&] { return !h.hudText().isEmpty(); });
+        phone->codeTextField()->setText(sentCode(mobile));
+        tapAndWait(phone->nextButton(), kCheck, [&] { return top<ZVPasswordResetViewController>() != nullptr; });
+        h.advance(1);
+        auto* reset = top<ZVPasswordResetViewController>();
+        h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
+        h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc123"));
+        if (lostFirst) {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kCheck, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(QStringLiteral("system/login"), 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            h.tap(reset->SureButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+            h.advance(5);
+            reset->passwordTextField()->setText(QStringLiteral("xyz789"));
+            reset->SecPassWordTextField()->setText(QStringLiteral("xyz789"));
+        }
+        h.tap(reset->SureButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return presentedLogin() != nullptr && pendingReplies().isEmpty(); }));
+        // Twelve frames on, and once the sign-in is all in.
+        for (const double after : {12.0 / 60, ui::ViewController::transitionDuration}) {
+            h.advance(after);
+            const QString says = lostFirst ? QStringLiteral("密码已修改为上次提交的新密码") : QStringLiteral("密码修改成功");
+            const QList<ui::HUDView*> huds = ui::HUDView::visibleHUDs(h.window());
+            ASSERT_EQ(huds.size(), 1) << h.hudTexts().join(u',').toStdString();
+            EXPECT_EQ(huds.first()->labelText(), says);
+            ASSERT_TRUE(presentedLogin()->view()->isVisibleOnScreen());
+            EXPECT_TRUE(drawnOver(huds.first(), presentedStack()->view())) << "the message is under the sign-in";
+            EXPECT_TRUE(drawnOver(huds.first(), presentedLogin()->view()));
+        }
+        h.screenshot(lostFirst ? QStringLiteral("main_signin_after_lost_recovery") : QStringLiteral("main_signin_after_recovery"));
+
+        // 忘记密码? on that sign-in opens the recovery again, in the sign-in's stack.
+        ZVLoginViewController* again = presentedLogin();
+        h.tap(again->fogetButton());
+        h.advance(1);
+        auto* choice = qobject_cast<ZVForgetPasswordViewController*>(presentedStack()->topViewController());
+        ASSERT_NE(choice, nullptr) << "忘记密码? does nothing";
+        EXPECT_TRUE(choice->view()->isVisibleOnScreen());
+        EXPECT_FALSE(presentedStack()->isNavigationBarHidden());
+        h.tap(choice->phoneRow()->titleLabel());
+        h.advance(1);
+        EXPECT_NE(qobject_cast<ZVPhoneResetViewController*>(presentedStack()->topViewController()), nullptr);
+        // And back to that sign-in.
+        ASSERT_TRUE(h.tapBack(presentedStack()));
+        h.advance(1);
+        ASSERT_TRUE(h.tapBack(presentedStack()));
+        h.advance(1);
+        EXPECT_EQ(presentedStack()->topViewController(), again);
+        EXPECT_TRUE(presentedStack()->isNavigationBarHidden());
+
+        EXPECT_TRUE(signIn(mobile, QStringLiteral("abc123")));
+        if (lostFirst) {
+            EXPECT_FALSE(signIn(mobile, QStringLiteral("xyz789")));
+        }
+        nav->dismissViewControllerAnimated(false);
+        h.advance(ZVHUD::maximumToastDuration + 1);
+    }
+}
+
+// A binding lost after the school bound the number, not known at once (the record unanswered
+// too); the user then types another number. With that number's own code it is bound; with the
+// code of the first, the school refuses it, and the user is told which number the school holds
+// as bound, in the refusal and under the button, rather than only 验证码错误.
+TEST_F(ZVPasswordRecoveryTest, ABindingOfAnotherNumberAfterALostOneTellsTheNumberTheSchoolHolds)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const auto schoolMobile = [&] {
+        QString mobile;
+        server().withState([&](dev::DevState& s) {
+            if (const auto account = dev::DevSchoolStore(s).account(QStringLiteral("student")))
+                mobile = account->info.value(QStringLiteral("mobile")).toString();
+        });
+        return mobile;
+    };
+    struct Case {
+        const char* name;
+        QString first, second;
+        bool codeForSecond;  // a code asked for the second number, or the first one's kept
+        QString says, boundShown, schoolHolds, userHolds;
+    };
+    const Case cases[] = {
+        {"the first number's code kept", QStringLiteral("13912345681"), QStringLiteral("13912345682"), false,
+         QStringLiteral("手机号已绑定为139****5681，验证码错误"), QStringLiteral("手机号已绑定为139****5681"), QStringLiteral("13912345681"),
+         QStringLiteral("13912345681")},
+        {"a code for the second number", QStringLiteral("13912345683"), QStringLiteral("13912345684"), true,
+         QStringLiteral("绑定手机成功"), QString(), QStringLiteral("13912345684"), QStringLiteral("13912345684")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+        ASSERT_NE(bind, nullptr);
+        nav->pushViewController(bind, false);
+        h.settle();
+        h.typeText(bind->phoneTextField(), c.first);
+        tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
+        h.typeText(bind->codeTextField(), sentCode(c.first));
+        {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kBind, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(QStringLiteral("member/getUserInfo"), 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            h.tap(bind->nextButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+        }
+        ASSERT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        ASSERT_EQ(schoolMobile(), c.first);
+        h.advance(60);
+
+        bind->phoneTextField()->setText(c.second);
+        if (c.codeForSecond) {
+            tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
+            bind->codeTextField()->setText(sentCode(c.second));
+        }
+        const int sent = server().requestCount(kBind);
+        h.tap(bind->nextButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kBind, sent) && pendingReplies().isEmpty() && h.hudText() == c.says; }))
+            << h.hudText().toStdString();
+        EXPECT_EQ(server().requestCount(kBind), sent + 1) << "the number typed since is sent";
+        EXPECT_EQ(server().lastRequest(kBind).keys.value(QStringLiteral("mobile")).toString(), c.second);
+        EXPECT_EQ(schoolMobile(), c.schoolHolds);
+        EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().user()->mobile, c.userHolds);
+        if (c.boundShown.isEmpty()) {
+            h.advance(1);
+            EXPECT_EQ(top<ZVPhoneResetViewController>(), nullptr) << "bound: back to 账户安全";
+        } else {
+            ASSERT_EQ(top<ZVPhoneResetViewController>(), bind);
+            EXPECT_EQ(bind->phoneTextField()->text(), c.second) << "the number typed stays";
+            ASSERT_NE(bind->boundLabel(), nullptr);
+            EXPECT_TRUE(bind->boundLabel()->isVisibleOnScreen());
+            EXPECT_EQ(bind->boundLabel()->text(), c.boundShown);
+            h.screenshot(QStringLiteral("main_phone_bind_other_after_lost"));
+            nav->popToRootViewControllerAnimated(false);
+        }
+        h.advance(60);
+    }
 }
 
 } // namespace passwordrecoverytest
