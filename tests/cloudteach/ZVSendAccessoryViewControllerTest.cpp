@@ -822,6 +822,186 @@ TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
     }
 }
 
+// The tasks listed on 云教学 with that text, once it has read what it asked for.
+int listedOn(ZVCloudTeachViewController* home, const QString& content)
+{
+    return int(std::count_if(home->lists().begin(), home->lists().end(), [&](const auto& w) { return w && w->content() == content; }));
+}
+
+// The teacher's road: a Quilmo task of 秒的认识 for 三年级二班 from 云教学 (+, Quilmo, the lesson, its
+// question set, 确定), 拍照, 一天; the answer to its publication is lost, and the school cannot be
+// asked either: "网络异常，可放心重试". The composer is left (取消, or a swipe back), and 云教学 shows
+// the task the school holds without a pull-down. A new composer from + for the same lesson and
+// class, with the same text, published in each way of trying again: the school keeps one task,
+// with the first deadline. The same publication is told with that deadline and goes back to
+// 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the earlier task
+// with its deadline, and the form keeps 三天.
+TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
+{
+    ZVCloudTeachViewController* home = openMathsHome();
+    const auto read = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
+    };
+    int serial = 0;
+    for (const bool swipe : {false, true}) {
+        for (const auto& [name, retry] : zvtest::kRetries) {
+            SCOPED_TRACE(std::string(swipe ? "swiped back, " : "取消, ") + name);
+            const QString content = QStringLiteral("完成《秒的认识》挑战%1").arg(++serial);
+            zvtest::beforeFirstSend(server(), retry);
+            ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
+            const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+            const qint64 before = heldTasks(server(), QStringLiteral("2"), classId).count;
+            const int sent = server().requestCount(kPublish);
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                publishAndWait(sent + 1);
+                EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+                EXPECT_EQ(heldTasks(server(), QStringLiteral("2"), classId).count, before + 1);
+                h->advance(2);
+            }
+
+            if (swipe)
+                h->drag({5, 300}, {250, 300});
+            else
+                h->tapBarItem(composer->navigationItem()->leftBarButtonItem());
+            h->advance(1);
+            ASSERT_EQ(nav->topViewController(), lessons);
+            ASSERT_TRUE(h->tapBack(nav));
+            h->advance(1);
+            ASSERT_EQ(nav->topViewController(), home);
+            read();
+            EXPECT_EQ(listedOn(home, content), 1);
+
+            zvtest::beforeRetry(server(), retry);
+            ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
+            const bool changed = retry == zvtest::LostRetry::Changed;
+            if (changed)
+                h->tap(composer->threeDayButton());
+            const int asked = server().requestCount(kMyTasks);
+            publish();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+            waitForAnswer();
+            const HeldTasks held = heldTasks(server(), QStringLiteral("2"), classId);
+            EXPECT_EQ(held.count, before + 1);
+            EXPECT_EQ(held.days, 1);
+            EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
+            h->advance(2);
+            if (changed) {
+                EXPECT_EQ(nav->topViewController(), composer);
+                EXPECT_TRUE(composer->threeDayButton()->isSelected());
+                EXPECT_FALSE(composer->oneDayButton()->isSelected());
+                EXPECT_EQ(composer->describeTextView()->text(), content);
+                nav->popToRootViewControllerAnimated(false);
+                h->advance(1);
+            }
+            ASSERT_EQ(nav->topViewController(), home);
+            read();
+            EXPECT_EQ(listedOn(home, content), 1);
+            h->advance(5);
+        }
+    }
+    server().setKeepsAnswers(true);
+}
+
+// A publication whose answer is lost while the school cannot be asked either, its composer left:
+// 云教学 shows the task the school holds without a pull-down, when it comes back into view; while
+// the school still cannot be asked then, once it can (it asks again a while later); and when it
+// was in view already (the composer was left before the answer came).
+TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeAsked)
+{
+    enum class Way { BackThenAsked, BackWhileTheSchoolCannotBeAsked, LeftBeforeTheAnswer };
+    struct Case {
+        const char* content;
+        Way way;
+        const char* lessonId;  // a lesson of its own for each: each is a task of its own
+        const char* lessonName;
+    };
+    const Case cases[] = {
+        {"读一读", Way::BackThenAsked, "70005", "4 古诗三首"},
+        {"背一背", Way::BackWhileTheSchoolCannotBeAsked, "70006", "5 铺满金色巴掌的水泥道"},
+        {"画一画", Way::LeftBeforeTheAnswer, "70007", "6 秋天的雨"},
+    };
+    const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
+    auto* home = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(shell));
+    ASSERT_NE(home, nullptr);
+    nav = qobject_cast<ZVNavigationController*>(shell.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    const auto read = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
+    };
+    read();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString content = QString::fromUtf8(c.content);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QLatin1String(c.lessonId);
+        handOff.lessonName = QString::fromUtf8(c.lessonName);
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
+        describe(content);
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
+        const int sent = server().requestCount(kPublish);
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        // The check after the lost answer, and for the second case 云教学's read as it comes back.
+        network.cutAnswer(kMyTasks, c.way == Way::BackWhileTheSchoolCannotBeAsked ? 2 : 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        if (c.way == Way::LeftBeforeTheAnswer) {
+            network.holdAnswers(kPublish);
+            publish();
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.05);
+                return network.answersHeld() == 1;
+            }));
+            ASSERT_TRUE(h->tapBack(nav));
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), home);
+            ASSERT_EQ(listedOn(home, content), 0);
+            network.releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudTexts().contains(ZVError::unansweredChangeText()); }))
+                << h->hudTexts().join(u',').toStdString() << " cut " << network.answersCut();
+            h->settle();
+        } else {
+            publishAndWait(sent + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+            h->advance(2);
+            h->tapBarItem(composer->navigationItem()->leftBarButtonItem());
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), home);
+        }
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
+        read();
+        if (c.way == Way::BackWhileTheSchoolCannotBeAsked) {
+            EXPECT_EQ(network.answersCut(), 3);
+            EXPECT_EQ(listedOn(home, content), 0);
+            const int asked = server().requestCount(kMyTasks);
+            h->advance(ZVCloudTeachViewController::kLostRetryDelay);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+            read();
+        }
+        EXPECT_EQ(listedOn(home, content), 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        h->advance(5);
+        // Shown once, it is not asked for again each time 云教学 comes into view.
+        const int asked = server().requestCount(kMyTasks);
+        nav->pushViewController(new ui::ViewController(), false);
+        h->advance(0.5);
+        nav->popViewControllerAnimated(false);
+        h->advance(0.5);
+        read();
+        EXPECT_EQ(server().requestCount(kMyTasks), asked);
+    }
+}
+
 // After a lost publication the school holds (the check lost too), what the teacher changed would
 // make a second task: it is not sent, the teacher is told the school kept the earlier task with
 // its deadline, and the form keeps the change. The 发布 after that is one the teacher makes
