@@ -7,6 +7,7 @@
 #include "ActionSheetManager.h"
 #include "Button.h"
 #include "Color.h"
+#include "Dispatch.h"
 #include "Font.h"
 #include "GestureRecognizer.h"
 #include "ImageView.h"
@@ -30,6 +31,7 @@
 #include "ZVListPlace.h"
 #include "ZVLostChanges.h"
 #include "ZVSentClassesOverlay.h"
+#include "ZVTaskPublication.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkChange.h"
 #include "ZVWorkFinshDetailViewController.h"
@@ -158,6 +160,12 @@ void ZVCloudTeachViewController::viewDidLoad()
         if (isVisible())
             reloadInPlace();
     });
+    // A publication whose answer was lost and that the school could not be asked about may be
+    // there: the list in view reads the school again, and again later until it can.
+    platform::NotificationCenter::defaultCenter().addObserver(this, QLatin1String(ZVTaskPublication::kLostUnsettled), [this](const auto&) {
+        if (isVisible())
+            reloadInPlace();
+    });
 }
 
 void ZVCloudTeachViewController::viewWillAppear(bool animated)
@@ -165,8 +173,42 @@ void ZVCloudTeachViewController::viewWillAppear(bool animated)
     ZVContentViewController::viewWillAppear(animated);
     if (m_player)
         m_player->startUpdate();
-    if (m_stale)
+    // A publication left in a composer while its answer was unknown shows as the school holds it,
+    // without the teacher pulling the list down.
+    if (m_stale || !lostNotShown().isEmpty())
         reloadInPlace();
+}
+
+QStringList ZVCloudTeachViewController::lostNotShown() const
+{
+    QStringList lost;
+    for (const auto& [draft, send] : ZVTaskPublication::lostOfTeacher()) {
+        const QString id = draft + u'@' + QString::number(send.time);
+        if (!m_lostShown.contains(id))
+            lost.append(id);
+    }
+    return lost;
+}
+
+void ZVCloudTeachViewController::lostRead(const QStringList& lost, bool answered)
+{
+    if (answered) {
+        for (const QString& id : lost)
+            m_lostShown.insert(id);
+        return;
+    }
+    if (lost.isEmpty() || m_lostRetryScheduled)
+        return;
+    m_lostRetryScheduled = true;
+    QPointer<ZVCloudTeachViewController> self(this);
+    platform::dispatch::after(kLostRetryDelay, [self] {
+        if (!self)
+            return;
+        self->m_lostRetryScheduled = false;
+        // Out of view, the list reads the school when it comes back.
+        if (self->isVisible() && !self->lostNotShown().isEmpty())
+            self->reloadInPlace();
+    });
 }
 
 void ZVCloudTeachViewController::viewDidDisappear(bool animated)
@@ -254,13 +296,15 @@ void ZVCloudTeachViewController::loadNewData()
     const quint64 seq = m_load.start();
     m_topLoadOut = true;
     QPointer<ZVCloudTeachViewController> self(this);
+    const QStringList lost = lostNotShown();
     ZVCloudTeachRequestHTTPTool::getCloudTeachWithParam(
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("timeline"), QStringLiteral("0")}}),
-        [self, seq](std::shared_ptr<ZVWorkListResult> result) {
+        [self, seq, lost](std::shared_ptr<ZVWorkListResult> result) {
             if (!self)
                 return;
             self->m_topLoadOut = false;
             self->m_tableView->refreshHeader()->endRefreshing();
+            self->lostRead(lost, result->state == u"1");
             // An older first page answered after a newer one must not replace it.
             if (!self->m_load.answered(seq))
                 return;
@@ -282,11 +326,12 @@ void ZVCloudTeachViewController::loadNewData()
                 self->showPageView();
             }
         },
-        [self, seq](const ZVError&) {
+        [self, seq, lost](const ZVError&) {
             if (!self)
                 return;
             self->m_topLoadOut = false;
             self->m_tableView->refreshHeader()->endRefreshing();
+            self->lostRead(lost, false);
             if (self->m_load.answered(seq))
                 self->loadFailed(QStringLiteral("网络异常"));
         });
@@ -320,6 +365,7 @@ void ZVCloudTeachViewController::reloadInPlace()
     const quint64 seq = m_load.start();
     m_reloadingInPlace = seq;
     QPointer<ZVCloudTeachViewController> self(this);
+    const QStringList lost = lostNotShown();
     ZVWorkPagesReload::run(
         [self](const QString& timeline, std::function<void(std::optional<ZVWorkPagesReload::Page>)> answered) {
             if (!self) {
@@ -334,9 +380,11 @@ void ZVCloudTeachViewController::reloadInPlace()
                 [answered](const ZVError&) { answered(std::nullopt); });
         },
         m_lists.size(), m_fullestPage,
-        [self, seq](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
+        [self, seq, lost](std::optional<QList<ZVWorkPagesReload::Page>> pages) {
             if (self && self->m_reloadingInPlace == seq)
                 self->m_reloadingInPlace = 0;
+            if (self)
+                self->lostRead(lost, pages.has_value());
             // A failed reload leaves the tasks shown, as a failed pull-down does.
             if (!self || !self->m_load.answered(seq) || !pages)
                 return;

@@ -11,6 +11,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -27,7 +29,10 @@ class ZVSentClassesOverlay;
 // completion detail, the pictures full-screen, the classes a task went to), and the add panel
 // from which every publishing road starts. A published task ("RequestCloudTeachData")
 // reloads the list from its top; a task changed on another screen reloads it where the teacher
-// reads. A first load that fails lays the page that says why and offers another try.
+// reads. A first load that fails lays the page that says why and offers another try. A
+// publication of the teacher whose answer was lost, and not yet settled, shows as the school holds
+// it without a pull-down: the list reads the school when it comes into view, or in view when the
+// publication is left unsettled, and again a while later while the school cannot be asked.
 class ZVCloudTeachViewController : public ZVContentViewController,
                                    private ui::TableViewDataSource,
                                    private ui::TableViewDelegate,
@@ -37,6 +42,9 @@ class ZVCloudTeachViewController : public ZVContentViewController,
 public:
     static constexpr const char* kRequestCloudTeachData = "RequestCloudTeachData";
     static constexpr int kKindButtonCount = 7;
+    // How long after a failed read the list asks the school again while a publication of the
+    // teacher whose answer was lost has not been shown by a read of it.
+    static constexpr double kLostRetryDelay = 10;
 
     ZVCloudTeachViewController();
     ~ZVCloudTeachViewController() override;
@@ -88,6 +96,11 @@ private:
     void showPages(const QList<ZVWorkPagesReload::Page>& pages);
     void showPageView();
     void removePageView();
+    // The teacher's publications whose answer was lost (ZVTaskPublication) that no read of the
+    // list since has shown as the school holds them.
+    QStringList lostNotShown() const;
+    // A read of the list sent while `lost` were not shown has been answered, or has failed.
+    void lostRead(const QStringList& lost, bool answered);
     void removeWork(const std::shared_ptr<ZVWork>& work);
     void openFinishDetail(const std::shared_ptr<ZVWork>& work);
     // The task's voice note; the list player (ZVAudioPlayController) plugs in here.
@@ -123,4 +136,7 @@ private:
     // A load from the top has been sent and not yet answered: a refresh under way without one
     // has still to send the load that holds every change told so far.
     bool m_topLoadOut = false;
+    // The lost publications a read of the list has shown (draft and time of the lost send).
+    QSet<QString> m_lostShown;
+    bool m_lostRetryScheduled = false;
 };

@@ -152,7 +152,7 @@ std::shared_ptr<ZVFileModel> composerFileFrom(const QVariantMap& m)
 } // namespace
 
 ZVSendAccessoryViewController::ZVSendAccessoryViewController(const ZVSendAccessoryHandOff& handOff)
-    : m_handOff(handOff), m_draft(ZVLostChanges::newDraft(QStringLiteral("publish")))
+    : m_handOff(handOff)
 {
 }
 
@@ -811,18 +811,30 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
         missing(QStringLiteral("请选择截止时间"));
         return;
     }
+    if (type == u"7")
+        m_requireCommitTypeStr = QStringLiteral("2");
     m_publishing = true;
-    // A publication of this composer whose answer was lost is looked for at the school first:
-    // what the form shows now is published only if that one was not.
-    const bool asking = ZVLostChanges::lostOf(m_draft).has_value();
+    // A publication of the same lesson, kind and classes whose answer was lost, from this composer
+    // or an earlier one, is looked for at the school first. Held there, it is not published again:
+    // the teacher is told it was published if the form is as it was sent, and otherwise that the
+    // form was not sent (a second task), the form kept for a send the teacher then makes
+    // deliberately. Not held, the form is published.
+    m_runDraft = ZVTaskPublication::draftOf(m_handOff.unitIdStr, type, m_classArray);
+    const bool asking = ZVLostChanges::lostOf(m_runDraft).has_value();
     if (asking)
         ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     // The screen is held while the school is asked, as while the files go up: the teacher who
     // leaves it has still asked for the publication.
     auto keep = std::make_shared<ui::Strong<ui::ViewController>>(this);
     QPointer<ZVSendAccessoryViewController> self(this);
+    const auto settled = [self] {
+        if (self) {
+            ZVHUD::hideHUDForView(self->view());
+            self->m_publishing = false;
+        }
+    };
     ZVLostChanges::sendOnce(
-        m_draft, &ZVTaskPublication::ask,
+        m_runDraft, publicationKeys(), ZVLostChanges::IfChanged::Keep, {}, &ZVTaskPublication::ask,
         [keep, asking] {
             auto* composer = static_cast<ZVSendAccessoryViewController*>(keep->get());
             if (asking)
@@ -835,26 +847,91 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
                 ZVHUD::hideHUDForView(self->view());
             published(self, ZVTaskPublication::publishedText(task));
         },
-        [self] {
-            if (self) {
-                ZVHUD::hideHUDForView(self->view());
-                self->m_publishing = false;
-            }
+        [settled](const QJsonObject& task) {
+            settled();
+            ZVHUD::showError(ZVTaskPublication::keptText(task));
+            // The lists of tasks show the task the school holds; the form stays as it is.
+            ZVWorkChange::post(nullptr);
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
+        },
+        [settled] {
+            settled();
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
 }
 
-void ZVSendAccessoryViewController::startPublication()
+bool ZVSendAccessoryViewController::isWorksType() const
 {
     const QString type = m_handOff.taskType;
-    const bool worksType = type == u"1" || type == u"2" || type == u"3" || type == u"5";
-    if (worksType) {
-        QStringList ids;
+    return type == u"1" || type == u"2" || type == u"3" || type == u"5";
+}
+
+QString ZVSendAccessoryViewController::taskItemIds() const
+{
+    QStringList ids;
+    if (isWorksType())
         for (const auto& item : std::as_const(m_handOff.requestResourceArray))
             if (const auto work = std::dynamic_pointer_cast<ZVCloudWorkModel>(item))
                 ids.append(work->workId);
-        m_taskItemIdsStr = ids.join(u',');
-        if (m_hasAudio && !m_audioContentArray.isEmpty()) {
+    return ids.join(u',');
+}
+
+QString ZVSendAccessoryViewController::panfileIds() const
+{
+    QStringList ids;
+    if (!isWorksType())
+        for (const auto& item : std::as_const(m_handOff.requestResourceArray))
+            if (const auto resource = std::dynamic_pointer_cast<ZVResourceModel>(item))
+                ids.append(resource->diskId);
+    return ids.join(u',');
+}
+
+bool ZVSendAccessoryViewController::hasVoiceNote() const { return m_hasAudio && !m_audioContentArray.isEmpty() && m_audioContentArray.first(); }
+
+QJsonObject ZVSendAccessoryViewController::publicationRecord() const
+{
+    QJsonObject dict{{QStringLiteral("unitId"), m_handOff.unitIdStr},
+                     {QStringLiteral("taskType"), m_handOff.taskType},
+                     {QStringLiteral("taskItemIds"), taskItemIds()},
+                     {QStringLiteral("publishTime"), m_publishTimeStr},
+                     {QStringLiteral("workType"), m_workTypeStr},
+                     {QStringLiteral("requireCommitTime"), m_requireCommitTimeStr},
+                     {QStringLiteral("requireCommitType"), m_requireCommitTypeStr},
+                     {QStringLiteral("needArchive"), m_needArchiveStr},
+                     {QStringLiteral("panfileIds"), panfileIds()},
+                     {QStringLiteral("englishWords"), m_englishWords}};
+    if (!NSStringZV::isEmpty(m_contentStr, true))
+        dict.insert(QStringLiteral("content"), m_contentStr);
+    dict.insert(QStringLiteral("classes"), m_classArray);
+    return dict;
+}
+
+QJsonObject ZVSendAccessoryViewController::publicationKeys() const
+{
+    const QJsonObject record = publicationRecord();
+    QJsonObject keys = ZVTaskPublication::keysOf(record, m_handOff.lessonName);
+    const bool voice = hasVoiceNote();
+    keys.insert(QStringLiteral("audio"), voice);
+    // The rest of what the teacher chose, which the list does not tell apart: a change of any of
+    // it after a lost publication makes another task than the one the school may hold. A voice
+    // note and the local files are known by where they lie on the phone (a new recording is
+    // another file); their uploads are named anew for every send.
+    for (const char* key : {"taskItemIds", "panfileIds", "publishTime", "workType", "requireCommitTime", "requireCommitType"})
+        keys.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    keys.insert(QStringLiteral("voiceNote"), voice ? m_audioContentArray.first()->fileURL : QString());
+    QJsonArray files;
+    if (!isWorksType())
+        for (const auto& file : std::as_const(m_handOff.localResourceArray))
+            if (file)
+                files.append(file->fileURL);
+    keys.insert(QStringLiteral("files"), files);
+    return keys;
+}
+
+void ZVSendAccessoryViewController::startPublication()
+{
+    if (isWorksType()) {
+        if (hasVoiceNote()) {
             m_uploadFiles = m_audioContentArray;
             getFileKey();
         } else {
@@ -862,14 +939,7 @@ void ZVSendAccessoryViewController::startPublication()
         }
         return;
     }
-    if (type == u"7")
-        m_requireCommitTypeStr = QStringLiteral("2");
-    QStringList ids;
-    for (const auto& item : std::as_const(m_handOff.requestResourceArray))
-        if (const auto resource = std::dynamic_pointer_cast<ZVResourceModel>(item))
-            ids.append(resource->diskId);
-    m_panfileIdsStr = ids.join(u',');
-    const bool voice = m_hasAudio && !m_audioContentArray.isEmpty();
+    const bool voice = hasVoiceNote();
     if (!voice && m_handOff.localResourceArray.isEmpty()) {
         _requestForsendCloudTeachResource();
         return;
@@ -953,19 +1023,7 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
         m_publishing = false;
         return;
     }
-    QJsonObject dict{{QStringLiteral("unitId"), m_handOff.unitIdStr},
-                     {QStringLiteral("taskType"), m_handOff.taskType},
-                     {QStringLiteral("taskItemIds"), m_taskItemIdsStr},
-                     {QStringLiteral("publishTime"), m_publishTimeStr},
-                     {QStringLiteral("workType"), m_workTypeStr},
-                     {QStringLiteral("requireCommitTime"), m_requireCommitTimeStr},
-                     {QStringLiteral("requireCommitType"), m_requireCommitTypeStr},
-                     {QStringLiteral("needArchive"), m_needArchiveStr},
-                     {QStringLiteral("panfileIds"), m_panfileIdsStr},
-                     {QStringLiteral("englishWords"), m_englishWords}};
-    if (!NSStringZV::isEmpty(m_contentStr, true))
-        dict.insert(QStringLiteral("content"), m_contentStr);
-    dict.insert(QStringLiteral("classes"), m_classArray);
+    QJsonObject dict = publicationRecord();
     if (!m_uploadFilesForAudio.isEmpty()) {
         m_audioContentDic = m_uploadFilesForAudio.first().toObject();
         dict.insert(QStringLiteral("audioContent"), m_audioContentDic);
@@ -977,8 +1035,8 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
     }
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVSendAccessoryViewController> self(this);
-    const QString draft = m_draft;
-    const QJsonObject keys = ZVTaskPublication::keysOf(dict, m_handOff.lessonName);
+    const QString draft = m_runDraft;
+    const QJsonObject keys = publicationKeys();
     ZVCloudTeachRequestHTTPTool::sendCloudTeachResourceWithParam(
         ZVBaseHTTPParam::paramWithDict(dict),
         [self, draft, keys](std::shared_ptr<ZVBaseHTTPResult> result) {
@@ -1005,8 +1063,8 @@ void ZVSendAccessoryViewController::publicationLost(const QPointer<ZVSendAccesso
 {
     // Neither published nor failed until the school has been asked; the form stays as the
     // teacher left it, and the busy message until the school has answered.
-    ZVLostChanges::settleLost(
-        draft, keys, &ZVTaskPublication::ask,
+    ZVTaskPublication::settleLost(
+        draft, keys,
         [self](const QJsonObject& task) {
             if (self)
                 ZVHUD::hideHUDForView(self->view());

@@ -148,6 +148,16 @@ private:
     void uploadFinished(const QList<std::shared_ptr<XFFileEntity>>& entities, const std::shared_ptr<ui::Strong<ui::ViewController>>& keep);
     // After the checks of "发布": the upload, if any, then the publication.
     void startPublication();
+    // Whether the type's items are cloud works (taskItemIds) rather than disk resources (panfileIds).
+    bool isWorksType() const;
+    QString taskItemIds() const;
+    QString panfileIds() const;
+    bool hasVoiceNote() const;
+    // The publication record of the form as it stands, but for the uploaded files.
+    QJsonObject publicationRecord() const;
+    // What a lost publication of the form is kept as: what the teacher's list of tasks finds it
+    // by (ZVTaskPublication::keysOf), and the rest of the form, whose change makes another task.
+    QJsonObject publicationKeys() const;
     void _requestForsendCloudTeachResource();
     // The publication's answer was lost: the school is asked at once whether it holds the task.
     static void publicationLost(const QPointer<ZVSendAccessoryViewController>& self, const QString& draft, const QJsonObject& keys);
@@ -155,8 +165,9 @@ private:
     static void published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told);
 
     ZVSendAccessoryHandOff m_handOff;
-    // What this opening of the composer publishes, however the form changes before it goes.
-    const QString m_draft;
+    // The draft of the run under way (ZVTaskPublication::draftOf): the teacher's, for the lesson,
+    // the type and the classes it publishes to.
+    QString m_runDraft;
     // The form.
     QString m_contentStr = QStringLiteral("");
     QString m_englishWords = QStringLiteral("");
@@ -165,8 +176,6 @@ private:
     QString m_requireCommitTimeStr = QStringLiteral("1");
     QString m_requireCommitTypeStr = QStringLiteral("");
     QString m_needArchiveStr = QStringLiteral("0");
-    QString m_taskItemIdsStr = QStringLiteral("");
-    QString m_panfileIdsStr = QStringLiteral("");
     QJsonArray m_classArray;
     QList<ui::IndexPath> m_arrayForIndexPathOfSelectData;
     QStringList m_arrayForSelectSection;

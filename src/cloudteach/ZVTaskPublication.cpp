@@ -1,7 +1,10 @@
 #include "ZVTaskPublication.h"
 
 #include "ZVBaseHTTPParam.h"
+#include "NotificationCenter.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
+#include "ZVCommonVariable.h"
+#include "ZVUserModel.h"
 #include "ZVWork.h"
 #include "ZVWorkListResult.h"
 
@@ -10,6 +13,20 @@
 #include <algorithm>
 
 namespace {
+
+// The drafts whose publication was lost, in the order they were; ZVLostChanges keeps the sends
+// (and forgets them on a sign-out), this list only where to look.
+QStringList& lostDrafts()
+{
+    static QStringList drafts;
+    return drafts;
+}
+
+QString teacherPrefix()
+{
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    return QStringLiteral("publish:") + (user ? user->userId : QString()) + u':';
+}
 
 // Pages read before giving up on finding the task: tasks timed for later come first, and a
 // teacher rarely has more than a few of them waiting.
@@ -84,6 +101,41 @@ void askPage(const QString& timeline, int pagesLeft, const ZVLostChanges::Lost& 
 
 } // namespace
 
+QString ZVTaskPublication::draftOf(const QString& unitId, const QString& taskType, const QJsonArray& classes)
+{
+    return teacherPrefix() + unitId + u':' + taskType + u':' + classIdsOf(classes);
+}
+
+void ZVTaskPublication::settleLost(const QString& draft, const QJsonObject& keys, std::function<void(const QJsonObject& task)> made,
+                                   std::function<void()> unsettled)
+{
+    if (!lostDrafts().contains(draft))
+        lostDrafts().append(draft);
+    ZVLostChanges::settleLost(draft, keys, &ZVTaskPublication::ask, std::move(made), [unsettled = std::move(unsettled)] {
+        if (unsettled)
+            unsettled();
+        platform::NotificationCenter::defaultCenter().post(QLatin1String(kLostUnsettled));
+    });
+}
+
+QList<std::pair<QString, ZVLostChanges::Lost>> ZVTaskPublication::lostOfTeacher()
+{
+    QList<std::pair<QString, ZVLostChanges::Lost>> lost;
+    const QString prefix = teacherPrefix();
+    QStringList& drafts = lostDrafts();
+    for (qsizetype i = 0; i < drafts.size();) {
+        const std::optional<ZVLostChanges::Lost> send = ZVLostChanges::lostOf(drafts.at(i));
+        if (!send) {  // settled, or forgotten with the sign-out
+            drafts.removeAt(i);
+            continue;
+        }
+        if (drafts.at(i).startsWith(prefix))
+            lost.append({drafts.at(i), *send});
+        ++i;
+    }
+    return lost;
+}
+
 QJsonObject ZVTaskPublication::keysOf(const QJsonObject& sent, const QString& lessonName)
 {
     QStringList items = sent.value(QStringLiteral("taskItemIds")).toString().split(u',', Qt::SkipEmptyParts);
@@ -108,4 +160,13 @@ QString ZVTaskPublication::publishedText(const QJsonObject& task)
     if (!work || work->hasShortDetail() || work->endTime.isEmpty())
         return QStringLiteral("发布成功");
     return QStringLiteral("发布成功，") + work->formatEndTime();
+}
+
+QString ZVTaskPublication::keptText(const QJsonObject& task)
+{
+    const auto work = ZVModel::objectWithKeyValues<ZVWork>(task);
+    const QString deadline = !work || work->hasShortDetail() || work->endTime.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("（") + work->formatEndTime() + QStringLiteral("）");
+    return QStringLiteral("学校已收到上次发布的任务") + deadline + QStringLiteral("，这次的修改未发送");
 }

@@ -15,7 +15,10 @@
 #include "ShellSupport.h"
 #include "../storage/UploadTestHelpers.h"
 #include "Window.h"
+#include "ToolCallTest.h"
 #include "XFUploadRequestView.h"
+#include "ZVAccessoryDetailViewController.h"
+#include "ZVAccessoryViewController.h"
 #include "ZVCloudHomeworkViewController.h"
 #include "ZVCloudTeachViewController.h"
 #include "ZVCloudWorkModel.h"
@@ -194,6 +197,51 @@ protected:
         EXPECT_TRUE(shelltest::chooseMenuRow(*h, home, row));
         return home;
     }
+    // 云教学 as the root, for the demo teacher with the maths textbook as the main one: its add
+    // panel's fourth button is Quilmo's.
+    ZVCloudTeachViewController* openMathsHome()
+    {
+        signInTeacher();
+        EXPECT_TRUE(zvtest::requestAccepted(QStringLiteral("member/ModifyMaterialForUser"), {{"bookId", "b3201"}, {"oldBookId", ""}, {"isMain", "1"}}));
+        auto* home = new ZVCloudTeachViewController();
+        root = home;
+        openScreen(home);
+        waitFor([&] { return !home->tableView()->refreshHeader()->isRefreshing(); });
+        return home;
+    }
+    // From 云教学: +, Quilmo, 秒的认识, its question set, 确定; on the composer 三年级二班, the text and
+    // 拍照, with 一天 as it opens.
+    void fillQuilmo(ZVCloudTeachViewController* home, const QString& content)
+    {
+        h->tap(home->addButton());
+        h->advance(0.5);
+        h->tap(home->kindButton(3));
+        h->advance(1);
+        lessons = qobject_cast<ZVAccessoryViewController*>(nav->topViewController());
+        ASSERT_NE(lessons, nullptr);
+        waitFor([&] { return !lessons->unitArray().isEmpty(); });
+        ASSERT_EQ(lessons->taskType(), QStringLiteral("2"));
+        const int worksBefore = server().requestCount(QStringLiteral("cloudteach/getWork"));
+        h->tap(lessons->mainTableView()->cellForRowAtIndexPath({0, 0}));
+        ZVAccessoryDetailViewController* works = lessons->accessoryDetailVC();
+        ASSERT_NE(works, nullptr);
+        h->advance(1.1);
+        waitFor([&] { return answeredSince(QStringLiteral("cloudteach/getWork"), worksBefore); });
+        waitForAnswer();
+        ASSERT_EQ(works->arrayForRequestData().size(), 1);
+        h->tap(works->mainTableView()->cellForRowAtIndexPath({0, 0}));
+        h->settle();
+        h->tap(works->accessoryOneButton());
+        h->advance(1);
+        composer = qobject_cast<ZVSendAccessoryViewController*>(nav->topViewController());
+        ASSERT_NE(composer, nullptr);
+        ASSERT_EQ(composer->handOff().lessonName, QStringLiteral("秒的认识"));
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
+        describe(content);
+        h->tap(composer->photoButton());
+        ASSERT_TRUE(composer->oneDayButton()->isSelected());
+    }
+
     void TearDown() override
     {
         if (m_homeworkRegistered)
@@ -205,6 +253,7 @@ protected:
     bool m_homeworkRegistered = false;
     ui::ViewController* root = nullptr;
     ZVSendAccessoryViewController* composer = nullptr;
+    ZVAccessoryViewController* lessons = nullptr;
 };
 
 TEST_F(Composer, EachTaskTypeShowsItsOwnFormAndTitle)
@@ -637,12 +686,20 @@ HeldTasks heldTasks(dev::DevServer& server, const QString& taskType, const QStri
 const QString kMyTasks = QStringLiteral("cloudteach/GetMyTasks");
 
 QString publishedWithDeadline(const QString& deadline) { return QStringLiteral("发布成功，最晚提交时间:") + deadline; }
+// A publication changed since a lost one the school holds: not sent, and said so.
+QString keptWithDeadline(const QString& deadline)
+{
+    return QStringLiteral("学校已收到上次发布的任务（最晚提交时间:") + deadline + QStringLiteral("），这次的修改未发送");
+}
+const QString kKeptWithoutDeadline = QStringLiteral("学校已收到上次发布的任务，这次的修改未发送");
 
 // 预习 for a class, whose publication's answer is lost while the school cannot be asked either:
 // the teacher is told trying again is safe, with the form kept. Whatever the next 发布 (the
 // same, with 完成期限 changed to 三天, twenty minutes later, or to a school that keeps no
-// answers), the class has one task, and the teacher is told it was published with the deadline
-// the school holds, and is taken back.
+// answers), the class has one task, with the deadline first sent. The same publication is told
+// as published with that deadline, and the teacher is taken back; the one changed to 三天 is not
+// sent, the teacher is told the school kept the earlier task with its deadline, and the form
+// keeps 三天.
 TEST_F(Composer, ALostPublicationTriedAgainIsOneTaskToldWithTheDeadlineItHas)
 {
     // A lesson of its own for each case: each is a task of its own.
@@ -684,16 +741,25 @@ TEST_F(Composer, ALostPublicationTriedAgainIsOneTaskToldWithTheDeadlineItHas)
         EXPECT_EQ(held.count, before + 1);
         EXPECT_EQ(held.days, 1);
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
-        EXPECT_EQ(h->hudTexts(), QStringList{publishedWithDeadline(held.deadline)});
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
         h->advance(2);
-        EXPECT_EQ(nav->topViewController(), root);
+        EXPECT_EQ(nav->topViewController(), changed ? static_cast<ui::ViewController*>(composer) : root);
+        if (changed) {
+            EXPECT_FALSE(composer->isPublishing());
+            EXPECT_TRUE(composer->threeDayButton()->isSelected());
+            EXPECT_FALSE(composer->oneDayButton()->isSelected());
+            EXPECT_EQ(composer->requireCommitTimeStr(), QStringLiteral("2"));
+        }
         h->advance(5);
     }
     server().setKeepsAnswers(true);
 }
 
 // Every kind of task the composer publishes, its answer lost while the school cannot be asked,
-// then published again changed: one task of the kind, told as the school holds it.
+// then published again changed: one task of the kind; the change is not sent, the teacher is
+// told the school kept the earlier task (with its deadline where it has one), and the form keeps
+// the change.
 TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
 {
     struct Case {
@@ -733,7 +799,8 @@ TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
         ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
         h->advance(2);
 
-        if (composer->threeDayButton())
+        const bool deadline = type != u"5" && type != u"6";
+        if (deadline)
             h->tap(composer->threeDayButton());
         else
             h->typeText(composer->describeTextView(), QStringLiteral("，再读一遍"));
@@ -744,8 +811,271 @@ TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
         const HeldTasks held = heldTasks(server(), type, classId);
         EXPECT_EQ(held.count, before + 1);
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
-        const bool deadline = type != u"5" && type != u"6";
-        EXPECT_EQ(h->hudTexts(), QStringList{deadline ? publishedWithDeadline(held.deadline) : QStringLiteral("发布成功")});
+        EXPECT_EQ(h->hudTexts(), QStringList{deadline ? keptWithDeadline(held.deadline) : kKeptWithoutDeadline});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), composer);
+        if (deadline)
+            EXPECT_TRUE(composer->threeDayButton()->isSelected());
+        else
+            EXPECT_EQ(composer->describeTextView()->text(), QStringLiteral("读一读，再读一遍"));
+        h->advance(5);
+    }
+}
+
+// The tasks listed on 云教学 with that text, once it has read what it asked for.
+int listedOn(ZVCloudTeachViewController* home, const QString& content)
+{
+    return int(std::count_if(home->lists().begin(), home->lists().end(), [&](const auto& w) { return w && w->content() == content; }));
+}
+
+// The teacher's road: a Quilmo task of 秒的认识 for 三年级二班 from 云教学 (+, Quilmo, the lesson, its
+// question set, 确定), 拍照, 一天; the answer to its publication is lost, and the school cannot be
+// asked either: "网络异常，可放心重试". The composer is left (取消, or a swipe back), and 云教学 shows
+// the task the school holds without a pull-down. A new composer from + for the same lesson and
+// class, with the same text, published in each way of trying again: the school keeps one task,
+// with the first deadline. The same publication is told with that deadline and goes back to
+// 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the earlier task
+// with its deadline, and the form keeps 三天.
+TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
+{
+    ZVCloudTeachViewController* home = openMathsHome();
+    const auto read = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
+    };
+    int serial = 0;
+    for (const bool swipe : {false, true}) {
+        for (const auto& [name, retry] : zvtest::kRetries) {
+            SCOPED_TRACE(std::string(swipe ? "swiped back, " : "取消, ") + name);
+            const QString content = QStringLiteral("完成《秒的认识》挑战%1").arg(++serial);
+            zvtest::beforeFirstSend(server(), retry);
+            ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
+            const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+            const qint64 before = heldTasks(server(), QStringLiteral("2"), classId).count;
+            const int sent = server().requestCount(kPublish);
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                publishAndWait(sent + 1);
+                EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+                EXPECT_EQ(heldTasks(server(), QStringLiteral("2"), classId).count, before + 1);
+                h->advance(2);
+            }
+
+            if (swipe)
+                h->drag({5, 300}, {250, 300});
+            else
+                h->tapBarItem(composer->navigationItem()->leftBarButtonItem());
+            h->advance(1);
+            ASSERT_EQ(nav->topViewController(), lessons);
+            ASSERT_TRUE(h->tapBack(nav));
+            h->advance(1);
+            ASSERT_EQ(nav->topViewController(), home);
+            read();
+            EXPECT_EQ(listedOn(home, content), 1);
+
+            zvtest::beforeRetry(server(), retry);
+            ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
+            const bool changed = retry == zvtest::LostRetry::Changed;
+            if (changed)
+                h->tap(composer->threeDayButton());
+            const int asked = server().requestCount(kMyTasks);
+            publish();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+            waitForAnswer();
+            const HeldTasks held = heldTasks(server(), QStringLiteral("2"), classId);
+            EXPECT_EQ(held.count, before + 1);
+            EXPECT_EQ(held.days, 1);
+            EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
+            h->advance(2);
+            if (changed) {
+                EXPECT_EQ(nav->topViewController(), composer);
+                EXPECT_TRUE(composer->threeDayButton()->isSelected());
+                EXPECT_FALSE(composer->oneDayButton()->isSelected());
+                EXPECT_EQ(composer->describeTextView()->text(), content);
+                nav->popToRootViewControllerAnimated(false);
+                h->advance(1);
+            }
+            ASSERT_EQ(nav->topViewController(), home);
+            read();
+            EXPECT_EQ(listedOn(home, content), 1);
+            h->advance(5);
+        }
+    }
+    server().setKeepsAnswers(true);
+}
+
+// A publication whose answer is lost while the school cannot be asked either, its composer left:
+// 云教学 shows the task the school holds without a pull-down, when it comes back into view; while
+// the school still cannot be asked then, once it can (it asks again a while later); and when it
+// was in view already (the composer was left before the answer came).
+TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeAsked)
+{
+    enum class Way { BackThenAsked, BackWhileTheSchoolCannotBeAsked, LeftBeforeTheAnswer };
+    struct Case {
+        const char* content;
+        Way way;
+        const char* lessonId;  // a lesson of its own for each: each is a task of its own
+        const char* lessonName;
+    };
+    const Case cases[] = {
+        {"读一读", Way::BackThenAsked, "70005", "4 古诗三首"},
+        {"背一背", Way::BackWhileTheSchoolCannotBeAsked, "70006", "5 铺满金色巴掌的水泥道"},
+        {"画一画", Way::LeftBeforeTheAnswer, "70007", "6 秋天的雨"},
+    };
+    const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
+    auto* home = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(shell));
+    ASSERT_NE(home, nullptr);
+    nav = qobject_cast<ZVNavigationController*>(shell.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    const auto read = [&] {
+        waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
+    };
+    read();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const QString content = QString::fromUtf8(c.content);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QLatin1String(c.lessonId);
+        handOff.lessonName = QString::fromUtf8(c.lessonName);
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
+        describe(content);
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
+        const int sent = server().requestCount(kPublish);
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        // The check after the lost answer, and for the second case 云教学's read as it comes back.
+        network.cutAnswer(kMyTasks, c.way == Way::BackWhileTheSchoolCannotBeAsked ? 2 : 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        if (c.way == Way::LeftBeforeTheAnswer) {
+            network.holdAnswers(kPublish);
+            publish();
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.05);
+                return network.answersHeld() == 1;
+            }));
+            ASSERT_TRUE(h->tapBack(nav));
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), home);
+            ASSERT_EQ(listedOn(home, content), 0);
+            network.releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudTexts().contains(ZVError::unansweredChangeText()); }))
+                << h->hudTexts().join(u',').toStdString() << " cut " << network.answersCut();
+            h->settle();
+        } else {
+            publishAndWait(sent + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+            h->advance(2);
+            h->tapBarItem(composer->navigationItem()->leftBarButtonItem());
+            h->advance(0.5);
+            ASSERT_EQ(nav->topViewController(), home);
+        }
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
+        read();
+        if (c.way == Way::BackWhileTheSchoolCannotBeAsked) {
+            EXPECT_EQ(network.answersCut(), 3);
+            EXPECT_EQ(listedOn(home, content), 0);
+            const int asked = server().requestCount(kMyTasks);
+            h->advance(ZVCloudTeachViewController::kLostRetryDelay);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+            read();
+        }
+        EXPECT_EQ(listedOn(home, content), 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        h->advance(5);
+        // Shown once, it is not asked for again each time 云教学 comes into view.
+        const int asked = server().requestCount(kMyTasks);
+        nav->pushViewController(new ui::ViewController(), false);
+        h->advance(0.5);
+        nav->popViewControllerAnimated(false);
+        h->advance(0.5);
+        read();
+        EXPECT_EQ(server().requestCount(kMyTasks), asked);
+    }
+}
+
+// After a lost publication the school holds (the check lost too), what the teacher changed would
+// make a second task: it is not sent, the teacher is told the school kept the earlier task with
+// its deadline, and the form keeps the change. The 发布 after that is one the teacher makes
+// knowing it, and is sent. The same publication unchanged is told as published.
+TEST_F(Composer, AChangeAfterALostPublicationTheSchoolHoldsIsNotSentAndStaysInTheForm)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ZVSendAccessoryViewController*)> change;  // none: the same publication
+        std::function<bool(ZVSendAccessoryViewController*)> kept;    // the form still shows the change
+        qint64 days;                                                  // of the task sent knowingly
+    };
+    const Case cases[] = {
+        {"unchanged", {}, {}, 1},
+        {"完成期限 三天", [this](ZVSendAccessoryViewController* c) { h->tap(c->threeDayButton()); },
+         [](ZVSendAccessoryViewController* c) { return c->threeDayButton()->isSelected() && c->requireCommitTimeStr() == u"2"; }, 3},
+        {"the text", [this](ZVSendAccessoryViewController* c) { h->typeText(c->describeTextView(), QStringLiteral("，再读一遍")); },
+         [](ZVSendAccessoryViewController* c) { return c->describeTextView()->text().endsWith(QStringLiteral("，再读一遍")); }, 1},
+        {"作答方式 视频", [this](ZVSendAccessoryViewController* c) { h->tap(c->videoButton()); },
+         [](ZVSendAccessoryViewController* c) { return c->videoButton()->isSelected() && c->requireCommitTypeStr() == u"5"; }, 1},
+        {"a voice note", [](ZVSendAccessoryViewController* c) { c->completeWithInfo(nullptr, local("voice.mp3", "3")); },
+         [](ZVSendAccessoryViewController* c) { return c->hasAudio() && !c->recordView()->isHidden(); }, 1},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("4");
+        handOff.unitIdStr = QStringLiteral("70005");
+        handOff.lessonName = QStringLiteral("4 古诗三首");
+        handOff.requestResourceArray = {disk("700051")};
+        open(handOff);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0}));
+        describe(QStringLiteral("读一读第%1首").arg(++serial));
+        h->tap(composer->photoButton());
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("4"), classId).count;
+        const int sent = server().requestCount(kPublish);
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        publishAndWait(sent + 1);
+        ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        h->advance(2);
+
+        if (c.change)
+            c.change(composer);
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        const HeldTasks held = heldTasks(server(), QStringLiteral("4"), classId);
+        EXPECT_EQ(held.count, before + 1);
+        EXPECT_EQ(held.days, 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        if (!c.change) {
+            EXPECT_EQ(h->hudTexts(), QStringList{publishedWithDeadline(held.deadline)});
+            h->advance(2);
+            EXPECT_EQ(nav->topViewController(), root);
+            continue;
+        }
+        EXPECT_EQ(h->hudTexts(), QStringList{keptWithDeadline(held.deadline)});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), composer);
+        EXPECT_FALSE(composer->isPublishing());
+        EXPECT_TRUE(c.kept(composer));
+
+        // Told, the teacher sends it: a task of its own.
+        publishAndWait(sent + 2);
+        EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+        const HeldTasks after = heldTasks(server(), QStringLiteral("4"), classId);
+        EXPECT_EQ(after.count, before + 2);
+        EXPECT_EQ(after.days, c.days);
         h->advance(2);
         EXPECT_EQ(nav->topViewController(), root);
         h->advance(5);
