@@ -3,6 +3,8 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "Font.h"
+#include "HUDView.h"
+#include "Window.h"
 #include "Label.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -422,11 +424,25 @@ bool ZVReceiveNotViewController::firstPageGoes(ui::TableView* table)
 
 void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QString& reason)
 {
-    // Each tab tells only its own failure; a tab not shown tries again when it is chosen.
-    if (table == shownList())
+    // Each tab tells only its own failure; a tab not shown tries again when it is chosen. The
+    // opener's message, still showing, is what the teacher must read: the page below tells this.
+    if (table == shownList() && !openersMessageShowing())
         ZVHUD::showError(reason);
     // The rows the school gave last stay as they were: the page lies only over none.
     layFailedPage(table, reason);
+}
+
+bool ZVReceiveNotViewController::openersMessageShowing()
+{
+    if (m_openersMessage.isEmpty())
+        return false;
+    if (ui::Window* window = view()->window())
+        for (const ui::HUDView* hud : ui::HUDView::allHUDsForView(window))
+            if (hud->labelText() == m_openersMessage)
+                return true;
+    // Gone: later failures are told as always.
+    m_openersMessage.clear();
+    return false;
 }
 
 void ZVReceiveNotViewController::layFailedPage(ui::TableView* table, const QString& reason)

@@ -66,6 +66,10 @@ public:
     // An outbox id the composer hands over; the centre lists the user's whole outbox anyway.
     QString notficId() const { return m_notficId; }
     void setNotficId(const QString& notficId) { m_notficId = notficId; }
+    // What the opener tells on the window as the centre opens (the composer's notice whose fate
+    // is not known yet): while it shows, a first page that fails does not toast over it; the
+    // list's page says why all the same.
+    void setOpenersMessage(const QString& text) { m_openersMessage = text; }
 
     const QList<std::shared_ptr<ZVNoticationModel>>& receiveArray() const { return m_receiveArray; }
     const QList<std::shared_ptr<ZVSendNotListModel>>& arr() const { return m_arr; }
@@ -182,6 +186,8 @@ private:
     // A page's request failed on the way.
     void pageLost(ui::TableView* table, bool first, quint64 seq);
     void firstPageFailed(ui::TableView* table, const QString& reason);
+    // Whether the opener's message still shows on the window.
+    bool openersMessageShowing();
     void layFailedPage(ui::TableView* table, const QString& reason);
     void dismissFailedPage(ui::TableView* table);
     // The failed page lies as the list's footer: once it went (a new try, the rows came), the
@@ -193,6 +199,7 @@ private:
 
     qint64 m_index = 0;
     QString m_notficId;
+    QString m_openersMessage;
     qint64 m_integerButton = 1;
     QList<std::shared_ptr<ZVNoticationModel>> m_receiveArray;
     QList<std::shared_ptr<ZVSendNotListModel>> m_arr;
