@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace ui {
 class Button;
@@ -171,6 +172,17 @@ private:
     void receiveDeleteLost();
     // A delete of sent rows was answered (or not): the list comes again from the school.
     void sendDeleteEnded(bool answered);
+    // A delete whose answer was lost is told by the list's next first page, as the school holds
+    // it: the rows chosen (ids, and times, newest first being the lists' order) gone from it, it
+    // is done; still there, or beyond what the page covers, or the page not to be had, deleting
+    // again is safe.
+    struct LostDeletion {
+        QStringList ids;
+        QList<qint64> times;
+    };
+    std::optional<LostDeletion>& lostDeletionOf(const ui::TableView* table);
+    // The first page of the table came (the ids on it, and the time of its last row) or failed (null).
+    void settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime);
     void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
     void openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row);
     // The registered screen of that class, or the shell's pending screen when none is yet.
@@ -209,6 +221,8 @@ private:
     // Outbox ids being asked about, and those the school could not be asked about last.
     QSet<QString> m_settling;
     QSet<QString> m_unsure;
+    std::optional<LostDeletion> m_receiveDeletion;
+    std::optional<LostDeletion> m_sendDeletion;
     QStringList m_deleteRecNotID;
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;
