@@ -226,5 +226,14 @@ void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool de
             platform::dispatch::after(kDelay, finish);
     },
     deleting ? ZVSetUpSupport::draftOf(QStringLiteral("textbook-delete/") + keys.value(QStringLiteral("bookId")).toString()) : m_setDraft,
-    deleting ? ZVSetUpSupport::textbookDeleteAsk() : ZVSetUpSupport::textbookSetAsk());
+    deleting ? ZVSetUpSupport::textbookDeleteAsk() : ZVSetUpSupport::textbookSetAsk(),
+    // This screen sets one textbook: one chosen after a lost save the school made takes the place
+    // of the textbook that save set, so that the teacher has what the screen shows, once.
+    [](const QJsonObject& chosen, const QJsonObject& made) {
+        QJsonObject edit = chosen;
+        const QString madeId = made.value(QStringLiteral("bookId")).toString();
+        if (!madeId.isEmpty())
+            edit.insert(QStringLiteral("oldBookId"), madeId);
+        return edit;
+    });
 }

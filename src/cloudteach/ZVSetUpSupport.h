@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 // What the set-up screens of subjects, textbooks and classes share. Their requests: the busy
@@ -65,10 +66,16 @@ public:
     // the screen makes, which a later try makes again) and `ask` reads at once what the school
     // holds. Held there, it goes on as accepted; otherwise "网络异常，可放心重试" is told, the
     // screen keeps the choice, and the next try asks the school again before anything is sent,
-    // so that a change the school took is not made twice.
+    // so that a change the school took is not made twice. A try whose choice changed since the
+    // lost send is still sent when the school holds that send: each change of the set-up edits
+    // what the school holds, and `asEdit`, when given, makes the keys of that edit from the
+    // keys chosen now and the record the lost send made (another textbook takes the place of
+    // the one the lost save set); without it the keys go as chosen (another class is added too).
+    using AsEdit = std::function<QJsonObject(const QJsonObject& keys, const QJsonObject& made)>;
     template <class Screen>
     static void change(Screen* screen, Send<ZVBaseHTTPResult> sendFn, const QJsonObject& keys,
-                       std::function<void(std::type_identity_t<Screen>*)> accepted, const QString& draft, ZVLostChanges::Ask ask)
+                       std::function<void(std::type_identity_t<Screen>*)> accepted, const QString& draft, ZVLostChanges::Ask ask,
+                       AsEdit asEdit = {})
     {
         ZVHUD::showMessage(QStringLiteral("加载中..."), screen->view());
         QPointer<Screen> self(screen);
@@ -84,12 +91,13 @@ public:
             hide();
             ZVHUD::showError(ZVError::unansweredChangeText());
         };
-        const auto lostAnswer = [draft, keys, ask, taken, unsettled] {
-            ZVLostChanges::settleLost(draft, keys, ask, [taken](const QJsonObject& record) { taken(record); }, unsettled);
-        };
-        const auto send = [sendFn, keys, hide, taken, lostAnswer] {
+        // A lost answer keeps the keys that went, which the next try is compared with.
+        const auto sendKeys = [sendFn, draft, ask, hide, taken, unsettled](const QJsonObject& sent) {
+            const auto lostAnswer = [draft, sent, ask, taken, unsettled] {
+                ZVLostChanges::settleLost(draft, sent, ask, [taken](const QJsonObject& record) { taken(record); }, unsettled);
+            };
             sendFn(
-                ZVBaseHTTPParam::paramWithDict(keys),
+                ZVBaseHTTPParam::paramWithDict(sent),
                 [hide, taken, lostAnswer](std::shared_ptr<ZVBaseHTTPResult> result) {
                     if (!ZVLostChanges::isAnswer(result.get())) {
                         lostAnswer();
@@ -104,7 +112,19 @@ public:
                 },
                 [lostAnswer](const ZVError&) { lostAnswer(); });
         };
-        ZVLostChanges::sendOnce(draft, ask, send, taken, unsettled);
+        // What the lost send carried, if there is one: the school holding it, a choice changed
+        // since is sent as an edit of what it made, and the same choice is taken as made.
+        const std::optional<ZVLostChanges::Lost> lost = ZVLostChanges::lostOf(draft);
+        const bool same = !lost || ZVLostChanges::sameKeys(lost->keys, keys);
+        ZVLostChanges::sendOnce(
+            draft, ask, [sendKeys, keys] { sendKeys(keys); },
+            [same, sendKeys, keys, taken, asEdit](const QJsonObject& made) {
+                if (same)
+                    taken(made);
+                else
+                    sendKeys(asEdit ? asEdit(keys, made) : keys);
+            },
+            unsettled);
     }
 
     // The drafts of the set-up's changes: one per signed-in user and what is changed.

@@ -262,10 +262,13 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
     // A comment of this reply box whose answer was lost is looked for first: what is typed now
-    // goes only if that one did not.
+    // goes only if that one did not. A text changed since is a comment of its own: with the lost
+    // one at the school, it is not sent, and stays in the box until the teacher sends it knowingly.
     const QString draft = m_commentDraft;
+    QJsonObject asked = keys;
+    asked.insert(QStringLiteral("userId"), signedInUserId());
     ZVLostChanges::sendOnce(
-        draft, &askComment,
+        draft, asked, ZVLostChanges::IfChanged::Keep, {}, &askComment,
         [self, draft, keys, sent = m_commentSent] {
             ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
                 ZVBaseHTTPParam::paramWithDict(keys),
@@ -286,11 +289,26 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
                 [self, draft, keys, sent](const ZVError&) { commentLost(self, draft, keys, sent); });
         },
         [self, sent = m_commentSent](const QJsonObject&) { commented(self, sent); },
+        [self, sent = m_commentSent](const QJsonObject&) { commentKept(self, sent); },
         [self] {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
+}
+
+void ZVHomeWorkDetailViewController::commentKept(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent)
+{
+    // The lost comment is the school's, and the answer's lists learn of it as of any comment; the
+    // text typed since was not sent and stays in the box, the list showing the one that was.
+    if (sent)
+        sent();
+    if (self)
+        ZVHUD::hideHUDForView(self->view());
+    ZVHUD::showError(QString::fromUtf16(kKeptText));
+    answerChanged();
+    if (self)
+        self->post(true);
 }
 
 void ZVHomeWorkDetailViewController::commentLost(const QPointer<ZVHomeWorkDetailViewController>& self, const QString& draft,

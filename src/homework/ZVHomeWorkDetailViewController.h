@@ -45,6 +45,8 @@ public:
     // Posted each time the school takes a grade, praise or comment given here, also after the
     // screen has gone: a list of answers loaded again before that answer came reads it anew.
     static constexpr const char* kAnswerDidChange = "ZVAnswerDidChange";
+    // Told when a comment typed after a lost one, which the school holds, is not sent.
+    static constexpr const char16_t* kKeptText = u"学校已收到上次的评语，这次的修改未发送";
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -85,6 +87,7 @@ private:
                             const std::function<void()>& sent);
     // The school holds the comment: the user is told, and the box is emptied for the next one.
     static void commented(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent);
+    static void commentKept(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void()>& sent);
     // Praise or its withdrawal: the path and keys follow the signed-in role.
     void setPraise(bool praise);
     static void answerChanged();

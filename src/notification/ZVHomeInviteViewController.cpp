@@ -227,6 +227,17 @@ void ZVHomeInviteViewController::postAddFamily(const QString& type)
     if (m_answering)
         return;
     m_answering = true;
+    // After a lost answer the school may hold it: the invitation is read first, and only one
+    // still open is answered again.
+    if (m_answerLost) {
+        readAnswer(type, true);
+        return;
+    }
+    sendAnswer(type);
+}
+
+void ZVHomeInviteViewController::sendAnswer(const QString& type)
+{
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), ZVReceivedDetailSupport::userId()},
                          {QStringLiteral("token"), ZVReceivedDetailSupport::token()},
@@ -260,6 +271,11 @@ void ZVHomeInviteViewController::answerMade(const QString& type)
 void ZVHomeInviteViewController::settleAnswer(const QString& type)
 {
     m_answerLost = true;
+    readAnswer(type, false);
+}
+
+void ZVHomeInviteViewController::readAnswer(const QString& type, bool beforeSending)
+{
     // The invitation, read again, says whether the school took an answer, and which.
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userId"), ZVReceivedDetailSupport::userId()},
@@ -269,23 +285,35 @@ void ZVHomeInviteViewController::settleAnswer(const QString& type)
     ui::Strong<ZVHomeInviteViewController> self(this);
     ZVNoticationHTTPTool::notDetailWithParam(
         param,
-        [self, type](std::shared_ptr<ZVNotDeliteModel> result) {
-            self->m_answering = false;
+        [self, type, beforeSending](std::shared_ptr<ZVNotDeliteModel> result) {
+            const bool read = ZVLostChanges::isAnswer(result.get()) && ZVReceivedDetailSupport::stateIsOne(result->state);
             const QString settled = settledInviteTitle(result->eventStatus);
-            if (!ZVReceivedDetailSupport::stateIsOne(result->state) || settled.isNull()) {
+            if (read && settled.isNull() && beforeSending) {
+                // Still open: the lost answer was not taken, and this one goes.
+                self->sendAnswer(type);
+                return;
+            }
+            self->m_answering = false;
+            if (!read || settled.isNull()) {
                 // Still open, or not to be read: no answer was taken, and trying again is safe.
                 ZVHUD::showError(ZVError::unansweredChangeText());
                 return;
             }
             const int status = ZVWorkFormat::integerValue(result->eventStatus);
-            if (status == (ZVWorkFormat::integerValue(type) == 1 ? 1 : 2)) {
+            const bool joining = ZVWorkFormat::integerValue(type) == 1;
+            if (status == (joining ? 1 : 2)) {
                 self->answerMade(type);
                 return;
             }
-            // Taken otherwise (an earlier answer of the other kind): shown as the school holds it.
+            // Taken otherwise: shown as the school holds it. The earlier answer of the other kind
+            // that was lost is the school's, told as done; this one was not sent.
             self->m_notModel->eventStatus = result->eventStatus;
             self->showSettled(settled);
-            ZVHUD::showError(QStringLiteral("该邀请已处理：") + settled);
+            if (beforeSending && (status == 1 || status == 2))
+                ZVHUD::showSuccess(status == 1 ? QStringLiteral("已加入成功，这次的拒绝未发送")
+                                               : QStringLiteral("已拒绝成功，这次的加入未发送"));
+            else
+                ZVHUD::showError(QStringLiteral("该邀请已处理：") + settled);
         },
         [self](const ZVError&) {
             self->m_answering = false;

@@ -77,6 +77,12 @@ private:
     // An answer got none (or a refusal came after one got none): the invitation is read again
     // and shows which answer the school took, if any.
     void settleAnswer(const QString& type);
+    // The answer itself, to the school.
+    void sendAnswer(const QString& type);
+    // Reads the invitation about an answer that got none: taken as this one, it is told as taken;
+    // taken otherwise, the buttons give way to it; open, `beforeSending` sends this answer (a
+    // try after the lost one), else trying again is said to be safe.
+    void readAnswer(const QString& type, bool beforeSending);
     // The buttons give way to the state of an invitation answered or ended.
     void showSettled(const QString& settled);
 

@@ -3,6 +3,8 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "Font.h"
+#include "HUDView.h"
+#include "Window.h"
 #include "Label.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -322,6 +324,13 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                 }
                 me->m_receiveTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->receivePageArrived(first);
+                if (first) {
+                    QStringList ids;
+                    for (const auto& row : std::as_const(me->m_receiveArray))
+                        ids << row->inBoxId;
+                    me->settleLostDeletion(me->m_receiveTableView, &ids,
+                                           me->m_receiveArray.isEmpty() ? 0 : me->m_receiveArray.last()->time.toLongLong());
+                }
                 me->m_receiveTableView->reloadData();
             } else if (first) {
                 me->firstPageFailed(me->m_receiveTableView, ZVContentLoad::refusal(result->message));
@@ -367,8 +376,13 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                 }
                 me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
-                if (first)
+                if (first) {
+                    QStringList ids;
+                    for (const auto& row : std::as_const(me->m_arr))
+                        ids << row->notificationId;
+                    me->settleLostDeletion(me->m_sendTableView, &ids, me->m_arr.isEmpty() ? 0 : me->m_arr.last()->time.toLongLong());
                     me->settleOutbox();
+                }
             } else if (first) {
                 me->firstPageFailed(me->m_sendTableView, ZVContentLoad::refusal(result->message));
             }
@@ -422,11 +436,28 @@ bool ZVReceiveNotViewController::firstPageGoes(ui::TableView* table)
 
 void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QString& reason)
 {
-    // Each tab tells only its own failure; a tab not shown tries again when it is chosen.
-    if (table == shownList())
+    // Each tab tells only its own failure; a tab not shown tries again when it is chosen. The
+    // opener's message, still showing, is what the teacher must read: the page below tells this.
+    // A deletion that waited on this page is told instead.
+    if (lostDeletionOf(table))
+        settleLostDeletion(table, nullptr, 0);
+    else if (table == shownList() && !openersMessageShowing())
         ZVHUD::showError(reason);
     // The rows the school gave last stay as they were: the page lies only over none.
     layFailedPage(table, reason);
+}
+
+bool ZVReceiveNotViewController::openersMessageShowing()
+{
+    if (m_openersMessage.isEmpty())
+        return false;
+    if (ui::Window* window = view()->window())
+        for (const ui::HUDView* hud : ui::HUDView::allHUDsForView(window))
+            if (hud->labelText() == m_openersMessage)
+                return true;
+    // Gone: later failures are told as always.
+    m_openersMessage.clear();
+    return false;
 }
 
 void ZVReceiveNotViewController::layFailedPage(ui::TableView* table, const QString& reason)
@@ -825,10 +856,47 @@ void ZVReceiveNotViewController::postDeleteRecNot()
 
 void ZVReceiveNotViewController::receiveDeleteLost()
 {
-    // The school may have deleted them or not: the list, loaded again, shows what it holds, and
-    // the choice keeps to the rows still there. Deleting again is safe.
-    ZVHUD::showError(ZVError::unansweredChangeText());
+    // The school may have deleted them or not: the list, loaded again, shows what it holds and
+    // tells which, and the choice keeps to the rows still there.
+    LostDeletion deletion;
+    for (const auto& row : std::as_const(m_receiveArray)) {
+        if (m_deleteRecNotID.contains(row->inBoxId)) {
+            deletion.ids << row->inBoxId;
+            deletion.times << row->time.toLongLong();
+        }
+    }
+    m_receiveDeletion = deletion;
     postReceiveNot();
+}
+
+std::optional<ZVReceiveNotViewController::LostDeletion>& ZVReceiveNotViewController::lostDeletionOf(const ui::TableView* table)
+{
+    return table == m_receiveTableView ? m_receiveDeletion : m_sendDeletion;
+}
+
+void ZVReceiveNotViewController::settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime)
+{
+    std::optional<LostDeletion>& pending = lostDeletionOf(table);
+    if (!pending)
+        return;
+    const LostDeletion deletion = *pending;
+    pending.reset();
+    // Gone only when the page would show each row if the school still held it: none on it, and
+    // each newer than its last row (a page with no row is the whole list).
+    bool gone = pageIds != nullptr && !deletion.ids.isEmpty();
+    if (gone) {
+        for (const QString& id : deletion.ids)
+            gone = gone && !pageIds->contains(id);
+        if (!pageIds->isEmpty())
+            for (const qint64 time : deletion.times)
+                gone = gone && time > lastTime;
+    }
+    if (!gone) {
+        ZVHUD::showError(ZVError::unansweredChangeText());
+        return;
+    }
+    ZVHUD::showSuccess(QStringLiteral("删除成功"));
+    leaveEditMode();
 }
 
 void ZVReceiveNotViewController::repealClick()
@@ -884,9 +952,14 @@ void ZVReceiveNotViewController::postDeleteSendNot()
 
 void ZVReceiveNotViewController::sendDeleteEnded(bool answered)
 {
-    // Deleted or not, the school's list tells: with the answer lost, deleting again is safe.
-    if (!answered)
-        ZVHUD::showError(ZVError::unansweredChangeText());
+    // Deleted or not, the school's list tells, and with the answer lost tells the teacher which.
+    if (!answered) {
+        LostDeletion deletion;
+        deletion.ids = m_deleteSendNotID;
+        for (const QString& time : std::as_const(m_sendTimeArr))
+            deletion.times << time.toLongLong();
+        m_sendDeletion = deletion;
+    }
     // The rows go and the first page comes again, as the school holds them. After a refusal or a
     // lost answer the screen stays in edit mode with nothing chosen, as the rows come back
     // unchosen.

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace ui {
 class Button;
@@ -66,6 +67,10 @@ public:
     // An outbox id the composer hands over; the centre lists the user's whole outbox anyway.
     QString notficId() const { return m_notficId; }
     void setNotficId(const QString& notficId) { m_notficId = notficId; }
+    // What the opener tells on the window as the centre opens (the composer's notice whose fate
+    // is not known yet): while it shows, a first page that fails does not toast over it; the
+    // list's page says why all the same.
+    void setOpenersMessage(const QString& text) { m_openersMessage = text; }
 
     const QList<std::shared_ptr<ZVNoticationModel>>& receiveArray() const { return m_receiveArray; }
     const QList<std::shared_ptr<ZVSendNotListModel>>& arr() const { return m_arr; }
@@ -167,6 +172,17 @@ private:
     void receiveDeleteLost();
     // A delete of sent rows was answered (or not): the list comes again from the school.
     void sendDeleteEnded(bool answered);
+    // A delete whose answer was lost is told by the list's next first page, as the school holds
+    // it: the rows chosen (ids, and times, newest first being the lists' order) gone from it, it
+    // is done; still there, or beyond what the page covers, or the page not to be had, deleting
+    // again is safe.
+    struct LostDeletion {
+        QStringList ids;
+        QList<qint64> times;
+    };
+    std::optional<LostDeletion>& lostDeletionOf(const ui::TableView* table);
+    // The first page of the table came (the ids on it, and the time of its last row) or failed (null).
+    void settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime);
     void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
     void openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row);
     // The registered screen of that class, or the shell's pending screen when none is yet.
@@ -182,6 +198,8 @@ private:
     // A page's request failed on the way.
     void pageLost(ui::TableView* table, bool first, quint64 seq);
     void firstPageFailed(ui::TableView* table, const QString& reason);
+    // Whether the opener's message still shows on the window.
+    bool openersMessageShowing();
     void layFailedPage(ui::TableView* table, const QString& reason);
     void dismissFailedPage(ui::TableView* table);
     // The failed page lies as the list's footer: once it went (a new try, the rows came), the
@@ -193,6 +211,7 @@ private:
 
     qint64 m_index = 0;
     QString m_notficId;
+    QString m_openersMessage;
     qint64 m_integerButton = 1;
     QList<std::shared_ptr<ZVNoticationModel>> m_receiveArray;
     QList<std::shared_ptr<ZVSendNotListModel>> m_arr;
@@ -202,6 +221,8 @@ private:
     // Outbox ids being asked about, and those the school could not be asked about last.
     QSet<QString> m_settling;
     QSet<QString> m_unsure;
+    std::optional<LostDeletion> m_receiveDeletion;
+    std::optional<LostDeletion> m_sendDeletion;
     QStringList m_deleteRecNotID;
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;

@@ -300,11 +300,21 @@ void ZVSendMessageViewController::postSendNot()
     }
     m_sending = true;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), view());
-    // The notice this composer put in the outbox is the one notice the teacher is making, changed
-    // or not: when its last send got no answer, the school is asked first whether it holds it.
+    // The notice this composer put in the outbox is the one notice the teacher is making: when
+    // its last send got no answer, the school is asked first whether it holds it. Held, the same
+    // notice is not sent again, and one changed since would be a second notice: not sent either.
+    const bool changed = !m_lostNotice.isEmpty()
+                         && !ZVLostChanges::sameKeys(m_lostNotice, {{QStringLiteral("content"), content},
+                                                                    {QStringLiteral("receivers"), receiversOfSend()}});
     ui::Strong<ZVSendMessageViewController> self(this);
     ZVNotificaOutbox::sendOnce(
-        m_outboxId, [self] { self->sendNotice(); }, [self](const QJsonObject& notice) { self->noticeHeld(notice, true); },
+        m_outboxId, [self] { self->sendNotice(); },
+        [self, changed](const QJsonObject& notice) {
+            if (changed)
+                self->noticeKept();
+            else
+                self->noticeHeld(notice, true);
+        },
         [self] {
             ZVHUD::hideHUDForView(self->view());
             self->m_sending = false;
@@ -316,12 +326,7 @@ void ZVSendMessageViewController::sendNotice()
 {
     const QString content = m_notDetailTextView->text();
     m_timeInt = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
-    QJsonArray receivers;
-    for (const QString& id : m_picked.ids())
-        receivers.append(QJsonObject{{QStringLiteral("rangeId"), id},
-                                     {QStringLiteral("rangeType"), m_rangeType},
-                                     {QStringLiteral("receiverType"), m_receiverType},
-                                     {QStringLiteral("userList"), QString()}});
+    const QJsonArray receivers = receiversOfSend();
     m_targetArray = receivers;
     const QString time = QString::number(m_timeInt);
 
@@ -355,9 +360,12 @@ void ZVSendMessageViewController::sendNotice()
         self->m_outboxId = stored;
         const QString told = ZVNotificaOutbox::sendEnded(stored, send, ending);
         if (ending != ZVNotificaOutbox::Ending::Unanswered) {
+            self->m_lostNotice = {};
             self->noticeNotSent(told, false);
             return;
         }
+        self->m_lostNotice = {{QStringLiteral("content"), send.keys.value(QStringLiteral("content"))},
+                              {QStringLiteral("receivers"), send.keys.value(QStringLiteral("receivers"))}};
         // Neither sent nor failed until the school's sent list has been asked.
         ZVNotificaOutbox::settle(stored, [self, told](ZVLostChanges::Held found, const QJsonObject& notice) {
             if (found == ZVLostChanges::Held::Yes)
@@ -380,9 +388,22 @@ void ZVSendMessageViewController::sendNotice()
         [notSent](const ZVError&) { notSent(ZVNotificaOutbox::Ending::Unanswered); });
 }
 
+QJsonArray ZVSendMessageViewController::receiversOfSend() const
+{
+    const Kind kind = kindOfTitle(m_titleNotification);
+    QJsonArray receivers;
+    for (const QString& id : m_picked.ids())
+        receivers.append(QJsonObject{{QStringLiteral("rangeId"), id},
+                                     {QStringLiteral("rangeType"), kind.rangeType},
+                                     {QStringLiteral("receiverType"), kind.receiverType},
+                                     {QStringLiteral("userList"), QString()}});
+    return receivers;
+}
+
 void ZVSendMessageViewController::noticeSent(const QString& told)
 {
     m_outboxId.clear();
+    m_lostNotice = {};
     ui::Strong<ZVSendMessageViewController> self(this);
     platform::dispatch::after(kSentDelay, [self, told] {
         ZVHUD::hideHUDForView(self->view());
@@ -404,13 +425,26 @@ void ZVSendMessageViewController::noticeHeld(const QJsonObject&, bool triedAgain
     noticeSent(triedAgain ? kHeldText : QStringLiteral("发送成功"));
 }
 
+void ZVSendMessageViewController::noticeKept()
+{
+    // The outbox entry left as sent when the school was found to hold its notice: the next
+    // "发布" here is a new notice, made knowingly after this was told.
+    m_outboxId.clear();
+    m_lostNotice = {};
+    ZVHUD::hideHUDForView(view());
+    m_sending = false;
+    ZVHUD::showError(kKeptText);
+    // The sent lists show the notice the school made.
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+}
+
 void ZVSendMessageViewController::noticeNotSent(const QString& told, bool unanswered)
 {
     ZVHUD::hideHUDForView(view());
     m_sending = false;
     // The centre shows a refused notice in the outbox; one that may have gone out is told.
     if (isInStack()) {
-        openCentre();
+        openCentre(unanswered ? told : QString());
         if (unanswered)
             ZVHUD::showError(told);
     } else {
@@ -424,12 +458,13 @@ bool ZVSendMessageViewController::isInStack() const
     return nav && nav->viewControllers().contains(const_cast<ZVSendMessageViewController*>(this));
 }
 
-void ZVSendMessageViewController::openCentre()
+void ZVSendMessageViewController::openCentre(const QString& told)
 {
     ui::NavigationController* nav = navigationController();
     if (!nav)
         return;
     auto* centre = new ZVReceiveNotViewController();
+    centre->setOpenersMessage(told);
     centre->setIndex(1);
     centre->setNotficId(QString::number(createID()));
     nav->pushViewController(centre, true);

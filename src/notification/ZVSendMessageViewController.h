@@ -44,6 +44,9 @@ public:
     static constexpr double kSentDelay = 2.0;
     // What a try after a lost answer tells when the school had made the notice already.
     static inline const QString kHeldText = QStringLiteral("通知已发出，未重复发送");
+    // What a try after a lost answer tells when the school had made the notice already and the
+    // composer's text or receivers changed since: that would be a second notice, and is not sent.
+    static inline const QString kKeptText = QStringLiteral("学校已收到上次的通知，这次的修改未发送");
 
     // What a receiver kind sends, by the composer's title: the send record's type, the codes of
     // each receiver entry, and the picker's title ("" for the colleague picker, which has its
@@ -122,8 +125,14 @@ private:
     void noticeSent(const QString& told);
     void noticeHeld(const QJsonObject& notice, bool triedAgain);
     void noticeNotSent(const QString& told, bool unanswered);
-    // Opens the centre on its sent list above the composer, while the composer is on a stack.
-    void openCentre();
+    // The school made the notice of a lost send, and the composer now shows another: nothing is
+    // sent, the teacher is told, and the composer keeps what it shows for a send made knowingly.
+    void noticeKept();
+    // The receivers as a send lists them, from the ones picked.
+    QJsonArray receiversOfSend() const;
+    // Opens the centre on its sent list above the composer, while the composer is on a stack,
+    // with what the composer tells as it opens.
+    void openCentre(const QString& told = QString());
     // Still in its navigation stack: not popped (a popped screen keeps its stack while it lives).
     bool isInStack() const;
 
@@ -142,6 +151,9 @@ private:
     bool m_sending = false;
     // The outbox entry of this composer's notice that the school did not take, if any.
     QString m_outboxId;
+    // What the last send whose answer never came carried ("content", "receivers"), compared with
+    // what the composer shows at the next try; empty when there is none.
+    QJsonObject m_lostNotice;
 
     ui::View* m_view1 = nullptr;
     ui::Label* m_chooseClass = nullptr;

@@ -11,6 +11,7 @@
 #include "ZVClassModel.h"
 #include "ZVError.h"
 #include "ZVLostChanges.h"
+#include "ZVSelectCourseViewController.h"
 #include "ZVSelectTextbookViewController.h"
 #include "ZVSetClassViewController.h"
 #include "ZVSiftCourseAndTextbookTableViewCell.h"
@@ -19,6 +20,7 @@
 #include "ZVSetTextbookModel.h"
 #include "ZVUnansweredRequests.h"
 #include "model/DevSchoolStore.h"
+#include "model/DevSetupStore.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -68,6 +70,28 @@ protected:
             return done() && pendingReplies().isEmpty();
         });
     }
+    // On the add screen: the subject at that row of the subject picker, then the first textbook
+    // of the textbook picker's first grade.
+    void chooseBook(ZVAddOrEditCourseAndTextbookVC* add, int subjectRow)
+    {
+        tapRow(add->mainTableView(), 0);
+        auto* subjects = top<ZVSelectCourseViewController>();
+        ASSERT_NE(subjects, nullptr);
+        waitForAnswer();
+        tapRow(subjects->mainTableView(), subjectRow);
+        tapRight(subjects);
+        h->advance(1.1);
+        tapRow(add->mainTableView(), 1);
+        auto* books = top<ZVSelectTextbookViewController>();
+        ASSERT_NE(books, nullptr);
+        waitForAnswer();
+        h->advance(0.1);
+        tapRow(books->rightTableView(), 0);
+        tapRight(books);
+        h->advance(1.1);
+        ASSERT_EQ(top<ZVAddOrEditCourseAndTextbookVC>(), add);
+        h->advance(1);
+    }
     QStringList told;
 };
 
@@ -104,19 +128,131 @@ TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
         const QString added = picker->classId();
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::LostRetry::Changed)
+        // Another class chosen since is added too: nothing is made twice.
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        if (changed)
             tapRow(picker->rightTableView(), 1);
+        const QString chosen = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(changed ? 1 : 0))->classId;
         const int adds = count(kAddClass);
         tapRight(picker);
-        ASSERT_TRUE(settleUntil([&] { return top<ZVSetClassViewController>() == vc && vc->classArray().size() == 3; }));
-        EXPECT_EQ(count(kAddClass), adds) << "the school held it: nothing was sent again";
+        ASSERT_TRUE(settleUntil([&] { return top<ZVSetClassViewController>() == vc && vc->classArray().size() == (changed ? 4 : 3); }));
+        EXPECT_EQ(count(kAddClass), adds + (changed ? 1 : 0)) << "the school held it: only another class was sent";
         EXPECT_TRUE(classListed(vc, added));
+        EXPECT_TRUE(classListed(vc, chosen));
         EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("您已经是该班级的任课老师")));
 
         // The next case starts from the teacher's two classes, at a school that keeps its answers.
         server().setKeepsAnswers(true);
-        server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).removeTeacherClass(QStringLiteral("10001"), added); });
+        server().withState([&](dev::DevState& s) {
+            dev::DevSchoolStore(s).removeTeacherClass(QStringLiteral("10001"), added);
+            dev::DevSchoolStore(s).removeTeacherClass(QStringLiteral("10001"), chosen);
+        });
+        h->advance(5);
+    }
+}
+
+// The first set-up of 赵老师 (newteacher): a class added, or a subject and textbook saved, its
+// answer lost and the school's list not to be read at once; then the teacher changes the choice
+// (三年级二班 instead of 一班; 英语 instead of 数学) and tries again. The school holds the lost
+// change, and the changed choice makes nothing twice, so it is sent: the class is added beside the
+// first, the textbook takes the place of the one the lost save set. The screen says it was done
+// and shows what the school holds, which is what the teacher chose last.
+TEST_F(SetUpLostAnswers, AChoiceChangedAfterALostChangeTheSchoolHeldIsSentAsAnEdit)
+{
+    const QString teacher = QStringLiteral("10009");
+    const auto schoolClasses = [&] {
+        QStringList ids;
+        server().withState([&](dev::DevState& s) { ids = dev::DevSchoolStore(s).teacherClasses(teacher).keys(); });
+        return ids;
+    };
+    const auto schoolBooks = [&] {
+        QJsonArray books;
+        server().withState([&](dev::DevState& s) { books = dev::DevSetupStore(s).teacherBooks(teacher); });
+        return books;
+    };
+    for (const bool classes : {true, false}) {
+        SCOPED_TRACE(classes ? "class" : "textbook");
+        told.clear();
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        if (classes) {
+            ZVSetClassViewController* vc = openClasses(QStringLiteral("newteacher"), true);
+            h->tap(vc->defaultView()->isHidden() ? vc->addButton() : vc->defaultView()->subviews().last());
+            h->settle();
+            auto* picker = top<ZVSelectTextbookViewController>();
+            ASSERT_NE(picker, nullptr);
+            waitForAnswer();
+            h->advance(0.1);
+            tapRow(picker->rightTableView(), 0);
+            const auto classOf = [&](int row) {
+                const auto c = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(row));
+                return c ? c->classId : QString();
+            };
+            const QString first = classOf(0), second = classOf(1);
+            ASSERT_EQ(first, QStringLiteral("301"));
+            ASSERT_EQ(second, QStringLiteral("302"));
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
+                network.cutAnswer(kClasses, 1, Loss::ServerError);
+                tapRight(picker);
+                ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
+            }
+            EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+            ASSERT_EQ(top<ZVSelectTextbookViewController>(), picker);
+            EXPECT_EQ(schoolClasses(), QStringList{first});
+
+            tapRow(picker->rightTableView(), 1);
+            const int adds = count(kAddClass);
+            tapRight(picker);
+            ASSERT_TRUE(settleUntil([&] { return top<ZVSetClassViewController>() == vc && vc->classArray().size() == 2; }));
+            EXPECT_EQ(count(kAddClass), adds + 1);
+            EXPECT_EQ(lastKeys(kAddClass).value("classId").toString(), second);
+            EXPECT_EQ(schoolClasses(), (QStringList{first, second}));
+            EXPECT_TRUE(classListed(vc, first));
+            EXPECT_TRUE(classListed(vc, second));
+            EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
+        } else {
+            auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
+                ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+            ASSERT_NE(vc, nullptr);
+            vc->setProperty("isInitCourseAndTextbook", true);
+            openAs(QStringLiteral("newteacher"), vc);
+            h->tap(vc->defaultView()->subviews().last());
+            h->settle();
+            auto* add = top<ZVAddOrEditCourseAndTextbookVC>();
+            ASSERT_NE(add, nullptr);
+            chooseBook(add, 1);  // 数学, its first book
+            ASSERT_EQ(add->arrayForCourseAndTextbookNameData(), (QStringList{"数学", "人教版数学三年级上册"}));
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(kModifyBook, 1, Loss::CutAfterHead);
+                network.cutAnswer(kBooks, 1, Loss::ServerError);
+                h->tap(add->saveButton());
+                ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
+            }
+            EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+            ASSERT_EQ(top<ZVAddOrEditCourseAndTextbookVC>(), add);
+            ASSERT_EQ(schoolBooks().size(), 1);
+            EXPECT_EQ(schoolBooks().at(0)[QStringLiteral("bookId")].toString(), QStringLiteral("b3201"));
+
+            chooseBook(add, 2);  // 英语, its first book
+            ASSERT_EQ(add->arrayForCourseAndTextbookNameData(), (QStringList{"英语", "人教版英语三年级上册"}));
+            const int saves = count(kModifyBook);
+            h->tap(add->saveButton());
+            ASSERT_TRUE(settleUntil([&] { return top<ZVSiftCourseAndTextbookViewController>() == vc && vc->arrayForRequestData().size() == 1; }));
+            EXPECT_EQ(count(kModifyBook), saves + 1);
+            EXPECT_EQ(lastKeys(kModifyBook).value("oldBookId").toString(), QStringLiteral("b3201"));
+            EXPECT_EQ(lastKeys(kModifyBook).value("bookId").toString(), QStringLiteral("b3301"));
+            EXPECT_EQ(lastKeys(kModifyBook).value("isMain").toString(), QStringLiteral("1"));
+            EXPECT_EQ(schoolBooks(), (QJsonArray{QJsonObject{{"bookId", "b3301"}, {"isMain", "1"}}}));
+            EXPECT_EQ(vc->arrayForRequestData().at(0)->bookId, QStringLiteral("b3301"));
+            EXPECT_EQ(vc->arrayForRequestData().at(0)->isMain, QStringLiteral("1"));
+            EXPECT_TRUE(told.contains(QStringLiteral("操作成功"))) << told.join(u',').toStdString();
+        }
+        EXPECT_FALSE(told.contains(QStringLiteral("您已经是该班级的任课老师")));
+        EXPECT_EQ(ZVLostChanges::count(), 0);
         h->advance(5);
     }
 }

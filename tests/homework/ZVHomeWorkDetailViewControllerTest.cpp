@@ -279,7 +279,8 @@ qsizetype shownTimes(const ZVHomeWorkDetailViewController* vc, const QString& te
 // A teacher's comment whose answer is lost while the comments cannot be read either: the
 // teacher is told trying again is safe and the text stays. Whatever the next tap (the same, the
 // text changed, twenty minutes later, a school that keeps no answers), the answer has one
-// comment, the one the school holds, which the list shows, and the box is emptied.
+// comment, the one the school holds, which the list shows. The box is emptied, but for a text
+// changed since, which was not sent: it stays, and the teacher is told so.
 TEST_F(OneAnswer, ALostCommentTriedAgainIsOneComment)
 {
     const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
@@ -305,7 +306,8 @@ TEST_F(OneAnswer, ALostCommentTriedAgainIsOneComment)
         h->advance(2);
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::LostRetry::Changed)
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        if (changed)
             h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("！"));
         const int sent = server().requestCount(kComment);
         const int asked = server().requestCount(kMore);
@@ -313,14 +315,74 @@ TEST_F(OneAnswer, ALostCommentTriedAgainIsOneComment)
         // The school is asked, then the comments are loaded again to show it.
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
         h->settle();
-        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_EQ(h->hudText(), changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
         EXPECT_EQ(server().requestCount(kComment), sent);
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
         EXPECT_EQ(shownTimes(vc, text), 1);
-        EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
-        h->advance(2);
+        EXPECT_EQ(vc->inputView()->replyInputView()->text(), changed ? text + QStringLiteral("！") : QString());
+        h->advance(5);
     }
     server().setKeepsAnswers(true);
+}
+
+// The teacher's comment is lost on the way back, the comments not to be read at once either; the
+// teacher retypes the box and taps 发表 again. The school holds the first comment: the retyped one
+// would be a second, so it is not sent; the teacher is told that the first was kept and this one
+// not sent, the list shows the first, and the retyped text stays in the box. A tap after that is
+// a comment made knowingly: it is sent, and the box empties.
+TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
+{
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    const auto heldWith = [&](const QString& text) {
+        return zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) FROM submission_comments WHERE content = '%1'").arg(text));
+    };
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    for (const Loss loss : {Loss::CutAfterHead, Loss::NoState}) {
+        SCOPED_TRACE(int(loss));
+        open(QStringLiteral("teacher"));
+        const qint64 before = zvtest::rowCount(server(), count);
+        const QString first = QStringLiteral("朗读很有感情%1").arg(int(loss));
+        const QString retyped = QStringLiteral("改过的评语%1").arg(int(loss));
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kComment, 1, loss);
+            network.cutAnswer(kMore, 1, Loss::ServerError);
+            const int reads = server().requestCount(kMore);
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), first);
+            h->tap(vc->inputView()->replyButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        h->advance(5);
+
+        vc->inputView()->replyInputView()->internalTextView()->setText(QString());
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), retyped);
+        const int sent = server().requestCount(kComment);
+        const int asked = server().requestCount(kMore);
+        h->tap(vc->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText));
+        EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
+        EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+        EXPECT_EQ(heldWith(first), 1);
+        EXPECT_EQ(heldWith(retyped), 0);
+        EXPECT_EQ(shownTimes(vc, first), 1);
+        EXPECT_EQ(shownTimes(vc, retyped), 0);
+        EXPECT_EQ(vc->inputView()->replyInputView()->text(), retyped);
+        h->advance(5);
+
+        // Sent knowingly now.
+        h->tap(vc->inputView()->replyButton());
+        waitToast(QStringLiteral("操作成功!"));
+        EXPECT_EQ(server().requestCount(kComment), sent + 1);
+        EXPECT_EQ(zvtest::rowCount(server(), count), before + 2);
+        EXPECT_EQ(heldWith(retyped), 1);
+        EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return shownTimes(vc, retyped) == 1 && pendingReplies().isEmpty(); }));
+        h->advance(5);
+    }
 }
 
 // A comment whose answer is lost is settled at once by the answer's comments: one the school

@@ -1,6 +1,8 @@
 #pragma once
 // The notification centre pushed onto a real navigation stack over the in-process local server,
 // with the outbox store open, and the waits its tests share.
+#include "HUDView.h"
+#include "ImageView.h"
 #include "NavigationController.h"
 #include "NotificationStore.h"
 #include "RefreshHeader.h"
@@ -8,6 +10,7 @@
 #include "ShellSupport.h"
 #include "TableView.h"
 #include "TestSupport.h"
+#include "Window.h"
 #include "ZVNavigationController.h"
 #include "ZVNotificaOutbox.h"
 #include "ZVNotificationScreens.h"
@@ -21,6 +24,20 @@
 #include <gtest/gtest.h>
 
 namespace notificationtest {
+
+// The icon of the toast showing that text: "success", "error", or empty when none shows it.
+inline QString toastIcon(const QString& text)
+{
+    for (ui::Window* w : ui::Window::windows())
+        for (ui::HUDView* hud : ui::HUDView::visibleHUDs(w))
+            if (hud->labelText() == text)
+                if (auto* icon = qobject_cast<ui::ImageView*>(hud->customView())) {
+                    for (const char* name : {"success.png", "error.png"})
+                        if (icon->image() == ui::Image::named(QLatin1String(name)))
+                            return QString::fromLatin1(name).chopped(4);
+                }
+    return {};
+}
 
 inline QString msAgo(double hours)
 {

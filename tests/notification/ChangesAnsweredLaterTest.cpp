@@ -21,6 +21,8 @@
 #include "model/DevDatabase.h"
 #include "model/DevNotificationStore.h"
 
+#include <optional>
+
 namespace ChangesAnsweredLaterTest {
 
 using namespace notificationtest;
@@ -163,10 +165,11 @@ TEST_F(ChangesAnsweredLater, ARevokeOrDeleteWithItsAnswerLostIsToldAsTheSentList
     server().setKeepsAnswers(true);
 }
 
-// The demo parent answers 李妈妈's invitation with 马上加入, the answer lost. Tried again with the
-// same answer, the school's own answer (or its refusal, "该邀请已处理") is settled by the invitation
-// read again: joined. Tried with the other answer, the invitation shows what the school holds:
-// joined, not refused.
+// The demo parent answers 李妈妈's invitation with 马上加入, the answer lost. Any try after that
+// reads the invitation first and sends nothing, as the school holds the answer: tried with the
+// same answer, it is told as taken (加入成功); tried with the other answer (拒绝邀请), the
+// invitation shows what the school holds, joined, and the parent is told plainly, as a success,
+// that the invitation was joined and the refusal not sent.
 TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswerTheSchoolTook)
 {
     const QString answerPath = QStringLiteral("notify/doFamilyInvite");
@@ -187,10 +190,14 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
         // The buttons lie at the bottom of the page.
         screen->scrollView()->setContentOffset({0, 200});
         h.settle();
+        // Waits for the answer sent, or for the invitation read in its place.
         auto tapAndWait = [&](ui::Button* button) {
             const int asked = server().requestCount(answerPath);
+            const int reads = server().requestCount(kRead);
             ASSERT_TRUE(h.tap(button));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(answerPath, asked) && pendingReplies().isEmpty(); }));
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                return (answeredSince(answerPath, asked) || answeredSince(kRead, reads)) && pendingReplies().isEmpty();
+            }));
             h.settle();
         };
         {
@@ -208,12 +215,16 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
             zvtest::beforeRetry(server(), t.retry);
             if (t.retry == zvtest::LostRetry::Changed)
                 again = screen->refuseButton();
+            const int answers = server().requestCount(answerPath);
             tapAndWait(again);
+            EXPECT_EQ(server().requestCount(answerPath), answers) << "the school was asked first, and holds an answer";
         }
         if (t.retry == zvtest::LostRetry::Changed && !t.settledAtOnce) {
-            EXPECT_EQ(h.hudText(), QStringLiteral("该邀请已处理：已加入"));
+            EXPECT_EQ(h.hudText(), QStringLiteral("已加入成功，这次的拒绝未发送"));
+            EXPECT_EQ(toastIcon(h.hudText()), QStringLiteral("success")) << "told as done, not as an error";
             EXPECT_EQ(screen->addButton()->currentTitle(), QStringLiteral("已加入"));
             EXPECT_TRUE(screen->refuseButton()->isHidden());
+            EXPECT_FALSE(screen->isAnswering());
             EXPECT_EQ(nav->topViewController(), screen);
         } else {
             EXPECT_EQ(h.hudText(), QStringLiteral("加入成功"));
@@ -230,57 +241,124 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
     server().setKeepsAnswers(true);
 }
 
-// Deleting from the centre's lists, the answer lost after the school deleted: "网络异常，可放心重试"
-// (deleting again is the same), and the list loaded again shows what the school holds, without the
-// rows deleted. Before, a lost answer said nothing and left the rows as they were.
+// Deleting from the centre's lists with the answer lost: the list loaded again shows what the
+// school holds, and the centre tells it. The school deleted the row (the answer cut, or a
+// gateway's JSON without the school's state in its place): "删除成功", the row gone, edit mode
+// left. The school never had the delete, or the list cannot be had either: "网络异常，可放心重试"
+// (deleting again is the same), and the centre stays in edit mode.
 TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListAsTheSchoolHoldsIt)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Case {
+        const char* name;
+        std::optional<Loss> loss;  // none: the connection drops before the school has the delete
+        bool listLost;             // the list read again is lost too
+        bool deleted;              // the school deleted the row
+        QString told;
+    };
+    const Case cases[] = {
+        {"cut after the school deleted", Loss::CutAfterHead, false, true, QStringLiteral("删除成功")},
+        {"a gateway's JSON without a state", Loss::NoState, false, true, QStringLiteral("删除成功")},
+        {"dropped before the school had it", std::nullopt, false, false, ZVError::unansweredChangeText()},
+        {"the list not to be had either", Loss::CutAfterHead, true, true, ZVError::unansweredChangeText()},
+    };
+    int n = 0;
     for (const bool sent : {true, false}) {
-        SCOPED_TRACE(sent ? "sent list" : "received list");
-        root = new ui::ViewController();
-        nav = new ZVNavigationController(root);
-        h.open(nav);
-        auto* c = new ZVReceiveNotViewController();
-        c->setIndex(sent ? 1 : 0);
-        nav->pushViewController(c, false);
-        h.advance(0.5);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return c->arr().size() >= 2 && !c->receiveArray().isEmpty(); }));
-        h.settle();
-        ASSERT_TRUE(h.tap(c->editButton()));
-        h.settle();
-        // The sent notice of 25 hours (a fresher one may not be deleted), or the first received.
-        const QString chosen = sent ? c->arr().at(1)->notificationId : c->receiveArray().first()->inBoxId;
-        const QString path = sent ? QStringLiteral("notify/DeleteSendNotification") : QStringLiteral("notify/DeleteReceiveNotification");
-        const QString list = sent ? kList : QStringLiteral("notify/GetReceiveNotification");
-        ui::Button* choose = sent ? qobject_cast<ZVReceiveNot2TableViewCell*>(c->sendTableView()->cellForRowAtIndexPath({1, 1}))->chooseButton()
-                                  : qobject_cast<ZVSendNot2TableViewCell*>(c->receiveTableView()->cellForRowAtIndexPath({0, 0}))->sureButton();
-        ASSERT_TRUE(h.tap(choose));
-        h.settle();
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(path, 1, Loss::CutAfterHead);
-        const int lists = server().requestCount(list);
-        const int asked = server().requestCount(path);
-        ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) > asked && network.answersCut() > 0; }));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == ZVError::unansweredChangeText(); })) << h.hudText().toStdString();
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return answeredSince(list, lists);
-        }));
-        h.settle();
-        QStringList shown;
-        if (sent) {
-            for (const auto& row : c->arr())
-                shown << row->notificationId;
-        } else {
-            for (const auto& row : c->receiveArray())
-                shown << row->inBoxId;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(sent ? "sent list, " : "received list, ") + k.name);
+            ZVUnansweredRequests::clear();
+            const QString text = QStringLiteral("期中考试安排 %1").arg(++n);
+            // A notice of 王老师's old enough to be deleted, or one 陈静 sent to 王老师 just now.
+            QString id;
+            if (sent) {
+                id = noticeSent(text, 3);
+            } else {
+                server().withState([&](dev::DevState& s) {
+                    dev::DevNotification notice;
+                    notice.senderId = QStringLiteral("10002");
+                    notice.title = QStringLiteral("通知同事");
+                    notice.content = text;
+                    notice.contentType = QStringLiteral("3");
+                    notice.sendType = QStringLiteral("1");
+                    notice.kind = QStringLiteral("3");
+                    notice.ranges = {{QStringLiteral("10001"), QStringLiteral("400"), QStringLiteral("400")}};
+                    const QString notificationId = dev::DevNotificationStore(s).send(notice);
+                    id = dev::Sql::scalar(s, QStringLiteral("SELECT inbox_id FROM notification_receivers WHERE notification_id = ? AND user_id = '10001'"),
+                                          {notificationId.toLongLong()})
+                             .toString();
+                });
+            }
+            const auto held = [&] {
+                bool there = false;
+                server().withState([&](dev::DevState& s) {
+                    there = sent ? dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notifications WHERE notification_id = ? AND sender_deleted = 0"), {id.toLongLong()}).isValid()
+                                 : dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notification_receivers WHERE inbox_id = ? AND deleted = 0"), {id}).isValid();
+                });
+                return there;
+            };
+            const auto shown = [&](ZVReceiveNotViewController* c) {
+                QStringList ids;
+                if (sent) {
+                    for (const auto& row : c->arr())
+                        ids << row->notificationId;
+                } else {
+                    for (const auto& row : c->receiveArray())
+                        ids << row->inBoxId;
+                }
+                return ids;
+            };
+            root = new ui::ViewController();
+            nav = new ZVNavigationController(root);
+            h.open(nav);
+            auto* c = new ZVReceiveNotViewController();
+            c->setIndex(sent ? 1 : 0);
+            nav->pushViewController(c, false);
+            h.advance(0.5);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return shown(c).contains(id) && pendingReplies().isEmpty(); }));
+            h.settle();
+            ASSERT_TRUE(h.tap(c->editButton()));
+            h.settle();
+            const int row = int(shown(c).indexOf(id));
+            ui::TableView* table = sent ? c->sendTableView() : c->receiveTableView();
+            const ui::IndexPath at(row, sent ? 1 : 0);
+            table->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
+            h.settle();
+            ui::Button* choose = sent ? qobject_cast<ZVReceiveNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->chooseButton()
+                                      : qobject_cast<ZVSendNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->sureButton();
+            ASSERT_TRUE(h.tap(choose));
+            h.settle();
+            const QString path = sent ? QStringLiteral("notify/DeleteSendNotification") : QStringLiteral("notify/DeleteReceiveNotification");
+            const QString list = sent ? kList : QStringLiteral("notify/GetReceiveNotification");
+            {
+                zvtest::UnreliableNetwork network(server());
+                if (k.loss)
+                    network.cutAnswer(path, 1, *k.loss);
+                else  // the transport's own second send too
+                    for (int i = 0; i < 2; ++i)
+                        server().queueFault(path, dev::Fault::Drop);
+                if (k.listLost)
+                    network.cutAnswer(list, 1, Loss::CutAfterHead);
+                const int lists = server().requestCount(list);
+                const int asked = server().requestCount(path);
+                ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    // The list's spinner asks for its first page once it has started.
+                    h.advance(0.1);
+                    return server().requestCount(path) > asked && answeredSince(list, lists) && pendingReplies().isEmpty();
+                }));
+                h.settle();
+            }
+            EXPECT_EQ(h.hudText(), k.told);
+            EXPECT_EQ(toastIcon(k.told), k.deleted && !k.listLost ? QStringLiteral("success") : QStringLiteral("error"));
+            EXPECT_EQ(held(), !k.deleted);
+            if (!k.listLost) {
+                EXPECT_EQ(shown(c).contains(id), !k.deleted) << shown(c).join(u',').toStdString();
+                EXPECT_FALSE(shown(c).isEmpty());
+            }
+            EXPECT_EQ(c->integerButton(), k.deleted && !k.listLost ? 1 : 2) << "edit mode is left once deleted";
+            h.open(new ui::ViewController());
+            h.advance(5);
         }
-        EXPECT_FALSE(shown.isEmpty());
-        EXPECT_FALSE(shown.contains(chosen)) << shown.join(u',').toStdString();
-        h.open(new ui::ViewController());
-        h.advance(1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVCoreData.h"
 #include "ZVError.h"
+#include "ZVReloadPageView.h"
 #include "ZVReceiveNotTableViewCell.h"
 #include "ZVSendCharacterViewController.h"
 #include "ZVSendMessageViewController.h"
@@ -236,7 +237,8 @@ TEST_F(NoticesAnsweredLater, SentAgainFromTheOutboxWithTheAnswerLostLeaveItAsSen
 // at once (nor when the centre it opens loads): "网络异常，可放心重试", the outbox entry marked
 // "未确认", the text kept. Then the teacher tries again from the same composer as the case has it:
 // the school is asked first, holds the notice, and nothing is sent again. The school holds one
-// notice, and the sent list shows it once, sent, with the school's detail.
+// notice, and the sent list shows it once, sent, with the school's detail. A text changed since
+// would be a second notice: it is not sent either, the teacher is told so, and the composer keeps it.
 TEST_F(NoticesAnsweredLater, ATryFromTheComposerAfterALostAnswerAsksTheSchoolFirstAndMakesOneNotice)
 {
     for (const auto& [name, retry] : zvtest::kRetries) {
@@ -276,13 +278,23 @@ TEST_F(NoticesAnsweredLater, ATryFromTheComposerAfterALostAnswerAsksTheSchoolFir
         const int lists = server().requestCount(kList);
         ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
+        if (tried != text) {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            h.settle();
+            EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kKeptText);
+            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent";
+            EXPECT_EQ(noticesAtTheSchool(text), 1);
+            EXPECT_EQ(noticesAtTheSchool(tried), 0);
+            EXPECT_EQ(nav->topViewController(), vc);
+            EXPECT_EQ(vc->notDetailTextView()->text(), tried);
+            pop();
+            h.advance(5);
+            continue;
+        }
         h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
         EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
         EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
         EXPECT_EQ(noticesAtTheSchool(text), 1);
-        if (tried != text) {
-            EXPECT_EQ(noticesAtTheSchool(tried), 0);
-        }
         expectSentOnce(text);
         if (HasFatalFailure())
             return;
@@ -291,6 +303,84 @@ TEST_F(NoticesAnsweredLater, ATryFromTheComposerAfterALostAnswerAsksTheSchoolFir
         h.advance(5);
     }
     server().setKeepsAnswers(true);
+}
+
+// 发布 with the answer lost, and the school's sent list not to be had at once: the composer's
+// "网络异常，可放心重试" is what the teacher reads as the centre opens, although the centre's own
+// loads fail too (its page says so under the outbox row). The teacher goes back, changes the text
+// and taps 发布 again. The school holds the first notice, and the changed one would be a second:
+// it is not sent, the teacher is told that the earlier one was kept and this one not sent, and the
+// composer keeps the text and the receivers. Tapped once more, knowingly, it goes as a new notice.
+TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInTheComposerUnsent)
+{
+    const QString text = QStringLiteral("周三下午教研活动");
+    const QString changed = QStringLiteral("周三下午教研活动改到三楼会议室");
+    auto* vc = colleagueComposer(text);
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kSend, 1, Loss::NoState);
+        // The composer's ask, then the centre's first page and its own ask.
+        network.cutAnswer(kList, 3, Loss::CutAfterHead);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+    }
+    auto* centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+    ASSERT_NE(centre, nullptr);
+    // What shows once the centre has loaded: the composer's message, not the centre's own.
+    EXPECT_EQ(h.hudTexts(), QStringList{ZVError::unansweredChangeText()});
+    EXPECT_EQ(toastIcon(ZVError::unansweredChangeText()), QStringLiteral("error"));
+    ASSERT_NE(centre->sendFailedPage(), nullptr) << "the centre's list says its own failure where it lies";
+    EXPECT_FALSE(centre->sendFailedPage()->isHidden());
+    // Once read, the centre's next failure is told as ever.
+    h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
+    EXPECT_TRUE(h.hudTexts().isEmpty());
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kList, 1, Loss::CutAfterHead);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tap(centre->sendFailedPage()));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kList, lists) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+        EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
+    }
+    pop();
+    h.advance(5);
+    ASSERT_EQ(nav->topViewController(), vc);
+
+    vc->notDetailTextView()->setText(changed);
+    const int sends = server().requestCount(kSend);
+    const int lists = server().requestCount(kList);
+    ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+    h.settle();
+    EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kKeptText);
+    EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent";
+    EXPECT_EQ(noticesAtTheSchool(text), 1);
+    EXPECT_EQ(noticesAtTheSchool(changed), 0);
+    EXPECT_EQ(nav->topViewController(), vc) << "the composer stays, with what it shows";
+    EXPECT_EQ(vc->notDetailTextView()->text(), changed);
+    EXPECT_EQ(vc->classidArr(), QStringList{QStringLiteral("10002")});
+    EXPECT_EQ(vc->classNameArr(), QStringList{QStringLiteral("陈静")});
+    EXPECT_EQ(sentPosts.size(), 1) << "the sent lists learn of the notice the school made";
+    EXPECT_TRUE(outboxIds().isEmpty()) << "the first notice left the outbox as sent";
+    h.advance(5);
+
+    // Knowingly now: a notice of its own.
+    ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, sends) && pendingReplies().isEmpty(); }));
+    h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+    EXPECT_EQ(server().requestCount(kSend), sends + 1);
+    EXPECT_EQ(noticesAtTheSchool(text), 1);
+    EXPECT_EQ(noticesAtTheSchool(changed), 1);
+    EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
 }
 
 // The testers' way: 发布 with the answer lost, and nothing else in the way. The sent list shows the

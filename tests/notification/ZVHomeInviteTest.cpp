@@ -200,6 +200,8 @@ TEST_F(InviteDetail, WhileAnAnswerIsPendingFurtherTapsSendNothingAndAFailedAnswe
     EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
     h.advance(1);
 
+    // After an answer that got none, the invitation is read first: still open, the answer goes.
+    server().queueAnswer("notify/GetNotificationDetail", inviteReply("3", 1));
     server().queueAnswer("notify/doFamilyInvite", {{"state", "1"}, {"message", "已拒绝邀请"}});
     ASSERT_TRUE(h.tap(screen->refuseButton()));
     answered("notify/doFamilyInvite", 3);
