@@ -115,6 +115,8 @@ private:
     // What the form does once the hand-in is settled: it leaves when the school holds it, and
     // stays as it is for another try otherwise.
     void handedIn(ZVHandInRecord::Outcome outcome);
+    // The hand-in's keys as the form holds them now, with the local files (ZVHandInRecord).
+    QJsonObject handInForm() const;
 
     QString m_workId;
     QString m_workType;
