@@ -108,6 +108,16 @@ void ZVHandInRecord::commit(const QString& draft, const QJsonObject& form, const
         [lost](const ZVError&) { lost(); });
 }
 
+void ZVHandInRecord::settleOnShow(const QString& draft)
+{
+    if (!ZVLostChanges::lostOf(draft))
+        return;
+    ZVLostChanges::settle(draft, ask, [](ZVLostChanges::Held held, const QJsonObject&) {
+        if (held == ZVLostChanges::Held::Yes)
+            tell(Outcome::HandedIn);
+    });
+}
+
 void ZVHandInRecord::ask(const ZVLostChanges::Lost& lost, const ZVLostChanges::Told& told)
 {
     const QString content = lost.keys.value(QStringLiteral("content")).toString();

@@ -49,6 +49,11 @@ public:
     // with its form, for the next send to compare.
     static void commit(const QString& draft, const QJsonObject& form, const QJsonArray& files, const Done& done);
 
+    // A screen that shows the homework asks, when it appears again, after a lost hand-in of the
+    // draft: when the school holds it, the student is told it is handed in and the details
+    // reload (RequestCloudWorkDetailData). Does nothing without a lost hand-in.
+    static void settleOnShow(const QString& draft);
+
     // Whether the school holds what the lost hand-in sent: the homework's detail for the student,
     // with an answer of the text sent, handed in no earlier than the send could have been stamped.
     static void ask(const ZVLostChanges::Lost& lost, const ZVLostChanges::Told& told);

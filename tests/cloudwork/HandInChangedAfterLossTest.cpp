@@ -227,4 +227,79 @@ TEST_F(ChangedHandIn, AChangeAfterALostHandInTheSchoolHeldIsSentAsItsEditOrKeptW
     }
 }
 
+// The student goes back to the detail after a hand-in whose answer was lost and which the school
+// could not be asked about at once: the detail asks the school as it shows again. Holding the
+// hand-in, it is told handed in and the detail shows it without 交作业; not holding it, the detail
+// still offers 交作业 and says nothing.
+TEST_F(ChangedHandIn, TheDetailAfterALostHandInAsksTheSchoolAsItShowsAgain)
+{
+    struct Case {
+        const char* name;
+        bool applied;  // the school made the hand-in before its answer was lost
+    };
+    const Case cases[] = {{"the school holds it", true}, {"the school never got it", false}};
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_NE(detail->commitButton(), nullptr);
+        auto* form = new ZVSubmitHomeWorkViewController();
+        form->setProperty("workId", QStringLiteral("9001"));
+        form->setProperty("workType", QStringLiteral("4"));
+        form->setProperty("viewType", QStringLiteral("0"));
+        push(form);
+        const QString text = QStringLiteral("答案：") + QString::fromUtf8(c.name);
+        h->typeText(form->textView()->textView(), text);
+        const int sent = handIns();
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (c.applied) {
+                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            } else {
+                server().queueFault(kCommit, dev::Fault::Http500);
+            }
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > sent && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        ASSERT_NE(detail->commitButton(), nullptr) << "the detail was loaded before the hand-in";
+        h->advance(2);
+
+        const int asked = server().requestCount(kDetail);
+        ASSERT_TRUE(h->tapBack(nav));
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), detail);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kDetail) > asked && pendingReplies().isEmpty(); }));
+        h->settle();
+        if (c.applied) {
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return detail->isFinish() && pendingReplies().isEmpty();
+            }));
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_EQ(detail->commitButton(), nullptr);
+            EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+            ASSERT_TRUE(detail->workDetail() && detail->workDetail()->finishInfo);
+            EXPECT_EQ(detail->workDetail()->finishInfo->finishContent, text);
+        } else {
+            h->advance(1);
+            EXPECT_EQ(server().requestCount(kDetail), asked + 1) << "asked once; the detail shown is what the school holds";
+            EXPECT_FALSE(detail->isFinish());
+            EXPECT_NE(detail->commitButton(), nullptr);
+            EXPECT_FALSE(h->hudTexts().contains(QStringLiteral("提交成功")));
+        }
+        EXPECT_EQ(handIns(), sent + 1);
+        EXPECT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
 } // namespace HandInChangedAfterLossTest
