@@ -399,6 +399,12 @@ void ZVSubmitHomeWorkViewController::rightClick()
         ZVHUD::showError(missing);
         return;
     }
+    // A score booster's answer counts by the challenge it carries: without one the school would
+    // take it with no grade, and the student would not learn why.
+    if (ZVWorkFormat::integerValue(m_workType) == 2 && m_challengeId.isEmpty()) {
+        ZVHUD::showError(noChallengeText());
+        return;
+    }
     m_submitting = true;
     // After a hand-in whose answer was lost, the school is asked first, before anything is
     // uploaded again: a homework it holds is not handed in twice; a form changed since is sent
@@ -419,6 +425,8 @@ void ZVSubmitHomeWorkViewController::rightClick()
                 self->handedIn(outcome);
         });
 }
+
+QString ZVSubmitHomeWorkViewController::noChallengeText() { return QStringLiteral("本次挑战未能随作业提交，请再次挑战后提交作业"); }
 
 QJsonObject ZVSubmitHomeWorkViewController::handInForm() const
 {

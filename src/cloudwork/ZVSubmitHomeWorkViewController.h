@@ -75,6 +75,8 @@ public:
 
     // The largest photo count the mask allows, add tile included (0: no limit).
     static int photoLimitForMask(const QString& viewType);
+    // What a score booster's answer without its challenge says instead of being handed in.
+    static QString noChallengeText();
 
     // The items of an answer form.
     enum AnswerItem : unsigned { AnswerText = 1, AnswerVideo = 2, AnswerRecording = 4, AnswerPhoto = 8 };

@@ -832,7 +832,7 @@ TEST_F(SubmitWork, AHandInAnsweredAfterTheFormIsGoneIsToldAndShownInTheDetail)
 // second tap after the success hands in nothing again.
 TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTapped)
 {
-    handInScoreBooster(QString());
+    handInScoreBooster(QStringLiteral("c-1"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && pendingReplies().isEmpty(); }));
     h->settle();
     EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
@@ -842,6 +842,21 @@ TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTap
     h->advance(2);
     EXPECT_EQ(handIns(), 1);
     EXPECT_TRUE(pendingReplies().isEmpty());
+}
+
+// A score booster's answer counts by its challenge: without one the form sends nothing, says
+// so, and keeps what the student typed.
+TEST_F(SubmitWork, AScoreBoosterAnswerWithoutItsChallengeIsNotSentAndSaysSo)
+{
+    handInScoreBooster(QString());
+    h->advance(0.5);
+    EXPECT_EQ(h->hudText(), ZVSubmitHomeWorkViewController::noChallengeText());
+    EXPECT_EQ(h->hudText(), QStringLiteral("本次挑战未能随作业提交，请再次挑战后提交作业"));
+    EXPECT_EQ(handIns(), 0);
+    EXPECT_EQ(server().requestCount(QStringLiteral("cloudWork/GetCloudWorkDetail")), 0);
+    EXPECT_FALSE(vc->isSubmitting());
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_EQ(vc->textView()->textView()->text(), QStringLiteral("挑战完成"));
 }
 
 TEST(WorkTextView, ThePlaceholderComesBackOnlyWhenTheLastCharacterGoes)
