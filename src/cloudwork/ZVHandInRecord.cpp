@@ -44,7 +44,8 @@ void tell(ZVHandInRecord::Outcome outcome, const QString& refusal = QString())
 
 QString ZVHandInRecord::draft(const QString& workId) { return QStringLiteral("handin %1 %2").arg(workId, signedInUserId()); }
 
-void ZVHandInRecord::beforeSend(const QString& draft, ui::View* veil, const std::function<void()>& send, const Done& done)
+void ZVHandInRecord::beforeSend(const QString& draft, const QJsonObject& form, ui::View* veil, const std::function<void()>& send,
+                                const Done& done)
 {
     QPointer<ui::View> veiled;
     if (veil && ZVLostChanges::lostOf(draft)) {
@@ -55,8 +56,9 @@ void ZVHandInRecord::beforeSend(const QString& draft, ui::View* veil, const std:
         if (veiled)
             ZVHUD::hideHUDForView(veiled);
     };
+    // The uploaded files are new with every upload: the local files of the form stand for them.
     ZVLostChanges::sendOnce(
-        draft, ask,
+        draft, form, ZVLostChanges::IfChanged::Send, {QStringLiteral("files")}, ask,
         [unveil, send] {
             unveil();
             send();
@@ -67,6 +69,7 @@ void ZVHandInRecord::beforeSend(const QString& draft, ui::View* veil, const std:
             if (done)
                 done(Outcome::Held);
         },
+        {},
         [unveil, done] {
             unveil();
             tell(Outcome::Unsettled);
@@ -75,16 +78,20 @@ void ZVHandInRecord::beforeSend(const QString& draft, ui::View* veil, const std:
         });
 }
 
-void ZVHandInRecord::commit(const QString& draft, const QJsonObject& keys, const Done& done)
+void ZVHandInRecord::commit(const QString& draft, const QJsonObject& form, const QJsonArray& files, const Done& done)
 {
-    const auto lost = [draft, keys, done] {
+    QJsonObject kept = form;
+    kept.insert(QStringLiteral("files"), files);
+    QJsonObject keys = kept;
+    keys.remove(QLatin1String(kForm));
+    const auto lost = [draft, kept, done] {
         const auto ended = [done](Outcome outcome) {
             tell(outcome);
             if (done)
                 done(outcome);
         };
         ZVLostChanges::settleLost(
-            draft, keys, ask, [ended](const QJsonObject&) { ended(Outcome::HandedIn); }, [ended] { ended(Outcome::Unsettled); });
+            draft, kept, ask, [ended](const QJsonObject&) { ended(Outcome::HandedIn); }, [ended] { ended(Outcome::Unsettled); });
     };
     ZVCloudHomeworkTool::studentCommitWorkWithParam(
         ZVBaseHTTPParam::paramWithDict(keys),
@@ -99,6 +106,16 @@ void ZVHandInRecord::commit(const QString& draft, const QJsonObject& keys, const
                 done(outcome);
         },
         [lost](const ZVError&) { lost(); });
+}
+
+void ZVHandInRecord::settleOnShow(const QString& draft)
+{
+    if (!ZVLostChanges::lostOf(draft))
+        return;
+    ZVLostChanges::settle(draft, ask, [](ZVLostChanges::Held held, const QJsonObject&) {
+        if (held == ZVLostChanges::Held::Yes)
+            tell(Outcome::HandedIn);
+    });
 }
 
 void ZVHandInRecord::ask(const ZVLostChanges::Lost& lost, const ZVLostChanges::Told& told)

@@ -1,6 +1,7 @@
 #pragma once
 #include "ZVLostChanges.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -12,7 +13,9 @@ class View;
 // What the two hand-in screens share about the hand-in request ("cloudWork/CommitCloudWork"):
 // one hand-in per homework and student. A hand-in whose answer was lost is neither handed in nor
 // failed until the school has been asked; its next send, changed or not, first asks whether the
-// school holds it, so a homework is handed in once.
+// school holds it, so a homework is handed in once. The school keeps one answer per homework and
+// student and takes a later hand-in, until the teacher has corrected it, in its place: a form
+// changed since the lost send is sent as that edit, never dropped.
 class ZVHandInRecord {
 public:
     // What became of a hand-in, told on the window (toast, the details' reload) whether or not
@@ -28,14 +31,28 @@ public:
     // The draft of a hand-in: the homework and the signed-in student.
     static QString draft(const QString& workId);
 
-    // Before the screen uploads anything: with no lost send of the draft, `send` runs at once;
-    // otherwise the school is asked first, and `send` runs only when it does not hold the hand-in.
-    // `done` gets Held or Unsettled when nothing is to be sent. While the school is asked,
-    // `veil` says 正在提交.
-    static void beforeSend(const QString& draft, ui::View* veil, const std::function<void()>& send, const Done& done);
+    // What the form holds as the student made it: the keys the hand-in will carry but for the
+    // uploaded files (whose keys and names are new with every upload), and under kForm the local
+    // files picked or recorded, which stand for them.
+    static constexpr const char* kForm = "form";
 
-    // Sends the hand-in's keys and tells the outcome; `done` runs after the toast.
-    static void commit(const QString& draft, const QJsonObject& keys, const Done& done);
+    // Before the screen uploads anything: with no lost send of the draft, `send` runs at once;
+    // otherwise the school is asked first. When it does not hold the hand-in, or holds it and
+    // `form` (the form now, as above) differs from the form of the lost send, `send` runs; when it
+    // holds the same form, `done` gets Held; when it cannot be asked, Unsettled. While the school
+    // is asked, `veil` says 正在提交.
+    static void beforeSend(const QString& draft, const QJsonObject& form, ui::View* veil, const std::function<void()>& send,
+                           const Done& done);
+
+    // Sends the hand-in, the keys of `form` (as beforeSend was given it) with the uploaded `files`
+    // in place of kForm, and tells the outcome; `done` runs after the toast. A lost send is kept
+    // with its form, for the next send to compare.
+    static void commit(const QString& draft, const QJsonObject& form, const QJsonArray& files, const Done& done);
+
+    // A screen that shows the homework asks, when it appears again, after a lost hand-in of the
+    // draft: when the school holds it, the student is told it is handed in and the details
+    // reload (RequestCloudWorkDetailData). Does nothing without a lost hand-in.
+    static void settleOnShow(const QString& draft);
 
     // Whether the school holds what the lost hand-in sent: the homework's detail for the student,
     // with an answer of the text sent, handed in no earlier than the send could have been stamped.

@@ -399,12 +399,19 @@ void ZVSubmitHomeWorkViewController::rightClick()
         ZVHUD::showError(missing);
         return;
     }
+    // A score booster's answer counts by the challenge it carries: without one the school would
+    // take it with no grade, and the student would not learn why.
+    if (ZVWorkFormat::integerValue(m_workType) == 2 && m_challengeId.isEmpty()) {
+        ZVHUD::showError(noChallengeText());
+        return;
+    }
     m_submitting = true;
     // After a hand-in whose answer was lost, the school is asked first, before anything is
-    // uploaded again: a homework it holds is not handed in twice, whatever the form shows now.
+    // uploaded again: a homework it holds is not handed in twice; a form changed since is sent
+    // as the edit the school takes it for.
     QPointer<ZVSubmitHomeWorkViewController> self(this);
     ZVHandInRecord::beforeSend(
-        ZVHandInRecord::draft(m_workId), view(),
+        ZVHandInRecord::draft(m_workId), handInForm(), view(),
         [self] {
             if (!self)
                 return;
@@ -417,6 +424,30 @@ void ZVSubmitHomeWorkViewController::rightClick()
             if (self)
                 self->handedIn(outcome);
         });
+}
+
+QString ZVSubmitHomeWorkViewController::noChallengeText() { return QStringLiteral("本次挑战未能随作业提交，请再次挑战后提交作业"); }
+
+QJsonObject ZVSubmitHomeWorkViewController::handInForm() const
+{
+    // Keys that were never set go as empty texts (a null text is one in JSON).
+    ZVCommonVariable& common = ZVCommonVariable::sharedZVCommonVariable();
+    const auto user = common.user();
+    QJsonArray local;
+    if (m_videoArr.size() >= 2)
+        local.append(m_videoArr.first()->fileURL);
+    if (m_soundModel)
+        local.append(m_soundModel->fileURL);
+    for (qsizetype i = 1; i < m_photoArr.size(); ++i)
+        local.append(m_photoArr[i]->fileURL);
+    return {{QStringLiteral("workId"), m_workId},
+            {QStringLiteral("workType"), m_workType},
+            {QStringLiteral("userId"), user ? user->userId : QString()},
+            {QStringLiteral("content"), m_textView->textView()->text()},
+            {QStringLiteral("score"), QStringLiteral("")},
+            {QStringLiteral("challengeId"), m_challengeId},
+            {QStringLiteral("token"), common.token()},
+            {QLatin1String(ZVHandInRecord::kForm), local}};
 }
 
 XFUploadRequestView* ZVSubmitHomeWorkViewController::requestView() { return ZVHandInFiles::requestView(m_requestView, view()); }
@@ -453,17 +484,6 @@ void ZVSubmitHomeWorkViewController::upload()
 
 void ZVSubmitHomeWorkViewController::post3()
 {
-    // Keys that were never set go as empty texts (a null text is one in JSON).
-    ZVCommonVariable& common = ZVCommonVariable::sharedZVCommonVariable();
-    const auto user = common.user();
-    const QJsonObject keys{{QStringLiteral("workId"), m_workId},
-                           {QStringLiteral("workType"), m_workType},
-                           {QStringLiteral("userId"), user ? user->userId : QString()},
-                           {QStringLiteral("content"), m_textView->textView()->text()},
-                           {QStringLiteral("score"), QStringLiteral("")},
-                           {QStringLiteral("files"), m_uploadFiles},
-                           {QStringLiteral("challengeId"), m_challengeId},
-                           {QStringLiteral("token"), common.token()}};
     // A hand-in may take long on a slow network: the student sees it is on its way, as on the
     // spoken hand-in.
     ZVHUD::showMessage(QStringLiteral("正在提交"), view());
@@ -471,7 +491,7 @@ void ZVSubmitHomeWorkViewController::post3()
     // The answer may come after the student has left the form (its upload kept it alive until
     // the hand-in went out): what the student and the lists must learn of it does not wait for
     // the form, only the form's own veil, state and pop do.
-    ZVHandInRecord::commit(ZVHandInRecord::draft(m_workId), keys, [self](ZVHandInRecord::Outcome outcome) {
+    ZVHandInRecord::commit(ZVHandInRecord::draft(m_workId), handInForm(), m_uploadFiles, [self](ZVHandInRecord::Outcome outcome) {
         if (self)
             self->handedIn(outcome);
     });

@@ -75,6 +75,8 @@ public:
 
     // The largest photo count the mask allows, add tile included (0: no limit).
     static int photoLimitForMask(const QString& viewType);
+    // What a score booster's answer without its challenge says instead of being handed in.
+    static QString noChallengeText();
 
     // The items of an answer form.
     enum AnswerItem : unsigned { AnswerText = 1, AnswerVideo = 2, AnswerRecording = 4, AnswerPhoto = 8 };
@@ -115,6 +117,8 @@ private:
     // What the form does once the hand-in is settled: it leaves when the school holds it, and
     // stays as it is for another try otherwise.
     void handedIn(ZVHandInRecord::Outcome outcome);
+    // The hand-in's keys as the form holds them now, with the local files (ZVHandInRecord).
+    QJsonObject handInForm() const;
 
     QString m_workId;
     QString m_workType;

@@ -337,11 +337,11 @@ void ZVTongueSubmitWorkViewController::rightClick()
     }
     m_submitting = true;
     // After a hand-in whose answer was lost, the school is asked first, before the take is
-    // converted and uploaded again: a homework it holds is not handed in twice, whichever take
-    // shows now.
+    // converted and uploaded again: a homework it holds is not handed in twice; another take or
+    // answer since is sent as the edit the school takes it for.
     QPointer<ZVTongueSubmitWorkViewController> self(this);
     ZVHandInRecord::beforeSend(
-        ZVHandInRecord::draft(m_workId), view(),
+        ZVHandInRecord::draft(m_workId), handInForm(), view(),
         [self] {
             if (!self)
                 return;
@@ -394,18 +394,23 @@ void ZVTongueSubmitWorkViewController::uploadWAV(const XFUploadRequestView::File
     });
 }
 
+QJsonObject ZVTongueSubmitWorkViewController::handInForm() const
+{
+    // The take scored last stands for its upload.
+    return {{QStringLiteral("workId"), m_workId},
+            {QStringLiteral("workType"), m_workType},
+            {QStringLiteral("content"), m_textView->textView()->text()},
+            {QStringLiteral("score"), m_scoreLabel->text()},
+            {QLatin1String(ZVHandInRecord::kForm), QJsonArray{m_resultRecordId}}};
+}
+
 void ZVTongueSubmitWorkViewController::post()
 {
     ZVHUD::showMessage(QStringLiteral("正在提交"), view());
-    const QJsonObject keys{{QStringLiteral("workId"), m_workId},
-                           {QStringLiteral("workType"), m_workType},
-                           {QStringLiteral("content"), m_textView->textView()->text()},
-                           {QStringLiteral("files"), m_uploadFiles},
-                           {QStringLiteral("score"), m_scoreLabel->text()}};
     QPointer<ZVTongueSubmitWorkViewController> self(this);
     // As on the written hand-in, the student may have left the screen by the time the answer
     // comes: the toast and the lists' reload do not wait for it.
-    ZVHandInRecord::commit(ZVHandInRecord::draft(m_workId), keys, [self](ZVHandInRecord::Outcome outcome) {
+    ZVHandInRecord::commit(ZVHandInRecord::draft(m_workId), handInForm(), m_uploadFiles, [self](ZVHandInRecord::Outcome outcome) {
         if (self)
             self->handedIn(outcome);
     });

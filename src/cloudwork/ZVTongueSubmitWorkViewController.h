@@ -57,6 +57,8 @@ public:
     // What the screen does once the hand-in is settled: it leaves when the school holds it, and
     // keeps the take for another try otherwise.
     void handedIn(ZVHandInRecord::Outcome outcome);
+    // The hand-in's keys as the screen holds them now, with the take (ZVHandInRecord).
+    QJsonObject handInForm() const;
     XFUploadRequestView* requestView();
 
     void resultReceived(platform::SpeechEngine*, const QString& recordId, const QString& json) override;

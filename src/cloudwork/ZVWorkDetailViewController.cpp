@@ -35,6 +35,7 @@
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
+#include "ZVHandInRecord.h"
 #include "ZVLostChanges.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVHomeworkRoad.h"
@@ -201,6 +202,9 @@ void ZVWorkDetailViewController::viewWillAppear(bool animated)
     // they are: the list keeps its offset.
     if (std::exchange(m_rowsStale, false) && m_detail == 1 && m_tableView)
         m_tableView->reloadData();
+    // Back from a hand-in whose answer was lost: the detail shown may offer 交作业 for a homework
+    // the school holds. The school is asked again; holding it, the detail reloads and shows it.
+    ZVHandInRecord::settleOnShow(ZVHandInRecord::draft(workDetailParamText(m_param, "workId")));
 }
 
 void ZVWorkDetailViewController::viewDidDisappear(bool animated)

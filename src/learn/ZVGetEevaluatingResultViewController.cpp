@@ -25,6 +25,8 @@
 #include "ZVMAgicRecordModelRecArr.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVUnansweredRequests.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVWorkFormat.h"
 
@@ -129,6 +131,24 @@ void ZVGetEevaluatingResultViewController::viewDidLoad()
     }
 }
 
+void ZVGetEevaluatingResultViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    // Back on the page while the record's fate is unknown: the school is asked again (nothing is
+    // sent), and the attempt it holds shows.
+    if (!m_lost || m_posting)
+        return;
+    m_posting = true;
+    QPointer<ZVGetEevaluatingResultViewController> self(this);
+    ZVLostChanges::settle(draft(), askChallengeRecords, [self](ZVLostChanges::Held held, const QJsonObject& found) {
+        if (!self)
+            return;
+        self->m_posting = false;
+        if (held == ZVLostChanges::Held::Yes)
+            self->showHeld(found);
+    });
+}
+
 void ZVGetEevaluatingResultViewController::post()
 {
     // Sent through record(): an attempt whose earlier answer was lost is asked for first.
@@ -140,18 +160,24 @@ QString ZVGetEevaluatingResultViewController::draft() const
     return QStringLiteral("challenge %1/%2 %3-%4").arg(m_workId, m_bankId, m_beganTime, m_endTime);
 }
 
-void ZVGetEevaluatingResultViewController::record()
+QJsonObject ZVGetEevaluatingResultViewController::attemptKeys()
 {
-    if (m_posting)
-        return;
     m_unitId = ZVImprovePage::present(m_unitId);
     m_workId = ZVImprovePage::present(m_workId);
     m_bankId = ZVImprovePage::present(m_bankId);
     m_orderNum = ZVImprovePage::present(m_orderNum);
-    const QJsonObject keys{{QStringLiteral("unitId"), m_unitId},       {QStringLiteral("workId"), m_workId},
-                           {QStringLiteral("bankId"), m_bankId},       {QStringLiteral("orderNum"), m_orderNum},
-                           {QStringLiteral("beginTime"), m_beganTime}, {QStringLiteral("endTime"), m_endTime},
-                           {QStringLiteral("answerInfo"), m_answerInfo}};
+    return {{QStringLiteral("unitId"), m_unitId},       {QStringLiteral("workId"), m_workId},
+            {QStringLiteral("bankId"), m_bankId},       {QStringLiteral("orderNum"), m_orderNum},
+            {QStringLiteral("beginTime"), m_beganTime}, {QStringLiteral("endTime"), m_endTime},
+            {QStringLiteral("answerInfo"), m_answerInfo}};
+}
+
+void ZVGetEevaluatingResultViewController::record()
+{
+    if (m_posting)
+        return;
+    const QJsonObject keys = attemptKeys();
+    m_askedForId = false;
     m_posting = true;
     QPointer<ZVGetEevaluatingResultViewController> self(this);
     const QString attempt = draft();
@@ -242,7 +268,8 @@ void ZVGetEevaluatingResultViewController::showUnknown()
 
 void ZVGetEevaluatingResultViewController::showHeld(const QJsonObject& found)
 {
-    // The records list carries no challenge id: a hand-in of an attempt found there goes without.
+    // The records list carries no challenge id, and a homework's hand-in without it would take
+    // no grade: the id is asked of the record's own answer (askForId), or the hand-in waits.
     auto model = std::make_shared<ZVMAgicRecordModelRecArr>();
     model->setKeyValues(found);
     model->bankId = m_bankId;
@@ -250,8 +277,27 @@ void ZVGetEevaluatingResultViewController::showHeld(const QJsonObject& found)
     m_settleButton->setHidden(true);
     m_model = std::move(model);
     drawView();
+    if (m_model->challengeId.isEmpty() && askForId())
+        return;
     if (m_handInWaiting)
         openHandIn();
+}
+
+bool ZVGetEevaluatingResultViewController::askForId()
+{
+    // Only a homework's hand-in carries the id. Once for each thing the student did: an answer
+    // lost again leaves the page as it is.
+    if (m_workId.isEmpty() || m_askedForId || m_posting)
+        return false;
+    const QJsonObject keys = attemptKeys();
+    // Only the envelope that went first is answered as the first: the same keys in a new one
+    // would be a second attempt to the school.
+    if (!ZVUnansweredRequests::waits(QStringLiteral("cloudWork/GenerateMagicRecord"), ZVImprovePage::signedParam(keys)))
+        return false;
+    m_askedForId = true;
+    m_posting = true;
+    sendRecord(QPointer<ZVGetEevaluatingResultViewController>(this), draft(), keys);
+    return true;
 }
 
 void ZVGetEevaluatingResultViewController::drawView()
@@ -297,6 +343,12 @@ void ZVGetEevaluatingResultViewController::submitClick()
     // asking again when the first request found no answer (after a lost answer, the school is
     // asked first whether it holds the attempt, so it is recorded once).
     if (m_model) {
+        if (m_model->challengeId.isEmpty()) {
+            m_handInWaiting = true;
+            m_askedForId = false;
+            if (askForId())
+                return;
+        }
         openHandIn();
         return;
     }
@@ -310,6 +362,14 @@ void ZVGetEevaluatingResultViewController::openHandIn()
     ui::NavigationController* nav = navigationController();
     if (!nav || !m_model)
         return;
+    // The school holds the attempt, but its id came with no answer: a hand-in would carry no
+    // challenge. While the first envelope still goes, another tap may get the id; past that, the
+    // student is told that a new challenge will do.
+    if (m_model->challengeId.isEmpty()) {
+        const bool canAsk = ZVUnansweredRequests::waits(QStringLiteral("cloudWork/GenerateMagicRecord"), ZVImprovePage::signedParam(attemptKeys()));
+        ZVHUD::showError(canAsk ? ZVError::unansweredChangeText() : ZVSubmitHomeWorkViewController::noChallengeText());
+        return;
+    }
     const QString className = QStringLiteral("ZVSubmitHomeWorkViewController");
     ui::ViewController* handIn = ZVScreenRegistry::create(className);
     if (!handIn)

@@ -50,6 +50,7 @@ public:
     ui::Button* settleButton() const { return m_settleButton; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void post();
     void drawView();
     void recordClick();
@@ -71,6 +72,12 @@ private:
     static void recordLost(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt, const QJsonObject& keys);
     void showUnknown();
     void showHeld(const QJsonObject& record);
+    // The keys that record the attempt (the missing ones made empty texts).
+    QJsonObject attemptKeys();
+    // A held attempt's id: the record's envelope sent again while the school still answers it as
+    // the first. False when it cannot be (past the window) or was asked since the student's last
+    // action.
+    bool askForId();
 
     QString m_unitId, m_workId, m_bankId, m_orderNum, m_requireCommitType, m_workType, m_beganTime, m_endTime, m_questionCount;
     QJsonObject m_answerInfo;
@@ -86,4 +93,6 @@ private:
     // A request to record the attempt got no answer, and the school has not yet been found to
     // hold it.
     bool m_lost = false;
+    // The id of a held attempt has been asked for since the student's last action.
+    bool m_askedForId = false;
 };

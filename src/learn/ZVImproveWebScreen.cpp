@@ -10,7 +10,9 @@
 #include "Screen.h"
 #include "TextView.h"
 #include "ZVCommonFunctions.h"
+#include "Dispatch.h"
 #include "ZVHUD.h"
+#include "ZVHttpTool.h"
 #include "ZVMoviePlayerViewController.h"
 
 namespace {
@@ -65,7 +67,20 @@ void ZVImproveWebScreen::loadPage()
     if (m_button)
         m_button->setHidden(true);
     m_webView->setHidden(false);
+    m_timedOut = false;
+    m_pageLoading = true;
+    const quint64 seq = ++m_loadSeq;
     m_webView->loadRequest(m_pageUrl);
+    // A school that takes the request and never answers would leave "正在加载" up for good: the
+    // page gives up as a request to the school does, and offers another try.
+    QPointer<ZVImproveWebScreen> self(this);
+    platform::dispatch::after(ZVHttpTool::kTransferTimeoutMs / 1000.0, [self, seq] {
+        if (!self || seq != self->m_loadSeq || !self->m_pageLoading || !self->m_webView)
+            return;
+        self->m_timedOut = true;
+        self->m_webView->stopLoading();
+        self->pageFailed();
+    });
 }
 
 void ZVImproveWebScreen::activate(std::function<void()> action)
@@ -107,18 +122,28 @@ void ZVImproveWebScreen::webViewDidFinishLoad(ui::WebView*)
     ZVImprovePage::hideEveryHUD(view());
     m_load.shown();
     m_awaitingPage = false;
+    m_pageLoading = false;
     scrollViewDidScroll();
     pageDidFinishLoad();
 }
 
-void ZVImproveWebScreen::didFailLoadWithError(ui::WebView* webView, const QString&)
+void ZVImproveWebScreen::didFailLoadWithError(ui::WebView*, const QString&)
 {
+    // The load given up on ends as a failed one too: it has been told.
+    if (m_timedOut)
+        return;
+    pageFailed();
+}
+
+void ZVImproveWebScreen::pageFailed()
+{
+    m_pageLoading = false;
     // Left up, the busy message would hide that nothing is coming.
     ZVImprovePage::hideEveryHUD(view());
     // A page that never showed leaves the engine's own error text, which is not the app's: the
     // screen's page says why instead, and a tap loads it again.
-    if (!m_load.hasShown() && webView)
-        webView->setHidden(true);
+    if (!m_load.hasShown() && m_webView)
+        m_webView->setHidden(true);
     m_load.failed(QStringLiteral("加载失败"));
 }
 

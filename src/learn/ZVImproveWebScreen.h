@@ -59,6 +59,8 @@ private:
     // away again when the page has grown past the view (`pageResized`), as a page that had not
     // yet grown never showed it.
     void placeBottomButton(bool pageResized);
+    // The page did not come: the failed page, with another try.
+    void pageFailed();
 
     QPointer<ui::WebView> m_webView;
     QPointer<ui::Button> m_rightButton;
@@ -68,5 +70,9 @@ private:
     QUrl m_pageUrl;
     // The page asked for has not loaded yet (or failed): what the web view scrolls is not it.
     bool m_awaitingPage = false;
+    // Each load of the page, for its time limit; the latest was given up on.
+    quint64 m_loadSeq = 0;
+    bool m_pageLoading = false;
+    bool m_timedOut = false;
     ZVContentLoad m_load{[this] { loadPage(); }, QString()};
 };

@@ -19,7 +19,7 @@
 namespace {
 
 // The HTTP client's own time-out: a request that hears nothing for this long fails.
-constexpr int kTransferTimeoutMs = 60 * 1000;
+constexpr int kTransferTimeoutMs = ZVHttpTool::kTransferTimeoutMs;
 
 QNetworkAccessManager* manager()
 {

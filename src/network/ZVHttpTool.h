@@ -12,6 +12,9 @@ class ZVHttpTool {
 public:
     using Success = std::function<void(const QJsonValue& json)>;
     using Failure = std::function<void(const ZVError& error)>;
+    // The time a request may hear nothing before it fails; a screen loading from the school by
+    // other means (a web page) gives up after as long.
+    static constexpr int kTransferTimeoutMs = 60 * 1000;
 
     // A URL beginning with "http://" or "https://" is used as it is; anything else is joined to
     // the open-API base address with "/". The fields are form-encoded in ascending name order.

@@ -45,6 +45,12 @@ ZVBaseHTTPParam ZVUnansweredRequests::envelopeToSend(const QString& path, const 
     return again;
 }
 
+bool ZVUnansweredRequests::waits(const QString& path, const ZVBaseHTTPParam& made)
+{
+    forgetOutOfDate();
+    return waiting().contains(keyOf(path, made));
+}
+
 void ZVUnansweredRequests::answered(const QString& path, const ZVBaseHTTPParam& sent, const QJsonValue& answer)
 {
     if (!answer.isObject() || !answer.toObject().contains(QLatin1String("state"))) {

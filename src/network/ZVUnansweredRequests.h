@@ -22,6 +22,9 @@ public:
     // The envelope to send for `made` on this path: the unanswered one of the same request, or
     // `made`.
     static ZVBaseHTTPParam envelopeToSend(const QString& path, const ZVBaseHTTPParam& made);
+    // Whether `made` would go in the envelope of an unanswered try of the same request, one the
+    // school still answers as it answered the first.
+    static bool waits(const QString& path, const ZVBaseHTTPParam& made);
     // Whatever came back for an envelope sent: a JSON answer with a state settles the request;
     // anything else leaves it waiting for the next try.
     static void answered(const QString& path, const ZVBaseHTTPParam& sent, const QJsonValue& answer);

@@ -400,9 +400,10 @@ TEST_F(SubmitWork, AHandInWhoseAnswerNeverCameIsFoundAtTheSchoolAtOnce)
 }
 
 // A hand-in whose answer was lost, and the school could not be asked at once either: the form
-// stays as it was, and the next 提交, however the student comes to it, hands nothing in again.
-// The school keeps the first answer, with the correction the teacher made in between, and the
-// detail under the form shows it.
+// stays as it was, and the next 提交 of the same answer, however the student comes to it, hands
+// nothing in again. The school keeps the first answer, with the correction the teacher made in
+// between, and the detail under the form shows it; an answer changed since is refused for that
+// correction, and stays in the form.
 TEST_F(SubmitWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
 {
     const QString path = QStringLiteral("cloudWork/CommitCloudWork");
@@ -440,6 +441,19 @@ TEST_F(SubmitWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
             type(QStringLiteral("，又补了一句"));
         const int sent = handIns();
         submit();
+        if (retry == zvtest::LostRetry::Changed) {
+            // Changed since, it goes as the edit of the answer held, which the school refuses
+            // once corrected, saying so; the form keeps what the student typed.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == sent + 1 && !vc->isSubmitting() && pendingReplies().isEmpty(); }));
+            h->settle();
+            EXPECT_EQ(h->hudText(), QStringLiteral("老师已批改这份作业，不能再次提交"));
+            EXPECT_EQ(nav->topViewController(), vc);
+            EXPECT_EQ(vc->textView()->textView()->text(), first + QStringLiteral("，又补了一句"));
+            EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND corrected = 1 AND correction = '很好' AND content = '%1'").arg(first)), 1);
+            nav->setViewControllers({root}, false);
+            h->settle();
+            continue;
+        }
         ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
         EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
         EXPECT_EQ(handIns(), sent);
@@ -818,7 +832,7 @@ TEST_F(SubmitWork, AHandInAnsweredAfterTheFormIsGoneIsToldAndShownInTheDetail)
 // second tap after the success hands in nothing again.
 TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTapped)
 {
-    handInScoreBooster(QString());
+    handInScoreBooster(QStringLiteral("c-1"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == 1 && pendingReplies().isEmpty(); }));
     h->settle();
     EXPECT_EQ(h->hudText(), QStringLiteral("提交成功"));
@@ -828,6 +842,21 @@ TEST_F(SubmitWork, AScoreBoosterAnswerThatStaysIsHandedInOnceHoweverOftenItIsTap
     h->advance(2);
     EXPECT_EQ(handIns(), 1);
     EXPECT_TRUE(pendingReplies().isEmpty());
+}
+
+// A score booster's answer counts by its challenge: without one the form sends nothing, says
+// so, and keeps what the student typed.
+TEST_F(SubmitWork, AScoreBoosterAnswerWithoutItsChallengeIsNotSentAndSaysSo)
+{
+    handInScoreBooster(QString());
+    h->advance(0.5);
+    EXPECT_EQ(h->hudText(), ZVSubmitHomeWorkViewController::noChallengeText());
+    EXPECT_EQ(h->hudText(), QStringLiteral("本次挑战未能随作业提交，请再次挑战后提交作业"));
+    EXPECT_EQ(handIns(), 0);
+    EXPECT_EQ(server().requestCount(QStringLiteral("cloudWork/GetCloudWorkDetail")), 0);
+    EXPECT_FALSE(vc->isSubmitting());
+    EXPECT_EQ(nav->topViewController(), vc);
+    EXPECT_EQ(vc->textView()->textView()->text(), QStringLiteral("挑战完成"));
 }
 
 TEST(WorkTextView, ThePlaceholderComesBackOnlyWhenTheLastCharacterGoes)

@@ -542,8 +542,8 @@ TEST_F(TongueWork, AHandInAnsweredAfterTheScreenIsGoneIsToldAndShownInTheDetail)
 }
 
 // A spoken hand-in whose answer was lost, and the school could not be asked at once either: the
-// take stays, and the next 提交, however the student comes to it, hands nothing in again; the
-// school keeps the first hand-in.
+// take stays, and the next 提交 of the same take, however the student comes to it, hands nothing
+// in again; the school keeps the first hand-in. Another take since goes in its place.
 TEST_F(TongueWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
 {
     const QString path = QStringLiteral("cloudWork/CommitCloudWork");
@@ -573,15 +573,18 @@ TEST_F(TongueWork, AHandInWhoseAnswerWasLostIsHandedInOnceHoweverItIsTriedAgain)
         h->advance(2);
 
         zvtest::beforeRetry(server(), retry);
-        if (retry == zvtest::LostRetry::Changed)
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        if (changed)
             take(0.5);
         const int sent = handIns();
         submit();
         ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == root && pendingReplies().isEmpty(); }, 60000));
-        EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
-        EXPECT_EQ(handIns(), sent);
+        // Another take goes as the edit of the hand-in held, which the school takes in its place.
+        EXPECT_TRUE(h->hudTexts().contains(changed ? QStringLiteral("提交成功") : QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(handIns(), changed ? sent + 1 : sent);
         EXPECT_EQ(zvtest::rowCount(server(), ours), 1);
-        EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND score = '%1'").arg(score)), 1);
+        const QString heldScore = changed ? server().lastRequest(path).keys.value(QStringLiteral("score")).toString() : score;
+        EXPECT_EQ(zvtest::rowCount(server(), ours + QStringLiteral(" AND score = '%1'").arg(heldScore)), 1);
         vc = nullptr;
         h->advance(2);
     }

@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "TextView.h"
 #include "UnreliableNetwork.h"
+#include "Window.h"
 #include "ZVAlphaNavigationBar.h"
 #include "ZVAudioPlayController.h"
 #include "ZVAuidoPlayView.h"

@@ -13,6 +13,7 @@
 #include "ZVImprovePage.h"
 #include "ZVImproveScoreTool.h"
 #include "ZVMAgicRecordModel.h"
+#include "ZVSubmitHomeWorkViewController.h"
 #include "ZVWorkDetailViewController.h"
 #include "ZVError.h"
 #include "UnreliableNetwork.h"
@@ -32,6 +33,14 @@ class FakeHandIn : public ui::ViewController {};
 QJsonObject recorded(const QString& score, const QString& text = QStringLiteral("一本水平"))
 {
     return {{"state", 1}, {"recordInfo", QJsonObject{{"score", score}, {"scorecontext", text}, {"challengeId", "c77"}}}};
+}
+
+// The first column of the first row the school's database gives for the query.
+QString schoolText(dev::DevServer& server, const QString& query)
+{
+    QString text;
+    server.withState([&](dev::DevState& s) { text = dev::Sql::scalar(s, query).toString(); });
+    return text;
 }
 
 class Result : public LearnScreenTest {
@@ -169,7 +178,8 @@ TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded
         // (a send still on its way could be made) and 提交作业 records the attempt.
         {"first request failed at the school", First::NotApplied, ZVError::unansweredChangeText(), "网络异常，挑战记录是否保存未知", "c77"},
         // The school recorded it and the answer was lost: its records show it at once, as
-        // recorded; the records carry no challenge id.
+        // recorded; they carry no challenge id, which the school's answer to the first envelope,
+        // sent again, does (the id the school gave it, below).
         {"answer lost after the school recorded it", First::AnswerLost, "", "未及格", ""},
         {"first request refused", First::Refused, "获取失败", "", "c77"},
     };
@@ -212,11 +222,19 @@ TEST_F(Result, AHomeworkChallengeHandsInWithTheRecordedChallengeOnceItIsRecorded
         } else {
             ASSERT_TRUE(h.tap(result->submitButton()));
         }
-        EXPECT_EQ(server().requestCount(record), before + (c.first == First::NotApplied || c.first == First::Refused ? 2 : 1));
+        EXPECT_EQ(server().requestCount(record), before + (c.first == First::Recorded ? 1 : 2));
+        if (c.first == First::AnswerLost) {
+            EXPECT_TRUE(server().lastRequest(record).repeated) << "the first envelope, answered as the first";
+        }
         h.advance(0.5);
         auto* handIn = top<FakeHandIn>();
         ASSERT_NE(handIn, nullptr);
-        EXPECT_EQ(handIn->property("challengeId").toString(), c.challengeId);
+        const QString schoolsId = schoolText(
+            server(), QStringLiteral("SELECT challenge_id FROM learn_challenges WHERE work_id = 'w1' AND begin_time = %1").arg(begin));
+        EXPECT_EQ(handIn->property("challengeId").toString(), c.first == First::AnswerLost ? schoolsId : c.challengeId);
+        if (c.first == First::AnswerLost) {
+            EXPECT_FALSE(schoolsId.isEmpty());
+        }
         EXPECT_EQ(handIn->property("workId").toString(), QStringLiteral("w1"));
         EXPECT_EQ(handIn->property("viewType").toString(), QStringLiteral("3"));
         EXPECT_EQ(handIn->property("workType").toString(), QStringLiteral("2"));
@@ -261,14 +279,20 @@ TEST_F(Result, ARecordWhoseAnswerWasLostIsRecordedOnceAndShownAsTheSchoolHoldsIt
             h.advance(0.5);
             ASSERT_NE(top<ZVChallengeRecordViewController>(), nullptr);
             ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            const int asked = server().requestCount(records);
             nav->popViewControllerAnimated(false);
             h.settle();
             ASSERT_EQ(nav->topViewController(), result);
+            // Back on the page, the school is asked again and the attempt it holds shows, without
+            // a tap.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr && !result->isRecording(); }));
+            EXPECT_GT(server().requestCount(records), asked);
+        } else {
+            const int asked = server().requestCount(records);
+            ASSERT_TRUE(h.tap(result->settleButton()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr && !result->isRecording(); }));
+            EXPECT_GT(server().requestCount(records), asked);
         }
-        const int asked = server().requestCount(records);
-        ASSERT_TRUE(h.tap(result->settleButton()));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return result->model() != nullptr && !result->isRecording(); }));
-        EXPECT_GT(server().requestCount(records), asked);
         EXPECT_EQ(server().requestCount(record), sent + 1);
         EXPECT_EQ(zvtest::rowCount(server(), attempt), 1);
         EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("未及格"));
@@ -276,6 +300,75 @@ TEST_F(Result, ARecordWhoseAnswerWasLostIsRecordedOnceAndShownAsTheSchoolHoldsIt
         EXPECT_TRUE(result->settleButton()->isHidden());
         EXPECT_FALSE(result->isRecordUnknown());
         nav->popViewControllerAnimated(false);
+        h.advance(2);
+    }
+}
+
+// A homework's attempt whose record's answer was lost, and which the school could not be asked
+// about at once: 提交作业 finds the attempt in the school's records, which carry no challenge id.
+// While the first envelope is still good, it goes again and the school answers it as the first,
+// with the id, which the hand-in carries; past that, the hand-in is not opened and the student is
+// told to challenge again. Either way the school holds the attempt once.
+TEST_F(Result, AHeldAttemptOfAHomeworkHandsInTheChallengeTheSchoolRecordedOrAsksForANewOne)
+{
+    const QString record = QStringLiteral("cloudWork/GenerateMagicRecord");
+    const QString records = QStringLiteral("cloudWork/GetMyChallengeRecord");
+    struct Case {
+        const char* name;
+        bool pastWindow;
+    };
+    const Case cases[] = {{"within the envelope's window", false}, {"past the window", true}};
+    qint64 begin = 90000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin += 10000;
+        const QString attempt = QStringLiteral("FROM learn_challenges WHERE work_id = 'w1' AND begin_time = %1").arg(begin);
+        ZVGetEevaluatingResultViewController* result = makeResult(QStringLiteral("w1"));
+        result->setBeganTime(QString::number(begin));
+        result->setEndTime(QString::number(begin + 3000));
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(record, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(records, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            push(result);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !result->isRecording() && pendingReplies().isEmpty(); }));
+        }
+        h.settle();
+        ASSERT_EQ(result->detailLabel()->text(), QStringLiteral("网络异常，挑战记录是否保存未知"));
+        ASSERT_EQ(result->model(), nullptr);
+        ASSERT_EQ(zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) ") + attempt), 1);
+        const QString schoolsId = schoolText(server(), QStringLiteral("SELECT challenge_id ") + attempt);
+        h.advance(1);
+        if (c.pastWindow)
+            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+
+        const int sent = server().requestCount(record);
+        ASSERT_TRUE(h.tap(result->submitButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !result->isRecording() && pendingReplies().isEmpty(); }));
+        h.advance(0.5);
+        EXPECT_EQ(zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) ") + attempt), 1);
+        ASSERT_NE(result->model(), nullptr);
+        EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("未及格"));
+        EXPECT_TRUE(result->settleButton()->isHidden());
+        if (!c.pastWindow) {
+            EXPECT_EQ(server().requestCount(record), sent + 1);
+            EXPECT_TRUE(server().lastRequest(record).repeated);
+            auto* handIn = top<FakeHandIn>();
+            ASSERT_NE(handIn, nullptr);
+            EXPECT_EQ(handIn->property("challengeId").toString(), schoolsId);
+        } else {
+            EXPECT_EQ(server().requestCount(record), sent) << "a new envelope would record a second attempt";
+            EXPECT_EQ(top<FakeHandIn>(), nullptr);
+            EXPECT_EQ(nav->topViewController(), result);
+            EXPECT_EQ(h.hudText(), ZVSubmitHomeWorkViewController::noChallengeText());
+            h.advance(2);
+            ASSERT_TRUE(h.tap(result->submitButton()));
+            h.advance(0.5);
+            EXPECT_EQ(h.hudText(), ZVSubmitHomeWorkViewController::noChallengeText());
+            EXPECT_EQ(server().requestCount(record), sent);
+            EXPECT_EQ(nav->topViewController(), result);
+        }
+        nav->setViewControllers({nav->viewControllers().first()}, false);
         h.advance(2);
     }
 }

@@ -8,7 +8,10 @@
 #include "WebView.h"
 #include "ZVCommonFunctions.h"
 #include "ZVCompareResultViewController.h"
+#include "FailedLoadCases.h"
+#include "UnreliableNetwork.h"
 #include "ZVConfig.h"
+#include "ZVHttpTool.h"
 #include "ZVGetEevaluatingResultViewController.h"
 #include "ZVImproveItemViewController.h"
 #include "ZVImprovePage.h"
@@ -399,6 +402,43 @@ TEST_F(Exercise, APageThatFailsToLoadSaysSoAndStartsNoCountdown)
     EXPECT_TRUE(h.hudText().isEmpty());
     EXPECT_FALSE(item->isReady());
     EXPECT_TRUE(item->beganTime().isEmpty());
+}
+
+// A school that takes the page's request and never answers: the page waits as long as a request
+// to the school waits for its answer, then says it failed, with another try, as a page that
+// failed at once; the try, answered, shows the page and starts its countdown.
+TEST_F(Exercise, APageTheSchoolNeverAnswersFailsAtTheRequestsTimeLimitAndOffersAnotherTry)
+{
+    const QString page = QStringLiteral("cloudteach/mobileApp/magic");
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(page);
+    ZVConfig::setWebSiteURL(ZVConfig::openApiURL());
+    auto* item = new ZVImproveItemViewController();
+    item->setBankId(QStringLiteral("qa"));
+    item->setUnitId(QStringLiteral("u1"));
+    item->setStatse(QStringLiteral("1"));
+    item->setQuestionCount(QStringLiteral("1"));
+    push(item);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }, 30000));
+    const double limit = ZVHttpTool::kTransferTimeoutMs / 1000.0;
+    h.advance(limit - 1);
+    EXPECT_EQ(h.hudText(), QStringLiteral("正在加载"));
+    EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);
+    h.advance(1.5);
+    EXPECT_EQ(h.hudText(), QStringLiteral("加载失败"));
+    h.advance(10);
+    zvtest::expectFailedPage(h, QStringLiteral("加载失败"), !item->webView()->isHidden());
+    EXPECT_FALSE(item->isReady());
+    EXPECT_TRUE(item->beganTime().isEmpty());
+
+    network.releaseAnswers();
+    ASSERT_NO_FATAL_FAILURE(zvtest::tryAgainOnPage(h, zvtest::Retry::Tap));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
+    h.settle();
+    zvtest::expectTriedAgain(h, !item->webView()->isHidden());
+    // The first load's limit, passing now, fails nothing.
+    h.advance(limit);
+    EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);
 }
 
 TEST_F(Exercise, TheAnswerCheckHandsTheLastAnswersAndAttemptToTheResult)

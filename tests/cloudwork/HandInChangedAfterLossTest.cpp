@@ -1,0 +1,305 @@
+// A hand-in whose answer was lost and which the school holds, changed by the student before the
+// next 提交: the school keeps one answer per homework and student and takes a later hand-in in
+// its place until the teacher has corrected it, so the change goes as that edit; once corrected,
+// the school refuses it and says why, and the form keeps what the student made.
+#include "AudioRecorder.h"
+#include "Button.h"
+#include "Dispatch.h"
+#include "HandInTest.h"
+#include "PhotoLibrary.h"
+#include "PhotoPickerController.h"
+#include "SchoolWrites.h"
+#include "SpeechEngine.h"
+#include "UnreliableNetwork.h"
+#include "ZVAccessoryCollectionViewCell.h"
+#include "ZVError.h"
+#include "ZVSpeechEngineHolder.h"
+#include "ZVSubmitHomeWorkViewController.h"
+#include "ZVTextView.h"
+#include "ZVTongueSubmitWorkViewController.h"
+#include "ZVWorkDetailModel.h"
+#include "ZVWorkTextView.h"
+
+#include <QJsonDocument>
+
+namespace HandInChangedAfterLossTest {
+
+using handintest::HandInTest;
+
+const QString kCommit = QStringLiteral("cloudWork/CommitCloudWork");
+const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+
+class ChangedHandIn : public HandInTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        library = new QTemporaryDir;
+        zvtest::fillPhotoLibrary(library->path());
+        speech = new QTemporaryDir;
+    }
+    static void TearDownTestSuite()
+    {
+        delete library;
+        library = nullptr;
+        delete speech;
+        speech = nullptr;
+    }
+    void SetUp() override
+    {
+        HandInTest::SetUp();
+        platform::PhotoLibrary::setFolderForTesting(library->path());
+        platform::AudioRecorder::setInputForTesting(QStringLiteral("silence"));
+        holder = std::make_unique<ZVSpeechEngineHolder>(ZVSpeechEngineHolder::defaultArchivePath(), speech->path());
+        ZVTongueSubmitWorkViewController::setHolder(holder.get());
+        holder->prepare();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return holder->engineStatus() == ZVSpeechEngineHolder::kStatusReady; }, 60000));
+    }
+    void TearDown() override
+    {
+        nav->setViewControllers({root}, false);
+        h->settle();
+        platform::dispatch::waitForGlobal();
+        zvtest::processEvents();
+        ZVTongueSubmitWorkViewController::setHolder(nullptr);
+        holder.reset();
+        platform::AudioRecorder::setInputForTesting({});
+        platform::PhotoLibrary::setFolderForTesting({});
+        HandInTest::TearDown();
+    }
+
+    // The written form with `photos` more photos from the library.
+    void addPhotos(ZVSubmitHomeWorkViewController* form, int photos)
+    {
+        auto* tile = static_cast<ZVAccessoryCollectionViewCell*>(form->myCollectionView()->cellForItemAtIndexPath({0, 1}));
+        ASSERT_NE(tile, nullptr);
+        h->tap(tile);
+        h->advance(0.5);
+        auto* picker = qobject_cast<ui::PhotoPickerController*>(nav->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        for (int i = 0; i < photos; ++i)
+            picker->togglePickAtIndex(int(form->photoArr().size()) - 1 + i);
+        picker->done();
+        h->advance(0.5);
+    }
+    // A take of silence on the spoken form, scored.
+    void take(ZVTongueSubmitWorkViewController* form)
+    {
+        const QString before = form->resultRecordId();
+        h->tap(form->recordButton());
+        h->advance(0.5);
+        h->tap(form->pauseButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return form->resultRecordId() == form->lastRecordId() && form->resultRecordId() != before; }, 60000));
+        h->settle();
+    }
+
+    static inline QTemporaryDir* library = nullptr;
+    static inline QTemporaryDir* speech = nullptr;
+    std::unique_ptr<ZVSpeechEngineHolder> holder;
+};
+
+TEST_F(ChangedHandIn, AChangeAfterALostHandInTheSchoolHeldIsSentAsItsEditOrKeptWithTheSchoolsReason)
+{
+    enum class Kind { Written, Spoken };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool correctedMeanwhile;  // the teacher corrected the answer held before the student's 提交
+    };
+    const Case cases[] = {
+        {"written", Kind::Written, false},
+        {"spoken", Kind::Spoken, false},
+        {"written, corrected meanwhile", Kind::Written, true},
+        {"spoken, corrected meanwhile", Kind::Spoken, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool written = c.kind == Kind::Written;
+        const QString workId = written ? QStringLiteral("9001") : QStringLiteral("9003");
+        const QString ours = QStringLiteral("SELECT %2 FROM submissions WHERE work_id = '%1' AND student_id = '20001'").arg(workId);
+        const auto held = [&](const char* column) {
+            QVariant v;
+            server().withState([&](dev::DevState& s) { v = dev::Sql::scalar(s, ours.arg(QLatin1String(column))); });
+            return v.toString();
+        };
+        server().withState([&](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '%1' AND student_id = '20001'").arg(workId));
+        });
+        ZVWorkDetailViewController* detail = pushDetail(workId, written ? QStringLiteral("4") : QStringLiteral("7"));
+        ASSERT_FALSE(detail->isFinish());
+
+        // The first hand-in: a text and a photo, or a take and a text.
+        const QString first = QStringLiteral("第一次：") + QString::fromUtf8(c.name);
+        ZVSubmitHomeWorkViewController* writtenForm = nullptr;
+        ZVTongueSubmitWorkViewController* spokenForm = nullptr;
+        ui::ViewController* form = nullptr;
+        if (written) {
+            writtenForm = new ZVSubmitHomeWorkViewController();
+            writtenForm->setProperty("workId", workId);
+            writtenForm->setProperty("workType", QStringLiteral("4"));
+            writtenForm->setProperty("viewType", QStringLiteral("1"));
+            form = push(writtenForm);
+            ASSERT_NO_FATAL_FAILURE(addPhotos(writtenForm, 1));
+            h->typeText(writtenForm->textView()->textView(), first);
+        } else {
+            spokenForm = new ZVTongueSubmitWorkViewController();
+            spokenForm->setProperty("workId", workId);
+            spokenForm->setProperty("workType", QStringLiteral("7"));
+            spokenForm->setProperty("englishText", QStringLiteral("I like red."));
+            form = push(spokenForm);
+            ASSERT_NO_FATAL_FAILURE(take(spokenForm));
+            h->typeText(spokenForm->textView()->textView(), first);
+        }
+        const auto submitting = [&] { return written ? writtenForm->isSubmitting() : spokenForm->isSubmitting(); };
+        const auto tapSubmit = [&] {
+            h->tap(written ? writtenForm->submitButton() : spokenForm->submitButton());
+            h->settle();
+        };
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            tapSubmit();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !submitting() && pendingReplies().isEmpty(); }, 60000));
+        }
+        h->settle();
+        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        ASSERT_EQ(nav->topViewController(), form);
+        ASSERT_EQ(held("content"), first);
+        if (c.correctedMeanwhile)
+            server().withState([&](dev::DevState& s) {
+                dev::Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 1, correction = '很好' WHERE work_id = '%1' AND student_id = '20001'").arg(workId));
+            });
+        h->advance(2);
+
+        // Changed: more text and a second photo, or another take and more text.
+        const QString changed = first + QStringLiteral("，又补了一句");
+        QString takeSent;
+        if (written) {
+            ASSERT_NO_FATAL_FAILURE(addPhotos(writtenForm, 1));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(take(spokenForm));
+            takeSent = spokenForm->resultRecordId();
+        }
+        h->typeText(written ? writtenForm->textView()->textView() : spokenForm->textView()->textView(), QStringLiteral("，又补了一句"));
+        const int sent = handIns();
+        const int asked = server().requestCount(kDetail);
+        tapSubmit();
+        if (!c.correctedMeanwhile) {
+            // Sent as the edit of the answer held: one answer, the one the form shows now.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }, 60000));
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_GT(server().requestCount(kDetail), asked) << "the school is asked first";
+            EXPECT_EQ(handIns(), sent + 1);
+            EXPECT_EQ(handedIn().value(QStringLiteral("content")).toString(), changed);
+            EXPECT_EQ(handedIn().value(QStringLiteral("files")).toArray().size(), written ? 2 : 1);
+            EXPECT_EQ(held("COUNT(*)"), QStringLiteral("1"));
+            EXPECT_EQ(held("content"), changed);
+            EXPECT_EQ(QJsonDocument::fromJson(held("files").toUtf8()).array().size(), written ? 2 : 1);
+            if (!written) {
+                EXPECT_EQ(held("score"), handedIn().value(QStringLiteral("score")).toString());
+            }
+            // The detail shows the answer the school holds now.
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return detail->isFinish() && detail->workDetail() && detail->workDetail()->finishInfo
+                       && detail->workDetail()->finishInfo->finishContent == changed && pendingReplies().isEmpty();
+            }));
+        } else {
+            // Corrected, the answer held stays as it was corrected; the school says why, and the
+            // form keeps all the student made for them to see.
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() == sent + 1 && !submitting() && pendingReplies().isEmpty(); }, 60000));
+            h->settle();
+            EXPECT_EQ(h->hudText(), QStringLiteral("老师已批改这份作业，不能再次提交"));
+            EXPECT_EQ(nav->topViewController(), form);
+            EXPECT_EQ(held("content"), first);
+            EXPECT_EQ(held("correction"), QStringLiteral("很好"));
+            if (written) {
+                EXPECT_EQ(writtenForm->textView()->textView()->text(), changed);
+                EXPECT_EQ(writtenForm->photoArr().size(), 3) << "the tile and both photos";
+            } else {
+                EXPECT_EQ(spokenForm->textView()->textView()->text(), changed);
+                EXPECT_EQ(spokenForm->resultRecordId(), takeSent);
+            }
+        }
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
+// The student goes back to the detail after a hand-in whose answer was lost and which the school
+// could not be asked about at once: the detail asks the school as it shows again. Holding the
+// hand-in, it is told handed in and the detail shows it without 交作业; not holding it, the detail
+// still offers 交作业 and says nothing.
+TEST_F(ChangedHandIn, TheDetailAfterALostHandInAsksTheSchoolAsItShowsAgain)
+{
+    struct Case {
+        const char* name;
+        bool applied;  // the school made the hand-in before its answer was lost
+    };
+    const Case cases[] = {{"the school holds it", true}, {"the school never got it", false}};
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_NE(detail->commitButton(), nullptr);
+        auto* form = new ZVSubmitHomeWorkViewController();
+        form->setProperty("workId", QStringLiteral("9001"));
+        form->setProperty("workType", QStringLiteral("4"));
+        form->setProperty("viewType", QStringLiteral("0"));
+        push(form);
+        const QString text = QStringLiteral("答案：") + QString::fromUtf8(c.name);
+        h->typeText(form->textView()->textView(), text);
+        const int sent = handIns();
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (c.applied) {
+                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            } else {
+                server().queueFault(kCommit, dev::Fault::Http500);
+            }
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > sent && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        ASSERT_NE(detail->commitButton(), nullptr) << "the detail was loaded before the hand-in";
+        h->advance(2);
+
+        const int asked = server().requestCount(kDetail);
+        ASSERT_TRUE(h->tapBack(nav));
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), detail);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kDetail) > asked && pendingReplies().isEmpty(); }));
+        h->settle();
+        if (c.applied) {
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return detail->isFinish() && pendingReplies().isEmpty();
+            }));
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_EQ(detail->commitButton(), nullptr);
+            EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
+            ASSERT_TRUE(detail->workDetail() && detail->workDetail()->finishInfo);
+            EXPECT_EQ(detail->workDetail()->finishInfo->finishContent, text);
+        } else {
+            h->advance(1);
+            EXPECT_EQ(server().requestCount(kDetail), asked + 1) << "asked once; the detail shown is what the school holds";
+            EXPECT_FALSE(detail->isFinish());
+            EXPECT_NE(detail->commitButton(), nullptr);
+            EXPECT_FALSE(h->hudTexts().contains(QStringLiteral("提交成功")));
+        }
+        EXPECT_EQ(handIns(), sent + 1);
+        EXPECT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
+} // namespace HandInChangedAfterLossTest
