@@ -820,6 +820,11 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
     // form was not sent (a second task), the form kept for a send the teacher then makes
     // deliberately. Not held, the form is published.
     m_runDraft = ZVTaskPublication::draftOf(m_handOff.unitIdStr, type, m_classArray);
+    if (ZVTaskPublication::onItsWay(m_runDraft)) {
+        m_publishing = false;
+        ZVHUD::showError(ZVTaskPublication::onItsWayText());
+        return;
+    }
     const bool asking = ZVLostChanges::lostOf(m_runDraft).has_value();
     if (asking)
         ZVHUD::showMessage(QStringLiteral("加载中..."), view());
@@ -1037,9 +1042,11 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
     QPointer<ZVSendAccessoryViewController> self(this);
     const QString draft = m_runDraft;
     const QJsonObject keys = publicationKeys();
+    ZVTaskPublication::setOnItsWay(draft, true);
     ZVCloudTeachRequestHTTPTool::sendCloudTeachResourceWithParam(
         ZVBaseHTTPParam::paramWithDict(dict),
         [self, draft, keys](std::shared_ptr<ZVBaseHTTPResult> result) {
+            ZVTaskPublication::setOnItsWay(draft, false);
             if (!ZVLostChanges::isAnswer(result.get())) {
                 publicationLost(self, draft, keys);
                 return;
@@ -1055,7 +1062,10 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
             }
             published(self, QStringLiteral("发布成功"));
         },
-        [self, draft, keys](const ZVError&) { publicationLost(self, draft, keys); });
+        [self, draft, keys](const ZVError&) {
+            ZVTaskPublication::setOnItsWay(draft, false);
+            publicationLost(self, draft, keys);
+        });
 }
 
 void ZVSendAccessoryViewController::publicationLost(const QPointer<ZVSendAccessoryViewController>& self, const QString& draft,

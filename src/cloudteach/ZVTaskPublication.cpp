@@ -9,6 +9,7 @@
 #include "ZVWorkListResult.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -117,6 +118,26 @@ void ZVTaskPublication::settleLost(const QString& draft, const QJsonObject& keys
         platform::NotificationCenter::defaultCenter().post(QLatin1String(kLostUnsettled));
     });
 }
+
+namespace {
+QSet<QString>& draftsOnTheirWay()
+{
+    static QSet<QString> drafts;
+    return drafts;
+}
+} // namespace
+
+bool ZVTaskPublication::onItsWay(const QString& draft) { return draftsOnTheirWay().contains(draft); }
+
+void ZVTaskPublication::setOnItsWay(const QString& draft, bool onItsWay)
+{
+    if (onItsWay)
+        draftsOnTheirWay().insert(draft);
+    else
+        draftsOnTheirWay().remove(draft);
+}
+
+QString ZVTaskPublication::onItsWayText() { return QStringLiteral("上次发布的任务还在等待学校回应，请稍后再试"); }
 
 QList<std::pair<QString, ZVLostChanges::Lost>> ZVTaskPublication::lostOfTeacher()
 {

@@ -29,6 +29,14 @@ public:
     // kLostUnsettled is posted.
     static void settleLost(const QString& draft, const QJsonObject& keys, std::function<void(const QJsonObject& task)> made,
                            std::function<void()> unsettled);
+    // Publications sent whose answer has not come yet, by draft. A composer opened anew for the same
+    // task while one is on its way waits for that answer: the school would make both, and nothing
+    // it holds yet tells the second from the first.
+    static bool onItsWay(const QString& draft);
+    static void setOnItsWay(const QString& draft, bool onItsWay);
+    // What the teacher is told then.
+    static QString onItsWayText();
+
     // The signed-in teacher's publications whose answer was lost and that are still kept, as
     // draft and lost send.
     static QList<std::pair<QString, ZVLostChanges::Lost>> lostOfTeacher();

@@ -29,6 +29,7 @@
 #include "ZVSelectClassViewController.h"
 #include "ZVSendAccessoryViewController.h"
 #include "ZVSoundRecordView.h"
+#include "ZVTaskPublication.h"
 #include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
 #include "ZVError.h"
@@ -1000,6 +1001,78 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
         read();
         EXPECT_EQ(server().requestCount(kMyTasks), asked);
     }
+}
+
+// A composer left while its publication is on its way, and the same task begun in a new one: the
+// second waits for the first's answer rather than making a task beside it.
+TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewComposer)
+{
+    const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
+    auto* home = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(shell));
+    ASSERT_NE(home, nullptr);
+    nav = qobject_cast<ZVNavigationController*>(shell.container->contentViewController());
+    ASSERT_NE(nav, nullptr);
+    const QString content = QStringLiteral("想一想");
+    const auto openComposer = [&] {
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QStringLiteral("70008");
+        handOff.lessonName = QStringLiteral("7 听听,秋的声音");
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
+        describe(content);
+    };
+    ASSERT_NO_FATAL_FAILURE(openComposer());
+    const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+    const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
+    const int sent = server().requestCount(kPublish);
+
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(kPublish);
+    publish();
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.05);
+        return network.answersHeld() == 1;
+    }));
+    ASSERT_TRUE(h->tapBack(nav));
+    h->advance(0.5);
+    ASSERT_EQ(nav->topViewController(), home);
+
+    // The first composer's answer is still held, so the class list is waited for by its own rows.
+    ZVSendAccessoryHandOff handOff;
+    handOff.taskType = QStringLiteral("3");
+    handOff.unitIdStr = QStringLiteral("70008");
+    handOff.lessonName = QStringLiteral("7 听听,秋的声音");
+    composer = new ZVSendAccessoryViewController(handOff);
+    nav->pushViewController(composer, false);
+    h->advance(0.5);
+    h->tap(composer->classView());
+    h->advance(0.5);
+    auto* picker = qobject_cast<ZVSelectClassViewController*>(nav->topViewController());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.05);
+        return picker->mainTableView()->cellForRowAtIndexPath({1, 0}) != nullptr;
+    }));
+    h->tap(picker->mainTableView()->cellForRowAtIndexPath({1, 0}));
+    h->tapBarItem(picker->navigationItem()->rightBarButtonItem());
+    h->advance(0.5);
+    ASSERT_EQ(nav->topViewController(), composer);
+    describe(content);
+    publish();
+    h->advance(0.5);
+    EXPECT_TRUE(h->hudTexts().contains(ZVTaskPublication::onItsWayText())) << h->hudTexts().join(u',').toStdString();
+    EXPECT_EQ(nav->topViewController(), composer);
+    EXPECT_EQ(composer->describeTextView()->text(), content);
+
+    network.releaseAnswers();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
+    h->settle();
+    EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+    EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
+    EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("发布成功")));
 }
 
 // After a lost publication the school holds (the check lost too), what the teacher changed would
