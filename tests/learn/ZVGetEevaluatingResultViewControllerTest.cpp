@@ -316,13 +316,19 @@ TEST_F(Result, AHeldAttemptOfAHomeworkHandsInTheChallengeTheSchoolRecordedOrAsks
     struct Case {
         const char* name;
         bool pastWindow;
+        bool schoolKeepsNone = false;
     };
-    const Case cases[] = {{"within the envelope's window", false}, {"past the window", true}};
+    // A school that keeps no answers records the envelope sent again as a second attempt: the
+    // hand-in then carries that one, still a challenge the school recorded, never none.
+    const Case cases[] = {{"within the envelope's window", false},
+                          {"past the window", true},
+                          {"a school that keeps no answers", false, true}};
     qint64 begin = 90000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         begin += 10000;
         const QString attempt = QStringLiteral("FROM learn_challenges WHERE work_id = 'w1' AND begin_time = %1").arg(begin);
+        server().setKeepsAnswers(!c.schoolKeepsNone);
         ZVGetEevaluatingResultViewController* result = makeResult(QStringLiteral("w1"));
         result->setBeganTime(QString::number(begin));
         result->setEndTime(QString::number(begin + 3000));
@@ -346,16 +352,20 @@ TEST_F(Result, AHeldAttemptOfAHomeworkHandsInTheChallengeTheSchoolRecordedOrAsks
         ASSERT_TRUE(h.tap(result->submitButton()));
         ASSERT_TRUE(zvtest::waitUntil([&] { return !result->isRecording() && pendingReplies().isEmpty(); }));
         h.advance(0.5);
-        EXPECT_EQ(zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) ") + attempt), 1);
+        EXPECT_EQ(zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) ") + attempt), c.schoolKeepsNone ? 2 : 1);
+        const QString handedId = c.schoolKeepsNone
+            ? schoolText(server(), QStringLiteral("SELECT challenge_id ") + attempt + QStringLiteral(" AND challenge_id <> '%1'").arg(schoolsId))
+            : schoolsId;
         ASSERT_NE(result->model(), nullptr);
         EXPECT_EQ(result->detailLabel()->text(), QStringLiteral("未及格"));
         EXPECT_TRUE(result->settleButton()->isHidden());
         if (!c.pastWindow) {
             EXPECT_EQ(server().requestCount(record), sent + 1);
-            EXPECT_TRUE(server().lastRequest(record).repeated);
+            EXPECT_EQ(server().lastRequest(record).repeated, !c.schoolKeepsNone);
             auto* handIn = top<FakeHandIn>();
             ASSERT_NE(handIn, nullptr);
-            EXPECT_EQ(handIn->property("challengeId").toString(), schoolsId);
+            EXPECT_FALSE(handedId.isEmpty());
+            EXPECT_EQ(handIn->property("challengeId").toString(), handedId);
         } else {
             EXPECT_EQ(server().requestCount(record), sent) << "a new envelope would record a second attempt";
             EXPECT_EQ(top<FakeHandIn>(), nullptr);
@@ -371,6 +381,7 @@ TEST_F(Result, AHeldAttemptOfAHomeworkHandsInTheChallengeTheSchoolRecordedOrAsks
         nav->setViewControllers({nav->viewControllers().first()}, false);
         h.advance(2);
     }
+    server().setKeepsAnswers(true);
 }
 
 TEST_F(Result, BackReturnsToTheLowestCourseOrHomeworkDetailCountingFromTheRoot)
