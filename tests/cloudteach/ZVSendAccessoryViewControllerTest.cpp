@@ -151,6 +151,19 @@ protected:
         h->typeText(composer->describeTextView(), text);
     }
     void publish() { h->tapBarItem(composer->navigationItem()->rightBarButtonItem()); }
+    // Publishes with its answer held on the way, and leaves the composer before it comes.
+    void publishHeldThenLeave(zvtest::UnreliableNetwork& network, ui::ViewController* below)
+    {
+        network.holdAnswers(kPublish);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.05);
+            return network.answersHeld() == 1;
+        }));
+        ASSERT_TRUE(h->tapBack(nav));
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), below);
+    }
     // A synchronous classroom for the first class, described, ready to publish.
     void fillSynchronousClassroom()
     {
@@ -956,15 +969,7 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
         // The check after the lost answer, and for the second case 云教学's read as it comes back.
         network.cutAnswer(kMyTasks, c.way == Way::BackWhileTheSchoolCannotBeAsked ? 2 : 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
         if (c.way == Way::LeftBeforeTheAnswer) {
-            network.holdAnswers(kPublish);
-            publish();
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h->advance(0.05);
-                return network.answersHeld() == 1;
-            }));
-            ASSERT_TRUE(h->tapBack(nav));
-            h->advance(0.5);
-            ASSERT_EQ(nav->topViewController(), home);
+            ASSERT_NO_FATAL_FAILURE(publishHeldThenLeave(network, home));
             ASSERT_EQ(listedOn(home, content), 0);
             network.releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
@@ -1021,33 +1026,19 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
         composer = new ZVSendAccessoryViewController(handOff);
         nav->pushViewController(composer, false);
         h->advance(0.5);
-        ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
-        describe(content);
     };
-    ASSERT_NO_FATAL_FAILURE(openComposer());
+    openComposer();
+    ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
+    describe(content);
     const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
     const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
     const int sent = server().requestCount(kPublish);
 
     zvtest::UnreliableNetwork network(server());
-    network.holdAnswers(kPublish);
-    publish();
-    ASSERT_TRUE(zvtest::waitUntil([&] {
-        h->advance(0.05);
-        return network.answersHeld() == 1;
-    }));
-    ASSERT_TRUE(h->tapBack(nav));
-    h->advance(0.5);
-    ASSERT_EQ(nav->topViewController(), home);
+    ASSERT_NO_FATAL_FAILURE(publishHeldThenLeave(network, home));
 
     // The first composer's answer is still held, so the class list is waited for by its own rows.
-    ZVSendAccessoryHandOff handOff;
-    handOff.taskType = QStringLiteral("3");
-    handOff.unitIdStr = QStringLiteral("70008");
-    handOff.lessonName = QStringLiteral("7 听听,秋的声音");
-    composer = new ZVSendAccessoryViewController(handOff);
-    nav->pushViewController(composer, false);
-    h->advance(0.5);
+    openComposer();
     h->tap(composer->classView());
     h->advance(0.5);
     auto* picker = qobject_cast<ZVSelectClassViewController*>(nav->topViewController());
@@ -1316,15 +1307,7 @@ TEST_F(Composer, OnePublicationReloadsTheHomeOnceInViewAndOnTheWayBack)
         const int published = server().requestCount(kPublish);
         if (backBeforeTheAnswer) {
             zvtest::UnreliableNetwork network(server());
-            network.holdAnswers(kPublish);
-            publish();
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h->advance(0.05);
-                return network.answersHeld() == 1;
-            }));
-            ASSERT_TRUE(h->tapBack(nav));
-            h->advance(0.5);
-            ASSERT_EQ(nav->topViewController(), teach);
+            ASSERT_NO_FATAL_FAILURE(publishHeldThenLeave(network, teach));
             network.releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, published); }));
         } else {
