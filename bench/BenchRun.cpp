@@ -1,5 +1,6 @@
 #include "BenchRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,10 @@ int BenchRun::run(int argc, char** argv)
     static char shortTime[] = "--benchmark_min_time=0.02";
     if (g_smoke)
         args.insert(args.begin() + 1, shortTime);
+    // Only a run that picks some benchmarks may leave a goal unmeasured.
+    const bool everyBenchmark = std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_filter", std::strlen("--benchmark_filter")) == 0;
+    });
     args.push_back(nullptr);
     argc = int(args.size()) - 1;
     argv = args.data();
@@ -189,8 +194,9 @@ int BenchRun::run(int argc, char** argv)
         const double v = g.value(collector.results);
         if (std::isnan(v)) {
             std::printf("goal  %-44s not measured in this run\n", g.label.c_str());
-            // A goal that names a benchmark that is gone would never be measured again.
-            if (g_smoke)
+            // A goal that names a benchmark that is gone, or one whose benchmark stopped short of
+            // its value, would never be measured again.
+            if (g_smoke || everyBenchmark)
                 collector.problems.push_back("goal " + g.label + " has nothing to measure");
             continue;
         }
@@ -206,11 +212,9 @@ int BenchRun::run(int argc, char** argv)
         else
             std::printf("goal  %-44s %8.3f  (at most %.2f: %s)\n", g.label.c_str(), v, g.most, verdict);
     }
-    if (g_smoke && !collector.problems.empty()) {
-        for (const std::string& p : collector.problems)
-            std::fprintf(stderr, "smoke check failed: %s\n", p.c_str());
-        return 1;
-    }
-    // A full run shows a benchmark's error too; the goals are not a pass or fail.
+    // A full run fails as a smoke run does, for a benchmark's error or a goal left unmeasured;
+    // the goals met or missed are not a pass or fail.
+    for (const std::string& p : collector.problems)
+        std::fprintf(stderr, "%s: %s\n", g_smoke ? "smoke check failed" : "run failed", p.c_str());
     return collector.problems.empty() ? 0 : 1;
 }

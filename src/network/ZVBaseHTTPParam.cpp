@@ -4,29 +4,12 @@
 #include "NSStringZV.h"
 #include "ZVCommonMethod.h"
 #include "ZVEncrypt.h"
-
-#include <algorithm>
-#include <atomic>
-
-namespace {
-// Envelopes made faster than the clock ticks are told apart by a millisecond each; a clock more
-// than this behind the last stamp was set back.
-constexpr qint64 kSameMomentMs = 1000;
-}
+#include "ZVEnvelopeStamps.h"
 
 ZVBaseHTTPParam ZVBaseHTTPParam::param()
 {
-    // The school takes an envelope it has applied, sent again, for the same request: two
-    // requests with the same keys made in one millisecond must not share a time.
-    // A clock set back (the phone's corrected) restarts the count from its new time: holding on
-    // to the later time would stamp every envelope in the future, and the school refuses those.
-    static std::atomic<qint64> last{0};
     ZVBaseHTTPParam p;
-    qint64 previous = last.load();
-    do {
-        const qint64 now = ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
-        p.time = now > previous || previous - now > kSameMomentMs ? now : previous + 1;
-    } while (!last.compare_exchange_weak(previous, p.time));
+    p.time = ZVEnvelopeStamps::stamp();
     return p;
 }
 

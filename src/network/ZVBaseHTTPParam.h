@@ -12,8 +12,8 @@ public:
     QString sign;
     QString policy;
 
-    // A new envelope stamped now (a millisecond later than the one before, when that was made
-    // in the same millisecond); sign and policy stay empty until addDictionary().
+    // A new envelope stamped now, with a time no other envelope of the process has (see
+    // ZVEnvelopeStamps); sign and policy stay empty until addDictionary().
     static ZVBaseHTTPParam param();
     // The business keys merged over {userId, token} of the signed-in user (the business keys
     // win), then addDictionary().

@@ -11,6 +11,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVConfig.h"
 #include "ZVEncrypt.h"
+#include "ZVEnvelopeStamps.h"
 #include "ZVHttpTool.h"
 #include "ZVUnansweredRequests.h"
 #include "model/DevDatabase.h"
@@ -18,6 +19,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <algorithm>
+#include <set>
+#include <thread>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -465,6 +469,139 @@ TEST(EnvelopeClock, EnvelopesOfOneMomentDifferAndAClockSetBackIsFollowed)
     const qint64 back = ZVBaseHTTPParam::param().time;
     EXPECT_GE(back, now);
     EXPECT_LT(back, ahead - 19 * 60 * 1000);
+}
+
+qint64 clockNow() { return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()); }
+
+// The phone's clock put right again when the test ends, however it ends.
+struct ClockRestored {
+    ~ClockRestored() { ZVCommonMethod::setClockOffset(0); }
+};
+
+bool strictlyIncreasing(const std::vector<qint64>& stamps)
+{
+    return std::adjacent_find(stamps.begin(), stamps.end(), std::greater_equal<qint64>()) == stamps.end();
+}
+
+bool distinct(const std::vector<qint64>& stamps) { return std::set<qint64>(stamps.begin(), stamps.end()).size() == stamps.size(); }
+
+// Envelopes made in a loop run their stamps ahead of the clock; neither that lead nor a clock set
+// back after it makes two envelopes share a time. A clock stepped back by less than a second
+// leaves the stamps increasing; one set back further is followed, its stamps passing over the
+// times the burst took, however far.
+TEST(EnvelopeClock, ABurstOfEnvelopesAndAClockSetBackAfterItNeverShareATime)
+{
+    ClockRestored restored;
+    std::vector<qint64> stamps;
+    const auto burst = [&](int count) {
+        const size_t from = stamps.size();
+        for (int i = 0; i < count; ++i)
+            stamps.push_back(ZVBaseHTTPParam::param().time);
+        return from;
+    };
+    burst(3000);
+    EXPECT_TRUE(strictlyIncreasing(stamps));
+    ASSERT_GT(stamps.back() - clockNow(), ZVEnvelopeStamps::kSetBackMs) << "the burst's stamps did not run a second ahead of the clock";
+    ZVCommonMethod::setClockOffset(-ZVEnvelopeStamps::kSetBackMs / 2);
+    burst(100);
+    EXPECT_TRUE(strictlyIncreasing(stamps));
+
+    ZVCommonMethod::setClockOffset(-3 * ZVEnvelopeStamps::kSetBackMs);
+    qint64 now = clockNow();
+    const size_t followed = burst(6000);
+    EXPECT_GE(stamps[followed], now);
+    EXPECT_LT(stamps[followed], stamps.front());
+    EXPECT_GT(stamps.back(), stamps[followed - 1]);
+
+    ZVCommonMethod::setClockOffset(-20 * 60 * 1000);
+    now = clockNow();
+    const size_t followedFar = burst(100);
+    EXPECT_GE(stamps[followedFar], now);
+    EXPECT_LT(stamps[followedFar], now + 60 * 1000);
+
+    EXPECT_TRUE(strictlyIncreasing(std::vector<qint64>(stamps.begin() + std::ptrdiff_t(followed), stamps.begin() + std::ptrdiff_t(followedFar))));
+    EXPECT_TRUE(strictlyIncreasing(std::vector<qint64>(stamps.begin() + std::ptrdiff_t(followedFar), stamps.end())));
+    EXPECT_TRUE(distinct(stamps));
+}
+
+TEST(EnvelopeClock, EnvelopesMadeOnSeveralThreadsAtOnceNeverShareATime)
+{
+    std::vector<std::vector<qint64>> made(4);
+    std::vector<std::thread> threads;
+    for (auto& stamps : made)
+        threads.emplace_back([&stamps] {
+            for (int i = 0; i < 2000; ++i)
+                stamps.push_back(ZVBaseHTTPParam::param().time);
+        });
+    for (auto& t : threads)
+        t.join();
+    std::vector<qint64> all;
+    for (const auto& stamps : made) {
+        EXPECT_TRUE(strictlyIncreasing(stamps));
+        all.insert(all.end(), stamps.begin(), stamps.end());
+    }
+    EXPECT_TRUE(distinct(all));
+}
+
+// The stamps by the clock's readings, for each case: every stamp of a step increasing, every stamp
+// of the case distinct.
+struct Step {
+    qint64 clock;
+    int count;
+    qint64 first;   // the step's first stamp
+    qint64 last;    // and its last
+};
+
+struct StampCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+class EnvelopeStamps : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(EnvelopeStamps, EachEnvelopeTakesTheFirstFreeTimeFromTheClockOrAfterTheLastStamp)
+{
+    ZVEnvelopeStamps stamps;
+    std::vector<qint64> all;
+    for (const Step& step : GetParam().steps) {
+        std::vector<qint64> made;
+        for (int i = 0; i < step.count; ++i)
+            made.push_back(stamps.next(step.clock, 0));
+        SCOPED_TRACE(step.clock);
+        EXPECT_EQ(made.front(), step.first);
+        EXPECT_EQ(made.back(), step.last);
+        EXPECT_TRUE(strictlyIncreasing(made));
+        all.insert(all.end(), made.begin(), made.end());
+    }
+    EXPECT_TRUE(distinct(all));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, EnvelopeStamps,
+    ::testing::Values(
+        StampCase{"ABurstRunsAheadOfTheClockAndStaysAhead", {{10000, 3000, 10000, 12999}, {11500, 1, 13000, 13000}, {13500, 1, 13500, 13500}}},
+        StampCase{"AClockSetBackWithinTheLeadGoesOnAfterIt", {{10000, 3000, 10000, 12999}, {11000, 1, 13000, 13000}, {10500, 2, 13001, 13002}}},
+        StampCase{"AClockSetBackBeyondEveryStampIsFollowed", {{10000, 3000, 10000, 12999}, {5000, 2, 5000, 5001}, {5001, 1, 5002, 5002}}},
+        StampCase{"AClockSteppedBackByLessThanASecondLeavesTheStampsIncreasing",
+                  {{10000, 1, 10000, 10000}, {10900, 1, 10900, 10900}, {10000, 1, 10901, 10901}, {10950, 1, 10950, 10950}}},
+        StampCase{"AClockSetBackOntoEarlierStampsPassesOverThem",
+                  {{10000, 1, 10000, 10000}, {12000, 1, 12000, 12000}, {14000, 1, 14000, 14000}, {10000, 3, 10001, 10003}, {12000, 1, 12001, 12001}}},
+        StampCase{"ABurstAfterAClockSetBackPassesOverAnEarlierBurst", {{10000, 100, 10000, 10099}, {8000, 2200, 8000, 10299}}}),
+    [](const ::testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
+
+// A time stamped is taken for as long as the school could take two envelopes of that time for one
+// another, and given up after.
+TEST(EnvelopeStampsKept, ATimeIsTakenForAnHourOfTheSteadyClock)
+{
+    ZVEnvelopeStamps stamps;
+    EXPECT_EQ(stamps.next(10000, 0), 10000);
+    EXPECT_EQ(stamps.next(50000, 0), 50000);
+    EXPECT_EQ(stamps.next(10000, ZVEnvelopeStamps::kRememberMs), 10001);
+    EXPECT_EQ(stamps.runs(), 2u);
+    const qint64 later = 2 * ZVEnvelopeStamps::kRememberMs + 60 * 1000;
+    EXPECT_EQ(stamps.next(60000, later), 60000);
+    EXPECT_EQ(stamps.runs(), 1u);
+    EXPECT_EQ(stamps.next(10000, later), 10000);
 }
 
 } // namespace EnvelopeClockTest
