@@ -23,10 +23,14 @@ namespace platform {
 // time zone), the input under a name of ours in a folder of ours, a cap on the input's size, on
 // what a package unpacks to by its own directory and on the converter's memory, and a time limit,
 // past which the converter is ended and replaced. It never plays or fetches a document's media.
-// The kernel confines it (BoxedProcess): it reads only the office suite's install, the system's
-// libraries, fonts and the few configuration files it needs, and its own folders, writes only its
-// own folders, and reaches no network, so that a document's links to files of the machine are
-// never opened.
+// A document is made as if every link to anything outside itself were absent: the converter
+// program opens, once the suite is up, nothing but what a conversion needs (the document's own
+// folder, its temporary files, the fonts and the suite's own definitions: its UI, layouts,
+// palettes, styles and translations), whatever asks for a file, so that no linked object,
+// picture, section, field, template or background is ever opened, wherever it points
+// (src/office/Gate.h). Beneath that the kernel confines it (BoxedProcess): it reads only the
+// office suite's install, the system's libraries, fonts and the few configuration files it needs,
+// and its own folders, writes only its own folders, and reaches no network.
 // What it made is kept in a capped cache by a key the caller gives (the document's address and a
 // hash of its content), so a second open needs no conversion.
 class DocumentConverter {
