@@ -430,8 +430,8 @@ void ZVCloudWorkWebViewController::convertDocument(const QString& key)
             return;
         if (result.outcome != Outcome::Converted) {
             qWarning("document not converted (%d): %s", int(result.outcome), qPrintable(result.detail));
-            // A converter that crashed, was killed or ran out of time once, or a file around the
-            // document that could not be read or written, says nothing of the document (a busy
+            // A converter that crashed, was killed or did not get ready in time, or a file around
+            // the document that could not be read or written, says nothing of the document (a busy
             // machine, a fault of the suite, a full disk): another open may well show it. What
             // was refused, could not be made or is too large stays so.
             const bool thisTime

@@ -5,19 +5,23 @@
 //   zarvo-office <LibreOffice program folder> <profile folder URL>
 //
 // It says "ready" once the suite is loaded. Each request is a line "convert<TAB>input<TAB>output"
-// (paths of the app's own work folder), answered by one line: "done", "unreadable<TAB>why" (no
-// filter could read the input), "ioerror<TAB>why" (a file around the document could not be read
-// or written: the input, the output's folder, the temporary folder) or "failed<TAB>why". While it
+// (paths of the app's own work folder, the PDF beside the document: that folder is the only one
+// of the app's the suite may open while it works on the document, Gate.h), answered by one line:
+// "done", "unreadable<TAB>why" (no filter could read the input), "ioerror<TAB>why" (a file around
+// the document could not be read or written: the input, the output's folder, the temporary
+// folder) or "failed<TAB>why". While it
 // works on a document it may also say "memory<TAB>why", once: the suite asked for memory that its
 // cap had no room for, and whatever follows (an answer, or its end) came of that. It ends
 // when the app closes the pipe or ends, whatever it is doing then, and always with _exit: tearing
 // the suite down can itself crash, and there is nothing to save.
+#include "Gate.h"
 #include "Suite.h"
 
 #include <LibreOfficeKit/LibreOfficeKitInit.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -149,6 +153,32 @@ void watchTheApp(pid_t app)
     }).detach();
 }
 
+// The local path of a file URL ("file:///…", its bytes percent-encoded), or nothing.
+std::string pathOfUrl(const std::string& url)
+{
+    static const std::string scheme = "file://";
+    if (url.compare(0, scheme.size(), scheme) != 0 || url.size() <= scheme.size() || url[scheme.size()] != '/')
+        return {};
+    std::string path;
+    for (size_t i = scheme.size(); i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            path += char(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
+// The folder a path is in.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
+}
+
 // The folder this program is in, where its library is.
 std::string ownFolder()
 {
@@ -195,6 +225,11 @@ int main(int argc, char** argv)
         _exit(1);
     }
     g_suiteHandler = std::set_new_handler(outOfMemory);
+    // The suite is up, and has read what it needs of its install to start. From now on the
+    // process opens only what a conversion needs (Gate.h): whatever a document links to, and
+    // wherever, is refused when the suite asks for it.
+    const char* temporary = std::getenv("TMPDIR");
+    gate::shut(temporary ? temporary : "", pathOfUrl(argv[2]).c_str(), folderOf(argv[1]).c_str());
     say("ready");
 
     char* line = nullptr;
@@ -212,6 +247,9 @@ int main(int argc, char** argv)
         const std::string input = request.substr(first + 1, second - first - 1);
         const std::string output = request.substr(second + 1);
         g_outOfMemory = false;
+        // The document's own folder (its copy, and its PDF beside it) is open to the suite while
+        // it works on it, and only then.
+        gate::setDocumentFolder(folderOf(input).c_str());
         char why[1024] = {};
         const int outcome = convert(input.c_str(), output.c_str(), why, sizeof why);
         std::string answer = "done";
@@ -222,6 +260,7 @@ int main(int argc, char** argv)
             else
                 answer = (outcome == ZarvoSuiteUnreadable ? "unreadable\t" : "failed\t") + oneLine(why);
         }
+        gate::setDocumentFolder(nullptr);
         say(answer);
     }
     _exit(0);

@@ -644,10 +644,11 @@ private:
         Attempt tried = attempt(task, document, made);
         // What the documents before it left in that converter (memory kept, a fault of the suite)
         // may be what failed it: a new converter has the last word. Not for a document that ran
-        // into the cap a converter that held less than the share at which it is replaced: the
-        // room it found is all but what a new one has, and the try would only double the wait
-        // for the same answer.
-        if (tried.used && tried.reached && tried.result.outcome != Outcome::Converted && (!tried.atCap || tried.heavy)) {
+        // into the cap or past the time limit a converter that held less than the share at which
+        // it is replaced: the room and the time it had were all but what a new one gives, and the
+        // try would only double the wait for the same answer.
+        const bool heavyWork = tried.atCap || tried.result.outcome == Outcome::TimedOut;
+        if (tried.used && tried.reached && tried.result.outcome != Outcome::Converted && (!heavyWork || tried.heavy)) {
             countFailure(counted, tried.result.outcome);
             if (m_process.processId() == tried.pid)
                 stop();
@@ -781,11 +782,12 @@ private:
         return cap > 0 && data >= cap - cap / 8;
     }
 
-    // What is told of the document after its last try. A new converter run into its memory cap,
-    // or the time limit passed a second time, says that the document is too large to show; a
-    // converter that ended in it a second time says that it cannot be shown. The converter that
-    // answered anything but a PDF is replaced before the next document, as is one that kept too
-    // much of it.
+    // What is told of the document after its last try. A converter run into its memory cap, or
+    // past its time limit, on the document's last try says that the document is too large to
+    // show (that try was on a converter whose state could not explain it: a new one, or one that
+    // held little); a converter that ended in it a second time says that it cannot be shown. The
+    // converter that answered anything but a PDF is replaced before the next document, as is one
+    // that kept too much of it.
     DocumentConverter::Result verdict(const DocumentConverter& converter, const QString& counted, const Attempt& tried)
     {
         using Outcome = DocumentConverter::Outcome;
@@ -803,9 +805,9 @@ private:
             replace(converter);
         if (tried.atCap)
             return {Outcome::TooLarge, {}, QStringLiteral("it ran the converter into its memory cap: %1").arg(describe(result))};
+        if (result.outcome == Outcome::TimedOut)
+            return {Outcome::TooLarge, {}, QStringLiteral("it took the converter past its time limit")};
         const int times = countFailure(counted, result.outcome);
-        if (result.outcome == Outcome::TimedOut && times >= 2)
-            return {Outcome::TooLarge, {}, QStringLiteral("it took the converter past its time limit twice")};
         if (result.outcome == Outcome::Ended && times >= 2)
             return {Outcome::Failed, {}, QStringLiteral("the converter ended in it twice: %1").arg(result.detail)};
         return result;
@@ -829,17 +831,15 @@ private:
         }
     }
 
-    // Counts a time limit passed, or a converter ended, in the document: how many times it has.
+    // Counts a converter ended in the document: how many times one has.
     int countFailure(const QString& counted, DocumentConverter::Outcome outcome)
     {
-        using Outcome = DocumentConverter::Outcome;
-        if (outcome != Outcome::TimedOut && outcome != Outcome::Ended)
+        if (outcome != DocumentConverter::Outcome::Ended)
             return 0;
         // Documents come one at a time, by hand: a few hundred are more than a session opens.
         if (m_failures.size() > 512)
             m_failures.clear();
-        Failures& failures = m_failures[counted];
-        return outcome == Outcome::TimedOut ? ++failures.timedOut : ++failures.ended;
+        return ++m_failures[counted];
     }
 
     // A converter ended in the middle of a document, by its time limit or a cancel, is replaced
@@ -901,13 +901,8 @@ private:
     quint64 m_generation = 0;
     bool m_toldFiles = false;
     bool m_toldNetwork = false;
-    struct Failures {
-        int timedOut = 0;
-        int ended = 0;
-    };
-    // Time limits passed and converters ended in documents not yet converted, by converter folder
-    // and key.
-    QHash<QString, Failures> m_failures;
+    // Converters ended in documents not yet converted, by converter folder and key.
+    QHash<QString, int> m_failures;
     // Main thread's own.
     Scheduler::TaskId m_idleTask = 0;
 };

@@ -23,29 +23,36 @@ namespace platform {
 // time zone), the input under a name of ours in a folder of ours, a cap on the input's size, on
 // what a package unpacks to by its own directory and on the converter's memory, and a time limit,
 // past which the converter is ended and replaced. It never plays or fetches a document's media.
-// The kernel confines it (BoxedProcess): it reads only the office suite's install, the system's
-// libraries, fonts and the few configuration files it needs, and its own folders, writes only its
-// own folders, and reaches no network, so that a document's links to files of the machine are
-// never opened.
+// A document is made as if every link to anything outside itself were absent: the converter
+// program opens, once the suite is up, nothing but what a conversion needs (the document's own
+// folder, its temporary files, the fonts and the suite's own definitions: its UI, layouts,
+// palettes, styles and translations), whatever asks for a file, so that no linked object,
+// picture, section, field, template or background is ever opened, wherever it points
+// (src/office/Gate.h). Beneath that the kernel confines it (BoxedProcess): it reads only the
+// office suite's install, the system's libraries, fonts and the few configuration files it needs,
+// and its own folders, writes only its own folders, and reaches no network.
 // What it made is kept in a capped cache by a key the caller gives (the document's address and a
 // hash of its content), so a second open needs no conversion.
 class DocumentConverter {
 public:
     // TooLarge: the document is too large to be shown: its file, what a package says it unpacks
-    // to, or what it takes the converter (a new converter run into its memory cap, or its time
-    // limit passed twice). Unreadable: the converter could not read the document at all (damaged,
-    // or not what its name says); Ended: the converter ended (crashed, was killed) in the middle
-    // of it, so that nothing is known of the document and another try may well show it; TimedOut:
-    // its time limit passed, the first time for this document; FileError: a read or a write of
-    // the files around it failed (its copy, the converter's temporary files, the PDF made or
-    // kept: a full disk, a folder taken away), which says nothing of the document either; Failed:
-    // anything else that left no PDF (a converter that ended in the document twice among them).
+    // to, or what it takes the converter (its memory cap or its time limit, reached by a converter
+    // whose state cannot explain it). Unreadable: the converter could not read the document at
+    // all (damaged, or not what its name says); Ended: the converter ended (crashed, was killed)
+    // in the middle of it, so that nothing is known of the document and another try may well show
+    // it; TimedOut: the converter did not get ready within its time limit, so that nothing is
+    // known of the document either; FileError: a read or a write of the files around it failed
+    // (its copy, the converter's temporary files, the PDF made or kept: a full disk, a folder
+    // taken away), which says nothing of the document either; Failed: anything else that left no
+    // PDF (a converter that ended in the document twice among them).
     //
     // A converter that answered anything but a PDF is replaced before the next document, and a
     // document that failed on a converter that had already made documents is tried once more on a
     // new one before anything is told: nothing that came before it is held against a document.
-    // But one that ran such a converter into its memory cap is told too large at once, unless the
-    // converter held more than its kept share (Limits::keptShare) when the document came.
+    // But one that ran such a converter into its memory cap, or past its time limit, is told too
+    // large at once, unless the converter held more than its kept share (Limits::keptShare) when
+    // the document came: a user never waits more than one time limit for a document the
+    // converter's state cannot be blamed for.
     enum class Outcome { Converted, Missing, TooLarge, Unreadable, Failed, Ended, TimedOut, Cancelled, FileError };
     struct Result {
         Outcome outcome = Outcome::Failed;

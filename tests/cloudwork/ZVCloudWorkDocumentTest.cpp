@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -983,6 +984,11 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;
         file.close();
+        return watch(path);
+    }
+    // A file that is there already.
+    bool watch(const QString& path)
+    {
         const int watched = ::inotify_add_watch(m_watch, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
         m_names.insert(watched, path);
         return watched >= 0;
@@ -1004,11 +1010,34 @@ private:
     QMap<int, QString> m_names;
 };
 
-// A document from the school reads nothing of the machine but itself. A picture it links by a
-// file address (absolute; relative, from where the converter's copy of it lies up to the folder
-// of the user's downloaded documents; naming this machine), a picture a rich-text field includes,
-// an object it links: each document is shown without them, nothing of them on its page, and the
-// linked files (pure red, where they would show) are never opened.
+// A picture of the office suite's own install (its gallery's, or any other), which the converter
+// reads nothing of for a document; empty when there is none.
+QString pictureOfTheSuite()
+{
+    const QString soffice = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("soffice"))).canonicalFilePath();
+    const QString install = QFileInfo(QFileInfo(soffice).absolutePath()).absolutePath();
+    QStringList found;
+    for (const char* folder : {"share/gallery", "share"}) {
+        QDirIterator it(install + u'/' + QLatin1String(folder), {QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.jpg")},
+                        QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext())
+            found << it.next();
+        if (!found.isEmpty())
+            break;
+    }
+    found.sort();
+    return soffice.isEmpty() ? QString() : found.value(0);
+}
+
+// A document from the school reads nothing of the machine but itself, wherever its links point.
+// A picture it links by a file address (absolute; relative, from where the converter's copy of it
+// lies up to the folder of the user's downloaded documents; naming this machine; into the office
+// suite's own install), a picture a rich-text field includes, objects it links (in another
+// document, one of this user's or one another window converts from the converter's own work
+// folder, reached by its absolute or its relative address; in the machine's files of users and
+// groups, of its name, and the converter's own state in /proc): each document is shown without
+// them, nothing of them on its page (which is blank where the document holds nothing else), and
+// the linked files (pure red, where they would show) are never opened.
 TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
 {
     QTemporaryDir home;
@@ -1016,48 +1045,62 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
     ASSERT_TRUE(QDir().mkpath(documents));
     const QString picture = home.filePath(QStringLiteral("secret.png"));
     const QString object = home.filePath(QStringLiteral("secret.odt"));
+    const QByteArray secretText = zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.text"),
+                                                     "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
+                                                     "<style:paragraph-properties fo:background-color=\"#ff0000\"/>"
+                                                     "<style:text-properties fo:font-size=\"96pt\"/></style:style>"
+                                                     "</office:automatic-styles><office:body><office:text>"
+                                                     "<text:p text:style-name=\"P1\">秘密</text:p></office:text></office:body>");
+    // Another window's document under way in the converter's work folder: a folder of its own,
+    // held while it is converted.
+    const QString otherWork = documents + QStringLiteral("/work/other-window");
+    const int held = zvtest::holdFolder(otherWork);
+    ASSERT_GE(held, 0);
+    const QString underWay = otherWork + QStringLiteral("/document.odt");
+    const QString suitePicture = pictureOfTheSuite();
+    ASSERT_FALSE(suitePicture.isEmpty()) << "the office suite's install holds no picture";
     WatchedFiles secrets;
     ASSERT_TRUE(secrets.watch(picture, redPicture()));
     ASSERT_TRUE(secrets.watch(documents + QStringLiteral("/secret.png"), redPicture()));
-    ASSERT_TRUE(secrets.watch(object,
-                              zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.text"),
-                                                 "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
-                                                 "<style:paragraph-properties fo:background-color=\"#ff0000\"/>"
-                                                 "<style:text-properties fo:font-size=\"96pt\"/></style:style>"
-                                                 "</office:automatic-styles><office:body><office:text>"
-                                                 "<text:p text:style-name=\"P1\">秘密</text:p></office:text></office:body>")));
+    ASSERT_TRUE(secrets.watch(object, secretText));
+    ASSERT_TRUE(secrets.watch(underWay, secretText));
+    ASSERT_TRUE(secrets.watch(suitePicture));
     const QByteArray at = QUrl::fromLocalFile(picture).toEncoded();
-    // A presentation (an OpenDocument package under the name of a .ppt) of one slide, whose
-    // frame holds that element.
-    const auto presentation = [](const QByteArray& element) {
-        return zvtest::odfPackage(QStringLiteral("application/vnd.oasis.opendocument.presentation"),
-                                  "<office:body><office:presentation><draw:page draw:name=\"1\">"
-                                  "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" svg:height=\"14cm\">"
-                                      + element + "</draw:frame></draw:page></office:presentation></office:body>");
-    };
-    const auto linked = [](const char* kind, const QByteArray& address) {
-        return "<draw:" + QByteArray(kind) + " xlink:href=\"" + address
-            + "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>";
-    };
+    const auto url = [](const QString& path) { return QUrl::fromLocalFile(path).toEncoded(); };
+    const QStringList machine{QStringLiteral("file:///etc/passwd"),     QStringLiteral("file:///proc/self/status"),
+                              QStringLiteral("file:///proc/self/mountinfo"), QStringLiteral("file:///etc/group"),
+                              QStringLiteral("file:///usr/lib/os-release"),  QStringLiteral("file:///proc/stat"),
+                              QString::fromUtf8(url(object))};
     const struct {
         const char* what;
         QString name;
         QByteArray bytes;
+        bool blank; // the page holds nothing but what the link would draw
     } cases[] = {
-        {"a picture linked by an absolute address", QStringLiteral("课件.ppt"), presentation(linked("image", at))},
+        {"a picture linked by an absolute address", QStringLiteral("课件.ppt"), zvtest::presentationLinking("image", at), true},
         // The converter's copy is in a folder of its own in the work folder of the documents'.
-        {"a picture linked by a relative address", QStringLiteral("课件.ppt"), presentation(linked("image", "../../../secret.png"))},
+        {"a picture linked by a relative address", QStringLiteral("课件.ppt"),
+         zvtest::presentationLinking("image", "../../../secret.png"), true},
         {"a picture linked by an address of this machine", QStringLiteral("课件.ppt"),
-         presentation(linked("image", QByteArray(at).replace("file://", "file://127.0.0.1")))},
+         zvtest::presentationLinking("image", QByteArray(at).replace("file://", "file://127.0.0.1")), true},
+        {"a picture of the office suite's own install", QStringLiteral("课件.ppt"), zvtest::presentationLinking("image", url(suitePicture)),
+         true},
         {"a picture a field includes", QStringLiteral("作业.rtf"),
          "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs48 Before\\par{\\field{\\*\\fldinst INCLUDEPICTURE \"" + at
-             + "\" \\\\d}{\\fldrslt }}\\par After\\par}"},
-        {"a linked object", QStringLiteral("课件.ppt"), presentation(linked("object", QUrl::fromLocalFile(object).toEncoded()))},
+             + "\" \\\\d}{\\fldrslt }}\\par After\\par}",
+         false},
+        {"a linked object", QStringLiteral("课件.ppt"), zvtest::presentationLinking("object", url(object)), true},
+        {"another document under way, linked by its absolute address", QStringLiteral("课件.ppt"),
+         zvtest::presentationLinking("object", url(underWay)), true},
+        {"another document under way, linked by its relative address", QStringLiteral("课件.ppt"),
+         zvtest::presentationLinking("object", "../../other-window/document.odt"), true},
+        {"objects linked as PowerPoint links them, to the machine's files and the converter's state", QStringLiteral("课件.pptx"),
+         zvtest::presentationOfLinkedObjects(machine), true},
     };
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_LT(c.bytes.size(), 4096);
+        EXPECT_LT(c.bytes.size(), 8 * 1024);
         const QString path = QStringLiteral("files/docs/linked%1.%2").arg(++index).arg(c.name.section(u'.', -1));
         serve(path, c.bytes);
         auto* vc = open(path, c.name);
@@ -1066,10 +1109,16 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
         ASSERT_TRUE(vc->pdfView());
         EXPECT_EQ(vc->pdfView()->pageCount(), 1);
         EXPECT_EQ(shareOfPage(vc->pdfView(), 0, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }), 0.0);
+        if (c.blank) {
+            EXPECT_EQ(inkOnPage(vc->pdfView(), 0), 0.0) << "nothing of what it links is drawn";
+        }
+        if (index == int(std::size(cases)))
+            h->screenshot(QStringLiteral("cloudwork_document_linked_objects"));
         h->tapBack(vc->navigationController());
         h->settle();
     }
     EXPECT_EQ(secrets.opened(), "");
+    ::close(held);
 }
 
 // A document that runs a new converter into its memory cap says that it is too large to show,

@@ -462,7 +462,8 @@ TEST_F(Converter, ReadsWhatAPackageUnpacksToFromItsDirectory)
 }
 
 // A converter that does not finish in its time is ended with everything it started, and replaced
-// at once, so that the next document does not wait for a cold start.
+// at once, so that the next document does not wait for a cold start; a new converter's time was
+// the document's own, which is too large to show.
 TEST_F(Converter, OneThatRunsOutOfTimeIsEndedWithItsChildrenAndReplaced)
 {
     program("sleep 300 &\nwait\n");
@@ -475,7 +476,7 @@ TEST_F(Converter, OneThatRunsOutOfTimeIsEndedWithItsChildrenAndReplaced)
     const pid_t group = pid_t(job->processId());
     ASSERT_GT(group, 0);
     ASSERT_TRUE(zvtest::waitUntil([&] { return result.has_value(); }, 30000));
-    EXPECT_EQ(result->outcome, Outcome::TimedOut);
+    EXPECT_EQ(result->outcome, Outcome::TooLarge);
     EXPECT_EQ(job->processId(), 0);
     EXPECT_TRUE(groupGone(group)) << "nothing of it is left running";
     EXPECT_GT(DocumentConverter::runningProcessId(), 0);
@@ -664,8 +665,8 @@ TEST_F(Converter, IsReplacedAfterAnythingButAPdfAndAfterKeepingTooMuchOfADocumen
 }
 
 // A document that fails on a converter that has already made one, in whatever way but running it
-// into its memory cap (below), is tried once more on a new converter before anything is told:
-// there it is made. On a new converter it is told at once.
+// into its memory cap or past its time limit (below), is tried once more on a new converter before
+// anything is told: there it is made. On a new converter it is told at once.
 TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnANewOne)
 {
     const QString folder = dir.filePath(QStringLiteral("cache"));
@@ -678,7 +679,6 @@ TEST_F(Converter, ADocumentThatFailedOnAConverterThatHadWorkedIsTriedOnceMoreOnA
         {"answered that it failed", "echo 'failed\tno'"},
         {"answered that a file failed", "echo 'ioerror\tcannot write in /tmp'"},
         {"ended in it", "kill -9 $$"},
-        {"ran past its time limit", "sleep 300 & wait"},
     };
     int key = 0;
     for (const Case& c : cases) {
@@ -765,34 +765,82 @@ TEST_F(Converter, ADocumentThatRunsAConverterIntoItsCapIsTooLargeAndTriedAgainOn
     }
 }
 
-// A document that takes the converter past its time limit, or in which the converter ends, is
-// told so once, for a busy machine or a fault of the suite may be what did it: another try may
-// show it. The second time, in a try of the user's or in the try on a new converter that follows
-// one on a converter that had made a document, says what it is: too large, or not to be shown.
-TEST_F(Converter, ADocumentPastTheTimeLimitOrEndingTheConverterTwiceIsToldSoNotTriedAgain)
+// A document in which the converter ends is told so once, for a fault of the suite may be what
+// did it: another try may show it. The second time, in a try of the user's or in the try on a new
+// converter that follows one on a converter that had made a document, says that it cannot be
+// shown.
+TEST_F(Converter, ADocumentThatEndsTheConverterTwiceCannotBeShownAndIsNotTriedAgain)
 {
     const QString folder = dir.filePath(QStringLiteral("cache"));
+    program("case \"$input\" in *.xlsx) kill -9 $$; continue;; esac\n" + kMakesPdf);
+    const DocumentConverter converter(folder, limits(2000));
+    const QString document = input(QStringLiteral("crash.xlsx"), "PK");
+    EXPECT_EQ(run(converter, document, QStringLiteral("1")).outcome, Outcome::Ended);
+    EXPECT_EQ(run(converter, document, QStringLiteral("1")).outcome, Outcome::Failed) << "the same document again";
+    EXPECT_EQ(run(converter, input(QStringLiteral("good.docx"), "PK"), QStringLiteral("2")).outcome, Outcome::Converted);
+    EXPECT_EQ(run(converter, document, QStringLiteral("3")).outcome, Outcome::Failed) << "tried again on a new converter";
+}
+
+// A document that takes the converter past its time limit is too large to show, told after that
+// one limit, on a new converter as on one that had made a document and held less than the share
+// of its cap at which it is replaced: the time it had was all but what a new converter gives, and
+// a try on one would double the wait for the same answer. Only a document that came to a
+// converter holding more than that (one that grew after its last document) is tried on a new one
+// first, where it is made. Either way the converter it hung is ended and the next document is
+// made.
+TEST_F(Converter, ADocumentPastTheTimeLimitIsTooLargeAfterOneLimitUnlessTheConvertersStateCanExplainIt)
+{
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString pdf = input(QStringLiteral("made.pdf"), zvtest::pdfDocument({QStringLiteral("一")}));
+    const QString grown = dir.filePath(QStringLiteral("grow"));
+    enum class Before { Nothing, ADocument, ADocumentAndGrowth };
     struct Case {
-        const char* what;
-        QByteArray does;
-        Outcome once;
-        Outcome twice;
+        const char* on;
+        Before before;
+        Outcome outcome;
+        qsizetype tries;
     };
     const Case cases[] = {
-        {"past its time limit", "sleep 300 & wait", Outcome::TimedOut, Outcome::TooLarge},
-        {"ended in it", "kill -9 $$", Outcome::Ended, Outcome::Failed},
+        {"a new converter", Before::Nothing, Outcome::TooLarge, 1},
+        {"one that made a document and kept little", Before::ADocument, Outcome::TooLarge, 1},
+        {"one that grew after its document", Before::ADocumentAndGrowth, Outcome::Converted, 2},
     };
     int key = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        program("case \"$input\" in *.xlsx) " + c.does + "; continue;; esac\n" + kMakesPdf);
-        const DocumentConverter converter(folder, limits(2000));
-        const QString document = input(QStringLiteral("slow.xlsx"), "PK");
-        const QString same = QString::number(++key);
-        EXPECT_EQ(run(converter, document, same).outcome, c.once);
-        EXPECT_EQ(run(converter, document, same).outcome, c.twice) << "the same document again";
-        EXPECT_EQ(run(converter, input(QStringLiteral("good.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
-        EXPECT_EQ(run(converter, document, QString::number(++key)).outcome, c.twice) << "tried again on a new converter";
+        SCOPED_TRACE(c.on);
+        // The presentation hangs the converter that grows (it takes 100 MB of its 256 MB once its
+        // document is made and the test lets it, above the quarter at which it is replaced), and
+        // every converter but a new one after it; a new one after a grown one makes it.
+        const QByteArray grows = "case \"$input\" in *.docx) exec '" + zvtest::hungryConverter().toUtf8() + "' later100 \"$output\" '"
+            + pdf.toUtf8() + "' '" + grown.toUtf8() + "' ../tries hang;; esac\n";
+        const QByteArray hangs = "case \"$input\" in *.pptx) printf '%s\\n' \"$input\" >> ../tries\n"
+                                 "  [ -e '"
+            + grown.toUtf8() + "' ] || { sleep 300 & wait; continue; };; esac\n";
+        program((c.before == Before::ADocumentAndGrowth ? grows : QByteArray()) + hangs + kMakesPdf);
+        QFile::remove(folder + QStringLiteral("/tries"));
+        QFile::remove(grown);
+        DocumentConverter::end();
+        ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
+        const DocumentConverter converter(folder, cappedAt(256, 1500));
+        if (c.before != Before::Nothing) {
+            ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
+        }
+        if (c.before == Before::ADocumentAndGrowth) {
+            const qint64 used = DocumentConverter::runningProcessId();
+            writeFile(grown, 0);
+            const qint64 share = qint64(converter.limits().keptShare * double(converter.limits().memoryBytes));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return platform::BoxedProcess::dataInUse(pid_t(used)) > share; }));
+        }
+        std::shared_ptr<DocumentConverter::Job> job;
+        const DocumentConverter::Result told = run(converter, input(QStringLiteral("slow.pptx"), "PK"), QString::number(++key), &job);
+        EXPECT_EQ(told.outcome, c.outcome) << told.detail.toStdString();
+        if (c.outcome == Outcome::TooLarge) {
+            EXPECT_TRUE(told.detail.contains(QStringLiteral("time limit"))) << told.detail.toStdString();
+        }
+        EXPECT_EQ(tries(folder, QStringLiteral(".pptx")), c.tries) << "tried on a new converter only after a grown one";
+        EXPECT_EQ(job->processId(), 0);
+        const DocumentConverter::Result next = run(converter, input(QStringLiteral("b.docx"), "PK"), QString::number(++key));
+        EXPECT_EQ(next.outcome, Outcome::Converted) << next.detail.toStdString();
     }
 }
 

@@ -12,13 +12,15 @@
 //                                                      libraries leaves it)
 //   zarvo-hungry-converter keep<MB> <output> <pdf>     takes that much memory and keeps it, making
 //                                                      every request's PDF a copy of <pdf>
-//   zarvo-hungry-converter later<MB> <output> <pdf> <gate> <tries>
+//   zarvo-hungry-converter later<MB> <output> <pdf> <gate> <tries> [hang]
 //                                                      makes this request's PDF a copy of <pdf>,
 //                                                      then, once the file <gate> is there, takes
 //                                                      that much memory and keeps it (a converter
 //                                                      that grew after its document); every later
 //                                                      request it notes in the file <tries> and
-//                                                      answers as `stuck` does
+//                                                      answers as `stuck` does, or, with "hang",
+//                                                      never answers (a document that runs it past
+//                                                      its time limit)
 //
 // The memory is asked for and never touched: it counts against the cap as much as memory written,
 // and costs the machine nothing. Plain C++, neither Qt nor anything of ours, never sanitized (the
@@ -109,7 +111,8 @@ int main(int argc, char** argv)
         while (nextOutput(&output));
         return 0;
     }
-    if (mode.rfind("later", 0) == 0 && argc == 6) {
+    if (mode.rfind("later", 0) == 0 && (argc == 6 || (argc == 7 && std::strcmp(argv[6], "hang") == 0))) {
+        const bool hangs = argc == 7;
         say(copy(argv[3], output) ? "done" : "failed\tno copy");
         while (::access(argv[4], F_OK) != 0)
             ::usleep(20000);
@@ -120,6 +123,9 @@ int main(int argc, char** argv)
                 std::fprintf(tries, "%s\n", input.c_str());
                 std::fclose(tries);
             }
+            if (hangs)
+                for (;;)
+                    ::pause();
             if (taken.empty())
                 taken = takeAll();
             say("unreadable\tno filter read it");

@@ -271,6 +271,37 @@ QByteArray presentationOfVideos(const QStringList& addresses, const QString& pos
     return slidePackage(slides, slideRelationships);
 }
 
+QByteArray presentationOfLinkedObjects(const QStringList& addresses)
+{
+    QByteArray frames;
+    QByteArray rels = kXml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (int i = 0; i < addresses.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        // Two columns of frames down the slide.
+        frames += "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"" + QByteArray::number(i + 2) + "\" name=\"Object " + n
+            + "\"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\"" + QByteArray::number(i % 2 * 4572000)
+            + "\" y=\"" + QByteArray::number(i / 2 * 2286000)
+            + "\"/><a:ext cx=\"4572000\" cy=\"2286000\"/></p:xfrm><a:graphic><a:graphicData "
+              "uri=\"http://schemas.openxmlformats.org/presentationml/2006/ole\"><p:oleObj name=\"Document\" r:id=\"rId"
+            + n + "\" imgW=\"4572000\" imgH=\"2286000\" progId=\"Word.Document.12\"><p:link updateAutomatic=\"1\"/></p:oleObj>"
+                  "</a:graphicData></a:graphic></p:graphicFrame>";
+        rels += "<Relationship Id=\"rId" + n
+            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject\" Target=\""
+            + escaped(addresses[i]) + "\" TargetMode=\"External\"/>";
+    }
+    return slidePackage({slide(frames)}, {rels + "</Relationships>"});
+}
+
+QByteArray presentationLinking(const char* kind, const QByteArray& address)
+{
+    return odfPackage(QStringLiteral("application/vnd.oasis.opendocument.presentation"),
+                      "<office:body><office:presentation><draw:page draw:name=\"1\"><draw:frame svg:x=\"2cm\" svg:y=\"2cm\" "
+                      "svg:width=\"20cm\" svg:height=\"14cm\"><draw:"
+                          + QByteArray(kind) + " xlink:href=\"" + escaped(QString::fromUtf8(address))
+                          + "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame></draw:page>"
+                            "</office:presentation></office:body>");
+}
+
 QByteArray textDocument(const QStringList& paragraphs)
 {
     QByteArray body;

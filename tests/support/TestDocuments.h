@@ -27,6 +27,14 @@ QByteArray crowdedPresentation(int slides, int shapes);
 // gives one: with `posterAddress`, a picture at that address outside the package (the poster the
 // suite cannot draw, and so grabs a frame of the video instead); without, none.
 QByteArray presentationOfVideos(const QStringList& addresses, const QString& posterAddress = {});
+// A presentation (.pptx) of one slide of objects linked, as PowerPoint links a file it shows,
+// each to one of the addresses (its relationship external, no picture of it kept in the package):
+// the suite, were it to follow them, would open each file and draw it.
+QByteArray presentationOfLinkedObjects(const QStringList& addresses);
+// A presentation (an OpenDocument package, read under any presentation's name) of one slide
+// whose frame holds a picture (`kind` "image") or an object ("object") linked to the address (a
+// URL as it goes into the document: encoded, absolute or relative to the package).
+QByteArray presentationLinking(const char* kind, const QByteArray& address);
 // An OpenDocument package of that media type (a presentation, a text), as the suite writes one:
 // its content is the elements given (automatic styles, the body) in a root that declares the
 // usual namespaces (office, style, text, draw, presentation, svg, fo, xlink).
