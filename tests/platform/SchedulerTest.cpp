@@ -11,6 +11,9 @@ using platform::Scheduler;
 TEST(Scheduler, RunsDueTasksInTimeOrderOnTheVirtualClock)
 {
     auto& s = Scheduler::shared();
+    // Tasks of services that live on across tests of this program (a converter's idle end, minutes
+    // away) are not this test's.
+    const int before = s.pendingCount();
     QStringList ran;
     s.after(0.5, [&] { ran << QStringLiteral("b"); });
     s.after(0.2, [&] { ran << QStringLiteral("a"); });
@@ -23,7 +26,7 @@ TEST(Scheduler, RunsDueTasksInTimeOrderOnTheVirtualClock)
     EXPECT_EQ(ran, QStringList{QStringLiteral("a")});
     s.advance(1);
     EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(s.pendingCount(), 0);
+    EXPECT_EQ(s.pendingCount(), before);
 }
 
 TEST(Scheduler, TasksScheduledByTasksRunWhenTheirTimeComes)
@@ -74,6 +77,7 @@ TEST(Dispatch, BackgroundWorkComesBackToTheMainThread)
 TEST(Scheduler, ATaskScheduledFromAWorkerCanBeCancelledBeforeItArrives)
 {
     auto& s = Scheduler::shared();
+    const int before = s.pendingCount();
     std::atomic<Scheduler::TaskId> id{0};
     std::atomic<bool> scheduled{false};
     bool ran = false;
@@ -89,5 +93,5 @@ TEST(Scheduler, ATaskScheduledFromAWorkerCanBeCancelledBeforeItArrives)
     zvtest::processEvents();
     s.advance(1);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(s.pendingCount(), 0);
+    EXPECT_EQ(s.pendingCount(), before);
 }
