@@ -312,6 +312,12 @@ void ZVHomeInviteViewController::readAnswer(const QString& type, bool beforeSend
             if (beforeSending && (status == 1 || status == 2))
                 ZVHUD::showSuccess(status == 1 ? QStringLiteral("已加入成功，这次的拒绝未发送")
                                                : QStringLiteral("已拒绝成功，这次的加入未发送"));
+            else if (status == 0)
+                // The relation ended: nothing is left to answer, and trying again cannot change
+                // it. Told as the invitation's end, not as a failure; the answer tapped now was not
+                // sent, and one sent before the read was not taken.
+                ZVHUD::showSuccess(QStringLiteral("已解除关系，这次的") + (joining ? QStringLiteral("加入") : QStringLiteral("拒绝"))
+                                   + (beforeSending ? QStringLiteral("未发送") : QStringLiteral("未生效")));
             else
                 ZVHUD::showError(QStringLiteral("该邀请已处理：") + settled);
         },
@@ -334,5 +340,5 @@ void ZVHomeInviteViewController::postDelete()
 {
     if (m_notModel->notificationId.isNull())
         m_notModel->notificationId = QStringLiteral("");
-    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_notModel->notificationId);
+    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_notModel->notificationId, m_notModel->time);
 }

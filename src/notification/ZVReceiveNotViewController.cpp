@@ -858,7 +858,7 @@ void ZVReceiveNotViewController::receiveDeleteLost()
 {
     // The school may have deleted them or not: the list, loaded again, shows what it holds and
     // tells which, and the choice keeps to the rows still there.
-    LostDeletion deletion;
+    ZVLostDeletion deletion;
     for (const auto& row : std::as_const(m_receiveArray)) {
         if (m_deleteRecNotID.contains(row->inBoxId)) {
             deletion.ids << row->inBoxId;
@@ -869,28 +869,19 @@ void ZVReceiveNotViewController::receiveDeleteLost()
     postReceiveNot();
 }
 
-std::optional<ZVReceiveNotViewController::LostDeletion>& ZVReceiveNotViewController::lostDeletionOf(const ui::TableView* table)
+std::optional<ZVLostDeletion>& ZVReceiveNotViewController::lostDeletionOf(const ui::TableView* table)
 {
     return table == m_receiveTableView ? m_receiveDeletion : m_sendDeletion;
 }
 
 void ZVReceiveNotViewController::settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime)
 {
-    std::optional<LostDeletion>& pending = lostDeletionOf(table);
+    std::optional<ZVLostDeletion>& pending = lostDeletionOf(table);
     if (!pending)
         return;
-    const LostDeletion deletion = *pending;
+    const ZVLostDeletion deletion = *pending;
     pending.reset();
-    // Gone only when the page would show each row if the school still held it: none on it, and
-    // each newer than its last row (a page with no row is the whole list).
-    bool gone = pageIds != nullptr && !deletion.ids.isEmpty();
-    if (gone) {
-        for (const QString& id : deletion.ids)
-            gone = gone && !pageIds->contains(id);
-        if (!pageIds->isEmpty())
-            for (const qint64 time : deletion.times)
-                gone = gone && time > lastTime;
-    }
+    const bool gone = deletion.goneFrom(pageIds, lastTime);
     if (!gone) {
         ZVHUD::showError(ZVError::unansweredChangeText());
         return;
@@ -954,7 +945,7 @@ void ZVReceiveNotViewController::sendDeleteEnded(bool answered)
 {
     // Deleted or not, the school's list tells, and with the answer lost tells the teacher which.
     if (!answered) {
-        LostDeletion deletion;
+        ZVLostDeletion deletion;
         deletion.ids = m_deleteSendNotID;
         for (const QString& time : std::as_const(m_sendTimeArr))
             deletion.times << time.toLongLong();

@@ -3,6 +3,7 @@
 #include "ViewController.h"
 #include "ZVContentLoad.h"
 #include "ZVLostChanges.h"
+#include "ZVLostDeletion.h"
 #include "ZVScreenRegistry.h"
 #include "ZVNoticationModel.h"
 #include "ZVSendNotListModel.h"
@@ -176,11 +177,7 @@ private:
     // it: the rows chosen (ids, and times, newest first being the lists' order) gone from it, it
     // is done; still there, or beyond what the page covers, or the page not to be had, deleting
     // again is safe.
-    struct LostDeletion {
-        QStringList ids;
-        QList<qint64> times;
-    };
-    std::optional<LostDeletion>& lostDeletionOf(const ui::TableView* table);
+    std::optional<ZVLostDeletion>& lostDeletionOf(const ui::TableView* table);
     // The first page of the table came (the ids on it, and the time of its last row) or failed (null).
     void settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime);
     void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
@@ -221,8 +218,8 @@ private:
     // Outbox ids being asked about, and those the school could not be asked about last.
     QSet<QString> m_settling;
     QSet<QString> m_unsure;
-    std::optional<LostDeletion> m_receiveDeletion;
-    std::optional<LostDeletion> m_sendDeletion;
+    std::optional<ZVLostDeletion> m_receiveDeletion;
+    std::optional<ZVLostDeletion> m_sendDeletion;
     QStringList m_deleteRecNotID;
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;

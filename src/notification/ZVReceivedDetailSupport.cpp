@@ -10,6 +10,9 @@
 #include "ZVDeleteNot.h"
 #include "ZVHUD.h"
 #include "ZVLostChanges.h"
+#include "ZVLostDeletion.h"
+#include "ZVNoticationListModel.h"
+#include "ZVNoticationModel.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVPendingViewController.h"
@@ -37,23 +40,61 @@ void ZVReceivedDetailSupport::deleteReceived(const QString& notificationIds,
     ZVNoticationHTTPTool::deleteReceiveNotificationWithParam(param, std::move(success), std::move(failure));
 }
 
-void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds)
+void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds, const QString& time)
 {
     ui::Strong<ui::ViewController> self(screen);
+    const auto done = [self](const QString& message) {
+        ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("删除成功") : message);
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
+        leave(self.get());
+    };
+    const auto lost = [done, notificationIds, time] { settleLostDelete(notificationIds, time, [done] { done(QString()); }); };
     deleteReceived(
         notificationIds,
-        [self](std::shared_ptr<ZVDeleteNot> result) {
+        [done, lost](std::shared_ptr<ZVDeleteNot> result) {
             if (!ZVLostChanges::isAnswer(result.get())) {
-                deleteLost();
+                lost();
                 return;
             }
             if (!stateIsOne(result->state)) {
                 ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("删除失败") : result->message);
                 return;
             }
-            ZVHUD::showSuccess(result->message.isEmpty() ? QStringLiteral("删除成功") : result->message);
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
-            leave(self.get());
+            done(result->message);
+        },
+        [lost](const ZVError&) { lost(); });
+}
+
+void ZVReceivedDetailSupport::settleLostDelete(const QString& id, const QString& time, std::function<void()> deleted)
+{
+    if (id.isEmpty()) {
+        deleteLost();
+        return;
+    }
+    // The centre's own first page, as it would load it.
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), userId()},
+                         {QStringLiteral("receiveTime"), QStringLiteral("0")},
+                         {QStringLiteral("token"), token()},
+                         {QStringLiteral("state"), QStringLiteral("1")}});
+    ZVNoticationHTTPTool::noticationWithParam(
+        param,
+        [id, time, deleted = std::move(deleted)](std::shared_ptr<ZVNoticationListModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get()) || !stateIsOne(result->state)) {
+                deleteLost();
+                return;
+            }
+            // The invitation deletes by the notification's id, the others by the inbox id: a row
+            // naming the id either way still holds it.
+            QStringList pageIds;
+            for (const auto& row : std::as_const(result->notifications))
+                pageIds << row->inBoxId << row->notificationId;
+            const qint64 lastTime = result->notifications.isEmpty() ? 0 : result->notifications.last()->time.toLongLong();
+            if (!ZVLostDeletion{{id}, {time.toLongLong()}}.goneFrom(&pageIds, lastTime)) {
+                deleteLost();
+                return;
+            }
+            deleted();
         },
         [](const ZVError&) { deleteLost(); });
 }

@@ -32,8 +32,15 @@ public:
 
     // The school notice's and the invitation's delete: a toast with the reply's message (or
     // "删除成功"), "begainReceivePost" and leaving the screen; a refusal shows its message (or
-    // "删除失败"); a lost answer is deleteLost.
-    static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds);
+    // "删除失败"). A lost answer is settled by the received list (settleLostDelete): gone, it
+    // ends as a success does with "删除成功"; else deleteLost, and the screen stays. `time` is the
+    // notice's as the list orders it (empty when not known).
+    static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds, const QString& time);
+    // The first page of the received list, read again after a delete of the copy `id` (an inbox
+    // id or the notification's own) got no answer: `deleted` when the school no longer holds it,
+    // as the centre judges its own lost deletions (ZVLostDeletion); deleteLost when it still
+    // does, when the page cannot tell (the notice older than its rows) or cannot be had.
+    static void settleLostDelete(const QString& id, const QString& time, std::function<void()> deleted);
     // A delete of the user's copy got no answer (or one without a state): "网络异常，可放心重试",
     // as deleting is the same however often, and "begainReceivePost", so that the received list
     // shows what the school holds.

@@ -199,5 +199,5 @@ void ZVSchoolNotificationViewController::postDelete()
 {
     if (m_inboxId.isNull())
         m_inboxId = QStringLiteral("");
-    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_inboxId);
+    ZVReceivedDetailSupport::deleteCopyAndLeave(this, m_inboxId, m_notModel ? m_notModel->time : QString());
 }

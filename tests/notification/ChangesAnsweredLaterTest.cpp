@@ -12,6 +12,7 @@
 #include "ZVError.h"
 #include "ZVHUD.h"
 #include "ZVHomeInviteViewController.h"
+#include "ZVSchoolNotificationViewController.h"
 #include "ZVUnansweredRequests.h"
 #include "ZVReceiveNot2TableViewCell.h"
 #include "ZVReceiveNotViewController.h"
@@ -238,6 +239,68 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
         EXPECT_EQ(status, QStringLiteral("1"));
         h.advance(2);
     }
+    // The relation ended at the school (已解除关系, "0"): before the answer came (its refusal lost),
+    // or after a lost answer and before the next tap (the read before it lost too). Told plainly,
+    // not as an error; the buttons go and nothing more is sent.
+    struct Ended {
+        const char* name;
+        bool beforeTheAnswer;
+        QString told;
+    };
+    const Ended endings[] = {
+        {"ended before the answer", true, QStringLiteral("已解除关系，这次的加入未生效")},
+        {"ended before the next tap", false, QStringLiteral("已解除关系，这次的拒绝未发送")},
+    };
+    for (const Ended& e : endings) {
+        SCOPED_TRACE(e.name);
+        const auto setStatus = [&](const char* status) {
+            server().withState([&](dev::DevState& s) {
+                dev::Sql::run(s, QStringLiteral("UPDATE notifications SET event_status = ? WHERE notification_id = 9301"), {QString::fromLatin1(status)});
+            });
+        };
+        setStatus("3");
+        ZVUnansweredRequests::clear();
+        auto* screen = push<ZVHomeInviteViewController>(QStringLiteral("ZVHomeInviteViewController"),
+                                                        ids(QStringLiteral("9301"), "1", QStringLiteral("93010") + user), "notify/GetNotificationDetail");
+        ASSERT_NE(screen, nullptr);
+        // The screen shows the invitation open, as it was when opened.
+        if (e.beforeTheAnswer)
+            setStatus("0");
+        screen->scrollView()->setContentOffset({0, 200});
+        h.settle();
+        const auto tapAndWait = [&](ui::Button* button) {
+            const int reads = server().requestCount(kRead);
+            ASSERT_TRUE(h.tap(button));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kRead, reads) && pendingReplies().isEmpty(); }));
+            h.settle();
+        };
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(answerPath, 1, Loss::CutAfterHead);
+            if (!e.beforeTheAnswer)
+                network.cutAnswer(kRead, 1, Loss::CutAfterHead);
+            tapAndWait(screen->addButton());
+        }
+        const int answers = server().requestCount(answerPath);
+        if (!e.beforeTheAnswer) {
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+            setStatus("0");
+            tapAndWait(screen->refuseButton());
+            EXPECT_EQ(server().requestCount(answerPath), answers) << "the school was asked first, and nothing sent";
+        }
+        EXPECT_EQ(h.hudText(), e.told);
+        EXPECT_EQ(toastIcon(e.told), QStringLiteral("success")) << "told plainly, not as an error";
+        EXPECT_EQ(screen->addButton()->currentTitle(), QStringLiteral("已解除关系"));
+        EXPECT_TRUE(screen->refuseButton()->isHidden());
+        EXPECT_FALSE(screen->isAnswering());
+        EXPECT_EQ(nav->topViewController(), screen);
+        QString status;
+        server().withState([&](dev::DevState& s) {
+            status = dev::Sql::scalar(s, QStringLiteral("SELECT event_status FROM notifications WHERE notification_id = 9301")).toString();
+        });
+        EXPECT_EQ(status, QStringLiteral("0"));
+        h.advance(5);
+    }
     server().setKeepsAnswers(true);
 }
 
@@ -359,6 +422,77 @@ TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListA
             h.open(new ui::ViewController());
             h.advance(5);
         }
+    }
+}
+
+// The school's notice deleted from its own detail with the answer lost: the received list, read
+// again, tells. The school deleted the copy (the answer cut, or a gateway's JSON without a state):
+// "删除成功", the received list told to load, and the detail left, as a delete answered ends. The
+// school never had it, or the list cannot be had either: "网络异常，可放心重试" and the detail stays.
+TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedFromItsDetailWithTheAnswerLostIsToldAsTheReceivedListHoldsIt)
+{
+    const QString path = QStringLiteral("notify/DeleteReceiveNotification");
+    const QString list = QStringLiteral("notify/GetReceiveNotification");
+    const QString inbox = QStringLiteral("9101010001");
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Case {
+        const char* name;
+        std::optional<Loss> loss;  // none: the connection drops before the school has the delete
+        bool listLost;
+        bool deleted;
+        QString told;
+    };
+    const Case cases[] = {
+        {"cut after the school deleted", Loss::CutAfterHead, false, true, QStringLiteral("删除成功")},
+        {"a gateway's JSON without a state", Loss::NoState, false, true, QStringLiteral("删除成功")},
+        {"dropped before the school had it", std::nullopt, false, false, ZVError::unansweredChangeText()},
+        {"the list not to be had either", Loss::CutAfterHead, true, true, ZVError::unansweredChangeText()},
+    };
+    const auto held = [&] {
+        bool there = false;
+        server().withState([&](dev::DevState& s) {
+            there = dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notification_receivers WHERE inbox_id = ? AND deleted = 0"), {inbox}).isValid();
+        });
+        return there;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ZVUnansweredRequests::clear();
+        server().withState([&](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("UPDATE notification_receivers SET deleted = 0 WHERE inbox_id = ?"), {inbox});
+        });
+        receivePosts = 0;
+        auto* screen = push<ZVSchoolNotificationViewController>(QStringLiteral("ZVSchoolNotificationViewController"),
+                                                                ids(QStringLiteral("9101"), "4", inbox), "notify/GetNotificationDetail");
+        ASSERT_NE(screen, nullptr);
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (k.loss)
+                network.cutAnswer(path, 1, *k.loss);
+            else  // the transport's own second send too
+                for (int i = 0; i < 2; ++i)
+                    server().queueFault(path, dev::Fault::Drop);
+            if (k.listLost)
+                network.cutAnswer(list, 1, Loss::CutAfterHead);
+            const int lists = server().requestCount(list);
+            const int asked = server().requestCount(path);
+            ASSERT_TRUE(h.tap(screen->deleteButton()));
+            h.advance(0.5);
+            ASSERT_NE(h.visibleAlert(), nullptr);
+            ASSERT_TRUE(h.tapAlertAction(QStringLiteral("删除")));
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                return server().requestCount(path) > asked && answeredSince(list, lists) && pendingReplies().isEmpty();
+            }));
+            h.settle();
+        }
+        EXPECT_EQ(held(), !k.deleted);
+        EXPECT_EQ(h.hudText(), k.told);
+        EXPECT_EQ(toastIcon(k.told), k.deleted && !k.listLost ? QStringLiteral("success") : QStringLiteral("error"));
+        EXPECT_EQ(receivePosts, 1) << "the received list shows what the school holds";
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), k.deleted && !k.listLost ? root : static_cast<ui::ViewController*>(screen));
+        h.open(new ui::ViewController());
+        h.advance(5);
     }
 }
 
