@@ -48,8 +48,35 @@ std::vector<Try> tries()
     return out;
 }
 
+// A deletion whose answer is lost: the school deleted, or never had it, and the list read again
+// after it may be lost too.
+struct LostDeletion {
+    const char* name;
+    std::optional<Loss> loss;  // none: the connection drops before the school has the delete
+    bool listLost;             // the list read again is lost too
+    bool deleted;              // the school deleted the row
+    QString told;
+};
+const LostDeletion kLostDeletions[] = {
+    {"cut after the school deleted", Loss::CutAfterHead, false, true, QStringLiteral("删除成功")},
+    {"a gateway's JSON without a state", Loss::NoState, false, true, QStringLiteral("删除成功")},
+    {"dropped before the school had it", std::nullopt, false, false, ZVError::unansweredChangeText()},
+    {"the list not to be had either", Loss::CutAfterHead, true, true, ZVError::unansweredChangeText()},
+};
+
 class ChangesAnsweredLater : public DetailTest {
 protected:
+    // Loses the deletion's answer (and the list's read after it) as the case says.
+    void loseDeletion(zvtest::UnreliableNetwork& network, const QString& path, const QString& list, const LostDeletion& k)
+    {
+        if (k.loss)
+            network.cutAnswer(path, 1, *k.loss);
+        else  // the transport's own second send too
+            for (int i = 0; i < 2; ++i)
+                server().queueFault(path, dev::Fault::Drop);
+        if (k.listLost)
+            network.cutAnswer(list, 1, Loss::CutAfterHead);
+    }
     // A notice of 王老师 (10001) to 陈静 sent that many hours ago, at the school.
     QString noticeSent(const QString& text, double hoursAgo)
     {
@@ -312,22 +339,9 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
 TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListAsTheSchoolHoldsIt)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    struct Case {
-        const char* name;
-        std::optional<Loss> loss;  // none: the connection drops before the school has the delete
-        bool listLost;             // the list read again is lost too
-        bool deleted;              // the school deleted the row
-        QString told;
-    };
-    const Case cases[] = {
-        {"cut after the school deleted", Loss::CutAfterHead, false, true, QStringLiteral("删除成功")},
-        {"a gateway's JSON without a state", Loss::NoState, false, true, QStringLiteral("删除成功")},
-        {"dropped before the school had it", std::nullopt, false, false, ZVError::unansweredChangeText()},
-        {"the list not to be had either", Loss::CutAfterHead, true, true, ZVError::unansweredChangeText()},
-    };
     int n = 0;
     for (const bool sent : {true, false}) {
-        for (const Case& k : cases) {
+        for (const LostDeletion& k : kLostDeletions) {
             SCOPED_TRACE(std::string(sent ? "sent list, " : "received list, ") + k.name);
             ZVUnansweredRequests::clear();
             const QString text = QStringLiteral("期中考试安排 %1").arg(++n);
@@ -394,13 +408,7 @@ TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListA
             const QString list = sent ? kList : QStringLiteral("notify/GetReceiveNotification");
             {
                 zvtest::UnreliableNetwork network(server());
-                if (k.loss)
-                    network.cutAnswer(path, 1, *k.loss);
-                else  // the transport's own second send too
-                    for (int i = 0; i < 2; ++i)
-                        server().queueFault(path, dev::Fault::Drop);
-                if (k.listLost)
-                    network.cutAnswer(list, 1, Loss::CutAfterHead);
+                loseDeletion(network, path, list, k);
                 const int lists = server().requestCount(list);
                 const int asked = server().requestCount(path);
                 ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
@@ -435,19 +443,6 @@ TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedFromItsDetailWithTheAnswerLos
     const QString list = QStringLiteral("notify/GetReceiveNotification");
     const QString inbox = QStringLiteral("9101010001");
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    struct Case {
-        const char* name;
-        std::optional<Loss> loss;  // none: the connection drops before the school has the delete
-        bool listLost;
-        bool deleted;
-        QString told;
-    };
-    const Case cases[] = {
-        {"cut after the school deleted", Loss::CutAfterHead, false, true, QStringLiteral("删除成功")},
-        {"a gateway's JSON without a state", Loss::NoState, false, true, QStringLiteral("删除成功")},
-        {"dropped before the school had it", std::nullopt, false, false, ZVError::unansweredChangeText()},
-        {"the list not to be had either", Loss::CutAfterHead, true, true, ZVError::unansweredChangeText()},
-    };
     const auto held = [&] {
         bool there = false;
         server().withState([&](dev::DevState& s) {
@@ -455,7 +450,7 @@ TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedFromItsDetailWithTheAnswerLos
         });
         return there;
     };
-    for (const Case& k : cases) {
+    for (const LostDeletion& k : kLostDeletions) {
         SCOPED_TRACE(k.name);
         ZVUnansweredRequests::clear();
         server().withState([&](dev::DevState& s) {
@@ -467,13 +462,7 @@ TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedFromItsDetailWithTheAnswerLos
         ASSERT_NE(screen, nullptr);
         {
             zvtest::UnreliableNetwork network(server());
-            if (k.loss)
-                network.cutAnswer(path, 1, *k.loss);
-            else  // the transport's own second send too
-                for (int i = 0; i < 2; ++i)
-                    server().queueFault(path, dev::Fault::Drop);
-            if (k.listLost)
-                network.cutAnswer(list, 1, Loss::CutAfterHead);
+            loseDeletion(network, path, list, k);
             const int lists = server().requestCount(list);
             const int asked = server().requestCount(path);
             ASSERT_TRUE(h.tap(screen->deleteButton()));
