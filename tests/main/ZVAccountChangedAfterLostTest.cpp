@@ -109,6 +109,26 @@ protected:
         h.typeText(setUp->nameTextField(), name);
         h.tap(setUp->rightButton());
     }
+    void openAccount()
+    {
+        nav = new ZVNavigationController(new ui::ViewController());
+        h.open(nav);
+        account = new ZVAccountInfoViewController();
+        nav->pushViewController(account, false);
+    }
+    // Saves the case's first value with the save's answer lost after the school took it, and the
+    // user's record, read at once to learn what the school holds, unanswered too.
+    void saveWithTheAnswerLost(const Case& c)
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(pathOf(c), 1, Loss::CutAfterHead);
+        network.cutAnswer(kInfo, 1, Loss::ServerError);
+        ASSERT_NO_FATAL_FAILURE(save(c, c.first));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return network.answersCut() == 2 && pendingReplies().isEmpty() && (!editor() || !editor()->isSaving());
+        }));
+    }
     void save(const Case& c, const QString& value)
     {
         if (c.where == Where::ParentSetUp)
@@ -159,25 +179,11 @@ TEST_F(ZVAccountChangedAfterLost, TheValueChangedSinceIsSentOnceAndShown)
             user->sex = QStringLiteral("0");
             user->signature.clear();
             user->birthday = birthday;
-            nav = new ZVNavigationController(new ui::ViewController());
-            h.open(nav);
-            account = new ZVAccountInfoViewController();
-            nav->pushViewController(account, false);
+            openAccount();
         }
         h.settle();
 
-        // The save's answer lost after the school took it, and the user's record, read at once to
-        // learn what the school holds, unanswered too.
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(pathOf(c), 1, Loss::CutAfterHead);
-            network.cutAnswer(kInfo, 1, Loss::ServerError);
-            ASSERT_NO_FATAL_FAILURE(save(c, c.first));
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h.advance(0.1);
-                return network.answersCut() == 2 && pendingReplies().isEmpty() && (!editor() || !editor()->isSaving());
-            }));
-        }
+        ASSERT_NO_FATAL_FAILURE(saveWithTheAnswerLost(c));
         ASSERT_EQ(schoolValue(who, c), c.first);
         EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
         ASSERT_TRUE(ZVLostChanges::lostOf(draftOf(c)));
@@ -230,21 +236,9 @@ TEST_F(ZVAccountChangedAfterLost, TheSameValueAgainIsNotSent)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     const Case& c = kCases[0];
-    nav = new ZVNavigationController(new ui::ViewController());
-    h.open(nav);
-    account = new ZVAccountInfoViewController();
-    nav->pushViewController(account, false);
+    openAccount();
     h.settle();
-    {
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(pathOf(c), 1, Loss::CutAfterHead);
-        network.cutAnswer(kInfo, 1, Loss::ServerError);
-        ASSERT_NO_FATAL_FAILURE(save(c, c.first));
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return network.answersCut() == 2 && pendingReplies().isEmpty() && editor() && !editor()->isSaving();
-        }));
-    }
+    ASSERT_NO_FATAL_FAILURE(saveWithTheAnswerLost(c));
     const int sent = server().requestCount(pathOf(c));
     ASSERT_NO_FATAL_FAILURE(save(c, c.first));
     ASSERT_TRUE(zvtest::waitUntil([&] {
@@ -263,10 +257,7 @@ TEST_F(ZVAccountChangedAfterLost, AChangeThatCouldNotBeSentIsWhereTheNextSaveSta
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     const Case& c = kCases[2];
-    nav = new ZVNavigationController(new ui::ViewController());
-    h.open(nav);
-    account = new ZVAccountInfoViewController();
-    nav->pushViewController(account, false);
+    openAccount();
     h.settle();
     zvtest::UnreliableNetwork network(server());
     network.cutAnswer(pathOf(c), 1, Loss::CutAfterHead);
