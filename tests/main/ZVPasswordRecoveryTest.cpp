@@ -62,6 +62,17 @@ protected:
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, before) && shown(); })) << path.toStdString();
         h.settle();
     }
+    // Taps the button once nothing else is on its way, with the change's answer lost after the
+    // school took it and the check that follows (`then`) lost as `loss` says.
+    void tapWithAnswersLost(ui::View* button, const QString& change, const QString& then, zvtest::UnreliableNetwork::Loss loss)
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(change, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(then, 1, loss);
+        h.tap(button);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+    }
     // The code the server "sent" to the number.
     QString sentCode(const QString& mobile)
     {
@@ -369,14 +380,7 @@ TEST_F(ZVPasswordRecoveryTest, ARecoveryTriedWithAnotherPasswordAfterALostAnswer
     auto* reset = top<ZVPasswordResetViewController>();
     h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
     h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc123"));
-    {
-        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kCheck, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        network.cutAnswer(QStringLiteral("system/login"), 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        h.tap(reset->SureButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(tapWithAnswersLost(reset->SureButton(), kCheck, QStringLiteral("system/login"), zvtest::UnreliableNetwork::Loss::CutAfterHead));
     EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
     reset->passwordTextField()->setText(QStringLiteral("xyz789"));
     reset->SecPassWordTextField()->setText(QStringLiteral("xyz789"));
@@ -426,12 +430,7 @@ TEST_F(ZVPasswordRecoveryTest, TheSignInAfterARecoveryShowsTheMessageOverItAndOp
         h.typeText(reset->passwordTextField(), QStringLiteral("abc123"));
         h.typeText(reset->SecPassWordTextField(), QStringLiteral("abc123"));
         if (lostFirst) {
-            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kCheck, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-            network.cutAnswer(QStringLiteral("system/login"), 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-            h.tap(reset->SureButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+            ASSERT_NO_FATAL_FAILURE(tapWithAnswersLost(reset->SureButton(), kCheck, QStringLiteral("system/login"), zvtest::UnreliableNetwork::Loss::CutAfterHead));
             h.advance(5);
             reset->passwordTextField()->setText(QStringLiteral("xyz789"));
             reset->SecPassWordTextField()->setText(QStringLiteral("xyz789"));
@@ -516,14 +515,7 @@ TEST_F(ZVPasswordRecoveryTest, ABindingOfAnotherNumberAfterALostOneTellsTheNumbe
         h.typeText(bind->phoneTextField(), c.first);
         tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
         h.typeText(bind->codeTextField(), sentCode(c.first));
-        {
-            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kBind, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-            network.cutAnswer(QStringLiteral("member/getUserInfo"), 1, zvtest::UnreliableNetwork::Loss::ServerError);
-            h.tap(bind->nextButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(tapWithAnswersLost(bind->nextButton(), kBind, QStringLiteral("member/getUserInfo"), zvtest::UnreliableNetwork::Loss::ServerError));
         ASSERT_EQ(h.hudText(), ZVError::unansweredChangeText());
         ASSERT_EQ(schoolMobile(), c.first);
         h.advance(60);
