@@ -49,6 +49,7 @@ namespace ZVSendAccessoryViewControllerTest {
 using cloudteachtest::CloudTeachTest;
 
 const QString kPublish = QStringLiteral("cloudteach/PublishTask");
+const QString kMyTasks = QStringLiteral("cloudteach/GetMyTasks");
 const QString kClasses = QStringLiteral("member/GetClasses");
 
 std::shared_ptr<ZVCloudWorkModel> work(const char* id)
@@ -151,6 +152,15 @@ protected:
         h->typeText(composer->describeTextView(), text);
     }
     void publish() { h->tapBarItem(composer->navigationItem()->rightBarButtonItem()); }
+    // Publishes with the answer lost after the school took it and the check that follows lost too
+    // (`sent` publications before): the teacher is told to try again, nothing else.
+    void publishWithItsAnswerAndCheckLost(zvtest::UnreliableNetwork& network, int sent)
+    {
+        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        publishAndWait(sent + 1);
+        ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+    }
     // Publishes with its answer held on the way, and leaves the composer before it comes.
     void publishHeldThenLeave(zvtest::UnreliableNetwork& network, ui::ViewController* below)
     {
@@ -697,8 +707,6 @@ HeldTasks heldTasks(dev::DevServer& server, const QString& taskType, const QStri
     return held;
 }
 
-const QString kMyTasks = QStringLiteral("cloudteach/GetMyTasks");
-
 QString publishedWithDeadline(const QString& deadline) { return QStringLiteral("发布成功，最晚提交时间:") + deadline; }
 // A publication changed since a lost one the school holds: not sent, and said so.
 QString keptWithDeadline(const QString& deadline)
@@ -732,10 +740,7 @@ TEST_F(Composer, ALostPublicationTriedAgainIsOneTaskToldWithTheDeadlineItHas)
         const int sent = server().requestCount(kPublish);
 
         zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        publishAndWait(sent + 1);
-        EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
         EXPECT_FALSE(composer->isPublishing());
         EXPECT_EQ(nav->topViewController(), composer);
         EXPECT_EQ(composer->classArray().size(), 1);
@@ -868,10 +873,7 @@ TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
             const int sent = server().requestCount(kPublish);
             {
                 zvtest::UnreliableNetwork network(server());
-                network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-                network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-                publishAndWait(sent + 1);
-                EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+                ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
                 EXPECT_EQ(heldTasks(server(), QStringLiteral("2"), classId).count, before + 1);
                 h->advance(2);
             }
@@ -1106,10 +1108,7 @@ TEST_F(Composer, AChangeAfterALostPublicationTheSchoolHoldsIsNotSentAndStaysInTh
         const int sent = server().requestCount(kPublish);
 
         zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        publishAndWait(sent + 1);
-        ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
         h->advance(2);
 
         if (c.change)
