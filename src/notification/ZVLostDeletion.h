@@ -2,16 +2,39 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-// Rows whose delete got no answer: the first page of their list, read again, says whether the
+// Rows whose delete got no answer: their list, read again from its first page, says whether the
 // school deleted them. The centre's lists and the received details judge it alike.
 struct ZVLostDeletion {
     QStringList ids;
-    // The rows' times as their list orders them (0 for one not known).
+    // The rows' times as their list orders them, newest first (0 for one not known).
     QList<qint64> times;
+    // The most rows a page of the list has held (0 when not known): the school fills every page
+    // but the last, so a page with fewer rows, like one with none, is the end of the list.
+    qsizetype fullPage = 0;
 
-    // Gone only when the page would show each row if the school still held it: none on it, and
-    // each newer than its last row (a page with no row is the whole list). A page that failed
-    // (null) tells nothing, so nothing is gone.
-    bool goneFrom(const QStringList* pageIds, qint64 lastTime) const;
+    // A page of the list: the ids naming its rows (a row may be named more than one way), how
+    // many rows it has, and the time of its last one.
+    struct Page {
+        QStringList ids;
+        qsizetype rows = 0;
+        qint64 lastTime = 0;
+    };
+    enum class Found {
+        Gone,     // none of the rows is held
+        Held,     // one is on the page, or cannot be placed (its time unknown, or the page's last)
+        Further,  // the page is full, and a row older than its last may be on the next one
+    };
+    // What the page says of the rows; those it leaves to the next page stay in ids and times.
+    Found judge(const Page& page);
+
+    // Reads the page of the list whose rows are older than `before` (0: the first page), and
+    // gives it, or null when it could not be had.
+    using ReadPage = std::function<void(qint64 before, std::function<void(const Page* page)> got)>;
+    // Judges the page (null: it could not be had, which tells nothing) and as many pages after it
+    // as the rows may lie on: `told` gets true when the school holds none of them.
+    void settle(const Page* page, const ReadPage& read, std::function<void(bool gone)> told) const;
+    // The same from the list's first page, read first.
+    void settleFromStart(const ReadPage& read, std::function<void(bool gone)> told) const;
 };

@@ -109,6 +109,26 @@ bool containsRowId(const QList<std::shared_ptr<Row>>& rows, const QString& id)
     return false;
 }
 
+// A page of a list as a lost deletion reads it: received rows by inbox id, sent ones by id.
+template <class Row>
+ZVLostDeletion::Page deletionPage(const QList<std::shared_ptr<Row>>& rows, QString Row::*id)
+{
+    ZVLostDeletion::Page page;
+    for (const auto& row : rows)
+        page.ids << (*row).*id;
+    page.rows = rows.size();
+    page.lastTime = rows.isEmpty() ? 0 : rows.last()->time.toLongLong();
+    return page;
+}
+ZVLostDeletion::Page receivedPage(const QList<std::shared_ptr<ZVNoticationModel>>& rows)
+{
+    return deletionPage(rows, &ZVNoticationModel::inBoxId);
+}
+ZVLostDeletion::Page sentPage(const QList<std::shared_ptr<ZVSendNotListModel>>& rows)
+{
+    return deletionPage(rows, &ZVSendNotListModel::notificationId);
+}
+
 } // namespace
 
 ZVReceiveNotViewController::ZVReceiveNotViewController() = default;
@@ -317,6 +337,7 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
             if (!me->pageWanted(me->m_receiveTableView, first, seq))
                 return;
             if (result->state == u"1") {
+                me->pageCame(me->m_receiveTableView, result->notifications.size());
                 takePage(me->m_receiveArray, result->notifications, first);
                 if (first) {
                     me->m_receiveLoad.shown();
@@ -325,11 +346,8 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                 me->m_receiveTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->receivePageArrived(first);
                 if (first) {
-                    QStringList ids;
-                    for (const auto& row : std::as_const(me->m_receiveArray))
-                        ids << row->inBoxId;
-                    me->settleLostDeletion(me->m_receiveTableView, &ids,
-                                           me->m_receiveArray.isEmpty() ? 0 : me->m_receiveArray.last()->time.toLongLong());
+                    const ZVLostDeletion::Page page = receivedPage(result->notifications);
+                    me->settleLostDeletion(me->m_receiveTableView, &page);
                 }
                 me->m_receiveTableView->reloadData();
             } else if (first) {
@@ -369,6 +387,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
             if (!me->pageWanted(me->m_sendTableView, first, seq))
                 return;
             if (result->state == u"1") {
+                me->pageCame(me->m_sendTableView, result->notifications.size());
                 takePage(me->m_arr, result->notifications, first);
                 if (first) {
                     me->m_sendLoad.shown();
@@ -377,10 +396,8 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                 me->m_sendTableView->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 me->sendPageArrived(first);
                 if (first) {
-                    QStringList ids;
-                    for (const auto& row : std::as_const(me->m_arr))
-                        ids << row->notificationId;
-                    me->settleLostDeletion(me->m_sendTableView, &ids, me->m_arr.isEmpty() ? 0 : me->m_arr.last()->time.toLongLong());
+                    const ZVLostDeletion::Page page = sentPage(result->notifications);
+                    me->settleLostDeletion(me->m_sendTableView, &page);
                     me->settleOutbox();
                 }
             } else if (first) {
@@ -440,7 +457,7 @@ void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QSt
     // opener's message, still showing, is what the teacher must read: the page below tells this.
     // A deletion that waited on this page is told instead.
     if (lostDeletionOf(table))
-        settleLostDeletion(table, nullptr, 0);
+        settleLostDeletion(table, nullptr);
     else if (table == shownList() && !openersMessageShowing())
         ZVHUD::showError(reason);
     // The rows the school gave last stay as they were: the page lies only over none.
@@ -858,7 +875,7 @@ void ZVReceiveNotViewController::receiveDeleteLost()
 {
     // The school may have deleted them or not: the list, loaded again, shows what it holds and
     // tells which, and the choice keeps to the rows still there.
-    ZVLostDeletion deletion;
+    ZVLostDeletion deletion = newDeletion(m_receiveTableView);
     for (const auto& row : std::as_const(m_receiveArray)) {
         if (m_deleteRecNotID.contains(row->inBoxId)) {
             deletion.ids << row->inBoxId;
@@ -874,20 +891,71 @@ std::optional<ZVLostDeletion>& ZVReceiveNotViewController::lostDeletionOf(const 
     return table == m_receiveTableView ? m_receiveDeletion : m_sendDeletion;
 }
 
-void ZVReceiveNotViewController::settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime)
+ZVLostDeletion ZVReceiveNotViewController::newDeletion(const ui::TableView* table)
+{
+    ZVLostDeletion deletion;
+    deletion.fullPage = table == m_receiveTableView ? m_receiveFullPage : m_sendFullPage;
+    return deletion;
+}
+
+void ZVReceiveNotViewController::pageCame(const ui::TableView* table, qsizetype rows)
+{
+    qsizetype& full = table == m_receiveTableView ? m_receiveFullPage : m_sendFullPage;
+    full = std::max(full, rows);
+}
+
+void ZVReceiveNotViewController::settleLostDeletion(ui::TableView* table, const ZVLostDeletion::Page* page)
 {
     std::optional<ZVLostDeletion>& pending = lostDeletionOf(table);
     if (!pending)
         return;
     const ZVLostDeletion deletion = *pending;
     pending.reset();
-    const bool gone = deletion.goneFrom(pageIds, lastTime);
-    if (!gone) {
-        ZVHUD::showError(ZVError::unansweredChangeText());
+    const quint64 judged = ++m_deletionsJudged;
+    ui::Strong<ZVReceiveNotViewController> self(this);
+    const auto read = [self, table](qint64 before, std::function<void(const ZVLostDeletion::Page*)> got) {
+        self->readPage(table, before, std::move(got));
+    };
+    deletion.settle(page, read, [self, judged](bool gone) {
+        if (self->m_deletionsJudged != judged)
+            return;
+        if (!gone) {
+            ZVHUD::showError(ZVError::unansweredChangeText());
+            return;
+        }
+        ZVHUD::showSuccess(QStringLiteral("删除成功"));
+        self->leaveEditMode();
+    });
+}
+
+void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    const auto lost = [got](const ZVError&) { got(nullptr); };
+    if (table == m_receiveTableView) {
+        param.addDictionary({{QStringLiteral("userid"), centreUserId()},
+                             {QStringLiteral("receiveTime"), QString::number(before)},
+                             {QStringLiteral("token"), centreToken()},
+                             {QStringLiteral("state"), QStringLiteral("1")}});
+        ZVNoticationHTTPTool::noticationWithParam(
+            param,
+            [got](std::shared_ptr<ZVNoticationListModel> result) {
+                const ZVLostDeletion::Page page = receivedPage(result->notifications);
+                got(result->state == u"1" ? &page : nullptr);
+            },
+            lost);
         return;
     }
-    ZVHUD::showSuccess(QStringLiteral("删除成功"));
-    leaveEditMode();
+    param.addDictionary({{QStringLiteral("userid"), centreUserId()},
+                         {QStringLiteral("sendTime"), QString::number(before)},
+                         {QStringLiteral("token"), centreToken()}});
+    ZVNoticationHTTPTool::SendNotWithParam(
+        param,
+        [got](std::shared_ptr<ZVSendNotModel> result) {
+            const ZVLostDeletion::Page page = sentPage(result->notifications);
+            got(result->state == u"1" ? &page : nullptr);
+        },
+        lost);
 }
 
 void ZVReceiveNotViewController::repealClick()
@@ -945,7 +1013,7 @@ void ZVReceiveNotViewController::sendDeleteEnded(bool answered)
 {
     // Deleted or not, the school's list tells, and with the answer lost tells the teacher which.
     if (!answered) {
-        ZVLostDeletion deletion;
+        ZVLostDeletion deletion = newDeletion(m_sendTableView);
         deletion.ids = m_deleteSendNotID;
         for (const QString& time : std::as_const(m_sendTimeArr))
             deletion.times << time.toLongLong();

@@ -174,12 +174,18 @@ private:
     // A delete of sent rows was answered (or not): the list comes again from the school.
     void sendDeleteEnded(bool answered);
     // A delete whose answer was lost is told by the list's next first page, as the school holds
-    // it: the rows chosen (ids, and times, newest first being the lists' order) gone from it, it
-    // is done; still there, or beyond what the page covers, or the page not to be had, deleting
-    // again is safe.
+    // it, and the pages after it that the rows chosen (ids, and times, newest first being the
+    // lists' order) may lie on: gone from them, it is done; still there, not to be placed, or a
+    // page not to be had, deleting again is safe.
     std::optional<ZVLostDeletion>& lostDeletionOf(const ui::TableView* table);
-    // The first page of the table came (the ids on it, and the time of its last row) or failed (null).
-    void settleLostDeletion(const ui::TableView* table, const QStringList* pageIds, qint64 lastTime);
+    // A lost deletion of the table made now (the list's fullest page with it).
+    ZVLostDeletion newDeletion(const ui::TableView* table);
+    // The first page of the table came or failed (null).
+    void settleLostDeletion(ui::TableView* table, const ZVLostDeletion::Page* page);
+    // The page of the table's list older than `before`, for a lost deletion; null when not had.
+    void readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got);
+    // A page of the table's list came with that many rows.
+    void pageCame(const ui::TableView* table, qsizetype rows);
     void openSentDetail(const std::shared_ptr<ZVSendNotListModel>& row, bool outbox);
     void openReceivedDetail(const std::shared_ptr<ZVNoticationModel>& row);
     // The registered screen of that class, or the shell's pending screen when none is yet.
@@ -220,6 +226,12 @@ private:
     QSet<QString> m_unsure;
     std::optional<ZVLostDeletion> m_receiveDeletion;
     std::optional<ZVLostDeletion> m_sendDeletion;
+    // The most rows a page of each list has held.
+    qsizetype m_receiveFullPage = 0;
+    qsizetype m_sendFullPage = 0;
+    // Lost deletions judged so far: a judgement that reads further pages is told only while no
+    // later one has begun.
+    quint64 m_deletionsJudged = 0;
     QStringList m_deleteRecNotID;
     QStringList m_deleteSendNotID;
     QStringList m_sendTimeArr;

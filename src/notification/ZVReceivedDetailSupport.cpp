@@ -71,32 +71,39 @@ void ZVReceivedDetailSupport::settleLostDelete(const QString& id, const QString&
         deleteLost();
         return;
     }
-    // The centre's own first page, as it would load it.
+    ZVLostDeletion{{id}, {time.toLongLong()}}.settleFromStart(&readReceivedPage, [deleted = std::move(deleted)](bool gone) {
+        if (gone)
+            deleted();
+        else
+            deleteLost();
+    });
+}
+
+void ZVReceivedDetailSupport::readReceivedPage(qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
+{
+    // The centre's own pages, as it would load them.
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), userId()},
-                         {QStringLiteral("receiveTime"), QStringLiteral("0")},
+                         {QStringLiteral("receiveTime"), QString::number(before)},
                          {QStringLiteral("token"), token()},
                          {QStringLiteral("state"), QStringLiteral("1")}});
     ZVNoticationHTTPTool::noticationWithParam(
         param,
-        [id, time, deleted = std::move(deleted)](std::shared_ptr<ZVNoticationListModel> result) {
+        [got](std::shared_ptr<ZVNoticationListModel> result) {
             if (!ZVLostChanges::isAnswer(result.get()) || !stateIsOne(result->state)) {
-                deleteLost();
+                got(nullptr);
                 return;
             }
             // The invitation deletes by the notification's id, the others by the inbox id: a row
             // naming the id either way still holds it.
-            QStringList pageIds;
+            ZVLostDeletion::Page page;
             for (const auto& row : std::as_const(result->notifications))
-                pageIds << row->inBoxId << row->notificationId;
-            const qint64 lastTime = result->notifications.isEmpty() ? 0 : result->notifications.last()->time.toLongLong();
-            if (!ZVLostDeletion{{id}, {time.toLongLong()}}.goneFrom(&pageIds, lastTime)) {
-                deleteLost();
-                return;
-            }
-            deleted();
+                page.ids << row->inBoxId << row->notificationId;
+            page.rows = result->notifications.size();
+            page.lastTime = result->notifications.isEmpty() ? 0 : result->notifications.last()->time.toLongLong();
+            got(&page);
         },
-        [](const ZVError&) { deleteLost(); });
+        [got](const ZVError&) { got(nullptr); });
 }
 
 void ZVReceivedDetailSupport::deleteLost()

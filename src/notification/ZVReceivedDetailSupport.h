@@ -3,6 +3,7 @@
 #include "ZVDeleteNot.h"
 #include "ZVNotDeliteModel.h"
 #include "ZVError.h"
+#include "ZVLostDeletion.h"
 
 #include <QString>
 #include <functional>
@@ -36,11 +37,13 @@ public:
     // ends as a success does with "删除成功"; else deleteLost, and the screen stays. `time` is the
     // notice's as the list orders it (empty when not known).
     static void deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds, const QString& time);
-    // The first page of the received list, read again after a delete of the copy `id` (an inbox
-    // id or the notification's own) got no answer: `deleted` when the school no longer holds it,
-    // as the centre judges its own lost deletions (ZVLostDeletion); deleteLost when it still
-    // does, when the page cannot tell (the notice older than its rows) or cannot be had.
+    // The received list, read again from its first page after a delete of the copy `id` (an
+    // inbox id or the notification's own) got no answer: `deleted` when the school no longer
+    // holds it, as the centre judges its own lost deletions (ZVLostDeletion); deleteLost when it
+    // still does, when its place cannot be told (its time not known) or a page cannot be had.
     static void settleLostDelete(const QString& id, const QString& time, std::function<void()> deleted);
+    // The page of the received list older than `before` (0: the first), as the centre asks for it.
+    static void readReceivedPage(qint64 before, std::function<void(const ZVLostDeletion::Page*)> got);
     // A delete of the user's copy got no answer (or one without a state): "网络异常，可放心重试",
     // as deleting is the same however often, and "begainReceivePost", so that the received list
     // shows what the school holds.

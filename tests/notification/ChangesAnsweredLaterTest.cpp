@@ -331,104 +331,152 @@ TEST_F(ChangesAnsweredLater, AnInvitationAnsweredWithTheAnswerLostShowsTheAnswer
     server().setKeepsAnswers(true);
 }
 
-// Deleting from the centre's lists with the answer lost: the list loaded again shows what the
-// school holds, and the centre tells it. The school deleted the row (the answer cut, or a
-// gateway's JSON without the school's state in its place): "删除成功", the row gone, edit mode
-// left. The school never had the delete, or the list cannot be had either: "网络异常，可放心重试"
-// (deleting again is the same), and the centre stays in edit mode.
+// Where the row deleted lies in its list: the newest; the oldest of a list of less than a page
+// (the page read again is the whole list, though shorter); the oldest of a full page, with a
+// notice sent to the list meanwhile (the page read again ends before it, and the next page tells).
+enum class Place { Newest, OldestOfTheList, PastAFullPage };
+const std::pair<const char*, Place> kPlaces[] = {
+    {"the newest row", Place::Newest},
+    {"the oldest row", Place::OldestOfTheList},
+    {"the oldest row of a full page", Place::PastAFullPage},
+};
+
+// Deleting from the centre's lists with the answer lost: the list loaded again (and the pages after
+// it where the row may lie) shows what the school holds, and the centre tells it. The school
+// deleted the row (the answer cut, or a gateway's JSON without the school's state in its place):
+// "删除成功", the row gone, edit mode left. The school never had the delete, or the list cannot be
+// had either: "网络异常，可放心重试" (deleting again is the same), and the centre stays in edit mode.
 TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListAsTheSchoolHoldsIt)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
     int n = 0;
+    // A notice of 王老师's old enough to be deleted, or one 陈静 sent to 王老师, that many hours ago:
+    // its id in the list.
+    const auto notice = [&](bool sent, const QString& text, double hoursAgo) {
+        if (sent)
+            return noticeSent(text, std::max(hoursAgo, 3.0));
+        QString id;
+        server().withState([&](dev::DevState& s) {
+            dev::DevNotification notice;
+            notice.senderId = QStringLiteral("10002");
+            notice.title = QStringLiteral("通知同事");
+            notice.content = text;
+            notice.contentType = QStringLiteral("3");
+            notice.sendType = QStringLiteral("1");
+            notice.kind = QStringLiteral("3");
+            notice.ranges = {{QStringLiteral("10001"), QStringLiteral("400"), QStringLiteral("400")}};
+            const QString notificationId = dev::DevNotificationStore(s).send(notice);
+            const qint64 age = qint64(hoursAgo * 3600 * 1000);
+            for (const char* table : {"notifications", "notification_receivers"})
+                dev::Sql::run(s, QStringLiteral("UPDATE %1 SET sent_at = sent_at - ? WHERE notification_id = ?").arg(QLatin1String(table)),
+                              {age, notificationId.toLongLong()});
+            id = dev::Sql::scalar(s, QStringLiteral("SELECT inbox_id FROM notification_receivers WHERE notification_id = ? AND user_id = '10001'"),
+                                  {notificationId.toLongLong()})
+                     .toString();
+        });
+        return id;
+    };
+    // The rows of the list at the school.
+    const auto listed = [&](bool sent) {
+        qint64 rows = 0;
+        server().withState([&](dev::DevState& s) {
+            rows = sent ? dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM notifications WHERE sender_id = '10001' AND revoked = 0 AND sender_deleted = 0")).toLongLong()
+                        : dev::Sql::scalar(s, QStringLiteral("SELECT COUNT(*) FROM notification_receivers r JOIN notifications n ON n.notification_id = r.notification_id"
+                                                             " WHERE r.user_id = '10001' AND r.deleted = 0 AND n.revoked = 0"))
+                              .toLongLong();
+        });
+        return rows;
+    };
     for (const bool sent : {true, false}) {
-        for (const LostDeletion& k : kLostDeletions) {
-            SCOPED_TRACE(std::string(sent ? "sent list, " : "received list, ") + k.name);
-            ZVUnansweredRequests::clear();
-            const QString text = QStringLiteral("期中考试安排 %1").arg(++n);
-            // A notice of 王老师's old enough to be deleted, or one 陈静 sent to 王老师 just now.
-            QString id;
-            if (sent) {
-                id = noticeSent(text, 3);
-            } else {
-                server().withState([&](dev::DevState& s) {
-                    dev::DevNotification notice;
-                    notice.senderId = QStringLiteral("10002");
-                    notice.title = QStringLiteral("通知同事");
-                    notice.content = text;
-                    notice.contentType = QStringLiteral("3");
-                    notice.sendType = QStringLiteral("1");
-                    notice.kind = QStringLiteral("3");
-                    notice.ranges = {{QStringLiteral("10001"), QStringLiteral("400"), QStringLiteral("400")}};
-                    const QString notificationId = dev::DevNotificationStore(s).send(notice);
-                    id = dev::Sql::scalar(s, QStringLiteral("SELECT inbox_id FROM notification_receivers WHERE notification_id = ? AND user_id = '10001'"),
-                                          {notificationId.toLongLong()})
-                             .toString();
-                });
-            }
-            const auto held = [&] {
-                bool there = false;
-                server().withState([&](dev::DevState& s) {
-                    there = sent ? dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notifications WHERE notification_id = ? AND sender_deleted = 0"), {id.toLongLong()}).isValid()
-                                 : dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notification_receivers WHERE inbox_id = ? AND deleted = 0"), {id}).isValid();
-                });
-                return there;
-            };
-            const auto shown = [&](ZVReceiveNotViewController* c) {
-                QStringList ids;
-                if (sent) {
-                    for (const auto& row : c->arr())
-                        ids << row->notificationId;
-                } else {
-                    for (const auto& row : c->receiveArray())
-                        ids << row->inBoxId;
+        for (const auto& [placeName, place] : kPlaces) {
+            for (const LostDeletion& k : kLostDeletions) {
+                SCOPED_TRACE(std::string(sent ? "sent list, " : "received list, ") + placeName + ", " + k.name);
+                ZVUnansweredRequests::clear();
+                const QString text = QStringLiteral("期中考试安排 %1").arg(++n);
+                // Older than every row of the demo and of the cases before, newer ones each time.
+                const QString id = notice(sent, text, place == Place::Newest ? 0 : 24 * 365 - n);
+                if (place == Place::PastAFullPage) {
+                    while (listed(sent) < dev::DevNotificationStore::kPageSize)
+                        notice(sent, text + QStringLiteral(" 之前"), 10);
                 }
-                return ids;
-            };
-            root = new ui::ViewController();
-            nav = new ZVNavigationController(root);
-            h.open(nav);
-            auto* c = new ZVReceiveNotViewController();
-            c->setIndex(sent ? 1 : 0);
-            nav->pushViewController(c, false);
-            h.advance(0.5);
-            ASSERT_TRUE(zvtest::waitUntil([&] { return shown(c).contains(id) && pendingReplies().isEmpty(); }));
-            h.settle();
-            ASSERT_TRUE(h.tap(c->editButton()));
-            h.settle();
-            const int row = int(shown(c).indexOf(id));
-            ui::TableView* table = sent ? c->sendTableView() : c->receiveTableView();
-            const ui::IndexPath at(row, sent ? 1 : 0);
-            table->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
-            h.settle();
-            ui::Button* choose = sent ? qobject_cast<ZVReceiveNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->chooseButton()
-                                      : qobject_cast<ZVSendNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->sureButton();
-            ASSERT_TRUE(h.tap(choose));
-            h.settle();
-            const QString path = sent ? QStringLiteral("notify/DeleteSendNotification") : QStringLiteral("notify/DeleteReceiveNotification");
-            const QString list = sent ? kList : QStringLiteral("notify/GetReceiveNotification");
-            {
-                zvtest::UnreliableNetwork network(server());
-                loseDeletion(network, path, list, k);
-                const int lists = server().requestCount(list);
-                const int asked = server().requestCount(path);
-                ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
-                ASSERT_TRUE(zvtest::waitUntil([&] {
-                    // The list's spinner asks for its first page once it has started.
-                    h.advance(0.1);
-                    return server().requestCount(path) > asked && answeredSince(list, lists) && pendingReplies().isEmpty();
-                }));
+                const auto held = [&] {
+                    bool there = false;
+                    server().withState([&](dev::DevState& s) {
+                        there = sent ? dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notifications WHERE notification_id = ? AND sender_deleted = 0"), {id.toLongLong()}).isValid()
+                                     : dev::Sql::scalar(s, QStringLiteral("SELECT 1 FROM notification_receivers WHERE inbox_id = ? AND deleted = 0"), {id}).isValid();
+                    });
+                    return there;
+                };
+                const auto shown = [&](ZVReceiveNotViewController* c) {
+                    QStringList ids;
+                    if (sent) {
+                        for (const auto& row : c->arr())
+                            ids << row->notificationId;
+                    } else {
+                        for (const auto& row : c->receiveArray())
+                            ids << row->inBoxId;
+                    }
+                    return ids;
+                };
+                root = new ui::ViewController();
+                nav = new ZVNavigationController(root);
+                h.open(nav);
+                auto* c = new ZVReceiveNotViewController();
+                c->setIndex(sent ? 1 : 0);
+                nav->pushViewController(c, false);
+                h.advance(0.5);
+                ASSERT_TRUE(zvtest::waitUntil([&] { return shown(c).contains(id) && pendingReplies().isEmpty(); }));
                 h.settle();
+                if (place != Place::Newest) {
+                    ASSERT_EQ(shown(c).last(), id);
+                }
+                ASSERT_TRUE(h.tap(c->editButton()));
+                h.settle();
+                const int row = int(shown(c).indexOf(id));
+                ui::TableView* table = sent ? c->sendTableView() : c->receiveTableView();
+                const ui::IndexPath at(row, sent ? 1 : 0);
+                table->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
+                h.settle();
+                ui::Button* choose = sent ? qobject_cast<ZVReceiveNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->chooseButton()
+                                          : qobject_cast<ZVSendNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->sureButton();
+                ASSERT_TRUE(h.tap(choose));
+                h.settle();
+                // Another notice reaches the list meanwhile: the first page read again ends before the row.
+                if (place == Place::PastAFullPage)
+                    notice(sent, text + QStringLiteral(" 之后"), 0);
+                const QString path = sent ? QStringLiteral("notify/DeleteSendNotification") : QStringLiteral("notify/DeleteReceiveNotification");
+                const QString list = sent ? kList : QStringLiteral("notify/GetReceiveNotification");
+                {
+                    zvtest::UnreliableNetwork network(server());
+                    loseDeletion(network, path, list, k);
+                    const int lists = server().requestCount(list);
+                    const int asked = server().requestCount(path);
+                    ASSERT_TRUE(h.tap(sent ? c->repealButton() : c->receiveCanelButton()));
+                    ASSERT_TRUE(zvtest::waitUntil([&] {
+                        // The list's spinner asks for its first page once it has started.
+                        h.advance(0.1);
+                        return server().requestCount(path) > asked && answeredSince(list, lists) && pendingReplies().isEmpty();
+                    }));
+                    h.settle();
+                }
+                EXPECT_EQ(h.hudText(), k.told);
+                EXPECT_EQ(toastIcon(k.told), k.deleted && !k.listLost ? QStringLiteral("success") : QStringLiteral("error"));
+                EXPECT_EQ(held(), !k.deleted);
+                if (!k.listLost) {
+                    EXPECT_EQ(shown(c).contains(id), !k.deleted && place != Place::PastAFullPage) << shown(c).join(u',').toStdString();
+                    EXPECT_FALSE(shown(c).isEmpty());
+                }
+                EXPECT_EQ(c->integerButton(), k.deleted && !k.listLost ? 1 : 2) << "edit mode is left once deleted";
+                h.open(new ui::ViewController());
+                h.advance(5);
+                // Rows of this case left at the school go, as a user would delete them, for the next.
+                server().withState([&](dev::DevState& s) {
+                    dev::Sql::run(s, QStringLiteral("UPDATE notifications SET sender_deleted = 1 WHERE content LIKE ?"), {text + u'%'});
+                    dev::Sql::run(s, QStringLiteral("UPDATE notification_receivers SET deleted = 1 WHERE notification_id IN"
+                                                    " (SELECT notification_id FROM notifications WHERE content LIKE ?)"),
+                                  {text + u'%'});
+                });
             }
-            EXPECT_EQ(h.hudText(), k.told);
-            EXPECT_EQ(toastIcon(k.told), k.deleted && !k.listLost ? QStringLiteral("success") : QStringLiteral("error"));
-            EXPECT_EQ(held(), !k.deleted);
-            if (!k.listLost) {
-                EXPECT_EQ(shown(c).contains(id), !k.deleted) << shown(c).join(u',').toStdString();
-                EXPECT_FALSE(shown(c).isEmpty());
-            }
-            EXPECT_EQ(c->integerButton(), k.deleted && !k.listLost ? 1 : 2) << "edit mode is left once deleted";
-            h.open(new ui::ViewController());
-            h.advance(5);
         }
     }
 }
