@@ -2,6 +2,7 @@
 
 #include "BarButtonItem.h"
 #include "Button.h"
+#include "Dispatch.h"
 #include "Font.h"
 #include "HUDView.h"
 #include "Window.h"
@@ -232,6 +233,13 @@ void ZVReceiveNotViewController::viewWillAppear(bool animated)
         nav->setNavigationBarHidden(false, false);
 }
 
+void ZVReceiveNotViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (std::exchange(m_askAgainWhenShown, false))
+        askAgain();
+}
+
 ui::TableView* ZVReceiveNotViewController::makeTable(int tag, double x)
 {
     const ui::Size screen = ui::Screen::mainScreen().size();
@@ -388,6 +396,8 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                 return;
             if (result->state == u"1") {
                 me->pageCame(me->m_sendTableView, result->notifications.size());
+                if (first)
+                    me->m_quietSendLoad = false;
                 takePage(me->m_arr, result->notifications, first);
                 if (first) {
                     me->m_sendLoad.shown();
@@ -456,9 +466,13 @@ void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QSt
     // Each tab tells only its own failure; a tab not shown tries again when it is chosen. The
     // opener's message, still showing, is what the teacher must read: the page below tells this.
     // A deletion that waited on this page is told instead.
+    // A try the centre made by itself fails without a word: the page says it.
+    const bool quiet = table == m_sendTableView && std::exchange(m_quietSendLoad, false);
+    if (table == m_sendTableView)
+        askAgainLater();
     if (lostDeletionOf(table))
         settleLostDeletion(table, nullptr);
-    else if (table == shownList() && !openersMessageShowing())
+    else if (table == shownList() && !openersMessageShowing() && !quiet)
         ZVHUD::showError(reason);
     // The rows the school gave last stay as they were: the page lies only over none.
     layFailedPage(table, reason);
@@ -567,13 +581,49 @@ void ZVReceiveNotViewController::outboxEntrySettled(const QString& id, ZVLostCha
             postSendNot();
         return;
     }
-    if (found == ZVLostChanges::Held::Unknown)
+    if (found == ZVLostChanges::Held::Unknown) {
         m_unsure.insert(id);
-    else
+        askAgainLater();
+    } else {
         m_unsure.remove(id);
+    }
     if (row && !ZVNotificaOutbox::entriesWithID(id).isEmpty())
         m_localArr.append(row);
     outboxRowsChanged();
+}
+
+bool ZVReceiveNotViewController::outboxUnsettled() const { return !m_unsettledArr.isEmpty() || !m_unsure.isEmpty(); }
+
+void ZVReceiveNotViewController::askAgainLater()
+{
+    // The teacher was told the notice's fate is not known: the list must not keep saying only
+    // that it failed once the school answers again.
+    if (!outboxUnsettled() || m_askAgainScheduled)
+        return;
+    m_askAgainScheduled = true;
+    QPointer<ZVReceiveNotViewController> self(this);
+    platform::dispatch::after(kLostRetryDelay, [self] {
+        if (!self)
+            return;
+        self->m_askAgainScheduled = false;
+        if (self->isVisible())
+            self->askAgain();
+        else
+            self->m_askAgainWhenShown = true;
+    });
+}
+
+void ZVReceiveNotViewController::askAgain()
+{
+    if (!outboxUnsettled())
+        return;
+    // The sent list's first page asks about the entries once it comes; had it come, they are
+    // asked about at once.
+    if (m_sendLoad.isFailedPageShown() || !m_sendLoad.hasShown()) {
+        m_quietSendLoad = true;
+        postSendNot();
+    } else
+        settleOutbox();
 }
 
 // ---- Tabs, back, edit mode

@@ -58,6 +58,9 @@ public:
     static constexpr int kSendTableTag = 1001;
     // Server ages in seconds from which a sent notification may be deleted.
     static constexpr double kDeletableAge = 7200.0;
+    // How long after the school could not be asked about an outbox entry whose send got no
+    // answer the centre asks again, while it is in view.
+    static constexpr double kLostRetryDelay = 10;
 
     ZVReceiveNotViewController();
     ~ZVReceiveNotViewController() override;
@@ -106,6 +109,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     // The first and next pages of both server lists.
     void postReceiveNot();
@@ -211,6 +215,12 @@ private:
     // The outbox entries shown changed: the choice, the list and the page under them follow.
     void outboxRowsChanged();
     void outboxEntrySettled(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice);
+    // Whether an outbox entry whose send got no answer is still not known to be held or not.
+    bool outboxUnsettled() const;
+    // The school could not be asked about such an entry: the sent list is read again a while
+    // later, or as the centre comes back into view, until it can.
+    void askAgainLater();
+    void askAgain();
 
     qint64 m_index = 0;
     QString m_notficId;
@@ -224,6 +234,10 @@ private:
     // Outbox ids being asked about, and those the school could not be asked about last.
     QSet<QString> m_settling;
     QSet<QString> m_unsure;
+    bool m_askAgainScheduled = false;
+    bool m_askAgainWhenShown = false;
+    // The sent list's first page on its way was asked for by the centre itself.
+    bool m_quietSendLoad = false;
     std::optional<ZVLostDeletion> m_receiveDeletion;
     std::optional<ZVLostDeletion> m_sendDeletion;
     // The most rows a page of each list has held.

@@ -319,8 +319,9 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
     {
         zvtest::UnreliableNetwork network(server());
         network.cutAnswer(kSend, 1, Loss::NoState);
-        // The composer's ask, then the centre's first page and its own ask.
-        network.cutAnswer(kList, 3, Loss::CutAfterHead);
+        // The composer's ask, then the centre's first page and its own ask, the centre's own tries
+        // after them, and the teacher's.
+        network.cutAnswer(kList, 100, Loss::CutAfterHead);
         const int lists = server().requestCount(kList);
         ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
         ASSERT_TRUE(zvtest::waitUntil([&] {
@@ -328,25 +329,26 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
             return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
         }));
         h.settle();
-    }
-    auto* centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
-    ASSERT_NE(centre, nullptr);
-    // What shows once the centre has loaded: the composer's message, not the centre's own.
-    EXPECT_EQ(h.hudTexts(), QStringList{ZVError::unansweredChangeText()});
-    EXPECT_EQ(toastIcon(ZVError::unansweredChangeText()), QStringLiteral("error"));
-    ASSERT_NE(centre->sendFailedPage(), nullptr) << "the centre's list says its own failure where it lies";
-    EXPECT_FALSE(centre->sendFailedPage()->isHidden());
-    // Once read, the centre's next failure is told as ever.
-    h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
-    EXPECT_TRUE(h.hudTexts().isEmpty());
-    {
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kList, 1, Loss::CutAfterHead);
-        const int lists = server().requestCount(kList);
+        auto* centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+        ASSERT_NE(centre, nullptr);
+        // What shows once the centre has loaded: the composer's message, not the centre's own.
+        EXPECT_EQ(h.hudTexts(), QStringList{ZVError::unansweredChangeText()});
+        EXPECT_EQ(toastIcon(ZVError::unansweredChangeText()), QStringLiteral("error"));
+        ASSERT_NE(centre->sendFailedPage(), nullptr) << "the centre's list says its own failure where it lies";
+        EXPECT_FALSE(centre->sendFailedPage()->isHidden());
+        // Once read, the centre's next failure is told as ever (its own tries meanwhile say nothing).
+        h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
+        EXPECT_TRUE(h.hudTexts().isEmpty());
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return centre->sendFailedPage()->isShown() && pendingReplies().isEmpty();
+        }));
+        EXPECT_TRUE(h.hudTexts().isEmpty());
+        const int tried = server().requestCount(kList);
         ASSERT_TRUE(h.tap(centre->sendFailedPage()));
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h.advance(0.1);
-            return answeredSince(kList, lists) && pendingReplies().isEmpty();
+            return answeredSince(kList, tried) && pendingReplies().isEmpty();
         }));
         h.settle();
         EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
@@ -381,6 +383,69 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
     EXPECT_EQ(noticesAtTheSchool(text), 1);
     EXPECT_EQ(noticesAtTheSchool(changed), 1);
     EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
+}
+
+// 发布 with the answer lost, and the school's sent list not to be had at once either: the centre
+// the composer opens says its list failed, with the notice's row 未确认. Once the school answers
+// again, the centre asks by itself a while later, without a tap: the notice shows once, sent, and
+// the failure is gone. Out of view meanwhile, it asks as it comes back.
+TEST_F(NoticesAnsweredLater, TheCentreAsksAgainByItselfAfterALostNoticeOnceTheSchoolAnswers)
+{
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "the centre out of view meanwhile" : "the centre in view");
+        const QString text = away ? QStringLiteral("周四下午大扫除") : QStringLiteral("周四上午大扫除");
+        auto* vc = colleagueComposer(text);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+            // The composer's ask, then the centre's first page and its own ask.
+            network.cutAnswer(kList, 3, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
+            ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
+            }));
+            h.settle();
+        }
+        auto* centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+        ASSERT_NE(centre, nullptr);
+        ASSERT_NE(centre->sendFailedPage(), nullptr);
+        EXPECT_TRUE(centre->sendFailedPage()->isShown());
+        EXPECT_EQ(centre->localArr().size(), 1);
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        const int lists = server().requestCount(kList);
+        if (away) {
+            nav->pushViewController(new ui::ViewController(), false);
+            h.advance(ZVReceiveNotViewController::kLostRetryDelay + 0.5);
+            EXPECT_EQ(server().requestCount(kList), lists) << "nothing is asked out of view";
+            pop();
+        } else {
+            h.advance(ZVReceiveNotViewController::kLostRetryDelay);
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kList, lists) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+        EXPECT_FALSE(centre->sendFailedPage()->isShown());
+        EXPECT_FALSE(h.hasText(QStringLiteral("点击重新加载")));
+        EXPECT_FALSE(h.hudTexts().contains(QStringLiteral("网络异常")));
+        const int sends = server().requestCount(kSend);
+        expectSentOnce(text);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(server().requestCount(kSend), sends);
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        EXPECT_TRUE(outboxIds().isEmpty());
+        // Settled: no more asking.
+        const int settled = server().requestCount(kList);
+        h.advance(ZVReceiveNotViewController::kLostRetryDelay * 2);
+        EXPECT_EQ(server().requestCount(kList), settled);
+        pop();
+        pop();
+        h.advance(5);
+    }
 }
 
 // The testers' way: 发布 with the answer lost, and nothing else in the way. The sent list shows the
