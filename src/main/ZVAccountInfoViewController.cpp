@@ -95,7 +95,7 @@ void ZVAccountInfoViewController::viewDidAppear(bool animated)
         m_first = false;
     else
         tableView()->reloadData();
-    settleKept();
+    m_kept.appeared();
 }
 
 QString ZVAccountInfoViewController::sexText(const QString& sex)
@@ -306,6 +306,13 @@ void ZVAccountInfoViewController::uploadIcon(const QImage& image)
         });
 }
 
+void ZVAccountInfoViewController::reloadRows() { tableView()->reloadData(); }
+
+QStringList ZVAccountInfoViewController::fieldKeys()
+{
+    return {QStringLiteral("signature"), QStringLiteral("sex"), QStringLiteral("birthday"), QStringLiteral("userHead")};
+}
+
 QString ZVAccountInfoViewController::draftOf(const QString& key)
 {
     const auto user = accountInfoUser();
@@ -346,21 +353,6 @@ ZVLostChanges::Ask ZVAccountInfoViewController::askHolds(const QString& key)
     };
 }
 
-void ZVAccountInfoViewController::settleKept()
-{
-    QPointer<ZVAccountInfoViewController> self(this);
-    for (const QString& key : {QStringLiteral("signature"), QStringLiteral("sex"), QStringLiteral("birthday"), QStringLiteral("userHead")}) {
-        const QString draft = draftOf(key);
-        const auto kept = ZVLostChanges::lostOf(draft);
-        if (!kept)
-            continue;
-        ZVLostChanges::settle(draft, askHolds(key), [self](ZVLostChanges::Held, const QJsonObject&) {
-            if (self)
-                self->tableView()->reloadData();
-        });
-    }
-}
-
 void ZVAccountInfoViewController::requestWithKey(const QString& key, const QString& value, std::function<void(Outcome)> done)
 {
     QPointer<ZVAccountInfoViewController> self(this);
@@ -380,8 +372,10 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
     };
     // Not known: the school holds the value as the rows now show it, and the value typed or
     // chosen waits for the next save, which asks the school first.
-    const auto unsettled = [finish] {
+    const auto unsettled = [self, finish] {
         ZVHUD::showError(ZVError::unansweredChangeText());
+        if (self)
+            self->m_kept.askLater();
         finish(Outcome::Unsettled);
     };
     const QString draft = draftOf(key);

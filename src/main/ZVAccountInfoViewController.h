@@ -2,6 +2,7 @@
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "ViewController.h"
+#include "ZVKeptAccountFields.h"
 #include "ZVKeyPickerBottomView.h"
 #include "ZVLostChanges.h"
 
@@ -20,6 +21,8 @@ class ZVSampleUploadProgressView;
 // lost is kept under the field's draft and the school's record of the user is read at once: the
 // signed-in user and the rows take what the school holds, and the value sent waits for the next
 // save of the field (the signature's editor opens with it) until the school is found to hold it.
+// While the school cannot be asked, the screen asks again as it comes into view and a while later
+// in view (ZVKeptAccountFields), and the rows show what it holds once it can.
 class ZVAccountInfoViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate,
                                     public ECKeyPickerBottomViewDelegate {
     Q_OBJECT
@@ -42,6 +45,8 @@ public:
     // refused, or not known (its answer lost, and the school not found to hold it).
     enum class Outcome { Saved, Refused, Unsettled };
     void requestWithKey(const QString& key, const QString& value, std::function<void(Outcome)> done = {});
+    // The fields of the account a save changes, by the key it sends.
+    static QStringList fieldKeys();
     // The draft of a field of the signed-in user's account, under which its lost save is kept.
     static QString draftOf(const QString& key);
     // What the field's next save starts from: the value of its lost save while one is kept, else
@@ -72,8 +77,7 @@ public:
 
 private:
     void uploadIcon(const QImage& image);
-    // Asks the school again about the fields whose save is still not known, and shows what it holds.
-    void settleKept();
+    void reloadRows();
 
     ui::TableView* m_tableView = nullptr;
     QPointer<ZVKeyPickerBottomView> m_datePicker;
@@ -82,4 +86,6 @@ private:
     QStringList m_titleArray;
     QImage m_iconImage;
     bool m_first = true;
+    // Asks the school again about the fields whose save is still not known, and shows what it holds.
+    ZVKeptAccountFields m_kept{this, [this] { reloadRows(); }};
 };

@@ -86,6 +86,12 @@ void ZVLeftMenuViewController::viewWillAppear(bool animated)
     adoptFirstStack();
 }
 
+void ZVLeftMenuViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    m_kept.appeared();
+}
+
 void ZVLeftMenuViewController::adoptFirstStack()
 {
     if (!m_firstStackPending)

@@ -2,6 +2,7 @@
 #include "IndexPath.h"
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVKeptAccountFields.h"
 #include "ZVLeftMenuModel.h"
 #include "ZVRoleListViewController.h"
 
@@ -40,6 +41,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     // Rows for the signed-in user: "USERLEFT" when the status is "0", else the duty.
     void changeRole();
@@ -75,4 +77,6 @@ private:
     // The start-up's stack of the first row is taken into the cache once the menu is in its
     // container; a role switch drops it with the rest.
     bool m_firstStackPending = true;
+    // An avatar whose save got no answer shows in the header as the school holds it.
+    ZVKeptAccountFields m_kept{this, {}};
 };

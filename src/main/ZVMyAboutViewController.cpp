@@ -1,6 +1,7 @@
 #include "ZVMyAboutViewController.h"
 
 #include "Button.h"
+#include "Color.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"

@@ -91,6 +91,12 @@ void ZVMyInfoViewController::viewWillAppear(bool animated)
         nav->navigationBar()->setShadowImage(ui::Image());
 }
 
+void ZVMyInfoViewController::viewDidAppear(bool animated)
+{
+    ZVContentViewController::viewDidAppear(animated);
+    m_kept.appeared();
+}
+
 void ZVMyInfoViewController::reloadTopData()
 {
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();

@@ -3,6 +3,7 @@
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "ZVContentViewController.h"
+#include "ZVKeptAccountFields.h"
 
 #include <QList>
 #include <QMap>
@@ -25,6 +26,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void reloadTopData();
     void getUserInfo();
@@ -51,4 +53,6 @@ private:
     ZVMyInfoTopView* m_topView = nullptr;
     ui::TableView* m_tableView = nullptr;
     std::unique_ptr<AlertManager> m_alertManager;
+    // An avatar whose save got no answer shows in the header as the school holds it.
+    ZVKeptAccountFields m_kept{this, {}};
 };

@@ -1,0 +1,65 @@
+#include "ZVKeptAccountFields.h"
+
+#include "Dispatch.h"
+#include "ViewController.h"
+#include "ZVAccountInfoViewController.h"
+#include "ZVLostChanges.h"
+
+#include <memory>
+
+ZVKeptAccountFields::ZVKeptAccountFields(ui::ViewController* screen, std::function<void()> shown)
+    : m_screen(screen), m_shown(std::move(shown))
+{
+}
+
+void ZVKeptAccountFields::appeared()
+{
+    if (!m_asking)
+        ask();
+}
+
+void ZVKeptAccountFields::ask()
+{
+    QStringList kept;
+    for (const QString& key : ZVAccountInfoViewController::fieldKeys())
+        if (ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(key)))
+            kept << key;
+    if (kept.isEmpty())
+        return;
+    m_asking = true;
+    // Each field is asked about alone; the screen hears once all have been.
+    auto left = std::make_shared<qsizetype>(kept.size());
+    auto unknown = std::make_shared<bool>(false);
+    QPointer<ui::ViewController> screen = m_screen;
+    for (const QString& key : std::as_const(kept)) {
+        ZVLostChanges::settle(ZVAccountInfoViewController::draftOf(key), ZVAccountInfoViewController::askHolds(key),
+                              [this, screen, left, unknown](ZVLostChanges::Held held, const QJsonObject&) {
+                                  if (held == ZVLostChanges::Held::Unknown)
+                                      *unknown = true;
+                                  if (--*left > 0 || !screen)
+                                      return;
+                                  m_asking = false;
+                                  if (m_shown)
+                                      m_shown();
+                                  if (*unknown)
+                                      askLater();
+                              });
+    }
+}
+
+void ZVKeptAccountFields::askLater()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QPointer<ui::ViewController> screen = m_screen;
+    platform::dispatch::after(kLostRetryDelay, [this, screen] {
+        // The screen owns this: gone with it.
+        if (!screen)
+            return;
+        m_scheduled = false;
+        // Out of view, the screen asks as it comes back.
+        if (screen->isVisible() && !m_asking)
+            ask();
+    });
+}

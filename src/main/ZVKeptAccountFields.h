@@ -1,0 +1,32 @@
+#pragma once
+#include <QPointer>
+#include <functional>
+
+namespace ui {
+class ViewController;
+} // namespace ui
+
+// The fields of the signed-in user's account whose save got no answer, as a screen that shows
+// them (账户管理, 我的信息, the side menu's header) learns what the school holds: as it comes into
+// view, and while the school cannot be asked, every kLostRetryDelay seconds in view, until it can.
+// The signed-in user takes the school's record as it is read, and "ZVUserHeadChange" tells the
+// screens showing it.
+class ZVKeptAccountFields {
+public:
+    static constexpr double kLostRetryDelay = 10;
+
+    // `shown` runs whenever the school has been asked about a field (the screen shows it again).
+    ZVKeptAccountFields(ui::ViewController* screen, std::function<void()> shown);
+    // From the screen's viewDidAppear.
+    void appeared();
+    // The school could not be asked about a field's save: asks again a while later.
+    void askLater();
+
+private:
+    void ask();
+
+    QPointer<ui::ViewController> m_screen;
+    std::function<void()> m_shown;
+    bool m_asking = false;
+    bool m_scheduled = false;
+};
