@@ -201,6 +201,19 @@ std::optional<ZVLostChanges::Lost> ZVNotificaOutbox::lostSendOf(const QString& n
     return std::nullopt;
 }
 
+QString ZVNotificaOutbox::lostEntryOf(const QString& userId, const QString& title)
+{
+    QString latest;
+    qint64 latestTime = 0;
+    for (const auto& entry : ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId))) {
+        if (entry->title() != title || !entry->unansweredTime() || entry->unansweredTime() < latestTime)
+            continue;
+        latest = QString::number(entry->notficId());
+        latestTime = entry->unansweredTime();
+    }
+    return latestTime && lostSendOf(latest) ? latest : QString();
+}
+
 void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
 {
     const std::optional<ZVLostChanges::Lost> lost = lostSendOf(notficId);

@@ -76,6 +76,10 @@ public:
     static void sendRefused(const QString& notficId);
     static bool sendUnanswered(const QString& notficId, const Send& send);
 
+    // The latest of the user's entries of that kind (title) whose last send got no answer: the
+    // notice a composer of that kind, opened anew or after a restart, may be making again. Empty
+    // when none is.
+    static QString lostEntryOf(const QString& userId, const QString& title);
     // The entry's send whose answer never came, as a lost send (its keys, and its envelope's time
     // by the phone's clock); none when its last send was answered, or it has none.
     static std::optional<ZVLostChanges::Lost> lostSendOf(const QString& notficId);

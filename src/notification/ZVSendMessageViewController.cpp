@@ -300,15 +300,31 @@ void ZVSendMessageViewController::postSendNot()
     }
     m_sending = true;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), view());
-    // The notice this composer put in the outbox is the one notice the teacher is making: when
-    // its last send got no answer, the school is asked first whether it holds it. Held, the same
-    // notice is not sent again, and one changed since would be a second notice: not sent either.
-    const bool changed = !m_lostNotice.isEmpty()
-                         && !ZVLostChanges::sameKeys(m_lostNotice, {{QStringLiteral("content"), content},
-                                                                    {QStringLiteral("receivers"), receiversOfSend()}});
+    // The notice this composer put in the outbox is the one notice the teacher is making; a
+    // composer that has put none (opened anew, or after a restart) is making again the teacher's
+    // notice of this kind whose send got no answer, if there is one. When its last send got no
+    // answer, the school is asked first whether it holds it. Held, the same notice is not sent
+    // again, and one changed since would be a second notice: not sent either. Not held, the same
+    // notice goes as that entry, and a changed one as a notice of its own.
+    QString asked = m_outboxId;
+    QJsonObject lostNotice = m_lostNotice;
+    if (asked.isEmpty()) {
+        asked = ZVNotificaOutbox::lostEntryOf(composerUserId(), m_titleNotification);
+        if (const auto lost = ZVNotificaOutbox::lostSendOf(asked))
+            lostNotice = {{QStringLiteral("content"), lost->keys.value(QStringLiteral("content"))},
+                          {QStringLiteral("receivers"), lost->keys.value(QStringLiteral("receivers"))}};
+    }
+    const bool changed = !lostNotice.isEmpty()
+                         && !ZVLostChanges::sameKeys(lostNotice, {{QStringLiteral("content"), content},
+                                                                  {QStringLiteral("receivers"), receiversOfSend()}});
     ui::Strong<ZVSendMessageViewController> self(this);
     ZVNotificaOutbox::sendOnce(
-        m_outboxId, [self] { self->sendNotice(); },
+        asked,
+        [self, asked, changed] {
+            if (!changed)
+                self->m_outboxId = asked;
+            self->sendNotice();
+        },
         [self, changed](const QJsonObject& notice) {
             if (changed)
                 self->noticeKept();

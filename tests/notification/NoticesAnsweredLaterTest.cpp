@@ -771,4 +771,95 @@ TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSettledByTheSentLis
     }
 }
 
+// 发布 with the answer lost and the school's sent list not to be had then; the teacher leaves the
+// composer (and the centre it opened), or the app is restarted, and writes the notice again in a
+// new composer of the same kind. The school is asked first: it holds the notice, so the same one is
+// not sent again ("通知已发出，未重复发送") and a changed one, a second notice, is kept in the
+// composer and told; a notice the school never had goes once, as the entry the outbox kept.
+TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirstAndMakesOneNotice)
+{
+    struct Case {
+        const char* name;
+        bool reachedTheSchool;
+        bool changed;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"the same notice", true, false, false},
+        {"a changed notice", true, true, false},
+        {"the same notice the school never had", false, false, false},
+        {"the same notice after a restart", true, false, true},
+        {"a changed notice after a restart", true, true, true},
+        {"the same notice the school never had, after a restart", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("下周二体检，请空腹（%1）").arg(QLatin1String(c.name));
+        const QString tried = c.changed ? text + QStringLiteral("，八点到校") : text;
+        {
+            zvtest::UnreliableNetwork network(server());
+            auto* first = colleagueComposer(text);
+            if (c.reachedTheSchool) {
+                network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+            } else {  // the transport's own second send too
+                for (int i = 0; i < 2; ++i)
+                    server().queueFault(kSend, dev::Fault::Drop);
+            }
+            // The composer's ask, then the centre's first page and its own ask.
+            network.cutAnswer(kList, 3, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
+            ASSERT_TRUE(h.tapBarItem(first->navigationItem()->rightBarButtonItem()));
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
+            }));
+            h.settle();
+            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
+            // The teacher leaves the composer and the centre.
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
+        EXPECT_EQ(noticesAtTheSchool(text), c.reachedTheSchool ? 1 : 0);
+        ASSERT_EQ(outboxIds().size(), 1);
+        if (c.restart) {
+            ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+        }
+        auto* vc = colleagueComposer(tried);
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kList, lists) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+        // Told at once; a notice sent (or found sent) opens the centre a moment later.
+        if (!c.changed)
+            h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+        settleStore();
+        if (!c.reachedTheSchool) {
+            EXPECT_EQ(server().requestCount(kSend), sends + 1) << "sent once, as the school never had it";
+            EXPECT_EQ(noticesAtTheSchool(text), 1);
+            EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
+        } else if (c.changed) {
+            EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kKeptText);
+            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent";
+            EXPECT_EQ(noticesAtTheSchool(text), 1);
+            EXPECT_EQ(noticesAtTheSchool(tried), 0);
+            EXPECT_EQ(nav->topViewController(), vc) << "the composer stays, with what it shows";
+            EXPECT_EQ(vc->notDetailTextView()->text(), tried);
+        } else {
+            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
+            EXPECT_EQ(noticesAtTheSchool(text), 1);
+            expectSentOnce(text);
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_TRUE(outboxIds().isEmpty()) << "the entry left the outbox, settled";
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+}
+
 } // namespace NoticesAnsweredLaterTest
