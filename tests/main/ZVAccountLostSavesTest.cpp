@@ -2,6 +2,7 @@
 // chose is kept for the next save, which asks the school first, and the rows (and the signed-in
 // user) show what the school holds once it has answered.
 #include "Button.h"
+#include "Dispatch.h"
 #include "CollectionView.h"
 #include "ImageView.h"
 #include "ImagePickerController.h"
@@ -18,6 +19,7 @@
 #include "TextView.h"
 #include "UnreliableNetwork.h"
 #include "ZVAccountInfoViewController.h"
+#include "ZVCoreData.h"
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVKeptAccountFields.h"
@@ -408,6 +410,77 @@ TEST_F(ZVAccountLostSaves, ALostAvatarShowsOnEveryScreenOnceTheSchoolCanBeAsked)
         EXPECT_FALSE(ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(QStringLiteral("userHead"))));
         h.open(new ui::ViewController());
         h.advance(5);
+    }
+}
+
+// A save lost, the school's record not to be read then, and the app closed and started again: the
+// lost save is kept in the app's database. The school's record is not to be read as 账户管理 opens
+// again either; then the user saves the field, unchanged or changed. The school is asked first: it
+// holds the lost save, so the same value is not sent again and a changed one is sent once; the row
+// shows what the school holds.
+TEST_F(ZVAccountLostSaves, AfterARestartTheNextSaveAsksTheSchoolFirst)
+{
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    struct Closed {
+        ~Closed()
+        {
+            platform::dispatch::waitForGlobal();
+            zvtest::processEvents();
+            ZVCoreData::instance().close();
+        }
+    } closed;
+    for (const Field& field : kFields) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(field.name) + (changed ? ", changed" : ", the same"));
+            ZVUnansweredRequests::clear();
+            ZVLostChanges::clear();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            ZVAccountInfoViewController* vc = pushAccount();
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
+                network.cutAnswer(kInfo, 1, Loss::ServerError);
+                ASSERT_NO_FATAL_FAILURE(save(vc, field, field.first));
+                ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+                h.settle();
+            }
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(schoolValue(field.key), field.first);
+            h.open(new ui::ViewController());
+            h.settle();
+            ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+            nav = new ZVNavigationController(new ui::ViewController());
+            h.open(nav);
+            h.settle();
+            ASSERT_TRUE(ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(field.key))) << "kept across the restart";
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(kInfo, 1, Loss::ServerError);
+                vc = pushAccount();
+                // 账户管理 asks as it comes into view, unanswered.
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    h.advance(0.1);
+                    return network.answersCut() == 1 && pendingReplies().isEmpty();
+                }));
+                h.settle();
+            }
+            const QString last = changed ? field.second : field.first;
+            const int saves = server().requestCount(kUpdate);
+            const int reads = server().requestCount(kInfo);
+            ASSERT_NO_FATAL_FAILURE(save(vc, field, last));
+            EXPECT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return answeredSince(kInfo, reads) && nav->topViewController() == vc && pendingReplies().isEmpty();
+            }));
+            h.settle();
+            EXPECT_EQ(server().requestCount(kUpdate), saves + (changed ? 1 : 0));
+            EXPECT_EQ(schoolValue(field.key), last);
+            EXPECT_EQ(shown(vc, field.row), changed ? field.shownSecond : field.shownFirst);
+            EXPECT_FALSE(ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(field.key)));
+            nav->popToRootViewControllerAnimated(false);
+            h.settle();
+            SetUpValues();
+        }
     }
 }
 
