@@ -30,6 +30,7 @@
 #include "ZVPendingViewController.h"
 #include "ZVReceiveNot2TableViewCell.h"
 #include "ZVReceiveNotTableViewCell.h"
+#include "ZVReceivedDetailSupport.h"
 #include "ZVReloadPageView.h"
 #include "ZVSendNot1TableViewCell.h"
 #include "ZVSendNot2TableViewCell.h"
@@ -980,22 +981,11 @@ void ZVReceiveNotViewController::settleLostDeletion(ui::TableView* table, const 
 
 void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
 {
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    const auto lost = [got](const ZVError&) { got(nullptr); };
     if (table == m_receiveTableView) {
-        param.addDictionary({{QStringLiteral("userid"), centreUserId()},
-                             {QStringLiteral("receiveTime"), QString::number(before)},
-                             {QStringLiteral("token"), centreToken()},
-                             {QStringLiteral("state"), QStringLiteral("1")}});
-        ZVNoticationHTTPTool::noticationWithParam(
-            param,
-            [got](std::shared_ptr<ZVNoticationListModel> result) {
-                const ZVLostDeletion::Page page = receivedPage(result->notifications);
-                got(result->state == u"1" ? &page : nullptr);
-            },
-            lost);
+        ZVReceivedDetailSupport::readReceivedPage(before, std::move(got));
         return;
     }
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{QStringLiteral("userid"), centreUserId()},
                          {QStringLiteral("sendTime"), QString::number(before)},
                          {QStringLiteral("token"), centreToken()}});
@@ -1005,7 +995,7 @@ void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, s
             const ZVLostDeletion::Page page = sentPage(result->notifications);
             got(result->state == u"1" ? &page : nullptr);
         },
-        lost);
+        [got](const ZVError&) { got(nullptr); });
 }
 
 void ZVReceiveNotViewController::repealClick()

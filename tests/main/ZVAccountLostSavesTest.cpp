@@ -138,6 +138,16 @@ protected:
             h.tap(sheet->sureButton());
         }
     }
+    // Saves the value with its answer lost, and the school's record, read at once, unanswered too.
+    void loseSave(ZVAccountInfoViewController* vc, const Field& field, const QString& value)
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
+        network.cutAnswer(kInfo, 1, Loss::ServerError);
+        ASSERT_NO_FATAL_FAILURE(save(vc, field, value));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+        h.settle();
+    }
     // Until every answer is in and the veils are gone.
     bool quiet()
     {
@@ -281,14 +291,7 @@ TEST_F(ZVAccountLostSaves, ARowShowsWhatTheSchoolHoldsOnceItCanBeAskedWithoutLea
         ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
         ZVAccountInfoViewController* vc = pushAccount();
         const QString before = shown(vc, field.row);
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
-            network.cutAnswer(kInfo, 1, Loss::ServerError);
-            ASSERT_NO_FATAL_FAILURE(save(vc, field, field.first));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
-            h.settle();
-        }
+        ASSERT_NO_FATAL_FAILURE(loseSave(vc, field, field.first));
         EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
         EXPECT_EQ(schoolValue(field.key), field.first);
         EXPECT_EQ(shown(vc, field.row), before) << "not known yet";
@@ -436,14 +439,7 @@ TEST_F(ZVAccountLostSaves, AfterARestartTheNextSaveAsksTheSchoolFirst)
             ZVLostChanges::clear();
             ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
             ZVAccountInfoViewController* vc = pushAccount();
-            {
-                zvtest::UnreliableNetwork network(server());
-                network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
-                network.cutAnswer(kInfo, 1, Loss::ServerError);
-                ASSERT_NO_FATAL_FAILURE(save(vc, field, field.first));
-                ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
-                h.settle();
-            }
+            ASSERT_NO_FATAL_FAILURE(loseSave(vc, field, field.first));
             EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
             EXPECT_EQ(schoolValue(field.key), field.first);
             h.open(new ui::ViewController());

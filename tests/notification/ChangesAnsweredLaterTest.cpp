@@ -77,27 +77,29 @@ protected:
         if (k.listLost)
             network.cutAnswer(list, 1, Loss::CutAfterHead);
     }
-    // A notice of 王老师 (10001) to 陈静 sent that many hours ago, at the school.
-    QString noticeSent(const QString& text, double hoursAgo)
+    // A colleague's notice from the sender to the receiver, sent that many hours ago, at the school.
+    QString noticeOf(const char* sender, const char* receiver, const QString& text, double hoursAgo)
     {
         QString id;
         server().withState([&](dev::DevState& s) {
             dev::DevNotification n;
-            n.senderId = QStringLiteral("10001");
+            n.senderId = QLatin1String(sender);
             n.title = QStringLiteral("通知同事");
             n.content = text;
             n.contentType = QStringLiteral("3");
             n.sendType = QStringLiteral("1");
             n.kind = QStringLiteral("3");
-            n.ranges = {{QStringLiteral("10002"), QStringLiteral("400"), QStringLiteral("400")}};
+            n.ranges = {{QLatin1String(receiver), QStringLiteral("400"), QStringLiteral("400")}};
             id = dev::DevNotificationStore(s).send(n);
             const qint64 age = qint64(hoursAgo * 3600 * 1000);
-            dev::Sql::run(s, QStringLiteral("UPDATE notifications SET sent_at = sent_at - ? WHERE notification_id = ?"), {age, id.toLongLong()});
-            dev::Sql::run(s, QStringLiteral("UPDATE notification_receivers SET sent_at = sent_at - ? WHERE notification_id = ?"),
-                          {age, id.toLongLong()});
+            for (const char* table : {"notifications", "notification_receivers"})
+                dev::Sql::run(s, QStringLiteral("UPDATE %1 SET sent_at = sent_at - ? WHERE notification_id = ?").arg(QLatin1String(table)),
+                              {age, id.toLongLong()});
         });
         return id;
     }
+    // A notice of 王老师 (10001) to 陈静 sent that many hours ago, at the school.
+    QString noticeSent(const QString& text, double hoursAgo) { return noticeOf("10001", "10002", text, hoursAgo); }
     // Whether the sender's sent list still holds it: neither revoked nor deleted.
     bool stillSent(const QString& id)
     {
@@ -355,21 +357,9 @@ TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListA
     const auto notice = [&](bool sent, const QString& text, double hoursAgo) {
         if (sent)
             return noticeSent(text, std::max(hoursAgo, 3.0));
+        const QString notificationId = noticeOf("10002", "10001", text, hoursAgo);
         QString id;
         server().withState([&](dev::DevState& s) {
-            dev::DevNotification notice;
-            notice.senderId = QStringLiteral("10002");
-            notice.title = QStringLiteral("通知同事");
-            notice.content = text;
-            notice.contentType = QStringLiteral("3");
-            notice.sendType = QStringLiteral("1");
-            notice.kind = QStringLiteral("3");
-            notice.ranges = {{QStringLiteral("10001"), QStringLiteral("400"), QStringLiteral("400")}};
-            const QString notificationId = dev::DevNotificationStore(s).send(notice);
-            const qint64 age = qint64(hoursAgo * 3600 * 1000);
-            for (const char* table : {"notifications", "notification_receivers"})
-                dev::Sql::run(s, QStringLiteral("UPDATE %1 SET sent_at = sent_at - ? WHERE notification_id = ?").arg(QLatin1String(table)),
-                              {age, notificationId.toLongLong()});
             id = dev::Sql::scalar(s, QStringLiteral("SELECT inbox_id FROM notification_receivers WHERE notification_id = ? AND user_id = '10001'"),
                                   {notificationId.toLongLong()})
                      .toString();

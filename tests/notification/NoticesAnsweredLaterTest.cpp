@@ -144,6 +144,27 @@ protected:
             d->setDelegate(centre);
         return d;
     }
+    // 发布 with its answer lost as `loss` has it (none: dropped before the school had it), and the
+    // school's sent list not to be had for that many reads (the composer's ask, then the centre's
+    // first page and its own ask, and any after them); waits until the composer's ask and the
+    // centre's first page have been answered.
+    void publishLost(zvtest::UnreliableNetwork& network, ZVSendMessageViewController* vc, std::optional<Loss> loss, int listsLost = 3)
+    {
+        if (loss) {
+            network.cutAnswer(kSend, 1, *loss);
+        } else {  // the transport's own second send too
+            for (int i = 0; i < 2; ++i)
+                server().queueFault(kSend, dev::Fault::Drop);
+        }
+        network.cutAnswer(kList, listsLost, Loss::CutAfterHead);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+    }
     // Once the send is held, the screen is popped and goes; then the answer is let go.
     void leaveThenRelease(zvtest::UnreliableNetwork& network, QPointer<ui::ViewController> screen, int asked,
                           bool heldByItsRequest)
@@ -318,17 +339,9 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
     auto* vc = colleagueComposer(text);
     {
         zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kSend, 1, Loss::NoState);
-        // The composer's ask, then the centre's first page and its own ask, the centre's own tries
-        // after them, and the teacher's.
-        network.cutAnswer(kList, 100, Loss::CutAfterHead);
-        const int lists = server().requestCount(kList);
-        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
-        }));
-        h.settle();
+        // The sent list unanswered for the composer's ask, the centre's first page and its own
+        // ask, the centre's own tries after them, and the teacher's.
+        ASSERT_NO_FATAL_FAILURE(publishLost(network, vc, Loss::NoState, 100));
         auto* centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
         ASSERT_NE(centre, nullptr);
         // What shows once the centre has loaded: the composer's message, not the centre's own.
@@ -397,16 +410,7 @@ TEST_F(NoticesAnsweredLater, TheCentreAsksAgainByItselfAfterALostNoticeOnceTheSc
         auto* vc = colleagueComposer(text);
         {
             zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kSend, 1, Loss::CutAfterHead);
-            // The composer's ask, then the centre's first page and its own ask.
-            network.cutAnswer(kList, 3, Loss::CutAfterHead);
-            const int lists = server().requestCount(kList);
-            ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h.advance(0.1);
-                return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
-            }));
-            h.settle();
+            ASSERT_NO_FATAL_FAILURE(publishLost(network, vc, Loss::CutAfterHead));
         }
         auto* centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
         ASSERT_NE(centre, nullptr);
@@ -799,21 +803,7 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
         {
             zvtest::UnreliableNetwork network(server());
             auto* first = colleagueComposer(text);
-            if (c.reachedTheSchool) {
-                network.cutAnswer(kSend, 1, Loss::CutAfterHead);
-            } else {  // the transport's own second send too
-                for (int i = 0; i < 2; ++i)
-                    server().queueFault(kSend, dev::Fault::Drop);
-            }
-            // The composer's ask, then the centre's first page and its own ask.
-            network.cutAnswer(kList, 3, Loss::CutAfterHead);
-            const int lists = server().requestCount(kList);
-            ASSERT_TRUE(h.tapBarItem(first->navigationItem()->rightBarButtonItem()));
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h.advance(0.1);
-                return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
-            }));
-            h.settle();
+            ASSERT_NO_FATAL_FAILURE(publishLost(network, first, c.reachedTheSchool ? std::optional(Loss::CutAfterHead) : std::nullopt));
             EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
             // The teacher leaves the composer and the centre.
             h.open(new ui::ViewController());
