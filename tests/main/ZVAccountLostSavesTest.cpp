@@ -4,7 +4,6 @@
 #include "Button.h"
 #include "Dispatch.h"
 #include "CollectionView.h"
-#include "ImageView.h"
 #include "ImagePickerController.h"
 #include "Label.h"
 #include "LostAnswers.h"
@@ -12,7 +11,6 @@
 #include "NotificationCenter.h"
 #include "PhotoPickerGridController.h"
 #include "ScreenHarness.h"
-#include "ShellSupport.h"
 #include "TableView.h"
 #include "TableViewCell.h"
 #include "TestSupport.h"
@@ -23,10 +21,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVKeptAccountFields.h"
-#include "ZVLeftMenuViewController.h"
 #include "ZVLostChanges.h"
-#include "ZVMyInfoTopView.h"
-#include "ZVMyInfoViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVTextViewViewController.h"
 #include "ZVUnansweredRequests.h"
@@ -315,104 +310,6 @@ TEST_F(ZVAccountLostSaves, ARowShowsWhatTheSchoolHoldsOnceItCanBeAskedWithoutLea
         nav->popToRootViewControllerAnimated(false);
         h.settle();
         SetUpValues();
-    }
-}
-
-// A new avatar whose save got no answer (the picture itself reached the avatar server), and the
-// school's record not to be read then. Wherever the user is when the school answers again, on
-// 账户管理, back on 我的信息, or with the side menu open, the avatar shown becomes the picture the
-// school holds, without leaving that screen.
-TEST_F(ZVAccountLostSaves, ALostAvatarShowsOnEveryScreenOnceTheSchoolCanBeAsked)
-{
-    zvtest::usePhotoLibraryWithOnePicture(48, 32, 0x1e8cdc);
-    const auto blue = [](const ui::ImageView* view) {
-        const QImage shown = view ? view->image().qimage() : QImage();
-        if (shown.isNull())
-            return false;
-        const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-        return std::abs(c.red() - 0x1e) < 24 && std::abs(c.green() - 0x8c) < 24 && std::abs(c.blue() - 0xdc) < 24;
-    };
-    enum class Where { Account, MyInfo, SideMenu };
-    const std::pair<const char*, Where> places[] = {
-        {"on 账户管理", Where::Account}, {"back on 我的信息", Where::MyInfo}, {"in the side menu", Where::SideMenu}};
-    for (const auto& [name, where] : places) {
-        SCOPED_TRACE(name);
-        ZVUnansweredRequests::clear();
-        ZVLostChanges::clear();
-        // No avatar before.
-        server().withState([&](dev::DevState& s) {
-            dev::DevSchoolStore(s).setAccountValue(QStringLiteral("teacher"), QStringLiteral("user"), QStringLiteral("userHead"), QString());
-        });
-        ZVCommonVariable::sharedZVCommonVariable().user()->userHead.clear();
-        const shelltest::Home home = shelltest::openHome(h);
-        auto* menuAvatar = qobject_cast<ui::ImageView*>(home.menu->profileView()->viewWithTag(1));
-        ASSERT_NE(menuAvatar, nullptr);
-        ASSERT_TRUE(shelltest::chooseMenuRow(h, home, QStringLiteral("我的信息")));
-        auto* info = qobject_cast<ZVMyInfoViewController*>(shelltest::shownScreen(home));
-        ASSERT_NE(info, nullptr);
-        h.tap(info->topView()->detailLabel());
-        h.advance(0.5);
-        auto* account = qobject_cast<ZVAccountInfoViewController*>(shelltest::shownScreen(home));
-        ASSERT_NE(account, nullptr);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-        const auto accountAvatar = [&] {
-            ui::TableViewCell* cell = account->tableView()->cellForRowAtIndexPath({0, 0});
-            return cell ? qobject_cast<ui::ImageView*>(cell->contentView()->viewWithTag(ZVAccountInfoViewController::kValueTag)) : nullptr;
-        };
-        const ui::ImageView* avatar = nullptr;
-        {
-            // The check after the lost answer, and the one the screen the user goes to makes as it
-            // shows, unanswered.
-            const int lostReads = where == Where::Account ? 1 : 2;
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
-            network.cutAnswer(kInfo, lostReads, Loss::ServerError);
-            h.tap(account->tableView()->cellForRowAtIndexPath({0, 0}));
-            h.advance(0.5);
-            ASSERT_TRUE(h.tapAlertAction(QStringLiteral("选择相册")));
-            h.advance(0.5);
-            auto* picker = qobject_cast<ui::ImagePickerController*>(home.container->presentedViewController());
-            if (!picker)
-                picker = qobject_cast<ui::ImagePickerController*>(account->navigationController()->presentedViewController());
-            ASSERT_NE(picker, nullptr);
-            ASSERT_TRUE(h.tap(picker->gridController()->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0))));
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h.advance(0.1);
-                return network.answersCut() == 2 && pendingReplies().isEmpty();
-            }, 30000));
-            h.settle();
-            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
-            QString held;
-            server().withState([&](dev::DevState& s) {
-                held = dev::DevSchoolStore(s).account(QStringLiteral("teacher"))->user.value(QStringLiteral("userHead")).toString();
-            });
-            EXPECT_TRUE(held.endsWith(server().lastRequest(kUpdate).keys.value(QStringLiteral("userHead")).toString())) << held.toStdString();
-            EXPECT_TRUE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty()) << "not known yet";
-            avatar = accountAvatar();
-            if (where == Where::MyInfo) {
-                ASSERT_TRUE(h.tapBack(account->navigationController()));
-                h.advance(0.5);
-                ASSERT_EQ(shelltest::shownScreen(home), info);
-                avatar = info->topView()->imageView();
-            } else if (where == Where::SideMenu) {
-                home.container->presentMenuViewController();
-                h.advance(0.5);
-                avatar = menuAvatar;
-            }
-            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 + lostReads && pendingReplies().isEmpty(); }));
-            h.settle();
-        }
-        EXPECT_FALSE(blue(avatar));
-        const int reads = server().requestCount(kInfo);
-        h.advance(ZVKeptAccountFields::kLostRetryDelay);
-        EXPECT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return answeredSince(kInfo, reads) && pendingReplies().isEmpty() && blue(where == Where::Account ? accountAvatar() : avatar);
-        }, 30000));
-        EXPECT_FALSE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty());
-        EXPECT_FALSE(ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(QStringLiteral("userHead"))));
-        h.open(new ui::ViewController());
-        h.advance(5);
     }
 }
 

@@ -31,6 +31,11 @@
 #include "ZVMyInfoViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVScreenRegistry.h"
+#include "model/DevSchoolStore.h"
+#include "ZVUnansweredRequests.h"
+#include "ZVLostChanges.h"
+#include "ZVKeptAccountFields.h"
+#include "LostAnswers.h"
 
 #include <QDateTime>
 #include <ctime>
@@ -39,6 +44,8 @@ namespace myinfotest {
 
 const QString kUpdate = QStringLiteral("member/updateUserInfo");
 const QString kAvatar = QStringLiteral("icons/SaveIconMobile");
+const QString kInfo = QStringLiteral("member/getUserInfo");
+using Loss = zvtest::UnreliableNetwork::Loss;
 
 TEST(ZVMyInfoRows, OnlyATeacherManagesTheTeaching)
 {
@@ -133,6 +140,50 @@ protected:
     {
         auto* label = qobject_cast<ui::Label*>(cell(vc->tableView(), 0, row)->contentView()->viewWithTag(ZVAccountInfoViewController::kValueTag));
         return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    // The home, 我的信息 chosen in its side menu, and 账户管理 opened from its header, as the user goes.
+    struct AccountRoad {
+        shelltest::Home home;
+        ZVMyInfoViewController* info = nullptr;
+        ZVAccountInfoViewController* account = nullptr;
+        ui::ImageView* menuAvatar = nullptr;
+    };
+    AccountRoad openAccountFromTheMenu()
+    {
+        AccountRoad road{shelltest::openHome(h)};
+        road.menuAvatar = qobject_cast<ui::ImageView*>(road.home.menu->profileView()->viewWithTag(1));
+        EXPECT_NE(road.menuAvatar, nullptr);
+        EXPECT_TRUE(shelltest::chooseMenuRow(h, road.home, QStringLiteral("我的信息")));
+        road.info = qobject_cast<ZVMyInfoViewController*>(shelltest::shownScreen(road.home));
+        if (!road.info)
+            return road;
+        h.tap(road.info->topView()->detailLabel());
+        h.advance(0.5);
+        road.account = qobject_cast<ZVAccountInfoViewController*>(shelltest::shownScreen(road.home));
+        return road;
+    }
+    // 头像 → 选择相册 → the library's one picture, on the account screen of the road.
+    void pickThePicture(const AccountRoad& road)
+    {
+        h.tap(cell(road.account->tableView(), 0, 0));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapAlertAction(QStringLiteral("选择相册")));
+        h.advance(0.5);
+        auto* picker = qobject_cast<ui::ImagePickerController*>(road.home.container->presentedViewController());
+        if (!picker)
+            picker = qobject_cast<ui::ImagePickerController*>(road.account->navigationController()->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(h.tap(picker->gridController()->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0))));
+    }
+    // Whether the view shows the library's one picture (blue), not the placeholder.
+    static bool showsThePicture(const ui::ImageView* view)
+    {
+        const QImage shown = view ? view->image().qimage() : QImage();
+        if (shown.isNull())
+            return false;
+        const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return std::abs(c.red() - 0x1e) < 24 && std::abs(c.green() - 0x8c) < 24 && std::abs(c.blue() - 0xdc) < 24;
     }
 
     zvtest::ScreenHarness h{{375, 667}};
@@ -372,25 +423,9 @@ TEST_F(ZVMyInfoTest, ANewAvatarIsSavedAndAnnouncedAQuarterSecondLater)
 TEST_F(ZVMyInfoTest, ANewAvatarIsSeenInTheSideMenu)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
-    const shelltest::Home home = shelltest::openHome(h);
-    auto* avatar = qobject_cast<ui::ImageView*>(home.menu->profileView()->viewWithTag(1));
-    ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(shelltest::chooseMenuRow(h, home, QStringLiteral("我的信息")));
-    auto* info = qobject_cast<ZVMyInfoViewController*>(shelltest::shownScreen(home));
-    ASSERT_NE(info, nullptr);
-    h.tap(info->topView()->detailLabel());
-    h.advance(0.5);
-    auto* account = qobject_cast<ZVAccountInfoViewController*>(shelltest::shownScreen(home));
-    ASSERT_NE(account, nullptr);
-    h.tap(cell(account->tableView(), 0, 0));
-    h.advance(0.5);
-    h.tapAlertAction(QStringLiteral("选择相册"));
-    h.advance(0.5);
-    auto* picker = qobject_cast<ui::ImagePickerController*>(home.container->presentedViewController());
-    if (!picker)
-        picker = qobject_cast<ui::ImagePickerController*>(account->navigationController()->presentedViewController());
-    ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(h.tap(picker->gridController()->collectionView()->cellForItemAtIndexPath(ui::IndexPath::forItem(0, 0))));
+    const AccountRoad road = openAccountFromTheMenu();
+    ASSERT_NE(road.account, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pickThePicture(road));
     h.advance(0.5);
     ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kUpdate) > 0; }, 30000));
     // The answer comes over the local network; the new head is taken a moment after it.
@@ -399,17 +434,10 @@ TEST_F(ZVMyInfoTest, ANewAvatarIsSeenInTheSideMenu)
         return !ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty();
     }, 30000));
     // The header shows the picture chosen (the library's one blue picture), not the placeholder.
-    const auto shownBlue = [&] {
-        const QImage shown = avatar->image().qimage();
-        if (shown.isNull())
-            return false;
-        const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-        return std::abs(c.red() - 0x1e) < 24 && std::abs(c.green() - 0x8c) < 24 && std::abs(c.blue() - 0xdc) < 24;
-    };
-    home.container->presentMenuViewController();
+    road.home.container->presentMenuViewController();
     EXPECT_TRUE(zvtest::waitUntil([&] {
         h.advance(0.1);
-        return shownBlue();
+        return showsThePicture(road.menuAvatar);
     }, 30000)) << ZVCommonVariable::sharedZVCommonVariable().user()->userHead.toStdString();
     h.advance(1);
     h.screenshot(QStringLiteral("main_side_menu_new_avatar"));
@@ -584,6 +612,82 @@ TEST_F(ZVMyInfoTest, TheTeachingRowAsksForTheTeachingManagementScreen)
     EXPECT_EQ(asked, QStringList{QStringLiteral("ZVTeachManageViewController")});
     EXPECT_NE(nav->topViewController(), info);
     ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVTeachManageViewController"));
+}
+
+// A new avatar whose save got no answer (the picture itself reached the avatar server), and the
+// school's record not to be read then. Wherever the user is when the school answers again, on
+// 账户管理, back on 我的信息, or with the side menu open, the avatar shown becomes the picture the
+// school holds, without leaving that screen.
+TEST_F(ZVMyInfoTest, ALostAvatarShowsOnEveryScreenOnceTheSchoolCanBeAsked)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    enum class Where { Account, MyInfo, SideMenu };
+    const std::pair<const char*, Where> places[] = {
+        {"on 账户管理", Where::Account}, {"back on 我的信息", Where::MyInfo}, {"in the side menu", Where::SideMenu}};
+    for (const auto& [name, where] : places) {
+        SCOPED_TRACE(name);
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        // No avatar before.
+        server().withState([&](dev::DevState& s) {
+            dev::DevSchoolStore(s).setAccountValue(QStringLiteral("teacher"), QStringLiteral("user"), QStringLiteral("userHead"), QString());
+        });
+        ZVCommonVariable::sharedZVCommonVariable().user()->userHead.clear();
+        const AccountRoad road = openAccountFromTheMenu();
+        ZVAccountInfoViewController* account = road.account;
+        ASSERT_NE(account, nullptr);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        const auto accountAvatar = [&] {
+            ui::TableViewCell* cell = account->tableView()->cellForRowAtIndexPath({0, 0});
+            return cell ? qobject_cast<ui::ImageView*>(cell->contentView()->viewWithTag(ZVAccountInfoViewController::kValueTag)) : nullptr;
+        };
+        const ui::ImageView* avatar = nullptr;
+        {
+            // The check after the lost answer, and the one the screen the user goes to makes as it
+            // shows, unanswered.
+            const int lostReads = where == Where::Account ? 1 : 2;
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
+            network.cutAnswer(kInfo, lostReads, Loss::ServerError);
+            ASSERT_NO_FATAL_FAILURE(pickThePicture(road));
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return network.answersCut() == 2 && pendingReplies().isEmpty();
+            }, 30000));
+            h.settle();
+            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
+            QString held;
+            server().withState([&](dev::DevState& s) {
+                held = dev::DevSchoolStore(s).account(QStringLiteral("teacher"))->user.value(QStringLiteral("userHead")).toString();
+            });
+            EXPECT_TRUE(held.endsWith(server().lastRequest(kUpdate).keys.value(QStringLiteral("userHead")).toString())) << held.toStdString();
+            EXPECT_TRUE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty()) << "not known yet";
+            avatar = accountAvatar();
+            if (where == Where::MyInfo) {
+                ASSERT_TRUE(h.tapBack(account->navigationController()));
+                h.advance(0.5);
+                ASSERT_EQ(shelltest::shownScreen(road.home), road.info);
+                avatar = road.info->topView()->imageView();
+            } else if (where == Where::SideMenu) {
+                road.home.container->presentMenuViewController();
+                h.advance(0.5);
+                avatar = road.menuAvatar;
+            }
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 + lostReads && pendingReplies().isEmpty(); }));
+            h.settle();
+        }
+        EXPECT_FALSE(showsThePicture(avatar));
+        const int reads = server().requestCount(kInfo);
+        h.advance(ZVKeptAccountFields::kLostRetryDelay);
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kInfo, reads) && pendingReplies().isEmpty() && showsThePicture(where == Where::Account ? accountAvatar() : avatar);
+        }, 30000));
+        EXPECT_FALSE(ZVCommonVariable::sharedZVCommonVariable().user()->userHead.isEmpty());
+        EXPECT_FALSE(ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(QStringLiteral("userHead"))));
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
 }
 
 } // namespace myinfotest

@@ -144,6 +144,17 @@ protected:
             d->setDelegate(centre);
         return d;
     }
+    // The composer's notice changed after a lost one the school holds (`held`): the teacher is told,
+    // nothing is sent, and the composer stays with the change.
+    void expectKept(ZVSendMessageViewController* vc, const QString& held, const QString& changed, int sends)
+    {
+        EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kKeptText);
+        EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent";
+        EXPECT_EQ(noticesAtTheSchool(held), 1);
+        EXPECT_EQ(noticesAtTheSchool(changed), 0);
+        EXPECT_EQ(nav->topViewController(), vc) << "the composer stays, with what it shows";
+        EXPECT_EQ(vc->notDetailTextView()->text(), changed);
+    }
     // 发布 with its answer lost as `loss` has it (none: dropped before the school had it), and the
     // school's sent list not to be had for that many reads (the composer's ask, then the centre's
     // first page and its own ask, and any after them); waits until the composer's ask and the
@@ -376,12 +387,7 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
     ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
     ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
     h.settle();
-    EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kKeptText);
-    EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent";
-    EXPECT_EQ(noticesAtTheSchool(text), 1);
-    EXPECT_EQ(noticesAtTheSchool(changed), 0);
-    EXPECT_EQ(nav->topViewController(), vc) << "the composer stays, with what it shows";
-    EXPECT_EQ(vc->notDetailTextView()->text(), changed);
+    expectKept(vc, text, changed, sends);
     EXPECT_EQ(vc->classidArr(), QStringList{QStringLiteral("10002")});
     EXPECT_EQ(vc->classNameArr(), QStringList{QStringLiteral("陈静")});
     EXPECT_EQ(sentPosts.size(), 1) << "the sent lists learn of the notice the school made";
@@ -832,12 +838,7 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
             EXPECT_EQ(noticesAtTheSchool(text), 1);
             EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
         } else if (c.changed) {
-            EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kKeptText);
-            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent";
-            EXPECT_EQ(noticesAtTheSchool(text), 1);
-            EXPECT_EQ(noticesAtTheSchool(tried), 0);
-            EXPECT_EQ(nav->topViewController(), vc) << "the composer stays, with what it shows";
-            EXPECT_EQ(vc->notDetailTextView()->text(), tried);
+            expectKept(vc, text, tried, sends);
         } else {
             EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
             EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
