@@ -649,11 +649,14 @@ TEST_F(ZVMyInfoTest, ALostAvatarShowsOnEveryScreenOnceTheSchoolCanBeAsked)
             zvtest::UnreliableNetwork network(server());
             network.cutAnswer(kUpdate, 1, Loss::CutAfterHead);
             network.cutAnswer(kInfo, lostReads, Loss::ServerError);
+            const int updates = server().requestCount(kUpdate);
             ASSERT_NO_FATAL_FAILURE(pickThePicture(road));
+            // The picture goes to the avatar server first; the toast of what follows is read at once.
             ASSERT_TRUE(zvtest::waitUntil([&] {
                 h.advance(0.1);
-                return network.answersCut() == 2 && pendingReplies().isEmpty();
+                return server().requestCount(kUpdate) > updates;
             }, 30000));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
             h.settle();
             EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
             QString held;

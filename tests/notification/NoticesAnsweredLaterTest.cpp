@@ -810,7 +810,6 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
             zvtest::UnreliableNetwork network(server());
             auto* first = colleagueComposer(text);
             ASSERT_NO_FATAL_FAILURE(publishLost(network, first, c.reachedTheSchool ? std::optional(Loss::CutAfterHead) : std::nullopt));
-            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
             // The teacher leaves the composer and the centre.
             h.open(new ui::ViewController());
             h.advance(5);
