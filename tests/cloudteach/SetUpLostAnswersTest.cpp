@@ -152,6 +152,54 @@ TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
     }
 }
 
+// A class added from the picker, its answer lost and the school's list unanswered at once; the
+// teacher leaves the picker for 设置授课班级. The list asks the school as it comes into view, and
+// while the school cannot be asked, again a while later: without leaving the screen, the teacher
+// is told the class was added and sees it listed, added once.
+TEST_F(SetUpLostAnswers, TheClassListShowsALostClassAddTheSchoolTookOnceItCanBeAsked)
+{
+    for (const bool answersAtOnce : {true, false}) {
+        SCOPED_TRACE(answersAtOnce ? "the school answers as the list comes back" : "the school answers a while later");
+        told.clear();
+        ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
+        ASSERT_EQ(vc->classArray().size(), 2);
+        h->tap(vc->addButton());
+        h->settle();
+        auto* picker = top<ZVSelectTextbookViewController>();
+        ASSERT_NE(picker, nullptr);
+        waitForAnswer();
+        h->advance(0.1);
+        tapRow(picker->leftTableView(), 1);
+        tapRow(picker->rightTableView(), 0);
+        const QString added = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(0))->classId;
+        const int adds = count(kAddClass);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
+        network.cutAnswer(kClasses, answersAtOnce ? 1 : 2, Loss::ServerError);
+        tapRight(picker);
+        ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
+        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+        EXPECT_EQ(vc->classArray().size(), 2);
+
+        h->tapBarItem(picker->navigationItem()->leftBarButtonItem());
+        h->advance(0.5);
+        ASSERT_EQ(top<ZVSetClassViewController>(), vc);
+        if (!answersAtOnce) {
+            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 3; }));
+            EXPECT_EQ(vc->classArray().size(), 2);
+            EXPECT_FALSE(told.contains(QStringLiteral("新增班级成功")));
+            h->advance(ZVSetClassViewController::kLostRetryDelay);
+        }
+        ASSERT_TRUE(settleUntil([&] { return vc->classArray().size() == 3; }));
+        EXPECT_TRUE(classListed(vc, added));
+        EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
+        EXPECT_EQ(count(kAddClass), adds + 1);
+        EXPECT_EQ(ZVLostChanges::count(), 0);
+        server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).removeTeacherClass(QStringLiteral("10001"), added); });
+        h->advance(5);
+    }
+}
+
 // The first set-up of 赵老师 (newteacher): a class added, or a subject and textbook saved, its
 // answer lost and the school's list not to be read at once; then the teacher changes the choice
 // (三年级二班 instead of 一班; 英语 instead of 数学) and tries again. The school holds the lost

@@ -88,12 +88,13 @@ protected:
         h->tap(cell->imageView());
         h->settle();
     }
-    void addPhotos(int count)
+    // The first `count` photos of the library, from `first` on.
+    void addPhotos(int count, int first = 0)
     {
         tapTile(0);
         auto* picker = qobject_cast<ui::PhotoPickerController*>(nav->presentedViewController());
         ASSERT_NE(picker, nullptr);
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < first + count; ++i)
             picker->togglePickAtIndex(i);
         picker->done();
         h->advance(0.5);
@@ -455,8 +456,8 @@ TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
 // A registration whose answer is lost while the lesson's resources cannot be read either: the
 // files stay in the panel, and the teacher is told trying again is safe. Whatever the next
 // confirmation (the same, with a recording added, twenty minutes later, a school that keeps no
-// answers), the lesson holds the photo once, the teacher is told it was uploaded, and the photo
-// leaves the panel; a recording added meanwhile stays for the next one.
+// answers), the lesson holds the photo once and the photo leaves the panel; the teacher is told
+// it was uploaded, and of a recording added meanwhile, that it stays, not sent.
 TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
 {
     const QString kResources = QStringLiteral("cloudteach/GetResources");
@@ -492,7 +493,10 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
         }
         const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
         h->tap(panel()->uploadButton());
-        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == QStringLiteral("上传成功"); });
+        // The recording added would be registered beside the photo the lesson holds: it is not
+        // sent unasked, and the teacher is told.
+        const QString toast = retry == zvtest::LostRetry::Changed ? ZVResourceHomeViewController::heldOtherFilesText(1, 1) : QStringLiteral("上传成功");
+        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == toast; });
         EXPECT_EQ(server().requestCount(kDisk), registered);
         EXPECT_EQ(held(), 1);
         EXPECT_TRUE(panel()->photos().isEmpty());
@@ -501,6 +505,64 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
         h->advance(2);
     }
     server().setKeepsAnswers(true);
+}
+
+// The photo of a lost registration the lesson holds is taken out of the panel and another photo
+// picked in its place: registering it would add a second picture beside the first one, which the
+// teacher, told the first failed, did not ask for. The teacher is told what the lesson holds and
+// that the new photo was not uploaded, which stays in the panel; confirmed again, knowingly, it is
+// registered and the lesson holds both.
+TEST_F(ResourceTest, AnotherPhotoAfterALostRegistrationTheLessonHoldsIsToldNotSent)
+{
+    const QString kResources = QStringLiteral("cloudteach/GetResources");
+    open();
+    tapLesson(0, 0);
+    const QString lessonId = vc->currentLesson()->lessonId;
+    const auto names = [&] {
+        QStringList held;
+        server().withState([&](dev::DevState& s) {
+            dev::Sql q(s, QStringLiteral("SELECT file_name FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = ? ORDER BY sort"));
+            q.bind(lessonId);
+            while (q.next())
+                held.append(q.text(0));
+        });
+        return held;
+    };
+    addPhotos(1);
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        const int read = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, read); });
+    }
+    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    ASSERT_EQ(names(), QStringList{QStringLiteral("p0.jpg")});
+    h->advance(2);
+
+    tapLesson(0, 0);
+    h->tap(panel()->cellForItem(3)->deleteButton());
+    h->settle();
+    ASSERT_EQ(panel()->count(), 0);
+    addPhotos(1, 1);
+    ASSERT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(1)"));
+    const auto second = panel()->photos().value(0);
+    const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return answeredSince(kResources, asked) && !h->hudTexts().contains(QStringLiteral("加载中...")) && !h->hudText().isEmpty(); });
+    EXPECT_EQ(h->hudText(), QStringLiteral("学校已收到上次上传的1个文件，这次的1个文件未上传"));
+    EXPECT_EQ(server().requestCount(kDisk), registered);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("p0.jpg")});
+    EXPECT_EQ(panel()->photos(), QList<std::shared_ptr<ZVFileModel>>{second});
+    h->advance(2);
+
+    tapLesson(0, 0);
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return server().requestCount(kDisk) == registered + 1 && h->hudText() == QStringLiteral("上传成功"); });
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")}));
+    EXPECT_EQ(panel()->count(), 0);
+    EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
 }
 
 // A single file opens by itself: a photo's path in the browser, a video's address in the
