@@ -92,6 +92,21 @@ protected:
         ASSERT_EQ(top<ZVAddOrEditCourseAndTextbookVC>(), add);
         h->advance(1);
     }
+    // 设置授课班级's picker, with the first class of the second grade chosen: the classes of that
+    // grade are not the teacher's yet.
+    ZVSelectTextbookViewController* pickSecondGradeClass(ZVSetClassViewController* vc)
+    {
+        h->tap(vc->addButton());
+        h->settle();
+        auto* picker = top<ZVSelectTextbookViewController>();
+        if (!picker)
+            return nullptr;
+        waitForAnswer();
+        h->advance(0.1);
+        tapRow(picker->leftTableView(), 1);
+        tapRow(picker->rightTableView(), 0);
+        return picker;
+    }
     QStringList told;
 };
 
@@ -106,15 +121,8 @@ TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
         ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
         ASSERT_EQ(vc->classArray().size(), 2);
         zvtest::beforeFirstSend(server(), retry);
-        h->tap(vc->addButton());
-        h->settle();
-        auto* picker = top<ZVSelectTextbookViewController>();
+        auto* picker = pickSecondGradeClass(vc);
         ASSERT_NE(picker, nullptr);
-        waitForAnswer();
-        h->advance(0.1);
-        // The second grade's classes are not the teacher's yet.
-        tapRow(picker->leftTableView(), 1);
-        tapRow(picker->rightTableView(), 0);
         {
             zvtest::UnreliableNetwork network(server());
             network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
@@ -163,14 +171,8 @@ TEST_F(SetUpLostAnswers, TheClassListShowsALostClassAddTheSchoolTookOnceItCanBeA
         told.clear();
         ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
         ASSERT_EQ(vc->classArray().size(), 2);
-        h->tap(vc->addButton());
-        h->settle();
-        auto* picker = top<ZVSelectTextbookViewController>();
+        auto* picker = pickSecondGradeClass(vc);
         ASSERT_NE(picker, nullptr);
-        waitForAnswer();
-        h->advance(0.1);
-        tapRow(picker->leftTableView(), 1);
-        tapRow(picker->rightTableView(), 0);
         const QString added = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(0))->classId;
         const int adds = count(kAddClass);
         zvtest::UnreliableNetwork network(server());

@@ -38,6 +38,7 @@ using cloudteachtest::CloudTeachTest;
 const QString kLessons = QStringLiteral("cloudteach/GetYunLesson");
 const QString kDisk = QStringLiteral("cloudteach/uploadFileToCloudDisk");
 const QString kExist = QStringLiteral("Upload/ExistFile");
+const QString kResources = QStringLiteral("cloudteach/GetResources");
 
 class ResourceTest : public CloudTeachTest {
 protected:
@@ -124,6 +125,18 @@ protected:
         h->settle();
     }
     QJsonArray registered() { return server().lastRequest(kDisk).keys.value(QStringLiteral("resources")).toArray(); }
+    // Confirms the panel with the registration's answer lost and the lesson's resources not to be
+    // read at once: the teacher is told trying again is safe.
+    void loseRegistration()
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        const int read = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, read); });
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    }
 
     static inline QTemporaryDir* library = nullptr;
     ZVResourceHomeViewController* vc = nullptr;
@@ -460,7 +473,6 @@ TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
 // it was uploaded, and of a recording added meanwhile, that it stays, not sent.
 TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
 {
-    const QString kResources = QStringLiteral("cloudteach/GetResources");
     open();
     int row = 0;
     for (const auto& [name, retry] : zvtest::kRetries) {
@@ -473,13 +485,7 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
             return zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'").arg(lessonId));
         };
         addPhotos(1);
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
-        const int read = server().requestCount(kResources);
-        h->tap(panel()->uploadButton());
-        waitFor([&] { return answeredSince(kResources, read); });
-        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        loseRegistration();
         EXPECT_EQ(panel()->count(), 1);
         EXPECT_EQ(held(), 1);
         h->advance(2);
@@ -514,7 +520,6 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
 // registered and the lesson holds both.
 TEST_F(ResourceTest, AnotherPhotoAfterALostRegistrationTheLessonHoldsIsToldNotSent)
 {
-    const QString kResources = QStringLiteral("cloudteach/GetResources");
     open();
     tapLesson(0, 0);
     const QString lessonId = vc->currentLesson()->lessonId;
@@ -529,15 +534,7 @@ TEST_F(ResourceTest, AnotherPhotoAfterALostRegistrationTheLessonHoldsIsToldNotSe
         return held;
     };
     addPhotos(1);
-    {
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
-        const int read = server().requestCount(kResources);
-        h->tap(panel()->uploadButton());
-        waitFor([&] { return answeredSince(kResources, read); });
-    }
-    EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    loseRegistration();
     ASSERT_EQ(names(), QStringList{QStringLiteral("p0.jpg")});
     h->advance(2);
 
