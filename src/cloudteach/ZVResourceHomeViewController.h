@@ -24,7 +24,9 @@ class ZVAddReSourceViewController;
 // "上传资源": the lessons of one textbook by unit; a lesson slides in the add-resource panel,
 // whose media are uploaded block by block and then registered under the lesson on the cloud
 // disk. "切换" shows another of the teacher's textbooks. Lessons that could not be loaded leave
-// no placeholder textbook: the page over the list says why and offers another try.
+// no placeholder textbook: the page over the list says why and offers another try. A
+// registration whose answer was lost is asked about before the lesson's next one, from any
+// opening of the screen and after the app started again.
 class ZVResourceHomeViewController : public ui::ViewController,
                                      private ui::TableViewDataSource,
                                      private ui::TableViewDelegate,
