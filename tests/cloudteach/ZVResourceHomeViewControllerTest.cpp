@@ -562,6 +562,56 @@ TEST_F(ResourceTest, AnotherPhotoAfterALostRegistrationTheLessonHoldsIsToldNotSe
     EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
 }
 
+// A registration whose answer and the check after it were lost, then the app closed and started
+// again (twenty minutes later, past the school's envelope window, for one case): a new resource
+// home, the same lesson, and a photo picked again. The same photo is not registered again and is
+// told as uploaded; another one is not registered beside the first and is told as not uploaded.
+TEST_F(ResourceTest, ALostRegistrationIsAskedAboutAfterARestart)
+{
+    struct Case {
+        const char* name;
+        int photo;  // picked after the restart: the lost one is the first
+        bool pastTheWindow;
+        QString toast;
+        int panelAfter;
+    };
+    const Case cases[] = {
+        {"the same photo", 0, false, QStringLiteral("上传成功"), 0},
+        {"the same photo past the window", 0, true, QStringLiteral("上传成功"), 0},
+        {"another photo", 1, false, ZVResourceHomeViewController::heldOtherFilesText(1, 1), 1},
+    };
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        tapLesson(0, row);
+        const QString lessonId = vc->currentLesson()->lessonId;
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'").arg(lessonId);
+        addPhotos(1);
+        loseRegistration();
+        ASSERT_EQ(zvtest::rowCount(server(), held), 1);
+        h->advance(2);
+
+        h->open(new ui::ViewController());
+        h->settle();
+        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+        if (c.pastTheWindow)
+            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        open();
+        tapLesson(0, row++);
+        ASSERT_EQ(panel()->count(), 0);
+        addPhotos(1, c.photo);
+        const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == c.toast; });
+        EXPECT_EQ(server().requestCount(kDisk), registered);
+        EXPECT_EQ(zvtest::rowCount(server(), held), 1);
+        EXPECT_EQ(panel()->count(), c.panelAfter);
+        h->advance(2);
+    }
+}
+
 // A single file opens by itself: a photo's path in the browser, a video's address in the
 // player; the recording type and an empty address open nothing.
 TEST_F(ResourceTest, OneFileOpensThePhotoBrowserOrTheMoviePlayer)
