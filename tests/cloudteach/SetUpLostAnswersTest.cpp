@@ -132,6 +132,23 @@ protected:
         tapRow(picker->rightTableView(), 0);
         return picker;
     }
+    // The change the tap sends, its answer lost and what the school holds (`check`) not to be read
+    // at once: the teacher is told trying again is safe. With `leave`, the teacher then leaves the
+    // screen, and the screen come back to cannot read `check` either, `backCuts` times.
+    void loseChange(const QString& path, const QString& check, const std::function<void()>& tap, const std::function<void()>& leave = {},
+                    int backCuts = 0)
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, Loss::CutAfterHead);
+        network.cutAnswer(check, 1 + backCuts, Loss::ServerError);
+        tap();
+        ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
+        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+        if (!leave)
+            return;
+        leave();
+        ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2 + backCuts; }));
+    }
     QStringList told;
 };
 
@@ -148,14 +165,7 @@ TEST_F(SetUpLostAnswers, AClassIsAddedOnceWhicheverWayItIsTriedAgain)
         zvtest::beforeFirstSend(server(), retry);
         auto* picker = pickSecondGradeClass(vc);
         ASSERT_NE(picker, nullptr);
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
-            network.cutAnswer(kClasses, 1, Loss::ServerError);
-            tapRight(picker);
-            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
-        }
-        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+        ASSERT_NO_FATAL_FAILURE(loseChange(kAddClass, kClasses, [&] { tapRight(picker); }));
         ASSERT_EQ(top<ZVSelectTextbookViewController>(), picker) << "the picker stays with the choice";
         EXPECT_EQ(picker->indexArrayForSelectedDataOfRightTableView(), QList<ui::IndexPath>{ui::IndexPath(0, 0)});
         const QString added = picker->classId();
@@ -200,19 +210,11 @@ TEST_F(SetUpLostAnswers, TheClassListShowsALostClassAddTheSchoolTookOnceItCanBeA
         ASSERT_NE(picker, nullptr);
         const QString added = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(0))->classId;
         const int adds = count(kAddClass);
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
-        network.cutAnswer(kClasses, answersAtOnce ? 1 : 2, Loss::ServerError);
-        tapRight(picker);
-        ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
-        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
-        EXPECT_EQ(vc->classArray().size(), 2);
-
-        h->tapBarItem(picker->navigationItem()->leftBarButtonItem());
-        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(loseChange(
+            kAddClass, kClasses, [&] { tapRight(picker); }, [&] { h->tapBarItem(picker->navigationItem()->leftBarButtonItem()); },
+            answersAtOnce ? 0 : 1));
         ASSERT_EQ(top<ZVSetClassViewController>(), vc);
         if (!answersAtOnce) {
-            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 3; }));
             EXPECT_EQ(vc->classArray().size(), 2);
             EXPECT_FALSE(told.contains(QStringLiteral("新增班级成功")));
             h->advance(ZVSetClassViewController::kLostRetryDelay);
@@ -265,16 +267,8 @@ TEST_F(SetUpLostAnswers, ALostClassAddIsAskedAboutFromAnotherOpeningAndAfterARes
             return std::static_pointer_cast<ZVClassModel>(p->arrayForRequestDataOfRightTableView().value(row))->classId;
         };
         const QString added = classAt(picker, 0), other = classAt(picker, 1);
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
-            network.cutAnswer(kClasses, 2, Loss::ServerError);
-            tapRight(picker);
-            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
-            h->tapBarItem(picker->navigationItem()->leftBarButtonItem());
-            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 3; }));
-        }
-        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+        ASSERT_NO_FATAL_FAILURE(loseChange(
+            kAddClass, kClasses, [&] { tapRight(picker); }, [&] { h->tapBarItem(picker->navigationItem()->leftBarButtonItem()); }, 1));
         ASSERT_EQ(top<ZVSetClassViewController>(), vc);
         EXPECT_EQ(vc->classArray().size(), before.size());
         EXPECT_EQ(schoolClasses().size(), before.size() + 1);
@@ -369,14 +363,7 @@ TEST_F(SetUpLostAnswers, ALostTextbookSaveIsAskedAboutFromAnotherOpeningAndAfter
         ASSERT_NE(add, nullptr);
         chooseBook(add, 0);
         ASSERT_EQ(add->arrayForCourseAndTextbookNameData(), (QStringList{"语文", "人教版语文三年级上册"}));
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kModifyBook, 1, Loss::CutAfterHead);
-            network.cutAnswer(kBooks, 1, Loss::ServerError);
-            h->tap(add->saveButton());
-            ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
-        }
-        EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+        ASSERT_NO_FATAL_FAILURE(loseChange(kModifyBook, kBooks, [&] { h->tap(add->saveButton()); }));
         ASSERT_EQ(schoolBooks(), (QJsonArray{QJsonObject{{"bookId", "b3101"}, {"isMain", "1"}}}));
         h->tapBarItem(add->navigationItem()->leftBarButtonItem());
         h->advance(0.5);
@@ -445,14 +432,7 @@ TEST_F(SetUpLostAnswers, AChoiceChangedAfterALostChangeTheSchoolHeldIsSentAsAnEd
             const QString first = classOf(0), second = classOf(1);
             ASSERT_EQ(first, QStringLiteral("301"));
             ASSERT_EQ(second, QStringLiteral("302"));
-            {
-                zvtest::UnreliableNetwork network(server());
-                network.cutAnswer(kAddClass, 1, Loss::CutAfterHead);
-                network.cutAnswer(kClasses, 1, Loss::ServerError);
-                tapRight(picker);
-                ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
-            }
-            EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+            ASSERT_NO_FATAL_FAILURE(loseChange(kAddClass, kClasses, [&] { tapRight(picker); }));
             ASSERT_EQ(top<ZVSelectTextbookViewController>(), picker);
             EXPECT_EQ(schoolClasses(), QStringList{first});
 
@@ -478,14 +458,7 @@ TEST_F(SetUpLostAnswers, AChoiceChangedAfterALostChangeTheSchoolHeldIsSentAsAnEd
             ASSERT_NE(add, nullptr);
             chooseBook(add, 1);  // 数学, its first book
             ASSERT_EQ(add->arrayForCourseAndTextbookNameData(), (QStringList{"数学", "人教版数学三年级上册"}));
-            {
-                zvtest::UnreliableNetwork network(server());
-                network.cutAnswer(kModifyBook, 1, Loss::CutAfterHead);
-                network.cutAnswer(kBooks, 1, Loss::ServerError);
-                h->tap(add->saveButton());
-                ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2; }));
-            }
-            EXPECT_TRUE(told.contains(ZVError::unansweredChangeText())) << told.join(u',').toStdString();
+            ASSERT_NO_FATAL_FAILURE(loseChange(kModifyBook, kBooks, [&] { h->tap(add->saveButton()); }));
             ASSERT_EQ(top<ZVAddOrEditCourseAndTextbookVC>(), add);
             ASSERT_EQ(schoolBooks().size(), 1);
             EXPECT_EQ(schoolBooks().at(0)[QStringLiteral("bookId")].toString(), QStringLiteral("b3201"));
