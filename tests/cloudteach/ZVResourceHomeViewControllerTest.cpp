@@ -562,23 +562,26 @@ TEST_F(ResourceTest, AnotherPhotoAfterALostRegistrationTheLessonHoldsIsToldNotSe
     EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
 }
 
-// A registration whose answer and the check after it were lost, then the app closed and started
-// again (twenty minutes later, past the school's envelope window, for one case): a new resource
-// home, the same lesson, and a photo picked again. The same photo is not registered again and is
-// told as uploaded; another one is not registered beside the first and is told as not uploaded.
-TEST_F(ResourceTest, ALostRegistrationIsAskedAboutAfterARestart)
+// A registration whose answer and the check after it were lost; the teacher leaves the screen,
+// or the app is closed and started again (twenty minutes later, past the school's envelope
+// window, for one case): a new resource home, the same lesson, and a photo picked again. The same
+// photo is not registered again and is told as uploaded; another one is not registered beside
+// the first and is told as not uploaded.
+TEST_F(ResourceTest, ALostRegistrationIsAskedAboutFromAnotherOpeningAndAfterARestart)
 {
+    enum class Road { AnotherOpening, Restart, RestartPastTheWindow };
     struct Case {
         const char* name;
-        int photo;  // picked after the restart: the lost one is the first
-        bool pastTheWindow;
+        Road road;
+        int photo;  // picked again: the lost one is the first
         QString toast;
         int panelAfter;
     };
     const Case cases[] = {
-        {"the same photo", 0, false, QStringLiteral("上传成功"), 0},
-        {"the same photo past the window", 0, true, QStringLiteral("上传成功"), 0},
-        {"another photo", 1, false, ZVResourceHomeViewController::heldOtherFilesText(1, 1), 1},
+        {"another opening, the same photo", Road::AnotherOpening, 0, QStringLiteral("上传成功"), 0},
+        {"a restart, the same photo", Road::Restart, 0, QStringLiteral("上传成功"), 0},
+        {"a restart past the window, the same photo", Road::RestartPastTheWindow, 0, QStringLiteral("上传成功"), 0},
+        {"a restart, another photo", Road::Restart, 1, ZVResourceHomeViewController::heldOtherFilesText(1, 1), 1},
     };
     ASSERT_TRUE(zvtest::openAppDatabase());
     int row = 0;
@@ -593,11 +596,18 @@ TEST_F(ResourceTest, ALostRegistrationIsAskedAboutAfterARestart)
         ASSERT_EQ(zvtest::rowCount(server(), held), 1);
         h->advance(2);
 
-        h->open(new ui::ViewController());
-        h->settle();
-        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
-        if (c.pastTheWindow)
-            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        if (c.road == Road::AnotherOpening) {
+            QPointer<ZVResourceHomeViewController> gone(vc);
+            nav->popViewControllerAnimated(false);
+            h->advance(1);
+            waitFor([&] { return !gone; });
+        } else {
+            h->open(new ui::ViewController());
+            h->settle();
+            ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+            if (c.road == Road::RestartPastTheWindow)
+                zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        }
         open();
         tapLesson(0, row++);
         ASSERT_EQ(panel()->count(), 0);
