@@ -466,6 +466,31 @@ TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
     h->advance(1);
 }
 
+// A registration whose answer is lost, in each way an answer can be lost: the transport's own
+// second try is answered as the first, or the lesson's resources are read at once. The lesson
+// holds the photo once, the teacher is told it was uploaded, and the photo leaves the panel.
+TEST_F(ResourceTest, ALostRegistrationTheLessonHoldsIsToldAsUploaded)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    open();
+    int row = 0;
+    for (const Loss loss : {Loss::Close, Loss::ServerError, Loss::NoState}) {
+        SCOPED_TRACE(int(loss));
+        tapLesson(0, row);
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'")
+                                 .arg(vc->currentLesson()->lessonId);
+        addPhotos(1, row++);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDisk, 1, loss);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return pendingReplies().isEmpty() && h->hudText() == QStringLiteral("上传成功"); });
+        EXPECT_EQ(network.answersCut(), 1);
+        EXPECT_EQ(zvtest::rowCount(server(), held), 1);
+        EXPECT_EQ(panel()->count(), 0);
+        h->advance(2);
+    }
+}
+
 // A registration whose answer is lost while the lesson's resources cannot be read either: the
 // files stay in the panel, and the teacher is told trying again is safe. Whatever the next
 // confirmation (the same, with a recording added, twenty minutes later, a school that keeps no
