@@ -95,6 +95,22 @@ protected:
         h->open(nav);
         h->settle();
     }
+    // 赵老师's first set-up of subjects and textbooks (`sift`), its add screen opened; with
+    // `signIn`, newteacher signs in first.
+    ZVAddOrEditCourseAndTextbookVC* openFirstTextbookAdd(bool signIn)
+    {
+        sift = qobject_cast<ZVSiftCourseAndTextbookViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
+        if (!sift)
+            return nullptr;
+        sift->setProperty("isInitCourseAndTextbook", true);
+        if (signIn)
+            openAs(QStringLiteral("newteacher"), sift);
+        else
+            reopen(sift);
+        h->tap(sift->defaultView()->subviews().last());
+        h->settle();
+        return top<ZVAddOrEditCourseAndTextbookVC>();
+    }
     // On the add screen: the subject at that row of the subject picker, then the textbook at that
     // row of the textbook picker's first grade.
     void chooseBook(ZVAddOrEditCourseAndTextbookVC* add, int subjectRow, int bookRow = 0)
@@ -150,6 +166,7 @@ protected:
         ASSERT_TRUE(settleUntil([&] { return network.answersCut() == 2 + backCuts; }));
     }
     QStringList told;
+    ZVSiftCourseAndTextbookViewController* sift = nullptr;
 };
 
 // The class added from the picker, its answer lost and the school's list unanswered at once
@@ -341,25 +358,13 @@ TEST_F(SetUpLostAnswers, ALostTextbookSaveIsAskedAboutFromAnotherOpeningAndAfter
         server().withState([&](dev::DevState& s) { books = dev::DevSetupStore(s).teacherBooks(teacher); });
         return books;
     };
-    const auto openSetUp = [&](bool signIn) {
-        auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
-            ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
-        vc->setProperty("isInitCourseAndTextbook", true);
-        if (signIn)
-            openAs(account, vc);
-        else
-            reopen(vc);
-        h->tap(vc->defaultView()->subviews().last());
-        h->settle();
-        return top<ZVAddOrEditCourseAndTextbookVC>();
-    };
     ASSERT_TRUE(zvtest::openAppDatabase());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         told.clear();
         ZVUnansweredRequests::clear();
         ZVLostChanges::clear();
-        auto* add = openSetUp(true);
+        auto* add = openFirstTextbookAdd(true);
         ASSERT_NE(add, nullptr);
         chooseBook(add, 0);
         ASSERT_EQ(add->arrayForCourseAndTextbookNameData(), (QStringList{"语文", "人教版语文三年级上册"}));
@@ -373,7 +378,7 @@ TEST_F(SetUpLostAnswers, ALostTextbookSaveIsAskedAboutFromAnotherOpeningAndAfter
         if (c.road != Road::AnotherOpening) {
             ASSERT_NO_FATAL_FAILURE(restart(c.road, account));
         }
-        add = openSetUp(false);
+        add = openFirstTextbookAdd(false);
         ASSERT_NE(add, nullptr);
         chooseBook(add, 0, c.bookRow);
         h->tap(add->saveButton());
@@ -447,15 +452,9 @@ TEST_F(SetUpLostAnswers, AChoiceChangedAfterALostChangeTheSchoolHeldIsSentAsAnEd
             EXPECT_TRUE(classListed(vc, second));
             EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
         } else {
-            auto* vc = qobject_cast<ZVSiftCourseAndTextbookViewController*>(
-                ZVScreenRegistry::create(QStringLiteral("ZVSiftCourseAndTextbookViewController")));
-            ASSERT_NE(vc, nullptr);
-            vc->setProperty("isInitCourseAndTextbook", true);
-            openAs(QStringLiteral("newteacher"), vc);
-            h->tap(vc->defaultView()->subviews().last());
-            h->settle();
-            auto* add = top<ZVAddOrEditCourseAndTextbookVC>();
+            auto* add = openFirstTextbookAdd(true);
             ASSERT_NE(add, nullptr);
+            auto* vc = sift;
             chooseBook(add, 1);  // 数学, its first book
             ASSERT_EQ(add->arrayForCourseAndTextbookNameData(), (QStringList{"数学", "人教版数学三年级上册"}));
             ASSERT_NO_FATAL_FAILURE(loseChange(kModifyBook, kBooks, [&] { h->tap(add->saveButton()); }));
@@ -487,13 +486,15 @@ TEST_F(SetUpLostAnswers, AChoiceChangedAfterALostChangeTheSchoolHeldIsSentAsAnEd
 // the screen goes on as when the answer comes, and shows what the school holds.
 TEST_F(SetUpLostAnswers, ALostChangeTheSchoolMadeGoesOnAsTaken)
 {
-    enum class Change { DeleteClass, DeleteTextbook, MakeMain, FinishSetUp };
+    enum class Change { AddClass, SaveTextbook, DeleteClass, DeleteTextbook, MakeMain, FinishSetUp };
     struct Case {
         const char* name;
         Change change;
         QString path;
     };
     const Case cases[] = {
+        {"a class added", Change::AddClass, kAddClass},
+        {"a textbook saved", Change::SaveTextbook, kModifyBook},
         {"a class taken away", Change::DeleteClass, kDeleteClass},
         {"a textbook taken away", Change::DeleteTextbook, kDeleteBook},
         {"a textbook made the main one", Change::MakeMain, kModifyBook},
@@ -512,7 +513,27 @@ TEST_F(SetUpLostAnswers, ALostChangeTheSchoolMadeGoesOnAsTaken)
             network = owned.get();
             network->cutAnswer(c.path, 1, Loss::CutAfterHead);
         };
-        if (c.change == Change::DeleteClass) {
+        if (c.change == Change::AddClass) {
+            ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
+            auto* picker = pickSecondGradeClass(vc);
+            ASSERT_NE(picker, nullptr);
+            const QString added = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(0))->classId;
+            loseTheAnswer();
+            tapRight(picker);
+            ASSERT_TRUE(settleUntil([&] { return network->answersCut() == 1 && top<ZVSetClassViewController>() == vc && vc->classArray().size() == 3; }));
+            EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
+            EXPECT_EQ(count(c.path), 1);
+            server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).removeTeacherClass(QStringLiteral("10001"), added); });
+        } else if (c.change == Change::SaveTextbook) {
+            auto* add = openFirstTextbookAdd(true);
+            ASSERT_NE(add, nullptr);
+            chooseBook(add, 1);
+            loseTheAnswer();
+            h->tap(add->saveButton());
+            ASSERT_TRUE(settleUntil([&] { return network->answersCut() == 1 && top<ZVSiftCourseAndTextbookViewController>() == sift; }));
+            EXPECT_TRUE(told.contains(QStringLiteral("操作成功"))) << told.join(u',').toStdString();
+            EXPECT_EQ(count(c.path), 1);
+        } else if (c.change == Change::DeleteClass) {
             ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
             ASSERT_EQ(vc->classArray().size(), 2);
             const int removable = vc->classArray()[0]->isManager == u"1" ? 1 : 0;
