@@ -69,7 +69,7 @@ void askComment(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
 } // namespace
 
 ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController()
-    : m_load([this] { post(); }), m_commentDraft(ZVLostChanges::newDraft(QStringLiteral("comment")))
+    : m_load([this] { post(); })
 {
 }
 
@@ -194,10 +194,18 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
     // The busy message only while no comments show: after a comment the list stays in view.
     const quint64 seq = m_load.start(m_load.hasShown() ? nullptr : view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    // Comments never loaded say why under the answer, which stays in view.
-    const auto failed = [self](const QString& reason) {
+    // Comments never loaded say why under the answer, which stays in view. So do comments read
+    // again after one was taken: the rows shown lack it, and an answer that looks as if it had
+    // fewer comments than the school holds invites a second one.
+    const auto failed = [self, showNewComment](const QString& reason) {
         ZVHUD::showError(reason, self->view());
-        self->m_load.failed(reason, self->tableView(), self->m_cell ? self->m_cell->frame().height() : 0);
+        if (showNewComment && self->m_load.hasShown()) {
+            self->m_load.forgetShown();
+            self->m_comments.clear();
+            self->tableView()->reloadData();
+        }
+        if (!self->m_load.hasShown())
+            self->m_load.failed(reason, self->tableView(), self->m_cell ? self->m_cell->frame().height() : 0);
     };
     ZVWorkManageHTTPTool::moreCommentWithParam(
         param,
@@ -205,8 +213,8 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
             if (!self || !self->m_load.answered(seq))
                 return;
             if (!oneAnswerStateIsOne(result->state)) {
-                if (!self->m_load.hasShown())
-                    failed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                if (!self->m_load.hasShown() || showNewComment)
+                    failed(ZVContentLoad::refusal(result->message));
                 return;
             }
             self->m_load.shown();
@@ -219,8 +227,8 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
             if (showNewComment)
                 self->scrollToNewComment(before);
         },
-        [self, seq, failed](const ZVError&) {
-            if (self && self->m_load.answered(seq) && !self->m_load.hasShown())
+        [self, seq, showNewComment, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq) && (!self->m_load.hasShown() || showNewComment))
                 failed(QStringLiteral("网络异常"));
         });
 }
@@ -261,10 +269,11 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
     keys.insert(QStringLiteral("context"), content);
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    // A comment of this reply box whose answer was lost is looked for first: what is typed now
-    // goes only if that one did not. A text changed since is a comment of its own: with the lost
-    // one at the school, it is not sent, and stays in the box until the teacher sends it knowingly.
-    const QString draft = m_commentDraft;
+    // A comment on this answer whose answer was lost, from this opening of the screen or an
+    // earlier one, is looked for first: what is typed now goes only if that one did not. A text
+    // changed since is a comment of its own: with the lost one at the school, it is not sent, and
+    // stays in the box until the teacher sends it knowingly.
+    const QString draft = QStringLiteral("comment:") + answerIdOrEmpty();
     QJsonObject asked = keys;
     asked.insert(QStringLiteral("userId"), signedInUserId());
     ZVLostChanges::sendOnce(
@@ -336,8 +345,6 @@ void ZVHomeWorkDetailViewController::commented(const QPointer<ZVHomeWorkDetailVi
     answerChanged();
     if (!self)
         return;
-    // The next comment typed here is another one, even with the same words.
-    self->m_commentDraft = ZVLostChanges::newDraft(QStringLiteral("comment"));
     self->m_inputView->setFirstResponder(false);
     self->m_inputView->reset();
     self->post(true);

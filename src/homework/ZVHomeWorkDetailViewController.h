@@ -108,6 +108,4 @@ private:
     std::function<void()> m_commentSent;
     AnswerReader m_answerReader;
     ZVContentLoad m_load;
-    // What the reply box is writing: the comment a lost send would have made, until one is made.
-    QString m_commentDraft;
 };
