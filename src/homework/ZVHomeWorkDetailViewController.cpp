@@ -196,9 +196,11 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
     QPointer<ZVHomeWorkDetailViewController> self(this);
     // Comments never loaded say why under the answer, which stays in view. So do comments read
     // again after one was taken: the rows shown lack it, and an answer that looks as if it had
-    // fewer comments than the school holds invites a second one.
+    // fewer comments than the school holds invites a second one. Their page alone says so: the
+    // toast is the comment's own 操作成功!, which a failure's would take for a failed comment.
     const auto failed = [self, showNewComment](const QString& reason) {
-        ZVHUD::showError(reason, self->view());
+        if (!showNewComment)
+            ZVHUD::showError(reason, self->view());
         if (showNewComment && self->m_load.hasShown()) {
             self->m_load.forgetShown();
             self->m_comments.clear();

@@ -3,6 +3,7 @@
 // back to the opener's list when the screen goes.
 #include "Button.h"
 #include "ContrastSupport.h"
+#include "FailedLoadCases.h"
 #include "GrowingTextView.h"
 #include "Label.h"
 #include "ScreenHarness.h"
@@ -385,6 +386,60 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
     }
 }
 
+// The teacher's comment is lost on the way back, the comments not to be read at once either; the
+// teacher leaves the answer and comes back to it 16 minutes later, past the envelope's window: the
+// comment is listed. The same text typed and sent is the comment the school holds: nothing is
+// sent, and it is told as taken. A changed text would be a second comment: it is not sent, the
+// teacher is told, and it stays in the box.
+TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    int i = 0;
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "the same");
+        open(QStringLiteral("teacher"));
+        const qint64 before = zvtest::rowCount(server(), count);
+        const QString text = QStringLiteral("第%1段读得有感情").arg(++i);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kComment, 1, Loss::CutAfterHead);
+            network.cutAnswer(kMore, 1, Loss::ServerError);
+            const int reads = server().requestCount(kMore);
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+            h->tap(vc->inputView()->replyButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        h->advance(5);
+        nav->popViewControllerAnimated(false);
+        h->settle();
+        zvtest::moveClocksAhead(server(), 16 * 60 * 1000);
+
+        const int loads = server().requestCount(kMore);
+        vc = new ZVHomeWorkDetailViewController();
+        vc->setCommit(commit);
+        nav->pushViewController(vc, false);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
+        h->settle();
+        EXPECT_EQ(shownTimes(vc, text), 1);
+        const QString typed = changed ? text + QStringLiteral("！") : text;
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), typed);
+        const int sent = server().requestCount(kComment);
+        const int asked = server().requestCount(kMore);
+        h->tap(vc->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
+        EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
+        EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+        EXPECT_EQ(shownTimes(vc, text), 1);
+        EXPECT_EQ(vc->inputView()->replyInputView()->text(), changed ? typed : QString());
+        h->advance(5);
+    }
+}
+
 // A comment whose answer is lost is settled at once by the answer's comments: one the school
 // took is told as taken and shown; one it never got leaves the text for the next tap, which
 // sends it once.
@@ -430,6 +485,39 @@ TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
             EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
         }
         h->advance(2);
+    }
+}
+
+// The comments read again after a comment was taken fail: the rows shown lack the new comment
+// and would invite a second one, so they go, and the page under the answer says why and offers
+// another try, which shows the comments the school holds, the new one among them.
+TEST_F(OneAnswer, CommentsThatFailToLoadAfterACommentSayWhyAndAreTriedAgain)
+{
+    int i = 0;
+    for (const zvtest::LoadFailure& failure : zvtest::loadFailures(QStringLiteral("网络异常"))) {
+        SCOPED_TRACE(int(failure.fault));
+        open(QStringLiteral("teacher"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
+        const QString text = QStringLiteral("第%1遍读得更好").arg(++i);
+        server().queueFault(kMore, failure.fault, zvtest::refusalMessage());
+        const int loads = server().requestCount(kMore);
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+        h->tap(vc->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads) && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("操作成功!"))) << h->hudTexts().join(u',').toStdString();
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        ASSERT_NO_FATAL_FAILURE(zvtest::expectFailedPage(*h, failure.says, vc->tableView()->numberOfRowsInSection(0) > 0));
+        EXPECT_EQ(zvtest::shownReloadPage(*h), vc->failedPage());
+        if (i == 1)
+            h->screenshot(QStringLiteral("homework_one_answer_comments_failed_after_comment"));
+
+        const int again = server().requestCount(kMore);
+        ASSERT_NO_FATAL_FAILURE(zvtest::tryAgainOnPage(*h, zvtest::Retry::Tap));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, again); }));
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kMore), again + 1);
+        zvtest::expectTriedAgain(*h, shownTimes(vc, text) == 1);
     }
 }
 
