@@ -2,6 +2,7 @@
 // list's filter, one request per send, and the list that hears back and reloads.
 #include "Button.h"
 #include "Label.h"
+#include "LostWithItsCheck.h"
 #include "NavigationController.h"
 #include "RefreshHeader.h"
 #include "SchoolWrites.h"
@@ -9,7 +10,6 @@
 #include "TestSupport.h"
 #include "TableView.h"
 #include "TextView.h"
-#include "UnreliableNetwork.h"
 #include "WorkManageList.h"
 #include "ZVCheckAllWorkViewController.h"
 #include "ZVClassModel.h"
@@ -198,36 +198,19 @@ TEST_F(CheckAll, TheStateMustBeTheTextOneAndARefusalSaysTheSchoolsReason)
 // itself. The same comment is the correction held: nothing is sent, and the screen goes.
 TEST_F(CheckAll, ACommentChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
 {
-    using Loss = zvtest::UnreliableNetwork::Loss;
-    enum class Road { SameScreen, AnotherOpening, AfterWindow };
-    struct Case {
-        const char* name;
-        Road road;
-        bool changed;
-    };
-    const Case cases[] = {
-        {"changed on the same screen", Road::SameScreen, true},
-        {"changed on another opening", Road::AnotherOpening, true},
-        {"changed after the window", Road::AfterWindow, true},
-        {"the same on another opening", Road::AnotherOpening, false},
-    };
+    using Road = zvtest::CorrectionRoad;
     const QString toCorrect = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE corrected = 0");
     const QString byFirst = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE correction = '都很认真'");
-    for (const Case& c : cases) {
+    for (const zvtest::CorrectionRetry& c : zvtest::kCorrectionRetries) {
         SCOPED_TRACE(c.name);
         server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 0, correction = ''")); });
         open();
         ASSERT_FALSE(HasFatalFailure());
         const qint64 before = zvtest::rowCount(server(), toCorrect);
         h->typeText(vc->textView(), QStringLiteral("都很认真"));
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kAll, 1, Loss::CutAfterHead);
-            network.cutAnswer(kList, 1, Loss::ServerError);
-            const int read = server().requestCount(kList);
-            h->tap(vc->rightButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, read) && pendingReplies().isEmpty(); }));
-        }
+        const int read = server().requestCount(kList);
+        ASSERT_NO_FATAL_FAILURE(zvtest::loseWithItsCheck(server(), kAll, kList, [&] { h->tap(vc->rightButton()); },
+                                                         [&] { return answeredSince(kList, read) && pendingReplies().isEmpty(); }));
         h->settle();
         EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
         EXPECT_EQ(nav->topViewController(), vc);

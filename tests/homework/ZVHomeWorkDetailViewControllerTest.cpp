@@ -23,6 +23,7 @@
 #include "ZVWorkInfoView.h"
 #include "ZVError.h"
 #include "LostAnswers.h"
+#include "LostWithItsCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,30 @@ protected:
         // The comments' first load answered: its busy message is down and the answer takes taps.
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
         h->settle();
+    }
+    // The teacher's comment taken by the school, its answer lost as `loss` says and the comments
+    // not to be read at once either.
+    void loseComment(const QString& text, zvtest::UnreliableNetwork::Loss loss = zvtest::UnreliableNetwork::Loss::CutAfterHead)
+    {
+        const int reads = server().requestCount(kMore);
+        zvtest::loseWithItsCheck(
+            server(), kComment, kMore,
+            [&] {
+                h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+                h->tap(vc->inputView()->replyButton());
+            },
+            [&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }, loss);
+    }
+    // 发表 after a lost comment: the school is asked, then the comments are loaded again to show
+    // what it holds. Returns how many comments had been sent before.
+    int sendAfterLost()
+    {
+        const int sent = server().requestCount(kComment);
+        const int asked = server().requestCount(kMore);
+        h->tap(vc->inputView()->replyButton());
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
+        h->settle();
+        return sent;
     }
     // Waits for the toast of the latest change, then lets it go.
     void waitToast(const QString& text)
@@ -310,12 +335,7 @@ TEST_F(OneAnswer, ALostCommentTriedAgainIsOneComment)
         const bool changed = retry == zvtest::LostRetry::Changed;
         if (changed)
             h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("！"));
-        const int sent = server().requestCount(kComment);
-        const int asked = server().requestCount(kMore);
-        h->tap(vc->inputView()->replyButton());
-        // The school is asked, then the comments are loaded again to show it.
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
-        h->settle();
+        const int sent = sendAfterLost();
         EXPECT_EQ(h->hudText(), changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
         EXPECT_EQ(server().requestCount(kComment), sent);
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
@@ -344,26 +364,14 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
         const qint64 before = zvtest::rowCount(server(), count);
         const QString first = QStringLiteral("朗读很有感情%1").arg(int(loss));
         const QString retyped = QStringLiteral("改过的评语%1").arg(int(loss));
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kComment, 1, loss);
-            network.cutAnswer(kMore, 1, Loss::ServerError);
-            const int reads = server().requestCount(kMore);
-            h->typeText(vc->inputView()->replyInputView()->internalTextView(), first);
-            h->tap(vc->inputView()->replyButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(loseComment(first, loss));
         h->settle();
         EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
         h->advance(5);
 
         vc->inputView()->replyInputView()->internalTextView()->setText(QString());
         h->typeText(vc->inputView()->replyInputView()->internalTextView(), retyped);
-        const int sent = server().requestCount(kComment);
-        const int asked = server().requestCount(kMore);
-        h->tap(vc->inputView()->replyButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
-        h->settle();
+        const int sent = sendAfterLost();
         EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText));
         EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
@@ -393,7 +401,6 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
 // teacher is told, and it stays in the box.
 TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
 {
-    using Loss = zvtest::UnreliableNetwork::Loss;
     const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
     int i = 0;
     for (const bool changed : {false, true}) {
@@ -401,15 +408,7 @@ TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
         open(QStringLiteral("teacher"));
         const qint64 before = zvtest::rowCount(server(), count);
         const QString text = QStringLiteral("第%1段读得有感情").arg(++i);
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kComment, 1, Loss::CutAfterHead);
-            network.cutAnswer(kMore, 1, Loss::ServerError);
-            const int reads = server().requestCount(kMore);
-            h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
-            h->tap(vc->inputView()->replyButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(loseComment(text));
         h->settle();
         EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
         h->advance(5);
@@ -426,11 +425,7 @@ TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
         EXPECT_EQ(shownTimes(vc, text), 1);
         const QString typed = changed ? text + QStringLiteral("！") : text;
         h->typeText(vc->inputView()->replyInputView()->internalTextView(), typed);
-        const int sent = server().requestCount(kComment);
-        const int asked = server().requestCount(kMore);
-        h->tap(vc->inputView()->replyButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
-        h->settle();
+        const int sent = sendAfterLost();
         EXPECT_EQ(h->hudText(), changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
         EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);

@@ -3,6 +3,7 @@
 // management list that opens it and hears back.
 #include "Button.h"
 #include "Label.h"
+#include "LostWithItsCheck.h"
 #include "NavigationController.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
@@ -221,24 +222,12 @@ TEST_F(QuickCheck, ACorrectionWhoseAnswerIsLostOnTheWayCorrectsOnceAndSucceedsOn
 // same form is the correction held: nothing is sent, and the screen goes as after one taken.
 TEST_F(QuickCheck, ACorrectionChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
 {
-    using Loss = zvtest::UnreliableNetwork::Loss;
+    using Road = zvtest::CorrectionRoad;
     const QString kStatus = QStringLiteral("workManager/getWorkFinishStatus");
-    enum class Road { SameScreen, AnotherOpening, AfterWindow };
-    struct Case {
-        const char* name;
-        Road road;
-        bool changed;
-    };
-    const Case cases[] = {
-        {"changed on the same screen", Road::SameScreen, true},
-        {"changed on another opening", Road::AnotherOpening, true},
-        {"changed after the window", Road::AfterWindow, true},
-        {"the same on another opening", Road::AnotherOpening, false},
-    };
     // Hand-ins of 9001 not holding the lost correction.
     const QString notHeld = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001'"
                                            " AND (corrected = 0 OR score <> '1' OR correction <> '都很认真')");
-    for (const Case& c : cases) {
+    for (const zvtest::CorrectionRetry& c : zvtest::kCorrectionRetries) {
         SCOPED_TRACE(c.name);
         server().withState([](dev::DevState& s) {
             dev::Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 0, score = '', correction = '' WHERE work_id = '9001'"));
@@ -247,14 +236,9 @@ TEST_F(QuickCheck, ACorrectionChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
         open(QStringLiteral("4"));
         h->tap(vc->gradeButton(0));
         h->typeText(vc->textView(), QStringLiteral("都很认真"));
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kQuick, 1, Loss::CutAfterHead);
-            network.cutAnswer(kStatus, 1, Loss::ServerError);
-            const int reads = server().requestCount(kStatus);
-            h->tap(vc->rightButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, reads) && pendingReplies().isEmpty(); }));
-        }
+        const int reads = server().requestCount(kStatus);
+        ASSERT_NO_FATAL_FAILURE(zvtest::loseWithItsCheck(server(), kQuick, kStatus, [&] { h->tap(vc->rightButton()); },
+                                                         [&] { return answeredSince(kStatus, reads) && pendingReplies().isEmpty(); }));
         h->settle();
         EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
         EXPECT_EQ(nav->topViewController(), vc);
