@@ -11,7 +11,7 @@
 #include "ViewController.h"
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
-#include "ZVWorkFormat.h"
+#include "ZVWMLogic.h"
 
 #include <QStringList>
 
@@ -93,9 +93,9 @@ void ZVCorrectionForm::showFailure(ui::ViewController* screen, const QString& re
 QString ZVCorrectionForm::keptText(const QJsonObject& held)
 {
     QStringList parts;
-    const qint64 grade = ZVWorkFormat::integerValue(held.value(QStringLiteral("score")).toString());
-    if (grade >= 1 && grade <= 4)
-        parts.append(QStringLiteral("等级") + QChar(char16_t(u'A' + grade - 1)));
+    const QString grade = ZVWMLogic::gradeLetter(held.value(QStringLiteral("score")).toString());
+    if (!grade.isEmpty())
+        parts.append(QStringLiteral("等级") + grade);
     const QString remark = held.value(QStringLiteral("content")).toString().trimmed();
     parts.append(remark.isEmpty() ? QStringLiteral("无评语") : QStringLiteral("评语“%1”").arg(remark));
     if (held.value(QStringLiteral("praiseStatus")).toString() == u"1")

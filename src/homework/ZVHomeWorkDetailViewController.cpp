@@ -502,10 +502,8 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
                 return;
             }
             const bool ok = oneAnswerStateIsOne(result->state);
-            if (ok) {
-                commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
-                commit->increasePraiseCount(praise);
-            }
+            if (ok)
+                setPraised(*commit, praise);
             // Told on the window, where the user is even if this screen has gone.
             if (!ok) {
                 ZVHUD::showError(QStringLiteral("操作失败!"));
@@ -517,6 +515,14 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
                 self->redrawCell();
         },
         [self, praise](const ZVError&) { lostPraise(self, praise); });
+}
+
+void ZVHomeWorkDetailViewController::setPraised(ZVCommituser& answer, bool praised)
+{
+    if ((ZVWorkFormat::integerValue(answer.praiseStatus) != 0) == praised)
+        return;
+    answer.praiseStatus = praised ? QStringLiteral("1") : QStringLiteral("0");
+    answer.increasePraiseCount(praised);
 }
 
 void ZVHomeWorkDetailViewController::lostScore(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void(const QString&)>& refused,

@@ -672,10 +672,7 @@ void ZVWorkFinshDetailViewController::setPraise(const std::shared_ptr<ZVCommitus
     const QString workType = m_param.value(QStringLiteral("workType")).toString();
     changeAnswer(praise ? &ZVWorkManageHTTPTool::encourageWithParam : &ZVWorkManageHTTPTool::unencourageWithParam,
                  {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}}, commit,
-                 [commit, praise] {
-                     commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
-                     commit->increasePraiseCount(praise);
-                 },
+                 [commit, praise] { ZVHomeWorkDetailViewController::setPraised(*commit, praise); },
                  [praise](const ZVCommituser& held) { return (ZVWorkFormat::integerValue(held.praiseStatus) != 0) == praise; });
 }
 

@@ -233,6 +233,40 @@ TEST_F(OneAnswer, PraiseAndItsWithdrawalFollowTheRole)
     }
 }
 
+// Praise tapped twice on a slow network, before the first answer came: the school takes a praise
+// twice as once, and the answer's count goes up by one, as the school holds it.
+TEST_F(OneAnswer, PraiseTappedTwiceOnASlowNetworkCountsOnce)
+{
+    struct Case {
+        const char* account;
+        const char* path;
+    };
+    const Case cases[] = {{"teacher", "workManager/praise"}, {"student", "cloudWork/Praise"}};
+    const QString praisers = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '5001'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        open(QLatin1String(c.account), answerJSON({{"praiseStatus", "0"}, {"praiseCount", "2"}}));
+        server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise WHERE answer_id = '5001'")); });
+        const QString path = QLatin1String(c.path);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.holdAnswers(path);
+            const int sent = server().requestCount(path);
+            h->tap(vc->cell()->upButton());
+            h->tap(vc->cell()->upButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == server().requestCount(path) - sent && network.answersHeld() >= 1; }));
+            network.releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty() && network.answersHeld() == 0; }));
+        }
+        h->settle();
+        EXPECT_EQ(zvtest::rowCount(server(), praisers), 1);
+        EXPECT_EQ(commit->praiseStatus, QStringLiteral("1"));
+        EXPECT_EQ(commit->praiseCount, QStringLiteral("3"));
+        EXPECT_EQ(vc->cell()->upButton()->currentTitle(), QStringLiteral("鼓励(3)"));
+        h->advance(5);
+    }
+}
+
 TEST_F(OneAnswer, ARefusedPraiseChangesNothing)
 {
     open(QStringLiteral("teacher"));
