@@ -33,7 +33,6 @@
 #include "ZVSoundPlayerViewController.h"
 #include "ZVTabbedTable.h"
 #include "ZVPreviewWorkContext.h"
-#include "ZVUnansweredRequests.h"
 #include "ZVUncommituser.h"
 #include "ZVWorkCardTable.h"
 #include "ZVWorkDetailTableViewCell.h"
