@@ -4,7 +4,10 @@
 // failing too, so that the teacher is left with "网络异常，可放心重试"; and the roads back to the send
 // of a correction screen.
 #include "DevServer.h"
+#include "LostAnswers.h"
+#include "ScreenHarness.h"
 #include "TestSupport.h"
+#include "ViewController.h"
 #include "UnreliableNetwork.h"
 
 #include <functional>
@@ -26,11 +29,21 @@ inline void loseWithItsCheck(dev::DevServer& server, const QString& path, const 
     ASSERT_TRUE(waitUntil(checked));
 }
 
+// The app closed with the screens of `h` and started again, `account` signing in anew; the
+// window shows nothing yet. The test opened the app's database first (openAppDatabase).
+inline void restartWithoutScreens(ScreenHarness& h, const QString& account = QStringLiteral("teacher"))
+{
+    h.open(new ui::ViewController());
+    h.settle();
+    ASSERT_TRUE(restartApp(account));
+}
+
 // How the teacher comes back to a correction screen's send after a lost correction.
 enum class CorrectionRoad {
     SameScreen,      // at once, on the screen still open
     AnotherOpening,  // the screen left and opened again
     AfterWindow,     // twenty minutes later, the envelope out of date
+    AfterRestart,    // the app closed and started again, the screen opened anew
 };
 
 struct CorrectionRetry {
@@ -44,6 +57,8 @@ inline const CorrectionRetry kCorrectionRetries[] = {
     {"changed on another opening", CorrectionRoad::AnotherOpening, true},
     {"changed after the window", CorrectionRoad::AfterWindow, true},
     {"the same on another opening", CorrectionRoad::AnotherOpening, false},
+    {"changed after a restart", CorrectionRoad::AfterRestart, true},
+    {"the same after a restart", CorrectionRoad::AfterRestart, false},
 };
 
 } // namespace zvtest

@@ -199,6 +199,7 @@ TEST_F(CheckAll, TheStateMustBeTheTextOneAndARefusalSaysTheSchoolsReason)
 TEST_F(CheckAll, ACommentChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
 {
     using Road = zvtest::CorrectionRoad;
+    ASSERT_TRUE(zvtest::openAppDatabase());
     const QString toCorrect = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE corrected = 0");
     const QString byFirst = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE correction = '都很认真'");
     for (const zvtest::CorrectionRetry& c : zvtest::kCorrectionRetries) {
@@ -220,9 +221,14 @@ TEST_F(CheckAll, ACommentChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
         EXPECT_EQ(corrected, before - left);
         h->advance(5);
 
-        if (c.road == Road::AnotherOpening) {
-            nav->popViewControllerAnimated(false);
-            ASSERT_NO_FATAL_FAILURE(waitLoaded());
+        if (c.road == Road::AnotherOpening || c.road == Road::AfterRestart) {
+            if (c.road == Road::AnotherOpening) {
+                nav->popViewControllerAnimated(false);
+                ASSERT_NO_FATAL_FAILURE(waitLoaded());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+                ASSERT_NO_FATAL_FAILURE(showList());
+            }
             // The button lies in the list's header, which may have scrolled away.
             list->checkAllButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
             h->advance(1);

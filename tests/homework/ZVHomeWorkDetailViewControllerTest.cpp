@@ -470,8 +470,8 @@ TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
 }
 
 // A comment whose answer is lost is settled at once by the answer's comments: one the school
-// took is told as taken and shown; one it never got leaves the text for the next tap, which
-// sends it once.
+// took is told as taken and shown, and the same words sent after that are another comment; one it
+// never got leaves the text for the next tap, which sends it once.
 TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
 {
     using Loss = zvtest::UnreliableNetwork::Loss;
@@ -503,6 +503,14 @@ TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
             EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
             EXPECT_EQ(shownTimes(vc, text), 1);
             EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
+            h->advance(5);
+            // The same words sent again, knowingly: a comment of their own, which the school makes
+            // (the lost send's envelope, which it would answer as the first, goes no more).
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+            h->tap(vc->inputView()->replyButton());
+            waitToast(QStringLiteral("操作成功!"));
+            EXPECT_EQ(zvtest::rowCount(server(), count), before + 2);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return shownTimes(vc, text) == 2 && pendingReplies().isEmpty(); }));
         } else {
             h->settle();
             EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());

@@ -38,12 +38,17 @@ protected:
     {
         h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        push(workType);
+    }
+    // The screen opened anew for 9001 over what the window shows.
+    void push(const QString& workType)
+    {
         vc = new ZVQuickCheckWorkViewController();
         vc->setWorkId(QStringLiteral("9001"));
         vc->setWorkType(workType);
         vc->setDelegate(&listener);
-        nav = new ZVNavigationController(new ui::ViewController());
-        h->open(nav);
         nav->pushViewController(vc, false);
         h->settle();
     }
@@ -224,6 +229,7 @@ TEST_F(QuickCheck, ACorrectionChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
 {
     using Road = zvtest::CorrectionRoad;
     const QString kStatus = QStringLiteral("workManager/getWorkFinishStatus");
+    ASSERT_TRUE(zvtest::openAppDatabase());
     // Hand-ins of 9001 not holding the lost correction.
     const QString notHeld = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001'"
                                            " AND (corrected = 0 OR score <> '1' OR correction <> '都很认真')");
@@ -245,15 +251,16 @@ TEST_F(QuickCheck, ACorrectionChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
         EXPECT_EQ(zvtest::rowCount(server(), notHeld), 0);
         h->advance(5);
 
-        if (c.road == Road::AnotherOpening) {
-            h->tap(vc->leftButton());
-            h->advance(1);
-            vc = new ZVQuickCheckWorkViewController();
-            vc->setWorkId(QStringLiteral("9001"));
-            vc->setWorkType(QStringLiteral("4"));
-            vc->setDelegate(&listener);
-            nav->pushViewController(vc, false);
-            h->settle();
+        if (c.road == Road::AnotherOpening || c.road == Road::AfterRestart) {
+            if (c.road == Road::AnotherOpening) {
+                h->tap(vc->leftButton());
+                h->advance(1);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+                nav = new ZVNavigationController(new ui::ViewController());
+                h->open(nav);
+            }
+            push(QStringLiteral("4"));
             h->tap(vc->gradeButton(0));
             h->typeText(vc->textView(), QStringLiteral("都很认真"));
         } else if (c.road == Road::AfterWindow) {
