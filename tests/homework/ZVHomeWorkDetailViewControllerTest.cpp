@@ -429,16 +429,28 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
 }
 
 // The teacher's comment is lost on the way back, the comments not to be read at once either; the
-// teacher leaves the answer and comes back to it 16 minutes later, past the envelope's window: the
-// comment is listed. The same text typed and sent is the comment the school holds: nothing is
-// sent, and it is told as taken. A changed text would be a second comment: it is not sent, the
-// teacher is told, and it stays in the box.
+// teacher leaves the answer and comes back to it 16 minutes later, past the envelope's window, or
+// after the app was closed and started again: the comment is listed. The same text typed and sent
+// is the comment the school holds: nothing is sent, and it is told as taken. A changed text would
+// be a second comment: it is not sent, the teacher is told, and it stays in the box.
 TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
 {
+    struct Case {
+        const char* name;
+        bool changed;
+        bool restart;  // else 16 minutes later in the same run
+    };
+    const Case cases[] = {
+        {"the same, 16 minutes later", false, false},
+        {"changed, 16 minutes later", true, false},
+        {"the same after a restart", false, true},
+        {"changed after a restart", true, true},
+    };
+    ASSERT_TRUE(zvtest::openAppDatabase());
     const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
     int i = 0;
-    for (const bool changed : {false, true}) {
-        SCOPED_TRACE(changed ? "changed" : "the same");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         open(QStringLiteral("teacher"));
         const qint64 before = zvtest::rowCount(server(), count);
         const QString text = QStringLiteral("第%1段读得有感情").arg(++i);
@@ -446,9 +458,15 @@ TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
         h->settle();
         EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
         h->advance(5);
-        nav->popViewControllerAnimated(false);
-        h->settle();
-        zvtest::moveClocksAhead(server(), 16 * 60 * 1000);
+        if (c.restart) {
+            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+            nav = new ZVNavigationController(new ui::ViewController());
+            h->open(nav);
+        } else {
+            nav->popViewControllerAnimated(false);
+            h->settle();
+            zvtest::moveClocksAhead(server(), 16 * 60 * 1000);
+        }
 
         const int loads = server().requestCount(kMore);
         vc = new ZVHomeWorkDetailViewController();
@@ -457,14 +475,14 @@ TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
         h->settle();
         EXPECT_EQ(shownTimes(vc, text), 1);
-        const QString typed = changed ? text + QStringLiteral("！") : text;
+        const QString typed = c.changed ? text + QStringLiteral("！") : text;
         h->typeText(vc->inputView()->replyInputView()->internalTextView(), typed);
         const int sent = sendAfterLost();
-        EXPECT_EQ(h->hudText(), changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
+        EXPECT_EQ(h->hudText(), c.changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
         EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
         EXPECT_EQ(shownTimes(vc, text), 1);
-        EXPECT_EQ(vc->inputView()->replyInputView()->text(), changed ? typed : QString());
+        EXPECT_EQ(vc->inputView()->replyInputView()->text(), c.changed ? typed : QString());
         h->advance(5);
     }
 }

@@ -7,6 +7,7 @@
 #include "GameTiles.h"
 #include "HUDView.h"
 #include "HomeworkCards.h"
+#include "LostWithItsCheck.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationBar.h"
@@ -297,24 +298,33 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
 
 // A reminder whose answer is lost: the school pushed it, and tells nobody that it did, so the
 // teacher is told it is not known whether it went. The next tap while the envelope is good, from
-// this opening of the screen or another, goes in it and the school answers as it did the first:
+// this opening of the screen or another, after a restart too, goes in it and the school answers as it did the first:
 // one reminder, 操作成功!. Past the window the tap sends nothing and tells the teacher it may
 // have gone; the tap after that reminds again, knowingly.
 TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
 {
     const QString kWarn = QStringLiteral("workManager/warnSub");
     const QString pushed = QStringLiteral("SELECT COALESCE(SUM(count), 0) FROM homework_reminders WHERE work_id = '9001'");
-    enum class Road { SameScreen, AnotherOpening, AfterWindow };
+    enum class Road { SameScreen, AnotherOpening, AfterWindow, AfterRestart };
     struct Case {
         const char* name;
         Road road;
     };
-    const Case cases[] = {{"the same screen", Road::SameScreen}, {"another opening", Road::AnotherOpening}, {"after the window", Road::AfterWindow}};
+    const Case cases[] = {{"the same screen", Road::SameScreen},
+                          {"another opening", Road::AnotherOpening},
+                          {"after the window", Road::AfterWindow},
+                          {"after a restart", Road::AfterRestart}};
+    ASSERT_TRUE(zvtest::openAppDatabase());
     // Its completion loaded, the missing students under the reminder's button; `again`: the
-    // teacher has left it and opens it anew.
-    const auto open9001 = [&](bool again) {
+    // teacher has left it (or the app, with `restart`) and opens it anew.
+    const auto open9001 = [&](bool again, bool restart = false) {
         const int loads = server().requestCount(kStatus);
-        if (again) {
+        if (restart) {
+            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+            nav = new ZVNavigationController(new ui::ViewController());
+            h->open(nav);
+            pushDemo(QStringLiteral("9001"), QStringLiteral("4"));
+        } else if (again) {
             nav->popViewControllerAnimated(false);
             pushDemo(QStringLiteral("9001"), QStringLiteral("4"));
         } else {
@@ -340,8 +350,8 @@ TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
         EXPECT_EQ(zvtest::rowCount(server(), pushed), before + 1);
         h->advance(5);
 
-        if (c.road == Road::AnotherOpening) {
-            ASSERT_NO_FATAL_FAILURE(open9001(true));
+        if (c.road == Road::AnotherOpening || c.road == Road::AfterRestart) {
+            ASSERT_NO_FATAL_FAILURE(open9001(true, c.road == Road::AfterRestart));
         } else if (c.road == Road::AfterWindow) {
             zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
         }
