@@ -288,6 +288,10 @@ TEST_F(QuickCheck, ACorrectionChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
         EXPECT_EQ(vc->textView()->text(), QStringLiteral("都很认真，继续加油"));
         EXPECT_TRUE(vc->gradeButton(1)->isSelected());
         EXPECT_EQ(vc->score(), QStringLiteral("2"));
+        if (c.road == Road::SameScreen) {
+            h->advance(0.5);
+            h->screenshot(QStringLiteral("homework_quick_check_changed_after_lost"));
+        }
         h->advance(5);
 
         // Sent knowingly now: the school has nothing left to correct and says so.
