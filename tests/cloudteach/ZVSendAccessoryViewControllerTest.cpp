@@ -713,6 +713,8 @@ QString keptWithDeadline(const QString& deadline)
 {
     return QStringLiteral("学校已收到上次发布的任务（最晚提交时间:") + deadline + QStringLiteral("），这次的修改未发送");
 }
+// A task the school holds told where the teacher is once its composer has gone.
+QString publishedEarlierWithDeadline(const QString& deadline) { return QStringLiteral("上次发布的任务") + publishedWithDeadline(deadline); }
 const QString kKeptWithoutDeadline = QStringLiteral("学校已收到上次发布的任务，这次的修改未发送");
 
 // 预习 for a class, whose publication's answer is lost while the school cannot be asked either:
@@ -923,9 +925,10 @@ TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
 }
 
 // A publication whose answer is lost while the school cannot be asked either, its composer left:
-// 云教学 shows the task the school holds without a pull-down, when it comes back into view; while
-// the school still cannot be asked then, once it can (it asks again a while later); and when it
-// was in view already (the composer was left before the answer came).
+// 云教学 shows the task the school holds without a pull-down, and tells the teacher it went out,
+// with its deadline, when it comes back into view; while the school still cannot be asked then,
+// once it can (it asks again a while later); and when it was in view already (the composer was
+// left before the answer came).
 TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeAsked)
 {
     enum class Way { BackThenAsked, BackWhileTheSchoolCannotBeAsked, LeftBeforeTheAnswer };
@@ -975,9 +978,6 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
             ASSERT_EQ(listedOn(home, content), 0);
             network.releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudTexts().contains(ZVError::unansweredChangeText()); }))
-                << h->hudTexts().join(u',').toStdString() << " cut " << network.answersCut();
-            h->settle();
         } else {
             publishAndWait(sent + 1);
             EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
@@ -996,10 +996,14 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
             read();
         }
+        // "Trying again is safe" is not the last word: the teacher is told the task went out.
+        const QString told = publishedEarlierWithDeadline(heldTasks(server(), QStringLiteral("3"), classId).deadline);
+        EXPECT_TRUE(zvtest::waitUntil([&] { return h->hudTexts() == QStringList{told}; })) << h->hudTexts().join(u',').toStdString();
+        read();
         EXPECT_EQ(listedOn(home, content), 1);
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
         h->advance(5);
-        // Shown once, it is not asked for again each time 云教学 comes into view.
+        // Shown once, it is not asked for again each time 云教学 comes into view, nor told again.
         const int asked = server().requestCount(kMyTasks);
         nav->pushViewController(new ui::ViewController(), false);
         h->advance(0.5);
@@ -1007,11 +1011,13 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
         h->advance(0.5);
         read();
         EXPECT_EQ(server().requestCount(kMyTasks), asked);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
     }
 }
 
-// A composer left while its publication is on its way, and the same task begun in a new one: the
-// second waits for the first's answer rather than making a task beside it.
+// A composer left while its publication (一天) is on its way, and the same task begun in a new one
+// with 三天: the second waits for the first's answer rather than making a task beside it, and when
+// that answer comes the teacher is told the task that went out, by its deadline, not the form in view.
 TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewComposer)
 {
     const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
@@ -1054,18 +1060,27 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
     h->advance(0.5);
     ASSERT_EQ(nav->topViewController(), composer);
     describe(content);
+    h->tap(composer->threeDayButton());
     publish();
     h->advance(0.5);
     EXPECT_TRUE(h->hudTexts().contains(ZVTaskPublication::onItsWayText())) << h->hudTexts().join(u',').toStdString();
     EXPECT_EQ(nav->topViewController(), composer);
     EXPECT_EQ(composer->describeTextView()->text(), content);
 
+    // The first one's answer: the teacher, on the second composer with 三天, is told which task
+    // went out, with its deadline, and the form stays as it is.
     network.releaseAnswers();
     ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
     h->settle();
     EXPECT_EQ(server().requestCount(kPublish), sent + 1);
-    EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
-    EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("发布成功")));
+    const HeldTasks held = heldTasks(server(), QStringLiteral("3"), classId);
+    EXPECT_EQ(held.count, before + 1);
+    EXPECT_EQ(held.days, 1);
+    EXPECT_EQ(h->hudTexts(), QStringList{publishedEarlierWithDeadline(held.deadline)});
+    h->advance(2);
+    EXPECT_EQ(nav->topViewController(), composer);
+    EXPECT_TRUE(composer->threeDayButton()->isSelected());
+    EXPECT_FALSE(composer->isPublishing());
 }
 
 // After a lost publication the school holds (the check lost too), what the teacher changed would
@@ -1713,7 +1728,8 @@ TEST_F(Composer, ChosenWorksResourcesAndTheVoiceNoteReachTheStudentsListAndDetai
 }
 
 // A publication answered after the teacher has left the composer (while the school was slow, or
-// while its photo went up): the window tells how it went, and a task the school took is listed
+// while its photo went up): the window tells how it went (a task taken as the earlier one, with
+// its deadline where it has one, the teacher being elsewhere), and a task the school took is listed
 // on 云教学, where the teacher is back, and on 作业管理, without a pull-down.
 TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAndListed)
 {
@@ -1725,10 +1741,10 @@ TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAnd
         const char16_t* toast;
     };
     const Case cases[] = {
-        {"读一读《秋天的雨》", Answer::Taken, false, u"发布成功"},
-        {"抄写《秋天的雨》的板书", Answer::Taken, true, u"发布成功"},
+        {"读一读《秋天的雨》", Answer::Taken, false, u"上次发布的任务发布成功，最晚提交时间:"},
+        {"抄写《秋天的雨》的板书", Answer::Taken, true, u"上次发布的任务发布成功"},
         {"背一背《秋天的雨》", Answer::Refused, false, u"班级已解散"},
-        {"画一画《秋天的雨》", Answer::Lost, false, u"发布成功，最晚提交时间:"},
+        {"画一画《秋天的雨》", Answer::Lost, false, u"上次发布的任务发布成功，最晚提交时间:"},
     };
     const shelltest::Home home = openHomeOn(QStringLiteral("云教学"));
     auto* teach = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(home));
