@@ -135,6 +135,17 @@ protected:
         h->settle();
         return picker;
     }
+    // Taps the classes at those places of the picker (the earlier choice ticked) and confirms.
+    void tapClasses(std::initializer_list<ui::IndexPath> places)
+    {
+        ZVSelectClassViewController* picker = openPicker();
+        ASSERT_NE(picker, nullptr);
+        for (const ui::IndexPath& place : places)
+            h->tap(picker->mainTableView()->cellForRowAtIndexPath(place));
+        h->tapBarItem(picker->navigationItem()->rightBarButtonItem());
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), composer);
+    }
     // Chooses the classes at those rows of the first grade and confirms.
     void chooseClasses(std::initializer_list<int> rows)
     {
@@ -1154,6 +1165,97 @@ TEST_F(Composer, AChangeAfterALostPublicationTheSchoolHoldsIsNotSentAndStaysInTh
         const HeldTasks after = heldTasks(server(), QStringLiteral("4"), classId);
         EXPECT_EQ(after.count, before + 2);
         EXPECT_EQ(after.days, c.days);
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), root);
+        h->advance(5);
+    }
+}
+
+// 同步课堂 published to 三年级一班 and 三年级二班, its answer and the check after it lost; in the same
+// composer the classes ticked are changed and 发布 tapped. The school holds the task for both
+// classes, and no class gets it twice: the teacher is told so, naming the classes. Unticking 一班
+// leaves nothing to send, and the teacher is taken back; with 四年级一班 ticked too, or instead of 一班,
+// nothing is sent until the teacher, told, taps 发布 again, which publishes to 四年级一班 only. With the
+// deadline changed as well, the form is another task, which the teacher then sends knowingly.
+TEST_F(Composer, APublicationToOtherClassesAfterALostOneGoesOnlyToTheClassesWithoutIt)
+{
+    const QString first = QStringLiteral("301"), second = QStringLiteral("302"), fourth = QStringLiteral("401");
+    signInTeacher();
+    ASSERT_TRUE(zvtest::requestAccepted(QStringLiteral("member/teacherAddClass"), {{"classId", fourth}}));
+    const ui::IndexPath firstRow(0, 0), fourthRow(0, 1);
+    struct Case {
+        const char* name;
+        std::vector<ui::IndexPath> taps;  // on the picker, over 一班 and 二班 ticked
+        bool threeDays;
+        QStringList sentKnowingly;  // the classes the 发布 after being told goes to; none: taken back
+    };
+    const Case cases[] = {
+        {"一班 unticked", {firstRow}, false, {}},
+        {"四年级一班 ticked too", {fourthRow}, false, {fourth}},
+        {"一班 unticked, 四年级一班 ticked", {firstRow, fourthRow}, false, {fourth}},
+        {"一班 unticked and 三天", {firstRow}, true, {second}},
+    };
+    const std::pair<const char*, const char*> lessons[] = {
+        {"70005", "4 古诗三首"}, {"70006", "5 铺满金色巴掌的水泥道"}, {"70007", "6 秋天的雨"}, {"70008", "7 听听,秋的声音"}};
+    int lesson = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QLatin1String(lessons[lesson].first);
+        handOff.lessonName = QString::fromUtf8(lessons[lesson].second);
+        ++lesson;
+        open(handOff);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0, 1}));
+        ASSERT_EQ(ZVTaskPublication::classIdsOf(composer->classArray()), (QStringList{first, second}));
+        describe(QString::fromUtf8(c.name));
+        const auto count = [&](const QString& classId) { return heldTasks(server(), QStringLiteral("3"), classId).count; };
+        const qint64 before[] = {count(first), count(second), count(fourth)};
+        const int sent = server().requestCount(kPublish);
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
+        }
+        const QString deadline = heldTasks(server(), QStringLiteral("3"), first).deadline;
+        h->advance(2);
+
+        for (const ui::IndexPath& place : c.taps)
+            ASSERT_NO_FATAL_FAILURE(tapClasses({place}));
+        if (c.threeDays)
+            h->tap(composer->threeDayButton());
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        EXPECT_EQ(count(first), before[0] + 1);
+        EXPECT_EQ(count(second), before[1] + 1);
+        EXPECT_EQ(count(fourth), before[2]);
+        const QString held = QStringLiteral("学校已收到上次发布给三年级一班、三年级二班的任务（最晚提交时间:") + deadline + QStringLiteral("）");
+        QString told = held;
+        if (c.threeDays)
+            told += QStringLiteral("，这次的修改未发送");
+        else if (!c.sentKnowingly.isEmpty())
+            told += QStringLiteral("，这次未发送；再次发布将只发给四年级一班");
+        EXPECT_EQ(h->hudTexts(), QStringList{told});
+        h->advance(2);
+        if (c.sentKnowingly.isEmpty()) {
+            EXPECT_EQ(nav->topViewController(), root);
+            h->advance(5);
+            continue;
+        }
+        ASSERT_EQ(nav->topViewController(), composer);
+        EXPECT_FALSE(composer->isPublishing());
+        EXPECT_EQ(composer->threeDayButton()->isSelected(), c.threeDays);
+
+        // Told, the teacher publishes again: to the classes that do not have the task, or, changed,
+        // as a task of its own.
+        publishAndWait(sent + 2);
+        EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+        EXPECT_EQ(ZVTaskPublication::classIdsOf(server().lastRequest(kPublish).keys.value(QStringLiteral("classes")).toArray()), c.sentKnowingly);
+        EXPECT_EQ(count(first), before[0] + 1);
+        EXPECT_EQ(count(second), before[1] + 1 + (c.threeDays ? 1 : 0));
+        EXPECT_EQ(count(fourth), before[2] + (c.threeDays ? 0 : 1));
         h->advance(2);
         EXPECT_EQ(nav->topViewController(), root);
         h->advance(5);
