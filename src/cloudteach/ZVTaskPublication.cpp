@@ -16,14 +16,6 @@
 
 namespace {
 
-// The drafts whose publication was lost, in the order they were; ZVLostChanges keeps the sends
-// (and forgets them on a sign-out), this list only where to look.
-QStringList& lostDrafts()
-{
-    static QStringList drafts;
-    return drafts;
-}
-
 QString teacherPrefix()
 {
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
@@ -111,8 +103,6 @@ QStringList ZVTaskPublication::classIdsOf(const QJsonArray& classes)
 void ZVTaskPublication::settleLost(const QString& draft, const QJsonObject& keys, std::function<void(const QJsonObject& task)> made,
                                    std::function<void()> unsettled)
 {
-    if (!lostDrafts().contains(draft))
-        lostDrafts().append(draft);
     ZVLostChanges::settleLost(draft, keys, &ZVTaskPublication::ask, std::move(made), [unsettled = std::move(unsettled)] {
         if (unsettled)
             unsettled();
@@ -143,18 +133,9 @@ QString ZVTaskPublication::onItsWayText() { return QStringLiteral("上次发布�
 QList<std::pair<QString, ZVLostChanges::Lost>> ZVTaskPublication::lostOfTeacher()
 {
     QList<std::pair<QString, ZVLostChanges::Lost>> lost;
-    const QString prefix = teacherPrefix();
-    QStringList& drafts = lostDrafts();
-    for (qsizetype i = 0; i < drafts.size();) {
-        const std::optional<ZVLostChanges::Lost> send = ZVLostChanges::lostOf(drafts.at(i));
-        if (!send) {  // settled, or forgotten with the sign-out
-            drafts.removeAt(i);
-            continue;
-        }
-        if (drafts.at(i).startsWith(prefix) && !onItsWay(drafts.at(i)))
-            lost.append({drafts.at(i), *send});
-        ++i;
-    }
+    for (const QString& draft : ZVLostChanges::draftsStartingWith(teacherPrefix()))
+        if (const std::optional<ZVLostChanges::Lost> send = ZVLostChanges::lostOf(draft); send && !onItsWay(draft))
+            lost.append({draft, *send});
     return lost;
 }
 

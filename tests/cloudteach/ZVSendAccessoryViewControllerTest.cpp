@@ -3,6 +3,7 @@
 // back, and publishing: the checks that stop it and name what is missing, the upload of the voice note and the
 // local files, the publish record, the replies, and the task reaching the students' list.
 #include "Button.h"
+#include "Dispatch.h"
 #include "CloudTeachScreens.h"
 #include "SchoolWrites.h"
 #include "UnreliableNetwork.h"
@@ -931,6 +932,87 @@ TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
             EXPECT_EQ(listedOn(home, content), 1);
             h->advance(5);
         }
+    }
+    server().setKeepsAnswers(true);
+}
+
+// 同步课堂 for 三年级一班, its answer and the check after it lost: "网络异常，可放心重试". The app is
+// closed and started again (the teacher signs in anew); 云教学 lists the task the school holds and
+// says it went out. A new composer for the same lesson, class and text, published in each way of
+// trying again (the same; with 三天; twenty minutes later; to a school that keeps no answers): the
+// school is asked first and keeps one task. The same is told as published with its deadline and
+// goes back to 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the
+// earlier task with its deadline, and the form keeps 三天.
+TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
+{
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    const auto closeDatabase = qScopeGuard([] {
+        platform::dispatch::waitForGlobal();
+        zvtest::processEvents();
+        ZVCoreData::instance().close();
+    });
+    const std::pair<const char*, const char*> lessons[] = {
+        {"70005", "4 古诗三首"}, {"70006", "5 铺满金色巴掌的水泥道"}, {"70007", "6 秋天的雨"}, {"70008", "7 听听,秋的声音"}};
+    int lesson = 0;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QLatin1String(lessons[lesson].first);
+        handOff.lessonName = QString::fromUtf8(lessons[lesson].second);
+        ++lesson;
+        const QString content = QStringLiteral("读一读，背一背（%1）").arg(QLatin1String(name));
+        zvtest::beforeFirstSend(server(), retry);
+        open(handOff);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0}));
+        describe(content);
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
+        const int sent = server().requestCount(kPublish);
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
+            h->advance(2);
+            // The app ends with its screens, and starts again.
+            h->open(new ui::ViewController());
+            h->settle();
+        }
+        composer = nullptr;
+        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+        const HeldTasks held = heldTasks(server(), QStringLiteral("3"), classId);
+        ASSERT_EQ(held.count, before + 1);
+
+        auto* home = new ZVCloudTeachViewController();
+        root = home;
+        openScreen(home);
+        waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
+        EXPECT_EQ(listedOn(home, content), 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{publishedEarlierWithDeadline(held.deadline)});
+        h->advance(5);
+
+        zvtest::beforeRetry(server(), retry);
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0}));
+        describe(content);
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        if (changed)
+            h->tap(composer->threeDayButton());
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), changed ? static_cast<ui::ViewController*>(composer) : home);
+        if (changed) {
+            EXPECT_TRUE(composer->threeDayButton()->isSelected());
+            EXPECT_FALSE(composer->isPublishing());
+        }
+        h->advance(5);
     }
     server().setKeepsAnswers(true);
 }
