@@ -34,6 +34,7 @@
 #include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
 #include "ZVError.h"
+#include "ZVLostChanges.h"
 #include "LostAnswers.h"
 
 #include <QApplication>
@@ -1113,6 +1114,12 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
 // that answer comes the teacher is told the task that went out, by its deadline, not the form in view.
 TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewComposer)
 {
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    const auto closeDatabase = qScopeGuard([] {
+        platform::dispatch::waitForGlobal();
+        zvtest::processEvents();
+        ZVCoreData::instance().close();
+    });
     const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
     auto* home = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(shell));
     ASSERT_NE(home, nullptr);
@@ -1137,6 +1144,11 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
 
     zvtest::UnreliableNetwork network(server());
     ASSERT_NO_FATAL_FAILURE(publishHeldThenLeave(network, home));
+    // Kept in the app's database until its answer comes: an app ended meanwhile finds it on its
+    // next start and asks the school before publishing the task again.
+    const QString draft = ZVTaskPublication::draftOf(QStringLiteral("70008"), QStringLiteral("3"));
+    ZVLostChanges::forgetInMemory();
+    EXPECT_TRUE(ZVLostChanges::lostOf(draft).has_value());
 
     // The first composer's answer is still held, so the class list is waited for by its own rows.
     openComposer();
@@ -1170,6 +1182,7 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
     EXPECT_EQ(held.count, before + 1);
     EXPECT_EQ(held.days, 1);
     EXPECT_EQ(h->hudTexts(), QStringList{publishedEarlierWithDeadline(held.deadline)});
+    EXPECT_FALSE(ZVLostChanges::lostOf(draft).has_value());
     h->advance(2);
     EXPECT_EQ(nav->topViewController(), composer);
     EXPECT_TRUE(composer->threeDayButton()->isSelected());
