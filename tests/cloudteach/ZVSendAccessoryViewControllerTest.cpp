@@ -33,6 +33,7 @@
 #include "ZVTaskPublication.h"
 #include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
+#include "ZVCoreData.h"
 #include "ZVError.h"
 #include "ZVLostChanges.h"
 #include "LostAnswers.h"
@@ -123,6 +124,32 @@ protected:
         handOff.unitIdStr = QStringLiteral("70005");
         open(handOff, size);
     }
+    // 同步课堂 of one of the lessons of the second unit (a task of its own for each), as the lesson
+    // picker hands it over.
+    static ZVSendAccessoryHandOff synchronousClassroomOf(int lesson)
+    {
+        static const std::pair<const char*, const char*> lessons[] = {
+            {"70005", "4 古诗三首"}, {"70006", "5 铺满金色巴掌的水泥道"}, {"70007", "6 秋天的雨"}, {"70008", "7 听听,秋的声音"}};
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QLatin1String(lessons[lesson].first);
+        handOff.lessonName = QString::fromUtf8(lessons[lesson].second);
+        return handOff;
+    }
+    // The classes at those rows ticked and the text typed; what the school holds then: the first
+    // class ticked, its tasks of the composer's kind, and the publications sent so far.
+    struct Before {
+        QString classId;
+        qint64 tasks = 0;
+        int sent = 0;
+    };
+    Before fill(std::initializer_list<int> rows, const QString& content);
+    // The app's database opened as at the app's start, and closed when the test ends.
+    void useAppDatabase()
+    {
+        ASSERT_TRUE(zvtest::openAppDatabase());
+        m_database = true;
+    }
 
     // Opens the class picker from the class row and waits for its list.
     ZVSelectClassViewController* openPicker()
@@ -173,6 +200,15 @@ protected:
         network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
         publishAndWait(sent + 1);
         ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+    }
+    // Publishes again after a lost publication: waits until the school has been asked about it and
+    // what followed has been handled.
+    void publishAskingFirst()
+    {
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
     }
     // Publishes with its answer held on the way, and leaves the composer before it comes.
     void publishHeldThenLeave(zvtest::UnreliableNetwork& network, ui::ViewController* below)
@@ -281,6 +317,11 @@ protected:
 
     void TearDown() override
     {
+        if (m_database) {
+            platform::dispatch::waitForGlobal();
+            zvtest::processEvents();
+            ZVCoreData::instance().close();
+        }
         if (m_homeworkRegistered)
             ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
         CloudTeachTest::TearDown();
@@ -288,6 +329,7 @@ protected:
 
     static inline QTemporaryDir* files = nullptr;
     bool m_homeworkRegistered = false;
+    bool m_database = false;
     ui::ViewController* root = nullptr;
     ZVSendAccessoryViewController* composer = nullptr;
     ZVAccessoryViewController* lessons = nullptr;
@@ -720,6 +762,17 @@ HeldTasks heldTasks(dev::DevServer& server, const QString& taskType, const QStri
     return held;
 }
 
+Composer::Before Composer::fill(std::initializer_list<int> rows, const QString& content)
+{
+    chooseClasses(rows);
+    describe(content);
+    Before before;
+    before.classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+    before.tasks = heldTasks(server(), composer->taskType(), before.classId).count;
+    before.sent = server().requestCount(kPublish);
+    return before;
+}
+
 QString publishedWithDeadline(const QString& deadline) { return QStringLiteral("发布成功，最晚提交时间:") + deadline; }
 // A publication changed since a lost one the school holds: not sent, and said so.
 QString keptWithDeadline(const QString& deadline)
@@ -946,33 +999,19 @@ TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
 // earlier task with its deadline, and the form keeps 三天.
 TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
 {
-    ASSERT_TRUE(zvtest::openAppDatabase());
-    const auto closeDatabase = qScopeGuard([] {
-        platform::dispatch::waitForGlobal();
-        zvtest::processEvents();
-        ZVCoreData::instance().close();
-    });
-    const std::pair<const char*, const char*> lessons[] = {
-        {"70005", "4 古诗三首"}, {"70006", "5 铺满金色巴掌的水泥道"}, {"70007", "6 秋天的雨"}, {"70008", "7 听听,秋的声音"}};
+    ASSERT_NO_FATAL_FAILURE(useAppDatabase());
     int lesson = 0;
     for (const auto& [name, retry] : zvtest::kRetries) {
         SCOPED_TRACE(name);
-        ZVSendAccessoryHandOff handOff;
-        handOff.taskType = QStringLiteral("3");
-        handOff.unitIdStr = QLatin1String(lessons[lesson].first);
-        handOff.lessonName = QString::fromUtf8(lessons[lesson].second);
-        ++lesson;
+        const ZVSendAccessoryHandOff handOff = synchronousClassroomOf(lesson++);
         const QString content = QStringLiteral("读一读，背一背（%1）").arg(QLatin1String(name));
         zvtest::beforeFirstSend(server(), retry);
         open(handOff);
-        ASSERT_NO_FATAL_FAILURE(chooseClasses({0}));
-        describe(content);
-        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
-        const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
-        const int sent = server().requestCount(kPublish);
+        const Before was = fill({0}, content);
+        ASSERT_FALSE(HasFatalFailure());
         {
             zvtest::UnreliableNetwork network(server());
-            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
+            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, was.sent));
             h->advance(2);
             // The app ends with its screens, and starts again.
             h->open(new ui::ViewController());
@@ -980,8 +1019,8 @@ TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
         }
         composer = nullptr;
         ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
-        const HeldTasks held = heldTasks(server(), QStringLiteral("3"), classId);
-        ASSERT_EQ(held.count, before + 1);
+        const HeldTasks held = heldTasks(server(), QStringLiteral("3"), was.classId);
+        ASSERT_EQ(held.count, was.tasks + 1);
 
         auto* home = new ZVCloudTeachViewController();
         root = home;
@@ -1000,12 +1039,9 @@ TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
         const bool changed = retry == zvtest::LostRetry::Changed;
         if (changed)
             h->tap(composer->threeDayButton());
-        const int asked = server().requestCount(kMyTasks);
-        publish();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-        waitForAnswer();
-        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
-        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), was.classId).count, was.tasks + 1);
+        EXPECT_EQ(server().requestCount(kPublish), was.sent + 1);
         EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
         h->advance(2);
         EXPECT_EQ(nav->topViewController(), changed ? static_cast<ui::ViewController*>(composer) : home);
@@ -1114,12 +1150,7 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
 // that answer comes the teacher is told the task that went out, by its deadline, not the form in view.
 TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewComposer)
 {
-    ASSERT_TRUE(zvtest::openAppDatabase());
-    const auto closeDatabase = qScopeGuard([] {
-        platform::dispatch::waitForGlobal();
-        zvtest::processEvents();
-        ZVCoreData::instance().close();
-    });
+    ASSERT_NO_FATAL_FAILURE(useAppDatabase());
     const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
     auto* home = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(shell));
     ASSERT_NE(home, nullptr);
@@ -1127,20 +1158,13 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
     ASSERT_NE(nav, nullptr);
     const QString content = QStringLiteral("想一想");
     const auto openComposer = [&] {
-        ZVSendAccessoryHandOff handOff;
-        handOff.taskType = QStringLiteral("3");
-        handOff.unitIdStr = QStringLiteral("70008");
-        handOff.lessonName = QStringLiteral("7 听听,秋的声音");
-        composer = new ZVSendAccessoryViewController(handOff);
+        composer = new ZVSendAccessoryViewController(synchronousClassroomOf(3));
         nav->pushViewController(composer, false);
         h->advance(0.5);
     };
     openComposer();
-    ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
-    describe(content);
-    const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
-    const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
-    const int sent = server().requestCount(kPublish);
+    const Before was = fill({1}, content);
+    ASSERT_FALSE(HasFatalFailure());
 
     zvtest::UnreliableNetwork network(server());
     ASSERT_NO_FATAL_FAILURE(publishHeldThenLeave(network, home));
@@ -1175,11 +1199,11 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
     // The first one's answer: the teacher, on the second composer with 三天, is told which task
     // went out, with its deadline, and the form stays as it is.
     network.releaseAnswers();
-    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, was.sent); }));
     h->settle();
-    EXPECT_EQ(server().requestCount(kPublish), sent + 1);
-    const HeldTasks held = heldTasks(server(), QStringLiteral("3"), classId);
-    EXPECT_EQ(held.count, before + 1);
+    EXPECT_EQ(server().requestCount(kPublish), was.sent + 1);
+    const HeldTasks held = heldTasks(server(), QStringLiteral("3"), was.classId);
+    EXPECT_EQ(held.count, was.tasks + 1);
     EXPECT_EQ(held.days, 1);
     EXPECT_EQ(h->hudTexts(), QStringList{publishedEarlierWithDeadline(held.deadline)});
     EXPECT_FALSE(ZVLostChanges::lostOf(draft).has_value());
@@ -1290,17 +1314,10 @@ TEST_F(Composer, APublicationToOtherClassesAfterALostOneGoesOnlyToTheClassesWith
         {"一班 unticked, 四年级一班 ticked", {firstRow, fourthRow}, false, {fourth}},
         {"一班 unticked and 三天", {firstRow}, true, {second}},
     };
-    const std::pair<const char*, const char*> lessons[] = {
-        {"70005", "4 古诗三首"}, {"70006", "5 铺满金色巴掌的水泥道"}, {"70007", "6 秋天的雨"}, {"70008", "7 听听,秋的声音"}};
     int lesson = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ZVSendAccessoryHandOff handOff;
-        handOff.taskType = QStringLiteral("3");
-        handOff.unitIdStr = QLatin1String(lessons[lesson].first);
-        handOff.lessonName = QString::fromUtf8(lessons[lesson].second);
-        ++lesson;
-        open(handOff);
+        open(synchronousClassroomOf(lesson++));
         ASSERT_NO_FATAL_FAILURE(chooseClasses({0, 1}));
         ASSERT_EQ(ZVTaskPublication::classIdsOf(composer->classArray()), (QStringList{first, second}));
         describe(QString::fromUtf8(c.name));
@@ -1318,10 +1335,7 @@ TEST_F(Composer, APublicationToOtherClassesAfterALostOneGoesOnlyToTheClassesWith
             ASSERT_NO_FATAL_FAILURE(tapClasses({place}));
         if (c.threeDays)
             h->tap(composer->threeDayButton());
-        const int asked = server().requestCount(kMyTasks);
-        publish();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-        waitForAnswer();
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
         EXPECT_EQ(count(first), before[0] + 1);
         EXPECT_EQ(count(second), before[1] + 1);
