@@ -24,10 +24,7 @@
 
 #include <QPointer>
 
-ZVAddOrEditCourseAndTextbookVC::ZVAddOrEditCourseAndTextbookVC()
-    : m_setDraft(ZVSetUpSupport::draftOf(ZVLostChanges::newDraft(QStringLiteral("textbook-set"))))
-{
-}
+ZVAddOrEditCourseAndTextbookVC::ZVAddOrEditCourseAndTextbookVC() = default;
 
 ZVAddOrEditCourseAndTextbookVC::~ZVAddOrEditCourseAndTextbookVC()
 {
@@ -207,6 +204,10 @@ void ZVAddOrEditCourseAndTextbookVC::didClickButtonForDelete()
 
 void ZVAddOrEditCourseAndTextbookVC::sendModify(const QJsonObject& keys, bool deleting)
 {
+    // The textbook of the subject chosen at the first save: another subject chosen after it in
+    // this opening still takes the place of what that save set.
+    if (!deleting && m_setDraft.isEmpty())
+        m_setDraft = ZVSetUpSupport::textbookSetDraft(m_courseIdStr);
     QPointer<ZVAddOrEditCourseAndTextbookVC> self(this);
     auto send = deleting ? &ZVCloudTeachRequestHTTPTool::deleteCourseAndTextbookWithParam : &ZVCloudTeachRequestHTTPTool::addOrEditCourseAndTextbookWithParam;
     // The list this screen came from loads again even if the teacher has left this screen.

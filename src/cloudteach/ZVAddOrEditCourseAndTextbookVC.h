@@ -81,8 +81,9 @@ private:
     bool m_isSelectedTextbook = false;
     QStringList m_rows;
     std::function<void()> m_block;
-    // The textbook set from this opening, and its deletion: a try after a lost answer first asks
-    // whether the school took the lost one.
+    // The textbook this opening sets (that of a subject, ZVSetUpSupport::textbookSetDraft): a
+    // save after a lost answer, from this opening or another, first asks whether the school
+    // took the lost one.
     QString m_setDraft;
     ui::TableView* m_mainTableView = nullptr;
     ui::Button* m_saveButton = nullptr;

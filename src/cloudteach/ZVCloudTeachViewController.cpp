@@ -312,6 +312,7 @@ void ZVCloudTeachViewController::loadNewData()
                 self->loadFailed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
                 return;
             }
+            ZVTaskPublication::tellListed(result->taskItems);
             self->m_tableView->refreshFooter()->endRefreshingWithRows(result->taskItems.size(), true);
             self->m_fullestPage = std::max(self->m_fullestPage, result->taskItems.size());
             self->m_load.shown();
@@ -402,6 +403,7 @@ void ZVCloudTeachViewController::showPages(const QList<ZVWorkPagesReload::Page>&
         works.append(pages[i]);
     }
     ++m_listed;
+    ZVTaskPublication::tellListed(works);
     // A voice note plays on for its card where that card still is, and stops with it.
     ZVWorkCardTable::followPlayingRow(m_player, m_lists, works);
     if (works.isEmpty()) {

@@ -48,7 +48,7 @@ struct ResourceUploadJob {
     QList<std::shared_ptr<XFFileEntity>> entities;
     QList<std::shared_ptr<ZVFileModel>> files;  // the panel's file of each entity
     QString lessonId;
-    QString draft;  // the registration of the lesson's files, which a lost answer leaves to settle
+    QString draft;  // the lesson's resources, which a lost answer leaves to settle
     QPointer<ZVResourceHomeViewController> screen;
     QPointer<ZVAddReSourceViewController> panel;
 };
@@ -64,8 +64,25 @@ void resourceToast(const QPointer<ZVResourceHomeViewController>& screen, const Q
         ZVHUD::showSuccess(text);
 }
 
-// Whether the lesson's resources hold every file a lost registration named. A file's key is
-// its content's, so the same file uploaded again has the same key.
+// What a registration makes: the lesson's resources, under one name for every opening of the
+// screen and every run of the app, so that a registration whose answer was lost is asked about
+// before any later one of the lesson.
+QString registrationDraft(const QString& lessonId) { return QStringLiteral("resources/") + lessonId; }
+
+// What a registration is compared by: its lesson and its files' keys, in no order. A file's key
+// is its content's, so the same file picked again, after a restart too, has the same key; its
+// name and path may differ.
+QJsonObject registrationKeys(const QString& lessonId, const QJsonArray& records)
+{
+    QStringList keys;
+    for (const QJsonValue& r : records)
+        keys.append(r.toObject().value(QStringLiteral("fileKey")).toString());
+    keys.sort();
+    return {{QStringLiteral("lessonId"), lessonId}, {QStringLiteral("fileKeys"), QJsonArray::fromStringList(keys)}};
+}
+
+// Whether the lesson's resources hold every file a lost registration named; with Yes, the
+// record names those files' keys.
 void askRegistered(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
 {
     const QJsonArray keys = lost.keys.value(QStringLiteral("fileKeys")).toArray();
@@ -86,7 +103,7 @@ void askRegistered(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
                     told(ZVLostChanges::Held::No, {});
                     return;
                 }
-            told(ZVLostChanges::Held::Yes, {});
+            told(ZVLostChanges::Held::Yes, {{QStringLiteral("fileKeys"), keys}});
         },
         [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
 }
@@ -96,29 +113,60 @@ void lessonHoldsFiles(const std::shared_ptr<ResourceUploadJob>& job, const QList
 {
     if (job->panel)
         job->panel->removeFiles(files);
-    if (job->screen)
-        job->screen->resourcesRegistered(job->lessonId);
     resourceToast(job->screen, someFailed ? QStringLiteral("有文件上传失败") : QStringLiteral("上传成功"), someFailed);
 }
 
-// A registration's answer was lost: the lesson's resources are read at once. Until they tell,
-// the files stay in the panel, and the next confirmation asks first.
-void registrationLost(const std::shared_ptr<ResourceUploadJob>& job, const QList<std::shared_ptr<ZVFileModel>>& files, bool someFailed,
-                      const QJsonArray& records)
+// The lesson holds a lost registration of other files than these: registering these would add
+// a second set beside it, which the teacher, who saw the first one fail, did not ask for. Nothing
+// is registered; the files the lesson holds leave the panel, the others stay in it, and the
+// teacher is told both, so that a confirmation of what stays is one made knowingly.
+void lessonHoldsOtherFiles(const std::shared_ptr<ResourceUploadJob>& job, const QJsonObject& record)
 {
-    QJsonArray keys, urls;
-    for (const QJsonValue& r : records)
-        keys.append(r.toObject().value(QStringLiteral("fileKey")));
-    for (const auto& f : files)
-        urls.append(f ? f->fileURL : QString());
-    const QJsonObject sent{{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("fileKeys"), keys}, {QStringLiteral("fileURLs"), urls}};
+    const QJsonArray heldKeys = record.value(QStringLiteral("fileKeys")).toArray();
+    QList<std::shared_ptr<ZVFileModel>> held;
+    for (int i = 0; i < job->entities.size(); ++i)
+        if (!job->entities[i]->fileKey.isEmpty() && heldKeys.contains(QJsonValue(job->entities[i]->fileKey)))
+            held.append(job->files.value(i));
+    if (job->panel)
+        job->panel->removeFiles(held);
+    const qsizetype notSent = job->files.size() - held.size();
+    resourceToast(job->screen, ZVResourceHomeViewController::heldOtherFilesText(int(heldKeys.size()), int(notSent)), notSent > 0);
+}
+
+// A registration's answer was lost: the lesson's resources are read at once. Until they tell,
+// the files stay in the panel, and the next confirmation of the lesson asks first.
+void registrationLost(const std::shared_ptr<ResourceUploadJob>& job, const QList<std::shared_ptr<ZVFileModel>>& files, bool someFailed,
+                      const QJsonObject& keys)
+{
     ZVLostChanges::settleLost(
-        job->draft, sent, &askRegistered, [job, files, someFailed](const QJsonObject&) { lessonHoldsFiles(job, files, someFailed); },
+        job->draft, keys, &askRegistered, [job, files, someFailed](const QJsonObject&) { lessonHoldsFiles(job, files, someFailed); },
         [job] { resourceToast(job->screen, ZVError::unansweredChangeText(), true); });
 }
 
+void sendRegistration(const std::shared_ptr<ResourceUploadJob>& job, const QList<std::shared_ptr<ZVFileModel>>& files, bool someFailed,
+                      const QJsonArray& records, const QJsonObject& keys)
+{
+    ZVBaseHTTPTool::baseRequestURL(
+        QStringLiteral("cloudteach/uploadFileToCloudDisk"),
+        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("resources"), records}}),
+        [job, files, someFailed, keys](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                registrationLost(job, files, someFailed, keys);
+                return;
+            }
+            if (result->state != u"1") {
+                resourceToast(job->screen, QStringLiteral("上传失败"), true);
+                return;
+            }
+            lessonHoldsFiles(job, files, someFailed);
+        },
+        [job, files, someFailed, keys](const ZVError&) { registrationLost(job, files, someFailed, keys); });
+}
+
 // What follows the upload, on the main thread: the files that got a key are registered under
-// the lesson; those that did not stay in the panel to be tried again.
+// the lesson; those that did not stay in the panel to be tried again. A registration of the
+// lesson whose answer was lost is asked about first: the same files the lesson holds are not
+// registered again, and other files are not registered beside them unasked.
 void registerUploadedResources(const std::shared_ptr<ResourceUploadJob>& job)
 {
     if (job->uploader)
@@ -137,23 +185,15 @@ void registerUploadedResources(const std::shared_ptr<ResourceUploadJob>& job)
         return;
     }
     const QJsonArray records = ZVResourceHomeViewController::arrayFromFileEntitys(uploaded);
+    const QJsonObject keys = registrationKeys(job->lessonId, records);
     if (job->screen)
         ZVHUD::showMessage(QStringLiteral("加载中..."), job->screen->view());
-    ZVBaseHTTPTool::baseRequestURL(
-        QStringLiteral("cloudteach/uploadFileToCloudDisk"),
-        ZVBaseHTTPParam::paramWithDict({{QStringLiteral("lessonId"), job->lessonId}, {QStringLiteral("resources"), records}}),
-        [job, uploadedFiles, someFailed, records](std::shared_ptr<ZVBaseHTTPResult> result) {
-            if (!ZVLostChanges::isAnswer(result.get())) {
-                registrationLost(job, uploadedFiles, someFailed, records);
-                return;
-            }
-            if (result->state != u"1") {
-                resourceToast(job->screen, QStringLiteral("上传失败"), true);
-                return;
-            }
-            lessonHoldsFiles(job, uploadedFiles, someFailed);
-        },
-        [job, uploadedFiles, someFailed, records](const ZVError&) { registrationLost(job, uploadedFiles, someFailed, records); });
+    ZVLostChanges::sendOnce(
+        job->draft, keys, ZVLostChanges::IfChanged::Keep, {}, &askRegistered,
+        [job, uploadedFiles, someFailed, records, keys] { sendRegistration(job, uploadedFiles, someFailed, records, keys); },
+        [job, uploadedFiles, someFailed](const QJsonObject&) { lessonHoldsFiles(job, uploadedFiles, someFailed); },
+        [job](const QJsonObject& record) { lessonHoldsOtherFiles(job, record); },
+        [job] { resourceToast(job->screen, ZVError::unansweredChangeText(), true); });
 }
 
 ui::Label* resourceLabel(const ui::Rect& frame, double size, const char* colour, const QString& text)
@@ -363,70 +403,23 @@ void ZVResourceHomeViewController::slideOut()
 
 void ZVResourceHomeViewController::dismissVC(ZVAddReSourceViewController*) { slideOut(); }
 
-QString ZVResourceHomeViewController::registrationDraft(const QString& lessonId)
+QString ZVResourceHomeViewController::heldOtherFilesText(int held, int notSent)
 {
-    auto it = m_registrationDrafts.find(lessonId);
-    if (it == m_registrationDrafts.end())
-        it = m_registrationDrafts.insert(lessonId, ZVLostChanges::newDraft(QStringLiteral("resources")));
-    return *it;
-}
-
-void ZVResourceHomeViewController::resourcesRegistered(const QString& lessonId)
-{
-    // The next files of the lesson are another registration.
-    m_registrationDrafts.remove(lessonId);
+    const QString told = QStringLiteral("学校已收到上次上传的%1个文件").arg(held);
+    return notSent > 0 ? told + QStringLiteral("，这次的%1个文件未上传").arg(notSent) : told;
 }
 
 void ZVResourceHomeViewController::comfirmVC(ZVAddReSourceViewController* panel)
 {
     slideOut();
-    if (panel->photos().isEmpty() && !panel->audioModel() && !panel->videoModel())
-        return;
-    const QString lessonId = m_currentLesson ? m_currentLesson->lessonId : QString();
-    const QString draft = registrationDraft(lessonId);
-    if (!ZVLostChanges::lostOf(draft)) {
-        uploadAndRegister(panel, draft);
-        return;
-    }
-    // A registration of the lesson whose answer was lost is looked for first: its files are
-    // not uploaded and registered again if the lesson holds them.
-    ZVHUD::showMessage(QStringLiteral("加载中..."), view());
-    QPointer<ZVResourceHomeViewController> self(this);
-    QPointer<ZVAddReSourceViewController> shownPanel(panel);
-    ZVLostChanges::sendOnce(
-        draft, &askRegistered,
-        [self, shownPanel, draft] {
-            if (!self || !shownPanel)
-                return;
-            ZVHUD::hideHUDForView(self->view());
-            self->uploadAndRegister(shownPanel, draft);
-        },
-        [self, shownPanel, lessonId, draft, urls = ZVLostChanges::lostOf(draft)->keys.value(QStringLiteral("fileURLs")).toArray()](const QJsonObject&) {
-            // The panel's files the lost registration named, wherever they stand in it now.
-            QList<std::shared_ptr<ZVFileModel>> held;
-            if (shownPanel) {
-                QList<std::shared_ptr<ZVFileModel>> all = shownPanel->photos();
-                all << shownPanel->audioModel() << shownPanel->videoModel();
-                for (const auto& f : std::as_const(all))
-                    if (f && urls.contains(QJsonValue(f->fileURL)))
-                        held.append(f);
-            }
-            auto job = std::make_shared<ResourceUploadJob>();
-            job->lessonId = lessonId;
-            job->draft = draft;
-            job->screen = self;
-            job->panel = shownPanel;
-            lessonHoldsFiles(job, held, false);
-        },
-        [self] { resourceToast(self, ZVError::unansweredChangeText(), true); });
+    uploadAndRegister(panel);
 }
 
-void ZVResourceHomeViewController::uploadAndRegister(ZVAddReSourceViewController* panel, const QString& draft)
+void ZVResourceHomeViewController::uploadAndRegister(ZVAddReSourceViewController* panel)
 {
     if (panel->photos().isEmpty() && !panel->audioModel() && !panel->videoModel())
         return;
     auto job = std::make_shared<ResourceUploadJob>();
-    job->draft = draft;
     auto add = [&job](const std::shared_ptr<ZVFileModel>& file, XFFileEntity entity, const char* type) {
         entity.fileType = QLatin1String(type);
         entity.setFilename(ZVUploadName::ofLocalFile(*file, entity.fileType));
@@ -440,6 +433,7 @@ void ZVResourceHomeViewController::uploadAndRegister(ZVAddReSourceViewController
     for (const auto& photo : panel->photos())
         add(photo, XFFileEntity::initFile(photo->fileURL), "jpg");
     job->lessonId = m_currentLesson ? m_currentLesson->lessonId : QString();
+    job->draft = registrationDraft(job->lessonId);
     job->screen = this;
     job->panel = panel;
     auto* uploader = new XFUploadRequestView(view()->bounds());

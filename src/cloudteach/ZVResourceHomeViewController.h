@@ -9,7 +9,6 @@
 #include "ZVResourceFileViewHideDelegate.h"
 #include "ZVSoundRecordView.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <memory>
@@ -25,7 +24,9 @@ class ZVAddReSourceViewController;
 // "上传资源": the lessons of one textbook by unit; a lesson slides in the add-resource panel,
 // whose media are uploaded block by block and then registered under the lesson on the cloud
 // disk. "切换" shows another of the teacher's textbooks. Lessons that could not be loaded leave
-// no placeholder textbook: the page over the list says why and offers another try.
+// no placeholder textbook: the page over the list says why and offers another try. A
+// registration whose answer was lost is asked about before the lesson's next one, from any
+// opening of the screen and after the app started again.
 class ZVResourceHomeViewController : public ui::ViewController,
                                      private ui::TableViewDataSource,
                                      private ui::TableViewDelegate,
@@ -75,14 +76,13 @@ public:
     ui::Label* classLabel() const { return m_classLabel; }
     ui::Button* switchButton() const { return m_switchButton; }
     ZVReloadPageView* failedPage() const { return m_load.page(); }
-    // The lesson holds the files of its registration: the next ones are another.
-    void resourcesRegistered(const QString& lessonId);
+    // What the teacher is told when the lesson holds a lost registration of `held` files and
+    // other files were confirmed since: `notSent` of them stay in the panel, not registered.
+    static QString heldOtherFilesText(int held, int notSent);
 
 private:
-    // What the lesson's files make until the lesson holds them.
-    QString registrationDraft(const QString& lessonId);
     // Uploads the panel's files, then registers those that got a key under the lesson.
-    void uploadAndRegister(ZVAddReSourceViewController* panel, const QString& draft);
+    void uploadAndRegister(ZVAddReSourceViewController* panel);
     int numberOfSectionsInTableView(ui::TableView*) override { return int(m_dataSource.size()); }
     int numberOfRowsInSection(ui::TableView*, int section) override;
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
@@ -102,8 +102,6 @@ private:
     std::shared_ptr<ZVBookModel> m_bookModel;
     QList<std::shared_ptr<ZVUnitModel>> m_dataSource;
     std::shared_ptr<ZVLessonModel> m_currentLesson;
-    // Per lesson, the registration its files make until the lesson holds them.
-    QHash<QString, QString> m_registrationDrafts;
     QJsonArray m_uploadFiles;
     ui::Strong<ZVAddReSourceViewController> m_panel;
     ui::TableView* m_tableView = nullptr;

@@ -39,7 +39,7 @@ QList<std::shared_ptr<ZVModel>> selectTextbookModels(const QList<std::shared_ptr
 } // namespace
 
 ZVSelectTextbookViewController::ZVSelectTextbookViewController()
-    : m_addDraft(ZVSetUpSupport::draftOf(ZVLostChanges::newDraft(QStringLiteral("class-add")))), m_load([this] { requestGrades(); })
+    : m_load([this] { requestGrades(); })
 {
 }
 
@@ -254,5 +254,5 @@ void ZVSelectTextbookViewController::addTeacherClass()
                     self->navigationController()->popViewControllerAnimated(true);
             });
         },
-        m_addDraft, ZVSetUpSupport::classAddAsk());
+        ZVSetUpSupport::classAddDraft(), ZVSetUpSupport::classAddAsk());
 }

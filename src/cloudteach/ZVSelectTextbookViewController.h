@@ -69,9 +69,6 @@ private:
     bool m_isFirstInto = false;
     QString m_isGetAllClass;
     QString m_classId = QStringLiteral("");
-    // The class added from this opening: a try after a lost answer, whichever class is chosen,
-    // first asks whether the school took the lost one.
-    QString m_addDraft;
     SelectDataBlock m_selectDataBlock;
     QList<std::shared_ptr<ZVModel>> m_arrayForRequestData;
     QList<std::shared_ptr<ZVModel>> m_rightData;

@@ -813,20 +813,28 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
     }
     if (type == u"7")
         m_requireCommitTypeStr = QStringLiteral("2");
+    m_runClasses = classesToSend();
+    if (m_runClasses.isEmpty()) {
+        // Every class ticked has this very task at the school, as the teacher was told.
+        m_publishing = true;
+        published(this, ZVTaskPublication::heldForClassesText(*m_heldEarlier, true, {}), m_heldEarlier->task);
+        return;
+    }
     m_publishing = true;
-    // A publication of the same lesson, kind and classes whose answer was lost, from this composer
-    // or an earlier one, is looked for at the school first. Held there, it is not published again:
-    // the teacher is told it was published if the form is as it was sent, and otherwise that the
-    // form was not sent (a second task), the form kept for a send the teacher then makes
-    // deliberately. Not held, the form is published.
-    m_runDraft = ZVTaskPublication::draftOf(m_handOff.unitIdStr, type, m_classArray);
+    // A publication of the same lesson and kind whose answer was lost, from this composer or an
+    // earlier one, to these classes or others, is looked for at the school first. Held there, it
+    // is not published again: the teacher is told it was published if the form is as it was sent,
+    // and otherwise what the school holds and that the form was not sent, the form kept for a
+    // send the teacher then makes knowingly (to the classes that do not have the task, when the
+    // rest is the same). Not held, the form is published.
+    m_runDraft = ZVTaskPublication::draftOf(m_handOff.unitIdStr, type);
     if (ZVTaskPublication::onItsWay(m_runDraft)) {
         m_publishing = false;
         ZVHUD::showError(ZVTaskPublication::onItsWayText());
         return;
     }
-    const bool asking = ZVLostChanges::lostOf(m_runDraft).has_value();
-    if (asking)
+    const std::optional<ZVLostChanges::Lost> lost = ZVLostChanges::lostOf(m_runDraft);
+    if (lost)
         ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     // The screen is held while the school is asked, as while the files go up: the teacher who
     // leaves it has still asked for the publication.
@@ -839,30 +847,82 @@ void ZVSendAccessoryViewController::didClickButtonForFinish()
         }
     };
     ZVLostChanges::sendOnce(
-        m_runDraft, publicationKeys(), ZVLostChanges::IfChanged::Keep, {}, &ZVTaskPublication::ask,
-        [keep, asking] {
+        m_runDraft, &ZVTaskPublication::ask,
+        [keep, asking = lost.has_value()] {
             auto* composer = static_cast<ZVSendAccessoryViewController*>(keep->get());
             if (asking)
                 ZVHUD::hideHUDForView(composer->view());
             composer->startPublication();
             keep->reset();
         },
-        [self](const QJsonObject& task) {
-            if (self)
-                ZVHUD::hideHUDForView(self->view());
-            published(self, ZVTaskPublication::publishedText(task));
-        },
-        [settled](const QJsonObject& task) {
-            settled();
-            ZVHUD::showError(ZVTaskPublication::keptText(task));
-            // The lists of tasks show the task the school holds; the form stays as it is.
-            ZVWorkChange::post(nullptr);
-            platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
+        [self, lostKeys = lost ? lost->keys : QJsonObject()](const QJsonObject& task) {
+            if (!self) {
+                published(self, {}, task);
+                return;
+            }
+            ZVHUD::hideHUDForView(self->view());
+            self->heldEarlier(lostKeys, task);
         },
         [settled] {
             settled();
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
+}
+
+void ZVSendAccessoryViewController::heldEarlier(const QJsonObject& lostKeys, const QJsonObject& task)
+{
+    const ZVTaskPublication::Earlier earlier = ZVTaskPublication::earlier(lostKeys, task);
+    const bool same = ZVTaskPublication::sameTask(earlier, publicationKeys(m_runClasses));
+    QStringList rest;
+    for (const QJsonValue& c : std::as_const(m_runClasses))
+        if (!earlier.classes.contains(c.toObject().value(QStringLiteral("classId")).toString()))
+            rest.append(c.toObject().value(QStringLiteral("className")).toString());
+    const bool sameClasses = ZVTaskPublication::classIdsOf(m_runClasses) == earlier.classes;
+    if (same && sameClasses) {
+        published(this, ZVTaskPublication::publishedText(task), task);
+        return;
+    }
+    if (same && rest.isEmpty()) {
+        published(this, ZVTaskPublication::heldForClassesText(earlier, true, {}), task);
+        return;
+    }
+    // Not sent: a second task for a class that has it. The form stays as it is.
+    m_publishing = false;
+    if (same)
+        m_heldEarlier = earlier;
+    ZVHUD::showError(sameClasses ? ZVTaskPublication::keptText(task) : ZVTaskPublication::heldForClassesText(earlier, same, rest));
+    // The lists of tasks show the task the school holds.
+    ZVWorkChange::post(nullptr);
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));
+}
+
+QJsonArray ZVSendAccessoryViewController::classesToSend() const
+{
+    if (!m_heldEarlier || !ZVTaskPublication::sameTask(*m_heldEarlier, publicationKeys(m_classArray)))
+        return m_classArray;
+    QJsonArray classes;
+    for (const QJsonValue& c : m_classArray)
+        if (!m_heldEarlier->classes.contains(c.toObject().value(QStringLiteral("classId")).toString()))
+            classes.append(c);
+    return classes;
+}
+
+QJsonObject ZVSendAccessoryViewController::taskAsSent() const
+{
+    qint64 days = 0;
+    if (m_requireCommitTimeStr == u"1")
+        days = 1;
+    else if (m_requireCommitTimeStr == u"2")
+        days = 3;
+    else if (m_requireCommitTimeStr == u"5")
+        days = 5;
+    QJsonObject task{{QStringLiteral("taskType"), m_handOff.taskType}};
+    if (days > 0) {
+        const qint64 scheduled = m_publishTimeStr.toLongLong();
+        const qint64 from = scheduled > 0 ? scheduled : ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds());
+        task.insert(QStringLiteral("endTime"), QString::number(from + days * 24 * 3600 * 1000));
+    }
+    return task;
 }
 
 bool ZVSendAccessoryViewController::isWorksType() const
@@ -893,7 +953,7 @@ QString ZVSendAccessoryViewController::panfileIds() const
 
 bool ZVSendAccessoryViewController::hasVoiceNote() const { return m_hasAudio && !m_audioContentArray.isEmpty() && m_audioContentArray.first(); }
 
-QJsonObject ZVSendAccessoryViewController::publicationRecord() const
+QJsonObject ZVSendAccessoryViewController::publicationRecord(const QJsonArray& classes) const
 {
     QJsonObject dict{{QStringLiteral("unitId"), m_handOff.unitIdStr},
                      {QStringLiteral("taskType"), m_handOff.taskType},
@@ -907,13 +967,13 @@ QJsonObject ZVSendAccessoryViewController::publicationRecord() const
                      {QStringLiteral("englishWords"), m_englishWords}};
     if (!NSStringZV::isEmpty(m_contentStr, true))
         dict.insert(QStringLiteral("content"), m_contentStr);
-    dict.insert(QStringLiteral("classes"), m_classArray);
+    dict.insert(QStringLiteral("classes"), classes);
     return dict;
 }
 
-QJsonObject ZVSendAccessoryViewController::publicationKeys() const
+QJsonObject ZVSendAccessoryViewController::publicationKeys(const QJsonArray& classes) const
 {
-    const QJsonObject record = publicationRecord();
+    const QJsonObject record = publicationRecord(classes);
     QJsonObject keys = ZVTaskPublication::keysOf(record, m_handOff.lessonName);
     const bool voice = hasVoiceNote();
     keys.insert(QStringLiteral("audio"), voice);
@@ -1024,11 +1084,11 @@ void ZVSendAccessoryViewController::uploadFinished(const QList<std::shared_ptr<X
 
 void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
 {
-    if (m_classArray.isEmpty()) {
+    if (m_runClasses.isEmpty()) {
         m_publishing = false;
         return;
     }
-    QJsonObject dict = publicationRecord();
+    QJsonObject dict = publicationRecord(m_runClasses);
     if (!m_uploadFilesForAudio.isEmpty()) {
         m_audioContentDic = m_uploadFilesForAudio.first().toObject();
         dict.insert(QStringLiteral("audioContent"), m_audioContentDic);
@@ -1041,16 +1101,21 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVSendAccessoryViewController> self(this);
     const QString draft = m_runDraft;
-    const QJsonObject keys = publicationKeys();
+    const QJsonObject keys = publicationKeys(m_runClasses);
+    const QJsonObject sent = taskAsSent();
+    // Kept as lost until the school answers: an app closed before then finds it on its next
+    // start, and asks the school before publishing the task again.
+    ZVLostChanges::lost(draft, keys);
     ZVTaskPublication::setOnItsWay(draft, true);
     ZVCloudTeachRequestHTTPTool::sendCloudTeachResourceWithParam(
         ZVBaseHTTPParam::paramWithDict(dict),
-        [self, draft, keys](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, draft, keys, sent](std::shared_ptr<ZVBaseHTTPResult> result) {
             ZVTaskPublication::setOnItsWay(draft, false);
             if (!ZVLostChanges::isAnswer(result.get())) {
                 publicationLost(self, draft, keys);
                 return;
             }
+            ZVLostChanges::forget(draft);
             // The teacher learns how it went on the window, wherever the form has gone.
             if (self)
                 ZVHUD::hideHUDForView(self->view());
@@ -1060,7 +1125,7 @@ void ZVSendAccessoryViewController::_requestForsendCloudTeachResource()
                     self->m_publishing = false;
                 return;
             }
-            published(self, QStringLiteral("发布成功"));
+            published(self, QStringLiteral("发布成功"), sent);
         },
         [self, draft, keys](const ZVError&) {
             ZVTaskPublication::setOnItsWay(draft, false);
@@ -1078,7 +1143,7 @@ void ZVSendAccessoryViewController::publicationLost(const QPointer<ZVSendAccesso
         [self](const QJsonObject& task) {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
-            published(self, ZVTaskPublication::publishedText(task));
+            published(self, ZVTaskPublication::publishedText(task), task);
         },
         [self] {
             if (self) {
@@ -1089,11 +1154,14 @@ void ZVSendAccessoryViewController::publicationLost(const QPointer<ZVSendAccesso
         });
 }
 
-void ZVSendAccessoryViewController::published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told)
+void ZVSendAccessoryViewController::published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told,
+                                              const QJsonObject& task)
 {
     // The home and 作业管理 learn of a new task in any case, told at once as its change and its
     // published task: a list in view reloads once for both, not once for each a second apart.
-    ZVHUD::showSuccess(told);
+    // A teacher no longer on the composer (back on the list, or on another composer for the same
+    // task) is told which task went out: the form in view may not be it.
+    ZVHUD::showSuccess(self && self->isVisible() ? told : ZVTaskPublication::publishedEarlierText(task));
     platform::dispatch::after(kPopDelay, [self] {
         ZVWorkChange::post(nullptr);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));

@@ -8,6 +8,7 @@
 #include "ZVKeyPickerBottomView.h"
 #include "ZVSendAccessoryHandOff.h"
 #include "ZVSoundRecordView.h"
+#include "ZVTaskPublication.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace ui {
 class Button;
@@ -153,21 +155,36 @@ private:
     QString taskItemIds() const;
     QString panfileIds() const;
     bool hasVoiceNote() const;
-    // The publication record of the form as it stands, but for the uploaded files.
-    QJsonObject publicationRecord() const;
-    // What a lost publication of the form is kept as: what the teacher's list of tasks finds it
-    // by (ZVTaskPublication::keysOf), and the rest of the form, whose change makes another task.
-    QJsonObject publicationKeys() const;
+    // The publication record of the form as it stands to `classes`, but for the uploaded files.
+    QJsonObject publicationRecord(const QJsonArray& classes) const;
+    // What a lost publication of the form to `classes` is kept as: what the teacher's list of
+    // tasks finds it by (ZVTaskPublication::keysOf), and the rest of the form, whose change makes
+    // another task.
+    QJsonObject publicationKeys(const QJsonArray& classes) const;
+    // The classes ticked that a 发布 goes to: those the school does not hold this very task for,
+    // when the teacher has been told it holds it for some (m_heldEarlier).
+    QJsonArray classesToSend() const;
+    // The task the form makes as a card shows it (its type and deadline), for telling the teacher
+    // what went out once the composer has gone.
+    QJsonObject taskAsSent() const;
+    // The school holds the task a lost publication of the draft made (`lostKeys`): the teacher is
+    // told what it holds, and the form is published to no class that has it.
+    void heldEarlier(const QJsonObject& lostKeys, const QJsonObject& task);
     void _requestForsendCloudTeachResource();
     // The publication's answer was lost: the school is asked at once whether it holds the task.
     static void publicationLost(const QPointer<ZVSendAccessoryViewController>& self, const QString& draft, const QJsonObject& keys);
-    // The school holds the task: the teacher is told `told` and the composer goes back.
-    static void published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told);
+    // The school holds `task`: the teacher is told `told` and the composer goes back. With the
+    // composer gone (or under another screen), the window tells of the task as the earlier one.
+    static void published(const QPointer<ZVSendAccessoryViewController>& self, const QString& told, const QJsonObject& task);
 
     ZVSendAccessoryHandOff m_handOff;
-    // The draft of the run under way (ZVTaskPublication::draftOf): the teacher's, for the lesson,
-    // the type and the classes it publishes to.
+    // The draft of the run under way (ZVTaskPublication::draftOf): the teacher's, for the lesson
+    // and the type, whichever classes it publishes to; and the classes it publishes to.
     QString m_runDraft;
+    QJsonArray m_runClasses;
+    // The task the school was found to hold for some of the classes ticked, the teacher told so:
+    // the next 发布 of the same task goes to the other classes only.
+    std::optional<ZVTaskPublication::Earlier> m_heldEarlier;
     // The form.
     QString m_contentStr = QStringLiteral("");
     QString m_englishWords = QStringLiteral("");

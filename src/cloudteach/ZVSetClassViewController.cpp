@@ -94,6 +94,41 @@ void ZVSetClassViewController::viewDidLoad()
     requestForGetClass();
 }
 
+void ZVSetClassViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    settleLostClassAdd();
+}
+
+void ZVSetClassViewController::settleLostClassAdd()
+{
+    const QString draft = ZVSetUpSupport::classAddDraft();
+    if (!ZVLostChanges::lostOf(draft))
+        return;
+    QPointer<ZVSetClassViewController> self(this);
+    ZVLostChanges::settle(draft, ZVSetUpSupport::classAddAsk(), [self](ZVLostChanges::Held held, const QJsonObject&) {
+        if (held == ZVLostChanges::Held::Yes) {
+            // The last word the teacher had of it was that trying again is safe.
+            ZVHUD::showSuccess(QStringLiteral("新增班级成功"));
+            ZVSignIn::reloadSignedInUser();
+            if (self)
+                self->requestForGetClass();
+            return;
+        }
+        if (held == ZVLostChanges::Held::No || !self || self->m_lostRetryScheduled)
+            return;
+        self->m_lostRetryScheduled = true;
+        platform::dispatch::after(kLostRetryDelay, [self] {
+            if (!self)
+                return;
+            self->m_lostRetryScheduled = false;
+            // Out of view, the screen asks when it comes back.
+            if (self->isVisible())
+                self->settleLostClassAdd();
+        });
+    });
+}
+
 void ZVSetClassViewController::requestForGetClass()
 {
     QPointer<ZVSetClassViewController> self(this);

@@ -13,12 +13,18 @@ class Button;
 
 // "设置授课班级": the classes the teacher teaches, with removal of those the teacher does not
 // manage (never the last one) and adding through the class picker. In the teacher's first-time
-// set-up it also ends the set-up with "完成" and hands the window to the home.
+// set-up it also ends the set-up with "完成" and hands the window to the home. A class add whose
+// answer was lost and which the school could not be asked about is asked about each time the
+// list comes into view, and again a while later while the school cannot be asked, so that the
+// list shows the class the school took without the teacher leaving it.
 class ZVSetClassViewController : public ui::ViewController, private ui::TableViewDataSource, private ui::TableViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kDeleteTagBase = 1000;
     static constexpr double kAddBarHeight = 50;
+    // How long after the school could not be asked about a lost class add the screen, while in
+    // view, asks again.
+    static constexpr double kLostRetryDelay = 10;
 
     ZVSetClassViewController();
     ~ZVSetClassViewController() override;
@@ -27,6 +33,7 @@ public:
     void setIsInitClass(bool on) { m_isInitClass = on; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     void didClickButtonForAddClass();
     void didClickButtonForDeleteClass(ui::Button* button);
@@ -49,6 +56,9 @@ private:
     void requestForDeleteTeacherClass();
     void requestForTeacherInitFinished();
     void reloadLater();
+    // A class add whose answer was lost, from a picker opened here or before: the school is asked
+    // whether it holds the class; if it does the teacher is told and the list shows it.
+    void settleLostClassAdd();
 
     bool m_isInitClass = false;
     QList<std::shared_ptr<ZVGradeModel>> m_arrayForRequestData;
@@ -58,4 +68,5 @@ private:
     ui::TableView* m_mainTableView = nullptr;
     ui::Button* m_addButton = nullptr;
     ZVContentLoad m_load;
+    bool m_lostRetryScheduled = false;
 };

@@ -127,8 +127,14 @@ public:
             unsettled);
     }
 
-    // The drafts of the set-up's changes: one per signed-in user and what is changed.
+    // The drafts of the set-up's changes: one per signed-in user and what is changed, the same
+    // from every opening of a screen and every run of the app.
     static QString draftOf(const QString& what);
+    // The class the teacher adds: whichever opening of the class picker adds a class next asks
+    // first whether the school took one whose answer was lost.
+    static QString classAddDraft() { return draftOf(QStringLiteral("class-add")); }
+    // The textbook of a subject the teacher sets, added or replaced.
+    static QString textbookSetDraft(const QString& subjectId) { return draftOf(QStringLiteral("textbook-set/") + subjectId); }
     // What the school holds, read again after a lost answer of each kind of change (the lost
     // send's keys tell what it would have made): the teacher's textbooks for a textbook set
     // (its "bookId", the "oldBookId" it replaces, "isMain") and one taken away ("bookId"), the

@@ -4,6 +4,7 @@
 #include "NotificationCenter.h"
 #include "ZVCloudTeachRequestHTTPTool.h"
 #include "ZVCommonVariable.h"
+#include "ZVHUD.h"
 #include "ZVUserModel.h"
 #include "ZVWork.h"
 #include "ZVWorkListResult.h"
@@ -14,14 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The drafts whose publication was lost, in the order they were; ZVLostChanges keeps the sends
-// (and forgets them on a sign-out), this list only where to look.
-QStringList& lostDrafts()
-{
-    static QStringList drafts;
-    return drafts;
-}
 
 QString teacherPrefix()
 {
@@ -41,15 +34,7 @@ QString sortedIds(QStringList ids)
     return ids.join(u',');
 }
 
-QString classIdsOf(const QJsonArray& classes)
-{
-    QStringList ids;
-    for (const QJsonValue& c : classes)
-        ids.append(c.isObject() ? c.toObject().value(QStringLiteral("classId")).toString() : c.toString());
-    return sortedIds(ids);
-}
-
-QString classIdsOf(const ZVWork& work)
+QString classIdsOfWork(const ZVWork& work)
 {
     QStringList ids;
     for (const auto& c : work.classes)
@@ -63,7 +48,7 @@ bool isTheLost(ZVWork& work, const QJsonObject& keys)
     const auto key = [&keys](const char* name) { return keys.value(QLatin1String(name)).toString(); };
     return work.taskType() == key("taskType") && (key("lessonName").isEmpty() || work.lessonName() == key("lessonName"))
            && work.content() == key("content") && work.englishWords == key("englishWords")
-           && classIdsOf(work) == key("classes") && work.taskCount.toInt() == keys.value(QStringLiteral("taskCount")).toInt()
+           && classIdsOfWork(work) == key("classes") && work.taskCount.toInt() == keys.value(QStringLiteral("taskCount")).toInt()
            && work.hasAudio() == keys.value(QStringLiteral("audio")).toBool();
 }
 
@@ -102,16 +87,22 @@ void askPage(const QString& timeline, int pagesLeft, const ZVLostChanges::Lost& 
 
 } // namespace
 
-QString ZVTaskPublication::draftOf(const QString& unitId, const QString& taskType, const QJsonArray& classes)
+QString ZVTaskPublication::draftOf(const QString& unitId, const QString& taskType)
 {
-    return teacherPrefix() + unitId + u':' + taskType + u':' + classIdsOf(classes);
+    return teacherPrefix() + unitId + u':' + taskType;
+}
+
+QStringList ZVTaskPublication::classIdsOf(const QJsonArray& classes)
+{
+    QStringList ids;
+    for (const QJsonValue& c : classes)
+        ids.append(c.isObject() ? c.toObject().value(QStringLiteral("classId")).toString() : c.toString());
+    return sortedIds(ids).split(u',', Qt::SkipEmptyParts);
 }
 
 void ZVTaskPublication::settleLost(const QString& draft, const QJsonObject& keys, std::function<void(const QJsonObject& task)> made,
                                    std::function<void()> unsettled)
 {
-    if (!lostDrafts().contains(draft))
-        lostDrafts().append(draft);
     ZVLostChanges::settleLost(draft, keys, &ZVTaskPublication::ask, std::move(made), [unsettled = std::move(unsettled)] {
         if (unsettled)
             unsettled();
@@ -142,18 +133,9 @@ QString ZVTaskPublication::onItsWayText() { return QStringLiteral("上次发布�
 QList<std::pair<QString, ZVLostChanges::Lost>> ZVTaskPublication::lostOfTeacher()
 {
     QList<std::pair<QString, ZVLostChanges::Lost>> lost;
-    const QString prefix = teacherPrefix();
-    QStringList& drafts = lostDrafts();
-    for (qsizetype i = 0; i < drafts.size();) {
-        const std::optional<ZVLostChanges::Lost> send = ZVLostChanges::lostOf(drafts.at(i));
-        if (!send) {  // settled, or forgotten with the sign-out
-            drafts.removeAt(i);
-            continue;
-        }
-        if (drafts.at(i).startsWith(prefix))
-            lost.append({drafts.at(i), *send});
-        ++i;
-    }
+    for (const QString& draft : ZVLostChanges::draftsStartingWith(teacherPrefix()))
+        if (const std::optional<ZVLostChanges::Lost> send = ZVLostChanges::lostOf(draft); send && !onItsWay(draft))
+            lost.append({draft, *send});
     return lost;
 }
 
@@ -165,7 +147,7 @@ QJsonObject ZVTaskPublication::keysOf(const QJsonObject& sent, const QString& le
             {QStringLiteral("lessonName"), lessonName},
             {QStringLiteral("content"), sent.value(QStringLiteral("content")).toString()},
             {QStringLiteral("englishWords"), sent.value(QStringLiteral("englishWords")).toString()},
-            {QStringLiteral("classes"), classIdsOf(sent.value(QStringLiteral("classes")).toArray())},
+            {QStringLiteral("classes"), classIdsOf(sent.value(QStringLiteral("classes")).toArray()).join(u',')},
             {QStringLiteral("taskCount"), int(items.size())},
             {QStringLiteral("audio"), sent.contains(QStringLiteral("audioContent"))}};
 }
@@ -175,6 +157,26 @@ void ZVTaskPublication::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told
     askPage(QStringLiteral("0"), kPagesAsked, lost, std::move(told));
 }
 
+namespace {
+
+// The deadline of a task in brackets, as a note after what is said of it: none for courseware and
+// blackboard tasks, which the composer gives none.
+QString deadlineNote(const QJsonObject& task)
+{
+    const auto work = ZVModel::objectWithKeyValues<ZVWork>(task);
+    return !work || work->hasShortDetail() || work->endTime.isEmpty() ? QString()
+                                                                        : QStringLiteral("（") + work->formatEndTime() + QStringLiteral("）");
+}
+
+// The lost publications a read of the list has been told of, by draft and time of the lost send.
+QSet<QString>& toldListed()
+{
+    static QSet<QString> told;
+    return told;
+}
+
+} // namespace
+
 QString ZVTaskPublication::publishedText(const QJsonObject& task)
 {
     const auto work = ZVModel::objectWithKeyValues<ZVWork>(task);
@@ -183,11 +185,50 @@ QString ZVTaskPublication::publishedText(const QJsonObject& task)
     return QStringLiteral("发布成功，") + work->formatEndTime();
 }
 
+QString ZVTaskPublication::publishedEarlierText(const QJsonObject& task) { return QStringLiteral("上次发布的任务") + publishedText(task); }
+
 QString ZVTaskPublication::keptText(const QJsonObject& task)
 {
-    const auto work = ZVModel::objectWithKeyValues<ZVWork>(task);
-    const QString deadline = !work || work->hasShortDetail() || work->endTime.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral("（") + work->formatEndTime() + QStringLiteral("）");
-    return QStringLiteral("学校已收到上次发布的任务") + deadline + QStringLiteral("，这次的修改未发送");
+    return QStringLiteral("学校已收到上次发布的任务") + deadlineNote(task) + QStringLiteral("，这次的修改未发送");
+}
+
+QString ZVTaskPublication::heldForClassesText(const Earlier& earlier, bool same, const QStringList& rest)
+{
+    const auto work = ZVModel::objectWithKeyValues<ZVWork>(earlier.task);
+    const QString held = QStringLiteral("学校已收到上次发布给") + (work ? work->classNames().join(u'、') : QString())
+                         + QStringLiteral("的任务") + deadlineNote(earlier.task);
+    if (!same)
+        return held + QStringLiteral("，这次的修改未发送");
+    if (rest.isEmpty())
+        return held;
+    return held + QStringLiteral("，这次未发送；再次发布将只发给") + rest.join(u'、');
+}
+
+ZVTaskPublication::Earlier ZVTaskPublication::earlier(const QJsonObject& lostKeys, const QJsonObject& task)
+{
+    QJsonObject keys = lostKeys;
+    keys.remove(QStringLiteral("classes"));
+    return {task, lostKeys.value(QStringLiteral("classes")).toString().split(u',', Qt::SkipEmptyParts), keys};
+}
+
+bool ZVTaskPublication::sameTask(const Earlier& earlier, const QJsonObject& keys)
+{
+    return ZVLostChanges::sameKeys(earlier.keys, keys, {QStringLiteral("classes")});
+}
+
+void ZVTaskPublication::tellListed(const QList<std::shared_ptr<ZVWork>>& works)
+{
+    for (const auto& [draft, lost] : lostOfTeacher()) {
+        const QString id = draft + u'@' + QString::number(lost.time);
+        if (toldListed().contains(id))
+            continue;
+        const qint64 earliest = ZVLostChanges::earliestRecordTime(lost.time);
+        for (const auto& work : works) {
+            if (work && work->publishTime.toLongLong() >= earliest && isTheLost(*work, lost.keys)) {
+                toldListed().insert(id);
+                ZVHUD::showSuccess(publishedEarlierText(work->keyValues()));
+                break;
+            }
+        }
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "ZVUnsettledBook.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Entry {
@@ -46,6 +48,20 @@ std::optional<ZVLostChanges::Lost> ZVLostChanges::lostOf(const QString& draft)
 }
 
 void ZVLostChanges::forget(const QString& draft) { book().remove(draft); }
+
+QStringList ZVLostChanges::draftsStartingWith(const QString& prefix)
+{
+    QList<std::pair<qint64, QString>> found;
+    const auto& entries = book().entries();
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            found.append({it->lost.time, it.key()});
+    std::sort(found.begin(), found.end());
+    QStringList drafts;
+    for (const auto& [time, draft] : found)
+        drafts.append(draft);
+    return drafts;
+}
 
 void ZVLostChanges::sendOnce(const QString& draft, const Ask& ask, std::function<void()> send,
                              std::function<void(const QJsonObject& record)> held, std::function<void()> unknown)

@@ -42,6 +42,9 @@ public:
     static void lost(const QString& draft, const QJsonObject& keys);
     static std::optional<Lost> lostOf(const QString& draft);
     static void forget(const QString& draft);
+    // The signed-in user's drafts with a lost send kept whose name starts with `prefix`, the
+    // earliest send first (a list that shows what such sends make, and tells of them).
+    static QStringList draftsStartingWith(const QString& prefix);
 
     // The draft's next send. With no lost send kept, `send` runs at once. Otherwise the school is
     // asked first: if it holds the lost send's record, nothing is sent and `held` is given that

@@ -38,6 +38,7 @@ using cloudteachtest::CloudTeachTest;
 const QString kLessons = QStringLiteral("cloudteach/GetYunLesson");
 const QString kDisk = QStringLiteral("cloudteach/uploadFileToCloudDisk");
 const QString kExist = QStringLiteral("Upload/ExistFile");
+const QString kResources = QStringLiteral("cloudteach/GetResources");
 
 class ResourceTest : public CloudTeachTest {
 protected:
@@ -88,12 +89,13 @@ protected:
         h->tap(cell->imageView());
         h->settle();
     }
-    void addPhotos(int count)
+    // The first `count` photos of the library, from `first` on.
+    void addPhotos(int count, int first = 0)
     {
         tapTile(0);
         auto* picker = qobject_cast<ui::PhotoPickerController*>(nav->presentedViewController());
         ASSERT_NE(picker, nullptr);
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < first + count; ++i)
             picker->togglePickAtIndex(i);
         picker->done();
         h->advance(0.5);
@@ -123,6 +125,18 @@ protected:
         h->settle();
     }
     QJsonArray registered() { return server().lastRequest(kDisk).keys.value(QStringLiteral("resources")).toArray(); }
+    // Confirms the panel with the registration's answer lost and the lesson's resources not to be
+    // read at once: the teacher is told trying again is safe.
+    void loseRegistration()
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        const int read = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, read); });
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    }
 
     static inline QTemporaryDir* library = nullptr;
     ZVResourceHomeViewController* vc = nullptr;
@@ -452,14 +466,38 @@ TEST_F(ResourceTest, TheUploadAndTheRegistrationRunOnAfterTheScreenHasGone)
     h->advance(1);
 }
 
+// A registration whose answer is lost, in each way an answer can be lost: the transport's own
+// second try is answered as the first, or the lesson's resources are read at once. The lesson
+// holds the photo once, the teacher is told it was uploaded, and the photo leaves the panel.
+TEST_F(ResourceTest, ALostRegistrationTheLessonHoldsIsToldAsUploaded)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    open();
+    int row = 0;
+    for (const Loss loss : {Loss::Close, Loss::ServerError, Loss::NoState}) {
+        SCOPED_TRACE(int(loss));
+        tapLesson(0, row);
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'")
+                                 .arg(vc->currentLesson()->lessonId);
+        addPhotos(1, row++);
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(kDisk, 1, loss);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return pendingReplies().isEmpty() && h->hudText() == QStringLiteral("上传成功"); });
+        EXPECT_EQ(network.answersCut(), 1);
+        EXPECT_EQ(zvtest::rowCount(server(), held), 1);
+        EXPECT_EQ(panel()->count(), 0);
+        h->advance(2);
+    }
+}
+
 // A registration whose answer is lost while the lesson's resources cannot be read either: the
 // files stay in the panel, and the teacher is told trying again is safe. Whatever the next
 // confirmation (the same, with a recording added, twenty minutes later, a school that keeps no
-// answers), the lesson holds the photo once, the teacher is told it was uploaded, and the photo
-// leaves the panel; a recording added meanwhile stays for the next one.
+// answers), the lesson holds the photo once and the photo leaves the panel; the teacher is told
+// it was uploaded, and of a recording added meanwhile, that it stays, not sent.
 TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
 {
-    const QString kResources = QStringLiteral("cloudteach/GetResources");
     open();
     int row = 0;
     for (const auto& [name, retry] : zvtest::kRetries) {
@@ -472,13 +510,7 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
             return zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'").arg(lessonId));
         };
         addPhotos(1);
-        zvtest::UnreliableNetwork network(server());
-        network.cutAnswer(kDisk, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-        network.cutAnswer(kResources, 1, zvtest::UnreliableNetwork::Loss::ServerError);
-        const int read = server().requestCount(kResources);
-        h->tap(panel()->uploadButton());
-        waitFor([&] { return answeredSince(kResources, read); });
-        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        loseRegistration();
         EXPECT_EQ(panel()->count(), 1);
         EXPECT_EQ(held(), 1);
         h->advance(2);
@@ -492,7 +524,10 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
         }
         const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
         h->tap(panel()->uploadButton());
-        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == QStringLiteral("上传成功"); });
+        // The recording added would be registered beside the photo the lesson holds: it is not
+        // sent unasked, and the teacher is told.
+        const QString toast = retry == zvtest::LostRetry::Changed ? ZVResourceHomeViewController::heldOtherFilesText(1, 1) : QStringLiteral("上传成功");
+        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == toast; });
         EXPECT_EQ(server().requestCount(kDisk), registered);
         EXPECT_EQ(held(), 1);
         EXPECT_TRUE(panel()->photos().isEmpty());
@@ -501,6 +536,115 @@ TEST_F(ResourceTest, ALostRegistrationConfirmedAgainIsOneResource)
         h->advance(2);
     }
     server().setKeepsAnswers(true);
+}
+
+// The photo of a lost registration the lesson holds is taken out of the panel and another photo
+// picked in its place: registering it would add a second picture beside the first one, which the
+// teacher, told the first failed, did not ask for. The teacher is told what the lesson holds and
+// that the new photo was not uploaded, which stays in the panel; confirmed again, knowingly, it is
+// registered and the lesson holds both.
+TEST_F(ResourceTest, AnotherPhotoAfterALostRegistrationTheLessonHoldsIsToldNotSent)
+{
+    open();
+    tapLesson(0, 0);
+    const QString lessonId = vc->currentLesson()->lessonId;
+    const auto names = [&] {
+        QStringList held;
+        server().withState([&](dev::DevState& s) {
+            dev::Sql q(s, QStringLiteral("SELECT file_name FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = ? ORDER BY sort"));
+            q.bind(lessonId);
+            while (q.next())
+                held.append(q.text(0));
+        });
+        return held;
+    };
+    addPhotos(1);
+    loseRegistration();
+    ASSERT_EQ(names(), QStringList{QStringLiteral("p0.jpg")});
+    h->advance(2);
+
+    tapLesson(0, 0);
+    h->tap(panel()->cellForItem(3)->deleteButton());
+    h->settle();
+    ASSERT_EQ(panel()->count(), 0);
+    addPhotos(1, 1);
+    ASSERT_EQ(panel()->uploadButton()->currentTitle(), QStringLiteral("上传(1)"));
+    const auto second = panel()->photos().value(0);
+    const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return answeredSince(kResources, asked) && !h->hudTexts().contains(QStringLiteral("加载中...")) && !h->hudText().isEmpty(); });
+    EXPECT_EQ(h->hudText(), QStringLiteral("学校已收到上次上传的1个文件，这次的1个文件未上传"));
+    EXPECT_EQ(server().requestCount(kDisk), registered);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("p0.jpg")});
+    EXPECT_EQ(panel()->photos(), QList<std::shared_ptr<ZVFileModel>>{second});
+    h->advance(2);
+
+    tapLesson(0, 0);
+    h->tap(panel()->uploadButton());
+    waitFor([&] { return server().requestCount(kDisk) == registered + 1 && h->hudText() == QStringLiteral("上传成功"); });
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg")}));
+    EXPECT_EQ(panel()->count(), 0);
+    EXPECT_EQ(h->hudTexts().count(QStringLiteral("加载中...")), 0);
+}
+
+// A registration whose answer and the check after it were lost; the teacher leaves the screen,
+// or the app is closed and started again (twenty minutes later, past the school's envelope
+// window, for one case): a new resource home, the same lesson, and a photo picked again. The same
+// photo is not registered again and is told as uploaded; another one is not registered beside
+// the first and is told as not uploaded.
+TEST_F(ResourceTest, ALostRegistrationIsAskedAboutFromAnotherOpeningAndAfterARestart)
+{
+    enum class Road { AnotherOpening, Restart, RestartPastTheWindow };
+    struct Case {
+        const char* name;
+        Road road;
+        int photo;  // picked again: the lost one is the first
+        QString toast;
+        int panelAfter;
+    };
+    const Case cases[] = {
+        {"another opening, the same photo", Road::AnotherOpening, 0, QStringLiteral("上传成功"), 0},
+        {"a restart, the same photo", Road::Restart, 0, QStringLiteral("上传成功"), 0},
+        {"a restart past the window, the same photo", Road::RestartPastTheWindow, 0, QStringLiteral("上传成功"), 0},
+        {"a restart, another photo", Road::Restart, 1, ZVResourceHomeViewController::heldOtherFilesText(1, 1), 1},
+    };
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        tapLesson(0, row);
+        const QString lessonId = vc->currentLesson()->lessonId;
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM lesson_resources WHERE teacher_id <> '' AND lesson_id = '%1'").arg(lessonId);
+        addPhotos(1);
+        loseRegistration();
+        ASSERT_EQ(zvtest::rowCount(server(), held), 1);
+        h->advance(2);
+
+        if (c.road == Road::AnotherOpening) {
+            QPointer<ZVResourceHomeViewController> gone(vc);
+            nav->popViewControllerAnimated(false);
+            h->advance(1);
+            waitFor([&] { return !gone; });
+        } else {
+            h->open(new ui::ViewController());
+            h->settle();
+            ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+            if (c.road == Road::RestartPastTheWindow)
+                zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        }
+        open();
+        tapLesson(0, row++);
+        ASSERT_EQ(panel()->count(), 0);
+        addPhotos(1, c.photo);
+        const int registered = server().requestCount(kDisk), asked = server().requestCount(kResources);
+        h->tap(panel()->uploadButton());
+        waitFor([&] { return answeredSince(kResources, asked) && h->hudText() == c.toast; });
+        EXPECT_EQ(server().requestCount(kDisk), registered);
+        EXPECT_EQ(zvtest::rowCount(server(), held), 1);
+        EXPECT_EQ(panel()->count(), c.panelAfter);
+        h->advance(2);
+    }
 }
 
 // A single file opens by itself: a photo's path in the browser, a video's address in the

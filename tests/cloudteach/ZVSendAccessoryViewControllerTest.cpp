@@ -3,6 +3,7 @@
 // back, and publishing: the checks that stop it and name what is missing, the upload of the voice note and the
 // local files, the publish record, the replies, and the task reaching the students' list.
 #include "Button.h"
+#include "Dispatch.h"
 #include "CloudTeachScreens.h"
 #include "SchoolWrites.h"
 #include "UnreliableNetwork.h"
@@ -32,7 +33,9 @@
 #include "ZVTaskPublication.h"
 #include "ZVWorkManageViewController.h"
 #include "model/DevHomeworkStore.h"
+#include "ZVCoreData.h"
 #include "ZVError.h"
+#include "ZVLostChanges.h"
 #include "LostAnswers.h"
 
 #include <QApplication>
@@ -121,6 +124,32 @@ protected:
         handOff.unitIdStr = QStringLiteral("70005");
         open(handOff, size);
     }
+    // 同步课堂 of one of the lessons of the second unit (a task of its own for each), as the lesson
+    // picker hands it over.
+    static ZVSendAccessoryHandOff synchronousClassroomOf(int lesson)
+    {
+        static const std::pair<const char*, const char*> lessons[] = {
+            {"70005", "4 古诗三首"}, {"70006", "5 铺满金色巴掌的水泥道"}, {"70007", "6 秋天的雨"}, {"70008", "7 听听,秋的声音"}};
+        ZVSendAccessoryHandOff handOff;
+        handOff.taskType = QStringLiteral("3");
+        handOff.unitIdStr = QLatin1String(lessons[lesson].first);
+        handOff.lessonName = QString::fromUtf8(lessons[lesson].second);
+        return handOff;
+    }
+    // The classes at those rows ticked and the text typed; what the school holds then: the first
+    // class ticked, its tasks of the composer's kind, and the publications sent so far.
+    struct Before {
+        QString classId;
+        qint64 tasks = 0;
+        int sent = 0;
+    };
+    Before fill(std::initializer_list<int> rows, const QString& content);
+    // The app's database opened as at the app's start, and closed when the test ends.
+    void useAppDatabase()
+    {
+        ASSERT_TRUE(zvtest::openAppDatabase());
+        m_database = true;
+    }
 
     // Opens the class picker from the class row and waits for its list.
     ZVSelectClassViewController* openPicker()
@@ -134,6 +163,17 @@ protected:
         EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(kClasses, before); }));
         h->settle();
         return picker;
+    }
+    // Taps the classes at those places of the picker (the earlier choice ticked) and confirms.
+    void tapClasses(std::initializer_list<ui::IndexPath> places)
+    {
+        ZVSelectClassViewController* picker = openPicker();
+        ASSERT_NE(picker, nullptr);
+        for (const ui::IndexPath& place : places)
+            h->tap(picker->mainTableView()->cellForRowAtIndexPath(place));
+        h->tapBarItem(picker->navigationItem()->rightBarButtonItem());
+        h->advance(0.5);
+        ASSERT_EQ(nav->topViewController(), composer);
     }
     // Chooses the classes at those rows of the first grade and confirms.
     void chooseClasses(std::initializer_list<int> rows)
@@ -160,6 +200,15 @@ protected:
         network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
         publishAndWait(sent + 1);
         ASSERT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
+    }
+    // Publishes again after a lost publication: waits until the school has been asked about it and
+    // what followed has been handled.
+    void publishAskingFirst()
+    {
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
     }
     // Publishes with its answer held on the way, and leaves the composer before it comes.
     void publishHeldThenLeave(zvtest::UnreliableNetwork& network, ui::ViewController* below)
@@ -268,6 +317,11 @@ protected:
 
     void TearDown() override
     {
+        if (m_database) {
+            platform::dispatch::waitForGlobal();
+            zvtest::processEvents();
+            ZVCoreData::instance().close();
+        }
         if (m_homeworkRegistered)
             ZVScreenRegistry::unregisterScreen(QStringLiteral("ZVWorkManageViewController"));
         CloudTeachTest::TearDown();
@@ -275,6 +329,7 @@ protected:
 
     static inline QTemporaryDir* files = nullptr;
     bool m_homeworkRegistered = false;
+    bool m_database = false;
     ui::ViewController* root = nullptr;
     ZVSendAccessoryViewController* composer = nullptr;
     ZVAccessoryViewController* lessons = nullptr;
@@ -707,12 +762,25 @@ HeldTasks heldTasks(dev::DevServer& server, const QString& taskType, const QStri
     return held;
 }
 
+Composer::Before Composer::fill(std::initializer_list<int> rows, const QString& content)
+{
+    chooseClasses(rows);
+    describe(content);
+    Before before;
+    before.classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+    before.tasks = heldTasks(server(), composer->taskType(), before.classId).count;
+    before.sent = server().requestCount(kPublish);
+    return before;
+}
+
 QString publishedWithDeadline(const QString& deadline) { return QStringLiteral("发布成功，最晚提交时间:") + deadline; }
 // A publication changed since a lost one the school holds: not sent, and said so.
 QString keptWithDeadline(const QString& deadline)
 {
     return QStringLiteral("学校已收到上次发布的任务（最晚提交时间:") + deadline + QStringLiteral("），这次的修改未发送");
 }
+// A task the school holds told where the teacher is once its composer has gone.
+QString publishedEarlierWithDeadline(const QString& deadline) { return QStringLiteral("上次发布的任务") + publishedWithDeadline(deadline); }
 const QString kKeptWithoutDeadline = QStringLiteral("学校已收到上次发布的任务，这次的修改未发送");
 
 // 预习 for a class, whose publication's answer is lost while the school cannot be asked either:
@@ -922,10 +990,75 @@ TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
     server().setKeepsAnswers(true);
 }
 
+// 同步课堂 for 三年级一班, its answer and the check after it lost: "网络异常，可放心重试". The app is
+// closed and started again (the teacher signs in anew); 云教学 lists the task the school holds and
+// says it went out. A new composer for the same lesson, class and text, published in each way of
+// trying again (the same; with 三天; twenty minutes later; to a school that keeps no answers): the
+// school is asked first and keeps one task. The same is told as published with its deadline and
+// goes back to 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the
+// earlier task with its deadline, and the form keeps 三天.
+TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(useAppDatabase());
+    int lesson = 0;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(name);
+        const ZVSendAccessoryHandOff handOff = synchronousClassroomOf(lesson++);
+        const QString content = QStringLiteral("读一读，背一背（%1）").arg(QLatin1String(name));
+        zvtest::beforeFirstSend(server(), retry);
+        open(handOff);
+        const Before was = fill({0}, content);
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, was.sent));
+            h->advance(2);
+            // The app ends with its screens, and starts again.
+            h->open(new ui::ViewController());
+            h->settle();
+        }
+        composer = nullptr;
+        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+        const HeldTasks held = heldTasks(server(), QStringLiteral("3"), was.classId);
+        ASSERT_EQ(held.count, was.tasks + 1);
+
+        auto* home = new ZVCloudTeachViewController();
+        root = home;
+        openScreen(home);
+        waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
+        EXPECT_EQ(listedOn(home, content), 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{publishedEarlierWithDeadline(held.deadline)});
+        h->advance(5);
+
+        zvtest::beforeRetry(server(), retry);
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0}));
+        describe(content);
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        if (changed)
+            h->tap(composer->threeDayButton());
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), was.classId).count, was.tasks + 1);
+        EXPECT_EQ(server().requestCount(kPublish), was.sent + 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), changed ? static_cast<ui::ViewController*>(composer) : home);
+        if (changed) {
+            EXPECT_TRUE(composer->threeDayButton()->isSelected());
+            EXPECT_FALSE(composer->isPublishing());
+        }
+        h->advance(5);
+    }
+    server().setKeepsAnswers(true);
+}
+
 // A publication whose answer is lost while the school cannot be asked either, its composer left:
-// 云教学 shows the task the school holds without a pull-down, when it comes back into view; while
-// the school still cannot be asked then, once it can (it asks again a while later); and when it
-// was in view already (the composer was left before the answer came).
+// 云教学 shows the task the school holds without a pull-down, and tells the teacher it went out,
+// with its deadline, when it comes back into view; while the school still cannot be asked then,
+// once it can (it asks again a while later); and when it was in view already (the composer was
+// left before the answer came).
 TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeAsked)
 {
     enum class Way { BackThenAsked, BackWhileTheSchoolCannotBeAsked, LeftBeforeTheAnswer };
@@ -975,9 +1108,6 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
             ASSERT_EQ(listedOn(home, content), 0);
             network.releaseAnswers();
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudTexts().contains(ZVError::unansweredChangeText()); }))
-                << h->hudTexts().join(u',').toStdString() << " cut " << network.answersCut();
-            h->settle();
         } else {
             publishAndWait(sent + 1);
             EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unansweredChangeText()});
@@ -996,10 +1126,14 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
             read();
         }
+        // "Trying again is safe" is not the last word: the teacher is told the task went out.
+        const QString told = publishedEarlierWithDeadline(heldTasks(server(), QStringLiteral("3"), classId).deadline);
+        EXPECT_TRUE(zvtest::waitUntil([&] { return h->hudTexts() == QStringList{told}; })) << h->hudTexts().join(u',').toStdString();
+        read();
         EXPECT_EQ(listedOn(home, content), 1);
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
         h->advance(5);
-        // Shown once, it is not asked for again each time 云教学 comes into view.
+        // Shown once, it is not asked for again each time 云教学 comes into view, nor told again.
         const int asked = server().requestCount(kMyTasks);
         nav->pushViewController(new ui::ViewController(), false);
         h->advance(0.5);
@@ -1007,13 +1141,16 @@ TEST_F(Composer, TheHomeShowsALostPublicationWithoutAPullDownOnceTheSchoolCanBeA
         h->advance(0.5);
         read();
         EXPECT_EQ(server().requestCount(kMyTasks), asked);
+        EXPECT_TRUE(h->hudTexts().isEmpty());
     }
 }
 
-// A composer left while its publication is on its way, and the same task begun in a new one: the
-// second waits for the first's answer rather than making a task beside it.
+// A composer left while its publication (一天) is on its way, and the same task begun in a new one
+// with 三天: the second waits for the first's answer rather than making a task beside it, and when
+// that answer comes the teacher is told the task that went out, by its deadline, not the form in view.
 TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewComposer)
 {
+    ASSERT_NO_FATAL_FAILURE(useAppDatabase());
     const shelltest::Home shell = openHomeOn(QStringLiteral("云教学"));
     auto* home = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(shell));
     ASSERT_NE(home, nullptr);
@@ -1021,23 +1158,21 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
     ASSERT_NE(nav, nullptr);
     const QString content = QStringLiteral("想一想");
     const auto openComposer = [&] {
-        ZVSendAccessoryHandOff handOff;
-        handOff.taskType = QStringLiteral("3");
-        handOff.unitIdStr = QStringLiteral("70008");
-        handOff.lessonName = QStringLiteral("7 听听,秋的声音");
-        composer = new ZVSendAccessoryViewController(handOff);
+        composer = new ZVSendAccessoryViewController(synchronousClassroomOf(3));
         nav->pushViewController(composer, false);
         h->advance(0.5);
     };
     openComposer();
-    ASSERT_NO_FATAL_FAILURE(chooseClasses({1}));
-    describe(content);
-    const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
-    const qint64 before = heldTasks(server(), QStringLiteral("3"), classId).count;
-    const int sent = server().requestCount(kPublish);
+    const Before was = fill({1}, content);
+    ASSERT_FALSE(HasFatalFailure());
 
     zvtest::UnreliableNetwork network(server());
     ASSERT_NO_FATAL_FAILURE(publishHeldThenLeave(network, home));
+    // Kept in the app's database until its answer comes: an app ended meanwhile finds it on its
+    // next start and asks the school before publishing the task again.
+    const QString draft = ZVTaskPublication::draftOf(QStringLiteral("70008"), QStringLiteral("3"));
+    ZVLostChanges::forgetInMemory();
+    EXPECT_TRUE(ZVLostChanges::lostOf(draft).has_value());
 
     // The first composer's answer is still held, so the class list is waited for by its own rows.
     openComposer();
@@ -1054,18 +1189,28 @@ TEST_F(Composer, ThePublicationOfATaskStillOnItsWayIsNotSentAgainFromANewCompose
     h->advance(0.5);
     ASSERT_EQ(nav->topViewController(), composer);
     describe(content);
+    h->tap(composer->threeDayButton());
     publish();
     h->advance(0.5);
     EXPECT_TRUE(h->hudTexts().contains(ZVTaskPublication::onItsWayText())) << h->hudTexts().join(u',').toStdString();
     EXPECT_EQ(nav->topViewController(), composer);
     EXPECT_EQ(composer->describeTextView()->text(), content);
 
+    // The first one's answer: the teacher, on the second composer with 三天, is told which task
+    // went out, with its deadline, and the form stays as it is.
     network.releaseAnswers();
-    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, sent); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kPublish, was.sent); }));
     h->settle();
-    EXPECT_EQ(server().requestCount(kPublish), sent + 1);
-    EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), classId).count, before + 1);
-    EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("发布成功")));
+    EXPECT_EQ(server().requestCount(kPublish), was.sent + 1);
+    const HeldTasks held = heldTasks(server(), QStringLiteral("3"), was.classId);
+    EXPECT_EQ(held.count, was.tasks + 1);
+    EXPECT_EQ(held.days, 1);
+    EXPECT_EQ(h->hudTexts(), QStringList{publishedEarlierWithDeadline(held.deadline)});
+    EXPECT_FALSE(ZVLostChanges::lostOf(draft).has_value());
+    h->advance(2);
+    EXPECT_EQ(nav->topViewController(), composer);
+    EXPECT_TRUE(composer->threeDayButton()->isSelected());
+    EXPECT_FALSE(composer->isPublishing());
 }
 
 // After a lost publication the school holds (the check lost too), what the teacher changed would
@@ -1139,6 +1284,87 @@ TEST_F(Composer, AChangeAfterALostPublicationTheSchoolHoldsIsNotSentAndStaysInTh
         const HeldTasks after = heldTasks(server(), QStringLiteral("4"), classId);
         EXPECT_EQ(after.count, before + 2);
         EXPECT_EQ(after.days, c.days);
+        h->advance(2);
+        EXPECT_EQ(nav->topViewController(), root);
+        h->advance(5);
+    }
+}
+
+// 同步课堂 published to 三年级一班 and 三年级二班, its answer and the check after it lost; in the same
+// composer the classes ticked are changed and 发布 tapped. The school holds the task for both
+// classes, and no class gets it twice: the teacher is told so, naming the classes. Unticking 一班
+// leaves nothing to send, and the teacher is taken back; with 四年级一班 ticked too, or instead of 一班,
+// nothing is sent until the teacher, told, taps 发布 again, which publishes to 四年级一班 only. With the
+// deadline changed as well, the form is another task, which the teacher then sends knowingly.
+TEST_F(Composer, APublicationToOtherClassesAfterALostOneGoesOnlyToTheClassesWithoutIt)
+{
+    const QString first = QStringLiteral("301"), second = QStringLiteral("302"), fourth = QStringLiteral("401");
+    signInTeacher();
+    ASSERT_TRUE(zvtest::requestAccepted(QStringLiteral("member/teacherAddClass"), {{"classId", fourth}}));
+    const ui::IndexPath firstRow(0, 0), fourthRow(0, 1);
+    struct Case {
+        const char* name;
+        std::vector<ui::IndexPath> taps;  // on the picker, over 一班 and 二班 ticked
+        bool threeDays;
+        QStringList sentKnowingly;  // the classes the 发布 after being told goes to; none: taken back
+    };
+    const Case cases[] = {
+        {"一班 unticked", {firstRow}, false, {}},
+        {"四年级一班 ticked too", {fourthRow}, false, {fourth}},
+        {"一班 unticked, 四年级一班 ticked", {firstRow, fourthRow}, false, {fourth}},
+        {"一班 unticked and 三天", {firstRow}, true, {second}},
+    };
+    int lesson = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(synchronousClassroomOf(lesson++));
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0, 1}));
+        ASSERT_EQ(ZVTaskPublication::classIdsOf(composer->classArray()), (QStringList{first, second}));
+        describe(QString::fromUtf8(c.name));
+        const auto count = [&](const QString& classId) { return heldTasks(server(), QStringLiteral("3"), classId).count; };
+        const qint64 before[] = {count(first), count(second), count(fourth)};
+        const int sent = server().requestCount(kPublish);
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
+        }
+        const QString deadline = heldTasks(server(), QStringLiteral("3"), first).deadline;
+        h->advance(2);
+
+        for (const ui::IndexPath& place : c.taps)
+            ASSERT_NO_FATAL_FAILURE(tapClasses({place}));
+        if (c.threeDays)
+            h->tap(composer->threeDayButton());
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        EXPECT_EQ(count(first), before[0] + 1);
+        EXPECT_EQ(count(second), before[1] + 1);
+        EXPECT_EQ(count(fourth), before[2]);
+        const QString held = QStringLiteral("学校已收到上次发布给三年级一班、三年级二班的任务（最晚提交时间:") + deadline + QStringLiteral("）");
+        QString told = held;
+        if (c.threeDays)
+            told += QStringLiteral("，这次的修改未发送");
+        else if (!c.sentKnowingly.isEmpty())
+            told += QStringLiteral("，这次未发送；再次发布将只发给四年级一班");
+        EXPECT_EQ(h->hudTexts(), QStringList{told});
+        h->advance(2);
+        if (c.sentKnowingly.isEmpty()) {
+            EXPECT_EQ(nav->topViewController(), root);
+            h->advance(5);
+            continue;
+        }
+        ASSERT_EQ(nav->topViewController(), composer);
+        EXPECT_FALSE(composer->isPublishing());
+        EXPECT_EQ(composer->threeDayButton()->isSelected(), c.threeDays);
+
+        // Told, the teacher publishes again: to the classes that do not have the task, or, changed,
+        // as a task of its own.
+        publishAndWait(sent + 2);
+        EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+        EXPECT_EQ(ZVTaskPublication::classIdsOf(server().lastRequest(kPublish).keys.value(QStringLiteral("classes")).toArray()), c.sentKnowingly);
+        EXPECT_EQ(count(first), before[0] + 1);
+        EXPECT_EQ(count(second), before[1] + 1 + (c.threeDays ? 1 : 0));
+        EXPECT_EQ(count(fourth), before[2] + (c.threeDays ? 0 : 1));
         h->advance(2);
         EXPECT_EQ(nav->topViewController(), root);
         h->advance(5);
@@ -1713,7 +1939,8 @@ TEST_F(Composer, ChosenWorksResourcesAndTheVoiceNoteReachTheStudentsListAndDetai
 }
 
 // A publication answered after the teacher has left the composer (while the school was slow, or
-// while its photo went up): the window tells how it went, and a task the school took is listed
+// while its photo went up): the window tells how it went (a task taken as the earlier one, with
+// its deadline where it has one, the teacher being elsewhere), and a task the school took is listed
 // on 云教学, where the teacher is back, and on 作业管理, without a pull-down.
 TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAndListed)
 {
@@ -1725,10 +1952,10 @@ TEST_F(Composer, APublicationAnsweredAfterTheComposerHasGoneIsToldOnTheWindowAnd
         const char16_t* toast;
     };
     const Case cases[] = {
-        {"读一读《秋天的雨》", Answer::Taken, false, u"发布成功"},
-        {"抄写《秋天的雨》的板书", Answer::Taken, true, u"发布成功"},
+        {"读一读《秋天的雨》", Answer::Taken, false, u"上次发布的任务发布成功，最晚提交时间:"},
+        {"抄写《秋天的雨》的板书", Answer::Taken, true, u"上次发布的任务发布成功"},
         {"背一背《秋天的雨》", Answer::Refused, false, u"班级已解散"},
-        {"画一画《秋天的雨》", Answer::Lost, false, u"发布成功，最晚提交时间:"},
+        {"画一画《秋天的雨》", Answer::Lost, false, u"上次发布的任务发布成功，最晚提交时间:"},
     };
     const shelltest::Home home = openHomeOn(QStringLiteral("云教学"));
     auto* teach = qobject_cast<ZVCloudTeachViewController*>(shelltest::shownScreen(home));

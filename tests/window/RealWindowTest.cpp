@@ -663,7 +663,8 @@ TEST_F(Transitions, TheComposerPublishesAndPopsBackToTheHome)
 }
 
 // 发布 while the school is slow, and the teacher goes back before its answer: once the school
-// answers, 发布成功 shows on the window over 云教学, which lists the new task without a pull-down.
+// answers, the earlier task's 发布成功 with its deadline shows on the window over 云教学, which lists
+// the new task without a pull-down.
 TEST_F(Transitions, APublicationAnsweredAfterTheComposerIsLeftIsToldAndListedOnTheHome)
 {
     const QString description = QStringLiteral("autumn rain");
@@ -699,12 +700,14 @@ TEST_F(Transitions, APublicationAnsweredAfterTheComposerIsLeftIsToldAndListedOnT
         frames(0.05);
         return left.isNull();
     }));
-    EXPECT_NE(hudText(), QStringLiteral("发布成功"));
+    // Told as the earlier task, with its deadline: the teacher is no longer on its form.
+    const QString told = QStringLiteral("上次发布的任务发布成功，最晚提交时间:");
+    EXPECT_FALSE(hudText().startsWith(told));
 
     network.releaseAnswers();
     ASSERT_TRUE(waitUntil([&] { return answeredSince(publish, asked); }));
     settle();
-    EXPECT_EQ(hudText(), QStringLiteral("发布成功"));
+    EXPECT_TRUE(hudText().startsWith(told)) << hudText().toStdString();
     expectFresh(QStringLiteral("发布成功 over the home"));
     // The home loads again by itself and lists the task, the toast gone.
     ASSERT_TRUE(waitUntil([&] {
