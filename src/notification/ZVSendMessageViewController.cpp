@@ -298,6 +298,10 @@ void ZVSendMessageViewController::postSendNot()
         ZVHUD::showError(QStringLiteral("请选择班级或输入内容"));
         return;
     }
+    if (onItsWay().contains(sendingKey())) {
+        ZVHUD::showError(kOnItsWayText);
+        return;
+    }
     m_sending = true;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), view());
     // The notice this composer put in the outbox is the one notice the teacher is making; a
@@ -390,9 +394,12 @@ void ZVSendMessageViewController::sendNotice()
                 self->noticeNotSent(told, true);
         });
     };
+    const QString key = sendingKey();
+    onItsWay().insert(key);
     ZVNoticationHTTPTool::sendNotificationWithParam(
         send.param,
-        [self, notSent, outboxId](std::shared_ptr<ZVSendNotTificationModel> result) {
+        [self, notSent, outboxId, key](std::shared_ptr<ZVSendNotTificationModel> result) {
+            onItsWay().remove(key);
             if (const auto ending = ZVNotificaOutbox::endingOf(result.get()); ending != ZVNotificaOutbox::Ending::Taken) {
                 notSent(ending);
                 return;
@@ -401,8 +408,19 @@ void ZVSendMessageViewController::sendNotice()
                 ZVNotificaOutbox::sendTaken(outboxId);
             self->noticeSent(QStringLiteral("发送成功"));
         },
-        [notSent](const ZVError&) { notSent(ZVNotificaOutbox::Ending::Unanswered); });
+        [notSent, key](const ZVError&) {
+            onItsWay().remove(key);
+            notSent(ZVNotificaOutbox::Ending::Unanswered);
+        });
 }
+
+QSet<QString>& ZVSendMessageViewController::onItsWay()
+{
+    static QSet<QString> sends;
+    return sends;
+}
+
+QString ZVSendMessageViewController::sendingKey() const { return composerUserId() + u'/' + m_titleNotification; }
 
 QJsonArray ZVSendMessageViewController::receiversOfSend() const
 {

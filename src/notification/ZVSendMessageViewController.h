@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QSet>
 #include <memory>
 
 namespace ui {
@@ -47,6 +48,9 @@ public:
     // What a try after a lost answer tells when the school had made the notice already and the
     // composer's text or receivers changed since: that would be a second notice, and is not sent.
     static inline const QString kKeptText = QStringLiteral("学校已收到上次的通知，这次的修改未发送");
+    // A notice of the same kind by the same teacher is on its way from another composer: nothing
+    // the school holds yet tells this one from it.
+    static inline const QString kOnItsWayText = QStringLiteral("上次的通知还在等待学校回应，请稍后再试");
 
     // What a receiver kind sends, by the composer's title: the send record's type, the codes of
     // each receiver entry, and the picker's title ("" for the colleague picker, which has its
@@ -118,6 +122,9 @@ public:
 
 private:
     void showCount();
+    // The teacher's notices of a kind whose send has not been answered yet, by sendingKey().
+    static QSet<QString>& onItsWay();
+    QString sendingKey() const;
     // The send itself, once the school has been asked about a lost one, and how it ended: sent
     // (told on the window, or by the centre), made by the school from a send whose answer was
     // lost (the notice goes as sent; `triedAgain` when the teacher had tried since), not sent.

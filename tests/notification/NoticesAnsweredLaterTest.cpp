@@ -458,6 +458,31 @@ TEST_F(NoticesAnsweredLater, TheCentreAsksAgainByItselfAfterALostNoticeOnceTheSc
     }
 }
 
+// 发布 whose answer is slow: the teacher leaves the composer and writes the notice again in a new
+// one. While the first is on its way, nothing the school holds tells the second from it: the
+// second is not sent, and the teacher is told to try again later. The school holds one notice.
+TEST_F(NoticesAnsweredLater, ANoticeOnItsWayIsNotSentAgainFromANewComposer)
+{
+    const QString text = QStringLiteral("周五放学后开家长会");
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(kSend);
+    auto* first = colleagueComposer(text);
+    const int asked = server().requestCount(kSend);
+    ASSERT_TRUE(h.tapBarItem(first->navigationItem()->rightBarButtonItem()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+    auto* second = colleagueComposer(text);
+    ASSERT_TRUE(h.tapBarItem(second->navigationItem()->rightBarButtonItem()));
+    h.settle();
+    EXPECT_EQ(h.hudText(), ZVSendMessageViewController::kOnItsWayText);
+    EXPECT_EQ(server().requestCount(kSend), asked + 1) << "the second is not sent";
+    EXPECT_EQ(nav->topViewController(), second) << "the composer stays, with what it shows";
+    network.releaseAnswers();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kSend, asked) && pendingReplies().isEmpty(); }));
+    h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+    EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("发送成功"))) << "the first is told on the window";
+    EXPECT_EQ(noticesAtTheSchool(text), 1);
+}
+
 // The testers' way: 发布 with the answer lost, and nothing else in the way. The sent list shows the
 // notice once, sent: no outbox row 发送失败 beside it, whether the composer's ask or the centre's
 // load settled it.
