@@ -144,6 +144,15 @@ protected:
             d->setDelegate(centre);
         return d;
     }
+    // A try after a lost notice the school holds, unchanged: told, nothing sent again, and the
+    // centre shows the notice once, sent.
+    void expectHeld(const QString& text, int sends)
+    {
+        EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+        EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        expectSentOnce(text);
+    }
     // The composer's notice changed after a lost one the school holds (`held`): the teacher is told,
     // nothing is sent, and the composer stays with the change.
     void expectKept(ZVSendMessageViewController* vc, const QString& held, const QString& changed, int sends)
@@ -324,10 +333,7 @@ TEST_F(NoticesAnsweredLater, ATryFromTheComposerAfterALostAnswerAsksTheSchoolFir
             continue;
         }
         h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
-        EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
-        EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
-        EXPECT_EQ(noticesAtTheSchool(text), 1);
-        expectSentOnce(text);
+        expectHeld(text, sends);
         if (HasFatalFailure())
             return;
         pop();
@@ -864,10 +870,7 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
         } else if (c.changed) {
             expectKept(vc, text, tried, sends);
         } else {
-            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
-            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
-            EXPECT_EQ(noticesAtTheSchool(text), 1);
-            expectSentOnce(text);
+            expectHeld(text, sends);
             if (HasFatalFailure())
                 return;
         }
