@@ -332,6 +332,64 @@ TEST_F(WorkDetailClassmates, APraiseWhoseAnswerWasLostShowsWhatTheSchoolHolds)
     }
 }
 
+// A tap on 鼓励 before the school has answered the praise, on the same row or on the row of
+// another opening of the detail: nothing more is sent, and once the answer comes every row shows
+// the one praise and the count the school holds, as a reload lists them.
+TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShowsWhatTheSchoolHolds)
+{
+    const QString path = QStringLiteral("cloudWork/Praise");
+    const QString unpraise = QStringLiteral("cloudWork/UnPraise");
+    for (const bool anotherOpening : {false, true}) {
+        SCOPED_TRACE(anotherOpening ? "another opening of the detail" : "the same row");
+        server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise")); });
+        open(QStringLiteral("student"));
+        ASSERT_NO_FATAL_FAILURE(showClassmates());
+        const auto first = vc->commits()[0];
+        ASSERT_EQ(first->praiseStatus, QStringLiteral("0"));
+        const QString praises = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '%1'").arg(first->answerId);
+        const int before = server().requestCount(path);
+        const int takenBack = server().requestCount(unpraise);
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        if (anotherOpening) {
+            // The school made the praise: the new opening lists it, and a tap would take it back.
+            auto* again = new ZVWorkDetailViewController();
+            again->setParam(vc->param());
+            nav->pushViewController(again, false);
+            vc = again;
+            ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+            h->settle();
+            h->tap(vc->workExchangeButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return vc->commits().size() == 3;
+            }));
+            h->settle();
+            ASSERT_EQ(vc->commits()[0]->answerId, first->answerId);
+        }
+        ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
+        h->settle();
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 0 && pendingReplies().isEmpty() && h->hudText() == QStringLiteral("操作成功!"); }));
+        h->settle();
+        EXPECT_EQ(server().requestCount(path), before + 1);
+        EXPECT_EQ(server().requestCount(unpraise), takenBack);
+        const qint64 held = zvtest::rowCount(server(), praises);
+        EXPECT_EQ(held, 1);
+        for (const auto& commit : {first, vc->commits()[0]}) {
+            EXPECT_EQ(commit->praiseStatus, QStringLiteral("1"));
+            EXPECT_EQ(commit->praiseCount.toLongLong(), held);
+        }
+        auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(held));
+        h.reset();
+        server().clearRequests();
+    }
+}
+
 TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)
 {
     open(QStringLiteral("student"));
