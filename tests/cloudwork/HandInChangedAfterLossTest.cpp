@@ -302,4 +302,79 @@ TEST_F(ChangedHandIn, TheDetailAfterALostHandInAsksTheSchoolAsItShowsAgain)
     }
 }
 
+// A hand-in whose answer was lost and which the school could not be asked about; the student
+// leaves the form (the detail cannot ask either) and hands in from a new one. The hand-in belongs
+// to the homework, not to the form: the new form asks the school first. The same answer is told
+// handed in and nothing is sent; a changed one goes as the edit of the one answer the school holds.
+TEST_F(ChangedHandIn, ANewFormAfterALostHandInAsksTheSchoolFirst)
+{
+    struct Case {
+        const char* name;
+        bool changed;  // the new form's text differs from the lost one's
+    };
+    const Case cases[] = {{"the same answer", false}, {"a changed answer", true}};
+    const QString ours = QStringLiteral("SELECT %1 FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    const auto held = [&](const char* column) {
+        QVariant v;
+        server().withState([&](dev::DevState& s) { v = dev::Sql::scalar(s, ours.arg(QLatin1String(column))); });
+        return v.toString();
+    };
+    const auto newForm = [&](const QString& text) {
+        auto* form = new ZVSubmitHomeWorkViewController();
+        form->setProperty("workId", QStringLiteral("9001"));
+        form->setProperty("workType", QStringLiteral("4"));
+        form->setProperty("viewType", QStringLiteral("0"));
+        push(form);
+        h->typeText(form->textView()->textView(), text);
+        return form;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        const QString first = QStringLiteral("答案：") + QString::fromUtf8(c.name);
+        ZVSubmitHomeWorkViewController* form = newForm(first);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(kDetail, 2, zvtest::UnreliableNetwork::Loss::ServerError);
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+            h->settle();
+            ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            h->advance(2);
+            ASSERT_TRUE(h->tapBack(nav));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 3 && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(nav->topViewController(), detail);
+        ASSERT_NE(detail->commitButton(), nullptr) << "the detail could not learn of the hand-in";
+        ASSERT_EQ(held("content"), first);
+
+        const QString text = c.changed ? first + QStringLiteral("，改过") : first;
+        form = newForm(text);
+        const int sent = handIns();
+        const int asked = server().requestCount(kDetail);
+        h->tap(form->submitButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
+        EXPECT_GT(server().requestCount(kDetail), asked) << "the school is asked first";
+        EXPECT_TRUE(h->hudTexts().contains(c.changed ? QStringLiteral("提交成功") : QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(handIns(), sent + (c.changed ? 1 : 0));
+        EXPECT_EQ(held("COUNT(*)"), QStringLiteral("1"));
+        EXPECT_EQ(held("content"), text);
+        // The detail shows the answer the school holds, without 交作业.
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return detail->isFinish() && detail->workDetail() && detail->workDetail()->finishInfo
+                   && detail->workDetail()->finishInfo->finishContent == text && pendingReplies().isEmpty();
+        }));
+        EXPECT_EQ(detail->commitButton(), nullptr);
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
 } // namespace HandInChangedAfterLossTest
