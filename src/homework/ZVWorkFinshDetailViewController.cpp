@@ -24,6 +24,7 @@
 #include "ZVFinishWork.h"
 #include "ZVHUD.h"
 #include "ZVLostChanges.h"
+#include "ZVUnansweredRequests.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVNotSubmitView.h"
 #include "ZVHomeworkRoad.h"
@@ -586,7 +587,8 @@ void ZVWorkFinshDetailViewController::changeAnswer(
     // Setting a grade or praise twice leaves it as once: the answer as the school holds it is
     // what the row shows, and the teacher may simply try again.
     const auto lost = [self, commit, holds, param = m_param] {
-        readAnswer(param, commit->answerId, [self, commit, holds](const std::shared_ptr<ZVCommituser>& held) {
+        readAnswer(param, commit->answerId, [self, commit, holds, request = ZVUnansweredRequests::lastUnanswered()](
+                                                const std::shared_ptr<ZVCommituser>& held) {
                 if (!held) {
                     ZVHUD::showError(ZVError::unansweredChangeText());
                     return;
@@ -594,9 +596,12 @@ void ZVWorkFinshDetailViewController::changeAnswer(
                 commit->score = held->score;
                 commit->praiseStatus = held->praiseStatus;
                 commit->praiseCount = held->praiseCount;
-                if (holds(*held))
+                if (holds(*held)) {
+                    // A praise withdrawn and given again later must not go in this envelope, which the
+                    // school would answer as the first and leave the praise withdrawn.
+                    ZVUnansweredRequests::settled(request);
                     ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-                else
+                } else
                     ZVHUD::showError(ZVError::unansweredChangeText());
                 if (self)
                     self->m_tableView->reloadData();

@@ -5,6 +5,7 @@
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
 #include "ZVLostChanges.h"
+#include "ZVUnansweredRequests.h"
 
 QString ZVLoginCredentials::userName() { return platform::UserDefaults::standard().stringForKey(QLatin1String(kUserName)); }
 
@@ -48,6 +49,7 @@ void ZVLoginCredentials::forget()
     // What the account sent and never heard back about is the account's: the next account must
     // not ask the school about it, nor take it for its own.
     ZVLostChanges::clear();
+    ZVUnansweredRequests::clear();
     defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
 }

@@ -25,6 +25,7 @@ ZVBaseHTTPParam ZVBaseHTTPParam::paramWithDict(const QJsonObject& business)
 
 void ZVBaseHTTPParam::addDictionary(const QJsonObject& dict)
 {
+    keys = dict;
     const QString json = ZVCommonMethod::stringWithDictionary(dict);
     sign = getMD5WithString(json);
     policy = NSStringZV::URLEncodedString(ZVEncrypt::encrypt(json));

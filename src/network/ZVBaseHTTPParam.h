@@ -11,6 +11,8 @@ public:
     qint64 time = 0;
     QString sign;
     QString policy;
+    // What was signed and encrypted (held in memory only: it may carry the token).
+    QJsonObject keys;
 
     // A new envelope stamped now, with a time no other envelope of the process has (see
     // ZVEnvelopeStamps); sign and policy stay empty until addDictionary().

@@ -2,15 +2,21 @@
 
 #include "ZVCommonMethod.h"
 
-#include <QHash>
+#include "ZVUnsettledBook.h"
 
 namespace {
 
+struct Entry {
+    ZVLostChanges::Lost lost;
+    static Entry fromRow(const ZVUnsettledStore::Row& row) { return {{row.keys, row.time}}; }
+    ZVUnsettledStore::Row toRow(const QString& name) const { return {name, QString(), lost.keys, lost.time}; }
+};
+
 // Tools answer on the main thread only: no lock.
-QHash<QString, ZVLostChanges::Lost>& book()
+ZVUnsettledBook<Entry>& book()
 {
-    static QHash<QString, ZVLostChanges::Lost> lostSends;
-    return lostSends;
+    static ZVUnsettledBook<Entry>* lostSends = new ZVUnsettledBook<Entry>(ZVUnsettledStore::Book::LostChanges);
+    return *lostSends;
 }
 
 // The envelope window of the school, either way.
@@ -24,19 +30,19 @@ void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys)
 {
     QJsonObject kept = keys;
     kept.remove(QStringLiteral("token"));
-    auto it = book().find(draft);
-    if (it == book().end())
-        book().insert(draft, {kept, now()});
+    const auto it = book().entries().constFind(draft);
+    if (it == book().entries().constEnd())
+        book().put(draft, {{kept, now()}});
     else
-        it->keys = kept;  // the later keys; the earlier time, which covers both sends
+        book().put(draft, {{kept, it->lost.time}});  // the later keys; the earlier time, which covers both sends
 }
 
 std::optional<ZVLostChanges::Lost> ZVLostChanges::lostOf(const QString& draft)
 {
-    const auto it = book().constFind(draft);
-    if (it == book().constEnd())
+    const auto it = book().entries().constFind(draft);
+    if (it == book().entries().constEnd())
         return std::nullopt;
-    return *it;
+    return it->lost;
 }
 
 void ZVLostChanges::forget(const QString& draft) { book().remove(draft); }
@@ -147,6 +153,8 @@ QString ZVLostChanges::newDraft(const QString& what)
 
 qint64 ZVLostChanges::earliestRecordTime(qint64 sentAt) { return sentAt - kSchoolClockMayLagMs; }
 
-int ZVLostChanges::count() { return int(book().size()); }
+int ZVLostChanges::count() { return int(book().entries().size()); }
 
 void ZVLostChanges::clear() { book().clear(); }
+
+void ZVLostChanges::forgetInMemory() { book().forgetInMemory(); }

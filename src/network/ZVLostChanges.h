@@ -16,6 +16,11 @@
 // not, makes again (the task of one composer, the hand-in of one homework, the record of one
 // attempt, one field of the account). Before the draft is sent again, the school is asked whether
 // it holds what the lost send would have made; only when it does not is the draft sent.
+//
+// A draft names what the send makes, never one opening of a screen: the task of one lesson and
+// kind, the comment on one answer, the hand-in of one homework. The lost sends are the signed-in
+// user's and are kept in the app's database (ZVUnsettledStore), so that another opening of the
+// screen, another road to the same change, or the next start of the app asks the school first.
 class ZVLostChanges {
 public:
     struct Lost {
@@ -79,7 +84,11 @@ public:
     // its own time either way, so its clock may be that far behind the phone's.
     static qint64 earliestRecordTime(qint64 sentAt);
 
-    // How many are kept (tests), and forgetting them all (tests, and a sign-out).
+    // How many the signed-in user has kept (tests), and forgetting every user's, in memory and in
+    // the app's database (a sign-out; tests).
     static int count();
     static void clear();
+    // Drops what the process holds, as a new start of the app would; the app's database keeps them
+    // (tests of a restart).
+    static void forgetInMemory();
 };

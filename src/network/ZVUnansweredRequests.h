@@ -11,6 +11,10 @@
 // answered the first rather than apply it twice. That try may come from another screen (a
 // notification the composer could not send is sent again from the outbox). A changed request is
 // a new one; a request the school answered, with a yes or a no, keeps nothing.
+//
+// The waiting requests are kept in the app's database (ZVUnsettledStore), the token each carried
+// in the keychain, so that the first try after a restart of the app still goes in the envelope
+// the school knows, although the new start signed in with another token.
 class ZVUnansweredRequests {
 public:
     // Envelopes are good for a quarter of an hour at the school; an unanswered one is sent again
@@ -29,8 +33,15 @@ public:
     // anything else leaves it waiting for the next try.
     static void answered(const QString& path, const ZVBaseHTTPParam& sent, const QJsonValue& answer);
     static void unanswered(const QString& path, const ZVBaseHTTPParam& sent);
-    // How many are waiting (tests).
+    // The request whose answer was last found missing (its identity), for the screen told so
+    // right after; empty before any.
+    static QString lastUnanswered();
+    // The school was asked and holds what that request made: it never goes again.
+    static void settled(const QString& request);
+    // How many of the signed-in user's are waiting (tests).
     static int count();
-    // Forgets them all (tests).
+    // Forgets every user's, in memory and in the app's database (a sign-out; tests).
     static void clear();
+    // Drops what the process holds, as a new start of the app would (tests of a restart).
+    static void forgetInMemory();
 };

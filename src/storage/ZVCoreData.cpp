@@ -2,6 +2,8 @@
 #include "Dispatch.h"
 #include "Sandbox.h"
 #include "ZVEnglishWord.h"
+#include "ZVUnsettledChange.h"
+#include "ZVUnsettledChangeStore.h"
 #include "ZVNotificaModel.h"
 
 #include <QDir>
@@ -115,6 +117,7 @@ const QList<const zvdb::EntityDescription*>& ZVCoreData::managedObjectModel()
     static const QList<const zvdb::EntityDescription*> model{
         &ZVNotificaModel::entityDescription(),
         &ZVEnglishWord::entityDescription(),
+        &ZVUnsettledChange::entityDescription(),
     };
     return model;
 }
@@ -137,10 +140,17 @@ bool ZVCoreData::setupEnvModel(const QString& modelName, const QString& dbFile)
         openStore(path, &error);
     }
 
-    QMutexLocker lock(&m_mutex);
-    ++m_generation;
-    m_storeError = error;
-    m_storePath = error ? QString() : path;
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_generation;
+        m_storeError = error;
+        m_storePath = error ? QString() : path;
+    }
+    // What the app knows of changes whose answer never came lives here from now on.
+    if (error)
+        ZVUnsettledStore::uninstall(&ZVUnsettledChangeStore::shared());
+    else
+        ZVUnsettledStore::install(&ZVUnsettledChangeStore::shared());
     return !error;
 }
 
@@ -282,6 +292,7 @@ void ZVCoreData::close()
 {
     Q_ASSERT(platform::dispatch::isMainThread());
     m_main.reset();
+    ZVUnsettledStore::uninstall(&ZVUnsettledChangeStore::shared());
     QMutexLocker lock(&m_mutex);
     ++m_generation;
     m_storePath.clear();

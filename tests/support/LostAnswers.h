@@ -2,8 +2,10 @@
 // The ways a user tries a change again after its answer was lost on the way back (the school
 // made it): each must leave one record at the school, and the screen must say what it holds.
 #include "DevServer.h"
+#include "ShellSupport.h"
 #include "TestSupport.h"
 #include "UnreliableNetwork.h"
+#include "ZVCoreData.h"
 
 #include <utility>
 
@@ -36,5 +38,17 @@ inline void beforeRetry(dev::DevServer& server, LostRetry retry)
     if (retry == LostRetry::AfterWindow)
         moveClocksAhead(server, 20 * 60 * 1000);
 }
+
+// The app's database, opened as the app opens it at start: what the app knows of a lost change is
+// kept there, so that a restart (restartApp) finds it.
+inline bool openAppDatabase()
+{
+    return ZVCoreData::instance().setupEnvModel(QStringLiteral("Zarvo"), QStringLiteral("Zarvo.xcdatamodeld"));
+}
+
+// The app closed and started again on the same phone, the account signing in anew (another
+// token): the database, settings and keychain are kept, nothing the process held in memory is.
+// The test drops its screens first.
+inline bool restartApp(const QString& account) { return shelltest::restartApp(account); }
 
 } // namespace zvtest

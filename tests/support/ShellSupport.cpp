@@ -9,6 +9,7 @@
 #include "ZVCoreData.h"
 #include "ZVHttpTool.h"
 #include "ZVLeftMenuViewController.h"
+#include "ZVLostChanges.h"
 #include "ZVModel.h"
 #include "ZVSignIn.h"
 #include "ZVUnansweredRequests.h"
@@ -74,7 +75,8 @@ bool restartApp(const QString& account, const QString& password)
     platform::dispatch::waitForGlobal();
     zvtest::processEvents();
     ZVHttpTool::clearConnections();
-    ZVUnansweredRequests::clear();
+    ZVUnansweredRequests::forgetInMemory();
+    ZVLostChanges::forgetInMemory();
     auto& store = ZVCoreData::instance();
     const bool storeWasOpen = store.isAvailable();
     if (storeWasOpen)

@@ -1,0 +1,98 @@
+#pragma once
+#include "ZVUnsettledStore.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QString>
+
+// One book of unsettled changes: the signed-in user's entries by name, in memory, written through
+// to the installed store and read back from it whenever another store is installed (the app's
+// database opened at start) or another user signs in. Entries made while no store was installed
+// are written to the store once one is. Main thread only.
+//
+// Entry provides `static Entry fromRow(const ZVUnsettledStore::Row&)` and
+// `ZVUnsettledStore::Row toRow(const QString& name) const`.
+template <class Entry>
+class ZVUnsettledBook {
+public:
+    explicit ZVUnsettledBook(ZVUnsettledStore::Book kind) : m_kind(kind) { }
+
+    // The signed-in user's entries. Changes go through put and remove, so that the store follows.
+    const QHash<QString, Entry>& entries() { return mine(); }
+
+    void put(const QString& name, const Entry& entry)
+    {
+        mine().insert(name, entry);
+        if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
+            store->put(m_kind, m_user, entry.toRow(name));
+    }
+
+    void remove(const QString& name)
+    {
+        if (mine().remove(name) == 0)
+            return;
+        if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
+            store->remove(m_kind, m_user, name);
+    }
+
+    template <class Pred>
+    void removeIf(Pred pred)
+    {
+        QStringList gone;
+        for (auto it = mine().cbegin(); it != mine().cend(); ++it) {
+            if (pred(it.key(), it.value()))
+                gone << it.key();
+        }
+        for (const QString& name : gone)
+            remove(name);
+    }
+
+    // Every entry of every user, here and in the store (a sign-out; tests).
+    void clear()
+    {
+        m_byUser.clear();
+        m_read.clear();
+        if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
+            store->removeAll(m_kind);
+    }
+
+    // What the process holds, as a new process would start (tests of a restart).
+    void forgetInMemory()
+    {
+        m_byUser.clear();
+        m_read.clear();
+    }
+
+private:
+    QHash<QString, Entry>& mine()
+    {
+        const quint64 generation = ZVUnsettledStore::generation();
+        if (generation != m_generation) {
+            m_generation = generation;
+            m_read.clear();
+        }
+        m_user = ZVUnsettledStore::currentUser();
+        QHash<QString, Entry>& entries = m_byUser[m_user];
+        if (!m_read.contains(m_user)) {
+            m_read.insert(m_user);
+            if (ZVUnsettledStore* store = ZVUnsettledStore::installed()) {
+                // What this process learnt while no store was in use, or before this one was, is
+                // newer than what an earlier run wrote.
+                for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+                    store->put(m_kind, m_user, it.value().toRow(it.key()));
+                for (const ZVUnsettledStore::Row& row : store->rows(m_kind, m_user)) {
+                    if (!entries.contains(row.name))
+                        entries.insert(row.name, Entry::fromRow(row));
+                }
+            }
+        }
+        return entries;
+    }
+
+    ZVUnsettledStore::Book m_kind;
+    quint64 m_generation = 0;
+    QString m_user;
+    QHash<QString, QHash<QString, Entry>> m_byUser;
+    QSet<QString> m_read;  // users whose rows have been read from the store in use
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// Where what the app knows of changes whose answer never came outlives the process: the app's own
+// database, while it is open. A user told "可放心重试" may close the app before trying again, and
+// the next start must still ask the school before sending the same thing. The storage layer
+// installs it when the database opens (the network layer cannot know the database); until then,
+// and in programs without one, the books are kept in memory only.
+//
+// Rows belong to the user who was signed in when they were written and are read back for that
+// user only; a sign-out forgets every row. No row holds a token: a request's token is kept by the
+// keychain (ZVCommonVariable::keepRequestToken).
+class ZVUnsettledStore {
+public:
+    enum class Book { LostChanges, UnansweredRequests };
+    struct Row {
+        QString name;      // the draft of a lost change, or the identity of a request
+        QString path;      // a request's path
+        QJsonObject keys;  // what was sent, the token left out
+        qint64 time = 0;   // a lost change's first send, or a request's envelope time
+        bool withToken = false;  // a request that carried the signed-in user's token
+    };
+
+    virtual ~ZVUnsettledStore() = default;
+    virtual QList<Row> rows(Book book, const QString& user) = 0;
+    // Writes the row of that name, in place of any earlier one.
+    virtual void put(Book book, const QString& user, const Row& row) = 0;
+    virtual void remove(Book book, const QString& user, const QString& name) = 0;
+    virtual void removeAll(Book book) = 0;
+
+    // The store in use (none while the app's database is not open). Install and uninstall may come
+    // from any thread; the books use it on the main thread only.
+    static void install(ZVUnsettledStore* store);
+    static void uninstall(ZVUnsettledStore* store);
+    static ZVUnsettledStore* installed();
+    // Changes with every install and uninstall, so that a book reads its rows again.
+    static quint64 generation();
+    // The signed-in user's id; empty before a sign-in (a password recovery's changes).
+    static QString currentUser();
+};
