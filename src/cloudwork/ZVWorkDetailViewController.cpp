@@ -67,6 +67,10 @@ QSet<QString>& praisesOnTheirWay()
     return answers;
 }
 
+// The draft of the signed-in user's praise of an answer: a state, which the answer as the school
+// lists it settles.
+QString praiseDraft(const QString& answerId) { return QStringLiteral("praise:") + answerId; }
+
 // The prompt's picture, the tips mark of "workManager_image_tips" (a ring with an "i", drawn on
 // 14 points), drawn anew as large as fits the place it is shown: the named picture is a small
 // bitmap and blurs when blown up.
@@ -684,6 +688,8 @@ void ZVWorkDetailViewController::prepareCommits(const QList<std::shared_ptr<ZVCo
     for (const auto& c : commits) {
         if (!c)
             continue;
+        // Listed, the answer shows the praise the school holds: a lost one is settled.
+        ZVLostChanges::forget(praiseDraft(c->answerId));
         c->role = role;
         c->scene = ZVWorkSceneList;
         c->parseFiles();
@@ -921,7 +927,7 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
     QPointer<ZVWorkDetailViewController> self(this);
     // A praise whose answer was lost is settled by the answer as the school now lists it: the
     // praise is a state, set again as often as asked, so the row takes what the school holds.
-    const QString draft = QStringLiteral("praise:") + answerId;
+    const QString draft = praiseDraft(answerId);
     const auto lost = [self, commit, praise, draft, keys, ended, exchange = m_param] {
         ZVLostChanges::lost(draft, keys);
         const auto ask = [commit, exchange](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) {

@@ -6,6 +6,7 @@
 #include "Button.h"
 #include "Dispatch.h"
 #include "HandInTest.h"
+#include "LostAnswers.h"
 #include "PhotoLibrary.h"
 #include "PhotoPickerController.h"
 #include "SchoolWrites.h"
@@ -19,8 +20,10 @@
 #include "ZVTongueSubmitWorkViewController.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkTextView.h"
+#include "ZVCoreData.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 namespace HandInChangedAfterLossTest {
 
@@ -371,6 +374,91 @@ TEST_F(ChangedHandIn, ANewFormAfterALostHandInAsksTheSchoolFirst)
                    && detail->workDetail()->finishInfo->finishContent == text && pendingReplies().isEmpty();
         }));
         EXPECT_EQ(detail->commitButton(), nullptr);
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
+// A hand-in whose answer was lost, and the app closed before the school could be asked. After the
+// start, the homework's detail asks the school as it shows: holding the hand-in, the student is
+// told it went in and the detail shows it without 交作业; not holding it, the detail offers 交作业
+// and a new form, asked about first, hands the answer in once.
+TEST_F(ChangedHandIn, AfterARestartTheDetailAsksTheSchoolAboutALostHandIn)
+{
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    // Closed once what is on its way has come back, however the test ends.
+    const auto closing = qScopeGuard([] {
+        platform::dispatch::waitForGlobal();
+        zvtest::processEvents();
+        ZVCoreData::instance().close();
+    });
+    struct Case {
+        const char* name;
+        bool applied;  // the school made the hand-in before its answer was lost
+    };
+    const Case cases[] = {{"the school holds it", true}, {"the school never got it", false}};
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+        pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        auto* form = new ZVSubmitHomeWorkViewController();
+        form->setProperty("workId", QStringLiteral("9001"));
+        form->setProperty("workType", QStringLiteral("4"));
+        form->setProperty("viewType", QStringLiteral("0"));
+        push(form);
+        const QString text = QStringLiteral("重启前的答案：") + QString::fromUtf8(c.name);
+        h->typeText(form->textView()->textView(), text);
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (c.applied) {
+                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            } else {
+                server().queueFault(kCommit, dev::Fault::Http500);
+            }
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > 0 && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        const int sent = handIns();
+
+        nav->setViewControllers({root}, false);
+        h->settle();
+        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("student")));
+        h->advance(2);
+        const int asked = server().requestCount(kDetail);
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kDetail) >= asked + 2 && pendingReplies().isEmpty(); }))
+            << "the detail's load and the question about the lost hand-in";
+        h->settle();
+        if (c.applied) {
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_TRUE(detail->isFinish());
+            EXPECT_EQ(detail->commitButton(), nullptr);
+            EXPECT_EQ(handIns(), sent);
+        } else {
+            EXPECT_FALSE(h->hudTexts().contains(QStringLiteral("提交成功")));
+            ASSERT_NE(detail->commitButton(), nullptr);
+            form = new ZVSubmitHomeWorkViewController();
+            form->setProperty("workId", QStringLiteral("9001"));
+            form->setProperty("workType", QStringLiteral("4"));
+            form->setProperty("viewType", QStringLiteral("0"));
+            push(form);
+            h->typeText(form->textView()->textView(), text);
+            const int askedBefore = server().requestCount(kDetail);
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_GT(server().requestCount(kDetail), askedBefore) << "the school is asked first";
+            EXPECT_EQ(handIns(), sent + 1);
+        }
+        EXPECT_EQ(zvtest::rowCount(server(), ours), 1);
         nav->setViewControllers({root}, false);
         h->settle();
         h->advance(2);
