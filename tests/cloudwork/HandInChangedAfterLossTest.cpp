@@ -32,6 +32,13 @@ using handintest::HandInTest;
 const QString kCommit = QStringLiteral("cloudWork/CommitCloudWork");
 const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
 
+// A hand-in whose answer was lost, and whether the school made it.
+struct LostHandIn {
+    const char* name;
+    bool applied;  // the school made the hand-in before its answer was lost
+};
+const LostHandIn kLostHandIns[] = {{"the school holds it", true}, {"the school never got it", false}};
+
 class ChangedHandIn : public HandInTest {
 protected:
     static void SetUpTestSuite()
@@ -93,6 +100,45 @@ protected:
         h->tap(form->pauseButton());
         ASSERT_TRUE(zvtest::waitUntil([&] { return form->resultRecordId() == form->lastRecordId() && form->resultRecordId() != before; }, 60000));
         h->settle();
+    }
+
+    // The student's answer to the demo homework 9001 gone from the school.
+    void withoutOurAnswer()
+    {
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+    }
+    // A new text-only form of the demo homework 9001, pushed, with `text` typed.
+    ZVSubmitHomeWorkViewController* textForm(const QString& text)
+    {
+        auto* form = new ZVSubmitHomeWorkViewController();
+        form->setProperty("workId", QStringLiteral("9001"));
+        form->setProperty("workType", QStringLiteral("4"));
+        form->setProperty("viewType", QStringLiteral("0"));
+        push(form);
+        h->typeText(form->textView()->textView(), text);
+        return form;
+    }
+
+    // 提交 on the form, its answer lost: the school made the hand-in (`applied`) and the question
+    // after it failed, or the school answered an HTTP error and made nothing. The form says so.
+    void loseHandIn(ZVSubmitHomeWorkViewController* form, bool applied)
+    {
+        const int sent = handIns();
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (applied) {
+                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            } else {
+                server().queueFault(kCommit, dev::Fault::Http500);
+            }
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > sent && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
     }
 
     static inline QTemporaryDir* library = nullptr;
@@ -236,40 +282,16 @@ TEST_F(ChangedHandIn, AChangeAfterALostHandInTheSchoolHeldIsSentAsItsEditOrKeptW
 // still offers 交作业 and says nothing.
 TEST_F(ChangedHandIn, TheDetailAfterALostHandInAsksTheSchoolAsItShowsAgain)
 {
-    struct Case {
-        const char* name;
-        bool applied;  // the school made the hand-in before its answer was lost
-    };
-    const Case cases[] = {{"the school holds it", true}, {"the school never got it", false}};
     const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
-    for (const Case& c : cases) {
+    for (const LostHandIn& c : kLostHandIns) {
         SCOPED_TRACE(c.name);
-        server().withState([](dev::DevState& s) {
-            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
-        });
+        withoutOurAnswer();
         ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
         ASSERT_NE(detail->commitButton(), nullptr);
-        auto* form = new ZVSubmitHomeWorkViewController();
-        form->setProperty("workId", QStringLiteral("9001"));
-        form->setProperty("workType", QStringLiteral("4"));
-        form->setProperty("viewType", QStringLiteral("0"));
-        push(form);
         const QString text = QStringLiteral("答案：") + QString::fromUtf8(c.name);
-        h->typeText(form->textView()->textView(), text);
+        auto* form = textForm(text);
         const int sent = handIns();
-        {
-            zvtest::UnreliableNetwork network(server());
-            if (c.applied) {
-                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
-            } else {
-                server().queueFault(kCommit, dev::Fault::Http500);
-            }
-            h->tap(form->submitButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > sent && !form->isSubmitting() && pendingReplies().isEmpty(); }));
-        }
-        h->settle();
-        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        ASSERT_NO_FATAL_FAILURE(loseHandIn(form, c.applied));
         ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
         ASSERT_NE(detail->commitButton(), nullptr) << "the detail was loaded before the hand-in";
         h->advance(2);
@@ -322,23 +344,12 @@ TEST_F(ChangedHandIn, ANewFormAfterALostHandInAsksTheSchoolFirst)
         server().withState([&](dev::DevState& s) { v = dev::Sql::scalar(s, ours.arg(QLatin1String(column))); });
         return v.toString();
     };
-    const auto newForm = [&](const QString& text) {
-        auto* form = new ZVSubmitHomeWorkViewController();
-        form->setProperty("workId", QStringLiteral("9001"));
-        form->setProperty("workType", QStringLiteral("4"));
-        form->setProperty("viewType", QStringLiteral("0"));
-        push(form);
-        h->typeText(form->textView()->textView(), text);
-        return form;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server().withState([](dev::DevState& s) {
-            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
-        });
+        withoutOurAnswer();
         ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
         const QString first = QStringLiteral("答案：") + QString::fromUtf8(c.name);
-        ZVSubmitHomeWorkViewController* form = newForm(first);
+        ZVSubmitHomeWorkViewController* form = textForm(first);
         {
             zvtest::UnreliableNetwork network(server());
             network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
@@ -357,7 +368,7 @@ TEST_F(ChangedHandIn, ANewFormAfterALostHandInAsksTheSchoolFirst)
         ASSERT_EQ(held("content"), first);
 
         const QString text = c.changed ? first + QStringLiteral("，改过") : first;
-        form = newForm(text);
+        form = textForm(text);
         const int sent = handIns();
         const int asked = server().requestCount(kDetail);
         h->tap(form->submitButton());
@@ -393,38 +404,14 @@ TEST_F(ChangedHandIn, AfterARestartTheDetailAsksTheSchoolAboutALostHandIn)
         zvtest::processEvents();
         ZVCoreData::instance().close();
     });
-    struct Case {
-        const char* name;
-        bool applied;  // the school made the hand-in before its answer was lost
-    };
-    const Case cases[] = {{"the school holds it", true}, {"the school never got it", false}};
     const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
-    for (const Case& c : cases) {
+    for (const LostHandIn& c : kLostHandIns) {
         SCOPED_TRACE(c.name);
-        server().withState([](dev::DevState& s) {
-            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
-        });
+        withoutOurAnswer();
         pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
-        auto* form = new ZVSubmitHomeWorkViewController();
-        form->setProperty("workId", QStringLiteral("9001"));
-        form->setProperty("workType", QStringLiteral("4"));
-        form->setProperty("viewType", QStringLiteral("0"));
-        push(form);
         const QString text = QStringLiteral("重启前的答案：") + QString::fromUtf8(c.name);
-        h->typeText(form->textView()->textView(), text);
-        {
-            zvtest::UnreliableNetwork network(server());
-            if (c.applied) {
-                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
-            } else {
-                server().queueFault(kCommit, dev::Fault::Http500);
-            }
-            h->tap(form->submitButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > 0 && !form->isSubmitting() && pendingReplies().isEmpty(); }));
-        }
-        h->settle();
-        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        auto* form = textForm(text);
+        ASSERT_NO_FATAL_FAILURE(loseHandIn(form, c.applied));
         ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
         const int sent = handIns();
 
@@ -445,12 +432,7 @@ TEST_F(ChangedHandIn, AfterARestartTheDetailAsksTheSchoolAboutALostHandIn)
         } else {
             EXPECT_FALSE(h->hudTexts().contains(QStringLiteral("提交成功")));
             ASSERT_NE(detail->commitButton(), nullptr);
-            form = new ZVSubmitHomeWorkViewController();
-            form->setProperty("workId", QStringLiteral("9001"));
-            form->setProperty("workType", QStringLiteral("4"));
-            form->setProperty("viewType", QStringLiteral("0"));
-            push(form);
-            h->typeText(form->textView()->textView(), text);
+            form = textForm(text);
             const int askedBefore = server().requestCount(kDetail);
             h->tap(form->submitButton());
             ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
