@@ -58,7 +58,11 @@ void askAllCorrected(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
     const QJsonObject filters{{QStringLiteral("workStatus"), QStringLiteral("0")},
                               {QStringLiteral("subjectId"), lost.keys.value(QStringLiteral("subjectId")).toString()},
                               {QStringLiteral("classId"), lost.keys.value(QStringLiteral("classId")).toString()}};
-    askPage(filters, QStringLiteral("0"), kPagesAsked, std::move(told));
+    // The school keeps no correction of its own to read back: what it holds is the lost one.
+    askPage(filters, QStringLiteral("0"), kPagesAsked,
+            [told = std::move(told), keys = lost.keys](ZVLostChanges::Held held, const QJsonObject&) {
+                told(held, held == ZVLostChanges::Held::Yes ? keys : QJsonObject());
+            });
 }
 
 constexpr double kAllCommentHeight = 150;
@@ -148,5 +152,5 @@ void ZVCheckAllWorkViewController::post()
             if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         },
-        m_draft, &askAllCorrected);
+        QStringLiteral("correct-all:%1:%2").arg(m_subjectId, m_classId), &askAllCorrected);
 }

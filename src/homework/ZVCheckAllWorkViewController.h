@@ -1,5 +1,4 @@
 #pragma once
-#include "ZVLostChanges.h"
 #include "TextView.h"
 #include "ViewController.h"
 #include "ZVCheckAllWorkViewControllerDelegate.h"
@@ -48,8 +47,6 @@ private:
     ZVCheckAllWorkViewControllerDelegate* m_delegate = nullptr;
     QString m_praiseStatus = QStringLiteral("0");
     bool m_sending = false;
-    // The correction of this opening, which a lost answer leaves to settle.
-    const QString m_draft = ZVLostChanges::newDraft(QStringLiteral("correction"));
 
     ui::Button* m_rightButton = nullptr;
     ui::TextView* m_textView = nullptr;

@@ -11,6 +11,9 @@
 #include "ViewController.h"
 #include "ZVCommonFunctions.h"
 #include "ZVHUD.h"
+#include "ZVWMLogic.h"
+
+#include <QStringList>
 
 ui::Button* ZVCorrectionForm::makeSendButton(const QString& title)
 {
@@ -85,4 +88,23 @@ void ZVCorrectionForm::showFailure(ui::ViewController* screen, const QString& re
     if (screen)
         ZVHUD::hideHUDForView(screen->view());
     ZVHUD::showError(reason.trimmed().isEmpty() ? QStringLiteral("操作失败!") : reason);
+}
+
+QString ZVCorrectionForm::keptText(const QJsonObject& held)
+{
+    QStringList parts;
+    const QString grade = ZVWMLogic::gradeLetter(held.value(QStringLiteral("score")).toString());
+    if (!grade.isEmpty())
+        parts.append(QStringLiteral("等级") + grade);
+    const QString remark = held.value(QStringLiteral("content")).toString().trimmed();
+    parts.append(remark.isEmpty() ? QStringLiteral("无评语") : QStringLiteral("评语“%1”").arg(remark));
+    if (held.value(QStringLiteral("praiseStatus")).toString() == u"1")
+        parts.append(QStringLiteral("已鼓励"));
+    return QStringLiteral("学校已收到上次的批改（%1），这次的修改未发送").arg(parts.join(QStringLiteral("，")));
+}
+
+void ZVCorrectionForm::heldOther(ui::ViewController* screen, const QJsonObject& held)
+{
+    showFailure(screen, keptText(held));
+    ZVWorkChange::post(nullptr);
 }

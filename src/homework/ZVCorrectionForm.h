@@ -2,6 +2,7 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVLostChanges.h"
+#include "ZVLostEnvelope.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -40,7 +41,10 @@ public:
     // learns why, e.g. that nothing is left to correct. Failures are told on the window, where
     // the teacher is whatever became of the screen.
     // A lost answer is neither: `ask` reads what the school holds at once, and before the
-    // screen's `draft` is sent again, and a correction found made is told as accepted.
+    // `draft` is sent again from any opening of a correction screen, and a correction found made
+    // is told as accepted. A form changed since would be a correction of its own, which the
+    // school does not take over one it holds (it refuses one with nothing left to correct): it is
+    // not sent, the teacher is told what the school holds, and the form stays as typed.
     template <class Result, class Screen, class Success>
     static void send(Screen* screen, bool* sending,
                      void (*request)(const ZVBaseHTTPParam&, ZVBaseHTTPTool::Success<Result>, ZVBaseHTTPTool::Failure),
@@ -69,10 +73,18 @@ public:
             showFailure(self, ZVError::unansweredChangeText());
         };
         const auto lost = [draft, keys, ask, done, notKnown] {
-            ZVLostChanges::settleLost(draft, keys, ask, [done](const QJsonObject&) { done(); }, notKnown);
+            const QJsonObject kept = ZVLostEnvelope::withEnvelope(keys);
+            ZVLostChanges::settleLost(
+                draft, kept, ask,
+                [done, kept](const QJsonObject&) {
+                    ZVLostEnvelope::settle(kept);
+                    done();
+                },
+                notKnown);
         };
+        const std::optional<ZVLostChanges::Lost> before = ZVLostChanges::lostOf(draft);
         ZVLostChanges::sendOnce(
-            draft, ask,
+            draft, keys, ZVLostChanges::IfChanged::Keep, {ZVLostEnvelope::key()}, ask,
             [self, sending, request, keys, accepted = std::move(accepted), done, lost] {
                 request(
                     ZVBaseHTTPParam::paramWithDict(keys),
@@ -91,13 +103,29 @@ public:
                     },
                     [lost](const ZVError&) { lost(); });
             },
-            [done](const QJsonObject&) { done(); }, notKnown);
+            [done, before](const QJsonObject&) {
+                ZVLostEnvelope::settle(before);
+                done();
+            },
+            [self, sending, before](const QJsonObject& held) {
+                ZVLostEnvelope::settle(before);
+                if (self)
+                    *sending = false;
+                heldOther(self, held);
+            },
+            notKnown);
     }
+
+    // Told for a correction typed after a lost one the school holds: what that one gave.
+    static QString keptText(const QJsonObject& held);
 
 private:
     static void showBusy(ui::ViewController* screen);
     static void hideBusy(ui::ViewController* screen);
     static void acceptedWithoutScreen();
+    // The school holds a lost correction other than the form's: the teacher is told, and the
+    // lists of tasks show it corrected.
+    static void heldOther(ui::ViewController* screen, const QJsonObject& held);
     // The reason given, or "操作失败!" when there is none; the screen's busy message goes, if
     // the screen is still there.
     static void showFailure(ui::ViewController* screen, const QString& reason = QString());

@@ -12,6 +12,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLostChanges.h"
+#include "ZVLostEnvelope.h"
 #include "ZVMoreCommetResult.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
@@ -69,7 +70,7 @@ void askComment(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
 } // namespace
 
 ZVHomeWorkDetailViewController::ZVHomeWorkDetailViewController()
-    : m_load([this] { post(); }), m_commentDraft(ZVLostChanges::newDraft(QStringLiteral("comment")))
+    : m_load([this] { post(); })
 {
 }
 
@@ -194,10 +195,20 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
     // The busy message only while no comments show: after a comment the list stays in view.
     const quint64 seq = m_load.start(m_load.hasShown() ? nullptr : view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    // Comments never loaded say why under the answer, which stays in view.
-    const auto failed = [self](const QString& reason) {
-        ZVHUD::showError(reason, self->view());
-        self->m_load.failed(reason, self->tableView(), self->m_cell ? self->m_cell->frame().height() : 0);
+    // Comments never loaded say why under the answer, which stays in view. So do comments read
+    // again after one was taken: the rows shown lack it, and an answer that looks as if it had
+    // fewer comments than the school holds invites a second one. Their page alone says so: the
+    // toast is the comment's own 操作成功!, which a failure's would take for a failed comment.
+    const auto failed = [self, showNewComment](const QString& reason) {
+        if (!showNewComment)
+            ZVHUD::showError(reason, self->view());
+        if (showNewComment && self->m_load.hasShown()) {
+            self->m_load.forgetShown();
+            self->m_comments.clear();
+            self->tableView()->reloadData();
+        }
+        if (!self->m_load.hasShown())
+            self->m_load.failed(reason, self->tableView(), self->m_cell ? self->m_cell->frame().height() : 0);
     };
     ZVWorkManageHTTPTool::moreCommentWithParam(
         param,
@@ -205,8 +216,8 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
             if (!self || !self->m_load.answered(seq))
                 return;
             if (!oneAnswerStateIsOne(result->state)) {
-                if (!self->m_load.hasShown())
-                    failed(result->message.isEmpty() ? QStringLiteral("加载失败") : result->message);
+                if (!self->m_load.hasShown() || showNewComment)
+                    failed(ZVContentLoad::refusal(result->message));
                 return;
             }
             self->m_load.shown();
@@ -219,8 +230,8 @@ void ZVHomeWorkDetailViewController::post(bool showNewComment)
             if (showNewComment)
                 self->scrollToNewComment(before);
         },
-        [self, seq, failed](const ZVError&) {
-            if (self && self->m_load.answered(seq) && !self->m_load.hasShown())
+        [self, seq, showNewComment, failed](const ZVError&) {
+            if (self && self->m_load.answered(seq) && (!self->m_load.hasShown() || showNewComment))
                 failed(QStringLiteral("网络异常"));
         });
 }
@@ -261,14 +272,16 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
     keys.insert(QStringLiteral("context"), content);
     ZVHUD::showMessage(QStringLiteral("加载中..."), view());
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    // A comment of this reply box whose answer was lost is looked for first: what is typed now
-    // goes only if that one did not. A text changed since is a comment of its own: with the lost
-    // one at the school, it is not sent, and stays in the box until the teacher sends it knowingly.
-    const QString draft = m_commentDraft;
+    // A comment on this answer whose answer was lost, from this opening of the screen or an
+    // earlier one, is looked for first: what is typed now goes only if that one did not. A text
+    // changed since is a comment of its own: with the lost one at the school, it is not sent, and
+    // stays in the box until the teacher sends it knowingly.
+    const QString draft = QStringLiteral("comment:") + answerIdOrEmpty();
     QJsonObject asked = keys;
     asked.insert(QStringLiteral("userId"), signedInUserId());
+    const std::optional<ZVLostChanges::Lost> before = ZVLostChanges::lostOf(draft);
     ZVLostChanges::sendOnce(
-        draft, asked, ZVLostChanges::IfChanged::Keep, {}, &askComment,
+        draft, asked, ZVLostChanges::IfChanged::Keep, {ZVLostEnvelope::key()}, &askComment,
         [self, draft, keys, sent = m_commentSent] {
             ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
                 ZVBaseHTTPParam::paramWithDict(keys),
@@ -288,8 +301,14 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
                 },
                 [self, draft, keys, sent](const ZVError&) { commentLost(self, draft, keys, sent); });
         },
-        [self, sent = m_commentSent](const QJsonObject&) { commented(self, sent); },
-        [self, sent = m_commentSent](const QJsonObject&) { commentKept(self, sent); },
+        [self, before, sent = m_commentSent](const QJsonObject&) {
+            ZVLostEnvelope::settle(before);
+            commented(self, sent);
+        },
+        [self, before, sent = m_commentSent](const QJsonObject&) {
+            ZVLostEnvelope::settle(before);
+            commentKept(self, sent);
+        },
         [self] {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
@@ -316,8 +335,13 @@ void ZVHomeWorkDetailViewController::commentLost(const QPointer<ZVHomeWorkDetail
 {
     // Neither taken nor refused until the answer's comments have been read; what was typed stays.
     keys.insert(QStringLiteral("userId"), signedInUserId());
+    keys = ZVLostEnvelope::withEnvelope(keys);
     ZVLostChanges::settleLost(
-        draft, keys, &askComment, [self, sent](const QJsonObject&) { commented(self, sent); },
+        draft, keys, &askComment,
+        [self, sent, keys](const QJsonObject&) {
+            ZVLostEnvelope::settle(keys);
+            commented(self, sent);
+        },
         [self] {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
@@ -336,8 +360,6 @@ void ZVHomeWorkDetailViewController::commented(const QPointer<ZVHomeWorkDetailVi
     answerChanged();
     if (!self)
         return;
-    // The next comment typed here is another one, even with the same words.
-    self->m_commentDraft = ZVLostChanges::newDraft(QStringLiteral("comment"));
     self->m_inputView->setFirstResponder(false);
     self->m_inputView->reset();
     self->post(true);
@@ -493,10 +515,8 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
                 return;
             }
             const bool ok = oneAnswerStateIsOne(result->state);
-            if (ok) {
-                commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
-                commit->increasePraiseCount(praise);
-            }
+            if (ok)
+                setPraised(*commit, praise);
             // Told on the window, where the user is even if this screen has gone.
             if (!ok) {
                 ZVHUD::showError(QStringLiteral("操作失败!"));
@@ -508,6 +528,14 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
                 self->redrawCell();
         },
         [self, praise](const ZVError&) { lostPraise(self, praise); });
+}
+
+void ZVHomeWorkDetailViewController::setPraised(ZVCommituser& answer, bool praised)
+{
+    if ((ZVWorkFormat::integerValue(answer.praiseStatus) != 0) == praised)
+        return;
+    answer.praiseStatus = praised ? QStringLiteral("1") : QStringLiteral("0");
+    answer.increasePraiseCount(praised);
 }
 
 void ZVHomeWorkDetailViewController::lostScore(const QPointer<ZVHomeWorkDetailViewController>& self, const std::function<void(const QString&)>& refused,

@@ -48,6 +48,10 @@ public:
     // Told when a comment typed after a lost one, which the school holds, is not sent.
     static constexpr const char16_t* kKeptText = u"学校已收到上次的评语，这次的修改未发送";
 
+    // The answer praised or not by the viewer, as the school took it: the count moves only when
+    // the state does, since the school takes a praise twice as once.
+    static void setPraised(ZVCommituser& answer, bool praised);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -108,6 +112,4 @@ private:
     std::function<void()> m_commentSent;
     AnswerReader m_answerReader;
     ZVContentLoad m_load;
-    // What the reply box is writing: the comment a lost send would have made, until one is made.
-    QString m_commentDraft;
 };

@@ -31,14 +31,15 @@ void askCorrected(const ZVLostChanges::Lost& lost, ZVLostChanges::Told told)
         ZVBaseHTTPParam::paramWithDict({{QStringLiteral("workId"), lost.keys.value(QStringLiteral("workId")).toString()},
                                         {QStringLiteral("workType"), lost.keys.value(QStringLiteral("workType")).toString()},
                                         {QStringLiteral("classId"), QStringLiteral("")}}),
-        [told](std::shared_ptr<ZVFinishWork> result) {
+        [told, keys = lost.keys](std::shared_ptr<ZVFinishWork> result) {
             if (!ZVLostChanges::isAnswer(result.get()) || ZVWorkFormat::integerValue(result->state) != 1 || !result->dashboard) {
                 told(ZVLostChanges::Held::Unknown, {});
                 return;
             }
             const auto& d = *result->dashboard;
             const bool corrected = d.workSubStudentNum > 0 && d.workCorrectStudentNum >= d.workSubStudentNum;
-            told(corrected ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {});
+            // The school keeps no correction of its own to read back: what it holds is the lost one.
+            told(corrected ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, corrected ? keys : QJsonObject());
         },
         [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
 }
@@ -178,5 +179,5 @@ void ZVQuickCheckWorkViewController::post()
             if (ui::NavigationController* nav = self->navigationController())
                 nav->popViewControllerAnimated(true);
         },
-        m_draft, &askCorrected);
+        QStringLiteral("correct:%1:%2").arg(m_workType, m_workId), &askCorrected);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include "ZVLostChanges.h"
 #include "TextView.h"
 #include "ViewController.h"
 #include "ZVQuickCheckWorkViewControllerDelegate.h"
@@ -58,8 +57,6 @@ private:
     QString m_praiseStatus = QStringLiteral("0");
     bool m_live = false;
     bool m_sending = false;
-    // The correction of this opening, which a lost answer leaves to settle.
-    const QString m_draft = ZVLostChanges::newDraft(QStringLiteral("correction"));
     double m_topSpace = 15;
 
     ui::Button* m_rightButton = nullptr;

@@ -437,11 +437,33 @@ void ZVWorkFinshDetailViewController::warnClick()
         ZVHUD::showSuccess(QStringLiteral("操作成功!"), view());
         return;
     }
+    // Each reminder the school takes pushes to the students again, and the school tells nobody
+    // what it has pushed. One whose answer was lost goes again only in its own envelope, which the
+    // school answers as it answered the first; past that, the teacher is told it may have gone, and
+    // a tap after that reminds knowingly.
+    const QString draft = QStringLiteral("remind:%1:%2").arg(m_param.value(QStringLiteral("workId")).toString(), classId);
+    const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(m_param);
+    if (ZVLostChanges::lostOf(draft) && !ZVUnansweredRequests::waits(QStringLiteral("workManager/warnSub"), param)) {
+        ZVLostChanges::forget(draft);
+        ZVHUD::showError(QString::fromUtf16(kReminderMayHaveGone), view());
+        return;
+    }
     m_reminding = true;
     QPointer<ZVWorkFinshDetailViewController> self(this);
+    const auto lost = [self, draft, keys = m_param] {
+        ZVLostChanges::lost(draft, keys);
+        ZVHUD::showError(QString::fromUtf16(kReminderUnknown));
+        if (self)
+            self->m_reminding = false;
+    };
     ZVWorkManageHTTPTool::remindWorkWithParam(
-        ZVBaseHTTPParam::paramWithDict(m_param),
-        [self, classId](std::shared_ptr<ZVBaseHTTPResult> result) {
+        param,
+        [self, classId, draft, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                lost();
+                return;
+            }
+            ZVLostChanges::forget(draft);
             // Told on the window, where the teacher is even if this screen has gone.
             const bool reminded = finishStateIsOne(result->state);
             if (reminded)
@@ -454,11 +476,7 @@ void ZVWorkFinshDetailViewController::warnClick()
             if (reminded)
                 self->m_reminded.insert(classId);
         },
-        [self](const ZVError&) {
-            ZVHUD::showError(ZVError::unansweredChangeText());
-            if (self)
-                self->m_reminding = false;
-        });
+        [lost](const ZVError&) { lost(); });
 }
 
 // ---- Table ---------------------------------------------------------------------------------
@@ -658,10 +676,7 @@ void ZVWorkFinshDetailViewController::setPraise(const std::shared_ptr<ZVCommitus
     const QString workType = m_param.value(QStringLiteral("workType")).toString();
     changeAnswer(praise ? &ZVWorkManageHTTPTool::encourageWithParam : &ZVWorkManageHTTPTool::unencourageWithParam,
                  {{QStringLiteral("answerId"), answerId}, {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType}}, commit,
-                 [commit, praise] {
-                     commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
-                     commit->increasePraiseCount(praise);
-                 },
+                 [commit, praise] { ZVHomeWorkDetailViewController::setPraised(*commit, praise); },
                  [praise](const ZVCommituser& held) { return (ZVWorkFormat::integerValue(held.praiseStatus) != 0) == praise; });
 }
 

@@ -59,6 +59,12 @@ public:
     QString teacherId() const { return m_teacherId; }
     void setTeacherId(const QString& id) { m_teacherId = id; }
 
+    // Told when a reminder's answer was lost: the school may have pushed it or not.
+    static constexpr const char16_t* kReminderUnknown = u"网络异常，未能确认提醒是否已发出";
+    // Told on the next tap, once the lost reminder's envelope is out of date: the tap after this
+    // one reminds again.
+    static constexpr const char16_t* kReminderMayHaveGone = u"上次的提醒可能已发给学生，如需再次提醒，请再点一次";
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;

@@ -2,6 +2,7 @@
 // correction and 批改全部, opened from 作业管理. The teacher, back on the list, is told how it went
 // on the window, and a correction the school took shows on the list without a pull-down.
 #include "Button.h"
+#include "LostWithItsCheck.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
 #include "TableView.h"
@@ -165,7 +166,8 @@ TEST_F(CorrectionsAnsweredLater, ALostCheckAllIsSettledByTheTeachersHomeworkOnTh
 
 // A deletion from 作业管理 whose answer is lost is settled by the teacher's homework: what the
 // school no longer lists leaves the list, told as deleted, at once or, when the homework could
-// not be read, on the next 删除, which sends nothing again (the school would refuse it).
+// not be read, on the next 删除, which sends nothing again (the school would refuse it). After a
+// restart the list, read anew, no longer shows it, and nothing is sent again.
 class DeletionsAnsweredLater : public WorkManageListTest {};
 
 TEST_F(DeletionsAnsweredLater, ALostDeletionIsSettledByTheTeachersHomework)
@@ -175,8 +177,10 @@ TEST_F(DeletionsAnsweredLater, ALostDeletionIsSettledByTheTeachersHomework)
     struct Case {
         const char* name;
         bool listRead;  // the homework answers the question asked at once
+        bool restart = false;  // the app closed and started again before the next tap
     };
-    const Case cases[] = {{"settled at once", true}, {"settled on the next tap", false}};
+    const Case cases[] = {{"settled at once", true}, {"settled on the next tap", false}, {"after a restart", false, true}};
+    ASSERT_TRUE(zvtest::openAppDatabase());
     ASSERT_NO_FATAL_FAILURE(openList());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,9 +207,17 @@ TEST_F(DeletionsAnsweredLater, ALostDeletionIsSettledByTheTeachersHomework)
             EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
             EXPECT_EQ(list->listOfTab(0).size(), before);
             h->advance(2);
-            ASSERT_TRUE(tapDelete());
         }
-        ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!") && pendingReplies().isEmpty(); }));
+        if (c.restart) {
+            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+            ASSERT_NO_FATAL_FAILURE(showList());
+            EXPECT_FALSE(h->hudTexts().contains(ZVError::unansweredChangeText()));
+        } else {
+            if (!c.listRead) {
+                ASSERT_TRUE(tapDelete());
+            }
+            ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == QStringLiteral("操作成功!") && pendingReplies().isEmpty(); }));
+        }
         h->settle();
         EXPECT_EQ(server().requestCount(kDelete), sent + 1);
         for (const auto& w : list->listOfTab(0))

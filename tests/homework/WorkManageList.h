@@ -21,6 +21,11 @@ protected:
     {
         h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        showList();
+    }
+    // 作业管理 at the root of the window open, loaded.
+    void showList()
+    {
         list = new ZVWorkManageViewController();
         nav = new ZVNavigationController(list);
         h->open(nav);

@@ -2,8 +2,10 @@
 // list's filter, one request per send, and the list that hears back and reloads.
 #include "Button.h"
 #include "Label.h"
+#include "LostWithItsCheck.h"
 #include "NavigationController.h"
 #include "RefreshHeader.h"
+#include "SchoolWrites.h"
 #include "ScreenHarness.h"
 #include "TestSupport.h"
 #include "TableView.h"
@@ -184,6 +186,91 @@ TEST_F(CheckAll, TheStateMustBeTheTextOneAndARefusalSaysTheSchoolsReason)
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kAll, before) && h->hudText() == c.toast; }));
         EXPECT_EQ(nav->topViewController(), vc);
         h->advance(2);
+    }
+}
+
+// 批改全部 ("都很认真") whose answer is lost while the teacher's homework cannot be read either: the
+// teacher is told trying again is safe, and the school holds every hand-in corrected. Whichever
+// road leads back to 确定 (the same screen, a new opening of it, twenty minutes later), a comment
+// changed since ("，表扬" with 鼓励所有学生) would be another correction, which the school does not
+// take over the one it holds: nothing is sent, the teacher is told what the school holds, and the
+// screen stays as typed; 确定 after that is the teacher's knowing try, which the school answers
+// itself. The same comment is the correction held: nothing is sent, and the screen goes.
+TEST_F(CheckAll, ACommentChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
+{
+    using Road = zvtest::CorrectionRoad;
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    const QString toCorrect = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE corrected = 0");
+    const QString byFirst = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE correction = '都很认真'");
+    for (const zvtest::CorrectionRetry& c : zvtest::kCorrectionRetries) {
+        SCOPED_TRACE(c.name);
+        server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 0, correction = ''")); });
+        open();
+        ASSERT_FALSE(HasFatalFailure());
+        const qint64 before = zvtest::rowCount(server(), toCorrect);
+        h->typeText(vc->textView(), QStringLiteral("都很认真"));
+        const int read = server().requestCount(kList);
+        ASSERT_NO_FATAL_FAILURE(zvtest::loseWithItsCheck(server(), kAll, kList, [&] { h->tap(vc->rightButton()); },
+                                                         [&] { return answeredSince(kList, read) && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        EXPECT_EQ(nav->topViewController(), vc);
+        const qint64 left = zvtest::rowCount(server(), toCorrect);
+        const qint64 corrected = zvtest::rowCount(server(), byFirst);
+        EXPECT_LT(left, before);
+        EXPECT_EQ(corrected, before - left);
+        h->advance(5);
+
+        if (c.road == Road::AnotherOpening || c.road == Road::AfterRestart) {
+            if (c.road == Road::AnotherOpening) {
+                nav->popViewControllerAnimated(false);
+                ASSERT_NO_FATAL_FAILURE(waitLoaded());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+                ASSERT_NO_FATAL_FAILURE(showList());
+            }
+            // The button lies in the list's header, which may have scrolled away.
+            list->checkAllButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            h->advance(1);
+            vc = qobject_cast<ZVCheckAllWorkViewController*>(nav->topViewController());
+            ASSERT_NE(vc, nullptr);
+            h->typeText(vc->textView(), QStringLiteral("都很认真"));
+        } else if (c.road == Road::AfterWindow) {
+            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        }
+        if (c.changed) {
+            h->typeText(vc->textView(), QStringLiteral("，表扬"));
+            h->tap(vc->encourageButton());
+        }
+        const int sent = server().requestCount(kAll);
+        const int asked = server().requestCount(kList);
+        h->tap(vc->rightButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            zvtest::advance(0.05);
+            return answeredSince(kList, asked) && h->hudText() != QStringLiteral("加载中...");
+        }));
+        h->settle();
+        EXPECT_EQ(server().requestCount(kAll), sent) << "nothing sent";
+        EXPECT_EQ(zvtest::rowCount(server(), toCorrect), left);
+        EXPECT_EQ(zvtest::rowCount(server(), byFirst), corrected);
+        if (!c.changed) {
+            EXPECT_EQ(nav->topViewController(), list);
+            h->advance(5);
+            continue;
+        }
+        EXPECT_EQ(h->hudText(), QStringLiteral("学校已收到上次的批改（评语“都很认真”），这次的修改未发送"));
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(vc->textView()->text(), QStringLiteral("都很认真，表扬"));
+        EXPECT_EQ(vc->praiseStatus(), QStringLiteral("1"));
+        h->advance(5);
+
+        // Sent knowingly now: the school has nothing left to correct and says so.
+        h->tap(vc->rightButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kAll, sent) && h->hudText() == QStringLiteral("没有需要批改的作业"); }));
+        EXPECT_EQ(server().lastRequest(kAll).keys.value("content"), QJsonValue(QStringLiteral("都很认真，表扬")));
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(zvtest::rowCount(server(), byFirst), corrected);
+        h->advance(5);
     }
 }
 

@@ -3,6 +3,7 @@
 // back to the opener's list when the screen goes.
 #include "Button.h"
 #include "ContrastSupport.h"
+#include "FailedLoadCases.h"
 #include "GrowingTextView.h"
 #include "Label.h"
 #include "ScreenHarness.h"
@@ -22,6 +23,7 @@
 #include "ZVWorkInfoView.h"
 #include "ZVError.h"
 #include "LostAnswers.h"
+#include "LostWithItsCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,30 @@ protected:
         // The comments' first load answered: its busy message is down and the answer takes taps.
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
         h->settle();
+    }
+    // The teacher's comment taken by the school, its answer lost as `loss` says and the comments
+    // not to be read at once either.
+    void loseComment(const QString& text, zvtest::UnreliableNetwork::Loss loss = zvtest::UnreliableNetwork::Loss::CutAfterHead)
+    {
+        const int reads = server().requestCount(kMore);
+        zvtest::loseWithItsCheck(
+            server(), kComment, kMore,
+            [&] {
+                h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+                h->tap(vc->inputView()->replyButton());
+            },
+            [&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }, loss);
+    }
+    // 发表 after a lost comment: the school is asked, then the comments are loaded again to show
+    // what it holds. Returns how many comments had been sent before.
+    int sendAfterLost()
+    {
+        const int sent = server().requestCount(kComment);
+        const int asked = server().requestCount(kMore);
+        h->tap(vc->inputView()->replyButton());
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
+        h->settle();
+        return sent;
     }
     // Waits for the toast of the latest change, then lets it go.
     void waitToast(const QString& text)
@@ -207,6 +233,40 @@ TEST_F(OneAnswer, PraiseAndItsWithdrawalFollowTheRole)
     }
 }
 
+// Praise tapped twice on a slow network, before the first answer came: the school takes a praise
+// twice as once, and the answer's count goes up by one, as the school holds it.
+TEST_F(OneAnswer, PraiseTappedTwiceOnASlowNetworkCountsOnce)
+{
+    struct Case {
+        const char* account;
+        const char* path;
+    };
+    const Case cases[] = {{"teacher", "workManager/praise"}, {"student", "cloudWork/Praise"}};
+    const QString praisers = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '5001'");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        open(QLatin1String(c.account), answerJSON({{"praiseStatus", "0"}, {"praiseCount", "2"}}));
+        server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise WHERE answer_id = '5001'")); });
+        const QString path = QLatin1String(c.path);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.holdAnswers(path);
+            const int sent = server().requestCount(path);
+            h->tap(vc->cell()->upButton());
+            h->tap(vc->cell()->upButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == server().requestCount(path) - sent && network.answersHeld() >= 1; }));
+            network.releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty() && network.answersHeld() == 0; }));
+        }
+        h->settle();
+        EXPECT_EQ(zvtest::rowCount(server(), praisers), 1);
+        EXPECT_EQ(commit->praiseStatus, QStringLiteral("1"));
+        EXPECT_EQ(commit->praiseCount, QStringLiteral("3"));
+        EXPECT_EQ(vc->cell()->upButton()->currentTitle(), QStringLiteral("鼓励(3)"));
+        h->advance(5);
+    }
+}
+
 TEST_F(OneAnswer, ARefusedPraiseChangesNothing)
 {
     open(QStringLiteral("teacher"));
@@ -309,12 +369,7 @@ TEST_F(OneAnswer, ALostCommentTriedAgainIsOneComment)
         const bool changed = retry == zvtest::LostRetry::Changed;
         if (changed)
             h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("！"));
-        const int sent = server().requestCount(kComment);
-        const int asked = server().requestCount(kMore);
-        h->tap(vc->inputView()->replyButton());
-        // The school is asked, then the comments are loaded again to show it.
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
-        h->settle();
+        const int sent = sendAfterLost();
         EXPECT_EQ(h->hudText(), changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
         EXPECT_EQ(server().requestCount(kComment), sent);
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
@@ -343,26 +398,14 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
         const qint64 before = zvtest::rowCount(server(), count);
         const QString first = QStringLiteral("朗读很有感情%1").arg(int(loss));
         const QString retyped = QStringLiteral("改过的评语%1").arg(int(loss));
-        {
-            zvtest::UnreliableNetwork network(server());
-            network.cutAnswer(kComment, 1, loss);
-            network.cutAnswer(kMore, 1, Loss::ServerError);
-            const int reads = server().requestCount(kMore);
-            h->typeText(vc->inputView()->replyInputView()->internalTextView(), first);
-            h->tap(vc->inputView()->replyButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, reads) && pendingReplies().isEmpty(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(loseComment(first, loss));
         h->settle();
         EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
         h->advance(5);
 
         vc->inputView()->replyInputView()->internalTextView()->setText(QString());
         h->typeText(vc->inputView()->replyInputView()->internalTextView(), retyped);
-        const int sent = server().requestCount(kComment);
-        const int asked = server().requestCount(kMore);
-        h->tap(vc->inputView()->replyButton());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kMore) >= asked + 2 && pendingReplies().isEmpty(); }));
-        h->settle();
+        const int sent = sendAfterLost();
         EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText));
         EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
         EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
@@ -385,9 +428,68 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
     }
 }
 
+// The teacher's comment is lost on the way back, the comments not to be read at once either; the
+// teacher leaves the answer and comes back to it 16 minutes later, past the envelope's window, or
+// after the app was closed and started again: the comment is listed. The same text typed and sent
+// is the comment the school holds: nothing is sent, and it is told as taken. A changed text would
+// be a second comment: it is not sent, the teacher is told, and it stays in the box.
+TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
+{
+    struct Case {
+        const char* name;
+        bool changed;
+        bool restart;  // else 16 minutes later in the same run
+    };
+    const Case cases[] = {
+        {"the same, 16 minutes later", false, false},
+        {"changed, 16 minutes later", true, false},
+        {"the same after a restart", false, true},
+        {"changed after a restart", true, true},
+    };
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("teacher"));
+        const qint64 before = zvtest::rowCount(server(), count);
+        const QString text = QStringLiteral("第%1段读得有感情").arg(++i);
+        ASSERT_NO_FATAL_FAILURE(loseComment(text));
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        h->advance(5);
+        if (c.restart) {
+            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+            nav = new ZVNavigationController(new ui::ViewController());
+            h->open(nav);
+        } else {
+            nav->popViewControllerAnimated(false);
+            h->settle();
+            zvtest::moveClocksAhead(server(), 16 * 60 * 1000);
+        }
+
+        const int loads = server().requestCount(kMore);
+        vc = new ZVHomeWorkDetailViewController();
+        vc->setCommit(commit);
+        nav->pushViewController(vc, false);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
+        h->settle();
+        EXPECT_EQ(shownTimes(vc, text), 1);
+        const QString typed = c.changed ? text + QStringLiteral("！") : text;
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), typed);
+        const int sent = sendAfterLost();
+        EXPECT_EQ(h->hudText(), c.changed ? QString::fromUtf16(ZVHomeWorkDetailViewController::kKeptText) : QStringLiteral("操作成功!"));
+        EXPECT_EQ(server().requestCount(kComment), sent) << "nothing sent";
+        EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
+        EXPECT_EQ(shownTimes(vc, text), 1);
+        EXPECT_EQ(vc->inputView()->replyInputView()->text(), c.changed ? typed : QString());
+        h->advance(5);
+    }
+}
+
 // A comment whose answer is lost is settled at once by the answer's comments: one the school
-// took is told as taken and shown; one it never got leaves the text for the next tap, which
-// sends it once.
+// took is told as taken and shown, and the same words sent after that are another comment; one it
+// never got leaves the text for the next tap, which sends it once.
 TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
 {
     using Loss = zvtest::UnreliableNetwork::Loss;
@@ -419,6 +521,14 @@ TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
             EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
             EXPECT_EQ(shownTimes(vc, text), 1);
             EXPECT_TRUE(vc->inputView()->replyInputView()->text().isEmpty());
+            h->advance(5);
+            // The same words sent again, knowingly: a comment of their own, which the school makes
+            // (the lost send's envelope, which it would answer as the first, goes no more).
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+            h->tap(vc->inputView()->replyButton());
+            waitToast(QStringLiteral("操作成功!"));
+            EXPECT_EQ(zvtest::rowCount(server(), count), before + 2);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return shownTimes(vc, text) == 2 && pendingReplies().isEmpty(); }));
         } else {
             h->settle();
             EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
@@ -430,6 +540,39 @@ TEST_F(OneAnswer, ALostCommentIsSettledAtOnceByTheAnswersComments)
             EXPECT_EQ(zvtest::rowCount(server(), count), before + 1);
         }
         h->advance(2);
+    }
+}
+
+// The comments read again after a comment was taken fail: the rows shown lack the new comment
+// and would invite a second one, so they go, and the page under the answer says why and offers
+// another try, which shows the comments the school holds, the new one among them.
+TEST_F(OneAnswer, CommentsThatFailToLoadAfterACommentSayWhyAndAreTriedAgain)
+{
+    int i = 0;
+    for (const zvtest::LoadFailure& failure : zvtest::loadFailures(QStringLiteral("网络异常"))) {
+        SCOPED_TRACE(int(failure.fault));
+        open(QStringLiteral("teacher"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !vc->comments().isEmpty(); }));
+        const QString text = QStringLiteral("第%1遍读得更好").arg(++i);
+        server().queueFault(kMore, failure.fault, zvtest::refusalMessage());
+        const int loads = server().requestCount(kMore);
+        h->typeText(vc->inputView()->replyInputView()->internalTextView(), text);
+        h->tap(vc->inputView()->replyButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads) && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("操作成功!"))) << h->hudTexts().join(u',').toStdString();
+        h->advance(ZVHUD::maximumToastDuration + 1);
+        ASSERT_NO_FATAL_FAILURE(zvtest::expectFailedPage(*h, failure.says, vc->tableView()->numberOfRowsInSection(0) > 0));
+        EXPECT_EQ(zvtest::shownReloadPage(*h), vc->failedPage());
+        if (i == 1)
+            h->screenshot(QStringLiteral("homework_one_answer_comments_failed_after_comment"));
+
+        const int again = server().requestCount(kMore);
+        ASSERT_NO_FATAL_FAILURE(zvtest::tryAgainOnPage(*h, zvtest::Retry::Tap));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, again); }));
+        h->advance(1);
+        EXPECT_EQ(server().requestCount(kMore), again + 1);
+        zvtest::expectTriedAgain(*h, shownTimes(vc, text) == 1);
     }
 }
 

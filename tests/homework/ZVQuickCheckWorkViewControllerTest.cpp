@@ -3,6 +3,7 @@
 // management list that opens it and hears back.
 #include "Button.h"
 #include "Label.h"
+#include "LostWithItsCheck.h"
 #include "NavigationController.h"
 #include "RefreshHeader.h"
 #include "ScreenHarness.h"
@@ -37,12 +38,17 @@ protected:
     {
         h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        push(workType);
+    }
+    // The screen opened anew for 9001 over what the window shows.
+    void push(const QString& workType)
+    {
         vc = new ZVQuickCheckWorkViewController();
         vc->setWorkId(QStringLiteral("9001"));
         vc->setWorkType(workType);
         vc->setDelegate(&listener);
-        nav = new ZVNavigationController(new ui::ViewController());
-        h->open(nav);
         nav->pushViewController(vc, false);
         h->settle();
     }
@@ -210,6 +216,92 @@ TEST_F(QuickCheck, ACorrectionWhoseAnswerIsLostOnTheWayCorrectsOnceAndSucceedsOn
     EXPECT_EQ(listener.heard, QStringList{QStringLiteral("9001")});
     EXPECT_NE(nav->topViewController(), vc);
     EXPECT_EQ(zvtest::rowCount(server(), left), 0);
+}
+
+// A correction (A, "都很认真") whose answer is lost while the homework's completion cannot be read
+// either: the teacher is told trying again is safe, and the school holds it. Whichever road leads
+// back to 提交 (the same screen, a new opening of it, twenty minutes later), a form changed since
+// (B, "，继续加油") would be another correction, which the school does not take over one it holds:
+// nothing is sent, the teacher is told what the school holds, and the screen stays with the form
+// as typed; a 提交 after that is the teacher's knowing try, which the school answers itself. The
+// same form is the correction held: nothing is sent, and the screen goes as after one taken.
+TEST_F(QuickCheck, ACorrectionChangedAfterALostOneTheSchoolHoldsIsToldAndKept)
+{
+    using Road = zvtest::CorrectionRoad;
+    const QString kStatus = QStringLiteral("workManager/getWorkFinishStatus");
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    // Hand-ins of 9001 not holding the lost correction.
+    const QString notHeld = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001'"
+                                           " AND (corrected = 0 OR score <> '1' OR correction <> '都很认真')");
+    for (const zvtest::CorrectionRetry& c : zvtest::kCorrectionRetries) {
+        SCOPED_TRACE(c.name);
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("UPDATE submissions SET corrected = 0, score = '', correction = '' WHERE work_id = '9001'"));
+        });
+        listener.heard.clear();
+        open(QStringLiteral("4"));
+        h->tap(vc->gradeButton(0));
+        h->typeText(vc->textView(), QStringLiteral("都很认真"));
+        const int reads = server().requestCount(kStatus);
+        ASSERT_NO_FATAL_FAILURE(zvtest::loseWithItsCheck(server(), kQuick, kStatus, [&] { h->tap(vc->rightButton()); },
+                                                         [&] { return answeredSince(kStatus, reads) && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(zvtest::rowCount(server(), notHeld), 0);
+        h->advance(5);
+
+        if (c.road == Road::AnotherOpening || c.road == Road::AfterRestart) {
+            if (c.road == Road::AnotherOpening) {
+                h->tap(vc->leftButton());
+                h->advance(1);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+                nav = new ZVNavigationController(new ui::ViewController());
+                h->open(nav);
+            }
+            push(QStringLiteral("4"));
+            h->tap(vc->gradeButton(0));
+            h->typeText(vc->textView(), QStringLiteral("都很认真"));
+        } else if (c.road == Road::AfterWindow) {
+            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        }
+        if (c.changed) {
+            h->tap(vc->gradeButton(1));
+            h->typeText(vc->textView(), QStringLiteral("，继续加油"));
+        }
+        const int sent = server().requestCount(kQuick);
+        const int asked = server().requestCount(kStatus);
+        h->tap(vc->rightButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, asked) && h->hudText() != QStringLiteral("加载中..."); }));
+        h->settle();
+        EXPECT_EQ(server().requestCount(kQuick), sent) << "nothing sent";
+        EXPECT_EQ(zvtest::rowCount(server(), notHeld), 0);
+        if (!c.changed) {
+            EXPECT_NE(nav->topViewController(), vc);
+            EXPECT_EQ(listener.heard, QStringList{QStringLiteral("9001")});
+            continue;
+        }
+        EXPECT_EQ(h->hudText(), QStringLiteral("学校已收到上次的批改（等级A，评语“都很认真”），这次的修改未发送"));
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_TRUE(listener.heard.isEmpty());
+        EXPECT_EQ(vc->textView()->text(), QStringLiteral("都很认真，继续加油"));
+        EXPECT_TRUE(vc->gradeButton(1)->isSelected());
+        EXPECT_EQ(vc->score(), QStringLiteral("2"));
+        if (c.road == Road::SameScreen) {
+            h->advance(0.5);
+            h->screenshot(QStringLiteral("homework_quick_check_changed_after_lost"));
+        }
+        h->advance(5);
+
+        // Sent knowingly now: the school has nothing left to correct and says so.
+        const QJsonObject keys = sendAndWait(sent + 1);
+        EXPECT_EQ(keys.value("content").toString(), QStringLiteral("都很认真，继续加油"));
+        EXPECT_EQ(h->hudText(), QStringLiteral("没有需要批改的作业"));
+        EXPECT_EQ(nav->topViewController(), vc);
+        EXPECT_EQ(zvtest::rowCount(server(), notHeld), 0);
+        h->advance(5);
+    }
 }
 
 TEST_F(QuickCheck, CancelLeavesWithoutSending)

@@ -7,11 +7,13 @@
 #include "GameTiles.h"
 #include "HUDView.h"
 #include "HomeworkCards.h"
+#include "LostWithItsCheck.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "SchoolWrites.h"
 #include "ScreenHarness.h"
 #include "TabOffsets.h"
 #include "TableView.h"
@@ -129,14 +131,19 @@ protected:
     {
         h = std::make_unique<zvtest::ScreenHarness>(ui::Size{375, 667});
         ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
+        pushDemo(workId, workType);
+    }
+    // The same, opened anew in the window open.
+    void pushDemo(const QString& workId, const QString& workType)
+    {
         vc = new ZVWorkFinshDetailViewController();
         auto c = std::make_shared<ZVClassModel>();
         c->classId = QStringLiteral("302");
         c->className = QStringLiteral("三年级二班");
         vc->setClasses({c});
         vc->setParam({{"workId", workId}, {"workType", workType}, {"classId", "302"}, {"className", "三年级二班"}, {"userId", "10001"}});
-        nav = new ZVNavigationController(new ui::ViewController());
-        h->open(nav);
         nav->pushViewController(vc, false);
         h->settle();
     }
@@ -287,6 +294,84 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
     h->settle();
     EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
     EXPECT_EQ(server().requestCount(QStringLiteral("workManager/warnSub")), 1);
+}
+
+// A reminder whose answer is lost: the school pushed it, and tells nobody that it did, so the
+// teacher is told it is not known whether it went. The next tap while the envelope is good, from
+// this opening of the screen or another, after a restart too, goes in it and the school answers as it did the first:
+// one reminder, 操作成功!. Past the window the tap sends nothing and tells the teacher it may
+// have gone; the tap after that reminds again, knowingly.
+TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
+{
+    const QString kWarn = QStringLiteral("workManager/warnSub");
+    const QString pushed = QStringLiteral("SELECT COALESCE(SUM(count), 0) FROM homework_reminders WHERE work_id = '9001'");
+    enum class Road { SameScreen, AnotherOpening, AfterWindow, AfterRestart };
+    struct Case {
+        const char* name;
+        Road road;
+    };
+    const Case cases[] = {{"the same screen", Road::SameScreen},
+                          {"another opening", Road::AnotherOpening},
+                          {"after the window", Road::AfterWindow},
+                          {"after a restart", Road::AfterRestart}};
+    ASSERT_TRUE(zvtest::openAppDatabase());
+    // Its completion loaded, the missing students under the reminder's button; `again`: the
+    // teacher has left it (or the app, with `restart`) and opens it anew.
+    const auto open9001 = [&](bool again, bool restart = false) {
+        const int loads = server().requestCount(kStatus);
+        if (restart) {
+            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+            nav = new ZVNavigationController(new ui::ViewController());
+            h->open(nav);
+            pushDemo(QStringLiteral("9001"), QStringLiteral("4"));
+        } else if (again) {
+            nav->popViewControllerAnimated(false);
+            pushDemo(QStringLiteral("9001"), QStringLiteral("4"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openDemo(QStringLiteral("9001"), QStringLiteral("4")));
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kStatus, loads) && h->hudText().isEmpty(); }));
+        h->settle();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(open9001(false));
+        const qint64 before = zvtest::rowCount(server(), pushed);
+        const auto remind = [&] { vc->submitView()->warnButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside); };
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kWarn, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            const int sent = server().requestCount(kWarn);
+            remind();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kWarn, sent); }));
+        }
+        h->settle();
+        EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVWorkFinshDetailViewController::kReminderUnknown));
+        EXPECT_EQ(zvtest::rowCount(server(), pushed), before + 1);
+        h->advance(5);
+
+        if (c.road == Road::AnotherOpening || c.road == Road::AfterRestart) {
+            ASSERT_NO_FATAL_FAILURE(open9001(true, c.road == Road::AfterRestart));
+        } else if (c.road == Road::AfterWindow) {
+            zvtest::moveClocksAhead(server(), 20 * 60 * 1000);
+        }
+        int sent = server().requestCount(kWarn);
+        remind();
+        h->settle();
+        if (c.road == Road::AfterWindow) {
+            EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVWorkFinshDetailViewController::kReminderMayHaveGone));
+            EXPECT_EQ(server().requestCount(kWarn), sent) << "nothing sent";
+            h->advance(5);
+            remind();
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kWarn, sent); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_EQ(server().requestCount(kWarn), sent + 1);
+        EXPECT_EQ(server().lastRequest(kWarn).repeated, c.road != Road::AfterWindow);
+        EXPECT_EQ(zvtest::rowCount(server(), pushed), c.road == Road::AfterWindow ? before + 2 : before + 1);
+        h->advance(5);
+    }
 }
 
 // The fold button's arrow follows its text and is never drawn over it; neither is cut by the
