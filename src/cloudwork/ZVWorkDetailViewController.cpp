@@ -970,11 +970,7 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-            // The school sets the praise once however often it is sent: the count changes only
-            // with the state the row showed.
-            if ((ZVWorkFormat::integerValue(commit->praiseStatus) != 0) != praise)
-                commit->increasePraiseCount(praise);
-            commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
+            ZVHomeWorkDetailViewController::setPraised(*commit, praise);
             if (self)
                 self->m_tableView->reloadData();
         },
