@@ -397,13 +397,8 @@ TEST_F(ChangedHandIn, ANewFormAfterALostHandInAsksTheSchoolFirst)
 // and a new form, asked about first, hands the answer in once.
 TEST_F(ChangedHandIn, AfterARestartTheDetailAsksTheSchoolAboutALostHandIn)
 {
-    ASSERT_TRUE(zvtest::openAppDatabase());
-    // Closed once what is on its way has come back, however the test ends.
-    const auto closing = qScopeGuard([] {
-        platform::dispatch::waitForGlobal();
-        zvtest::processEvents();
-        ZVCoreData::instance().close();
-    });
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
     const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
     for (const LostHandIn& c : kLostHandIns) {
         SCOPED_TRACE(c.name);

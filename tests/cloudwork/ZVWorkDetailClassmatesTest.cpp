@@ -400,12 +400,8 @@ TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShow
 // the lost one; nothing is sent.
 TEST_F(WorkDetailClassmates, AfterARestartALostPraiseIsListedAsTheSchoolHoldsIt)
 {
-    ASSERT_TRUE(zvtest::openAppDatabase());
-    const auto closing = qScopeGuard([] {
-        platform::dispatch::waitForGlobal();
-        zvtest::processEvents();
-        ZVCoreData::instance().close();
-    });
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
     const QString path = QStringLiteral("cloudWork/Praise");
     server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise")); });
     open(QStringLiteral("student"));
