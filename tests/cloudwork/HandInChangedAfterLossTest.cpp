@@ -23,7 +23,6 @@
 #include "ZVCoreData.h"
 
 #include <QJsonDocument>
-#include <QScopeGuard>
 
 namespace HandInChangedAfterLossTest {
 

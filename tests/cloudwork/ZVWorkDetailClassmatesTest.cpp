@@ -42,7 +42,6 @@
 #include "model/DevHomeworkStore.h"
 
 #include <QJsonArray>
-#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
