@@ -42,7 +42,12 @@ void tell(ZVHandInRecord::Outcome outcome, const QString& refusal = QString())
 
 } // namespace
 
-QString ZVHandInRecord::draft(const QString& workId) { return QStringLiteral("handin %1 %2").arg(workId, signedInUserId()); }
+QString ZVHandInRecord::draft(const QString& workId, const QString& studentId)
+{
+    return QStringLiteral("handin:%1/%2").arg(workId, studentId);
+}
+
+QString ZVHandInRecord::draft(const QString& workId) { return draft(workId, signedInUserId()); }
 
 void ZVHandInRecord::beforeSend(const QString& draft, const QJsonObject& form, ui::View* veil, const std::function<void()>& send,
                                 const Done& done)

@@ -28,7 +28,10 @@ public:
     };
     using Done = std::function<void(Outcome outcome)>;
 
-    // The draft of a hand-in: the homework and the signed-in student.
+    // The draft of a hand-in: what it makes, the one answer of the homework for that student,
+    // whichever form, opening or run of the app sends it.
+    static QString draft(const QString& workId, const QString& studentId);
+    // The same for the signed-in student, who hands in.
     static QString draft(const QString& workId);
 
     // What the form holds as the student made it: the keys the hand-in will carry but for the

@@ -52,10 +52,24 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// The answers with a praise (or its taking back) on its way, from any opening of the detail: the
+// row shows the praise as it was until the answer comes, and a second tap meanwhile would send the
+// same change again and count it twice.
+QSet<QString>& praisesOnTheirWay()
+{
+    static QSet<QString> answers;
+    return answers;
+}
+
+// The draft of the signed-in user's praise of an answer: a state, which the answer as the school
+// lists it settles.
+QString praiseDraft(const QString& answerId) { return QStringLiteral("praise:") + answerId; }
 
 // The prompt's picture, the tips mark of "workManager_image_tips" (a ring with an "i", drawn on
 // 14 points), drawn anew as large as fits the place it is shown: the named picture is a small
@@ -204,7 +218,7 @@ void ZVWorkDetailViewController::viewWillAppear(bool animated)
         m_tableView->reloadData();
     // Back from a hand-in whose answer was lost: the detail shown may offer 交作业 for a homework
     // the school holds. The school is asked again; holding it, the detail reloads and shows it.
-    ZVHandInRecord::settleOnShow(ZVHandInRecord::draft(workDetailParamText(m_param, "workId")));
+    ZVHandInRecord::settleOnShow(ZVHandInRecord::draft(workDetailParamText(m_param, "workId"), workDetailParamText(m_param, "studentId")));
 }
 
 void ZVWorkDetailViewController::viewDidDisappear(bool animated)
@@ -674,6 +688,8 @@ void ZVWorkDetailViewController::prepareCommits(const QList<std::shared_ptr<ZVCo
     for (const auto& c : commits) {
         if (!c)
             continue;
+        // Listed, the answer shows the praise the school holds: a lost one is settled.
+        ZVLostChanges::forget(praiseDraft(c->answerId));
         c->role = role;
         c->scene = ZVWorkSceneList;
         c->parseFiles();
@@ -898,20 +914,27 @@ void ZVWorkDetailViewController::reloadComments(const QString& answerId, const Q
 
 void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)
 {
+    // One change at a time per answer: the tap that comes before the answer is the same change.
+    const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
+    if (praisesOnTheirWay().contains(answerId))
+        return;
+    praisesOnTheirWay().insert(answerId);
+    const auto ended = [answerId] { praisesOnTheirWay().remove(answerId); };
     const QString workType = workDetailParamText(m_param, "workType");
-    const QJsonObject keys{{QStringLiteral("answerId"), commit->answerId.isNull() ? QStringLiteral("") : commit->answerId},
+    const QJsonObject keys{{QStringLiteral("answerId"), answerId},
                            {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType},
                            {QStringLiteral("userType"), 1}};
     QPointer<ZVWorkDetailViewController> self(this);
     // A praise whose answer was lost is settled by the answer as the school now lists it: the
     // praise is a state, set again as often as asked, so the row takes what the school holds.
-    const QString draft = QStringLiteral("praise %1").arg(commit->answerId);
-    const auto lost = [self, commit, praise, draft, keys, exchange = m_param] {
+    const QString draft = praiseDraft(answerId);
+    const auto lost = [self, commit, praise, draft, keys, ended, exchange = m_param] {
         ZVLostChanges::lost(draft, keys);
         const auto ask = [commit, exchange](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) {
             askAnswer(exchange, commit, told);
         };
-        ZVLostChanges::settle(draft, ask, [self, commit, praise](ZVLostChanges::Held held, const QJsonObject& found) {
+        ZVLostChanges::settle(draft, ask, [self, commit, praise, ended](ZVLostChanges::Held held, const QJsonObject& found) {
+            ended();
             if (held != ZVLostChanges::Held::Yes) {
                 ZVHUD::showError(ZVError::unansweredChangeText());
                 return;
@@ -934,18 +957,20 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
         // The user may have left the detail meanwhile: the toast goes to the window, where the
         // user is now, and the answer's record (shared with its own screen) takes the praise;
         // only the list's rows wait for the detail.
-        [self, commit, praise, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, commit, praise, lost, ended, draft](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!ZVLostChanges::isAnswer(result.get())) {
                 lost();
                 return;
             }
+            ended();
+            // Answered, the school holds what this send asked: an earlier lost one is settled.
+            ZVLostChanges::forget(draft);
             if (ZVWorkFormat::integerValue(result->state) != 1) {
                 ZVHUD::showError(QStringLiteral("操作失败!"));
                 return;
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
-            commit->praiseStatus = praise ? QStringLiteral("1") : QStringLiteral("0");
-            commit->increasePraiseCount(praise);
+            ZVHomeWorkDetailViewController::setPraised(*commit, praise);
             if (self)
                 self->m_tableView->reloadData();
         },

@@ -157,7 +157,8 @@ void ZVGetEevaluatingResultViewController::post()
 
 QString ZVGetEevaluatingResultViewController::draft() const
 {
-    return QStringLiteral("challenge %1/%2 %3-%4").arg(m_workId, m_bankId, m_beganTime, m_endTime);
+    // The attempt, by its own begin and end: whichever opening of its result sends its record.
+    return QStringLiteral("challenge:%1/%2:%3-%4").arg(m_workId, m_bankId, m_beganTime, m_endTime);
 }
 
 QJsonObject ZVGetEevaluatingResultViewController::attemptKeys()

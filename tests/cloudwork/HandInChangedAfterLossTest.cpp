@@ -6,6 +6,7 @@
 #include "Button.h"
 #include "Dispatch.h"
 #include "HandInTest.h"
+#include "LostAnswers.h"
 #include "PhotoLibrary.h"
 #include "PhotoPickerController.h"
 #include "SchoolWrites.h"
@@ -19,6 +20,7 @@
 #include "ZVTongueSubmitWorkViewController.h"
 #include "ZVWorkDetailModel.h"
 #include "ZVWorkTextView.h"
+#include "ZVCoreData.h"
 
 #include <QJsonDocument>
 
@@ -28,6 +30,13 @@ using handintest::HandInTest;
 
 const QString kCommit = QStringLiteral("cloudWork/CommitCloudWork");
 const QString kDetail = QStringLiteral("cloudWork/GetCloudWorkDetail");
+
+// A hand-in whose answer was lost, and whether the school made it.
+struct LostHandIn {
+    const char* name;
+    bool applied;  // the school made the hand-in before its answer was lost
+};
+const LostHandIn kLostHandIns[] = {{"the school holds it", true}, {"the school never got it", false}};
 
 class ChangedHandIn : public HandInTest {
 protected:
@@ -90,6 +99,45 @@ protected:
         h->tap(form->pauseButton());
         ASSERT_TRUE(zvtest::waitUntil([&] { return form->resultRecordId() == form->lastRecordId() && form->resultRecordId() != before; }, 60000));
         h->settle();
+    }
+
+    // The student's answer to the demo homework 9001 gone from the school.
+    void withoutOurAnswer()
+    {
+        server().withState([](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
+        });
+    }
+    // A new text-only form of the demo homework 9001, pushed, with `text` typed.
+    ZVSubmitHomeWorkViewController* textForm(const QString& text)
+    {
+        auto* form = new ZVSubmitHomeWorkViewController();
+        form->setProperty("workId", QStringLiteral("9001"));
+        form->setProperty("workType", QStringLiteral("4"));
+        form->setProperty("viewType", QStringLiteral("0"));
+        push(form);
+        h->typeText(form->textView()->textView(), text);
+        return form;
+    }
+
+    // 提交 on the form, its answer lost: the school made the hand-in (`applied`) and the question
+    // after it failed, or the school answered an HTTP error and made nothing. The form says so.
+    void loseHandIn(ZVSubmitHomeWorkViewController* form, bool applied)
+    {
+        const int sent = handIns();
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (applied) {
+                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            } else {
+                server().queueFault(kCommit, dev::Fault::Http500);
+            }
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > sent && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
     }
 
     static inline QTemporaryDir* library = nullptr;
@@ -233,40 +281,16 @@ TEST_F(ChangedHandIn, AChangeAfterALostHandInTheSchoolHeldIsSentAsItsEditOrKeptW
 // still offers 交作业 and says nothing.
 TEST_F(ChangedHandIn, TheDetailAfterALostHandInAsksTheSchoolAsItShowsAgain)
 {
-    struct Case {
-        const char* name;
-        bool applied;  // the school made the hand-in before its answer was lost
-    };
-    const Case cases[] = {{"the school holds it", true}, {"the school never got it", false}};
     const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
-    for (const Case& c : cases) {
+    for (const LostHandIn& c : kLostHandIns) {
         SCOPED_TRACE(c.name);
-        server().withState([](dev::DevState& s) {
-            dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '9001' AND student_id = '20001'"));
-        });
+        withoutOurAnswer();
         ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
         ASSERT_NE(detail->commitButton(), nullptr);
-        auto* form = new ZVSubmitHomeWorkViewController();
-        form->setProperty("workId", QStringLiteral("9001"));
-        form->setProperty("workType", QStringLiteral("4"));
-        form->setProperty("viewType", QStringLiteral("0"));
-        push(form);
         const QString text = QStringLiteral("答案：") + QString::fromUtf8(c.name);
-        h->typeText(form->textView()->textView(), text);
+        auto* form = textForm(text);
         const int sent = handIns();
-        {
-            zvtest::UnreliableNetwork network(server());
-            if (c.applied) {
-                network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
-                network.cutAnswer(kDetail, 1, zvtest::UnreliableNetwork::Loss::ServerError);
-            } else {
-                server().queueFault(kCommit, dev::Fault::Http500);
-            }
-            h->tap(form->submitButton());
-            ASSERT_TRUE(zvtest::waitUntil([&] { return handIns() > sent && !form->isSubmitting() && pendingReplies().isEmpty(); }));
-        }
-        h->settle();
-        ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        ASSERT_NO_FATAL_FAILURE(loseHandIn(form, c.applied));
         ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
         ASSERT_NE(detail->commitButton(), nullptr) << "the detail was loaded before the hand-in";
         h->advance(2);
@@ -296,6 +320,121 @@ TEST_F(ChangedHandIn, TheDetailAfterALostHandInAsksTheSchoolAsItShowsAgain)
         }
         EXPECT_EQ(handIns(), sent + 1);
         EXPECT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
+// A hand-in whose answer was lost and which the school could not be asked about; the student
+// leaves the form (the detail cannot ask either) and hands in from a new one. The hand-in belongs
+// to the homework, not to the form: the new form asks the school first. The same answer is told
+// handed in and nothing is sent; a changed one goes as the edit of the one answer the school holds.
+TEST_F(ChangedHandIn, ANewFormAfterALostHandInAsksTheSchoolFirst)
+{
+    struct Case {
+        const char* name;
+        bool changed;  // the new form's text differs from the lost one's
+    };
+    const Case cases[] = {{"the same answer", false}, {"a changed answer", true}};
+    const QString ours = QStringLiteral("SELECT %1 FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    const auto held = [&](const char* column) {
+        QVariant v;
+        server().withState([&](dev::DevState& s) { v = dev::Sql::scalar(s, ours.arg(QLatin1String(column))); });
+        return v.toString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        withoutOurAnswer();
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        const QString first = QStringLiteral("答案：") + QString::fromUtf8(c.name);
+        ZVSubmitHomeWorkViewController* form = textForm(first);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kCommit, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(kDetail, 2, zvtest::UnreliableNetwork::Loss::ServerError);
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !form->isSubmitting() && pendingReplies().isEmpty(); }));
+            h->settle();
+            ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+            h->advance(2);
+            ASSERT_TRUE(h->tapBack(nav));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 3 && pendingReplies().isEmpty(); }));
+        }
+        h->settle();
+        ASSERT_EQ(nav->topViewController(), detail);
+        ASSERT_NE(detail->commitButton(), nullptr) << "the detail could not learn of the hand-in";
+        ASSERT_EQ(held("content"), first);
+
+        const QString text = c.changed ? first + QStringLiteral("，改过") : first;
+        form = textForm(text);
+        const int sent = handIns();
+        const int asked = server().requestCount(kDetail);
+        h->tap(form->submitButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
+        EXPECT_GT(server().requestCount(kDetail), asked) << "the school is asked first";
+        EXPECT_TRUE(h->hudTexts().contains(c.changed ? QStringLiteral("提交成功") : QStringLiteral("已提交"))) << h->hudTexts().join(u',').toStdString();
+        EXPECT_EQ(handIns(), sent + (c.changed ? 1 : 0));
+        EXPECT_EQ(held("COUNT(*)"), QStringLiteral("1"));
+        EXPECT_EQ(held("content"), text);
+        // The detail shows the answer the school holds, without 交作业.
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return detail->isFinish() && detail->workDetail() && detail->workDetail()->finishInfo
+                   && detail->workDetail()->finishInfo->finishContent == text && pendingReplies().isEmpty();
+        }));
+        EXPECT_EQ(detail->commitButton(), nullptr);
+        nav->setViewControllers({root}, false);
+        h->settle();
+        h->advance(2);
+    }
+}
+
+// A hand-in whose answer was lost, and the app closed before the school could be asked. After the
+// start, the homework's detail asks the school as it shows: holding the hand-in, the student is
+// told it went in and the detail shows it without 交作业; not holding it, the detail offers 交作业
+// and a new form, asked about first, hands the answer in once.
+TEST_F(ChangedHandIn, AfterARestartTheDetailAsksTheSchoolAboutALostHandIn)
+{
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    const QString ours = QStringLiteral("SELECT COUNT(*) FROM submissions WHERE work_id = '9001' AND student_id = '20001'");
+    for (const LostHandIn& c : kLostHandIns) {
+        SCOPED_TRACE(c.name);
+        withoutOurAnswer();
+        pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        const QString text = QStringLiteral("重启前的答案：") + QString::fromUtf8(c.name);
+        auto* form = textForm(text);
+        ASSERT_NO_FATAL_FAILURE(loseHandIn(form, c.applied));
+        ASSERT_EQ(zvtest::rowCount(server(), ours), c.applied ? 1 : 0);
+        const int sent = handIns();
+
+        nav->setViewControllers({root}, false);
+        h->settle();
+        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("student")));
+        h->advance(2);
+        const int asked = server().requestCount(kDetail);
+        ZVWorkDetailViewController* detail = pushDetail(QStringLiteral("9001"), QStringLiteral("4"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kDetail) >= asked + 2 && pendingReplies().isEmpty(); }))
+            << "the detail's load and the question about the lost hand-in";
+        h->settle();
+        if (c.applied) {
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_TRUE(detail->isFinish());
+            EXPECT_EQ(detail->commitButton(), nullptr);
+            EXPECT_EQ(handIns(), sent);
+        } else {
+            EXPECT_FALSE(h->hudTexts().contains(QStringLiteral("提交成功")));
+            ASSERT_NE(detail->commitButton(), nullptr);
+            form = textForm(text);
+            const int askedBefore = server().requestCount(kDetail);
+            h->tap(form->submitButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return nav->topViewController() == detail && pendingReplies().isEmpty(); }));
+            EXPECT_TRUE(h->hudTexts().contains(QStringLiteral("提交成功"))) << h->hudTexts().join(u',').toStdString();
+            EXPECT_GT(server().requestCount(kDetail), askedBefore) << "the school is asked first";
+            EXPECT_EQ(handIns(), sent + 1);
+        }
+        EXPECT_EQ(zvtest::rowCount(server(), ours), 1);
         nav->setViewControllers({root}, false);
         h->settle();
         h->advance(2);

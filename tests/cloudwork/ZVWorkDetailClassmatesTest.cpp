@@ -2,6 +2,8 @@
 // the classmates' answers page by page with the heading on the second row only, the hand-in
 // prompt and the empty page, praise, and what opening an attachment or the own answer does.
 #include "Button.h"
+#include "Dispatch.h"
+#include "LostAnswers.h"
 #include "GrowingTextView.h"
 #include "Label.h"
 #include "NavigationController.h"
@@ -22,7 +24,9 @@
 #include "ZVCmtController.h"
 #include "ZVCmtTableViewCell.h"
 #include "ZVDefaultPageView.h"
+#include "ZVCoreData.h"
 #include "ZVError.h"
+#include "ZVLostChanges.h"
 #include "ZVHomeWorkDetailViewController.h"
 #include "ZVImageShowView.h"
 #include "ZVMoviePlayerViewController.h"
@@ -330,6 +334,112 @@ TEST_F(WorkDetailClassmates, APraiseWhoseAnswerWasLostShowsWhatTheSchoolHolds)
         h.reset();
         server().clearRequests();
     }
+}
+
+// A tap on 鼓励 before the school has answered the praise, on the same row or on the row of
+// another opening of the detail: nothing more is sent, and once the answer comes every row shows
+// the one praise and the count the school holds, as a reload lists them.
+TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShowsWhatTheSchoolHolds)
+{
+    const QString path = QStringLiteral("cloudWork/Praise");
+    const QString unpraise = QStringLiteral("cloudWork/UnPraise");
+    for (const bool anotherOpening : {false, true}) {
+        SCOPED_TRACE(anotherOpening ? "another opening of the detail" : "the same row");
+        server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise")); });
+        open(QStringLiteral("student"));
+        ASSERT_NO_FATAL_FAILURE(showClassmates());
+        const auto first = vc->commits()[0];
+        ASSERT_EQ(first->praiseStatus, QStringLiteral("0"));
+        const QString praises = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '%1'").arg(first->answerId);
+        const int before = server().requestCount(path);
+        const int takenBack = server().requestCount(unpraise);
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(path);
+        ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        if (anotherOpening) {
+            // The school made the praise: the new opening lists it, and a tap would take it back.
+            auto* again = new ZVWorkDetailViewController();
+            again->setParam(vc->param());
+            nav->pushViewController(again, false);
+            vc = again;
+            ASSERT_TRUE(zvtest::waitUntil([&] { return vc->hasData(); }));
+            h->settle();
+            h->tap(vc->workExchangeButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return vc->commits().size() == 3;
+            }));
+            h->settle();
+            ASSERT_EQ(vc->commits()[0]->answerId, first->answerId);
+        }
+        ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
+        h->settle();
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 0 && pendingReplies().isEmpty() && h->hudText() == QStringLiteral("操作成功!"); }));
+        h->settle();
+        EXPECT_EQ(server().requestCount(path), before + 1);
+        EXPECT_EQ(server().requestCount(unpraise), takenBack);
+        const qint64 held = zvtest::rowCount(server(), praises);
+        EXPECT_EQ(held, 1);
+        for (const auto& commit : {first, vc->commits()[0]}) {
+            EXPECT_EQ(commit->praiseStatus, QStringLiteral("1"));
+            EXPECT_EQ(commit->praiseCount.toLongLong(), held);
+        }
+        auto* cell = cellAt<ZVWorkDetailTableViewCell>(0, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->upButton()->currentTitle(), QStringLiteral("鼓励(%1)").arg(held));
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// A praise whose answer was lost, which the school could not be asked about either, and the app
+// closed: after the start the answer is listed with the praise the school holds, and that settles
+// the lost one; nothing is sent.
+TEST_F(WorkDetailClassmates, AfterARestartALostPraiseIsListedAsTheSchoolHoldsIt)
+{
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    const QString path = QStringLiteral("cloudWork/Praise");
+    server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise")); });
+    open(QStringLiteral("student"));
+    ASSERT_NO_FATAL_FAILURE(showClassmates());
+    const QString answerId = vc->commits()[0]->answerId;
+    const QString praises = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '%1'").arg(answerId);
+    {
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        network.cutAnswer(kExchange, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+        ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+    }
+    h->settle();
+    ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
+    ASSERT_EQ(vc->commits()[0]->praiseStatus, QStringLiteral("0"));
+    ASSERT_EQ(zvtest::rowCount(server(), praises), 1);
+    ASSERT_TRUE(ZVLostChanges::lostOf(QStringLiteral("praise:") + answerId));
+    const int sent = server().requestCount(path);
+
+    nav->setViewControllers({new ui::ViewController()}, false);
+    h->settle();
+    ASSERT_TRUE(zvtest::restartApp(QStringLiteral("student")));
+    ASSERT_TRUE(ZVLostChanges::lostOf(QStringLiteral("praise:") + answerId)) << "kept in the app's database";
+    open(QStringLiteral("student"));
+    h->tap(vc->workExchangeButton());
+    ASSERT_TRUE(zvtest::waitUntil([&] {
+        h->advance(0.5);
+        return vc->commits().size() == 3 && pendingReplies().isEmpty();
+    }));
+    h->settle();
+    const auto listed = vc->commits()[0];
+    ASSERT_EQ(listed->answerId, answerId);
+    EXPECT_EQ(listed->praiseStatus, QStringLiteral("1"));
+    EXPECT_EQ(listed->praiseCount.toLongLong(), 1);
+    EXPECT_EQ(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()->currentTitle(), QStringLiteral("鼓励(1)"));
+    EXPECT_EQ(server().requestCount(path), sent);
+    EXPECT_EQ(zvtest::rowCount(server(), praises), 1);
+    EXPECT_FALSE(ZVLostChanges::lostOf(QStringLiteral("praise:") + answerId)) << "settled by the list";
 }
 
 TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)

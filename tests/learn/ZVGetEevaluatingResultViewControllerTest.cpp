@@ -304,6 +304,65 @@ TEST_F(Result, ARecordWhoseAnswerWasLostIsRecordedOnceAndShownAsTheSchoolHoldsIt
     }
 }
 
+// An attempt whose record's answer was lost, and which the school could not be asked about; its
+// result is shown again by another opening (as the answer check opens it), in the same run of the
+// app or after a restart. The record belongs to the attempt, not to the page nor to the run: the
+// new page asks the school's records first, shows the attempt it holds and sends nothing.
+TEST_F(Result, AnotherOpeningOfALostAttemptsResultAsksTheSchoolFirst)
+{
+    // The app's database is open (the fixture's): a restart finds what it keeps.
+    const QString record = QStringLiteral("cloudWork/GenerateMagicRecord");
+    const QString records = QStringLiteral("cloudWork/GetMyChallengeRecord");
+    struct Case {
+        const char* name;
+        bool restart;
+    };
+    const Case cases[] = {{"the same run", false}, {"after a restart", true}};
+    qint64 begin = 70000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin += 10000;
+        const QString attempt = QStringLiteral("SELECT COUNT(*) FROM learn_challenges WHERE bank_id = 'qa' AND begin_time = %1").arg(begin);
+        const auto result = [&] {
+            ZVGetEevaluatingResultViewController* page = makeResult(QString());
+            page->setBeganTime(QString::number(begin));
+            page->setEndTime(QString::number(begin + 3000));
+            return page;
+        };
+        ZVGetEevaluatingResultViewController* first = result();
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(record, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(records, 1, zvtest::UnreliableNetwork::Loss::ServerError);
+            push(first);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !first->isRecording() && pendingReplies().isEmpty(); }));
+        }
+        h.settle();
+        ASSERT_EQ(first->detailLabel()->text(), QStringLiteral("网络异常，挑战记录是否保存未知"));
+        ASSERT_EQ(zvtest::rowCount(server(), attempt), 1);
+        nav->setViewControllers({nav->viewControllers().first()}, false);
+        h.advance(2);
+        if (c.restart) {
+            ASSERT_TRUE(zvtest::restartApp(QStringLiteral("student")));
+        }
+
+        const int sent = server().requestCount(record);
+        const int asked = server().requestCount(records);
+        ZVGetEevaluatingResultViewController* again = result();
+        push(again);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return again->model() != nullptr && !again->isRecording() && pendingReplies().isEmpty(); }));
+        h.settle();
+        EXPECT_GT(server().requestCount(records), asked);
+        EXPECT_EQ(server().requestCount(record), sent);
+        EXPECT_EQ(zvtest::rowCount(server(), attempt), 1);
+        EXPECT_EQ(again->detailLabel()->text(), QStringLiteral("未及格"));
+        EXPECT_TRUE(again->settleButton()->isHidden());
+        EXPECT_FALSE(h.hudTexts().contains(QStringLiteral("获取失败")));
+        nav->setViewControllers({nav->viewControllers().first()}, false);
+        h.advance(2);
+    }
+}
+
 // A homework's attempt whose record's answer was lost, and which the school could not be asked
 // about at once: 提交作业 finds the attempt in the school's records, which carry no challenge id.
 // While the first envelope is still good, it goes again and the school answers it as the first,

@@ -2,6 +2,7 @@
 // The ways a user tries a change again after its answer was lost on the way back (the school
 // made it): each must leave one record at the school, and the screen must say what it holds.
 #include "DevServer.h"
+#include "Dispatch.h"
 #include "ShellSupport.h"
 #include "TestSupport.h"
 #include "UnreliableNetwork.h"
@@ -45,6 +46,25 @@ inline bool openAppDatabase()
 {
     return ZVCoreData::instance().setupEnvModel(QStringLiteral("Zarvo"), QStringLiteral("Zarvo.xcdatamodeld"));
 }
+
+// The app's database open for a test's scope, and closed once what is on its way has come back,
+// however the test ends.
+class AppDatabase {
+public:
+    AppDatabase() : m_open(openAppDatabase()) { }
+    ~AppDatabase()
+    {
+        platform::dispatch::waitForGlobal();
+        processEvents();
+        ZVCoreData::instance().close();
+    }
+    AppDatabase(const AppDatabase&) = delete;
+    AppDatabase& operator=(const AppDatabase&) = delete;
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open;
+};
 
 // The app closed and started again on the same phone, the account signing in anew (another
 // token): the database, settings and keychain are kept, nothing the process held in memory is.
