@@ -2,7 +2,6 @@
 // chose is kept for the next save, which asks the school first, and the rows (and the signed-in
 // user) show what the school holds once it has answered.
 #include "Button.h"
-#include "Dispatch.h"
 #include "CollectionView.h"
 #include "ImagePickerController.h"
 #include "Label.h"
@@ -17,7 +16,6 @@
 #include "TextView.h"
 #include "UnreliableNetwork.h"
 #include "ZVAccountInfoViewController.h"
-#include "ZVCoreData.h"
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVKeptAccountFields.h"
@@ -320,15 +318,8 @@ TEST_F(ZVAccountLostSaves, ARowShowsWhatTheSchoolHoldsOnceItCanBeAskedWithoutLea
 // shows what the school holds.
 TEST_F(ZVAccountLostSaves, AfterARestartTheNextSaveAsksTheSchoolFirst)
 {
-    ASSERT_TRUE(zvtest::openAppDatabase());
-    struct Closed {
-        ~Closed()
-        {
-            platform::dispatch::waitForGlobal();
-            zvtest::processEvents();
-            ZVCoreData::instance().close();
-        }
-    } closed;
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
     for (const Field& field : kFields) {
         for (const bool changed : {false, true}) {
             SCOPED_TRACE(std::string(field.name) + (changed ? ", changed" : ", the same"));
