@@ -259,24 +259,28 @@ TEST_F(ZVAccountChangedAfterLost, AChangeThatCouldNotBeSentIsWhereTheNextSaveSta
     const Case& c = kCases[2];
     openAccount();
     h.settle();
-    zvtest::UnreliableNetwork network(server());
-    network.cutAnswer(pathOf(c), 1, Loss::CutAfterHead);
-    network.cutAnswer(kInfo, 2, Loss::ServerError);
+    auto network = std::make_unique<zvtest::UnreliableNetwork>(server());
+    network->cutAnswer(pathOf(c), 1, Loss::CutAfterHead);
+    // The school's record not to be read until the last save: neither by the check after the lost
+    // answer, nor by the screen asking again by itself meanwhile, nor by the changed save's.
+    network->cutAnswer(kInfo, 1000, Loss::ServerError);
     ASSERT_NO_FATAL_FAILURE(save(c, c.first));
     ASSERT_TRUE(zvtest::waitUntil([&] {
         h.advance(0.1);
-        return network.answersCut() == 2 && pendingReplies().isEmpty();
+        return network->answersCut() >= 2 && pendingReplies().isEmpty();
     }));
     h.advance(ZVHUD::maximumToastDuration + 1);
     const int sent = server().requestCount(pathOf(c));
+    const int reads = server().requestCount(kInfo);
     ASSERT_NO_FATAL_FAILURE(save(c, c.second));
     ASSERT_TRUE(zvtest::waitUntil([&] {
         h.advance(0.1);
-        return network.answersCut() == 3 && pendingReplies().isEmpty();
+        return answeredSince(kInfo, reads) && pendingReplies().isEmpty();
     }));
     EXPECT_EQ(server().requestCount(pathOf(c)), sent);
     EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText()));
     EXPECT_EQ(ZVAccountInfoViewController::pendingValue(c.key), c.second);
+    network.reset();
     h.tap(account->tableView()->cellForRowAtIndexPath({c.row, 0}));
     h.advance(0.5);
     EXPECT_EQ(account->datePicker()->date().date(), QDate(2016, 2, 2));
