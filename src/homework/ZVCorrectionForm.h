@@ -2,7 +2,6 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVLostChanges.h"
-#include "ZVLostEnvelope.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -73,18 +72,10 @@ public:
             showFailure(self, ZVError::unansweredChangeText());
         };
         const auto lost = [draft, keys, ask, done, notKnown] {
-            const QJsonObject kept = ZVLostEnvelope::withEnvelope(keys);
-            ZVLostChanges::settleLost(
-                draft, kept, ask,
-                [done, kept](const QJsonObject&) {
-                    ZVLostEnvelope::settle(kept);
-                    done();
-                },
-                notKnown);
+            ZVLostChanges::settleLost(draft, keys, ask, [done](const QJsonObject&) { done(); }, notKnown);
         };
-        const std::optional<ZVLostChanges::Lost> before = ZVLostChanges::lostOf(draft);
         ZVLostChanges::sendOnce(
-            draft, keys, ZVLostChanges::IfChanged::Keep, {ZVLostEnvelope::key()}, ask,
+            draft, keys, ZVLostChanges::IfChanged::Keep, {}, ask,
             [self, sending, request, keys, accepted = std::move(accepted), done, lost] {
                 request(
                     ZVBaseHTTPParam::paramWithDict(keys),
@@ -103,12 +94,8 @@ public:
                     },
                     [lost](const ZVError&) { lost(); });
             },
-            [done, before](const QJsonObject&) {
-                ZVLostEnvelope::settle(before);
-                done();
-            },
-            [self, sending, before](const QJsonObject& held) {
-                ZVLostEnvelope::settle(before);
+            [done](const QJsonObject&) { done(); },
+            [self, sending](const QJsonObject& held) {
                 if (self)
                     *sending = false;
                 heldOther(self, held);

@@ -12,7 +12,6 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLostChanges.h"
-#include "ZVLostEnvelope.h"
 #include "ZVMoreCommetResult.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
@@ -279,9 +278,8 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
     const QString draft = QStringLiteral("comment:") + answerIdOrEmpty();
     QJsonObject asked = keys;
     asked.insert(QStringLiteral("userId"), signedInUserId());
-    const std::optional<ZVLostChanges::Lost> before = ZVLostChanges::lostOf(draft);
     ZVLostChanges::sendOnce(
-        draft, asked, ZVLostChanges::IfChanged::Keep, {ZVLostEnvelope::key()}, &askComment,
+        draft, asked, ZVLostChanges::IfChanged::Keep, {}, &askComment,
         [self, draft, keys, sent = m_commentSent] {
             ZVCloudWorkHTTPTool::makeCloudCommentWithParam(
                 ZVBaseHTTPParam::paramWithDict(keys),
@@ -301,14 +299,8 @@ void ZVHomeWorkDetailViewController::willSendContent(CKInputView*, const QString
                 },
                 [self, draft, keys, sent](const ZVError&) { commentLost(self, draft, keys, sent); });
         },
-        [self, before, sent = m_commentSent](const QJsonObject&) {
-            ZVLostEnvelope::settle(before);
-            commented(self, sent);
-        },
-        [self, before, sent = m_commentSent](const QJsonObject&) {
-            ZVLostEnvelope::settle(before);
-            commentKept(self, sent);
-        },
+        [self, sent = m_commentSent](const QJsonObject&) { commented(self, sent); },
+        [self, sent = m_commentSent](const QJsonObject&) { commentKept(self, sent); },
         [self] {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
@@ -335,13 +327,8 @@ void ZVHomeWorkDetailViewController::commentLost(const QPointer<ZVHomeWorkDetail
 {
     // Neither taken nor refused until the answer's comments have been read; what was typed stays.
     keys.insert(QStringLiteral("userId"), signedInUserId());
-    keys = ZVLostEnvelope::withEnvelope(keys);
     ZVLostChanges::settleLost(
-        draft, keys, &askComment,
-        [self, sent, keys](const QJsonObject&) {
-            ZVLostEnvelope::settle(keys);
-            commented(self, sent);
-        },
+        draft, keys, &askComment, [self, sent](const QJsonObject&) { commented(self, sent); },
         [self] {
             if (self)
                 ZVHUD::hideHUDForView(self->view());

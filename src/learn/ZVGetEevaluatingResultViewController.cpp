@@ -241,7 +241,9 @@ void ZVGetEevaluatingResultViewController::sendRecord(QPointer<ZVGetEevaluatingR
 void ZVGetEevaluatingResultViewController::recordLost(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt,
                                                       const QJsonObject& keys)
 {
-    ZVLostChanges::lost(attempt, keys);
+    // The challenge id is only in the school's answer to this very envelope (no list gives it):
+    // the envelope stays to be sent again for it once the records show the attempt held.
+    ZVLostChanges::lost(attempt, keys, ZVLostChanges::Envelope::KeptForItsAnswer);
     if (self) {
         self->showUnknown();
         // Still asking: the record is not told missing until the school has been asked.

@@ -46,11 +46,13 @@ protected:
                 } else if (success) {
                     success(ZVModel::objectWithKeyValues<R>(json));
                 }
+                ZVUnansweredRequests::leftAnswer(path, sent);
             },
             [path, sent, failure](const ZVError& error) {
                 ZVUnansweredRequests::unanswered(path, sent);
                 if (failure)
                     failure(error);
+                ZVUnansweredRequests::leftAnswer(path, sent);
             });
     }
 };

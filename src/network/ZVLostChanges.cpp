@@ -2,6 +2,7 @@
 
 #include "ZVCommonMethod.h"
 
+#include "ZVUnansweredRequests.h"
 #include "ZVUnsettledBook.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@ namespace {
 
 struct Entry {
     ZVLostChanges::Lost lost;
-    static Entry fromRow(const ZVUnsettledStore::Row& row) { return {{row.keys, row.time}}; }
-    ZVUnsettledStore::Row toRow(const QString& name) const { return {name, QString(), lost.keys, lost.time}; }
+    static Entry fromRow(const ZVUnsettledStore::Row& row) { return {{row.keys, row.time, row.path}}; }
+    ZVUnsettledStore::Row toRow(const QString& name) const { return {name, lost.request, lost.keys, lost.time}; }
 };
 
 // Tools answer on the main thread only: no lock.
@@ -28,15 +29,16 @@ qint64 now() { return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeco
 
 } // namespace
 
-void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys)
+void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys, Envelope envelope)
 {
     QJsonObject kept = keys;
     kept.remove(QStringLiteral("token"));
+    const QString request = envelope == Envelope::SettledWhenHeld ? ZVUnansweredRequests::lastUnanswered() : QString();
     const auto it = book().entries().constFind(draft);
     if (it == book().entries().constEnd())
-        book().put(draft, {{kept, now()}});
-    else
-        book().put(draft, {{kept, it->lost.time}});  // the later keys; the earlier time, which covers both sends
+        book().put(draft, {{kept, now(), request}});
+    else  // the later keys and envelope; the earlier time, which covers both sends
+        book().put(draft, {{kept, it->lost.time, request}});
 }
 
 std::optional<ZVLostChanges::Lost> ZVLostChanges::lostOf(const QString& draft)
@@ -82,6 +84,7 @@ void ZVLostChanges::sendOnce(const QString& draft, const Ask& ask, std::function
         }
         switch (found) {
         case Held::Yes:
+            ZVUnansweredRequests::settled(still->request);
             forget(draft);
             if (held)
                 held(record);
@@ -140,8 +143,10 @@ void ZVLostChanges::settle(const QString& draft, const Ask& ask, Told told)
     }
     ask(*lostSend, [draft, time = lostSend->time, told = std::move(told)](Held found, const QJsonObject& record) {
         const std::optional<Lost> still = lostOf(draft);
-        if (found == Held::Yes && still && still->time == time)
+        if (found == Held::Yes && still && still->time == time) {
+            ZVUnansweredRequests::settled(still->request);
             forget(draft);
+        }
         if (told)
             told(found, record);
     });

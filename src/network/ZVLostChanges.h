@@ -26,6 +26,10 @@ public:
     struct Lost {
         QJsonObject keys;  // what was sent, as the screen names it
         qint64 time = 0;   // when, by the phone's clock, in milliseconds
+        // The envelope the send went in (ZVUnansweredRequests), while the school answers it as the
+        // first: once the school is found to hold what the send made, it never goes again, or the
+        // same keys sent knowingly later would be answered as the first and make nothing.
+        QString request;
     };
     enum class Held { Yes, No, Unknown };
     // What the school was found to hold: with Yes, the record the lost send made.
@@ -39,7 +43,11 @@ public:
 
     // Keeps a lost send of the draft, stamped now; a later lost send of the same draft keeps the
     // first one's time, since the school may hold either.
-    static void lost(const QString& draft, const QJsonObject& keys);
+    // The request whose answer was found missing just before is taken for the send's envelope.
+    // KeptForItsAnswer leaves that envelope to go again after the school is found to hold the
+    // change: for a caller that needs the school's first answer itself (an id no list gives).
+    enum class Envelope { SettledWhenHeld, KeptForItsAnswer };
+    static void lost(const QString& draft, const QJsonObject& keys, Envelope envelope = Envelope::SettledWhenHeld);
     static std::optional<Lost> lostOf(const QString& draft);
     static void forget(const QString& draft);
     // The signed-in user's drafts with a lost send kept whose name starts with `prefix`, the

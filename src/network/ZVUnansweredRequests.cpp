@@ -149,6 +149,12 @@ void ZVUnansweredRequests::settled(const QString& request)
 
 QString ZVUnansweredRequests::lastUnanswered() { return lastUnansweredRequest(); }
 
+void ZVUnansweredRequests::leftAnswer(const QString& path, const ZVBaseHTTPParam& sent)
+{
+    if (lastUnansweredRequest() == identityOf(path, sent))
+        lastUnansweredRequest().clear();
+}
+
 void ZVUnansweredRequests::unanswered(const QString& path, const ZVBaseHTTPParam& sent)
 {
     const QString identity = identityOf(path, sent);

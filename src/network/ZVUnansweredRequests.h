@@ -33,9 +33,11 @@ public:
     // anything else leaves it waiting for the next try.
     static void answered(const QString& path, const ZVBaseHTTPParam& sent, const QJsonValue& answer);
     static void unanswered(const QString& path, const ZVBaseHTTPParam& sent);
-    // The request whose answer was last found missing (its identity), for the screen told so
-    // right after; empty before any.
+    // The request whose answer was found missing (its identity), for the screen told so by that
+    // request's own blocks; empty outside them.
     static QString lastUnanswered();
+    // The request's blocks have run: a later caller must not take it for its own.
+    static void leftAnswer(const QString& path, const ZVBaseHTTPParam& sent);
     // The school was asked and holds what that request made: it never goes again.
     static void settled(const QString& request);
     // How many of the signed-in user's are waiting (tests).

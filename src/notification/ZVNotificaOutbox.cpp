@@ -196,7 +196,7 @@ std::optional<ZVLostChanges::Lost> ZVNotificaOutbox::lostSendOf(const QString& n
     for (const auto& entry : entriesWithID(notficId)) {
         const QJsonObject keys = QJsonDocument::fromJson(entry->unansweredKeys()).object();
         if (entry->unansweredTime() && !keys.isEmpty())
-            return ZVLostChanges::Lost{keys, entry->unansweredTime()};
+            return ZVLostChanges::Lost{keys, entry->unansweredTime(), QString()};
     }
     return std::nullopt;
 }

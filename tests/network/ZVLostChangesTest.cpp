@@ -1,5 +1,7 @@
 // A draft whose send lost its answer is sent again only once the school says it does not hold it.
+#include "ZVBaseHTTPParam.h"
 #include "ZVLostChanges.h"
+#include "ZVUnansweredRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,44 @@ TEST(LostChanges, ASendChangedSinceAHeldLostSendIsSentAsAnEditOrKeptUnsent)
         // What was kept unsent goes the next time as a send the user makes knowingly.
         EXPECT_FALSE(ZVLostChanges::lostOf(QStringLiteral("comment#1")).has_value());
     }
+}
+
+// Once the school is found to hold what a lost send made, its envelope never goes again: the school
+// would answer it as the first and make nothing of the same keys sent knowingly later. A caller
+// that needs the first answer itself keeps it; and a send lost outside the request's own blocks
+// takes no other request's envelope for its own.
+TEST(LostChanges, TheEnvelopeOfALostSendTheSchoolHoldsGoesNoMore)
+{
+    const QString path = QStringLiteral("cloudWork/Comment");
+    const ZVBaseHTTPParam sent = ZVBaseHTTPParam::paramWithDict({{"content", "春游"}});
+    struct Case {
+        const char* name;
+        ZVLostChanges::Envelope envelope;
+        bool withinTheBlocks;
+        Held held;
+        bool waitsAfter;
+    };
+    const Case cases[] = {
+        {"held", ZVLostChanges::Envelope::SettledWhenHeld, true, Held::Yes, false},
+        {"not held: it may go again as it went", ZVLostChanges::Envelope::SettledWhenHeld, true, Held::No, true},
+        {"held, kept for its answer", ZVLostChanges::Envelope::KeptForItsAnswer, true, Held::Yes, true},
+        {"held, lost after the blocks", ZVLostChanges::Envelope::SettledWhenHeld, false, Held::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVLostChanges::clear();
+        ZVUnansweredRequests::clear();
+        ZVUnansweredRequests::unanswered(path, sent);
+        if (!c.withinTheBlocks)
+            ZVUnansweredRequests::leftAnswer(path, sent);
+        ZVLostChanges::lost(QStringLiteral("comment:1"), {{"content", "春游"}}, c.envelope);
+        ZVUnansweredRequests::leftAnswer(path, sent);
+        ZVLostChanges::settle(QStringLiteral("comment:1"),
+                              [&](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) { told(c.held, {}); }, {});
+        EXPECT_EQ(ZVUnansweredRequests::waits(path, sent), c.waitsAfter);
+    }
+    ZVUnansweredRequests::clear();
+    ZVLostChanges::clear();
 }
 
 } // namespace ZVLostChangesTest
