@@ -7,7 +7,6 @@
 #include "ActionSheetManager.h"
 #include "Button.h"
 #include "Color.h"
-#include "Dispatch.h"
 #include "Font.h"
 #include "GestureRecognizer.h"
 #include "ImageView.h"
@@ -197,17 +196,12 @@ void ZVCloudTeachViewController::lostRead(const QStringList& lost, bool answered
             m_lostShown.insert(id);
         return;
     }
-    if (lost.isEmpty() || m_lostRetryScheduled)
+    if (lost.isEmpty())
         return;
-    m_lostRetryScheduled = true;
-    QPointer<ZVCloudTeachViewController> self(this);
-    platform::dispatch::after(kLostRetryDelay, [self] {
-        if (!self)
-            return;
-        self->m_lostRetryScheduled = false;
-        // Out of view, the list reads the school when it comes back.
-        if (self->isVisible() && !self->lostNotShown().isEmpty())
-            self->reloadInPlace();
+    // Out of view, the list reads the school when it comes back.
+    m_askAgain.schedule([this] {
+        if (!lostNotShown().isEmpty())
+            reloadInPlace();
     });
 }
 

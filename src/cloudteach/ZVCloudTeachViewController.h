@@ -1,6 +1,7 @@
 #pragma once
 #include "RefCounted.h"
 #include "TableView.h"
+#include "ZVAskAgainLater.h"
 #include "ZVContentLoad.h"
 #include "ZVContentViewController.h"
 #include "ZVDefaultPageView.h"
@@ -44,7 +45,7 @@ public:
     static constexpr int kKindButtonCount = 7;
     // How long after a failed read the list asks the school again while a publication of the
     // teacher whose answer was lost has not been shown by a read of it.
-    static constexpr double kLostRetryDelay = 10;
+    static constexpr double kLostRetryDelay = ZVAskAgainLater::kLostRetryDelay;
 
     ZVCloudTeachViewController();
     ~ZVCloudTeachViewController() override;
@@ -138,5 +139,5 @@ private:
     bool m_topLoadOut = false;
     // The lost publications a read of the list has shown (draft and time of the lost send).
     QSet<QString> m_lostShown;
-    bool m_lostRetryScheduled = false;
+    ZVAskAgainLater m_askAgain{this};
 };

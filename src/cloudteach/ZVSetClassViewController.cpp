@@ -115,17 +115,10 @@ void ZVSetClassViewController::settleLostClassAdd()
                 self->requestForGetClass();
             return;
         }
-        if (held == ZVLostChanges::Held::No || !self || self->m_lostRetryScheduled)
+        if (held == ZVLostChanges::Held::No || !self)
             return;
-        self->m_lostRetryScheduled = true;
-        platform::dispatch::after(kLostRetryDelay, [self] {
-            if (!self)
-                return;
-            self->m_lostRetryScheduled = false;
-            // Out of view, the screen asks when it comes back.
-            if (self->isVisible())
-                self->settleLostClassAdd();
-        });
+        // Out of view, the screen asks when it comes back.
+        self->m_askAgain.schedule([self] { self->settleLostClassAdd(); });
     });
 }
 

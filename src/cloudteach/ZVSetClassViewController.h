@@ -1,6 +1,7 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVAskAgainLater.h"
 #include "ZVContentLoad.h"
 #include "ZVGradeModel.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr double kAddBarHeight = 50;
     // How long after the school could not be asked about a lost class add the screen, while in
     // view, asks again.
-    static constexpr double kLostRetryDelay = 10;
+    static constexpr double kLostRetryDelay = ZVAskAgainLater::kLostRetryDelay;
 
     ZVSetClassViewController();
     ~ZVSetClassViewController() override;
@@ -68,5 +69,5 @@ private:
     ui::TableView* m_mainTableView = nullptr;
     ui::Button* m_addButton = nullptr;
     ZVContentLoad m_load;
-    bool m_lostRetryScheduled = false;
+    ZVAskAgainLater m_askAgain{this};
 };

@@ -1,6 +1,5 @@
 #include "ZVKeptAccountFields.h"
 
-#include "Dispatch.h"
 #include "ViewController.h"
 #include "ZVAccountInfoViewController.h"
 #include "ZVLostChanges.h"
@@ -8,7 +7,7 @@
 #include <memory>
 
 ZVKeptAccountFields::ZVKeptAccountFields(ui::ViewController* screen, std::function<void()> shown)
-    : m_screen(screen), m_shown(std::move(shown))
+    : m_screen(screen), m_shown(std::move(shown)), m_askAgain(screen)
 {
 }
 
@@ -49,17 +48,10 @@ void ZVKeptAccountFields::ask()
 
 void ZVKeptAccountFields::askLater()
 {
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QPointer<ui::ViewController> screen = m_screen;
-    platform::dispatch::after(kLostRetryDelay, [this, screen] {
-        // The screen owns this: gone with it.
-        if (!screen)
-            return;
-        m_scheduled = false;
-        // Out of view, the screen asks as it comes back.
-        if (screen->isVisible() && !m_asking)
+    // The screen owns this, and the block runs only while the screen is there; out of view, the
+    // screen asks as it comes back.
+    m_askAgain.schedule([this] {
+        if (!m_asking)
             ask();
     });
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "ZVAskAgainLater.h"
+
 #include <QPointer>
 #include <functional>
 
@@ -13,7 +15,7 @@ class ViewController;
 // screens showing it.
 class ZVKeptAccountFields {
 public:
-    static constexpr double kLostRetryDelay = 10;
+    static constexpr double kLostRetryDelay = ZVAskAgainLater::kLostRetryDelay;
 
     // `shown` runs whenever the school has been asked about a field (the screen shows it again).
     ZVKeptAccountFields(ui::ViewController* screen, std::function<void()> shown);
@@ -28,5 +30,5 @@ private:
     QPointer<ui::ViewController> m_screen;
     std::function<void()> m_shown;
     bool m_asking = false;
-    bool m_scheduled = false;
+    ZVAskAgainLater m_askAgain;
 };

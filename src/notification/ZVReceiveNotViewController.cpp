@@ -2,7 +2,6 @@
 
 #include "BarButtonItem.h"
 #include "Button.h"
-#include "Dispatch.h"
 #include "Font.h"
 #include "HUDView.h"
 #include "Window.h"
@@ -599,19 +598,9 @@ void ZVReceiveNotViewController::askAgainLater()
 {
     // The teacher was told the notice's fate is not known: the list must not keep saying only
     // that it failed once the school answers again.
-    if (!outboxUnsettled() || m_askAgainScheduled)
+    if (!outboxUnsettled())
         return;
-    m_askAgainScheduled = true;
-    QPointer<ZVReceiveNotViewController> self(this);
-    platform::dispatch::after(kLostRetryDelay, [self] {
-        if (!self)
-            return;
-        self->m_askAgainScheduled = false;
-        if (self->isVisible())
-            self->askAgain();
-        else
-            self->m_askAgainWhenShown = true;
-    });
+    m_askAgainLater.schedule([this] { askAgain(); }, [this] { m_askAgainWhenShown = true; });
 }
 
 void ZVReceiveNotViewController::askAgain()

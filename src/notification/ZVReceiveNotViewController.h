@@ -1,6 +1,7 @@
 #pragma once
 #include "TableView.h"
 #include "ViewController.h"
+#include "ZVAskAgainLater.h"
 #include "ZVContentLoad.h"
 #include "ZVLostChanges.h"
 #include "ZVLostDeletion.h"
@@ -60,7 +61,7 @@ public:
     static constexpr double kDeletableAge = 7200.0;
     // How long after the school could not be asked about an outbox entry whose send got no
     // answer the centre asks again, while it is in view.
-    static constexpr double kLostRetryDelay = 10;
+    static constexpr double kLostRetryDelay = ZVAskAgainLater::kLostRetryDelay;
 
     ZVReceiveNotViewController();
     ~ZVReceiveNotViewController() override;
@@ -234,7 +235,7 @@ private:
     // Outbox ids being asked about, and those the school could not be asked about last.
     QSet<QString> m_settling;
     QSet<QString> m_unsure;
-    bool m_askAgainScheduled = false;
+    ZVAskAgainLater m_askAgainLater{this};
     bool m_askAgainWhenShown = false;
     // The sent list's first page on its way was asked for by the centre itself.
     bool m_quietSendLoad = false;
