@@ -160,6 +160,14 @@ unsigned granted(const char* real)
     return access;
 }
 
+// Whether the kernel finds the name (itself, not what a link leads to); a name it cannot look
+// at counts as found.
+bool found(int folder, const char* path)
+{
+    struct stat about = {};
+    return ::fstatat(folder, path, &about, AT_SYMLINK_NOFOLLOW) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 // Whether the file may be opened so: read (an existing file's content), written (an existing
 // file), made (a file not there).
 bool allowed(int folder, const char* path, bool reads, bool writes, bool creates)
@@ -170,8 +178,12 @@ bool allowed(int folder, const char* path, bool reads, bool writes, bool creates
     char real[PATH_MAX];
     bool exists = false;
     bool ok = path && absolute(folder, path, whole) && resolve(whole, real, &exists);
-    // Not there, nor its folder: the kernel says so, unless it would be made.
-    if (!ok && path && !creates && (errno == ENOENT || errno == ENOTDIR))
+    // Not there, nor its folder: the kernel says so, unless it would be made. But only what the
+    // kernel itself does not find: a name it finds that cannot be resolved (a link leading
+    // nowhere, the link in /proc of a descriptor's file deleted while held open, of a pipe or of
+    // a socket, or a path through one) opens whatever the kernel finds behind it, which no
+    // folder here can be told of.
+    if (!ok && path && !creates && (errno == ENOENT || errno == ENOTDIR) && !found(folder, path))
         return true;
     if (ok) {
         const unsigned access = granted(real);

@@ -415,6 +415,8 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content)
 
 QString hungryConverter() { return QStringLiteral(ZARVO_HUNGRY_CONVERTER); }
 
+QString gateProbe() { return QStringLiteral(ZARVO_GATE_PROBE); }
+
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
 {
     // A file of its own each time: a converter still running keeps reading its script, and is

@@ -61,6 +61,8 @@ bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
 // (HungryConverter.cpp), which a stand-in's script hands its request over to: e.g. the body
 // "exec '<this>' stuck \"$output\"".
 QString hungryConverter();
+// The converter's gate in a program of its own (GateProbe.cpp).
+QString gateProbe();
 
 // Holds the folder as a conversion or a converter does, in this process or another: its ".lock"
 // locked (made with the folder when missing). The descriptor that holds it, to be closed to let
