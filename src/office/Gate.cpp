@@ -26,6 +26,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -34,6 +35,9 @@
 namespace {
 
 enum Access : unsigned { Read = 1, Write = 2, Create = 4 };
+
+// Where in its profile the suite unpacks a document's own fonts (its EmbeddedFontsHelper).
+constexpr char kDocumentFonts[] = "user/temp/embeddedfonts/fromdocs";
 
 struct Root {
     char path[PATH_MAX];
@@ -281,6 +285,10 @@ void shut(const char* temporary, const char* profile, const char* suite)
     addRoot(profile, "user/config/soffice.cfg", Read | Write | Create, true);
     addRoot(profile, "cache", Read | Write | Create, true);
     addRoot(profile, "home/.cache/fontconfig", Read | Write | Create, true);
+    // The fonts a document carries, which the suite unpacks there to draw them: the program
+    // empties the folder before and after each document (gate::documentFonts), so that what is
+    // read there is the document's own.
+    addRoot(profile, kDocumentFonts, Read | Write | Create, true);
     if (suite && *suite)
         for (const char* definitions :
              {"share/config/soffice.cfg", "share/palette", "share/calc/styles.xml", "share/filter/oox-drawingml-cs-presets",
@@ -293,6 +301,8 @@ void shut(const char* temporary, const char* profile, const char* suite)
     addRoot("/dev/urandom", Read);
     g_shut.store(true, std::memory_order_release);
 }
+
+std::string documentFonts(const char* profile) { return std::string(profile) + '/' + kDocumentFonts; }
 
 void setDocumentFolder(const char* folder)
 {

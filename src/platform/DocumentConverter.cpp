@@ -716,6 +716,8 @@ private:
         // Whether the converter, used, held more than the share of its cap at which it is
         // replaced when the document was sent.
         bool heavy = false;
+        // Whether the suite drew it with fonts it carried (the converter answered "done<TAB>fonts").
+        bool ownFonts = false;
     };
 
     // The converter's time limit counts from when it is ready, so that a start (a new converter
@@ -776,6 +778,7 @@ private:
                 }
                 // Kept or not, the converter has done its part: a PDF that cannot be kept is a
                 // file of the app's that failed.
+                tried.ownFonts = line == "done\tfonts";
                 tried.result = keep(converter, task.key, made);
                 tried.reached = tried.result.outcome == Outcome::Converted;
                 return tried;
@@ -839,7 +842,10 @@ private:
         const bool stillRuns = m_process.isStarted() && m_process.processId() == tried.pid;
         if (result.outcome == Outcome::Converted) {
             m_failures.remove(counted);
-            if (stillRuns && keepsTooMuch(converter))
+            // The suite keeps the fonts a document carried for as long as it runs, under their
+            // names, and their files are gone after it: the next document that names one would
+            // be drawn with neither that font nor another.
+            if (stillRuns && (keepsTooMuch(converter) || tried.ownFonts))
                 replace(converter);
             return result;
         }
@@ -903,7 +909,7 @@ private:
         // Its temporary files may be what failed: it is replaced, and a new one has new ones.
         if (line.startsWith("ioerror"))
             return {Outcome::FileError, {}, why};
-        if (line != "done")
+        if (line != "done" && line != "done\tfonts")
             return {Outcome::Failed, {}, why};
         // Said to be made, yet not there whole: lost on its way to the disk, not the document's
         // doing.

@@ -1121,6 +1121,52 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
     ::close(held);
 }
 
+// A document that carries its own font is drawn with it, through the app's converter: a text and a
+// Word text whose line is set in a font of squares kept in their package show solid squares where
+// their letters are. A Word text and a text that only name that font, opened after them, are
+// drawn with nothing that another document carried: in the suite's own letters, not squares, nor
+// blank.
+TEST_F(CloudWorkDocument, ADocumentIsDrawnWithTheFontsItCarriesAndNeverWithAnothersFonts)
+{
+    const QString family = QStringLiteral("ZarvoSquares");
+    const QByteArray font = zvtest::squareFont(family);
+    const QString line = QStringLiteral("ZARVO");
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray bytes;
+        bool squares;
+    } cases[] = {
+        {"a text that carries its font", QStringLiteral("符号.odt"), zvtest::textWithFont(family, font, line), true},
+        {"a Word text that carries its font", QStringLiteral("符号.docx"), zvtest::wordTextWithFont(family, font, line), true},
+        {"a Word text that only names it", QStringLiteral("无字体.docx"), zvtest::wordTextWithFont(family, {}, line), false},
+        {"a text that only names it", QStringLiteral("无字体.odt"), zvtest::textWithFont(family, {}, line), false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 8 * 1024);
+        const QString path = QStringLiteral("files/docs/font%1.%2").arg(++index).arg(c.name.section(u'.', -1));
+        serve(path, c.bytes);
+        auto* vc = open(path, c.name);
+        ASSERT_TRUE(settled(vc, kConversionWait));
+        ASSERT_EQ(vc->state(), State::Shown);
+        ASSERT_TRUE(vc->pdfView());
+        // Five squares in a row ink some 4.5% of the page, the suite's letters 1%.
+        const double ink = inkOnPage(vc->pdfView(), 0);
+        if (c.squares) {
+            EXPECT_GT(ink, 0.03) << "drawn in squares";
+        } else {
+            EXPECT_GT(ink, 0.002) << "drawn";
+            EXPECT_LT(ink, 0.02) << "in letters, not squares";
+        }
+        if (index == 2)
+            h->screenshot(QStringLiteral("cloudwork_document_own_font"));
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
+}
+
 // A document that runs a new converter into its memory cap says that it is too large to show,
 // however the converter comes out of it (ended, or still there holding what it took and failing
 // whatever it is given), with the copy still offered to another application; the good document
