@@ -56,6 +56,18 @@ protected:
     {
         return zvtest::waitUntil([&] { return vc->state() != State::Loading; }, timeoutMs);
     }
+    // The document served at `path` and opened under `name`, once its pages are shown through the
+    // converter; null, and a failure told, when they are not.
+    ZVCloudWorkWebViewController* shownThroughTheConverter(const QString& path, const QString& name, const QByteArray& bytes)
+    {
+        serve(path, bytes);
+        auto* vc = open(path, name);
+        if (!settled(vc, kConversionWait) || vc->state() != State::Shown || !vc->pdfView()) {
+            ADD_FAILURE() << "not shown, the page's state is " << int(vc->state());
+            return nullptr;
+        }
+        return vc;
+    }
     // The share of a page's pixels, as the page view paints them, that are not white paper.
     static double inkOnPage(ui::PdfView* pdf, int page)
     {
@@ -1102,11 +1114,8 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
         SCOPED_TRACE(c.what);
         EXPECT_LT(c.bytes.size(), 8 * 1024);
         const QString path = QStringLiteral("files/docs/linked%1.%2").arg(++index).arg(c.name.section(u'.', -1));
-        serve(path, c.bytes);
-        auto* vc = open(path, c.name);
-        ASSERT_TRUE(settled(vc, kConversionWait));
-        ASSERT_EQ(vc->state(), State::Shown);
-        ASSERT_TRUE(vc->pdfView());
+        auto* vc = shownThroughTheConverter(path, c.name, c.bytes);
+        ASSERT_TRUE(vc);
         EXPECT_EQ(vc->pdfView()->pageCount(), 1);
         EXPECT_EQ(shareOfPage(vc->pdfView(), 0, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }), 0.0);
         if (c.blank) {
@@ -1147,11 +1156,8 @@ TEST_F(CloudWorkDocument, ADocumentIsDrawnWithTheFontsItCarriesAndNeverWithAnoth
         SCOPED_TRACE(c.what);
         EXPECT_LT(c.bytes.size(), 8 * 1024);
         const QString path = QStringLiteral("files/docs/font%1.%2").arg(++index).arg(c.name.section(u'.', -1));
-        serve(path, c.bytes);
-        auto* vc = open(path, c.name);
-        ASSERT_TRUE(settled(vc, kConversionWait));
-        ASSERT_EQ(vc->state(), State::Shown);
-        ASSERT_TRUE(vc->pdfView());
+        auto* vc = shownThroughTheConverter(path, c.name, c.bytes);
+        ASSERT_TRUE(vc);
         // Five squares in a row ink some 4.5% of the page, the suite's letters 1%.
         const double ink = inkOnPage(vc->pdfView(), 0);
         if (c.squares) {
