@@ -56,10 +56,12 @@ protected:
     {
         return zvtest::waitUntil([&] { return vc->state() != State::Loading; }, timeoutMs);
     }
-    // The document served at `path` and opened under `name`, once its pages are shown through the
-    // converter; null, and a failure told, when they are not.
-    ZVCloudWorkWebViewController* shownThroughTheConverter(const QString& path, const QString& name, const QByteArray& bytes)
+    // A slim document (under 8 KB) served at files/docs/<served> and opened under `name`, once its
+    // pages are shown through the converter; null, and a failure told, when they are not.
+    ZVCloudWorkWebViewController* shownThroughTheConverter(const QString& served, const QString& name, const QByteArray& bytes)
     {
+        EXPECT_LT(bytes.size(), 8 * 1024);
+        const QString path = QStringLiteral("files/docs/%1.%2").arg(served, name.section(u'.', -1));
         serve(path, bytes);
         auto* vc = open(path, name);
         if (!settled(vc, kConversionWait) || vc->state() != State::Shown || !vc->pdfView()) {
@@ -1112,9 +1114,7 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_LT(c.bytes.size(), 8 * 1024);
-        const QString path = QStringLiteral("files/docs/linked%1.%2").arg(++index).arg(c.name.section(u'.', -1));
-        auto* vc = shownThroughTheConverter(path, c.name, c.bytes);
+        auto* vc = shownThroughTheConverter(QStringLiteral("linked%1").arg(++index), c.name, c.bytes);
         ASSERT_TRUE(vc);
         EXPECT_EQ(vc->pdfView()->pageCount(), 1);
         EXPECT_EQ(shareOfPage(vc->pdfView(), 0, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }), 0.0);
@@ -1154,9 +1154,7 @@ TEST_F(CloudWorkDocument, ADocumentIsDrawnWithTheFontsItCarriesAndNeverWithAnoth
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_LT(c.bytes.size(), 8 * 1024);
-        const QString path = QStringLiteral("files/docs/font%1.%2").arg(++index).arg(c.name.section(u'.', -1));
-        auto* vc = shownThroughTheConverter(path, c.name, c.bytes);
+        auto* vc = shownThroughTheConverter(QStringLiteral("font%1").arg(++index), c.name, c.bytes);
         ASSERT_TRUE(vc);
         // Five squares in a row ink some 4.5% of the page, the suite's letters 1%.
         const double ink = inkOnPage(vc->pdfView(), 0);
