@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>

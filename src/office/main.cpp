@@ -7,10 +7,10 @@
 // It says "ready" once the suite is loaded. Each request is a line "convert<TAB>input<TAB>output"
 // (paths of the app's own work folder, the PDF beside the document: that folder is the only one
 // of the app's the suite may open while it works on the document, Gate.h), answered by one line:
-// "done" ("done<TAB>fonts" when the suite drew it with fonts it carried, which it keeps: the app
-// then replaces this converter), "unreadable<TAB>why" (no filter could read the input), "ioerror<TAB>why" (a file around
-// the document could not be read or written: the input, the output's folder, the temporary
-// folder) or "failed<TAB>why". While it
+// "done" ("done<TAB>fonts" when the suite unpacked fonts the document carries, which it keeps: the
+// app then replaces this converter), "unreadable<TAB>why" (no filter could read the input),
+// "ioerror<TAB>why" (a file around the document could not be read or written: the input, the
+// output's folder, the temporary folder) or "failed<TAB>why". While it
 // works on a document it may also say "memory<TAB>why", once: the suite asked for memory that its
 // cap had no room for, and whatever follows (an answer, or its end) came of that. It ends
 // when the app closes the pipe or ends, whatever it is doing then, and always with _exit: tearing

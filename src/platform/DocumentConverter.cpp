@@ -716,7 +716,7 @@ private:
         // Whether the converter, used, held more than the share of its cap at which it is
         // replaced when the document was sent.
         bool heavy = false;
-        // Whether the suite drew it with fonts it carried (the converter answered "done<TAB>fonts").
+        // Whether the suite unpacked fonts it carries (the converter answered "done<TAB>fonts").
         bool ownFonts = false;
     };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool putFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -30,9 +30,9 @@ TEST(ConverterGate, RefusesANameThatIsThereButCannotBeResolvedAndLeavesAMissingO
     const QString outside = dir.filePath(QStringLiteral("outside"));
     ASSERT_TRUE(QDir().mkpath(allowed));
     ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/gone")));
-    ASSERT_TRUE(writeFile(outside + QStringLiteral("/deleted"), "秘密"));
-    ASSERT_TRUE(writeFile(outside + QStringLiteral("/living"), "秘密"));
-    ASSERT_TRUE(writeFile(allowed + QStringLiteral("/own"), "mine"));
+    ASSERT_TRUE(putFile(outside + QStringLiteral("/deleted"), "秘密"));
+    ASSERT_TRUE(putFile(outside + QStringLiteral("/living"), "秘密"));
+    ASSERT_TRUE(putFile(allowed + QStringLiteral("/own"), "mine"));
     ASSERT_TRUE(QFile::link(allowed + QStringLiteral("/none"), allowed + QStringLiteral("/nowhere")));
     const struct {
         QString name;
