@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -34,6 +35,9 @@
 namespace {
 
 enum Access : unsigned { Read = 1, Write = 2, Create = 4 };
+
+// Where in its profile the suite unpacks a document's own fonts (its EmbeddedFontsHelper).
+constexpr char kDocumentFonts[] = "user/temp/embeddedfonts/fromdocs";
 
 struct Root {
     char path[PATH_MAX];
@@ -160,6 +164,14 @@ unsigned granted(const char* real)
     return access;
 }
 
+// Whether the kernel finds the name (itself, not what a link leads to); a name it cannot look
+// at counts as found.
+bool found(int folder, const char* path)
+{
+    struct stat about = {};
+    return ::fstatat(folder, path, &about, AT_SYMLINK_NOFOLLOW) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 // Whether the file may be opened so: read (an existing file's content), written (an existing
 // file), made (a file not there).
 bool allowed(int folder, const char* path, bool reads, bool writes, bool creates)
@@ -170,8 +182,12 @@ bool allowed(int folder, const char* path, bool reads, bool writes, bool creates
     char real[PATH_MAX];
     bool exists = false;
     bool ok = path && absolute(folder, path, whole) && resolve(whole, real, &exists);
-    // Not there, nor its folder: the kernel says so, unless it would be made.
-    if (!ok && path && !creates && (errno == ENOENT || errno == ENOTDIR))
+    // Not there, nor its folder: the kernel says so, unless it would be made. But only what the
+    // kernel itself does not find: a name it finds that cannot be resolved (a link leading
+    // nowhere, the link in /proc of a descriptor's file deleted while held open, of a pipe or of
+    // a socket, or a path through one) opens whatever the kernel finds behind it, which no
+    // folder here can be told of.
+    if (!ok && path && !creates && (errno == ENOENT || errno == ENOTDIR) && !found(folder, path))
         return true;
     if (ok) {
         const unsigned access = granted(real);
@@ -269,6 +285,10 @@ void shut(const char* temporary, const char* profile, const char* suite)
     addRoot(profile, "user/config/soffice.cfg", Read | Write | Create, true);
     addRoot(profile, "cache", Read | Write | Create, true);
     addRoot(profile, "home/.cache/fontconfig", Read | Write | Create, true);
+    // The fonts a document carries, which the suite unpacks there to draw them: the program
+    // empties the folder before and after each document (gate::documentFonts), so that what is
+    // read there is the document's own.
+    addRoot(profile, kDocumentFonts, Read | Write | Create, true);
     if (suite && *suite)
         for (const char* definitions :
              {"share/config/soffice.cfg", "share/palette", "share/calc/styles.xml", "share/filter/oox-drawingml-cs-presets",
@@ -281,6 +301,8 @@ void shut(const char* temporary, const char* profile, const char* suite)
     addRoot("/dev/urandom", Read);
     g_shut.store(true, std::memory_order_release);
 }
+
+std::string documentFonts(const char* profile) { return std::string(profile) + '/' + kDocumentFonts; }
 
 void setDocumentFolder(const char* folder)
 {

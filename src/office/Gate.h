@@ -3,6 +3,7 @@
 // conversion needs are let through. A document's link, whatever its kind and wherever it points,
 // ends in such an open, and is refused.
 #pragma once
+#include <string>
 
 namespace gate {
 
@@ -10,7 +11,7 @@ namespace gate {
 // install): from now on only these are let through, besides a document's own folder (below).
 //   temporary  the suite's temporary folder (read and written)
 //   profile    the suite's profile folder: its files are made anew, its UI's customisations and
-//              caches read, nothing else of it
+//              caches read, and the fonts a document carries (documentFonts), nothing else of it
 //   suite      the suite's install folder (the folder of its program folder): the definitions it
 //              reads for a document (its UI, layouts, shapes, palettes, styles, translations,
 //              configuration, bundled fonts), nothing else of it (no picture, no template, no
@@ -20,6 +21,11 @@ namespace gate {
 // that is not there grants nothing. ZARVO_OFFICE_GATE_LOG in the environment has each refusal
 // told on standard error, with the library that asked.
 void shut(const char* temporary, const char* profile, const char* suite);
+
+// The folder of the profile where the suite unpacks the fonts a document carries, to draw it
+// with them; read and written. Whoever converts empties it before and after each document, so
+// that the suite draws a document with nothing of another's.
+std::string documentFonts(const char* profile);
 
 // The folder of the document under way (its copy and its PDF), read and written; null when none.
 void setDocumentFolder(const char* folder);

@@ -7,9 +7,10 @@
 // It says "ready" once the suite is loaded. Each request is a line "convert<TAB>input<TAB>output"
 // (paths of the app's own work folder, the PDF beside the document: that folder is the only one
 // of the app's the suite may open while it works on the document, Gate.h), answered by one line:
-// "done", "unreadable<TAB>why" (no filter could read the input), "ioerror<TAB>why" (a file around
-// the document could not be read or written: the input, the output's folder, the temporary
-// folder) or "failed<TAB>why". While it
+// "done" ("done<TAB>fonts" when the suite unpacked fonts the document carries, which it keeps: the
+// app then replaces this converter), "unreadable<TAB>why" (no filter could read the input),
+// "ioerror<TAB>why" (a file around the document could not be read or written: the input, the
+// output's folder, the temporary folder) or "failed<TAB>why". While it
 // works on a document it may also say "memory<TAB>why", once: the suite asked for memory that its
 // cap had no room for, and whatever follows (an answer, or its end) came of that. It ends
 // when the app closes the pipe or ends, whatever it is doing then, and always with _exit: tearing
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <new>
@@ -179,6 +181,23 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
 }
 
+// Removes the files of the folder (the fonts the suite unpacked from a document); whether there
+// were any.
+bool emptyFolder(const std::string& folder)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return false;
+    bool held = false;
+    while (const dirent* entry = ::readdir(listing))
+        if (entry->d_type != DT_DIR) {
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+            held = true;
+        }
+    ::closedir(listing);
+    return held;
+}
+
 // The folder this program is in, where its library is.
 std::string ownFolder()
 {
@@ -229,7 +248,13 @@ int main(int argc, char** argv)
     // process opens only what a conversion needs (Gate.h): whatever a document links to, and
     // wherever, is refused when the suite asks for it.
     const char* temporary = std::getenv("TMPDIR");
-    gate::shut(temporary ? temporary : "", pathOfUrl(argv[2]).c_str(), folderOf(argv[1]).c_str());
+    const std::string profile = pathOfUrl(argv[2]);
+    gate::shut(temporary ? temporary : "", profile.c_str(), folderOf(argv[1]).c_str());
+    // A document's own fonts are unpacked here by their names (a docx's font by its name alone),
+    // and one already there is taken as the document's: what another document left, in this
+    // process or a converter before it, never is.
+    const std::string documentFonts = gate::documentFonts(profile.c_str());
+    emptyFolder(documentFonts);
     say("ready");
 
     char* line = nullptr;
@@ -261,6 +286,10 @@ int main(int argc, char** argv)
                 answer = (outcome == ZarvoSuiteUnreadable ? "unreadable\t" : "failed\t") + oneLine(why);
         }
         gate::setDocumentFolder(nullptr);
+        // The suite keeps a document's fonts for as long as it runs, their files gone: the app
+        // replaces a converter that drew one.
+        if (emptyFolder(documentFonts) && answer == "done")
+            answer = "done\tfonts";
         say(answer);
     }
     _exit(0);

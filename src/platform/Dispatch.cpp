@@ -9,9 +9,11 @@ namespace platform::dispatch {
 
 void main(std::function<void()> fn)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    Q_ASSERT(app);
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    // A background block that finishes while the app ends (the application object waits for
+    // the global queue after it has let go of itself) finds no main queue: what it posts is
+    // dropped, as the app's end would have dropped it.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }
 
 void global(std::function<void()> fn)

@@ -3,7 +3,8 @@
 
 namespace platform::dispatch {
 
-// The main queue: fn runs later on the main thread, never inside the call.
+// The main queue: fn runs later on the main thread, never inside the call; dropped once the
+// application object has gone.
 void main(std::function<void()> fn);
 // A global background queue (a thread pool).
 void global(std::function<void()> fn);

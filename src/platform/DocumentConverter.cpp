@@ -96,8 +96,12 @@ QStringList boxedEnvironment(const QString& folder, const QString& temporary, co
                 << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share")
                 << QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state")
                 << QStringLiteral("XDG_RUNTIME_DIR=") + running;
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ftp_proxy", "all_proxy"})
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
         environment << QLatin1String(proxy) + QStringLiteral("=http://127.0.0.1:9");
+    // An FTP proxy by an ftp:// address: libxml2, which the suite's signature check starts at
+    // every document's load, takes no other and wrote "error : Unknown IO error" into the app's
+    // log each time.
+    environment << QStringLiteral("ftp_proxy=ftp://127.0.0.1:9");
     environment << QStringLiteral("TMPDIR=") + temporary << QStringLiteral("PATH=") + programs;
     for (const char* off : kNoPrinters)
         environment << QLatin1String(off) + QStringLiteral("=1");
@@ -106,36 +110,18 @@ QStringList boxedEnvironment(const QString& folder, const QString& temporary, co
 }
 
 // What of the machine the converter may read besides its own folders: the suite's install (the
-// folder of its program folder, and what the links in it lead to: Debian keeps the suite's
-// registry under /etc, its images under /usr/share and its shared extensions under /var), the
-// converter program's own folder, the system's libraries, its fonts and the few files of its
+// folder of its program folder, and what the links in it lead to, `install`: Debian keeps the
+// suite's registry under /etc, its images under /usr/share and its shared extensions under /var),
+// the converter program's own folder, the system's libraries, its fonts and the few files of its
 // configuration that the suite and the C library read (the loader's cache, the time zones, the
 // user names the suite looks itself up by, the fonts' configuration and cache, the memory
 // settings the suite's allocator reads, the processors online its thread pools are sized by).
 // Nothing of any user's home, nothing of this app's data but the converter's own folders. What is
 // not there on a machine is left out.
-QStringList readableByTheConverter(const QString& program, const QString& suite)
+QStringList readableByTheConverter(const QString& program, const QStringList& install)
 {
     QStringList readable{QFileInfo(program).absolutePath()};
-    if (!suite.isEmpty()) {
-        // Walked once (on the converter's thread): thousands of files, whose links do not change
-        // while the app runs.
-        static QString walked;
-        static QStringList install;
-        const QString root = QFileInfo(suite).absolutePath();
-        if (walked != root) {
-            walked = root;
-            install = QStringList{root};
-            QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QFileInfo entry(it.next());
-                const QString target = entry.isSymLink() ? entry.canonicalFilePath() : QString();
-                if (!target.isEmpty() && !target.startsWith(root + u'/') && !install.contains(target))
-                    install << target;
-            }
-        }
-        readable << install;
-    }
+    readable << install;
     for (const char* path :
          {"/usr/lib", "/usr/lib64", "/usr/lib32", "/lib", "/lib64", "/usr/local/lib", "/usr/share/fonts", "/usr/local/share/fonts",
           "/usr/share/fontconfig", "/etc/fonts", "/var/cache/fontconfig", "/usr/share/zoneinfo", "/usr/share/locale/locale.alias",
@@ -143,6 +129,23 @@ QStringList readableByTheConverter(const QString& program, const QString& suite)
           "/proc/self", "/proc/filesystems", "/proc/sys/vm/overcommit_memory", "/proc/stat", "/sys/devices/system/cpu/online"})
         readable << QLatin1String(path);
     return readable;
+}
+
+// The suite's install folder and every place outside it that a link in it leads to; empty when
+// `stop` says so before the walk is through.
+QStringList walkTheInstall(const QString& root, const std::function<bool()>& stop)
+{
+    QStringList install{root};
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    for (int seen = 0; it.hasNext(); ++seen) {
+        if (seen % 256 == 0 && stop())
+            return {};
+        const QFileInfo entry(it.next());
+        const QString target = entry.isSymLink() ? entry.canonicalFilePath() : QString();
+        if (!target.isEmpty() && !target.startsWith(root + u'/') && !install.contains(target))
+            install << target;
+    }
+    return install;
 }
 
 QString g_installed;
@@ -271,14 +274,15 @@ quint64 u64(const char* p) { return qFromLittleEndian<quint64>(p); }
 } // namespace
 
 // The converter process and the thread that starts it, talks to it and ends it: one for the
-// whole app. The thread never ends before the app does, for the converter is killed when the
-// thread that started it ends.
+// whole app. The thread runs until the app ends, for the converter is killed when the thread that
+// started it ends; the app's end ends both and waits for the thread (shutDown), before any static
+// object of the program goes.
 class ConverterService {
 public:
     static ConverterService& shared()
     {
-        // Never destroyed: its thread may be waiting when the app ends, and ending the
-        // converter is left to the app's end (below) and to the converter itself.
+        // Never destroyed: what its thread uses stays while the thread may still run, and
+        // nothing of it is left to tear down once the thread has ended.
         static ConverterService* service = new ConverterService();
         return *service;
     }
@@ -351,7 +355,7 @@ private:
     }
 
     struct Task {
-        enum Kind { Start, Convert, End, EndIfIdle } kind;
+        enum Kind { Start, Convert, End, EndIfIdle, Quit } kind;
         DocumentConverter converter;
         QString input;
         QString key;
@@ -365,11 +369,15 @@ private:
 
     ConverterService() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
-        std::thread([this] { run(); }).detach();
-        // The app's end ends the converter at once: a quit (the application object goes), an
-        // exit; a crash or a kill ends it through the converter's own watch on the app.
-        qAddPostRoutine([] { shared().quit(); });
-        std::atexit([] { shared().quit(); });
+        m_thread = std::thread([this] { run(); });
+        // The app's end ends the converter and its thread at once, and waits for the thread:
+        // nothing of it may run while the program's static objects are taken down after main
+        // (the thread reads some of Qt's and of this file). A return from main goes through the
+        // application object's end, whose post routines run while main still runs; an exit()
+        // through the handlers of the C library. A crash or a kill ends the converter through
+        // its own watch on the app.
+        qAddPostRoutine([] { shared().shutDown(); });
+        std::atexit([] { shared().shutDown(); });
     }
 
     void post(Task task)
@@ -381,14 +389,24 @@ private:
         wake();
     }
 
-    void quit()
+    // Ends the converter and its thread, and returns once the thread has ended. Whatever it was
+    // doing (a wait, a document, a start) it leaves at its next look at m_quitting; a document's
+    // caller hears nothing more.
+    void shutDown()
     {
-        std::lock_guard lock(m_mutex);
-        m_quitting = true;
-        if (const qint64 pid = m_pid; pid > 0) {
-            ::kill(-pid_t(pid), SIGKILL);
-            ::kill(pid_t(pid), SIGKILL);
+        {
+            std::lock_guard lock(m_mutex);
+            m_quitting = true;
+            if (const qint64 pid = m_pid; pid > 0) {
+                ::kill(-pid_t(pid), SIGKILL);
+                ::kill(pid_t(pid), SIGKILL);
+            }
         }
+        wake();
+        std::lock_guard joining(m_joinMutex);
+        // An exit() called on the thread itself cannot wait for it; it ends with the process.
+        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+            m_thread.join();
     }
 
     void drainWake()
@@ -397,12 +415,15 @@ private:
         [[maybe_unused]] const ssize_t got = ::read(m_wake, &count, sizeof count);
     }
 
-    // Waits for the next task; meanwhile notes the converter saying it is ready, or ending.
+    // Waits for the next task; meanwhile notes the converter saying it is ready, or ending. Quit
+    // once the app ends, whatever waits.
     Task next()
     {
         for (;;) {
             {
                 std::lock_guard lock(m_mutex);
+                if (m_quitting)
+                    return Task{Task::Quit, DocumentConverter(QString()), {}, {}, {}, {}, 0};
                 if (!m_tasks.empty()) {
                     Task task = std::move(m_tasks.front());
                     m_tasks.pop_front();
@@ -448,6 +469,9 @@ private:
         for (;;) {
             Task task = next();
             switch (task.kind) {
+            case Task::Quit:
+                stop();
+                return;
             case Task::Start:
                 ++m_generation;
                 ensureStarted(task.converter);
@@ -518,6 +542,12 @@ private:
                 *failed = {Outcome::Failed, {}, QStringLiteral("no converter")};
             return false;
         }
+        // None starts while the app ends.
+        if (quitting()) {
+            if (failed)
+                *failed = {Outcome::Cancelled, {}, {}};
+            return false;
+        }
         converter.prepareProfile();
         const QString folder = converter.folder();
         // Its temporary files stay in a folder of its own, locked while it runs: neither a clear
@@ -550,7 +580,19 @@ private:
         // Confined by the kernel, for a document from anyone may link any file of the machine (a
         // picture, an object, a text) by its address, which the suite opens as it loads: it reads
         // only what it needs of the machine and its own folders, and writes only these.
-        options.readable = readableByTheConverter(program, officeFolder()) << programs;
+        const QString suite = officeFolder();
+        const QString install = suite.isEmpty() ? QString() : QFileInfo(suite).absolutePath();
+        // Walked once: thousands of files, whose links do not change while the app runs.
+        if (!install.isEmpty() && (m_walked != install || m_install.isEmpty())) {
+            m_install = walkTheInstall(install, [this] { return quitting(); });
+            m_walked = install;
+            if (m_install.isEmpty()) {
+                if (failed)
+                    *failed = {Outcome::Cancelled, {}, {}};
+                return false;
+            }
+        }
+        options.readable = readableByTheConverter(program, install.isEmpty() ? QStringList() : m_install) << programs;
         options.writable = QStringList{folder + QStringLiteral("/profile"), options.workingDirectory, temporary,
                                        QStringLiteral("/dev/null")};
         // A stand-in in place of the converter (DocumentConverter::program()) runs the system's
@@ -674,6 +716,8 @@ private:
         // Whether the converter, used, held more than the share of its cap at which it is
         // replaced when the document was sent.
         bool heavy = false;
+        // Whether the suite unpacked fonts it carries (the converter answered "done<TAB>fonts").
+        bool ownFonts = false;
     };
 
     // The converter's time limit counts from when it is ready, so that a start (a new converter
@@ -734,6 +778,7 @@ private:
                 }
                 // Kept or not, the converter has done its part: a PDF that cannot be kept is a
                 // file of the app's that failed.
+                tried.ownFonts = line == "done\tfonts";
                 tried.result = keep(converter, task.key, made);
                 tried.reached = tried.result.outcome == Outcome::Converted;
                 return tried;
@@ -797,7 +842,10 @@ private:
         const bool stillRuns = m_process.isStarted() && m_process.processId() == tried.pid;
         if (result.outcome == Outcome::Converted) {
             m_failures.remove(counted);
-            if (stillRuns && keepsTooMuch(converter))
+            // The suite keeps the fonts a document carried for as long as it runs, under their
+            // names, and their files are gone after it: the next document that names one would
+            // be drawn with neither that font nor another.
+            if (stillRuns && (keepsTooMuch(converter) || tried.ownFonts))
                 replace(converter);
             return result;
         }
@@ -861,7 +909,7 @@ private:
         // Its temporary files may be what failed: it is replaced, and a new one has new ones.
         if (line.startsWith("ioerror"))
             return {Outcome::FileError, {}, why};
-        if (line != "done")
+        if (line != "done" && line != "done\tfonts")
             return {Outcome::Failed, {}, why};
         // Said to be made, yet not there whole: lost on its way to the disk, not the document's
         // doing.
@@ -885,6 +933,8 @@ private:
     }
 
     const int m_wake;
+    std::thread m_thread;
+    std::mutex m_joinMutex;
     std::mutex m_mutex;
     std::deque<Task> m_tasks; // guarded
     bool m_quitting = false; // guarded
@@ -899,6 +949,9 @@ private:
     std::atomic<bool> m_ready{false};
     int m_documents = 0;
     quint64 m_generation = 0;
+    // The suite's install folder walked, and what it and the links in it hold (walkTheInstall).
+    QString m_walked;
+    QStringList m_install;
     bool m_toldFiles = false;
     bool m_toldNetwork = false;
     // Converters ended in documents not yet converted, by converter folder and key.
@@ -940,10 +993,13 @@ QString DocumentConverter::program()
 
 bool DocumentConverter::converts(const QString& extension)
 {
-    static const QStringList kinds{QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("pps"), QStringLiteral("ppsx"),
-                                   QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"), QStringLiteral("xlsx"),
-                                   QStringLiteral("odp"), QStringLiteral("odt"),  QStringLiteral("ods"), QStringLiteral("rtf")};
-    return kinds.contains(extension.toLower());
+    // Plain characters, not a static list: the converter's thread asks too, and nothing it reads
+    // may be taken down under it by an exit() before the thread has ended.
+    const QString lower = extension.toLower();
+    for (const char* kind : {"ppt", "pptx", "pps", "ppsx", "doc", "docx", "xls", "xlsx", "odp", "odt", "ods", "rtf"})
+        if (lower == QLatin1String(kind))
+            return true;
+    return false;
 }
 
 QString DocumentConverter::cacheFile(const QString& key) const

@@ -54,15 +54,16 @@ protected:
         return environment;
     }
     // Starts the app, which opens the slides at files/docs/lesson.pptx at once, with its home in
-    // `home` and `converter` as its converter (its default when empty).
-    void startApp(QProcess& app, const QString& home, const QString& converter)
+    // `home` and `converter` as its converter (its default when empty); its log goes to this
+    // process's, unless `keepLog` keeps it for the test to read.
+    void startApp(QProcess& app, const QString& home, const QString& converter, bool keepLog = false)
     {
         serveSlides(QStringLiteral("files/docs/lesson.pptx"));
         QProcessEnvironment environment = appEnvironment(home, QStringLiteral("files/docs/lesson.pptx"));
         if (!converter.isEmpty())
             environment.insert(QStringLiteral("ZARVO_OFFICE_CONVERTER"), converter);
         app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.setProcessChannelMode(keepLog ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         app.start(QStringLiteral(ZARVO_APP), {});
     }
     void serveSlides(const QString& path)
@@ -171,6 +172,25 @@ QStringList filesEndingWith(const QString& folder, const QString& end)
         if (const QString path = it.next(); path.endsWith(end))
             found << path;
     return found;
+}
+
+// A document shown through the app's converter leaves nothing in the app's log that means nothing
+// to its reader: the suite's signature check, at every document's load, wrote "error : Unknown IO
+// error" there (libxml2, given a proxy address it does not take).
+TEST_F(AppConverterTest, AConvertedDocumentLeavesNoNoiseOfTheConverterInTheAppsLog)
+{
+    QTemporaryDir home;
+    QProcess app;
+    startApp(app, home.path(), {}, true);
+    ASSERT_TRUE(app.waitForStarted());
+    const QString pdf = home.path() + QStringLiteral("/Caches/documents/pdf");
+    EXPECT_TRUE(zvtest::waitUntil([&] { return !filesEndingWith(pdf, QStringLiteral(".pdf")).isEmpty(); }, 60000))
+        << "the document was converted";
+    app.kill();
+    ASSERT_TRUE(app.waitForFinished(30000));
+    const QString log = QString::fromUtf8(app.readAllStandardError());
+    EXPECT_FALSE(log.contains(QStringLiteral("Unknown IO error"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("error : "))) << log.toStdString();
 }
 
 // Two windows of the app on one data folder: while one converts a document, the other's converter

@@ -56,6 +56,20 @@ protected:
     {
         return zvtest::waitUntil([&] { return vc->state() != State::Loading; }, timeoutMs);
     }
+    // A slim document (under 8 KB) served at files/docs/<served> and opened under `name`, once its
+    // pages are shown through the converter; null, and a failure told, when they are not.
+    ZVCloudWorkWebViewController* shownThroughTheConverter(const QString& served, const QString& name, const QByteArray& bytes)
+    {
+        EXPECT_LT(bytes.size(), 8 * 1024);
+        const QString path = QStringLiteral("files/docs/%1.%2").arg(served, name.section(u'.', -1));
+        serve(path, bytes);
+        auto* vc = open(path, name);
+        if (!settled(vc, kConversionWait) || vc->state() != State::Shown || !vc->pdfView()) {
+            ADD_FAILURE() << "not shown, the page's state is " << int(vc->state());
+            return nullptr;
+        }
+        return vc;
+    }
     // The share of a page's pixels, as the page view paints them, that are not white paper.
     static double inkOnPage(ui::PdfView* pdf, int page)
     {
@@ -1100,13 +1114,8 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_LT(c.bytes.size(), 8 * 1024);
-        const QString path = QStringLiteral("files/docs/linked%1.%2").arg(++index).arg(c.name.section(u'.', -1));
-        serve(path, c.bytes);
-        auto* vc = open(path, c.name);
-        ASSERT_TRUE(settled(vc, kConversionWait));
-        ASSERT_EQ(vc->state(), State::Shown);
-        ASSERT_TRUE(vc->pdfView());
+        auto* vc = shownThroughTheConverter(QStringLiteral("linked%1").arg(++index), c.name, c.bytes);
+        ASSERT_TRUE(vc);
         EXPECT_EQ(vc->pdfView()->pageCount(), 1);
         EXPECT_EQ(shareOfPage(vc->pdfView(), 0, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }), 0.0);
         if (c.blank) {
@@ -1119,6 +1128,47 @@ TEST_F(CloudWorkDocument, FilesOfTheMachineThatADocumentLinksToAreNeverOpened)
     }
     EXPECT_EQ(secrets.opened(), "");
     ::close(held);
+}
+
+// A document that carries its own font is drawn with it, through the app's converter: a text and a
+// Word text whose line is set in a font of squares kept in their package show solid squares where
+// their letters are. A Word text and a text that only name that font, opened after them, are
+// drawn with nothing that another document carried: in the suite's own letters, not squares, nor
+// blank.
+TEST_F(CloudWorkDocument, ADocumentIsDrawnWithTheFontsItCarriesAndNeverWithAnothersFonts)
+{
+    const QString family = QStringLiteral("ZarvoSquares");
+    const QByteArray font = zvtest::squareFont(family);
+    const QString line = QStringLiteral("ZARVO");
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray bytes;
+        bool squares;
+    } cases[] = {
+        {"a text that carries its font", QStringLiteral("符号.odt"), zvtest::textWithFont(family, font, line), true},
+        {"a Word text that carries its font", QStringLiteral("符号.docx"), zvtest::wordTextWithFont(family, font, line), true},
+        {"a Word text that only names it", QStringLiteral("无字体.docx"), zvtest::wordTextWithFont(family, {}, line), false},
+        {"a text that only names it", QStringLiteral("无字体.odt"), zvtest::textWithFont(family, {}, line), false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* vc = shownThroughTheConverter(QStringLiteral("font%1").arg(++index), c.name, c.bytes);
+        ASSERT_TRUE(vc);
+        // Five squares in a row ink some 4.5% of the page, the suite's letters 1%.
+        const double ink = inkOnPage(vc->pdfView(), 0);
+        if (c.squares) {
+            EXPECT_GT(ink, 0.03) << "drawn in squares";
+        } else {
+            EXPECT_GT(ink, 0.002) << "drawn";
+            EXPECT_LT(ink, 0.02) << "in letters, not squares";
+        }
+        if (index == 2)
+            h->screenshot(QStringLiteral("cloudwork_document_own_font"));
+        h->tapBack(vc->navigationController());
+        h->settle();
+    }
 }
 
 // A document that runs a new converter into its memory cap says that it is too large to show,

@@ -182,7 +182,7 @@ QByteArray slidePackage(const QList<QByteArray>& slides, const QList<QByteArray>
 
 } // namespace
 
-QByteArray odfPackage(const QString& mediaType, const QByteArray& content)
+QByteArray odfPackage(const QString& mediaType, const QByteArray& content, const QList<QPair<QString, QByteArray>>& files)
 {
     const QByteArray type = mediaType.toUtf8();
     const QByteArray document =
@@ -199,10 +199,15 @@ QByteArray odfPackage(const QString& mediaType, const QByteArray& content)
     const QByteArray manifest = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest"
                                 " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
                                 "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\""
-        + type + "\"/><manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>";
+        + type + "\"/><manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>";
+    QByteArray listed;
+    for (const auto& [name, bytes] : files)
+        listed += "<manifest:file-entry manifest:full-path=\"" + escaped(name) + "\" manifest:media-type=\""
+            + (name.endsWith(u".ttf") ? "application/x-font-ttf" : "application/octet-stream") + "\"/>";
     // The media type first, as the format asks, so that it is read by its place.
-    return storedZip({{QStringLiteral("mimetype"), type}, {QStringLiteral("content.xml"), document},
-                      {QStringLiteral("META-INF/manifest.xml"), manifest}});
+    QList<QPair<QString, QByteArray>> parts{{QStringLiteral("mimetype"), type}, {QStringLiteral("content.xml"), document},
+                                            {QStringLiteral("META-INF/manifest.xml"), manifest + listed + "</manifest:manifest>"}};
+    return storedZip(parts + files);
 }
 
 QByteArray presentation(const QStringList& titles, quint64 slideClaims)
@@ -413,7 +418,234 @@ QByteArray writtenPdf(int count, QSizeF points, const QByteArray& content)
         + QByteArray::number(start) + "\n%%EOF\n";
 }
 
+namespace {
+
+void be16(QByteArray& out, quint32 v)
+{
+    out.append(char((v >> 8) & 0xFF));
+    out.append(char(v & 0xFF));
+}
+
+void be32(QByteArray& out, quint32 v)
+{
+    be16(out, v >> 16);
+    be16(out, v & 0xFFFF);
+}
+
+quint32 tableSum(const QByteArray& table)
+{
+    QByteArray padded = table;
+    padded.append(QByteArray((4 - padded.size() % 4) % 4, '\0'));
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < padded.size(); i += 4)
+        sum += quint32(quint8(padded[i])) << 24 | quint32(quint8(padded[i + 1])) << 16 | quint32(quint8(padded[i + 2])) << 8
+            | quint32(quint8(padded[i + 3]));
+    return sum;
+}
+
+QByteArray utf16be(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        be16(out, c.unicode());
+    return out;
+}
+
+} // namespace
+
+QByteArray squareFont(const QString& family)
+{
+    constexpr int kEm = 1000;
+    // The square: its outer contour clockwise, every point on the curve, 16-bit deltas.
+    const int square[4][2] = {{50, -100}, {50, 800}, {950, 800}, {950, -100}};
+    QByteArray glyph;
+    be16(glyph, 1);
+    for (const int v : {50, -100, 950, 800})
+        be16(glyph, quint32(quint16(qint16(v))));
+    be16(glyph, 3);
+    be16(glyph, 0);
+    glyph.append(QByteArray(4, '\x01'));
+    for (int axis = 0; axis < 2; ++axis)
+        for (int i = 0; i < 4; ++i)
+            be16(glyph, quint32(quint16(qint16(square[i][axis] - (i ? square[i - 1][axis] : 0)))));
+
+    QByteArray head;
+    be32(head, 0x00010000);
+    be32(head, 0x00010000);
+    be32(head, 0); // checksum adjustment, set below
+    be32(head, 0x5F0F3CF5);
+    be16(head, 0x000B);
+    be16(head, kEm);
+    head.append(QByteArray(16, '\0')); // created, modified
+    for (const int v : {50, -100, 950, 800})
+        be16(head, quint32(quint16(qint16(v))));
+    be16(head, 0); // style
+    be16(head, 8);
+    be16(head, 2);
+    be16(head, 0); // short offsets
+    be16(head, 0);
+
+    // The empty glyph the format asks for first, then one square for each capital: the suite's
+    // PDF export keeps no glyph that a font draws for more than one character.
+    constexpr int kGlyphs = 1 + 26;
+    QByteArray hhea;
+    be32(hhea, 0x00010000);
+    for (const int v : {900, -200, 0, kEm, 50, 50, 950, 1, 0, 0, 0, 0, 0, 0, 0, kGlyphs})
+        be16(hhea, quint32(quint16(qint16(v))));
+
+    QByteArray maxp;
+    be32(maxp, 0x00010000);
+    for (const int v : {kGlyphs, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0})
+        be16(maxp, quint32(v));
+
+    QByteArray os2;
+    be16(os2, 4);
+    for (const int v : {kEm, 400, 5, 0 /* installable: any use allowed */, 650, 700, 0, 140, 650, 700, 0, 480, 50, 250, 0})
+        be16(os2, quint32(quint16(qint16(v))));
+    os2.append(QByteArray(10, '\0')); // panose
+    be32(os2, 1); // Basic Latin
+    be32(os2, 0);
+    be32(os2, 0);
+    be32(os2, 0);
+    os2.append("ZRVO");
+    for (const int v : {0x40, int('A'), int('Z'), 900, -200, 0, 900, 200})
+        be16(os2, quint32(quint16(qint16(v))));
+    be32(os2, 1); // Latin 1
+    be32(os2, 0);
+    for (const int v : {500, 700, 0, 32, 1})
+        be16(os2, quint32(v));
+
+    QByteArray hmtx;
+    QByteArray loca;
+    be16(loca, 0);
+    for (int i = 0; i < kGlyphs; ++i) {
+        be16(hmtx, kEm);
+        be16(hmtx, 50);
+        be16(loca, quint32(i * glyph.size() / 2));
+    }
+
+    // The capitals to their squares, A to the first (one segment), and the end segment.
+    QByteArray cmap;
+    be16(cmap, 0);
+    be16(cmap, 1);
+    be16(cmap, 3);
+    be16(cmap, 1);
+    be32(cmap, 12);
+    QByteArray format4;
+    for (const int v : {2 * 2, 4, 1, 0, int('Z'), 0xFFFF, 0, int('A'), 0xFFFF, 1 - int('A'), 1, 0, 0})
+        be16(format4, quint32(quint16(qint16(v))));
+    QByteArray subtable;
+    be16(subtable, 4);
+    be16(subtable, quint32(6 + format4.size()));
+    be16(subtable, 0);
+    cmap += subtable + format4;
+
+    QByteArray name;
+    const QList<QPair<int, QString>> names{
+        {1, family}, {2, QStringLiteral("Regular")}, {3, family + QStringLiteral("-Regular")}, {4, family}, {6, family}};
+    QByteArray strings;
+    be16(name, 0);
+    be16(name, quint32(names.size()));
+    be16(name, quint32(6 + 12 * names.size()));
+    for (const auto& [id, text] : names) {
+        const QByteArray encoded = utf16be(text);
+        for (const int v : {3, 1, 0x409, id, int(encoded.size()), int(strings.size())})
+            be16(name, quint32(v));
+        strings += encoded;
+    }
+    name += strings;
+
+    QByteArray post;
+    be32(post, 0x00030000);
+    be32(post, 0);
+    be16(post, quint32(quint16(qint16(-100))));
+    be16(post, 50);
+    post.append(QByteArray(20, '\0'));
+
+    const QList<QPair<QByteArray, QByteArray>> tables{{"OS/2", os2}, {"cmap", cmap}, {"glyf", glyph.repeated(kGlyphs - 1)}, {"head", head},
+                                                      {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp},
+                                                      {"name", name}, {"post", post}};
+    QByteArray font;
+    be32(font, 0x00010000);
+    be16(font, quint32(tables.size()));
+    for (const int v : {128, 3, int(tables.size()) * 16 - 128})
+        be16(font, quint32(v));
+    QByteArray data;
+    qsizetype headAt = 0;
+    const qsizetype start = 12 + 16 * tables.size();
+    for (const auto& [tag, table] : tables) {
+        if (tag == "head")
+            headAt = start + data.size();
+        font += tag;
+        be32(font, tableSum(table));
+        be32(font, quint32(start + data.size()));
+        be32(font, quint32(table.size()));
+        data += table + QByteArray((4 - table.size() % 4) % 4, '\0');
+    }
+    font += data;
+    const quint32 adjustment = 0xB1B0AFBAu - tableSum(font);
+    for (int i = 0; i < 4; ++i)
+        font[headAt + 8 + i] = char((adjustment >> (24 - 8 * i)) & 0xFF);
+    return font;
+}
+
+QByteArray textWithFont(const QString& family, const QByteArray& font, const QString& line)
+{
+    const QByteArray name = escaped(family);
+    const QByteArray kept = "Fonts/" + name + ".ttf";
+    const QByteArray source = font.isEmpty() ? QByteArray()
+                                             : "<svg:font-face-src><svg:font-face-uri xlink:href=\"" + kept
+            + "\" xlink:type=\"simple\"><svg:font-face-format svg:string=\"truetype\"/></svg:font-face-uri></svg:font-face-src>";
+    const QByteArray content = "<office:font-face-decls><style:font-face style:name=\"" + name + "\" svg:font-family=\"" + name
+        + "\">" + source + "</style:font-face></office:font-face-decls>"
+          "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties style:font-name=\""
+        + name + "\" fo:font-size=\"72pt\"/></style:style></office:automatic-styles>"
+                 "<office:body><office:text><text:p text:style-name=\"P1\">"
+        + escaped(line) + "</text:p></office:text></office:body>";
+    QList<QPair<QString, QByteArray>> files;
+    if (!font.isEmpty())
+        files << qMakePair(QString::fromUtf8(kept), font);
+    return odfPackage(QStringLiteral("application/vnd.oasis.opendocument.text"), content, files);
+}
+
+QByteArray wordTextWithFont(const QString& family, const QByteArray& font, const QString& line)
+{
+    const QByteArray name = escaped(family);
+    // The font is kept as Word keeps it: its first 32 bytes mixed with its key, the key's bytes
+    // read from the end of its text.
+    const QByteArray key = "{0123ABCD-4567-89EF-0A1B-2C3D4E5F6A7B}";
+    QByteArray obfuscated = font;
+    for (int i = 0; i < 16 && obfuscated.size() >= 32; ++i) {
+        static constexpr int kAt[16] = {35, 33, 31, 29, 27, 25, 22, 20, 17, 15, 12, 10, 7, 5, 3, 1};
+        const char mixed = char(key.mid(kAt[i], 2).toUInt(nullptr, 16));
+        obfuscated[i] = char(obfuscated[i] ^ mixed);
+        obfuscated[i + 16] = char(obfuscated[i + 16] ^ mixed);
+    }
+    const QByteArray w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray embedded = font.isEmpty() ? QByteArray() : "<w:embedRegular r:id=\"rId1\" w:fontKey=\"" + key + "\"/>";
+    QList<QPair<QString, QByteArray>> parts{
+        {QStringLiteral("[Content_Types].xml"),
+         contentTypes({{"/word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"},
+                       {"/word/fontTable.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml"},
+                       {"/word/fonts/font1.odttf", "application/vnd.openxmlformats-officedocument.obfuscatedFont"}})},
+        {QStringLiteral("_rels/.rels"), relationships({{"officeDocument", "word/document.xml"}})},
+        {QStringLiteral("word/_rels/document.xml.rels"), relationships({{"fontTable", "fontTable.xml"}})},
+        {QStringLiteral("word/fontTable.xml"),
+         kXml + "<w:fonts " + w + "><w:font w:name=\"" + name + "\">" + embedded + "</w:font></w:fonts>"},
+        {QStringLiteral("word/document.xml"),
+         kXml + "<w:document " + w + "><w:body><w:p><w:r><w:rPr><w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name
+             + "\"/><w:sz w:val=\"144\"/></w:rPr><w:t>" + escaped(line) + "</w:t></w:r></w:p></w:body></w:document>"}};
+    if (!font.isEmpty()) {
+        parts << qMakePair(QStringLiteral("word/_rels/fontTable.xml.rels"), relationships({{"font", "fonts/font1.odttf"}}));
+        parts << qMakePair(QStringLiteral("word/fonts/font1.odttf"), obfuscated);
+    }
+    return storedZip(parts);
+}
+
 QString hungryConverter() { return QStringLiteral(ZARVO_HUNGRY_CONVERTER); }
+
+QString gateProbe() { return QStringLiteral(ZARVO_GATE_PROBE); }
 
 bool useStandInConverter(const QString& folder, const QByteArray& shellBody)
 {

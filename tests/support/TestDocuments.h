@@ -37,10 +37,19 @@ QByteArray presentationOfLinkedObjects(const QStringList& addresses);
 QByteArray presentationLinking(const char* kind, const QByteArray& address);
 // An OpenDocument package of that media type (a presentation, a text), as the suite writes one:
 // its content is the elements given (automatic styles, the body) in a root that declares the
-// usual namespaces (office, style, text, draw, presentation, svg, fo, xlink).
-QByteArray odfPackage(const QString& mediaType, const QByteArray& content);
+// usual namespaces (office, style, text, draw, presentation, svg, fo, xlink), and the files given
+// beside it in the package, each listed in its manifest.
+QByteArray odfPackage(const QString& mediaType, const QByteArray& content, const QList<QPair<QString, QByteArray>>& files = {});
 // A text document (.docx) of the paragraphs, in large letters.
 QByteArray textDocument(const QStringList& paragraphs);
+// A TrueType font of that family whose every capital (A to Z) is one glyph, a square filling its
+// cell: text drawn in it is solid blocks, unlike any other font's letters or a missing glyph's box.
+QByteArray squareFont(const QString& family);
+// A text (OpenDocument) of one line in 72-point letters of the family, its font kept in the
+// package (Fonts/) as the suite keeps a document's own fonts, or only named when `font` is empty.
+QByteArray textWithFont(const QString& family, const QByteArray& font, const QString& line);
+// The same as a text document (.docx), its font kept as Word embeds one (obfuscated by its key).
+QByteArray wordTextWithFont(const QString& family, const QByteArray& font, const QString& line);
 // A spreadsheet (.xlsx) whose first column holds the texts, one a row, on a filled background.
 QByteArray spreadsheet(const QStringList& rows);
 // A PDF of one page per text, each page with a dark band and the text in it.
@@ -61,6 +70,8 @@ bool useStandInConverter(const QString& folder, const QByteArray& shellBody);
 // (HungryConverter.cpp), which a stand-in's script hands its request over to: e.g. the body
 // "exec '<this>' stuck \"$output\"".
 QString hungryConverter();
+// The converter's gate in a program of its own (GateProbe.cpp).
+QString gateProbe();
 
 // Holds the folder as a conversion or a converter does, in this process or another: its ".lock"
 // locked (made with the folder when missing). The descriptor that holds it, to be closed to let
