@@ -657,8 +657,10 @@ TEST_F(CloudWorkDocument, TheConverterStartsWithThePageAndStaysForTheNextDocumen
     auto* vc = open(QStringLiteral("files/docs/missing.pptx"), QStringLiteral("课件.pptx"));
     ASSERT_TRUE(settled(vc));
     EXPECT_EQ(vc->state(), State::Failed);
+    // The page's own start of the converter runs on the converter's thread, which a download that
+    // fails at once may outrun.
+    ASSERT_TRUE(zvtest::waitUntil([] { return platform::DocumentConverter::runningProcessId() > 0; }));
     const qint64 started = platform::DocumentConverter::runningProcessId();
-    EXPECT_GT(started, 0);
     h->tapBack(vc->navigationController());
     h->settle();
     serve(QStringLiteral("files/docs/next.pptx"), zvtest::presentation({QStringLiteral("下一个")}));
