@@ -25,6 +25,9 @@ namespace documenttest {
 using platform::DocumentConverter;
 using Outcome = DocumentConverter::Outcome;
 
+// A file of that many bytes, its folder made.
+void writeFile(const QString& path, qint64 bytes);
+
 class Converter : public ::testing::Test {
 protected:
     void TearDown() override
@@ -43,6 +46,22 @@ protected:
         file.write(bytes);
         return path;
     }
+    // What the converter has been through when the case's document comes: nothing, a document, or
+    // a document and then growth past its kept share (the stand-in grows once `grown` exists).
+    enum class Before { Nothing, ADocument, ADocumentAndGrowth };
+    void bringTo(Before before, const DocumentConverter& converter, const QString& grown, int& key)
+    {
+        if (before != Before::Nothing) {
+            ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
+        }
+        if (before == Before::ADocumentAndGrowth) {
+            const qint64 used = DocumentConverter::runningProcessId();
+            writeFile(grown, 0);
+            const qint64 share = qint64(converter.limits().keptShare * double(converter.limits().memoryBytes));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return platform::BoxedProcess::dataInUse(pid_t(used)) > share; }));
+        }
+    }
+
     DocumentConverter::Result run(const DocumentConverter& converter, const QString& path, const QString& key,
                                   std::shared_ptr<DocumentConverter::Job>* started = nullptr, int timeoutMs = 30000)
     {
@@ -719,7 +738,6 @@ TEST_F(Converter, ADocumentThatRunsAConverterIntoItsCapIsTooLargeAndTriedAgainOn
     const QString folder = dir.filePath(QStringLiteral("cache"));
     const QString pdf = input(QStringLiteral("made.pdf"), zvtest::pdfDocument({QStringLiteral("一")}));
     const QString grown = dir.filePath(QStringLiteral("grow"));
-    enum class Before { Nothing, ADocument, ADocumentAndGrowth };
     struct Case {
         const char* how;
         const char* said; // what the detail says of the converter's end
@@ -747,15 +765,7 @@ TEST_F(Converter, ADocumentThatRunsAConverterIntoItsCapIsTooLargeAndTriedAgainOn
         QFile::remove(folder + QStringLiteral("/tries"));
         QFile::remove(grown);
         const DocumentConverter converter(folder, cappedAt(256));
-        if (c.before != Before::Nothing) {
-            ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
-        }
-        if (c.before == Before::ADocumentAndGrowth) {
-            const qint64 used = DocumentConverter::runningProcessId();
-            writeFile(grown, 0);
-            const qint64 share = qint64(converter.limits().keptShare * double(converter.limits().memoryBytes));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return platform::BoxedProcess::dataInUse(pid_t(used)) > share; }));
-        }
+        ASSERT_NO_FATAL_FAILURE(bringTo(c.before, converter, grown, key));
         const DocumentConverter::Result heavy = run(converter, input(QStringLiteral("heavy.pptx"), "PK"), QString::number(++key));
         EXPECT_EQ(heavy.outcome, Outcome::TooLarge) << heavy.detail.toStdString();
         EXPECT_TRUE(heavy.detail.contains(QLatin1String(c.said))) << heavy.detail.toStdString();
@@ -793,7 +803,6 @@ TEST_F(Converter, ADocumentPastTheTimeLimitIsTooLargeAfterOneLimitUnlessTheConve
     const QString folder = dir.filePath(QStringLiteral("cache"));
     const QString pdf = input(QStringLiteral("made.pdf"), zvtest::pdfDocument({QStringLiteral("一")}));
     const QString grown = dir.filePath(QStringLiteral("grow"));
-    enum class Before { Nothing, ADocument, ADocumentAndGrowth };
     struct Case {
         const char* on;
         Before before;
@@ -822,15 +831,7 @@ TEST_F(Converter, ADocumentPastTheTimeLimitIsTooLargeAfterOneLimitUnlessTheConve
         DocumentConverter::end();
         ASSERT_TRUE(zvtest::waitUntil([] { return DocumentConverter::runningProcessId() == 0; }));
         const DocumentConverter converter(folder, cappedAt(256, 1500));
-        if (c.before != Before::Nothing) {
-            ASSERT_EQ(run(converter, input(QStringLiteral("a.docx"), "PK"), QString::number(++key)).outcome, Outcome::Converted);
-        }
-        if (c.before == Before::ADocumentAndGrowth) {
-            const qint64 used = DocumentConverter::runningProcessId();
-            writeFile(grown, 0);
-            const qint64 share = qint64(converter.limits().keptShare * double(converter.limits().memoryBytes));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return platform::BoxedProcess::dataInUse(pid_t(used)) > share; }));
-        }
+        ASSERT_NO_FATAL_FAILURE(bringTo(c.before, converter, grown, key));
         std::shared_ptr<DocumentConverter::Job> job;
         const DocumentConverter::Result told = run(converter, input(QStringLiteral("slow.pptx"), "PK"), QString::number(++key), &job);
         EXPECT_EQ(told.outcome, c.outcome) << told.detail.toStdString();
