@@ -233,6 +233,16 @@ bool allowedStream(const char* path, const char* mode)
     return allowed(AT_FDCWD, path, reads, writes, creates);
 }
 
+// A null path changes the mode of the stream's own file, which was let through before.
+FILE* reopenAllowed(FILE* (*real)(const char*, const char*, FILE*), const char* path, const char* mode, FILE* stream)
+{
+    if (path && !allowedStream(path, mode)) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return real(path, mode, stream);
+}
+
 template <typename Function>
 Function next(const char* name)
 {
@@ -386,22 +396,13 @@ FILE* fopen64(const char* path, const char* mode)
 FILE* freopen(const char* path, const char* mode, FILE* stream)
 {
     static const auto real = next<FILE* (*)(const char*, const char*, FILE*)>("freopen");
-    // A null path changes the mode of the stream's own file, which was let through before.
-    if (path && !allowedStream(path, mode)) {
-        std::fclose(stream);
-        return nullptr;
-    }
-    return real(path, mode, stream);
+    return reopenAllowed(real, path, mode, stream);
 }
 
 FILE* freopen64(const char* path, const char* mode, FILE* stream)
 {
     static const auto real = next<FILE* (*)(const char*, const char*, FILE*)>("freopen64");
-    if (path && !allowedStream(path, mode)) {
-        std::fclose(stream);
-        return nullptr;
-    }
-    return real(path, mode, stream);
+    return reopenAllowed(real, path, mode, stream);
 }
 
 DIR* opendir(const char* path)
