@@ -10,6 +10,10 @@ struct ZVError {
     QString description;  // for developers; screens show their own Chinese text
 
     // What a screen says when a change it sent got no answer: the school may have made it or
-    // not, and the user's next try goes as the same request, which the school never applies twice.
-    static QString unansweredChangeText() { return QStringLiteral("网络异常，可放心重试"); }
+    // not, and the user's next try asks the school first (or goes as the same request, which the
+    // school never applies twice). That holds across a restart only while what the app knows of
+    // such changes is on disk; when the phone's storage cannot be written, the user is told that
+    // a try is safe only before the app is closed (unkeptChangeText).
+    static QString unansweredChangeText();
+    static QString unkeptChangeText();
 };

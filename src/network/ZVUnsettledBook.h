@@ -9,7 +9,8 @@
 // One book of unsettled changes: the signed-in user's entries by name, in memory, written through
 // to the installed store and read back from it whenever another store is installed (the app's
 // database opened at start) or another user signs in. Entries made while no store was installed
-// are written to the store once one is. Main thread only.
+// are written to the store once one is; entries the store could not take are written again with
+// the book's next write. Main thread only.
 //
 // Entry provides `static Entry fromRow(const ZVUnsettledStore::Row&)` and
 // `ZVUnsettledStore::Row toRow(const QString& name) const`.
@@ -24,16 +25,18 @@ public:
     void put(const QString& name, const Entry& entry)
     {
         mine().insert(name, entry);
-        if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
-            store->put(m_kind, m_user, entry.toRow(name));
+        // Once the store takes a write again, what it could not take before goes too.
+        if (write(name))
+            writeUnkept(name);
     }
 
     void remove(const QString& name)
     {
         if (mine().remove(name) == 0)
             return;
-        if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
-            store->remove(m_kind, m_user, name);
+        // Once the store takes a write again, what it could not take before goes too.
+        if (write(name))
+            writeUnkept(name);
     }
 
     template <class Pred>
@@ -51,8 +54,7 @@ public:
     // Every entry of every user, here and in the store (a sign-out; tests).
     void clear()
     {
-        m_byUser.clear();
-        m_read.clear();
+        forgetInMemory();
         if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
             store->removeAll(m_kind);
     }
@@ -62,6 +64,8 @@ public:
     {
         m_byUser.clear();
         m_read.clear();
+        m_unkept.clear();
+        ZVUnsettledStore::forgetUnkept(m_kind);
     }
 
 private:
@@ -80,7 +84,7 @@ private:
                 // What this process learnt while no store was in use, or before this one was, is
                 // newer than what an earlier run wrote.
                 for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-                    store->put(m_kind, m_user, it.value().toRow(it.key()));
+                    write(it.key());
                 for (const ZVUnsettledStore::Row& row : store->rows(m_kind, m_user)) {
                     if (!entries.contains(row.name))
                         entries.insert(row.name, Entry::fromRow(row));
@@ -90,9 +94,42 @@ private:
         return entries;
     }
 
+    // Brings the store in line with memory for the entry of that name: written, or removed. What
+    // cannot be written now (a full storage, a database that cannot be written or opened) stays in
+    // memory and is tried again with the next write.
+    bool write(const QString& name)
+    {
+        const QHash<QString, Entry>& entries = m_byUser[m_user];
+        const auto it = entries.constFind(name);
+        const bool held = it != entries.constEnd();
+        bool written = !held || !ZVUnsettledStore::isUnavailable();
+        if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
+            written = held ? store->put(m_kind, m_user, it.value().toRow(name)) : store->remove(m_kind, m_user, name);
+        if (written)
+            m_unkept[m_user].remove(name);
+        else
+            m_unkept[m_user].insert(name);
+        // A row left on disk after its entry went costs a question to the school on the next
+        // start, never a second change: only an entry missing from disk is unsafe.
+        ZVUnsettledStore::noteKept(m_kind, m_user, name, written || !held);
+        return written;
+    }
+
+    void writeUnkept(const QString& written)
+    {
+        if (!ZVUnsettledStore::installed())
+            return;
+        const QSet<QString> unkept = m_unkept.value(m_user);
+        for (const QString& name : unkept) {
+            if (name != written)
+                write(name);
+        }
+    }
+
     ZVUnsettledStore::Book m_kind;
     quint64 m_generation = 0;
     QString m_user;
     QHash<QString, QHash<QString, Entry>> m_byUser;
     QSet<QString> m_read;  // users whose rows have been read from the store in use
+    QHash<QString, QSet<QString>> m_unkept;  // by user: names whose store row is not as memory holds it
 };

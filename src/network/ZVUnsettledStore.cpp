@@ -2,27 +2,50 @@
 
 #include "ZVCommonVariable.h"
 
+#include <QSet>
+
 #include <atomic>
 
 namespace {
 
 std::atomic<ZVUnsettledStore*> g_store{nullptr};
 std::atomic<quint64> g_generation{1};
+std::atomic<bool> g_unavailable{false};
+
+// Entries held in memory only, as "<book>/<user>/<name>". Main thread only, as the books.
+QSet<QString>& unkept()
+{
+    static QSet<QString> entries;
+    return entries;
+}
+
+QString bookPrefix(ZVUnsettledStore::Book book) { return QString::number(int(book)) + u'/'; }
 
 } // namespace
 
 void ZVUnsettledStore::install(ZVUnsettledStore* store)
 {
+    g_unavailable.store(false);
     g_store.store(store);
     ++g_generation;
 }
 
 void ZVUnsettledStore::uninstall(ZVUnsettledStore* store)
 {
+    g_unavailable.store(false);
     ZVUnsettledStore* expected = store;
     if (g_store.compare_exchange_strong(expected, nullptr))
         ++g_generation;
 }
+
+void ZVUnsettledStore::unavailable()
+{
+    g_store.store(nullptr);
+    g_unavailable.store(true);
+    ++g_generation;
+}
+
+bool ZVUnsettledStore::isUnavailable() { return g_unavailable.load(); }
 
 ZVUnsettledStore* ZVUnsettledStore::installed() { return g_store.load(); }
 
@@ -32,4 +55,29 @@ QString ZVUnsettledStore::currentUser()
 {
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
     return user ? user->userId : QString();
+}
+
+bool ZVUnsettledStore::keepsEverything()
+{
+    const QString mine = u'/' + currentUser() + u'/';
+    for (const QString& entry : std::as_const(unkept())) {
+        if (entry.mid(entry.indexOf(u'/')).startsWith(mine))
+            return false;
+    }
+    return true;
+}
+
+void ZVUnsettledStore::noteKept(Book book, const QString& user, const QString& name, bool kept)
+{
+    const QString entry = bookPrefix(book) + user + u'/' + name;
+    if (kept)
+        unkept().remove(entry);
+    else
+        unkept().insert(entry);
+}
+
+void ZVUnsettledStore::forgetUnkept(Book book)
+{
+    const QString prefix = bookPrefix(book);
+    unkept().removeIf([&prefix](const QString& entry) { return entry.startsWith(prefix); });
 }

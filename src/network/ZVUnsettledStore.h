@@ -25,9 +25,10 @@ public:
 
     virtual ~ZVUnsettledStore() = default;
     virtual QList<Row> rows(Book book, const QString& user) = 0;
-    // Writes the row of that name, in place of any earlier one.
-    virtual void put(Book book, const QString& user, const Row& row) = 0;
-    virtual void remove(Book book, const QString& user, const QString& name) = 0;
+    // Writes the row of that name, in place of any earlier one. False when it is not on disk: the
+    // phone's storage is full, or the database file cannot be written.
+    virtual bool put(Book book, const QString& user, const Row& row) = 0;
+    virtual bool remove(Book book, const QString& user, const QString& name) = 0;
     virtual void removeAll(Book book) = 0;
 
     // The store in use (none while the app's database is not open). Install and uninstall may come
@@ -35,8 +36,22 @@ public:
     static void install(ZVUnsettledStore* store);
     static void uninstall(ZVUnsettledStore* store);
     static ZVUnsettledStore* installed();
+    // The app's database could not be opened: what the books learn now is kept in memory only, and
+    // a restart would not know it. Cleared by the next install or uninstall (a program that closes
+    // its database on purpose keeps its books in memory, as one that never opened one).
+    static void unavailable();
+    static bool isUnavailable();
     // Changes with every install and uninstall, so that a book reads its rows again.
     static quint64 generation();
     // The signed-in user's id; empty before a sign-in (a password recovery's changes).
     static QString currentUser();
+
+    // Whether every entry the books hold for the signed-in user is where a restart finds it. An
+    // entry that could not be written is kept in memory and written again with the book's next
+    // write; until then a screen must not tell the user that a try after a restart is safe.
+    static bool keepsEverything();
+    // A book's entry is on disk (kept) or held in memory only.
+    static void noteKept(Book book, const QString& user, const QString& name, bool kept);
+    // Every entry of the book, of every user, is gone (a sign-out; tests).
+    static void forgetUnkept(Book book);
 };

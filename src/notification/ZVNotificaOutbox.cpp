@@ -170,8 +170,11 @@ QString ZVNotificaOutbox::sendEnded(const QString& notficId, const Send& send, E
     case Ending::Unanswered:
         break;
     }
-    // The notice may have gone out: another try is safe once it can ask the school first.
-    return sendUnanswered(notficId, send) ? ZVError::unansweredChangeText() : QStringLiteral("网络异常");
+    // The notice may have gone out: another try is safe once it can ask the school first, and
+    // after a restart only if the entry with its send is on disk.
+    if (sendUnanswered(notficId, send))
+        return ZVError::unansweredChangeText();
+    return entriesWithID(notficId).isEmpty() ? QStringLiteral("网络异常") : ZVError::unkeptChangeText();
 }
 
 void ZVNotificaOutbox::sendTaken(const QString& notficId) { deleteEntriesWithID(notficId); }

@@ -65,8 +65,8 @@ public:
     static Ending endingOf(const ZVBaseHTTPResult* answer);
     // Records how a send of the entry under that id ended (below) and returns what tells the
     // teacher of a send that was not taken: 发送失败 for a refusal; for no answer, that another
-    // try is safe once the send is kept on disk (the next try asks the school first), else
-    // 网络异常. Empty when taken.
+    // try is safe (the next try asks the school first), and only before the app is closed when
+    // the send could not be kept on disk. Empty when taken.
     static QString sendEnded(const QString& notficId, const Send& send, Ending ending);
     // How a send of the entry under that id ended, whatever became of the screen that sent it:
     // taken, the entry leaves the outbox; refused, the entry stays with no send to repeat; with

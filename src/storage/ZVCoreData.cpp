@@ -146,9 +146,10 @@ bool ZVCoreData::setupEnvModel(const QString& modelName, const QString& dbFile)
         m_storeError = error;
         m_storePath = error ? QString() : path;
     }
-    // What the app knows of changes whose answer never came lives here from now on.
+    // What the app knows of changes whose answer never came lives here from now on; without the
+    // database, in memory only, which screens must not let the user trust across a restart.
     if (error)
-        ZVUnsettledStore::uninstall(&ZVUnsettledChangeStore::shared());
+        ZVUnsettledStore::unavailable();
     else
         ZVUnsettledStore::install(&ZVUnsettledChangeStore::shared());
     return !error;

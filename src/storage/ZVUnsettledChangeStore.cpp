@@ -13,12 +13,11 @@ ZVPredicate named(ZVUnsettledStore::Book book, const QString& user, const QStrin
     return ofBook(book) && ZVPredicate::equal(QStringLiteral("userId"), user) && ZVPredicate::equal(QStringLiteral("name"), name);
 }
 
-void deleteAndSave(const ZVUnsettledChange::Objects& rows)
+bool deleteAndSave(const ZVUnsettledChange::Objects& rows)
 {
     for (const auto& row : rows)
         NSManagedObject::delobject(row);
-    if (!rows.isEmpty())
-        ZVUnsettledChange::save();
+    return rows.isEmpty() || !ZVUnsettledChange::save();
 }
 
 } // namespace
@@ -44,10 +43,11 @@ QList<ZVUnsettledStore::Row> ZVUnsettledChangeStore::rows(Book book, const QStri
     return rows;
 }
 
-void ZVUnsettledChangeStore::put(Book book, const QString& user, const Row& row)
+bool ZVUnsettledChangeStore::put(Book book, const QString& user, const Row& row)
 {
     ZVUnsettledChange::Objects same = ZVUnsettledChange::fetch(named(book, user, row.name));
-    auto stored = same.isEmpty() ? ZVUnsettledChange::createNew() : same.takeFirst();
+    const bool isNew = same.isEmpty();
+    auto stored = isNew ? ZVUnsettledChange::createNew() : same.takeFirst();
     // Rows of one name are one change: any second one a crash left half-written goes.
     for (const auto& extra : same)
         NSManagedObject::delobject(extra);
@@ -58,12 +58,18 @@ void ZVUnsettledChangeStore::put(Book book, const QString& user, const Row& row)
     stored->setKeys(QJsonDocument(row.keys).toJson(QJsonDocument::Compact));
     stored->setTime(row.time);
     stored->setWithToken(row.withToken ? 1 : 0);
-    ZVUnsettledChange::save();
+    if (!ZVUnsettledChange::save())
+        return true;
+    // The book keeps the entry and writes it again; a row left waiting in the context would be
+    // written beside that one by whatever saves next.
+    if (isNew)
+        NSManagedObject::delobject(stored);
+    return false;
 }
 
-void ZVUnsettledChangeStore::remove(Book book, const QString& user, const QString& name)
+bool ZVUnsettledChangeStore::remove(Book book, const QString& user, const QString& name)
 {
-    deleteAndSave(ZVUnsettledChange::fetch(named(book, user, name)));
+    return deleteAndSave(ZVUnsettledChange::fetch(named(book, user, name)));
 }
 
 void ZVUnsettledChangeStore::removeAll(Book book) { deleteAndSave(ZVUnsettledChange::fetch(ofBook(book))); }

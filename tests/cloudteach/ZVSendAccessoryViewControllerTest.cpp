@@ -40,9 +40,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -1052,6 +1056,70 @@ TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
         h->advance(5);
     }
     server().setKeepsAnswers(true);
+}
+
+// The phone's storage cannot take what the app knows of a lost publication (the database file not
+// to be written, or no database to be opened): nothing of it would be known after a restart, so the
+// teacher is not told that trying again is safe across one. A try before the app is closed still
+// asks the school first and makes one task.
+TEST_F(Composer, ALostPublicationTheAppCannotKeepIsToldPlainlyAndATryBeforeClosingIsOneTask)
+{
+    enum class Refusal { ReadOnly, NotOpened };
+    const std::pair<const char*, Refusal> cases[] = {{"a database file that cannot be written", Refusal::ReadOnly},
+                                                     {"a database that cannot be opened", Refusal::NotOpened}};
+    int lesson = 0;
+    for (const auto& [name, refusal] : cases) {
+        SCOPED_TRACE(name);
+        const QString store = QDir(ZVCoreData::applicationDocumentsDirectory()).filePath(QStringLiteral("Zarvo.xcdatamodeld"));
+        QFile::remove(store);
+        if (refusal == Refusal::NotOpened) {
+            QFile other(store);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("not a database");
+        }
+        const bool opened = zvtest::openAppDatabase();
+        ASSERT_EQ(opened, refusal == Refusal::ReadOnly);
+        m_database = true;
+        if (refusal == Refusal::ReadOnly) {
+            QSqlQuery readOnly(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
+            ASSERT_TRUE(readOnly.exec(QStringLiteral("PRAGMA query_only = 1")));
+        }
+
+        const ZVSendAccessoryHandOff handOff = synchronousClassroomOf(lesson++);
+        const QString content = QStringLiteral("读一读（%1）").arg(QString::fromUtf8(name));
+        open(handOff);
+        const Before was = fill({0}, content);
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kPublish, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            network.cutAnswer(kMyTasks, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            publishAndWait(was.sent + 1);
+        }
+        EXPECT_EQ(h->hudTexts(), QStringList{ZVError::unkeptChangeText()});
+        EXPECT_NE(ZVError::unkeptChangeText(), QStringLiteral("网络异常，可放心重试"));
+        const HeldTasks held = heldTasks(server(), QStringLiteral("3"), was.classId);
+        ASSERT_EQ(held.count, was.tasks + 1);
+        h->advance(5);
+
+        // Tried again from a new composer before the app is closed: asked first, one task.
+        ASSERT_TRUE(h->tapBack(nav));
+        h->advance(0.5);
+        composer = new ZVSendAccessoryViewController(handOff);
+        nav->pushViewController(composer, false);
+        h->advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(chooseClasses({0}));
+        describe(content);
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
+        EXPECT_EQ(server().requestCount(kPublish), was.sent + 1);
+        EXPECT_EQ(heldTasks(server(), QStringLiteral("3"), was.classId).count, was.tasks + 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{publishedWithDeadline(held.deadline)});
+        h->advance(7);
+
+        platform::dispatch::waitForGlobal();
+        zvtest::processEvents();
+        ZVCoreData::instance().close();
+    }
 }
 
 // A publication whose answer is lost while the school cannot be asked either, its composer left:

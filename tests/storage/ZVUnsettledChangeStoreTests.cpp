@@ -4,8 +4,13 @@
 #include "StoreTest.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonMethod.h"
+#include "ZVError.h"
 #include "ZVLostChanges.h"
 #include "ZVUnansweredRequests.h"
+#include "ZVUnsettledStore.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -127,6 +132,72 @@ TEST_F(UnsettledChanges, ARequestPastTheSchoolsWindowOrOfAnotherAccountIsANewOne
     ZVCommonMethod::setClockOffset(ZVUnansweredRequests::kSendAgainWithinMs + 1000);
     EXPECT_EQ(ZVUnansweredRequests::envelopeToSend(path, again).sign, again.sign);
     EXPECT_EQ(ZVUnansweredRequests::count(), 0);
+}
+
+// The phone's storage full, or the database file not to be written (both as SQLite meets them on
+// the app's own connection), or the database not to be opened at all: a lost change is kept in
+// memory, and the user is told that trying again is safe only before the app is closed. Once the
+// storage takes a write again, what it could not take is written with it, and the next start knows it.
+TEST_F(UnsettledChanges, AChangeTheDatabaseCannotTakeIsToldAsUnkeptUntilItIsWritten)
+{
+    enum class Refusal { Full, ReadOnly, NotOpened };
+    const std::pair<const char*, Refusal> cases[] = {
+        {"a full storage", Refusal::Full}, {"a file that cannot be written", Refusal::ReadOnly}, {"no database", Refusal::NotOpened}};
+    const auto exec = [](const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    // More than a page of the database, so that keeping it needs the file to grow.
+    const QString text = QString(1500, QChar(0x6625));
+    signInAs(QStringLiteral("10001"));
+    for (const auto& [name, refusal] : cases) {
+        SCOPED_TRACE(name);
+        const QString draft = kPublish + QString::fromLatin1(name);
+        switch (refusal) {
+        case Refusal::Full:
+            exec(QStringLiteral("VACUUM"));
+            exec(QStringLiteral("PRAGMA max_page_count = %1").arg(exec(QStringLiteral("PRAGMA page_count"))));
+            break;
+        case Refusal::ReadOnly:
+            exec(QStringLiteral("PRAGMA query_only = 1"));
+            break;
+        case Refusal::NotOpened: {
+            settle();
+            ZVCoreData::instance().close();
+            ASSERT_TRUE(QFile::rename(storePath(), storePath() + QStringLiteral(".aside")));
+            QFile other(storePath());
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("not a database");
+            other.close();
+            ASSERT_FALSE(setUpStore());
+            break;
+        }
+        }
+        EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
+        ZVLostChanges::lost(draft, {{"content", text}});
+        EXPECT_FALSE(ZVUnsettledStore::keepsEverything());
+        EXPECT_EQ(ZVError::unansweredChangeText(), ZVError::unkeptChangeText());
+        ASSERT_TRUE(ZVLostChanges::lostOf(draft)) << "kept in memory for a try before the app is closed";
+
+        // The storage takes writes again: the next write of the book brings the unkept one with it.
+        if (refusal == Refusal::NotOpened) {
+            ASSERT_TRUE(QFile::remove(storePath()));
+            ASSERT_TRUE(QFile::rename(storePath() + QStringLiteral(".aside"), storePath()));
+            ASSERT_TRUE(setUpStore());
+        } else {
+            exec(refusal == Refusal::Full ? QStringLiteral("PRAGMA max_page_count = 1073741823") : QStringLiteral("PRAGMA query_only = 0"));
+            ZVLostChanges::lost(QStringLiteral("handin:9001"), {{"content", "作业"}});
+        }
+        EXPECT_TRUE(ZVLostChanges::lostOf(draft));
+        EXPECT_TRUE(ZVUnsettledStore::keepsEverything());
+        EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
+        restart(QStringLiteral("10001"), QStringLiteral("token-2"));
+        const auto kept = ZVLostChanges::lostOf(draft);
+        ASSERT_TRUE(kept) << "on disk for the next start";
+        EXPECT_EQ(kept->keys.value("content").toString(), text);
+        ZVLostChanges::clear();
+    }
 }
 
 } // namespace
