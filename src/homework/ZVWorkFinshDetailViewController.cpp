@@ -433,14 +433,11 @@ void ZVWorkFinshDetailViewController::warnClick()
     const QString classId = m_param.value(QStringLiteral("classId")).toString();
     if (m_reminding)
         return;
-    if (m_reminded.contains(classId)) {
-        ZVHUD::showSuccess(QStringLiteral("操作成功!"), view());
-        return;
-    }
     // Each reminder the school takes pushes to the students again, and the school tells nobody
-    // what it has pushed. One whose answer was lost goes again only in its own envelope, which the
-    // school answers as it answered the first; past that, the teacher is told it may have gone, and
-    // a tap after that reminds knowingly.
+    // what it has pushed: every tap the teacher makes once the last one was answered is one more
+    // reminder. One whose answer was lost goes again only in its own envelope, which the school
+    // answers as it answered the first; past that, the teacher is told it may have gone, and a tap
+    // after that reminds knowingly.
     const QString draft = QStringLiteral("remind:%1:%2").arg(m_param.value(QStringLiteral("workId")).toString(), classId);
     const ZVBaseHTTPParam param = ZVBaseHTTPParam::paramWithDict(m_param);
     if (ZVLostChanges::lostOf(draft) && !ZVUnansweredRequests::waits(QStringLiteral("workManager/warnSub"), param)) {
@@ -458,7 +455,7 @@ void ZVWorkFinshDetailViewController::warnClick()
     };
     ZVWorkManageHTTPTool::remindWorkWithParam(
         param,
-        [self, classId, draft, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, draft, lost](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!ZVLostChanges::isAnswer(result.get())) {
                 lost();
                 return;
@@ -470,11 +467,8 @@ void ZVWorkFinshDetailViewController::warnClick()
                 ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             else
                 ZVHUD::showError(finishMessageOr(result->message, QStringLiteral("加载失败")));
-            if (!self)
-                return;
-            self->m_reminding = false;
-            if (reminded)
-                self->m_reminded.insert(classId);
+            if (self)
+                self->m_reminding = false;
         },
         [lost](const ZVError&) { lost(); });
 }

@@ -172,9 +172,7 @@ private:
     std::shared_ptr<ZVWork> m_modifyWork;
     bool m_select = false;
     bool m_unCommitUsersExpand = false;
-    // Classes reminded from this screen: the button stays, and a second tap must not push the
-    // same reminder to the same students again.
-    QSet<QString> m_reminded;
+    // A reminder is on its way: a tap now would push twice for what the teacher sees as one.
     bool m_reminding = false;
     // Only the answer to the latest completion request counts: a class switch makes earlier
     // ones stale.

@@ -281,19 +281,23 @@ TEST_F(FinishDetail, CountsAndTheHeaderAsTheMissingListFoldsAndUnfolds)
     h->tap(vc->submitView()->moreButton());
     EXPECT_EQ(vc->tableHeadView()->frame().height(), 280);
 
-    // The reminder goes out for the class shown, once: the button stays, and a second tap does
-    // not push the same reminder to the same students again.
-    h->tap(vc->submitView()->warnButton());
-    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("workManager/warnSub")) == 1; }));
-    EXPECT_EQ(server().lastRequest(QStringLiteral("workManager/warnSub")).keys.value("classId").toString(), QStringLiteral("301"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-    h->settle();
-    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
-    h->advance(2);
-    h->tap(vc->submitView()->warnButton());
-    h->settle();
-    EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
-    EXPECT_EQ(server().requestCount(QStringLiteral("workManager/warnSub")), 1);
+    // The reminder goes out for the class shown, and the button stays: each tap once the last
+    // one was answered is a reminder the school pushes, and only such a tap is told 操作成功!.
+    const QString kWarn = QStringLiteral("workManager/warnSub");
+    const QString pushed = QStringLiteral("SELECT COALESCE(SUM(count), 0) FROM homework_reminders WHERE work_id = '9001'");
+    const qint64 before = zvtest::rowCount(server(), pushed);
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        const int sent = server().requestCount(kWarn);
+        h->tap(vc->submitView()->warnButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kWarn, sent); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_EQ(server().requestCount(kWarn), sent + 1);
+        EXPECT_EQ(server().lastRequest(kWarn).keys.value("classId").toString(), QStringLiteral("301"));
+        EXPECT_EQ(zvtest::rowCount(server(), pushed), before + tap);
+        h->advance(5);
+    }
 }
 
 // A reminder whose answer is lost: the school pushed it, and tells nobody that it did, so the
