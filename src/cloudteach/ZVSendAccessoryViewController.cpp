@@ -882,15 +882,14 @@ void ZVSendAccessoryViewController::heldEarlier(const QJsonObject& lostKeys, con
         published(this, ZVTaskPublication::publishedText(task), task);
         return;
     }
-    if (same && rest.isEmpty()) {
-        published(this, ZVTaskPublication::heldForClassesText(earlier, true, {}), task);
-        return;
-    }
-    // Not sent: a second task for a class that has it. The form stays as it is.
+    // Not sent: a second task for a class that has it, or a class taken off a task the school
+    // has already given it, which no publication can undo. The form stays as it is; with the task
+    // itself the same, the next 发布 goes to the ticked classes that do not have it, if any.
     m_publishing = false;
     if (same)
         m_heldEarlier = earlier;
-    ZVHUD::showError(sameClasses ? ZVTaskPublication::keptText(task) : ZVTaskPublication::heldForClassesText(earlier, same, rest));
+    ZVHUD::showError(sameClasses ? ZVTaskPublication::keptText(task)
+                                 : ZVTaskPublication::heldForClassesText(earlier, same && !rest.isEmpty(), rest));
     // The lists of tasks show the task the school holds.
     ZVWorkChange::post(nullptr);
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudTeachData"));

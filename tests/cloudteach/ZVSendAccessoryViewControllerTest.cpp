@@ -1374,13 +1374,15 @@ TEST_F(Composer, APublicationToOtherClassesAfterALostOneGoesOnlyToTheClassesWith
         const char* name;
         std::vector<ui::IndexPath> taps;  // on the picker, over 一班 and 二班 ticked
         bool threeDays;
-        QStringList sentKnowingly;  // the classes the 发布 after being told goes to; none: taken back
+        const char* told;           // after what the school holds
+        QStringList sentKnowingly;  // the classes the 发布 after being told goes to; none: nothing goes
     };
     const Case cases[] = {
-        {"一班 unticked", {firstRow}, false, {}},
-        {"四年级一班 ticked too", {fourthRow}, false, {fourth}},
-        {"一班 unticked, 四年级一班 ticked", {firstRow, fourthRow}, false, {fourth}},
-        {"一班 unticked and 三天", {firstRow}, true, {second}},
+        // A class taken off cannot be: the school gave it the task already.
+        {"一班 unticked", {firstRow}, false, "，这次的修改未发送", {}},
+        {"四年级一班 ticked too", {fourthRow}, false, "，这次未发送；再次发布将只发给四年级一班", {fourth}},
+        {"一班 unticked, 四年级一班 ticked", {firstRow, fourthRow}, false, "，这次未发送；再次发布将只发给四年级一班", {fourth}},
+        {"一班 unticked and 三天", {firstRow}, true, "，这次的修改未发送", {second}},
     };
     int lesson = 0;
     for (const Case& c : cases) {
@@ -1403,36 +1405,37 @@ TEST_F(Composer, APublicationToOtherClassesAfterALostOneGoesOnlyToTheClassesWith
             ASSERT_NO_FATAL_FAILURE(tapClasses({place}));
         if (c.threeDays)
             h->tap(composer->threeDayButton());
+        const QStringList ticked = ZVTaskPublication::classIdsOf(composer->classArray());
         ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
         EXPECT_EQ(count(first), before[0] + 1);
         EXPECT_EQ(count(second), before[1] + 1);
         EXPECT_EQ(count(fourth), before[2]);
         const QString held = QStringLiteral("学校已收到上次发布给三年级一班、三年级二班的任务（最晚提交时间:") + deadline + QStringLiteral("）");
-        QString told = held;
-        if (c.threeDays)
-            told += QStringLiteral("，这次的修改未发送");
-        else if (!c.sentKnowingly.isEmpty())
-            told += QStringLiteral("，这次未发送；再次发布将只发给四年级一班");
-        EXPECT_EQ(h->hudTexts(), QStringList{told});
+        EXPECT_EQ(h->hudTexts(), QStringList{held + QString::fromUtf8(c.told)});
         h->advance(2);
-        if (c.sentKnowingly.isEmpty()) {
-            EXPECT_EQ(nav->topViewController(), root);
-            h->advance(5);
-            continue;
-        }
+        // What the teacher changed was not sent: the form stays as they left it.
         ASSERT_EQ(nav->topViewController(), composer);
         EXPECT_FALSE(composer->isPublishing());
         EXPECT_EQ(composer->threeDayButton()->isSelected(), c.threeDays);
+        EXPECT_EQ(ZVTaskPublication::classIdsOf(composer->classArray()), ticked);
 
         // Told, the teacher publishes again: to the classes that do not have the task, or, changed,
-        // as a task of its own.
-        publishAndWait(sent + 2);
-        EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
-        EXPECT_EQ(ZVTaskPublication::classIdsOf(server().lastRequest(kPublish).keys.value(QStringLiteral("classes")).toArray()), c.sentKnowingly);
+        // as a task of its own; with only a class taken off, nothing goes and the composer closes on
+        // what the school holds.
+        if (c.sentKnowingly.isEmpty()) {
+            publish();
+            h->settle();
+            EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+            EXPECT_EQ(h->hudTexts(), QStringList{held});
+        } else {
+            publishAndWait(sent + 2);
+            EXPECT_EQ(h->hudTexts(), QStringList{QStringLiteral("发布成功")});
+            EXPECT_EQ(ZVTaskPublication::classIdsOf(server().lastRequest(kPublish).keys.value(QStringLiteral("classes")).toArray()), c.sentKnowingly);
+        }
         EXPECT_EQ(count(first), before[0] + 1);
         EXPECT_EQ(count(second), before[1] + 1 + (c.threeDays ? 1 : 0));
-        EXPECT_EQ(count(fourth), before[2] + (c.threeDays ? 0 : 1));
+        EXPECT_EQ(count(fourth), before[2] + (c.sentKnowingly.contains(fourth) ? 1 : 0));
         h->advance(2);
         EXPECT_EQ(nav->topViewController(), root);
         h->advance(5);
