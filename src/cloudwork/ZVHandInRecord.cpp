@@ -33,6 +33,9 @@ void tell(ZVHandInRecord::Outcome outcome, const QString& refusal = QString())
         break;
     case ZVHandInRecord::Outcome::Refused:
         ZVHUD::showError(refusal.isEmpty() ? QStringLiteral("提交失败") : refusal);
+        // The school refuses for what it holds, which the details shown may not show: an answer
+        // it holds from a hand-in whose answer was lost, corrected since; a homework closed.
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("RequestCloudWorkDetailData"));
         break;
     case ZVHandInRecord::Outcome::Unsettled:
         ZVHUD::showError(ZVError::unansweredChangeText());

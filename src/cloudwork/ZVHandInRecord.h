@@ -23,7 +23,7 @@ public:
     enum class Outcome {
         HandedIn,   // the school took it, or holds what a lost send of it made
         Held,       // not sent: the school holds an earlier send whose answer was lost
-        Refused,    // the school said no
+        Refused,    // the school said no, for what it holds: the details reload too
         Unsettled,  // lost, or the school could not be asked: the form stays for another try
     };
     using Done = std::function<void(Outcome outcome)>;

@@ -874,6 +874,12 @@ void ZVWorkDetailViewController::pushAnswer(const std::shared_ptr<ZVCommituser>&
         if (self)
             self->reloadComments(answerId, workType);
     });
+    // A tap on its 鼓励 is a tap on the row's: one change at a time per answer, and a lost one
+    // settled by the answer as this list reads it.
+    answer->setPraiseSender([self, commit](bool praise, std::function<void()> shown) {
+        if (self)
+            self->setPraise(commit, praise, std::move(shown));
+    });
     nav->pushViewController(answer, true);
 }
 
@@ -901,18 +907,22 @@ void ZVWorkDetailViewController::reloadComments(const QString& answerId, const Q
                 if (commit->scene == ZVWorkSceneList)
                     commit->frames = ZVCommitFrames::framesFromCommituser(*commit);
             }
-            if (!listed)
-                return;
-            if (!self->isVisible())
-                self->m_rowsStale = true;
-            else if (self->m_detail == 1)
-                self->m_tableView->reloadData();
+            if (listed)
+                self->rowsChanged();
         },
         // The comment is at the school: a failed reload leaves it to the next pull-down.
         [](const ZVError&) {});
 }
 
-void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise)
+void ZVWorkDetailViewController::rowsChanged()
+{
+    if (!isVisible())
+        m_rowsStale = true;
+    else if (m_detail == 1)
+        m_tableView->reloadData();
+}
+
+void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise, std::function<void()> shown)
 {
     // One change at a time per answer: the tap that comes before the answer is the same change.
     const QString answerId = commit->answerId.isNull() ? QStringLiteral("") : commit->answerId;
@@ -925,15 +935,21 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
                            {QStringLiteral("workType"), workType.isNull() ? QStringLiteral("") : workType},
                            {QStringLiteral("userType"), 1}};
     QPointer<ZVWorkDetailViewController> self(this);
+    const auto show = [self, shown = std::move(shown)] {
+        if (self)
+            self->rowsChanged();
+        if (shown)
+            shown();
+    };
     // A praise whose answer was lost is settled by the answer as the school now lists it: the
     // praise is a state, set again as often as asked, so the row takes what the school holds.
     const QString draft = praiseDraft(answerId);
-    const auto lost = [self, commit, praise, draft, keys, ended, exchange = m_param] {
+    const auto lost = [show, commit, praise, draft, keys, ended, exchange = m_param] {
         ZVLostChanges::lost(draft, keys);
         const auto ask = [commit, exchange](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) {
             askAnswer(exchange, commit, told);
         };
-        ZVLostChanges::settle(draft, ask, [self, commit, praise, ended](ZVLostChanges::Held held, const QJsonObject& found) {
+        ZVLostChanges::settle(draft, ask, [show, commit, praise, ended](ZVLostChanges::Held held, const QJsonObject& found) {
             ended();
             if (held != ZVLostChanges::Held::Yes) {
                 ZVHUD::showError(ZVError::unansweredChangeText());
@@ -943,8 +959,7 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
             school.setKeyValues(found);
             commit->praiseStatus = school.praiseStatus;
             commit->praiseCount = school.praiseCount;
-            if (self)
-                self->m_tableView->reloadData();
+            show();
             if ((ZVWorkFormat::integerValue(school.praiseStatus) != 0) == praise)
                 ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             else
@@ -957,7 +972,7 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
         // The user may have left the detail meanwhile: the toast goes to the window, where the
         // user is now, and the answer's record (shared with its own screen) takes the praise;
         // only the list's rows wait for the detail.
-        [self, commit, praise, lost, ended, draft](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [show, commit, praise, lost, ended, draft](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (!ZVLostChanges::isAnswer(result.get())) {
                 lost();
                 return;
@@ -971,8 +986,7 @@ void ZVWorkDetailViewController::setPraise(const std::shared_ptr<ZVCommituser>& 
             }
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             ZVHomeWorkDetailViewController::setPraised(*commit, praise);
-            if (self)
-                self->m_tableView->reloadData();
+            show();
         },
         [lost](const ZVError&) { lost(); });
 }

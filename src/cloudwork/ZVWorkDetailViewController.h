@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -118,7 +119,11 @@ private:
     bool isExpireOpen() const;
     void showPageView(unsigned pageType);
     void removePageView();
-    void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise);
+    // The viewer's praise of the answer, from its row or its own screen; `shown` runs once the
+    // record holds what the school said (the answer's own screen shows it too).
+    void setPraise(const std::shared_ptr<ZVCommituser>& commit, bool praise, std::function<void()> shown = {});
+    // An answer's record changed: the rows show it now, or when the list shows next.
+    void rowsChanged();
     // The answer as the school lists it now in 作业交流 (the detail's keys `exchange`): Yes with
     // its record, No when it is not listed, Unknown when the school cannot be asked.
     static void askAnswer(const QJsonObject& exchange, const std::shared_ptr<ZVCommituser>& commit, const ZVLostChanges::Told& told);

@@ -482,6 +482,14 @@ void ZVHomeWorkDetailViewController::setPraise(bool praise)
 {
     if (!m_commit)
         return;
+    if (m_praiseSender) {
+        QPointer<ZVHomeWorkDetailViewController> self(this);
+        m_praiseSender(praise, [self] {
+            if (self)
+                self->redrawCell();
+        });
+        return;
+    }
     QJsonObject keys{{QStringLiteral("answerId"), answerIdOrEmpty()}, {QStringLiteral("workType"), workTypeOrEmpty()}};
     OneAnswerSend send = nullptr;
     if (ZVCommonMethod::currentRole() == 2) {

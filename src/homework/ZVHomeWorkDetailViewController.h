@@ -42,6 +42,12 @@ public:
     // answer was lost; an opener that cannot read it gives none.
     using AnswerReader = std::function<void(std::function<void(const std::shared_ptr<ZVCommituser>&)>)>;
     void setAnswerReader(AnswerReader reader) { m_answerReader = std::move(reader); }
+    // Sends the viewer's praise of the answer (true) or takes it back, for an opener whose list
+    // sends praise its own way: a tap here is then a tap on the opener's row of the answer (one
+    // change at a time per answer, a lost one settled by the answer as its list reads it).
+    // `shown` runs once the record holds what the school said. Without one the screen sends it.
+    using PraiseSender = std::function<void(bool praise, std::function<void()> shown)>;
+    void setPraiseSender(PraiseSender sender) { m_praiseSender = std::move(sender); }
     // Posted each time the school takes a grade, praise or comment given here, also after the
     // screen has gone: a list of answers loaded again before that answer came reads it anew.
     static constexpr const char* kAnswerDidChange = "ZVAnswerDidChange";
@@ -111,5 +117,6 @@ private:
     CKInputView* m_inputView = nullptr;
     std::function<void()> m_commentSent;
     AnswerReader m_answerReader;
+    PraiseSender m_praiseSender;
     ZVContentLoad m_load;
 };

@@ -4,6 +4,7 @@
 // the school refuses it and says why, and the form keeps what the student made.
 #include "AudioRecorder.h"
 #include "Button.h"
+#include "ColumnTab.h"
 #include "Dispatch.h"
 #include "HandInTest.h"
 #include "LostAnswers.h"
@@ -11,14 +12,19 @@
 #include "PhotoPickerController.h"
 #include "SchoolWrites.h"
 #include "SpeechEngine.h"
+#include "RefreshHeader.h"
 #include "UnreliableNetwork.h"
 #include "ZVAccessoryCollectionViewCell.h"
+#include "ZVCloudHomeworkViewController.h"
+#include "ZVCorrectInfo.h"
 #include "ZVError.h"
 #include "ZVSpeechEngineHolder.h"
 #include "ZVSubmitHomeWorkViewController.h"
 #include "ZVTextView.h"
 #include "ZVTongueSubmitWorkViewController.h"
+#include "ZVFinishInfo.h"
 #include "ZVWorkDetailModel.h"
+#include "ZVWorkListTableViewCell.h"
 #include "ZVWorkTextView.h"
 #include "ZVCoreData.h"
 
@@ -140,6 +146,41 @@ protected:
         ASSERT_EQ(h->hudText(), ZVError::unansweredChangeText());
     }
 
+    // 云作业's list, pushed, on its tab of homework (作业), which lists a homework handed in or not.
+    ZVCloudHomeworkViewController* pushList()
+    {
+        auto* list = push(new ZVCloudHomeworkViewController());
+        const auto loaded = [&](int tab) {
+            h->advance(0.5);
+            return !list->listOfTab(tab).isEmpty() && !list->tableView()->refreshHeader()->isRefreshing() && pendingReplies().isEmpty();
+        };
+        EXPECT_TRUE(zvtest::waitUntil([&] { return loaded(0); }));
+        h->tap(list->columnTab()->buttons()[kWorksTab]);
+        EXPECT_TRUE(zvtest::waitUntil([&] { return loaded(kWorksTab); }));
+        h->settle();
+        return list;
+    }
+    // The action the list's card of the homework shows: "查看详情" once handed in, "开始学习"
+    // before; empty when the homework is not listed.
+    QString cardAction(ZVCloudHomeworkViewController* list, const QString& workId)
+    {
+        const auto& works = list->listOfTab(kWorksTab);
+        const auto it = std::find_if(works.begin(), works.end(), [&](const auto& w) { return w && w->taskId() == workId; });
+        if (it == works.end())
+            return {};
+        const int row = int(it - works.begin());
+        list->tableView()->scrollToRowAtIndexPath({row, 0}, ui::TableViewScrollPosition::Top, false);
+        h->settle();
+        auto* card = dynamic_cast<ZVWorkListTableViewCell*>(list->tableView()->cellForRowAtIndexPath({row, 0}));
+        if (!card)
+            return {};
+        for (ui::Button* action : {card->checkDetail(), card->startLearn()})
+            if (action->isVisibleOnScreen())
+                return action->currentTitle();
+        return {};
+    }
+
+    static constexpr int kWorksTab = 2;
     static inline QTemporaryDir* library = nullptr;
     static inline QTemporaryDir* speech = nullptr;
     std::unique_ptr<ZVSpeechEngineHolder> holder;
@@ -172,6 +213,9 @@ TEST_F(ChangedHandIn, AChangeAfterALostHandInTheSchoolHeldIsSentAsItsEditOrKeptW
         server().withState([&](dev::DevState& s) {
             dev::Sql::run(s, QStringLiteral("DELETE FROM submissions WHERE work_id = '%1' AND student_id = '20001'").arg(workId));
         });
+        // The detail opened from the list, which shows the homework still to do.
+        ZVCloudHomeworkViewController* list = pushList();
+        ASSERT_EQ(cardAction(list, workId), QStringLiteral("开始学习"));
         ZVWorkDetailViewController* detail = pushDetail(workId, written ? QStringLiteral("4") : QStringLiteral("7"));
         ASSERT_FALSE(detail->isFinish());
 
@@ -268,7 +312,30 @@ TEST_F(ChangedHandIn, AChangeAfterALostHandInTheSchoolHeldIsSentAsItsEditOrKeptW
                 EXPECT_EQ(spokenForm->textView()->textView()->text(), changed);
                 EXPECT_EQ(spokenForm->resultRecordId(), takeSent);
             }
+            // Back on the detail: the answer the school holds, as the teacher corrected it, and no
+            // 交作业.
+            h->advance(2);
+            ASSERT_TRUE(h->tapBack(nav));
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h->advance(0.5);
+                return nav->topViewController() == detail && detail->isFinish() && pendingReplies().isEmpty();
+            })) << "the detail shows no answer";
+            h->settle();
+            ASSERT_TRUE(detail->workDetail() && detail->workDetail()->finishInfo && detail->workDetail()->correctInfo);
+            EXPECT_EQ(detail->workDetail()->finishInfo->finishContent, first);
+            EXPECT_EQ(detail->workDetail()->correctInfo->context, QStringLiteral("很好"));
+            EXPECT_TRUE(h->hasText(first));
+            EXPECT_EQ(detail->commitButton(), nullptr);
+            EXPECT_FALSE(h->hasText(QStringLiteral("交作业")));
         }
+        // Back on the list: the homework handed in.
+        ASSERT_TRUE(h->tapBack(nav));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h->advance(0.5);
+            return nav->topViewController() == list && !list->tableView()->refreshHeader()->isRefreshing() && pendingReplies().isEmpty();
+        }));
+        h->settle();
+        EXPECT_EQ(cardAction(list, workId), QStringLiteral("查看详情"));
         nav->setViewControllers({root}, false);
         h->settle();
         h->advance(2);

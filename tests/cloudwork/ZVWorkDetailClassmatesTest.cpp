@@ -88,6 +88,20 @@ protected:
     {
         return dynamic_cast<Cell*>(vc->mainTableView()->cellForRowAtIndexPath(ui::IndexPath(row, section)));
     }
+    // A tap on 鼓励 while the praise whose answer `network` holds is on its way; then that answer
+    // comes. The tap sent nothing, neither a praise nor its taking back.
+    void tapAgainWhileOnItsWay(zvtest::UnreliableNetwork& network, ui::Button* praise)
+    {
+        const int sent = server().requestCount(QStringLiteral("cloudWork/Praise"));
+        const int takenBack = server().requestCount(QStringLiteral("cloudWork/UnPraise"));
+        ASSERT_TRUE(h->tap(praise));
+        h->settle();
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 0 && pendingReplies().isEmpty() && h->hudText() == QStringLiteral("操作成功!"); }));
+        h->settle();
+        EXPECT_EQ(server().requestCount(QStringLiteral("cloudWork/Praise")), sent);
+        EXPECT_EQ(server().requestCount(QStringLiteral("cloudWork/UnPraise")), takenBack);
+    }
 };
 
 TEST_F(WorkDetailClassmates, OnlyStudentsGetTheTabBarAndTheirClassmatesAnswersWithTheHeadingOnRowOne)
@@ -342,7 +356,6 @@ TEST_F(WorkDetailClassmates, APraiseWhoseAnswerWasLostShowsWhatTheSchoolHolds)
 TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShowsWhatTheSchoolHolds)
 {
     const QString path = QStringLiteral("cloudWork/Praise");
-    const QString unpraise = QStringLiteral("cloudWork/UnPraise");
     for (const bool anotherOpening : {false, true}) {
         SCOPED_TRACE(anotherOpening ? "another opening of the detail" : "the same row");
         server().withState([](dev::DevState& s) { dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise")); });
@@ -352,7 +365,6 @@ TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShow
         ASSERT_EQ(first->praiseStatus, QStringLiteral("0"));
         const QString praises = QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '%1'").arg(first->answerId);
         const int before = server().requestCount(path);
-        const int takenBack = server().requestCount(unpraise);
         zvtest::UnreliableNetwork network(server());
         network.holdAnswers(path);
         ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
@@ -373,13 +385,8 @@ TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShow
             h->settle();
             ASSERT_EQ(vc->commits()[0]->answerId, first->answerId);
         }
-        ASSERT_TRUE(h->tap(cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
-        h->settle();
-        network.releaseAnswers();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 0 && pendingReplies().isEmpty() && h->hudText() == QStringLiteral("操作成功!"); }));
-        h->settle();
+        ASSERT_NO_FATAL_FAILURE(tapAgainWhileOnItsWay(network, cellAt<ZVWorkDetailTableViewCell>(0, 0)->upButton()));
         EXPECT_EQ(server().requestCount(path), before + 1);
-        EXPECT_EQ(server().requestCount(unpraise), takenBack);
         const qint64 held = zvtest::rowCount(server(), praises);
         EXPECT_EQ(held, 1);
         for (const auto& commit : {first, vc->commits()[0]}) {
@@ -925,6 +932,113 @@ TEST_F(OwnComment, ACommentAnsweredAfterTheUserLeftShowsWhenItsAnswerComes)
     cell = answerCell(userId);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->audioView()->playButton()->isSelected());
+}
+
+// ---- Praise given on an answer's own screen -------------------------------------------------
+
+class AnswerScreenPraise : public OwnComment {
+protected:
+    // A classmate's answer of the demo: the one praised on its own screen.
+    const QString kClassmate = QStringLiteral("20002");
+
+    QString classmatesAnswerId()
+    {
+        QVariant id;
+        server().withState([&](dev::DevState& s) {
+            id = dev::Sql::scalar(s, QStringLiteral("SELECT answer_id FROM submissions WHERE work_id = '9001' AND student_id = '%1'").arg(kClassmate));
+        });
+        return id.toString();
+    }
+    // At the school, the answer praised by the student or by nobody.
+    void praisedAtSchool(bool praised)
+    {
+        const QString answerId = classmatesAnswerId();
+        server().withState([&](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("DELETE FROM submission_praise"));
+            if (praised)
+                dev::DevHomeworkStore(s).setPraise(answerId, QStringLiteral("20001"), true);
+        });
+    }
+    qint64 praisesAtSchool()
+    {
+        return zvtest::rowCount(server(), QStringLiteral("SELECT COUNT(*) FROM submission_praise WHERE answer_id = '%1'").arg(classmatesAnswerId()));
+    }
+    // The classmates' tab, and the classmate's answer on its own screen.
+    ZVHomeWorkDetailViewController* openClassmatesAnswer()
+    {
+        open(QStringLiteral("student"));
+        showClassmates();
+        const int row = rowOf(kClassmate);
+        if (HasFatalFailure() || row < 0)
+            return nullptr;
+        vc->mainTableView()->scrollToRowAtIndexPath({row, 0}, ui::TableViewScrollPosition::Top, false);
+        h->settle();
+        return openAnswer(kClassmate);
+    }
+    static QString praiseTitle(qint64 count) { return QStringLiteral("鼓励(%1)").arg(count); }
+};
+
+// 鼓励 or 取消鼓励 on a classmate's answer's own screen, the answer lost on its way back (the school
+// made the change): the screen reads the answer as the school lists it, as the row of 作业交流
+// does, and shows what it holds; so does the row once the student is back.
+TEST_F(AnswerScreenPraise, AChangeWhoseAnswerWasLostShowsWhatTheSchoolHoldsOnTheScreenAndTheRow)
+{
+    struct Case {
+        const char* name;
+        bool praisedBefore;
+        const char* path;
+    };
+    const Case cases[] = {{"鼓励", false, "cloudWork/Praise"}, {"取消鼓励", true, "cloudWork/UnPraise"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QLatin1String(c.path);
+        praisedAtSchool(c.praisedBefore);
+        ZVHomeWorkDetailViewController* answer = openClassmatesAnswer();
+        ASSERT_NE(answer, nullptr);
+        const qint64 before = praisesAtSchool();
+        ASSERT_EQ(answer->cell()->upButton()->currentTitle(), praiseTitle(before));
+
+        zvtest::UnreliableNetwork network(server());
+        network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        const int sent = server().requestCount(path);
+        ASSERT_TRUE(h->tap(answer->cell()->upButton()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 1 && pendingReplies().isEmpty(); }));
+        h->settle();
+        const qint64 held = praisesAtSchool();
+        EXPECT_EQ(held, c.praisedBefore ? 0 : 1);
+        EXPECT_EQ(server().requestCount(path), sent + 1);
+        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_FALSE(h->hudTexts().contains(ZVError::unansweredChangeText()));
+        EXPECT_EQ(answer->cell()->upButton()->currentTitle(), praiseTitle(held));
+
+        h->advance(2);
+        ASSERT_NO_FATAL_FAILURE(goBack());
+        ZVWorkDetailTableViewCell* row = answerCell(kClassmate);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->upButton()->currentTitle(), praiseTitle(held));
+        EXPECT_EQ(server().requestCount(path), sent + 1);
+        h.reset();
+        server().clearRequests();
+    }
+}
+
+// A second tap on the answer's screen before the school has answered the first praise: nothing
+// more is sent, as on the row, and the screen shows the one praise the school holds.
+TEST_F(AnswerScreenPraise, ATapWhileAPraiseIsOnItsWaySendsNothing)
+{
+    const QString path = QStringLiteral("cloudWork/Praise");
+    praisedAtSchool(false);
+    ZVHomeWorkDetailViewController* answer = openClassmatesAnswer();
+    ASSERT_NE(answer, nullptr);
+    const int sent = server().requestCount(path);
+    zvtest::UnreliableNetwork network(server());
+    network.holdAnswers(path);
+    ASSERT_TRUE(h->tap(answer->cell()->upButton()));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tapAgainWhileOnItsWay(network, answer->cell()->upButton()));
+    EXPECT_EQ(server().requestCount(path), sent + 1);
+    EXPECT_EQ(praisesAtSchool(), 1);
+    EXPECT_EQ(answer->cell()->upButton()->currentTitle(), praiseTitle(1));
 }
 
 } // namespace ZVWorkDetailClassmatesTest
