@@ -80,11 +80,15 @@ private:
         QHash<QString, Entry>& entries = m_byUser[m_user];
         if (!m_read.contains(m_user)) {
             m_read.insert(m_user);
-            if (ZVUnsettledStore* store = ZVUnsettledStore::installed()) {
-                // What this process learnt while no store was in use, or before this one was, is
-                // newer than what an earlier run wrote.
+            // What this process learnt while no store was in use, or before this one was, is
+            // newer than what an earlier run wrote; with the database found not to open, it is
+            // what only memory holds.
+            ZVUnsettledStore* store = ZVUnsettledStore::installed();
+            if (store || ZVUnsettledStore::isUnavailable()) {
                 for (auto it = entries.cbegin(); it != entries.cend(); ++it)
                     write(it.key());
+            }
+            if (store) {
                 for (const ZVUnsettledStore::Row& row : store->rows(m_kind, m_user)) {
                     if (!entries.contains(row.name))
                         entries.insert(row.name, Entry::fromRow(row));

@@ -154,6 +154,7 @@ TEST_F(UnsettledChanges, AChangeTheDatabaseCannotTakeIsToldAsUnkeptUntilItIsWrit
     for (const auto& [name, refusal] : cases) {
         SCOPED_TRACE(name);
         const QString draft = kPublish + QString::fromLatin1(name);
+        ASSERT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
         switch (refusal) {
         case Refusal::Full:
             exec(QStringLiteral("VACUUM"));
@@ -170,11 +171,15 @@ TEST_F(UnsettledChanges, AChangeTheDatabaseCannotTakeIsToldAsUnkeptUntilItIsWrit
             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
             other.write("not a database");
             other.close();
+            // Learnt before the database is found not to open, as at the app's start.
+            ZVLostChanges::lost(draft + QStringLiteral("/early"), {{"content", "早"}});
+            EXPECT_TRUE(ZVUnsettledStore::keepsEverything());
             ASSERT_FALSE(setUpStore());
+            ASSERT_TRUE(ZVLostChanges::lostOf(draft + QStringLiteral("/early")));
+            EXPECT_FALSE(ZVUnsettledStore::keepsEverything());
             break;
         }
         }
-        EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
         ZVLostChanges::lost(draft, {{"content", text}});
         EXPECT_FALSE(ZVUnsettledStore::keepsEverything());
         EXPECT_EQ(ZVError::unansweredChangeText(), ZVError::unkeptChangeText());
@@ -196,6 +201,7 @@ TEST_F(UnsettledChanges, AChangeTheDatabaseCannotTakeIsToldAsUnkeptUntilItIsWrit
         const auto kept = ZVLostChanges::lostOf(draft);
         ASSERT_TRUE(kept) << "on disk for the next start";
         EXPECT_EQ(kept->keys.value("content").toString(), text);
+        EXPECT_EQ(bool(ZVLostChanges::lostOf(draft + QStringLiteral("/early"))), refusal == Refusal::NotOpened);
         ZVLostChanges::clear();
     }
 }
