@@ -30,22 +30,27 @@ ZVLostDeletion::Found ZVLostDeletion::judge(const Page& page)
     return ids.isEmpty() ? Found::Gone : Found::Further;
 }
 
-void ZVLostDeletion::settle(const Page* page, const ReadPage& read, std::function<void(bool gone)> told) const
+void ZVLostDeletion::settle(const Page* page, const ReadPage& read, Told told) const
 {
-    if (page == nullptr || ids.isEmpty()) {
-        told(false);
+    if (page == nullptr) {
+        told(ZVLostChanges::Held::Unknown);
+        return;
+    }
+    // Nothing to look for: nothing to tell of either, so not gone.
+    if (ids.isEmpty()) {
+        told(ZVLostChanges::Held::Yes);
         return;
     }
     auto rest = std::make_shared<ZVLostDeletion>(*this);
     switch (rest->judge(*page)) {
-    case Found::Gone: told(true); return;
-    case Found::Held: told(false); return;
+    case Found::Gone: told(ZVLostChanges::Held::No); return;
+    case Found::Held: told(ZVLostChanges::Held::Yes); return;
     case Found::Further: break;
     }
     read(page->lastTime, [rest, read, told = std::move(told)](const Page* next) { rest->settle(next, read, told); });
 }
 
-void ZVLostDeletion::settleFromStart(const ReadPage& read, std::function<void(bool gone)> told) const
+void ZVLostDeletion::settleFromStart(const ReadPage& read, Told told) const
 {
     const ZVLostDeletion deletion = *this;
     read(0, [deletion, read, told = std::move(told)](const Page* page) { deletion.settle(page, read, told); });

@@ -1,4 +1,6 @@
 #pragma once
+#include "ZVLostChanges.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,9 +34,12 @@ struct ZVLostDeletion {
     // Reads the page of the list whose rows are older than `before` (0: the first page), and
     // gives it, or null when it could not be had.
     using ReadPage = std::function<void(qint64 before, std::function<void(const Page* page)> got)>;
+    // What the pages said: No when the school holds none of the rows, Yes when it holds one or
+    // one cannot be placed, Unknown when a page they may lie on could not be had.
+    using Told = std::function<void(ZVLostChanges::Held held)>;
     // Judges the page (null: it could not be had, which tells nothing) and as many pages after it
-    // as the rows may lie on: `told` gets true when the school holds none of them.
-    void settle(const Page* page, const ReadPage& read, std::function<void(bool gone)> told) const;
+    // as the rows may lie on.
+    void settle(const Page* page, const ReadPage& read, Told told) const;
     // The same from the list's first page, read first.
-    void settleFromStart(const ReadPage& read, std::function<void(bool gone)> told) const;
+    void settleFromStart(const ReadPage& read, Told told) const;
 };

@@ -121,6 +121,19 @@ ZVLostDeletion::Page deletionPage(const QList<std::shared_ptr<Row>>& rows, QStri
     page.lastTime = rows.isEmpty() ? 0 : rows.last()->time.toLongLong();
     return page;
 }
+// The ids chosen of a list's rows, and their times, in the list's order.
+template <class Row>
+std::pair<QStringList, QList<qint64>> chosenRows(const QList<std::shared_ptr<Row>>& rows, const QStringList& chosen, QString Row::*id)
+{
+    std::pair<QStringList, QList<qint64>> out;
+    for (const auto& row : rows) {
+        if (chosen.contains((*row).*id)) {
+            out.first << (*row).*id;
+            out.second << row->time.toLongLong();
+        }
+    }
+    return out;
+}
 ZVLostDeletion::Page receivedPage(const QList<std::shared_ptr<ZVNoticationModel>>& rows)
 {
     return deletionPage(rows, &ZVNoticationModel::inBoxId);
@@ -596,20 +609,23 @@ bool ZVReceiveNotViewController::outboxUnsettled() const { return !m_unsettledAr
 
 void ZVReceiveNotViewController::askAgainLater()
 {
-    // The teacher was told the notice's fate is not known: the list must not keep saying only
-    // that it failed once the school answers again.
-    if (!outboxUnsettled())
+    // The teacher was told the notice's fate, or the deletion's, is not known: the list must not
+    // keep saying only that once the school answers again.
+    if (!outboxUnsettled() && !m_receiveDeletion && !m_sendDeletion)
         return;
     m_askAgainLater.schedule([this] { askAgain(); }, [this] { m_askAgainWhenShown = true; });
 }
 
 void ZVReceiveNotViewController::askAgain()
 {
-    if (!outboxUnsettled())
+    // A list's first page judges its lost deletion.
+    if (m_receiveDeletion)
+        postReceiveNot();
+    if (!outboxUnsettled() && !m_sendDeletion)
         return;
     // The sent list's first page asks about the entries once it comes; had it come, they are
     // asked about at once.
-    if (m_sendLoad.isFailedPageShown() || !m_sendLoad.hasShown()) {
+    if (m_sendDeletion || m_sendLoad.isFailedPageShown() || !m_sendLoad.hasShown()) {
         m_quietSendLoad = true;
         postSendNot();
     } else
@@ -899,7 +915,7 @@ void ZVReceiveNotViewController::postDeleteRecNot()
         param,
         [self](std::shared_ptr<ZVDeleteNot> result) {
             if (!ZVLostChanges::isAnswer(result.get())) {
-                self->receiveDeleteLost();
+                self->deleteLost(self->m_receiveTableView);
                 return;
             }
             if (result->state != u"1")
@@ -908,32 +924,33 @@ void ZVReceiveNotViewController::postDeleteRecNot()
             self->leaveEditMode();
             self->postReceiveNot();
         },
-        [self](const ZVError&) { self->receiveDeleteLost(); });
+        [self](const ZVError&) { self->deleteLost(self->m_receiveTableView); });
 }
 
-void ZVReceiveNotViewController::receiveDeleteLost()
+void ZVReceiveNotViewController::deleteLost(ui::TableView* table)
 {
     // The school may have deleted them or not: the list, loaded again, shows what it holds and
-    // tells which, and the choice keeps to the rows still there.
-    ZVLostDeletion deletion = newDeletion(m_receiveTableView);
-    for (const auto& row : std::as_const(m_receiveArray)) {
-        if (m_deleteRecNotID.contains(row->inBoxId)) {
-            deletion.ids << row->inBoxId;
-            deletion.times << row->time.toLongLong();
-        }
-    }
-    m_receiveDeletion = deletion;
-    postReceiveNot();
+    // tells which. Until it has, the rows stay as they are, chosen, so that deleting again is at
+    // hand, and the choice keeps to the rows still there.
+    const auto [ids, times] = table == m_receiveTableView ? chosenRows(m_receiveArray, m_deleteRecNotID, &ZVNoticationModel::inBoxId)
+                                                          : chosenRows(m_arr, m_deleteSendNotID, &ZVSendNotListModel::notificationId);
+    lostDeletionOf(table) = LostRemoval{newDeletion(table, ids, times)};
+    if (table == m_receiveTableView)
+        postReceiveNot();
+    else
+        postSendNot();
 }
 
-std::optional<ZVLostDeletion>& ZVReceiveNotViewController::lostDeletionOf(const ui::TableView* table)
+std::optional<ZVReceiveNotViewController::LostRemoval>& ZVReceiveNotViewController::lostDeletionOf(const ui::TableView* table)
 {
     return table == m_receiveTableView ? m_receiveDeletion : m_sendDeletion;
 }
 
-ZVLostDeletion ZVReceiveNotViewController::newDeletion(const ui::TableView* table)
+ZVLostDeletion ZVReceiveNotViewController::newDeletion(const ui::TableView* table, const QStringList& ids, const QList<qint64>& times)
 {
     ZVLostDeletion deletion;
+    deletion.ids = ids;
+    deletion.times = times;
     deletion.fullPage = table == m_receiveTableView ? m_receiveFullPage : m_sendFullPage;
     return deletion;
 }
@@ -946,26 +963,60 @@ void ZVReceiveNotViewController::pageCame(const ui::TableView* table, qsizetype 
 
 void ZVReceiveNotViewController::settleLostDeletion(ui::TableView* table, const ZVLostDeletion::Page* page)
 {
-    std::optional<ZVLostDeletion>& pending = lostDeletionOf(table);
+    std::optional<LostRemoval>& pending = lostDeletionOf(table);
     if (!pending)
         return;
-    const ZVLostDeletion deletion = *pending;
-    pending.reset();
-    const quint64 judged = ++m_deletionsJudged;
+    // A judgement that reads further pages is told only while no later one has begun.
+    const quint64 judgement = pending->judgement = ++m_deletionsJudged;
     ui::Strong<ZVReceiveNotViewController> self(this);
     const auto read = [self, table](qint64 before, std::function<void(const ZVLostDeletion::Page*)> got) {
         self->readPage(table, before, std::move(got));
     };
-    deletion.settle(page, read, [self, judged](bool gone) {
-        if (self->m_deletionsJudged != judged)
-            return;
-        if (!gone) {
-            ZVHUD::showError(ZVError::unansweredChangeText());
-            return;
-        }
-        ZVHUD::showSuccess(QStringLiteral("删除成功"));
-        self->leaveEditMode();
+    pending->rows.settle(page, read, [self, table, judgement](ZVLostChanges::Held held) {
+        self->lostDeletionJudged(table, judgement, held);
     });
+}
+
+void ZVReceiveNotViewController::lostDeletionJudged(ui::TableView* table, quint64 judgement, ZVLostChanges::Held held)
+{
+    std::optional<LostRemoval>& pending = lostDeletionOf(table);
+    if (!pending || pending->judgement != judgement)
+        return;
+    if (held == ZVLostChanges::Held::Unknown) {
+        // Trying again is safe, which the teacher hears once; the list tells the rest once the
+        // school answers.
+        if (!std::exchange(pending->toldRetry, true))
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        askAgainLater();
+        return;
+    }
+    const LostRemoval removal = *std::exchange(pending, std::nullopt);
+    if (held == ZVLostChanges::Held::Yes) {
+        if (!removal.toldRetry)
+            ZVHUD::showError(ZVError::unansweredChangeText());
+        return;
+    }
+    ZVHUD::showSuccess(removal.done);
+    if (removal.leavesEditMode)
+        leaveEditMode();
+}
+
+void ZVReceiveNotViewController::removalNotKnown(const QString& notificationId, qint64 sentAt, const QString& done)
+{
+    // The list's own time of the row orders it; the detail's is the same notice's.
+    qint64 time = sentAt;
+    for (const auto& row : std::as_const(m_arr))
+        if (row->notificationId == notificationId)
+            time = row->time.toLongLong();
+    LostRemoval removal{newDeletion(m_sendTableView, {notificationId}, {time}), done, false, true};
+    m_sendDeletion = removal;
+    askAgainLater();
+}
+
+void ZVReceiveNotViewController::removalKnown(const QString& notificationId)
+{
+    if (m_sendDeletion && m_sendDeletion->rows.ids.contains(notificationId))
+        m_sendDeletion.reset();
 }
 
 void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
@@ -1026,31 +1077,22 @@ void ZVReceiveNotViewController::postDeleteSendNot()
         param,
         [self](std::shared_ptr<ZVDeleteSendNot> result) {
             if (!ZVLostChanges::isAnswer(result.get())) {
-                self->sendDeleteEnded(false);
+                self->deleteLost(self->m_sendTableView);
                 return;
             }
             if (result->state == u"1") {
                 ZVHUD::showSuccess(QStringLiteral("删除成功"));
                 self->leaveEditMode();
             }
-            self->sendDeleteEnded(true);
+            self->sendDeleteAnswered();
         },
-        [self](const ZVError&) { self->sendDeleteEnded(false); });
+        [self](const ZVError&) { self->deleteLost(self->m_sendTableView); });
 }
 
-void ZVReceiveNotViewController::sendDeleteEnded(bool answered)
+void ZVReceiveNotViewController::sendDeleteAnswered()
 {
-    // Deleted or not, the school's list tells, and with the answer lost tells the teacher which.
-    if (!answered) {
-        ZVLostDeletion deletion = newDeletion(m_sendTableView);
-        deletion.ids = m_deleteSendNotID;
-        for (const QString& time : std::as_const(m_sendTimeArr))
-            deletion.times << time.toLongLong();
-        m_sendDeletion = deletion;
-    }
-    // The rows go and the first page comes again, as the school holds them. After a refusal or a
-    // lost answer the screen stays in edit mode with nothing chosen, as the rows come back
-    // unchosen.
+    // Deleted or not, the rows go and the first page comes again, as the school holds them. After
+    // a refusal the screen stays in edit mode with nothing chosen, as the rows come back unchosen.
     m_arr.clear();
     m_sendLoad.forgetShown();
     dropServerSelection();

@@ -144,6 +144,8 @@ public:
     static QString stringWithDate(const QString& milliseconds);
 
     void changeValue(const QString& notficId) override;
+    void removalNotKnown(const QString& notificationId, qint64 sentAt, const QString& done) override;
+    void removalKnown(const QString& notificationId) override;
 
     int numberOfSectionsInTableView(ui::TableView* tableView) override;
     int numberOfRowsInSection(ui::TableView* tableView, int section) override;
@@ -174,19 +176,33 @@ private:
     void sendPageArrived(bool first);
     // Nothing of the server's sent rows is chosen any more (outbox rows keep theirs).
     void dropServerSelection();
-    // A delete of received rows got no answer.
-    void receiveDeleteLost();
-    // A delete of sent rows was answered (or not): the list comes again from the school.
-    void sendDeleteEnded(bool answered);
-    // A delete whose answer was lost is told by the list's next first page, as the school holds
-    // it, and the pages after it that the rows chosen (ids, and times, newest first being the
-    // lists' order) may lie on: gone from them, it is done; still there, not to be placed, or a
-    // page not to be had, deleting again is safe.
-    std::optional<ZVLostDeletion>& lostDeletionOf(const ui::TableView* table);
-    // A lost deletion of the table made now (the list's fullest page with it).
-    ZVLostDeletion newDeletion(const ui::TableView* table);
+    // Rows of a list whose delete (or, in the sent list, a notice whose revoke) got no answer: the
+    // list's next first page, as the school holds it, and the pages after it that the rows (ids,
+    // and times, newest first being the lists' order) may lie on tell. Gone from them, it is
+    // done; still there or not to be placed, trying again is safe. A page not to be had says
+    // that too, once, and the list is asked again a while later until the school answers.
+    struct LostRemoval {
+        ZVLostDeletion rows;
+        // Told once the rows are found gone; edit mode is left then for a delete made in it.
+        QString done = QStringLiteral("删除成功");
+        bool leavesEditMode = true;
+        // "网络异常，可放心重试" was told already: a later finding that the rows are still there
+        // tells nothing new.
+        bool toldRetry = false;
+        // The latest judgement begun: only its finding is told.
+        quint64 judgement = 0;
+    };
+    // The chosen rows of the table whose delete got no answer: they stay shown, chosen, and the
+    // list's first page comes again where it stands.
+    void deleteLost(ui::TableView* table);
+    // A delete of sent rows was answered: the list comes again from the school.
+    void sendDeleteAnswered();
+    std::optional<LostRemoval>& lostDeletionOf(const ui::TableView* table);
+    // A lost deletion of the table with the rows' ids and times (the list's fullest page with it).
+    ZVLostDeletion newDeletion(const ui::TableView* table, const QStringList& ids, const QList<qint64>& times);
     // The first page of the table came or failed (null).
     void settleLostDeletion(ui::TableView* table, const ZVLostDeletion::Page* page);
+    void lostDeletionJudged(ui::TableView* table, quint64 judgement, ZVLostChanges::Held held);
     // The page of the table's list older than `before`, for a lost deletion; null when not had.
     void readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got);
     // A page of the table's list came with that many rows.
@@ -218,8 +234,8 @@ private:
     void outboxEntrySettled(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice);
     // Whether an outbox entry whose send got no answer is still not known to be held or not.
     bool outboxUnsettled() const;
-    // The school could not be asked about such an entry: the sent list is read again a while
-    // later, or as the centre comes back into view, until it can.
+    // The school could not be asked about such an entry, or about a lost deletion: the list is
+    // read again a while later, or as the centre comes back into view, until it can.
     void askAgainLater();
     void askAgain();
 
@@ -239,13 +255,12 @@ private:
     bool m_askAgainWhenShown = false;
     // The sent list's first page on its way was asked for by the centre itself.
     bool m_quietSendLoad = false;
-    std::optional<ZVLostDeletion> m_receiveDeletion;
-    std::optional<ZVLostDeletion> m_sendDeletion;
+    std::optional<LostRemoval> m_receiveDeletion;
+    std::optional<LostRemoval> m_sendDeletion;
     // The most rows a page of each list has held.
     qsizetype m_receiveFullPage = 0;
     qsizetype m_sendFullPage = 0;
-    // Lost deletions judged so far: a judgement that reads further pages is told only while no
-    // later one has begun.
+    // Judgements of lost deletions begun so far, which number them.
     quint64 m_deletionsJudged = 0;
     QStringList m_deleteRecNotID;
     QStringList m_deleteSendNotID;

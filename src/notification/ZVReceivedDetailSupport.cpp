@@ -71,8 +71,8 @@ void ZVReceivedDetailSupport::settleLostDelete(const QString& id, const QString&
         deleteLost();
         return;
     }
-    ZVLostDeletion{{id}, {time.toLongLong()}}.settleFromStart(&readReceivedPage, [deleted = std::move(deleted)](bool gone) {
-        if (gone)
+    ZVLostDeletion{{id}, {time.toLongLong()}}.settleFromStart(&readReceivedPage, [deleted = std::move(deleted)](ZVLostChanges::Held held) {
+        if (held == ZVLostChanges::Held::No)
             deleted();
         else
             deleteLost();

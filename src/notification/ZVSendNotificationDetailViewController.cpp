@@ -393,12 +393,17 @@ void ZVSendNotificationDetailViewController::chooseSheetChoice(const QString& ti
     }
 }
 
+ZVSendNotificationDetailViewController::CentreCall ZVSendNotificationDetailViewController::centreCaller() const
+{
+    return [delegate = m_delegate, object = m_delegateObject, isObject = m_delegateIsObject](const std::function<void(changeValueDelegate&)>& tell) {
+        if (delegate && (!isObject || object))
+            tell(*delegate);
+    };
+}
+
 std::function<void()> ZVSendNotificationDetailViewController::centreTeller() const
 {
-    return [delegate = m_delegate, object = m_delegateObject, isObject = m_delegateIsObject, notficId = m_notficId] {
-        if (delegate && (!isObject || object))
-            delegate->changeValue(notficId);
-    };
+    return [call = centreCaller(), notficId = m_notficId] { call([&](changeValueDelegate& centre) { centre.changeValue(notficId); }); };
 }
 
 void ZVSendNotificationDetailViewController::deleteOutboxEntry()
@@ -425,10 +430,14 @@ void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
     const QString done = revoke ? QStringLiteral("撤销成功") : QStringLiteral("删除成功");
     const QString refused = revoke ? QStringLiteral("撤销失败") : QStringLiteral("删除失败");
     QPointer<ZVSendNotificationDetailViewController> self(this);
+    // The centre, holding a revoke or delete of this notice that it could not settle, hears how
+    // this one ended instead.
+    auto known = [call = centreCaller(), id = m_notificationid] { call([&](changeValueDelegate& centre) { centre.removalKnown(id); }); };
     // Told on the window, and the sent list reloaded, whatever became of this screen.
-    auto succeeded = [self](const QString& told) {
+    auto succeeded = [self, known](const QString& told) {
         if (self)
             self->m_busy = false;
+        known();
         ZVHUD::showSuccess(told);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         if (!self)
@@ -437,17 +446,22 @@ void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
             nav->popViewControllerAnimated(true);
     };
     // With the answer lost, the school's sent list tells: a notice revoked or deleted has left it.
-    // Both are the same whenever made, so a notice still there is safely tried again.
-    auto settle = [self, succeeded, done, id = m_notificationid, sentAt = qRound64(m_sentAt * 1000)] {
+    // Both are the same whenever made, so a notice still there is safely tried again. The list not
+    // to be had either, the centre asks it again by itself, so that the teacher learns which.
+    auto settle = [self, succeeded, known, done, call = centreCaller(), id = m_notificationid, sentAt = qRound64(m_sentAt * 1000)] {
         if (self)
             self->m_actionLost = true;
-        ZVSentNotices::find(id, sentAt, [self, succeeded, done](ZVLostChanges::Held found, const QJsonObject&) {
+        ZVSentNotices::find(id, sentAt, [self, succeeded, known, done, call, id, sentAt](ZVLostChanges::Held found, const QJsonObject&) {
             if (found == ZVLostChanges::Held::No) {
                 succeeded(done);
                 return;
             }
             if (self)
                 self->m_busy = false;
+            if (found == ZVLostChanges::Held::Unknown)
+                call([&](changeValueDelegate& centre) { centre.removalNotKnown(id, sentAt, done); });
+            else
+                known();
             ZVHUD::showError(ZVError::unansweredChangeText());
         });
     };

@@ -36,8 +36,10 @@ class TextView;
 // "begainSendPost" after a revoke, a server delete or a resend; changeValue(notficId) after a
 // local delete or a resend. A revoke or delete whose answer is lost (or refused after one was)
 // is settled by the school's sent list (ZVSentNotices::find): a notice gone from it was revoked or
-// deleted, and the screen goes on as on success; one still there is "网络异常，可放心重试". An
-// entry whose last send got no answer is not sent again before the
+// deleted, and the screen goes on as on success; one still there is "网络异常，可放心重试". So is
+// a list not to be had either, and the centre that opened the screen is handed the notice
+// (changeValueDelegate::removalNotKnown) to ask the list again by itself. An entry whose last
+// send got no answer is not sent again before the
 // school's sent list has been asked (ZVNotificaOutbox::sendOnce): a notice it holds leaves the
 // outbox as sent ("通知已发出，未重复发送"); one it does not goes, as that very request while the
 // school may still take it. A resend whose answer is lost asks the list at once: held, it is sent;
@@ -154,8 +156,11 @@ private:
     // `notSent` with what to tell, whatever became of the screen.
     static void resendEntry(QPointer<ZVSendNotificationDetailViewController> self, const QString& notficId,
                             std::function<void(const QString&)> sent, std::function<void(const QString&)> notSent);
-    // Tells the centre the entry has left the outbox; what it needs is taken at once, so that it
+    // Runs what is told to the centre while it lives; what it needs is taken at once, so that it
     // can run after this screen has gone.
+    using CentreCall = std::function<void(const std::function<void(changeValueDelegate&)>&)>;
+    CentreCall centreCaller() const;
+    // Tells the centre the entry has left the outbox.
     std::function<void()> centreTeller() const;
 
     bool m_sendFailureOrSuccess = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // What the sent-notification detail tells the notification centre that opened it: the outbox
 // entry with that id (decimal text) has left the outbox, deleted or sent again.
@@ -7,4 +8,16 @@ class changeValueDelegate {
 public:
     virtual ~changeValueDelegate() = default;
     virtual void changeValue(const QString& notficId) = 0;
+    // A revoke or delete of the sent notice of that id (sent at `sentAt`, the school's
+    // milliseconds) got no answer, and the school's sent list could not be asked about it either:
+    // the user was told to try again safely. The centre asks the list again by itself until it can,
+    // and tells `done` once it finds the notice gone.
+    virtual void removalNotKnown(const QString& notificationId, qint64 sentAt, const QString& done)
+    {
+        Q_UNUSED(notificationId);
+        Q_UNUSED(sentAt);
+        Q_UNUSED(done);
+    }
+    // The detail has learnt and told since what became of that notice's revoke or delete.
+    virtual void removalKnown(const QString& notificationId) { Q_UNUSED(notificationId); }
 };

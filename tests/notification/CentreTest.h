@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace notificationtest {
@@ -108,6 +109,26 @@ protected:
     {
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(path) >= n && pendingReplies().isEmpty(); }))
             << path << " asked " << server().requestCount(path) << " times; unanswered: " << pendingReplies().join(u' ').toStdString();
+        h.settle();
+    }
+    // The centre, having failed to ask the school, asks the sent list again by itself a while
+    // later: in view, or as it comes back (`comeBack` brings it back), having asked nothing out
+    // of view. Waits for the list's answer.
+    void askedAgainByTheCentre(const std::function<void()>& comeBack = {})
+    {
+        const char* list = "notify/GetSendNotification";
+        const int lists = server().requestCount(list);
+        if (comeBack) {
+            h.advance(ZVReceiveNotViewController::kLostRetryDelay + 0.5);
+            EXPECT_EQ(server().requestCount(list), lists) << "nothing is asked out of view";
+            comeBack();
+        } else {
+            h.advance(ZVReceiveNotViewController::kLostRetryDelay);
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(list, lists) && pendingReplies().isEmpty();
+        }));
         h.settle();
     }
     QStringList ids(const QList<std::shared_ptr<ZVSendNotListModel>>& rows) const

@@ -471,6 +471,109 @@ TEST_F(ChangesAnsweredLater, DeletingFromTheCentreWithTheAnswerLostShowsTheListA
     }
 }
 
+// A sent notice revoked from its detail (••• → 确定), or deleted in the centre's edit mode, with
+// the answer lost and the sent list read after it lost too: "网络异常，可放心重试", and the centre
+// keeps its rows meanwhile (no failed page under edit mode). Once the school answers again, the
+// centre asks it by itself a while later (the detail left on top meanwhile: as the centre comes
+// back into view) and shows the list as the school holds it: the notice gone, it tells so and a
+// delete leaves edit mode; still there (the change never reached the school), it tells nothing new.
+// Nothing is sent again.
+TEST_F(ChangesAnsweredLater, ARemovalNotKnownIsToldOnceTheCentreCanAskTheSentList)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Removal {
+        const char* name;
+        bool revoke;  // from the detail, the newest notice; else in edit mode, the oldest
+        QString path, done;
+    };
+    const Removal removals[] = {
+        {"revoke", true, QStringLiteral("notify/CancelSendNotification"), QStringLiteral("撤销成功")},
+        {"delete", false, QStringLiteral("notify/DeleteSendNotification"), QStringLiteral("删除成功")},
+    };
+    // The sent list read after the change is lost too.
+    const LostDeletion cases[] = {
+        {"the school made it", Loss::CutAfterHead, true, true, ZVError::unansweredChangeText()},
+        {"it never reached the school", std::nullopt, true, false, ZVError::unansweredChangeText()},
+    };
+    for (const Removal& r : removals) {
+        for (const LostDeletion& k : cases) {
+            SCOPED_TRACE(std::string(r.name) + ", " + k.name);
+            ZVUnansweredRequests::clear();
+            const QString text = QStringLiteral("家长会改期 %1 %2").arg(QLatin1String(r.name), QLatin1String(k.name));
+            const QString id = noticeSent(text, r.revoke ? 1 : 24 * 365);
+            root = new ui::ViewController();
+            nav = new ZVNavigationController(root);
+            h.open(nav);
+            auto* c = new ZVReceiveNotViewController();
+            const auto shown = [&] { return CentreTest::ids(c->arr()); };
+            c->setIndex(1);
+            nav->pushViewController(c, false);
+            h.advance(0.5);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return shown().contains(id) && pendingReplies().isEmpty(); }));
+            h.settle();
+            const ui::IndexPath at(int(shown().indexOf(id)), 1);
+            if (!r.revoke) {
+                ASSERT_EQ(at.row, c->arr().size() - 1);
+            }
+            ui::TableView* table = c->sendTableView();
+            if (r.revoke) {
+                const int reads = server().requestCount(kRead);
+                ASSERT_TRUE(h.tap(table->cellForRowAtIndexPath(at)));
+                h.advance(0.5);
+                answered(kRead.toLatin1().constData(), reads + 1);
+            } else {
+                ASSERT_TRUE(h.tap(c->editButton()));
+                h.settle();
+                table->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
+                h.settle();
+                ASSERT_TRUE(h.tap(qobject_cast<ZVReceiveNot2TableViewCell*>(table->cellForRowAtIndexPath(at))->chooseButton()));
+                h.settle();
+            }
+            const int before = server().requestCount(r.path);
+            {
+                zvtest::UnreliableNetwork network(server());
+                loseDeletion(network, r.path, kList, k);
+                if (auto* d = qobject_cast<Detail*>(nav->topViewController())) {
+                    ASSERT_TRUE(r.revoke);
+                    choose(d, QStringLiteral("确定"), r.path);
+                } else {
+                    const int lists = server().requestCount(kList);
+                    ASSERT_TRUE(h.tap(c->repealButton()));
+                    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+                    h.settle();
+                }
+            }
+            const int sent = server().requestCount(r.path);
+            EXPECT_EQ(sent, before + (k.loss ? 1 : 2)) << "the transport sends a dropped request once more";
+            EXPECT_EQ(h.hudText(), k.told);
+            EXPECT_EQ(stillSent(id), !k.deleted);
+            EXPECT_TRUE(shown().contains(id)) << "the list keeps its rows";
+            EXPECT_TRUE(c->sendFailedPage() == nullptr || !c->sendFailedPage()->isShown());
+            EXPECT_EQ(c->integerButton(), r.revoke ? 1 : 2);
+            // The detail stays on top until the teacher goes back.
+            ASSERT_NO_FATAL_FAILURE(askedAgainByTheCentre(r.revoke ? std::function<void()>([&] { ASSERT_TRUE(h.tapBack(nav)); }) : nullptr));
+            EXPECT_EQ(nav->topViewController(), c);
+            EXPECT_EQ(shown().contains(id), !k.deleted) << shown().join(u',').toStdString();
+            EXPECT_FALSE(c->arr().isEmpty());
+            EXPECT_EQ(h.hudTexts(), k.deleted ? QStringList{r.done} : QStringList{}) << "nothing new of a notice still there";
+            if (k.deleted) {
+                EXPECT_EQ(toastIcon(r.done), QStringLiteral("success"));
+            }
+            EXPECT_EQ(c->integerButton(), r.revoke || k.deleted ? 1 : 2) << "edit mode is left once deleted";
+            EXPECT_EQ(server().requestCount(r.path), sent) << "nothing is sent again";
+            // Settled: no more asking.
+            const int settled = server().requestCount(kList);
+            h.advance(ZVReceiveNotViewController::kLostRetryDelay * 2);
+            EXPECT_EQ(server().requestCount(kList), settled);
+            h.open(new ui::ViewController());
+            h.advance(5);
+            server().withState([&](dev::DevState& s) {
+                dev::Sql::run(s, QStringLiteral("UPDATE notifications SET sender_deleted = 1 WHERE notification_id = ?"), {id.toLongLong()});
+            });
+        }
+    }
+}
+
 // The school's notice deleted from its own detail with the answer lost: the received list, read
 // again, tells. The school deleted the copy (the answer cut, or a gateway's JSON without a state):
 // "删除成功", the received list told to load, and the detail left, as a delete answered ends. The

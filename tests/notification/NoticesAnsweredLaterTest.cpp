@@ -430,20 +430,9 @@ TEST_F(NoticesAnsweredLater, TheCentreAsksAgainByItselfAfterALostNoticeOnceTheSc
         EXPECT_TRUE(centre->sendFailedPage()->isShown());
         EXPECT_EQ(centre->localArr().size(), 1);
         EXPECT_EQ(noticesAtTheSchool(text), 1);
-        const int lists = server().requestCount(kList);
-        if (away) {
+        if (away)
             nav->pushViewController(new ui::ViewController(), false);
-            h.advance(ZVReceiveNotViewController::kLostRetryDelay + 0.5);
-            EXPECT_EQ(server().requestCount(kList), lists) << "nothing is asked out of view";
-            pop();
-        } else {
-            h.advance(ZVReceiveNotViewController::kLostRetryDelay);
-        }
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
-            return answeredSince(kList, lists) && pendingReplies().isEmpty();
-        }));
-        h.settle();
+        ASSERT_NO_FATAL_FAILURE(askedAgainByTheCentre(away ? std::function<void()>([&] { pop(); }) : nullptr));
         EXPECT_FALSE(centre->sendFailedPage()->isShown());
         EXPECT_FALSE(h.hasText(QStringLiteral("点击重新加载")));
         EXPECT_FALSE(h.hudTexts().contains(QStringLiteral("网络异常")));
