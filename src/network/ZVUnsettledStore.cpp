@@ -19,6 +19,12 @@ QSet<QString>& unkept()
     return entries;
 }
 
+QList<std::function<bool(const QString&)>>& keepers()
+{
+    static QList<std::function<bool(const QString&)>> all;
+    return all;
+}
+
 QString bookPrefix(ZVUnsettledStore::Book book) { return QString::number(int(book)) + u'/'; }
 
 } // namespace
@@ -59,12 +65,22 @@ QString ZVUnsettledStore::currentUser()
 
 bool ZVUnsettledStore::keepsEverything()
 {
-    const QString mine = u'/' + currentUser() + u'/';
+    const QString user = currentUser();
+    const QString mine = u'/' + user + u'/';
     for (const QString& entry : std::as_const(unkept())) {
         if (entry.mid(entry.indexOf(u'/')).startsWith(mine))
             return false;
     }
+    for (const auto& holdsUnkept : std::as_const(keepers())) {
+        if (holdsUnkept(user))
+            return false;
+    }
     return true;
+}
+
+void ZVUnsettledStore::addKeeper(std::function<bool(const QString& user)> holdsUnkept)
+{
+    keepers().append(std::move(holdsUnkept));
 }
 
 void ZVUnsettledStore::noteKept(Book book, const QString& user, const QString& name, bool kept)

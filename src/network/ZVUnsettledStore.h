@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Where what the app knows of changes whose answer never came outlives the process: the app's own
 // database, while it is open. A user told "可放心重试" may close the app before trying again, and
@@ -52,6 +53,10 @@ public:
     static bool keepsEverything();
     // A book's entry is on disk (kept) or held in memory only.
     static void noteKept(Book book, const QString& user, const QString& name, bool kept);
+    // A keeper of lost changes outside the books (the notice outbox, whose entries are rows of a
+    // table of their own) answers for them: whether the user has one held in memory only. Asked
+    // on the main thread, as the books are.
+    static void addKeeper(std::function<bool(const QString& user)> holdsUnkept);
     // Every entry of the book, of every user, is gone (a sign-out; tests).
     static void forgetUnkept(Book book);
 };

@@ -7,6 +7,7 @@
 #include "ZVPredicate.h"
 #include "ZVSentNotices.h"
 #include "ZVUnansweredRequests.h"
+#include "ZVUnsettledStore.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -18,6 +19,38 @@ bool outboxNumber(const QString& text, qint64* id)
     bool ok = false;
     *id = text.trimmed().toLongLong(&ok);
     return ok;
+}
+
+// The entries the store gives, with those that only memory holds and `picks`: a save the app's
+// database refused (a full storage, a file that cannot be written) leaves its entries in the main
+// context, where fetches from the store cannot see them, until a save succeeds. A notice whose
+// send got no answer must still be asked about before it goes again while the app runs.
+ZVNotificaModel::Objects withUnsaved(ZVNotificaModel::Objects stored, const std::function<bool(const ZVNotificaModel&)>& picks)
+{
+    for (const auto& entry : ZVNotificaModel::unsaved())
+        if (picks(*entry) && !stored.contains(entry))
+            stored.append(entry);
+    return stored;
+}
+
+// Whether the user has a send whose answer never came that only memory holds: after a restart
+// nothing would ask the school about it before the same notice went again.
+bool holdsUnkept(const QString& user)
+{
+    for (const auto& entry : ZVNotificaModel::unsaved())
+        if (entry->userId() == user && entry->unansweredTime())
+            return true;
+    return false;
+}
+
+// Every screen's words after a lost change follow what the outbox holds in memory only too.
+void answerForUnkept()
+{
+    static const bool added = [] {
+        ZVUnsettledStore::addKeeper(holdsUnkept);
+        return true;
+    }();
+    Q_UNUSED(added);
 }
 
 // The keychain's name for the token of the entry's send whose answer never came. The time keeps
@@ -126,6 +159,7 @@ ZVNotificaOutbox::Send ZVNotificaOutbox::nextSend(const ZVNotificaModel& entry, 
 qint64 ZVNotificaOutbox::storeEntry(const QString& userId, const QString& title, const QString& detail,
                                     const QString& time, const QJsonArray& receivers, const QJsonArray& receiverNames)
 {
+    answerForUnkept();
     const qint64 id = createID();
     auto entry = ZVNotificaModel::createNew();
     entry->setUserId(userId);
@@ -171,7 +205,8 @@ QString ZVNotificaOutbox::sendEnded(const QString& notficId, const Send& send, E
         break;
     }
     // The notice may have gone out: another try is safe once it can ask the school first, and
-    // after a restart only if the entry with its send is on disk.
+    // after a restart only if the entry with its send is on disk. An entry gone meanwhile (deleted
+    // from the centre) keeps nothing of the send, not even in memory.
     if (sendUnanswered(notficId, send))
         return ZVError::unansweredChangeText();
     return entriesWithID(notficId).isEmpty() ? QStringLiteral("网络异常") : ZVError::unkeptChangeText();
@@ -188,6 +223,7 @@ void ZVNotificaOutbox::sendRefused(const QString& notficId)
 
 bool ZVNotificaOutbox::sendUnanswered(const QString& notficId, const Send& send)
 {
+    answerForUnkept();
     const auto entries = entriesWithID(notficId);
     for (const auto& entry : entries)
         keepUnanswered(*entry, send);
@@ -208,7 +244,9 @@ QString ZVNotificaOutbox::lostEntryOf(const QString& userId, const QString& titl
 {
     QString latest;
     qint64 latestTime = 0;
-    for (const auto& entry : ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId))) {
+    const auto entries = withUnsaved(ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId)),
+                                     [&userId](const ZVNotificaModel& entry) { return entry.userId() == userId; });
+    for (const auto& entry : entries) {
         if (entry->title() != title || !entry->unansweredTime() || entry->unansweredTime() < latestTime)
             continue;
         latest = QString::number(entry->notficId());
@@ -285,9 +323,16 @@ std::optional<QJsonObject> ZVNotificaOutbox::settledAs(const QString& notficId)
 
 void ZVNotificaOutbox::fetchRowsOfUser(const QString& userId, std::function<void(const Rows& rows)> done)
 {
+    // What only memory holds goes to disk with the first save the storage takes again; the
+    // centre's list is where the teacher looks for it.
+    if (!ZVNotificaModel::unsaved().isEmpty())
+        ZVNotificaModel::save();
     ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId),
-                           [done = std::move(done)](const ZVNotificaModel::Objects& entries, const ZVCoreDataError&) {
+                           [userId, done = std::move(done)](const ZVNotificaModel::Objects& stored, const ZVCoreDataError&) {
                                Rows rows;
+                               const auto entries = withUnsaved(stored, [&userId](const ZVNotificaModel& entry) {
+                                   return entry.userId() == userId;
+                               });
                                for (const auto& entry : entries)
                                    rows.append(entry->toSendListModel());
                                if (done)
@@ -300,7 +345,8 @@ ZVNotificaModel::Objects ZVNotificaOutbox::entriesWithID(const QString& notficId
     qint64 id = 0;
     if (!outboxNumber(notficId, &id))
         return {};
-    return ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("notficId"), id));
+    return withUnsaved(ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("notficId"), id)),
+                       [id](const ZVNotificaModel& entry) { return entry.notficId() == id; });
 }
 
 void ZVNotificaOutbox::deleteEntriesWithID(const QString& notficId)
@@ -308,8 +354,12 @@ void ZVNotificaOutbox::deleteEntriesWithID(const QString& notficId)
     qint64 id = 0;
     if (!outboxNumber(notficId, &id))
         return;
-    for (const auto& entry : entriesWithID(notficId))
+    for (const auto& entry : entriesWithID(notficId)) {
         if (entry->unansweredTime())
             ZVCommonVariable::sharedZVCommonVariable().forgetRequestToken(tokenName(*entry));
+        // Never stored: forgetting it here is the whole deletion, or a later save would store it.
+        if (entry->isInserted())
+            NSManagedObject::delobject(entry);
+    }
     ZVNotificaModel::deleteObjectWith(ZVPredicate::equal(QStringLiteral("notficId"), id));
 }

@@ -22,7 +22,10 @@
 // on disk (its keys but the token, and its envelope's time; the token is kept by the keychain),
 // so that the list can be asked after a restart too. When the school holds the notice, the entry
 // leaves the outbox as sent; when it does not, the entry's next send goes, while the school may
-// still take it as that very request.
+// still take it as that very request. An entry the app's database cannot take (a full storage, a
+// file that cannot be written) is held in memory, listed and asked about alike while the app runs,
+// and written with the first save the storage takes again; until then the teacher is told that a
+// try is safe only before the app is closed.
 class ZVNotificaOutbox {
 public:
     using Rows = QList<std::shared_ptr<ZVSendNotListModel>>;

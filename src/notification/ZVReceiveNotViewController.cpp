@@ -400,6 +400,9 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
                          {QStringLiteral("sendTime"), first ? QStringLiteral("0") : m_arr.last()->time},
                          {QStringLiteral("token"), centreToken()}});
     const quint64 seq = first ? m_sendLoad.start() : m_sendLoad.latest();
+    // Only the latest first page is heard: it is quiet when the centre asked for it by itself.
+    if (first)
+        m_quietSendLoad = std::exchange(m_askingByItself, false);
     ui::Strong<ZVReceiveNotViewController> self(this);
     ZVNoticationHTTPTool::SendNotWithParam(
         param,
@@ -626,7 +629,12 @@ void ZVReceiveNotViewController::askAgain()
     // The sent list's first page asks about the entries once it comes; had it come, they are
     // asked about at once.
     if (m_sendDeletion || m_sendLoad.isFailedPageShown() || !m_sendLoad.hasShown()) {
-        m_quietSendLoad = true;
+        // A first page on its way (the teacher's own try, maybe) asks about them as it comes; a
+        // quiet one in its place would leave its failure untold.
+        const ui::RefreshHeader* header = m_sendTableView ? m_sendTableView->refreshHeader() : nullptr;
+        if (m_sendLoad.isAwaited() || (header && header->isRefreshing()))
+            return;
+        m_askingByItself = true;
         postSendNot();
     } else
         settleOutbox();

@@ -253,8 +253,9 @@ private:
     QSet<QString> m_unsure;
     ZVAskAgainLater m_askAgainLater{this};
     bool m_askAgainWhenShown = false;
-    // The sent list's first page on its way was asked for by the centre itself.
+    // The sent list's first page on its way was asked for by the centre itself; the next one is.
     bool m_quietSendLoad = false;
+    bool m_askingByItself = false;
     std::optional<LostRemoval> m_receiveDeletion;
     std::optional<LostRemoval> m_sendDeletion;
     // The most rows a page of each list has held.

@@ -63,6 +63,14 @@ public:
             });
     }
 
+    // The objects created or changed in the main context and not yet stored, which fetches from
+    // the store cannot see while a save fails (a full storage, a database that cannot be
+    // written): the next save that succeeds writes them.
+    static Objects unsaved()
+    {
+        return cast(ZVCoreData::instance().mainObjectContext().unsavedObjects(E::entityDescription().name()));
+    }
+
     // The first match, or nullptr.
     static Pointer fetchOne(const ZVPredicate& predicate)
     {

@@ -191,6 +191,16 @@ void ZVObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>& objec
     }
 }
 
+QList<std::shared_ptr<NSManagedObject>> ZVObjectContext::unsavedObjects(const QString& entityName) const
+{
+    QList<std::shared_ptr<NSManagedObject>> objects;
+    for (const auto* changes : {&m_inserted, &m_updated})
+        for (const auto& object : *changes)
+            if (object->entity().name() == entityName)
+                objects.append(object);
+    return objects;
+}
+
 void ZVObjectContext::objectDidChange(NSManagedObject& object)
 {
     if (!owns(object) || object.m_state != NSManagedObject::State::Registered || object.m_changed)

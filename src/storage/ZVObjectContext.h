@@ -53,6 +53,9 @@ public:
     void deleteObject(const std::shared_ptr<NSManagedObject>& object);
     void objectDidChange(NSManagedObject& object);
     bool hasChanges() const { return !m_inserted.empty() || !m_updated.empty() || !m_deleted.empty(); }
+    // The entity's objects created or changed here and not yet stored, the created first: what a
+    // failed save left for the next one, and what only memory holds meanwhile.
+    QList<std::shared_ptr<NSManagedObject>> unsavedObjects(const QString& entityName) const;
     // Writes every change in one transaction. On failure nothing is written and the changes
     // stay, so a later save can try again.
     ZVCoreDataError save();

@@ -56,7 +56,10 @@ bool ZVContentLoad::answered(quint64 seq)
             ZVHUD::hideHUDForView(it.value());
         m_busy.erase(it);
     }
-    return seq == m_seq;
+    if (seq != m_seq)
+        return false;
+    m_answeredSeq = seq;
+    return true;
 }
 
 void ZVContentLoad::shown()

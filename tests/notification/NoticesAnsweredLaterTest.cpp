@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <optional>
 
 namespace NoticesAnsweredLaterTest {
@@ -374,14 +376,21 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
             return centre->sendFailedPage()->isShown() && pendingReplies().isEmpty();
         }));
         EXPECT_TRUE(h.hudTexts().isEmpty());
+        // The teacher's try is still on its way when the centre's own is due: the centre leaves
+        // the list to it, and its failure is told.
         const int tried = server().requestCount(kList);
+        network.holdAnswers(kList);
         ASSERT_TRUE(h.tap(centre->sendFailedPage()));
         ASSERT_TRUE(zvtest::waitUntil([&] {
             h.advance(0.1);
-            return answeredSince(kList, tried) && pendingReplies().isEmpty();
+            return network.answersHeld() == 1;
         }));
+        h.advance(ZVReceiveNotViewController::kLostRetryDelay + 1);
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, tried) && pendingReplies().isEmpty(); }));
         h.settle();
         EXPECT_EQ(h.hudText(), QStringLiteral("网络异常"));
+        EXPECT_EQ(server().requestCount(kList), tried + 1) << "the centre's own try waited for the teacher's";
     }
     pop();
     h.advance(5);
@@ -658,27 +667,40 @@ TEST_F(NoticesAnsweredLater, AnUnansweredSendThatCannotGoAgainAsItWentGoesAsANew
 // school, one copy for each student, "发送成功", and the outbox empty.
 class NoticesLostAcrossARestart : public NoticesAnsweredLater {
 protected:
+    // 发通知 → 发给学生, 三年级二班, the text: the composer, ready for 发布.
+    ZVSendMessageViewController* composerTo302(const QString& text)
+    {
+        auto* kinds = show(new ZVSendCharacterViewController());
+        EXPECT_TRUE(h.tap(kinds->tiles().at(0)));
+        h.advance(0.5);
+        auto* vc = qobject_cast<ZVSendMessageViewController*>(nav->topViewController());
+        if (!vc) {
+            ADD_FAILURE() << "no composer";
+            return nullptr;
+        }
+        const int classes = server().requestCount("member/GetClasses");
+        EXPECT_TRUE(h.tap(vc->view1()));
+        h.advance(0.5);
+        auto* picker = qobject_cast<ZVSendNotParentsViewController*>(nav->topViewController());
+        if (!picker) {
+            ADD_FAILURE() << "no class picker";
+            return nullptr;
+        }
+        waitFor("member/GetClasses", classes + 1);
+        EXPECT_TRUE(h.tap(picker->tableView()->cellForRowAtIndexPath({1, 0})));
+        h.settle();
+        EXPECT_TRUE(h.tapBarItem(picker->navigationItem()->rightBarButtonItem()));
+        h.advance(0.5);
+        EXPECT_EQ(vc->classidArr(), QStringList{"302"});
+        h.typeText(vc->notDetailTextView(), text);
+        return vc;
+    }
     // 发通知 → 发给学生, 三年级二班, the text, 发布, on the network given; waits until the answer
     // (or what came instead) has been handled.
     void compose(zvtest::UnreliableNetwork& network, Answer answer, const QString& text)
     {
-        auto* kinds = show(new ZVSendCharacterViewController());
-        ASSERT_TRUE(h.tap(kinds->tiles().at(0)));
-        h.advance(0.5);
-        auto* vc = qobject_cast<ZVSendMessageViewController*>(nav->topViewController());
+        auto* vc = composerTo302(text);
         ASSERT_NE(vc, nullptr);
-        const int classes = server().requestCount("member/GetClasses");
-        ASSERT_TRUE(h.tap(vc->view1()));
-        h.advance(0.5);
-        auto* picker = qobject_cast<ZVSendNotParentsViewController*>(nav->topViewController());
-        ASSERT_NE(picker, nullptr);
-        waitFor("member/GetClasses", classes + 1);
-        ASSERT_TRUE(h.tap(picker->tableView()->cellForRowAtIndexPath({1, 0})));
-        h.settle();
-        ASSERT_TRUE(h.tapBarItem(picker->navigationItem()->rightBarButtonItem()));
-        h.advance(0.5);
-        ASSERT_EQ(vc->classidArr(), QStringList{"302"});
-        h.typeText(vc->notDetailTextView(), text);
         if (answer == Answer::Refused)
             server().queueAnswer(kSend, {{"state", "0"}, {"message", "服务器繁忙"}});
         // A lost answer, and the school's sent list not to be had before the app ends: by the
@@ -867,6 +889,140 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
         h.open(new ui::ViewController());
         h.advance(5);
     }
+}
+
+// The app's database cannot take the outbox entry of a notice whose answer was lost and whose
+// school could not be asked at once (the file not to be written, or no database to be opened):
+// the teacher is told that a try is safe only before the app is closed, and the centre shows the
+// entry 未确认 from memory. Tried again before the app is closed, from a new composer or by 重发
+// on that row, the school is asked first and holds it: nothing is sent again, one notice, one copy
+// for each student. Once the storage takes a write again, the entry is written with the next save
+// (the centre's read), and the app restarted settles it by the sent list.
+TEST_F(NoticesLostAcrossARestart, ALostNoticeTheDatabaseCannotTakeIsToldSoAndAskedAboutBeforeItGoesAgain)
+{
+    enum class Refusal { ReadOnly, NotOpened };
+    enum class Then { NewComposer, Resend, StorageBackAndRestart };
+    struct Case {
+        const char* name;
+        Refusal refusal;
+        Then then;
+    };
+    const Case cases[] = {
+        {"read-only file, a new composer", Refusal::ReadOnly, Then::NewComposer},
+        {"read-only file, 重发", Refusal::ReadOnly, Then::Resend},
+        {"no database, a new composer", Refusal::NotOpened, Then::NewComposer},
+        {"no database, 重发", Refusal::NotOpened, Then::Resend},
+        {"read-only file, then writable and a restart", Refusal::ReadOnly, Then::StorageBackAndRestart},
+    };
+    const QString store = QDir(ZVCoreData::applicationDocumentsDirectory()).filePath(QStringLiteral("Zarvo.xcdatamodeld"));
+    const auto queryOnly = [](bool on) {
+        QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0)));
+    };
+    const auto storedEntries = [] { return ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), QStringLiteral("10001"))); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeStore();
+        QFile::remove(store);
+        if (c.refusal == Refusal::NotOpened) {
+            QFile other(store);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("not a database");
+        }
+        ASSERT_EQ(openStore(), c.refusal == Refusal::ReadOnly);
+        if (c.refusal == Refusal::ReadOnly) {
+            ASSERT_NO_FATAL_FAILURE(queryOnly(true));
+        }
+
+        const QString text = QStringLiteral("明天体检，请穿运动鞋（%1）").arg(QString::fromUtf8(c.name));
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(compose(network, Answer::Lost, text));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 4 && pendingReplies().isEmpty(); }));
+            h.settle();
+        }
+        EXPECT_TRUE(h.hudTexts().contains(ZVError::unkeptChangeText())) << h.hudTexts().join(u',').toStdString();
+        EXPECT_FALSE(h.hudTexts().contains(QStringLiteral("网络异常，可放心重试")));
+        EXPECT_EQ(ZVError::unansweredChangeText(), ZVError::unkeptChangeText()) << "every screen's words follow";
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        EXPECT_TRUE(storedEntries().isEmpty()) << "nothing on disk";
+        centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+        ASSERT_NE(centre, nullptr);
+        ASSERT_EQ(centre->localArr().size(), 1);
+        auto* row = qobject_cast<ZVReceiveNotTableViewCell*>(centre->sendTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->failureLabel()->text(), QStringLiteral("未确认"));
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+
+        switch (c.then) {
+        case Then::NewComposer: {
+            h.open(new ui::ViewController());
+            h.advance(5);
+            auto* vc = composerTo302(text);
+            ASSERT_NE(vc, nullptr);
+            ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+            h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+            settleStore();
+            expectHeld(text, sends);
+            break;
+        }
+        case Then::Resend: {
+            zvtest::UnreliableNetwork network(server());
+            // The detail's own ask as it opens, so that 重发 is what settles it.
+            network.cutAnswer(kList, 1, Loss::CutAfterHead);
+            ASSERT_TRUE(h.tap(row));
+            h.advance(0.5);
+            auto* detail = qobject_cast<ZVSendNotificationDetailViewController*>(nav->topViewController());
+            ASSERT_NE(detail, nullptr);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+            h.settle();
+            EXPECT_EQ(detail->statusLabel()->text(), QStringLiteral("未确认"));
+            ASSERT_TRUE(h.tap(detail->resendButton()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists + 1) && pendingReplies().isEmpty(); }));
+            h.advance(0.5);
+            settleStore();
+            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
+            break;
+        }
+        case Then::StorageBackAndRestart:
+            ASSERT_NO_FATAL_FAILURE(queryOnly(false));
+            h.open(new ui::ViewController());
+            h.advance(5);
+            {
+                zvtest::UnreliableNetwork network(server());
+                // The centre's first page and its ask about the entry: the school cannot be asked yet.
+                network.cutAnswer(kList, 2, Loss::CutAfterHead);
+                centre = openCentre(1);
+                ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && pendingReplies().isEmpty(); }));
+                h.settle();
+            }
+            EXPECT_EQ(storedEntries().size(), 1) << "written with the centre's read";
+            EXPECT_TRUE(ZVNotificaModel::unsaved().isEmpty());
+            h.open(new ui::ViewController());
+            h.settle();
+            ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+            centre = openCentre(1);
+            expectSentOnce(text);
+            EXPECT_EQ(server().requestCount(kSend), sends);
+            break;
+        }
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        for (const auto& [student, copies] : copiesAtTheReceivers(text).asKeyValueRange()) {
+            EXPECT_EQ(copies, 1) << student.toStdString();
+        }
+        EXPECT_TRUE(ZVNotificaModel::unsaved().isEmpty()) << "the entry left the outbox, settled";
+        EXPECT_TRUE(outboxIds().isEmpty());
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+    closeStore();
+    QFile::remove(store);
+    ASSERT_TRUE(openStore());
 }
 
 } // namespace NoticesAnsweredLaterTest

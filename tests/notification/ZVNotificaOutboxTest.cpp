@@ -4,7 +4,10 @@
 #include "NotificationStore.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
 #include "ZVNotificaOutbox.h"
+#include "ZVUnansweredRequests.h"
+#include "ZVUserModel.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -186,6 +189,64 @@ TEST_F(Outbox, AnEntryOfAnEarlierLayoutKeepsItsUnansweredSendAcrossARestartButNo
     notificationtest::settleStore();
     EXPECT_TRUE(ZVNotificaOutbox::entriesWithID(QStringLiteral("7")).isEmpty());
     EXPECT_FALSE(keychainHolds());
+}
+
+// The database refuses the writes (the file not to be written, as SQLite meets it on the app's own
+// connection): the entry of a notice whose send got no answer is held in memory, and found, listed
+// and asked about as one on disk would be, for its user only; every screen's words after a lost
+// change say that a restart would not know it. An entry deleted while only memory holds it is never
+// written later; one kept is written by the first save the storage takes again.
+TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
+{
+    auto user = std::make_shared<ZVUserModel>();
+    user->userId = QStringLiteral("10001");
+    ZVCommonVariable::sharedZVCommonVariable().setUser(user);
+    // Only the outbox holds anything of the send here.
+    ZVUnansweredRequests::clear();
+    const auto queryOnly = [](bool on) {
+        QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0)));
+    };
+    const auto onDisk = [] { return ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), QStringLiteral("10001"))).size(); };
+    const auto lostSend = [](const QString& text) {
+        return ZVNotificaOutbox::newSend(QStringLiteral("userId"), QStringLiteral("10001"), QStringLiteral("tok"), text,
+                                         QStringLiteral("2"), QStringLiteral("1765500000000"), {});
+    };
+    ASSERT_NO_FATAL_FAILURE(queryOnly(true));
+
+    const QString deleted = QString::number(store(QStringLiteral("10001"), QStringLiteral("删掉的通知")));
+    const QString kept = QString::number(store(QStringLiteral("10001")));
+    EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试")) << "no lost send yet";
+    EXPECT_EQ(ZVNotificaOutbox::sendEnded(kept, lostSend(QStringLiteral("周五开家长会")), ZVNotificaOutbox::Ending::Unanswered),
+              ZVError::unkeptChangeText());
+    EXPECT_EQ(onDisk(), 0);
+    EXPECT_EQ(ZVError::unansweredChangeText(), ZVError::unkeptChangeText());
+    EXPECT_EQ(ZVNotificaOutbox::entriesWithID(kept).size(), 1);
+    EXPECT_TRUE(ZVNotificaOutbox::lostSendOf(kept));
+    EXPECT_EQ(ZVNotificaOutbox::lostEntryOf(QStringLiteral("10001"), QStringLiteral("通知家长")), kept);
+    EXPECT_TRUE(ZVNotificaOutbox::lostEntryOf(QStringLiteral("10002"), QStringLiteral("通知家长")).isEmpty());
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), (QStringList{deleted, kept}));
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10002")), QStringList());
+
+    ZVNotificaOutbox::deleteEntriesWithID(deleted);
+    notificationtest::settleStore();
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{kept});
+    // Another user's words are their own.
+    user->userId = QStringLiteral("10002");
+    EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
+    user->userId = QStringLiteral("10001");
+
+    // The storage takes writes again: the centre's read writes what memory held.
+    ASSERT_NO_FATAL_FAILURE(queryOnly(false));
+    EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{kept});
+    EXPECT_EQ(onDisk(), 1);
+    EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
+    notificationtest::closeStore();
+    ASSERT_TRUE(notificationtest::openStore());
+    EXPECT_TRUE(ZVNotificaOutbox::entriesWithID(deleted).isEmpty());
+    ASSERT_EQ(ZVNotificaOutbox::entriesWithID(kept).size(), 1);
+    EXPECT_TRUE(ZVNotificaOutbox::lostSendOf(kept)) << "with its lost send, for the next start to ask about";
+    ZVCommonVariable::sharedZVCommonVariable().setUser(nullptr);
 }
 
 } // namespace ZVNotificaOutboxTest
