@@ -449,7 +449,7 @@ void ZVWorkFinshDetailViewController::warnClick()
     QPointer<ZVWorkFinshDetailViewController> self(this);
     const auto lost = [self, draft, keys = m_param] {
         ZVLostChanges::lost(draft, keys);
-        ZVHUD::showError(QString::fromUtf16(kReminderUnknown));
+        ZVHUD::showError(ZVError::unansweredChangeText(QString::fromUtf16(kReminderUnknown)));
         if (self)
             self->m_reminding = false;
     };

@@ -59,7 +59,8 @@ public:
     QString teacherId() const { return m_teacherId; }
     void setTeacherId(const QString& id) { m_teacherId = id; }
 
-    // Told when a reminder's answer was lost: the school may have pushed it or not.
+    // Told when a reminder's answer was lost: the school may have pushed it or not (and, when the
+    // phone's storage cannot keep that, that a restart would not know of it).
     static constexpr const char16_t* kReminderUnknown = u"网络异常，未能确认提醒是否已发出";
     // Told on the next tap, once the lost reminder's envelope is out of date: the tap after this
     // one reminds again.

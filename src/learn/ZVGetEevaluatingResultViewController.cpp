@@ -32,6 +32,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -231,7 +232,7 @@ void ZVGetEevaluatingResultViewController::sendRecord(QPointer<ZVGetEevaluatingR
                 if (self->m_lost) {
                     self->m_lost = false;
                     self->m_settleButton->setHidden(true);
-                    self->m_detailLabel->setText(QString());
+                    self->setDetail(QString());
                 }
             }
         },
@@ -265,8 +266,25 @@ void ZVGetEevaluatingResultViewController::recordLost(QPointer<ZVGetEevaluatingR
 void ZVGetEevaluatingResultViewController::showUnknown()
 {
     m_lost = true;
-    m_detailLabel->setText(QStringLiteral("网络异常，挑战记录是否保存未知"));
+    // Kept in memory only, a restart would not know of the attempt: the words say so.
+    setDetail(ZVError::unansweredChangeText(QStringLiteral("网络异常，挑战记录是否保存未知")));
     m_settleButton->setHidden(false);
+}
+
+void ZVGetEevaluatingResultViewController::setDetail(const QString& text)
+{
+    constexpr double kTop = 200, kHeight = 50, kSettleHeight = 30;
+    m_detailLabel->setText(text);
+    const ui::Rect frame = m_detailLabel->frame();
+    const double fits = std::ceil(m_detailLabel->sizeThatFits({frame.width(), 1e6}).height) + 10;
+    const double height = std::max(kHeight, fits);
+    m_detailLabel->setFrame(ui::Rect(frame.x(), kTop, frame.width(), height));
+    const double below = kTop + height;
+    m_settleButton->setFrame(ui::Rect(m_settleButton->frame().x(), below, m_settleButton->frame().width(), kSettleHeight));
+    for (ui::Button* button : {m_againChallengeButton, m_submitButton}) {
+        const ui::Rect f = button->frame();
+        button->setFrame(ui::Rect(f.x(), below + kSettleHeight, f.width(), f.height()));
+    }
 }
 
 void ZVGetEevaluatingResultViewController::showHeld(const QJsonObject& found)
@@ -309,7 +327,7 @@ void ZVGetEevaluatingResultViewController::drawView()
         return;
     const QString image = ZVCommonMethod::chagllengeImageNameWithIndex(int(ZVWorkFormat::integerValue(m_model->score)) + 100);
     m_avatarImageView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image));
-    m_detailLabel->setText(m_model->scorecontext);
+    setDetail(m_model->scorecontext);
 }
 
 void ZVGetEevaluatingResultViewController::recordClick()

@@ -71,6 +71,9 @@ private:
     // and the school is asked at once.
     static void recordLost(QPointer<ZVGetEevaluatingResultViewController> self, const QString& attempt, const QJsonObject& keys);
     void showUnknown();
+    // The text under the picture; the label grows for words longer than its two lines, and what
+    // lies below it moves down with it.
+    void setDetail(const QString& text);
     void showHeld(const QJsonObject& record);
     // The keys that record the attempt (the missing ones made empty texts).
     QJsonObject attemptKeys();

@@ -45,8 +45,6 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -1081,8 +1079,7 @@ TEST_F(Composer, ALostPublicationTheAppCannotKeepIsToldPlainlyAndATryBeforeClosi
         ASSERT_EQ(opened, refusal == Refusal::ReadOnly);
         m_database = true;
         if (refusal == Refusal::ReadOnly) {
-            QSqlQuery readOnly(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
-            ASSERT_TRUE(readOnly.exec(QStringLiteral("PRAGMA query_only = 1")));
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(true));
         }
 
         const ZVSendAccessoryHandOff handOff = synchronousClassroomOf(lesson++);

@@ -313,11 +313,15 @@ TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
     struct Case {
         const char* name;
         Road road;
+        // The app's database cannot be written: the lost reminder is known in memory only, and
+        // the teacher is told that a restart would not know of it.
+        bool unwritable = false;
     };
     const Case cases[] = {{"the same screen", Road::SameScreen},
                           {"another opening", Road::AnotherOpening},
                           {"after the window", Road::AfterWindow},
-                          {"after a restart", Road::AfterRestart}};
+                          {"after a restart", Road::AfterRestart},
+                          {"another opening, the database not to be written", Road::AnotherOpening, true}};
     ASSERT_TRUE(zvtest::openAppDatabase());
     // Its completion loaded, the missing students under the reminder's button; `again`: the
     // teacher has left it (or the app, with `restart`) and opens it anew.
@@ -342,6 +346,9 @@ TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
         ASSERT_NO_FATAL_FAILURE(open9001(false));
         const qint64 before = zvtest::rowCount(server(), pushed);
         const auto remind = [&] { vc->submitView()->warnButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside); };
+        if (c.unwritable) {
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(true));
+        }
         {
             zvtest::UnreliableNetwork network(server());
             network.cutAnswer(kWarn, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
@@ -350,7 +357,9 @@ TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kWarn, sent); }));
         }
         h->settle();
-        EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVWorkFinshDetailViewController::kReminderUnknown));
+        EXPECT_EQ(h->hudText(), QString::fromUtf16(ZVWorkFinshDetailViewController::kReminderUnknown)
+                                    + (c.unwritable ? QStringLiteral("。手机存储无法写入：关闭应用前可放心重试，重新打开后请先查看是否已收到")
+                                                    : QString()));
         EXPECT_EQ(zvtest::rowCount(server(), pushed), before + 1);
         h->advance(5);
 
@@ -374,6 +383,9 @@ TEST_F(FinishDetail, ALostReminderIsPushedOnceOrToldItMayHaveGone)
         EXPECT_EQ(server().requestCount(kWarn), sent + 1);
         EXPECT_EQ(server().lastRequest(kWarn).repeated, c.road != Road::AfterWindow);
         EXPECT_EQ(zvtest::rowCount(server(), pushed), c.road == Road::AfterWindow ? before + 2 : before + 1);
+        if (c.unwritable) {
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(false));
+        }
         h->advance(5);
     }
 }

@@ -316,8 +316,12 @@ TEST_F(Result, AnotherOpeningOfALostAttemptsResultAsksTheSchoolFirst)
     struct Case {
         const char* name;
         bool restart;
+        // The app's database cannot be written: the attempt is known in memory only, and the page
+        // says that a restart would not know of it.
+        bool unwritable = false;
     };
-    const Case cases[] = {{"the same run", false}, {"after a restart", true}};
+    const Case cases[] = {{"the same run", false}, {"after a restart", true}, {"the same run, the database not to be written", false, true}};
+    const QString unknown = QStringLiteral("网络异常，挑战记录是否保存未知");
     qint64 begin = 70000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +334,9 @@ TEST_F(Result, AnotherOpeningOfALostAttemptsResultAsksTheSchoolFirst)
             return page;
         };
         ZVGetEevaluatingResultViewController* first = result();
+        if (c.unwritable) {
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(true));
+        }
         {
             zvtest::UnreliableNetwork network(server());
             network.cutAnswer(record, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
@@ -338,7 +345,18 @@ TEST_F(Result, AnotherOpeningOfALostAttemptsResultAsksTheSchoolFirst)
             ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 2 && !first->isRecording() && pendingReplies().isEmpty(); }));
         }
         h.settle();
-        ASSERT_EQ(first->detailLabel()->text(), QStringLiteral("网络异常，挑战记录是否保存未知"));
+        if (c.unwritable) {
+            ASSERT_EQ(first->detailLabel()->text(), unknown + QStringLiteral("。手机存储无法写入：关闭应用前可放心重试，重新打开后请先查看是否已收到"));
+            // The longer words take the lines they need; the tap that settles and the buttons
+            // move down under them.
+            const ui::Rect label = first->detailLabel()->frame();
+            EXPECT_GE(label.height(), first->detailLabel()->sizeThatFits({label.width(), 1000}).height);
+            EXPECT_GE(first->settleButton()->frame().y(), label.maxY());
+            EXPECT_GE(first->againChallengeButton()->frame().y(), first->settleButton()->frame().maxY());
+        } else {
+            ASSERT_EQ(first->detailLabel()->text(), unknown);
+            EXPECT_EQ(first->detailLabel()->frame().height(), 50);
+        }
         ASSERT_EQ(zvtest::rowCount(server(), attempt), 1);
         nav->setViewControllers({nav->viewControllers().first()}, false);
         h.advance(2);
@@ -358,6 +376,9 @@ TEST_F(Result, AnotherOpeningOfALostAttemptsResultAsksTheSchoolFirst)
         EXPECT_EQ(again->detailLabel()->text(), QStringLiteral("未及格"));
         EXPECT_TRUE(again->settleButton()->isHidden());
         EXPECT_FALSE(h.hudTexts().contains(QStringLiteral("获取失败")));
+        if (c.unwritable) {
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(false));
+        }
         nav->setViewControllers({nav->viewControllers().first()}, false);
         h.advance(2);
     }

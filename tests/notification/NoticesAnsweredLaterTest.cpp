@@ -30,8 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <optional>
 
 namespace NoticesAnsweredLaterTest {
@@ -915,10 +913,6 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeTheDatabaseCannotTakeIsToldSoAndAsk
         {"read-only file, then writable and a restart", Refusal::ReadOnly, Then::StorageBackAndRestart},
     };
     const QString store = QDir(ZVCoreData::applicationDocumentsDirectory()).filePath(QStringLiteral("Zarvo.xcdatamodeld"));
-    const auto queryOnly = [](bool on) {
-        QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0)));
-    };
     const auto storedEntries = [] { return ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), QStringLiteral("10001"))); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -931,7 +925,7 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeTheDatabaseCannotTakeIsToldSoAndAsk
         }
         ASSERT_EQ(openStore(), c.refusal == Refusal::ReadOnly);
         if (c.refusal == Refusal::ReadOnly) {
-            ASSERT_NO_FATAL_FAILURE(queryOnly(true));
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(true));
         }
 
         const QString text = QStringLiteral("明天体检，请穿运动鞋（%1）").arg(QString::fromUtf8(c.name));
@@ -988,7 +982,7 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeTheDatabaseCannotTakeIsToldSoAndAsk
             break;
         }
         case Then::StorageBackAndRestart:
-            ASSERT_NO_FATAL_FAILURE(queryOnly(false));
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(false));
             h.open(new ui::ViewController());
             h.advance(5);
             {

@@ -1,6 +1,7 @@
 // The outbox: the installation-wide id counter, entries listed only for the user who stored
 // them, deletion by id, and the send of an entry whose answer never came, kept for its next one.
 #include "Keychain.h"
+#include "LostAnswers.h"
 #include "NotificationStore.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
@@ -203,16 +204,12 @@ TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
     ZVCommonVariable::sharedZVCommonVariable().setUser(user);
     // Only the outbox holds anything of the send here.
     ZVUnansweredRequests::clear();
-    const auto queryOnly = [](bool on) {
-        QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = %1").arg(on ? 1 : 0)));
-    };
     const auto onDisk = [] { return ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), QStringLiteral("10001"))).size(); };
     const auto lostSend = [](const QString& text) {
         return ZVNotificaOutbox::newSend(QStringLiteral("userId"), QStringLiteral("10001"), QStringLiteral("tok"), text,
                                          QStringLiteral("2"), QStringLiteral("1765500000000"), {});
     };
-    ASSERT_NO_FATAL_FAILURE(queryOnly(true));
+    ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(true));
 
     const QString deleted = QString::number(store(QStringLiteral("10001"), QStringLiteral("删掉的通知")));
     const QString kept = QString::number(store(QStringLiteral("10001")));
@@ -237,7 +234,7 @@ TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
     user->userId = QStringLiteral("10001");
 
     // The storage takes writes again: the centre's read writes what memory held.
-    ASSERT_NO_FATAL_FAILURE(queryOnly(false));
+    ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(false));
     EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{kept});
     EXPECT_EQ(onDisk(), 1);
     EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));

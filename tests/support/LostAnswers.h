@@ -8,6 +8,8 @@
 #include "UnreliableNetwork.h"
 #include "ZVCoreData.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <utility>
 
 namespace zvtest {
@@ -45,6 +47,14 @@ inline void beforeRetry(dev::DevServer& server, LostRetry retry)
 inline bool openAppDatabase()
 {
     return ZVCoreData::instance().setupEnvModel(QStringLiteral("Zarvo"), QStringLiteral("Zarvo.xcdatamodeld"));
+}
+
+// From now on the app's own connection to its database refuses every write, as SQLite does when
+// the file cannot be written (or, with `refuse` false, takes them again). True when it was set.
+inline bool refuseAppDatabaseWrites(bool refuse)
+{
+    QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
+    return q.exec(QStringLiteral("PRAGMA query_only = %1").arg(refuse ? 1 : 0));
 }
 
 // The app's database open for a test's scope, and closed once what is on its way has come back,
