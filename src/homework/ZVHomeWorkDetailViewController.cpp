@@ -13,6 +13,7 @@
 #include "ZVHUD.h"
 #include "ZVLostChanges.h"
 #include "ZVMoreCommetResult.h"
+#include "ZVUnansweredRequests.h"
 #include "ZVWorkDetailTableViewCell.h"
 #include "ZVWorkFormat.h"
 #include "ZVWorkManageHTTPTool.h"
@@ -455,7 +456,9 @@ void ZVHomeWorkDetailViewController::settleAnswer(std::function<bool(const ZVCom
     }
     const auto commit = m_commit;
     QPointer<ZVHomeWorkDetailViewController> self(this);
-    m_answerReader([self, commit, holds = std::move(holds), notRead = std::move(notRead)](const std::shared_ptr<ZVCommituser>& held) {
+    // Asked right after the answer went missing: the envelope it went in is the last unanswered.
+    m_answerReader([self, commit, holds = std::move(holds), notRead = std::move(notRead),
+                    request = ZVUnansweredRequests::lastUnanswered()](const std::shared_ptr<ZVCommituser>& held) {
         if (!held) {
             notRead();
             return;
@@ -464,6 +467,9 @@ void ZVHomeWorkDetailViewController::settleAnswer(std::function<bool(const ZVCom
         commit->praiseStatus = held->praiseStatus;
         commit->praiseCount = held->praiseCount;
         if (holds(*held)) {
+            // A grade or praise changed back and set again later must not go in this envelope,
+            // which the school would answer as the first and leave the change undone.
+            ZVUnansweredRequests::settled(request);
             ZVHUD::showSuccess(QStringLiteral("操作成功!"));
             answerChanged();
         } else {

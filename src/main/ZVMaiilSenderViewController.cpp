@@ -9,7 +9,9 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCodeCountdown.h"
 #include "ZVCommonFunctions.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVSendMailModel.h"
 #include "ZVUserHTTPTool.h"
 
@@ -59,12 +61,14 @@ void ZVMaiilSenderViewController::postMail()
     ZVUserHTTPTool::sendMailCodeWithParam(
         param,
         [self](std::shared_ptr<ZVSendMailModel> result) {
-            if (result->state == u"1")
+            if (!ZVLostChanges::isAnswer(result.get()))
+                ZVHUD::showError(ZVError::unansweredChangeText());
+            else if (result->state == u"1")
                 self->codeView();
             else
                 ZVHUD::showError(result->message);
         },
-        [](const ZVError&) {});
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }
 
 void ZVMaiilSenderViewController::codeView()

@@ -15,7 +15,9 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVEnglishWordDBTool.h"
 #include "ZVFileLocalPath.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVLoginCredentials.h"
 #include "ZVMySettingSwitchCell.h"
 #include "ZVUserHTTPTool.h"
@@ -285,6 +287,10 @@ void ZVMySettingViewController::logout()
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
             if (self)
                 ZVHUD::hideHUDForView(self->view());
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                ZVHUD::showError(ZVError::unansweredChangeText());
+                return;
+            }
             if (result->state != u"1") {
                 ZVHUD::showError(QStringLiteral("退出失败"));
                 return;

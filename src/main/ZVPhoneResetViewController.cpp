@@ -13,7 +13,9 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVLoginResult.h"
 #include "ZVPasswordResetViewController.h"
 #include "ZVPhoneFindPassword.h"
@@ -151,6 +153,11 @@ void ZVPhoneResetViewController::postPhone(const QString& number)
         ZVUserHTTPTool::findPasswordPhoneWithParam(
             phoneResetParam({{QStringLiteral("mobile"), number}}),
             [self](std::shared_ptr<ZVPhoneFindPassword> result) {
+                // A gateway's own answer says nothing of whether the code went out.
+                if (!ZVLostChanges::isAnswer(result.get())) {
+                    ZVHUD::showError(ZVError::unansweredChangeText());
+                    return;
+                }
                 if (result->state == u"1") {
                     ZVHUD::showSuccess(QStringLiteral("获取已发送"));
                     self->codeTime();
@@ -165,6 +172,10 @@ void ZVPhoneResetViewController::postPhone(const QString& number)
         QStringLiteral("/system/sendBindMobileMessage"),
         phoneResetParam(phoneResetSignedInKeys({{QStringLiteral("mobile"), number}})),
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+                return;
+            }
             if (result->state == u"1") {
                 ZVHUD::showSuccess(QStringLiteral("发送成功"), self->view());
                 self->codeTime();

@@ -12,7 +12,9 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 
 #include <QDateTime>
 
@@ -65,6 +67,13 @@ void ZVTiedEmailViewController::buttonClick(ui::Button* sender)
     ZVBaseHTTPTool::baseRequestURL(
         QStringLiteral("system/sendBindEmailByEmail"), param,
         [self, first, userId, email](std::shared_ptr<ZVBaseHTTPResult> result) {
+            // A gateway's own answer says nothing of whether the mail went out.
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+                if (!first)
+                    self->againButton()->setEnabled(true);
+                return;
+            }
             if (result->state == u"1") {
                 if (first) {
                     auto& defaults = platform::UserDefaults::standard();

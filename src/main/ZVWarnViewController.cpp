@@ -7,7 +7,9 @@
 #include "ZVAppRoot.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVLoginCredentials.h"
 #include "ZVUserHTTPTool.h"
 
@@ -43,6 +45,10 @@ void ZVWarnViewController::exitClick()
         ZVBaseHTTPParam::paramWithDict({}),
         [self](std::shared_ptr<ZVBaseHTTPResult> result) {
             ZVHUD::hideHUDForView(self->view());
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+                return;
+            }
             if (result->state == u"1") {
                 ZVLoginCredentials::forget();
                 ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);

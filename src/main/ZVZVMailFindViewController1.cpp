@@ -7,7 +7,9 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCheckCodeLabel.h"
 #include "ZVCommonFunctions.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVMaiilSenderViewController.h"
 #include "ZVPhoneResetViewController.h"
 #include "ZVSendMailModel.h"
@@ -86,6 +88,10 @@ void ZVZVMailFindViewController1::postMail()
     ZVUserHTTPTool::sendMailCodeWithParam(
         param,
         [self, mail](std::shared_ptr<ZVSendMailModel> result) {
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                ZVHUD::showError(ZVError::unansweredChangeText());
+                return;
+            }
             if (result->state != u"1") {
                 ZVHUD::showError(result->message);
                 return;
@@ -97,5 +103,5 @@ void ZVZVMailFindViewController1::postMail()
             else
                 delete sent;
         },
-        [](const ZVError&) {});
+        [](const ZVError&) { ZVHUD::showError(ZVError::unansweredChangeText()); });
 }

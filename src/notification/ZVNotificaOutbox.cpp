@@ -205,11 +205,13 @@ QString ZVNotificaOutbox::sendEnded(const QString& notficId, const Send& send, E
         break;
     }
     // The notice may have gone out: another try is safe once it can ask the school first, and
-    // after a restart only if the entry with its send is on disk. An entry gone meanwhile (deleted
-    // from the centre) keeps nothing of the send, not even in memory.
+    // after a restart only if the entry with its send is on disk. An entry deleted from the
+    // centre meanwhile keeps nothing of the send, not even in memory: nothing would ask before the
+    // same notice went again, so the teacher is sent to look first.
     if (sendUnanswered(notficId, send))
         return ZVError::unansweredChangeText();
-    return entriesWithID(notficId).isEmpty() ? QStringLiteral("网络异常") : ZVError::unkeptChangeText();
+    return entriesWithID(notficId).isEmpty() ? QStringLiteral("网络异常，未能确认通知是否已发出，请先在发出的通知中查看")
+                                             : ZVError::unkeptChangeText();
 }
 
 void ZVNotificaOutbox::sendTaken(const QString& notficId) { deleteEntriesWithID(notficId); }

@@ -776,6 +776,47 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
     }
 }
 
+// On the answer's own screen, a grade whose answer was lost and which the school was found to
+// hold, then another grade, then the first one again: the last is a change of its own, which the
+// school applies, not the lost one's envelope, which it would answer as the first and leave the
+// grade as it stood.
+TEST_F(FinishDetail, AGradeGivenAgainOnTheAnswersScreenAfterALostOneTheSchoolHeldIsApplied)
+{
+    openDemo(QStringLiteral("9001"), QStringLiteral("4"));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return vc->finishWork() && !vc->finishWork()->commitUsers.isEmpty() && pendingReplies().isEmpty(); }));
+    h->settle();
+    const auto answer = vc->finishWork()->commitUsers[0];
+    const QString held = QStringLiteral("SELECT score FROM submissions WHERE answer_id = '%1'").arg(answer->answerId);
+    vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+    h->settle();
+    ASSERT_TRUE(h->tap(row(0)->cmtButton()));
+    h->advance(1);
+    auto* own = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+    h->settle();
+    const QString first = answer->score == u"2" ? QStringLiteral("3") : QStringLiteral("2");
+    const QString second = first == u"2" ? QStringLiteral("4") : QStringLiteral("1");
+    const auto grade = [&](const QString& score, bool lost) {
+        zvtest::UnreliableNetwork network(server());
+        if (lost)
+            network.cutAnswer(kScore, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        const int sent = server().requestCount(kScore), read = server().requestCount(kStatus);
+        h->tap(own->cell()->workInfoView()->operateButton());
+        h->tap(own->cell()->workInfoView()->scores()[score.toInt() - 1]);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(lost ? kStatus : kScore, lost ? read : sent) && pendingReplies().isEmpty(); }));
+        h->settle();
+        EXPECT_EQ(h->hudText(), QStringLiteral("操作成功!"));
+        EXPECT_EQ(zvtest::scalarText(server(), held), score);
+        h->advance(2);
+    };
+    ASSERT_NO_FATAL_FAILURE(grade(first, true));
+    ASSERT_NO_FATAL_FAILURE(grade(second, false));
+    ASSERT_NO_FATAL_FAILURE(grade(first, false));
+    EXPECT_FALSE(server().lastRequest(kScore).repeated);
+    EXPECT_EQ(answer->score, first);
+}
+
 TEST_F(FinishDetail, ClassSwitchReplacesOnlyTheClassId)
 {
     server().queueAnswer(kStatus, status(1, 5));

@@ -233,8 +233,11 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         const char* name;
         std::function<void(dev::DevServer&)> arrange;
         bool signsOut;
+        const char* toast = "退出失败";
     } cases[] = {
         {"refused", [](dev::DevServer& s) { s.queueAnswer("system/logout", {{"state", "0"}, {"message", "x"}}); }, false},
+        // A gateway's own JSON, no answer of the school's: not told as the school's refusal.
+        {"a gateway's JSON", [](dev::DevServer& s) { s.queueAnswer("system/logout", {{"message", "Bad Gateway"}}); }, false, "网络异常，可放心重试"},
         {"accepted", [](dev::DevServer&) {}, true},
     };
     for (const auto& c : cases) {
@@ -246,7 +249,7 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         if (c.signsOut)
             ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty(); }));
         else
-            ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QStringLiteral("退出失败"); }));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == QString::fromUtf8(c.toast); }));
         EXPECT_EQ(roots, c.signsOut ? QList<int>{ZVRootTypeLogin} : QList<int>{});
         EXPECT_EQ(platform::UserDefaults::standard().stringForKey(QStringLiteral("autoLogin")), QString::fromLatin1(c.signsOut ? "0" : "1"));
         EXPECT_EQ(ZVLoginCredentials::passWord(), c.signsOut ? QString() : QStringLiteral("123456"));

@@ -51,6 +51,8 @@ TEST_F(NoticeScreens, AdministratorNoticeSignsOutOnlyWhenTheServerAgrees)
         const char* toast;
     } cases[] = {
         {"refused", [](dev::DevServer& s) { s.queueAnswer("system/logout", {{"state", "0"}, {"message", "x"}}); }, "退出失败"},
+        // A gateway's own JSON, no answer of the school's: not told as the school's refusal.
+        {"a gateway's JSON", [](dev::DevServer& s) { s.queueAnswer("system/logout", {{"message", "Bad Gateway"}}); }, "网络异常，可放心重试"},
         {"unreachable", [](dev::DevServer& s) { s.queueFault("system/logout", dev::Fault::Http500); }, "网络异常，可放心重试"},
         {"accepted", [](dev::DevServer&) {}, ""},
     };

@@ -277,6 +277,11 @@ TEST_F(ZVPasswordRecoveryTest, BindingModeSendsTheSignedInUserAndKeepsTheNewNumb
     h.typeText(bind->phoneTextField(), QStringLiteral("13912345678"));
     tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("请求异常"); });
     h.advance(2);
+    // A gateway's own JSON says nothing of whether the code went out: told as a lost change.
+    server().queueAnswer(kBindCode, {{QStringLiteral("message"), QStringLiteral("Bad Gateway")}});
+    tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == ZVError::unansweredChangeText(); });
+    EXPECT_EQ(bind->codeButton()->currentTitle(), QStringLiteral("获取验证码")) << "no countdown for a code not known to be sent";
+    h.advance(2);
     tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
     const dev::DevRequest sentTo = server().lastRequest(kBindCode);
     EXPECT_EQ(sentTo.keys.value(QStringLiteral("userId")).toString(), QStringLiteral("20001"));

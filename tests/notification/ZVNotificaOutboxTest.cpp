@@ -228,6 +228,10 @@ TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
     ZVNotificaOutbox::deleteEntriesWithID(deleted);
     notificationtest::settleStore();
     EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{kept});
+    // A send whose entry was deleted meanwhile is kept nowhere: nothing would ask before it went
+    // again, so the teacher is sent to look first.
+    EXPECT_EQ(ZVNotificaOutbox::sendEnded(deleted, lostSend(QStringLiteral("删掉的通知")), ZVNotificaOutbox::Ending::Unanswered),
+              QStringLiteral("网络异常，未能确认通知是否已发出，请先在发出的通知中查看"));
     // Another user's words are their own.
     user->userId = QStringLiteral("10002");
     EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));

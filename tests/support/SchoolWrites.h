@@ -63,6 +63,14 @@ inline qint64 rowCount(dev::DevServer& server, const QString& query)
     return n;
 }
 
+// The school's one value the query selects, as text.
+inline QString scalarText(dev::DevServer& server, const QString& query)
+{
+    QString value;
+    server.withState([&](dev::DevState& s) { value = dev::Sql::scalar(s, query).toString(); });
+    return value;
+}
+
 // Hands in answers to the demo's read-aloud homework (9001, class 302) straight into the school,
 // one an hour older than the one before, the first four hours old: classmates' answers enough
 // for a list that runs past the screen.
