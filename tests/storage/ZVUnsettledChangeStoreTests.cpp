@@ -1,6 +1,7 @@
 // What the app knows of changes whose answer never came outlives the app: the next start asks the
 // school before sending the same change, and sends a request it may have applied in the envelope
 // the school knows, although that start signed in with another token.
+#include "Keychain.h"
 #include "StoreTest.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonMethod.h"
@@ -8,6 +9,7 @@
 #include "ZVLostChanges.h"
 #include "ZVUnansweredRequests.h"
 #include "ZVUnsettledStore.h"
+#include "ZVUnsettledChange.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -204,6 +206,58 @@ TEST_F(UnsettledChanges, AChangeTheDatabaseCannotTakeIsToldAsUnkeptUntilItIsWrit
         EXPECT_EQ(bool(ZVLostChanges::lostOf(draft + QStringLiteral("/early"))), refusal == Refusal::NotOpened);
         ZVLostChanges::clear();
     }
+}
+
+// A password change or a recovery by code whose answer was lost is kept across a restart as it
+// went, but its password and code are the keychain's, never the database's; a row an earlier
+// build wrote with them has them moved there as it is read. A sign-out forgets them with the rows.
+TEST_F(UnsettledChanges, APasswordOrCodeOfAnUnsettledChangeIsKeptByTheKeychainNotTheDatabase)
+{
+    const QString path = QStringLiteral("system/resetPasswordByOldPassword");
+    const QString draft = QStringLiteral("password:10001");
+    const QJsonObject sent{{"userId", "10001"}, {"oldPassword", "old-secret-1"}, {"newPassword", "new-secret-2"}};
+    signInAs(QStringLiteral("10001"));
+    ZVCommonVariable::sharedZVCommonVariable().setToken(QStringLiteral("token-1"));
+    ZVLostChanges::lost(draft, {{"newPassword", "new-secret-2"}, {"mobileCode", "246810"}});
+    const ZVBaseHTTPParam first = ZVBaseHTTPParam::paramWithDict(sent);
+    ZVUnansweredRequests::unanswered(path, first);
+    settle();
+    for (const char* secret : {"old-secret-1", "new-secret-2", "246810"}) {
+        EXPECT_FALSE(fileBytes(storePath()).contains(secret)) << secret;
+        EXPECT_TRUE(platform::Keychain::shared().filePath().isEmpty()
+                    || fileBytes(platform::Keychain::shared().filePath()).contains(secret))
+            << secret;
+    }
+
+    restart(QStringLiteral("10001"), QStringLiteral("token-2"));
+    const auto kept = ZVLostChanges::lostOf(draft);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->keys, (QJsonObject{{"newPassword", "new-secret-2"}, {"mobileCode", "246810"}}));
+    const ZVBaseHTTPParam again = ZVUnansweredRequests::envelopeToSend(path, ZVBaseHTTPParam::paramWithDict(sent));
+    EXPECT_EQ(again.sign, first.sign) << "the first envelope, password and all";
+    EXPECT_EQ(again.policy, first.policy);
+
+    // Written by an earlier build, with the password in the row.
+    ZVLostChanges::clear();
+    ZVUnansweredRequests::clear();
+    auto legacy = ZVUnsettledChange::createNew();
+    legacy->setBook(int(ZVUnsettledStore::Book::LostChanges));
+    legacy->setUserId(QStringLiteral("10001"));
+    legacy->setName(draft);
+    legacy->setKeys(QByteArrayLiteral("{\"newPassword\":\"legacy-secret-3\"}"));
+    legacy->setTime(1);
+    ASSERT_FALSE(ZVUnsettledChange::save());
+    legacy.reset();
+    restart(QStringLiteral("10001"), QStringLiteral("token-3"));
+    ASSERT_TRUE(ZVLostChanges::lostOf(draft));
+    EXPECT_EQ(ZVLostChanges::lostOf(draft)->keys.value("newPassword").toString(), QStringLiteral("legacy-secret-3"));
+    reopenStore();
+    EXPECT_FALSE(fileBytes(storePath()).contains("legacy-secret-3"));
+
+    // A sign-out forgets them.
+    ZVLostChanges::clear();
+    ZVUnansweredRequests::clear();
+    EXPECT_TRUE(platform::Keychain::shared().secretForKey(QStringLiteral("unsettledChangeSecrets")).isEmpty());
 }
 
 } // namespace
