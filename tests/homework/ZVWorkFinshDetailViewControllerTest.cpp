@@ -147,6 +147,18 @@ protected:
         nav->pushViewController(vc, false);
         h->settle();
     }
+    // The first answer's own screen, opened by its row's comment button, its loads answered.
+    ZVHomeWorkDetailViewController* openFirstAnswer()
+    {
+        vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
+        h->settle();
+        EXPECT_TRUE(h->tap(row(0)->cmtButton()));
+        h->advance(1);
+        auto* own = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+        EXPECT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        h->settle();
+        return own;
+    }
     void waitStatus(int count)
     {
         ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(kStatus) == count && h->hudText().isEmpty(); }));
@@ -721,14 +733,8 @@ TEST_F(FinishDetail, ALostGradeOrPraiseShowsWhatTheSchoolHolds)
         const auto answer = vc->finishWork()->commitUsers[0];
         ZVWorkDetailTableViewCell* cell = row(0);
         if (c.ownScreen) {
-            vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
-            h->settle();
-            ASSERT_TRUE(h->tap(row(0)->cmtButton()));
-            h->advance(1);
-            auto* own = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+            auto* own = openFirstAnswer();
             ASSERT_NE(own, nullptr);
-            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-            h->settle();
             cell = own->cell();
         }
         const QString grade = answer->score, praised = answer->praiseStatus, count = answer->praiseCount;
@@ -787,14 +793,8 @@ TEST_F(FinishDetail, AGradeGivenAgainOnTheAnswersScreenAfterALostOneTheSchoolHel
     h->settle();
     const auto answer = vc->finishWork()->commitUsers[0];
     const QString held = QStringLiteral("SELECT score FROM submissions WHERE answer_id = '%1'").arg(answer->answerId);
-    vc->tableView()->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Bottom, false);
-    h->settle();
-    ASSERT_TRUE(h->tap(row(0)->cmtButton()));
-    h->advance(1);
-    auto* own = qobject_cast<ZVHomeWorkDetailViewController*>(nav->topViewController());
+    auto* own = openFirstAnswer();
     ASSERT_NE(own, nullptr);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
-    h->settle();
     const QString first = answer->score == u"2" ? QStringLiteral("3") : QStringLiteral("2");
     const QString second = first == u"2" ? QStringLiteral("4") : QStringLiteral("1");
     const auto grade = [&](const QString& score, bool lost) {
