@@ -1027,6 +1027,18 @@ void ZVReceiveNotViewController::removalKnown(const QString& notificationId)
         m_sendDeletion.reset();
 }
 
+void ZVReceiveNotViewController::removed(const QString& notificationId)
+{
+    removalKnown(notificationId);
+    // Gone at the school: the list shows it no more, and the read that follows only refreshes
+    // it, so that its failure does not cover the teacher's "撤销成功" with "网络异常".
+    m_arr.erase(std::remove_if(m_arr.begin(), m_arr.end(), [&](const auto& row) { return row->notificationId == notificationId; }),
+                m_arr.end());
+    m_askingByItself = true;
+    if (m_sendTableView)
+        m_sendTableView->reloadData();
+}
+
 void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
 {
     if (table == m_receiveTableView) {

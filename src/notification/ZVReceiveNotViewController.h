@@ -146,6 +146,7 @@ public:
     void changeValue(const QString& notficId) override;
     void removalNotKnown(const QString& notificationId, qint64 sentAt, const QString& done) override;
     void removalKnown(const QString& notificationId) override;
+    void removed(const QString& notificationId) override;
 
     int numberOfSectionsInTableView(ui::TableView* tableView) override;
     int numberOfRowsInSection(ui::TableView* tableView, int section) override;

@@ -434,10 +434,10 @@ void ZVSendNotificationDetailViewController::postServerAction(bool revoke)
     // this one ended instead.
     auto known = [call = centreCaller(), id = m_notificationid] { call([&](changeValueDelegate& centre) { centre.removalKnown(id); }); };
     // Told on the window, and the sent list reloaded, whatever became of this screen.
-    auto succeeded = [self, known](const QString& told) {
+    auto succeeded = [self, call = centreCaller(), id = m_notificationid](const QString& told) {
         if (self)
             self->m_busy = false;
-        known();
+        call([&](changeValueDelegate& centre) { centre.removed(id); });
         ZVHUD::showSuccess(told);
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
         if (!self)

@@ -20,4 +20,7 @@ public:
     }
     // The detail has learnt and told since what became of that notice's revoke or delete.
     virtual void removalKnown(const QString& notificationId) { Q_UNUSED(notificationId); }
+    // The school revoked or deleted the sent notice of that id (the detail told the teacher so):
+    // it has left the school's sent list, whether or not the list can be read again now.
+    virtual void removed(const QString& notificationId) { removalKnown(notificationId); }
 };

@@ -574,6 +574,63 @@ TEST_F(ChangesAnsweredLater, ARemovalNotKnownIsToldOnceTheCentreCanAskTheSentLis
     }
 }
 
+// A sent notice revoked or deleted from its detail, opened from the centre: the school takes it,
+// and the sent list read after it is lost. The teacher is told it is done, not "网络异常", and the
+// centre shows the notice no more.
+TEST_F(ChangesAnsweredLater, ARemovalTheSchoolTookLeavesTheCentresListThoughItsReadIsLost)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Removal {
+        const char* name;
+        double hoursAgo;  // young enough to be revoked, or old enough to be deleted only
+        QString button, path;
+        QStringList done;  // the screen's own words, or the school's message
+    };
+    const Removal removals[] = {
+        {"revoke", 1, QStringLiteral("确定"), QStringLiteral("notify/CancelSendNotification"), {QStringLiteral("撤销成功"), QStringLiteral("撤回成功")}},
+        {"delete", 24 * 365, QStringLiteral("删除"), QStringLiteral("notify/DeleteSendNotification"), {QStringLiteral("删除成功")}},
+    };
+    for (const Removal& r : removals) {
+        SCOPED_TRACE(r.name);
+        const QString id = noticeSent(QStringLiteral("期末考试安排 %1").arg(QLatin1String(r.name)), r.hoursAgo);
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h.open(nav);
+        auto* c = new ZVReceiveNotViewController();
+        const auto shown = [&] { return CentreTest::ids(c->arr()); };
+        c->setIndex(1);
+        nav->pushViewController(c, false);
+        h.advance(0.5);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return shown().contains(id) && pendingReplies().isEmpty(); }));
+        h.settle();
+        const ui::IndexPath at(int(shown().indexOf(id)), 1);
+        c->sendTableView()->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
+        h.settle();
+        const int reads = server().requestCount(kRead);
+        ASSERT_TRUE(h.tap(c->sendTableView()->cellForRowAtIndexPath(at)));
+        h.advance(0.5);
+        answered(kRead.toLatin1().constData(), reads + 1);
+        auto* d = qobject_cast<Detail*>(nav->topViewController());
+        ASSERT_NE(d, nullptr);
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(kList, 1, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
+            choose(d, r.button, r.path);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+            h.settle();
+        }
+        EXPECT_FALSE(stillSent(id));
+        EXPECT_EQ(h.hudTexts().size(), 1) << h.hudTexts().join(u',').toStdString();
+        EXPECT_TRUE(r.done.contains(h.hudText())) << h.hudText().toStdString();
+        h.advance(0.5);
+        EXPECT_EQ(nav->topViewController(), c);
+        EXPECT_FALSE(shown().contains(id)) << shown().join(u',').toStdString();
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+}
+
 // The school's notice deleted from its own detail with the answer lost: the received list, read
 // again, tells. The school deleted the copy (the answer cut, or a gateway's JSON without a state):
 // "删除成功", the received list told to load, and the detail left, as a delete answered ends. The
