@@ -235,8 +235,17 @@ void ZVReceiveNotViewController::viewDidLoad()
     postSendNot();
 
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("begainSendPost"), [this](const platform::Notification&) { postSendNot(); });
-    center.addObserver(this, QStringLiteral("begainReceivePost"), [this](const platform::Notification&) { postReceiveNot(); });
+    // Another screen asks for a list again after a change it has told the user of: the read only
+    // refreshes the list, and its failure must not cover those words (the list keeps its rows, or
+    // its page says why where none shows).
+    center.addObserver(this, QStringLiteral("begainSendPost"), [this](const platform::Notification&) {
+        m_sendAskedQuietly = true;
+        postSendNot();
+    });
+    center.addObserver(this, QStringLiteral("begainReceivePost"), [this](const platform::Notification&) {
+        m_receiveAskedQuietly = true;
+        postReceiveNot();
+    });
 }
 
 void ZVReceiveNotViewController::viewWillAppear(bool animated)
@@ -350,6 +359,8 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                          {QStringLiteral("token"), centreToken()},
                          {QStringLiteral("state"), QStringLiteral("1")}});
     const quint64 seq = first ? m_receiveLoad.start() : m_receiveLoad.latest();
+    if (first)
+        m_quietReceiveLoad = std::exchange(m_receiveAskedQuietly, false);
     ui::Strong<ZVReceiveNotViewController> self(this);
     ZVNoticationHTTPTool::noticationWithParam(
         param,
@@ -359,6 +370,8 @@ void ZVReceiveNotViewController::loadReceivePage(bool first)
                 return;
             if (result->state == u"1") {
                 me->pageCame(me->m_receiveTableView, result->notifications.size());
+                if (first)
+                    me->m_quietReceiveLoad = false;
                 takePage(me->m_receiveArray, result->notifications, first);
                 if (first) {
                     me->m_receiveLoad.shown();
@@ -402,7 +415,7 @@ void ZVReceiveNotViewController::loadSendPage(bool first)
     const quint64 seq = first ? m_sendLoad.start() : m_sendLoad.latest();
     // Only the latest first page is heard: it is quiet when the centre asked for it by itself.
     if (first)
-        m_quietSendLoad = std::exchange(m_askingByItself, false);
+        m_quietSendLoad = std::exchange(m_sendAskedQuietly, false);
     ui::Strong<ZVReceiveNotViewController> self(this);
     ZVNoticationHTTPTool::SendNotWithParam(
         param,
@@ -483,7 +496,7 @@ void ZVReceiveNotViewController::firstPageFailed(ui::TableView* table, const QSt
     // opener's message, still showing, is what the teacher must read: the page below tells this.
     // A deletion that waited on this page is told instead.
     // A try the centre made by itself fails without a word: the page says it.
-    const bool quiet = table == m_sendTableView && std::exchange(m_quietSendLoad, false);
+    const bool quiet = std::exchange(table == m_sendTableView ? m_quietSendLoad : m_quietReceiveLoad, false);
     if (table == m_sendTableView)
         askAgainLater();
     if (lostDeletionOf(table))
@@ -634,7 +647,7 @@ void ZVReceiveNotViewController::askAgain()
         const ui::RefreshHeader* header = m_sendTableView ? m_sendTableView->refreshHeader() : nullptr;
         if (m_sendLoad.isAwaited() || (header && header->isRefreshing()))
             return;
-        m_askingByItself = true;
+        m_sendAskedQuietly = true;
         postSendNot();
     } else
         settleOutbox();
@@ -1030,11 +1043,10 @@ void ZVReceiveNotViewController::removalKnown(const QString& notificationId)
 void ZVReceiveNotViewController::removed(const QString& notificationId)
 {
     removalKnown(notificationId);
-    // Gone at the school: the list shows it no more, and the read that follows only refreshes
-    // it, so that its failure does not cover the teacher's "撤销成功" with "网络异常".
+    // Gone at the school: the list shows it no more, whether or not the read that follows it
+    // comes.
     m_arr.erase(std::remove_if(m_arr.begin(), m_arr.end(), [&](const auto& row) { return row->notificationId == notificationId; }),
                 m_arr.end());
-    m_askingByItself = true;
     if (m_sendTableView)
         m_sendTableView->reloadData();
 }

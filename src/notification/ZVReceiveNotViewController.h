@@ -254,9 +254,12 @@ private:
     QSet<QString> m_unsure;
     ZVAskAgainLater m_askAgainLater{this};
     bool m_askAgainWhenShown = false;
-    // The sent list's first page on its way was asked for by the centre itself; the next one is.
+    // A list's first page on its way was asked for without the user (by the centre itself, or
+    // by another screen after a change it told of): its failure is not told. The next one is.
     bool m_quietSendLoad = false;
-    bool m_askingByItself = false;
+    bool m_sendAskedQuietly = false;
+    bool m_quietReceiveLoad = false;
+    bool m_receiveAskedQuietly = false;
     std::optional<LostRemoval> m_receiveDeletion;
     std::optional<LostRemoval> m_sendDeletion;
     // The most rows a page of each list has held.

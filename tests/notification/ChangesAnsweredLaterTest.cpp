@@ -683,4 +683,67 @@ TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedFromItsDetailWithTheAnswerLos
     }
 }
 
+// A received notice deleted from its own page, opened over the centre, with the answer lost and
+// the received list not to be had either: the page's words stand, not covered by the centre's own
+// failed read behind it. The same after a delete the school answered: "删除成功".
+TEST_F(ChangesAnsweredLater, AReceivedNoticesPageTellsItsDeleteOverTheCentresFailedRead)
+{
+    const QString path = QStringLiteral("notify/DeleteReceiveNotification");
+    const QString list = QStringLiteral("notify/GetReceiveNotification");
+    const QString inbox = QStringLiteral("9101010001");
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Case {
+        const char* name;
+        bool answerLost;
+        int listsLost;  // the page's own read, when it makes one, and the centre's
+        QString told;
+    };
+    const Case cases[] = {
+        {"the answer and the lists lost", true, 2, ZVError::unansweredChangeText()},
+        {"the delete answered, the centre's read lost", false, 1, QStringLiteral("删除成功")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVUnansweredRequests::clear();
+        server().withState([&](dev::DevState& s) {
+            dev::Sql::run(s, QStringLiteral("UPDATE notification_receivers SET deleted = 0 WHERE inbox_id = ?"), {inbox});
+        });
+        root = new ui::ViewController();
+        nav = new ZVNavigationController(root);
+        h.open(nav);
+        auto* centre = new ZVReceiveNotViewController();
+        centre->setIndex(0);
+        const int firstLists = server().requestCount(list);
+        nav->pushViewController(centre, false);
+        h.advance(0.5);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(list, firstLists) && pendingReplies().isEmpty(); }));
+        h.settle();
+        // As a tap on its row opens it.
+        const int reads = server().requestCount(kRead);
+        auto* screen = dynamic_cast<ZVSchoolNotificationViewController*>(
+            ZVScreenRegistry::create(QStringLiteral("ZVSchoolNotificationViewController"), ids(QStringLiteral("9101"), "4", inbox)));
+        ASSERT_NE(screen, nullptr);
+        nav->pushViewController(screen, false);
+        h.advance(0.5);
+        answered(kRead.toLatin1().constData(), reads + 1);
+        {
+            zvtest::UnreliableNetwork network(server());
+            if (c.answerLost)
+                network.cutAnswer(path, 1, Loss::CutAfterHead);
+            network.cutAnswer(list, c.listsLost, Loss::CutAfterHead);
+            const int asked = server().requestCount(path);
+            ASSERT_TRUE(h.tap(screen->deleteButton()));
+            h.advance(0.5);
+            ASSERT_NE(h.visibleAlert(), nullptr);
+            ASSERT_TRUE(h.tapAlertAction(QStringLiteral("删除")));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked) && network.answersCut() == (c.answerLost ? 1 : 0) + c.listsLost; }));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            h.settle();
+        }
+        EXPECT_EQ(h.hudTexts(), QStringList{c.told});
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+}
+
 } // namespace ChangesAnsweredLaterTest
