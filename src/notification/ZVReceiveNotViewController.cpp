@@ -626,6 +626,10 @@ void ZVReceiveNotViewController::askAgain()
     // The sent list's first page asks about the entries once it comes; had it come, they are
     // asked about at once.
     if (m_sendDeletion || m_sendLoad.isFailedPageShown() || !m_sendLoad.hasShown()) {
+        // A first page already on its way (the teacher's own try) answers the same: its failure
+        // asks again later. Asked anew, it would be replaced unheard, its failure told by no one.
+        if (m_sendLoad.isUnderWay())
+            return;
         m_quietSendLoad = true;
         postSendNot();
     } else

@@ -40,6 +40,7 @@ quint64 ZVContentLoad::start(ui::View* busyOn)
 {
     dismiss();
     const quint64 seq = ++m_seq;
+    m_underWay = true;
     if (busyOn) {
         ZVHUD::showMessage(m_busyText, busyOn);
         m_busy.insert(seq, busyOn);
@@ -56,7 +57,10 @@ bool ZVContentLoad::answered(quint64 seq)
             ZVHUD::hideHUDForView(it.value());
         m_busy.erase(it);
     }
-    return seq == m_seq;
+    if (seq != m_seq)
+        return false;
+    m_underWay = false;
+    return true;
 }
 
 void ZVContentLoad::shown()

@@ -51,6 +51,8 @@ public:
     bool answered(quint64 seq);
     // The latest try's number: what a later request (a next page) belongs to.
     quint64 latest() const { return m_seq; }
+    // The latest try has not been answered yet.
+    bool isUnderWay() const { return m_underWay; }
 
     // The content came and shows: the failed page goes, and a later failure leaves it shown.
     void shown();
@@ -140,6 +142,7 @@ private:
     const bool m_resends;
     ui::Strong<ZVReloadPageView> m_page;
     quint64 m_seq = 0;
+    bool m_underWay = false;
     bool m_shown = false;
     // The view each try under way showed its busy message on.
     QHash<quint64, QPointer<ui::View>> m_busy;
