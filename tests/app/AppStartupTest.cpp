@@ -49,6 +49,9 @@ TEST_F(AppStartupTest, TheWebEngineMediaAndSpeechWaitUntilAScreenNeedsThem)
     EXPECT_FALSE(loaded("libpocketsphinx"));
 
     ui::Strong<ui::WebView> web = new ui::WebView(ui::Rect{0, 0, 320, 480});
+    // Shown, as a screen's page is: the engine runs a hidden page's renderer at a lowered
+    // priority, which a busy machine can starve past the wait for its load.
+    web->show();
     bool finished = false;
     struct Done : ui::WebViewDelegate {
         bool* finished;

@@ -54,6 +54,14 @@ struct CentreStandIn : changeValueDelegate {
 
 class NoticesAnsweredLater : public ComposeTest {
 protected:
+    // A step of the clock taken only while no answer is on its way: time passes for the app's
+    // own delays, never for the network's, so that a slow machine sees what a fast one sees
+    // (the toasts still up, no ask of the centre's own between a try and its answer).
+    void stepWhileNothingIsAwaited()
+    {
+        if (pendingReplies().isEmpty())
+            h.advance(0.1);
+    }
     // The teacher's outbox entries, once the store has given them.
     QStringList outboxIds()
     {
@@ -105,7 +113,7 @@ protected:
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(zvtest::waitUntil([&] {
             // The list's spinner asks for its first page once it has started.
-            h.advance(0.1);
+            stepWhileNothingIsAwaited();
             return c->localArr().isEmpty() && sentRowsWith(c, text).size() == 1 && pendingReplies().isEmpty();
         })) << "outbox rows " << c->localArr().size() << ", school rows " << sentRowsWith(c, text).size();
         const int details = server().requestCount(kDetail);
@@ -180,7 +188,7 @@ protected:
         const int lists = server().requestCount(kList);
         ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
         ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
+            stepWhileNothingIsAwaited();
             return answeredSince(kList, lists + 2) && pendingReplies().isEmpty();
         }));
         h.settle();
@@ -370,7 +378,7 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
         h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
         EXPECT_TRUE(h.hudTexts().isEmpty());
         ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
+            stepWhileNothingIsAwaited();
             return centre->sendFailedPage()->isShown() && pendingReplies().isEmpty();
         }));
         EXPECT_TRUE(h.hudTexts().isEmpty());
@@ -380,7 +388,7 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
         network.holdAnswers(kList);
         ASSERT_TRUE(h.tap(centre->sendFailedPage()));
         ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
+            stepWhileNothingIsAwaited();
             return network.answersHeld() == 1;
         }));
         h.advance(ZVReceiveNotViewController::kLostRetryDelay + 1);
@@ -864,7 +872,7 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
         const int lists = server().requestCount(kList);
         ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
         ASSERT_TRUE(zvtest::waitUntil([&] {
-            h.advance(0.1);
+            stepWhileNothingIsAwaited();
             return answeredSince(kList, lists) && pendingReplies().isEmpty();
         }));
         h.settle();

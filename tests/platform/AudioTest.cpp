@@ -4,6 +4,7 @@
 #include "DevDemoMedia.h"
 #include "Device.h"
 #include "MediaDecoder.h"
+#include "Module.h"
 #include "NotificationCenter.h"
 #include "TestSupport.h"
 #include "WaveFileWriter.h"
@@ -70,6 +71,9 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
+        // The media libraries load on their first use, which a busy machine stretches past the
+        // wait for a sound's answer: loaded here, each wait is for the sound alone.
+        ASSERT_NE(platform::Module::entry(platform::Module::Entry::MediaBackend), nullptr);
         ASSERT_TRUE(dir.isValid());
         input = writeTone(dir.filePath(QStringLiteral("mic.wav")), {22050, 1, 16}, 0.5);
         AudioRecorder::setInputForTesting(input);

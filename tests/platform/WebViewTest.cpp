@@ -9,6 +9,9 @@
 using namespace ui;
 
 namespace {
+// Each view is shown, as a screen's page always is: the engine runs the page of a hidden view in a
+// renderer of lowered priority, which a busy machine can starve past any wait for its load.
+
 // The web view outlives the test body (it is deleted at the next turn of the main loop) and may
 // still report then, so the recorder takes itself off the view when it goes.
 struct WebViewRecorder : WebViewDelegate {
@@ -60,6 +63,7 @@ TEST(WebView, LoadsHTMLReportsItsHeightAndRefusesAppLinksThroughTheDelegate)
 TEST(WebView, PlainTextDataIsShownInItsEncoding)
 {
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
     WebViewRecorder recorder(web);
     web->loadData(QStringLiteral("作业说明").toUtf8(), QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
@@ -118,6 +122,7 @@ TEST(WebView, AWidePageScalesToFitWhenAsked)
 TEST(WebView, WithScriptsOffThePageRunsNoneAndEveryRequestIsAskedFirst)
 {
     Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+    web->show();
     WebViewRecorder recorder(web);
     web->setJavaScriptEnabled(false);
     // Shared: the view may still ask after the test body has ended.

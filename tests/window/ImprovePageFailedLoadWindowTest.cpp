@@ -17,6 +17,9 @@ namespace improvepagefailedloadwindow {
 using windowtest::OwnWindow;
 
 const QString kPage = QStringLiteral("cloudteach/mobileApp/magic");
+// A page's load, or its failure, goes through the web engine, which a busy machine slows far more
+// than the school's answers: the limit of the other web page tests.
+constexpr int kPageWaitMs = 30000;
 
 class ImprovePageFailedLoadWindow : public OwnWindow {
 protected:
@@ -35,7 +38,7 @@ protected:
         // The page asks for its questions once loaded: its length is known once they show.
         EXPECT_TRUE(waitUntil([&] {
             return web->isVisibleOnScreen() && !web->isLoading() && web->contentHeight() > web->height() + 100;
-        }));
+        }, kPageWaitMs));
         frames(ZVHUD::maximumToastDuration + ui::HUDView::animationDuration);
         return zvtest::shownFrameTree(screen->view());
     }
@@ -78,7 +81,7 @@ TEST_F(ImprovePageFailedLoadWindow, APageTriedAgainLaysOutAsAFirstLoad)
         const int before = server().requestCount(kPage);
         server().stop();
         const QStringList again = openedLayout(p.make(), [&] {
-            ASSERT_TRUE(waitUntil([&] { return zvtest::shownReloadPage(*h) != nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return zvtest::shownReloadPage(*h) != nullptr; }, kPageWaitMs));
             frames(ZVHUD::maximumToastDuration + ui::HUDView::animationDuration);
             ZVReloadPageView* page = zvtest::shownReloadPage(*h);
             ASSERT_NE(page, nullptr);

@@ -90,9 +90,9 @@ protected:
         settle();
     }
     // Waits for server answers, painting frames meanwhile.
-    bool waitUntil(const std::function<bool()>& done)
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000)
     {
-        const bool ok = zvtest::waitUntil(done, 15000);
+        const bool ok = zvtest::waitUntil(done, timeoutMs);
         settle();
         return ok;
     }
