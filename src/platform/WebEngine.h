@@ -43,7 +43,13 @@ public:
     virtual QString title() const = 0;
     virtual double zoomFactor() const = 0;
     virtual void setZoomFactor(double factor) = 0;
+    // In pixels of the zoom the page was last laid out at, which may lag behind zoomFactor().
     virtual QSizeF contentsSize() const = 0;
+    // The width of the page's scrolling area and of its viewport, in CSS pixels, as the page is
+    // laid out when it answers (later). Where the page is wider than its viewport, its width is its
+    // own, whatever the zoom; where it is not, both are the viewport's. Answers (0, 0) when there
+    // is no page to measure, and nothing once the engine has ended.
+    virtual void measureWidth(std::function<void(double page, double viewport)> answer) = 0;
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> callback) = 0;
     // Off: the page's own scripts never run; the app's scripts still run, in a world of their own
     // that shares the page's document.
@@ -62,6 +68,11 @@ public:
 
     // nullptr (with a warning) when the module cannot be loaded.
     static WebContent* create(QWidget* parent, WebContent::Handlers handlers);
+
+    // Tests put a stand-in behind create(), to report in orders the engine seldom takes; an empty
+    // factory restores the engine.
+    using Factory = std::function<WebContent*(QWidget* parent, WebContent::Handlers handlers)>;
+    static void setFactoryForTesting(Factory factory);
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "WebView.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 
@@ -15,6 +16,7 @@ WebView::WebView(const Rect& frame, QWidget* parent)
         if (m_refused)
             return;
         m_loading = true;
+        ++m_load;
         if (m_delegate)
             m_delegate->webViewDidStartLoad(this);
     };
@@ -51,7 +53,9 @@ WebView::WebView(const Rect& frame, QWidget* parent)
 
 WebView::~WebView()
 {
-    // The engine's view and page go while this view can still hear from them.
+    // The engine's view and page go while this view can still hear from them; the measures they
+    // still answer then belong to no load.
+    ++m_load;
     if (m_content)
         delete m_content->widget();
 }
@@ -131,6 +135,9 @@ void WebView::setScalesPageToFit(bool on)
 }
 
 // Scaling to fit shrinks a page wider than the view to its width, as the phone does.
+// The width comes from the page, in CSS pixels, not from the engine's contents size: that is in
+// pixels of the zoom the page was last laid out at, while the zoom factor the engine reports is the
+// new one from the moment it is set, so the two disagree until the page is laid out again.
 void WebView::applyZoom()
 {
     if (!m_content)
@@ -139,9 +146,21 @@ void WebView::applyZoom()
         m_content->setZoomFactor(1.0);
         return;
     }
-    const double pageWidth = m_content->contentsSize().width() / std::max(0.01, m_content->zoomFactor());
-    if (pageWidth > width() + 0.5 && width() > 0) {
-        const double zoom = std::max(0.25, width() / pageWidth);
+    m_content->measureWidth([self = QPointer<WebView>(this), load = m_load](double page, double viewport) {
+        // A measure of the page before this one would zoom this one to that page's width.
+        if (self && self->m_load == load)
+            self->fitToWidth(page, viewport);
+    });
+}
+
+void WebView::fitToWidth(double page, double viewport)
+{
+    if (!m_content || !m_scalesToFit || width() <= 0)
+        return;
+    // Only a page wider than its viewport gives its own width (else the viewport's, which the zoom
+    // sets); wider than the view too, or a page measured before the view grew would zoom past 1.
+    if (page > viewport + 0.5 && page > width() + 0.5) {
+        const double zoom = std::max(0.25, width() / page);
         if (std::abs(zoom - m_content->zoomFactor()) > 0.001)
             m_content->setZoomFactor(zoom);
     }

@@ -81,6 +81,7 @@ protected:
 private:
     bool decide(const QUrl& url, WebNavigationType type, bool mainFrame);
     void applyZoom();
+    void fitToWidth(double page, double viewport);
 
     std::unique_ptr<platform::WebContent> m_content;
     WebViewDelegate* m_delegate = nullptr;
@@ -88,6 +89,9 @@ private:
     bool m_loading = false;
     bool m_refused = false;
     bool m_scalesToFit = false;
+    // Counts the loads started, so that a page's measure that comes after the next load started
+    // is known as the earlier page's.
+    quint64 m_load = 0;
 };
 
 } // namespace ui

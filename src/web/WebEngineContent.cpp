@@ -96,6 +96,22 @@ void WebEngineContent::setZoomFactor(double factor)
 
 QSizeF WebEngineContent::contentsSize() const { return m_page ? m_page->contentsSize() : QSizeF(); }
 
+void WebEngineContent::measureWidth(std::function<void(double page, double viewport)> answer)
+{
+    if (!m_page)
+        return;
+    // The scrolling element is the root in a standard page and the body in a quirks-mode one.
+    // Measured in the app's own world, which runs with the page's scripts off and which the
+    // page's scripts cannot change.
+    static const QString script = QStringLiteral("(function(){var e=document.scrollingElement||document.documentElement;"
+                                                 "return e?[e.scrollWidth,e.clientWidth]:[0,0];})()");
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer = std::move(answer)](const QVariant& v) {
+        // An answer the page could not give (it went, or its document was replaced) is empty.
+        const QVariantList widths = v.toList();
+        answer(widths.value(0).toDouble(), widths.value(1).toDouble());
+    });
+}
+
 void WebEngineContent::runJavaScript(const QString& script, std::function<void(const QVariant&)> callback)
 {
     if (!m_page)

@@ -29,6 +29,7 @@ public:
     double zoomFactor() const override;
     void setZoomFactor(double factor) override;
     QSizeF contentsSize() const override;
+    void measureWidth(std::function<void(double page, double viewport)> answer) override;
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> callback) override;
     void setJavaScriptEnabled(bool on) override;
     void setRequestFilter(std::function<bool(const QUrl& url)> filter) override;

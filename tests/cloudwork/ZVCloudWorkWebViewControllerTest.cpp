@@ -82,7 +82,9 @@ TEST_F(CloudWorkWeb, ATextThatDidNotComeIsFetchedAgainFromItsPage)
     const QString path = QStringLiteral("files/docs/notes.txt");
     server().queueFault(path, dev::Fault::Http500);
     auto* vc = open(fileURL(path), QStringLiteral("作业说明.txt"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, 0); }, 30000));
+    // The screen fetches the text with a network of its own, whose replies answeredSince() does
+    // not see: the failure it tells is what says that the answer has come.
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == u"加载失败"; }, 30000));
     h->advance(ZVHUD::maximumToastDuration + 1);
     ASSERT_NE(zvtest::shownReloadPage(*h), nullptr);
     EXPECT_EQ(zvtest::shownReloadReason(*h), QStringLiteral("加载失败"));

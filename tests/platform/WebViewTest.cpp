@@ -3,7 +3,9 @@
 #include "WebView.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 using namespace ui;
@@ -117,6 +119,178 @@ TEST(WebView, AWidePageScalesToFitWhenAsked)
     ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
     ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, 30000));
     EXPECT_NEAR(web->zoomFactor(), 0.5, 0.02);
+}
+
+// Documents are shown with the page's scripts off; pages come in the standard mode and in the
+// quirks mode that one without a doctype is laid out in.
+TEST(WebView, AWidePageScalesToFitWithItsScriptsOffAndInEitherMode)
+{
+    struct Case {
+        const char* name;
+        bool scripts;
+        const char* doctype;
+    };
+    const Case cases[] = {
+        {"scripts off, quirks mode", false, ""},
+        {"scripts off, standard mode", false, "<!DOCTYPE html>"},
+        {"scripts on, standard mode", true, "<!DOCTYPE html>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+        web->show();
+        web->setScalesPageToFit(true);
+        web->setJavaScriptEnabled(c.scripts);
+        WebViewRecorder recorder(web);
+        web->loadHTMLString(QString::fromLatin1(c.doctype)
+                            + QStringLiteral("<html><body style='margin:0'><div style='width:800px;height:100px'></div></body></html>"));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->zoomFactor() < 0.99; }, 30000));
+        EXPECT_NEAR(web->zoomFactor(), 0.4, 0.02);
+    }
+}
+
+namespace {
+// The engine's page as a test drives it, reporting when and in the order the test says. Its page
+// is `page` CSS pixels wide and laid out at the zoom of the last layOut(); the zoom factor it
+// reports is the one last set, at once, as the engine's is, so the two may disagree.
+class ScriptedWebContent : public platform::WebContent {
+public:
+    ScriptedWebContent(QWidget* parent, Handlers handlers) : m_widget(new QWidget(parent)), m_handlers(std::move(handlers)) {}
+
+    // A new page: it starts, is laid out and finishes, asked what each report makes the view ask.
+    void load(double width)
+    {
+        m_handlers.loadStarted();
+        m_page = width;
+        layOut();
+        m_handlers.loadFinished(true);
+    }
+    // The page laid out again at the zoom now set.
+    void layOut()
+    {
+        m_laidOutAt = m_zoom;
+        reportSize();
+    }
+    void reportSize() { m_handlers.contentsSizeChanged(); }
+    // Answers the first `count` questions (all by default), each from the page it was asked of, as
+    // that page is laid out now.
+    void answer(size_t count = SIZE_MAX)
+    {
+        for (; count > 0 && !m_questions.empty(); --count) {
+            Question q = std::move(m_questions.front());
+            m_questions.pop_front();
+            const double viewport = m_widget->width() / m_laidOutAt;
+            q.answer(std::max(q.page, viewport), viewport);
+        }
+    }
+
+    QWidget* widget() const override { return m_widget; }
+    void load(const QUrl&) override {}
+    void setHtml(const QString&, const QUrl&) override {}
+    void setContent(const QByteArray&, const QString&, const QUrl&) override {}
+    void stop() override {}
+    void reload() override {}
+    bool canGoBack() const override { return false; }
+    void back() override {}
+    QUrl url() const override { return {}; }
+    QString title() const override { return {}; }
+    double zoomFactor() const override { return m_zoom; }
+    void setZoomFactor(double factor) override { m_zoom = factor; }
+    QSizeF contentsSize() const override { return {std::max(m_page, m_widget->width() / m_laidOutAt) * m_laidOutAt, 100}; }
+    void measureWidth(std::function<void(double page, double viewport)> answer) override
+    {
+        m_questions.push_back({m_page, std::move(answer)});
+    }
+    void runJavaScript(const QString&, std::function<void(const QVariant&)>) override {}
+    void setJavaScriptEnabled(bool) override {}
+    void setRequestFilter(std::function<bool(const QUrl&)>) override {}
+
+private:
+    struct Question {
+        double page;
+        std::function<void(double, double)> answer;
+    };
+    QPointer<QWidget> m_widget;
+    Handlers m_handlers;
+    double m_page = 0, m_zoom = 1, m_laidOutAt = 1;
+    std::deque<Question> m_questions;
+};
+
+// Web views made while it lives show a scripted page.
+struct ScriptedEngine {
+    ScriptedEngine()
+    {
+        platform::WebEngine::setFactoryForTesting([this](QWidget* parent, platform::WebContent::Handlers handlers) {
+            content = new ScriptedWebContent(parent, std::move(handlers));
+            return content;
+        });
+    }
+    ~ScriptedEngine() { platform::WebEngine::setFactoryForTesting({}); }
+    ScriptedWebContent* content = nullptr;
+};
+} // namespace
+
+// Scaled to fit, a page in a 320-point view is zoomed from its own width, however the engine's
+// reports and the page's answers interleave.
+TEST(WebView, AScaledPageFitsItsOwnWidthWhateverOrderTheEngineReportsIn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedWebContent&, WebView&)> reports;
+        double zoom;
+    };
+    const Case cases[] = {
+        {"the old contents size reported after the new zoom was set",
+         [](ScriptedWebContent& c, WebView&) {
+             c.load(640);
+             c.answer();
+             c.reportSize();
+             c.answer();
+             c.layOut();
+             c.answer();
+         },
+         0.5},
+        {"the page before answers after the next one started",
+         [](ScriptedWebContent& c, WebView&) {
+             c.load(1280);
+             c.load(640);
+             c.answer(2);
+             c.layOut();
+             c.answer();
+         },
+         0.5},
+        {"a page that fits",
+         [](ScriptedWebContent& c, WebView&) {
+             c.load(300);
+             c.answer();
+         },
+         1},
+        {"a page more than four times as wide",
+         [](ScriptedWebContent& c, WebView&) {
+             c.load(2000);
+             c.answer();
+             c.layOut();
+             c.answer();
+         },
+         0.25},
+        {"scaling turned off before the page answered",
+         [](ScriptedWebContent& c, WebView& web) {
+             c.load(640);
+             web.setScalesPageToFit(false);
+             c.answer();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedEngine engine;
+        Strong<WebView> web = new WebView(Rect{0, 0, 320, 480});
+        ASSERT_NE(engine.content, nullptr);
+        web->setScalesPageToFit(true);
+        engine.content->answer();
+        c.reports(*engine.content, *web);
+        EXPECT_DOUBLE_EQ(web->zoomFactor(), c.zoom);
+    }
 }
 
 TEST(WebView, WithScriptsOffThePageRunsNoneAndEveryRequestIsAskedFirst)
