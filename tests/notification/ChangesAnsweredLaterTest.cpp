@@ -111,6 +111,15 @@ protected:
         });
         return held;
     }
+    // The centre on its sent list, once that shows the notice; nullptr if it never does.
+    ZVReceiveNotViewController* sentCentreShowing(const QString& id)
+    {
+        pushCentre(1, false);
+        if (!zvtest::waitUntil([&] { return CentreTest::ids(centre->arr()).contains(id) && pendingReplies().isEmpty(); }))
+            return nullptr;
+        h.settle();
+        return centre;
+    }
     Detail* openSent(const QString& id)
     {
         const int before = server().requestCount(kRead);
@@ -501,16 +510,9 @@ TEST_F(ChangesAnsweredLater, ARemovalNotKnownIsToldOnceTheCentreCanAskTheSentLis
             ZVUnansweredRequests::clear();
             const QString text = QStringLiteral("家长会改期 %1 %2").arg(QLatin1String(r.name), QLatin1String(k.name));
             const QString id = noticeSent(text, r.revoke ? 1 : 24 * 365);
-            root = new ui::ViewController();
-            nav = new ZVNavigationController(root);
-            h.open(nav);
-            auto* c = new ZVReceiveNotViewController();
+            ZVReceiveNotViewController* c = sentCentreShowing(id);
+            ASSERT_NE(c, nullptr);
             const auto shown = [&] { return CentreTest::ids(c->arr()); };
-            c->setIndex(1);
-            nav->pushViewController(c, false);
-            h.advance(0.5);
-            ASSERT_TRUE(zvtest::waitUntil([&] { return shown().contains(id) && pendingReplies().isEmpty(); }));
-            h.settle();
             const ui::IndexPath at(int(shown().indexOf(id)), 1);
             if (!r.revoke) {
                 ASSERT_EQ(at.row, c->arr().size() - 1);
@@ -593,16 +595,9 @@ TEST_F(ChangesAnsweredLater, ARemovalTheSchoolTookLeavesTheCentresListThoughItsR
     for (const Removal& r : removals) {
         SCOPED_TRACE(r.name);
         const QString id = noticeSent(QStringLiteral("期末考试安排 %1").arg(QLatin1String(r.name)), r.hoursAgo);
-        root = new ui::ViewController();
-        nav = new ZVNavigationController(root);
-        h.open(nav);
-        auto* c = new ZVReceiveNotViewController();
+        ZVReceiveNotViewController* c = sentCentreShowing(id);
+        ASSERT_NE(c, nullptr);
         const auto shown = [&] { return CentreTest::ids(c->arr()); };
-        c->setIndex(1);
-        nav->pushViewController(c, false);
-        h.advance(0.5);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return shown().contains(id) && pendingReplies().isEmpty(); }));
-        h.settle();
         const ui::IndexPath at(int(shown().indexOf(id)), 1);
         c->sendTableView()->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Top, false);
         h.settle();
