@@ -73,6 +73,9 @@ std::shared_ptr<ZVResourceModel> disk(const char* id)
 
 class Composer : public CloudTeachTest {
 protected:
+    // A lost Quilmo publication, the composer left by 取消 or a swipe back, then published again
+    // from a new one in each way of trying again.
+    void publishAgainFromANewComposer(bool swipe);
     static void SetUpTestSuite()
     {
         files = new QTemporaryDir;
@@ -925,72 +928,75 @@ int listedOn(ZVCloudTeachViewController* home, const QString& content)
 // with the first deadline. The same publication is told with that deadline and goes back to
 // 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the earlier task
 // with its deadline, and the form keeps 三天.
-TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask)
+void Composer::publishAgainFromANewComposer(bool swipe)
 {
     ZVCloudTeachViewController* home = openMathsHome();
     const auto read = [&] {
         waitFor([&] { return pendingReplies().isEmpty() && !home->tableView()->refreshHeader()->isRefreshing(); });
     };
-    int serial = 0;
-    for (const bool swipe : {false, true}) {
-        for (const auto& [name, retry] : zvtest::kRetries) {
-            SCOPED_TRACE(std::string(swipe ? "swiped back, " : "取消, ") + name);
-            const QString content = QStringLiteral("完成《秒的认识》挑战%1").arg(++serial);
-            zvtest::beforeFirstSend(server(), retry);
-            ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
-            const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
-            const qint64 before = heldTasks(server(), QStringLiteral("2"), classId).count;
-            const int sent = server().requestCount(kPublish);
-            {
-                zvtest::UnreliableNetwork network(server());
-                ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
-                EXPECT_EQ(heldTasks(server(), QStringLiteral("2"), classId).count, before + 1);
-                h->advance(2);
-            }
-
-            if (swipe)
-                h->drag({5, 300}, {250, 300});
-            else
-                h->tapBarItem(composer->navigationItem()->leftBarButtonItem());
-            h->advance(1);
-            ASSERT_EQ(nav->topViewController(), lessons);
-            ASSERT_TRUE(h->tapBack(nav));
-            h->advance(1);
-            ASSERT_EQ(nav->topViewController(), home);
-            read();
-            EXPECT_EQ(listedOn(home, content), 1);
-
-            zvtest::beforeRetry(server(), retry);
-            ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
-            const bool changed = retry == zvtest::LostRetry::Changed;
-            if (changed)
-                h->tap(composer->threeDayButton());
-            const int asked = server().requestCount(kMyTasks);
-            publish();
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-            waitForAnswer();
-            const HeldTasks held = heldTasks(server(), QStringLiteral("2"), classId);
-            EXPECT_EQ(held.count, before + 1);
-            EXPECT_EQ(held.days, 1);
-            EXPECT_EQ(server().requestCount(kPublish), sent + 1);
-            EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
+    int serial = swipe ? 100 : 0;
+    for (const auto& [name, retry] : zvtest::kRetries) {
+        SCOPED_TRACE(std::string(swipe ? "swiped back, " : "取消, ") + name);
+        const QString content = QStringLiteral("完成《秒的认识》挑战%1").arg(++serial);
+        zvtest::beforeFirstSend(server(), retry);
+        ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
+        const QString classId = composer->classArray().first().toObject().value(QStringLiteral("classId")).toString();
+        const qint64 before = heldTasks(server(), QStringLiteral("2"), classId).count;
+        const int sent = server().requestCount(kPublish);
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, sent));
+            EXPECT_EQ(heldTasks(server(), QStringLiteral("2"), classId).count, before + 1);
             h->advance(2);
-            if (changed) {
-                EXPECT_EQ(nav->topViewController(), composer);
-                EXPECT_TRUE(composer->threeDayButton()->isSelected());
-                EXPECT_FALSE(composer->oneDayButton()->isSelected());
-                EXPECT_EQ(composer->describeTextView()->text(), content);
-                nav->popToRootViewControllerAnimated(false);
-                h->advance(1);
-            }
-            ASSERT_EQ(nav->topViewController(), home);
-            read();
-            EXPECT_EQ(listedOn(home, content), 1);
-            h->advance(5);
         }
+
+        if (swipe)
+            h->drag({5, 300}, {250, 300});
+        else
+            h->tapBarItem(composer->navigationItem()->leftBarButtonItem());
+        h->advance(1);
+        ASSERT_EQ(nav->topViewController(), lessons);
+        ASSERT_TRUE(h->tapBack(nav));
+        h->advance(1);
+        ASSERT_EQ(nav->topViewController(), home);
+        read();
+        EXPECT_EQ(listedOn(home, content), 1);
+
+        zvtest::beforeRetry(server(), retry);
+        ASSERT_NO_FATAL_FAILURE(fillQuilmo(home, content));
+        const bool changed = retry == zvtest::LostRetry::Changed;
+        if (changed)
+            h->tap(composer->threeDayButton());
+        const int asked = server().requestCount(kMyTasks);
+        publish();
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
+        waitForAnswer();
+        const HeldTasks held = heldTasks(server(), QStringLiteral("2"), classId);
+        EXPECT_EQ(held.count, before + 1);
+        EXPECT_EQ(held.days, 1);
+        EXPECT_EQ(server().requestCount(kPublish), sent + 1);
+        EXPECT_EQ(h->hudTexts(), QStringList{changed ? keptWithDeadline(held.deadline) : publishedWithDeadline(held.deadline)});
+        h->advance(2);
+        if (changed) {
+            EXPECT_EQ(nav->topViewController(), composer);
+            EXPECT_TRUE(composer->threeDayButton()->isSelected());
+            EXPECT_FALSE(composer->oneDayButton()->isSelected());
+            EXPECT_EQ(composer->describeTextView()->text(), content);
+            nav->popToRootViewControllerAnimated(false);
+            h->advance(1);
+        }
+        ASSERT_EQ(nav->topViewController(), home);
+        read();
+        EXPECT_EQ(listedOn(home, content), 1);
+        h->advance(5);
     }
     server().setKeepsAnswers(true);
 }
+
+TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask) { publishAgainFromANewComposer(false); }
+
+// The same, the composer left by a swipe back.
+TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerAfterASwipeBackIsOneTask) { publishAgainFromANewComposer(true); }
 
 // 同步课堂 for 三年级一班, its answer and the check after it lost: "网络异常，可放心重试". The app is
 // closed and started again (the teacher signs in anew); 云教学 lists the task the school holds and
