@@ -825,10 +825,7 @@ TEST_F(Composer, ALostPublicationTriedAgainIsOneTaskToldWithTheDeadlineItHas)
             h->tap(composer->threeDayButton());
             ASSERT_EQ(composer->requireCommitTimeStr(), QStringLiteral("2"));
         }
-        const int asked = server().requestCount(kMyTasks);
-        publish();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-        waitForAnswer();
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
         const HeldTasks held = heldTasks(server(), QStringLiteral("1"), classId);
         EXPECT_EQ(held.count, before + 1);
         EXPECT_EQ(held.days, 1);
@@ -896,10 +893,7 @@ TEST_F(Composer, EachKindOfTaskLostAndPublishedAgainChangedIsOneTask)
             h->tap(composer->threeDayButton());
         else
             h->typeText(composer->describeTextView(), QStringLiteral("，再读一遍"));
-        const int asked = server().requestCount(kMyTasks);
-        publish();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-        waitForAnswer();
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
         const HeldTasks held = heldTasks(server(), type, classId);
         EXPECT_EQ(held.count, before + 1);
         EXPECT_EQ(server().requestCount(kPublish), sent + 1);
@@ -967,10 +961,7 @@ void Composer::publishAgainFromANewComposer(bool swipe)
         const bool changed = retry == zvtest::LostRetry::Changed;
         if (changed)
             h->tap(composer->threeDayButton());
-        const int asked = server().requestCount(kMyTasks);
-        publish();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-        waitForAnswer();
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
         const HeldTasks held = heldTasks(server(), QStringLiteral("2"), classId);
         EXPECT_EQ(held.count, before + 1);
         EXPECT_EQ(held.days, 1);
@@ -1329,10 +1320,7 @@ TEST_F(Composer, AChangeAfterALostPublicationTheSchoolHoldsIsNotSentAndStaysInTh
 
         if (c.change)
             c.change(composer);
-        const int asked = server().requestCount(kMyTasks);
-        publish();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMyTasks, asked); }));
-        waitForAnswer();
+        ASSERT_NO_FATAL_FAILURE(publishAskingFirst());
         const HeldTasks held = heldTasks(server(), QStringLiteral("4"), classId);
         EXPECT_EQ(held.count, before + 1);
         EXPECT_EQ(held.days, 1);
