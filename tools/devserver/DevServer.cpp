@@ -193,11 +193,8 @@ bool DevServer::start(int port, const QString& host)
 {
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(m_bodyLimit);
-    // An idle connection is kept as long as a request may take to come in (stop() cuts it at
-    // once). Dropped sooner, it would be closed under a client that picks it again at that moment,
-    // which then sends its request twice; the web engine refuses such a page's own request to a
-    // school on the phone's own address as one whose address changed on the way.
-    m_server->set_keep_alive_timeout(std::max(1, (m_requestDeadlineMs + 999) / 1000));
+    // Idle connections are dropped after a second: stop() waits for every open connection.
+    m_server->set_keep_alive_timeout(1);
     // The next request on a kept-alive connection is timed afresh once this answer is out.
     m_server->set_logger([](const httplib::Request&, const httplib::Response&) { DevHttpListener::answerSent(); });
     // A body said to be over the cap, or of a length that is no count of bytes ("-1"), is not
