@@ -145,7 +145,7 @@ TEST_F(ScoreBoosterRoad, PublishedFromTheComposerPlayedAndHandedInByTheStudent)
     ASSERT_NE(challenge, nullptr);
     EXPECT_FALSE(challenge->bankId().isEmpty());
     EXPECT_EQ(challenge->statse(), QStringLiteral("1"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !challenge->beganTime().isEmpty() && !challenge->orderNum().isEmpty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !challenge->beganTime().isEmpty() && !challenge->orderNum().isEmpty(); }, zvtest::kPageWaitMs));
     // The student answers every question of the bank right (the lesson's questions, whose right
     // answers the school gives with them).
     bool answered = false;
@@ -161,7 +161,7 @@ TEST_F(ScoreBoosterRoad, PublishedFromTheComposerPlayedAndHandedInByTheStudent)
             EXPECT_GT(checked.toInt(), 0);
             answered = true;
         });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return answered; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answered; }, zvtest::kPageWaitMs));
     for (int second = 0; second < 120 && !challenge->isReady(); ++second)
         student->advance(1);
     ASSERT_TRUE(challenge->isReady());
@@ -170,7 +170,7 @@ TEST_F(ScoreBoosterRoad, PublishedFromTheComposerPlayedAndHandedInByTheStudent)
     student->advance(0.5);
     auto* check = topOf<ZVCompareResultViewController>(stack);
     ASSERT_NE(check, nullptr);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, zvtest::kPageWaitMs));
     student->tapBarItem(check->navigationItem()->rightBarButtonItem());
     student->advance(0.5);
 

@@ -52,7 +52,7 @@ protected:
         h->settle();
         return vc;
     }
-    bool settled(ZVCloudWorkWebViewController* vc, int timeoutMs = 30000)
+    bool settled(ZVCloudWorkWebViewController* vc, int timeoutMs = zvtest::kPageWaitMs)
     {
         return zvtest::waitUntil([&] { return vc->state() != State::Loading; }, timeoutMs);
     }

@@ -46,7 +46,7 @@ TEST_F(CloudWorkWeb, PlainTextIsFetchedAndShownAsUTF8UnderTheFileName)
     auto* vc = open(fileURL(QStringLiteral("files/docs/guide.txt")), QStringLiteral("阅读 指导.txt"));
     EXPECT_EQ(vc->title(), QStringLiteral("阅读 指导.txt"));
     EXPECT_TRUE(h->hasText(QStringLiteral("阅读 指导.txt")));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("朗读课文三遍")); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("朗读课文三遍")); }, zvtest::kPageWaitMs));
     // Fetched whole as data, not handed to the page as a request.
     EXPECT_TRUE(vc->urlRequest().isEmpty());
     EXPECT_EQ(server().requestCount(QStringLiteral("files/docs/guide.txt")), 1);
@@ -68,7 +68,7 @@ TEST_F(CloudWorkWeb, PlainTextThatCannotBeFetchedWholeSaysItFailed)
             server().queueFault(path, dev::Fault::Drop);
         auto* vc = open(fileURL(path), QStringLiteral("作业说明.txt"));
         // The busy message while the text comes, then the failure.
-        ASSERT_TRUE(zvtest::waitUntil([&] { return !h->hudText().isEmpty() && h->hudText() != u"加载中..."; }, 30000));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !h->hudText().isEmpty() && h->hudText() != u"加载中..."; }, zvtest::kPageWaitMs));
         EXPECT_EQ(h->hudText(), QStringLiteral("加载失败"));
         EXPECT_EQ(pageText(vc), QString());
         h->advance(5);
@@ -84,7 +84,7 @@ TEST_F(CloudWorkWeb, ATextThatDidNotComeIsFetchedAgainFromItsPage)
     auto* vc = open(fileURL(path), QStringLiteral("作业说明.txt"));
     // The screen fetches the text with a network of its own, whose replies answeredSince() does
     // not see: the failure it tells is what says that the answer has come.
-    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == u"加载失败"; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h->hudText() == u"加载失败"; }, zvtest::kPageWaitMs));
     h->advance(ZVHUD::maximumToastDuration + 1);
     ASSERT_NE(zvtest::shownReloadPage(*h), nullptr);
     EXPECT_EQ(zvtest::shownReloadReason(*h), QStringLiteral("加载失败"));
@@ -96,8 +96,8 @@ TEST_F(CloudWorkWeb, ATextThatDidNotComeIsFetchedAgainFromItsPage)
     ASSERT_TRUE(h->tapAt({page.midX(), page.maxY() - 20}));
     h->settle();
     EXPECT_EQ(zvtest::shownReloadPage(*h), nullptr);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, 1); }, 30000));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("朗读课文三遍")); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, 1); }, zvtest::kPageWaitMs));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("朗读课文三遍")); }, zvtest::kPageWaitMs));
     EXPECT_EQ(server().requestCount(path), 2);
     EXPECT_FALSE(h->hasText(QStringLiteral("点击重新加载")));
 }
@@ -110,7 +110,7 @@ TEST_F(CloudWorkWeb, AnUploadedPageIsShownWithoutRunningItsScripts)
           "text/html;charset=UTF-8");
     auto* vc = open(fileURL(QStringLiteral("files/docs/answer.html")), QStringLiteral("作文.html"));
     EXPECT_EQ(vc->urlRequest(), QUrl(fileURL(QStringLiteral("files/docs/answer.html"))));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("我的作文")); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return pageText(vc).contains(QStringLiteral("我的作文")); }, zvtest::kPageWaitMs));
     EXPECT_EQ(pageText(vc, QStringLiteral("String(document.body.getAttribute('data-ran'))")), QStringLiteral("null"));
     EXPECT_FALSE(pageText(vc).contains(QStringLiteral("changed")));
 }

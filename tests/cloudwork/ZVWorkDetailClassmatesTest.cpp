@@ -596,14 +596,14 @@ TEST_F(WorkDetailClassmates, TheDemoStudentsOwnPictureOpensFullSizeInTheDocument
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->title(), QStringLiteral("作文.jpg"));
     EXPECT_TRUE(web->urlStr().endsWith(QStringLiteral("/files/k5004a.jpg")));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return web->webView()->url() == QUrl(web->urlStr()); }, 30000));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("files/k5004a.jpg")) > 0 && !web->webView()->isLoading(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->webView()->url() == QUrl(web->urlStr()); }, zvtest::kPageWaitMs));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return server().requestCount(QStringLiteral("files/k5004a.jpg")) > 0 && !web->webView()->isLoading(); }, zvtest::kPageWaitMs));
     // The picture itself is the page, at its full size.
     ASSERT_TRUE(zvtest::waitUntil([&] {
         return zvtest::pageText(web->webView(), QStringLiteral("document.images.length == 1 && document.images[0].complete ? "
                                                                "String(document.images[0].naturalWidth) : ''"))
             == QStringLiteral("480");
-    }, 30000));
+    }, zvtest::kPageWaitMs));
     h->screenshot(QStringLiteral("cloudwork_document_picture"));
 }
 

@@ -115,7 +115,7 @@ protected:
         const int before = server().requestCount(s.path);
         ui::ViewController* vc = s.open(*this);
         if (slow) {
-            EXPECT_TRUE(zvtest::waitUntil([&] { return slow->answersHeld() == 1; }, 30000));
+            EXPECT_TRUE(zvtest::waitUntil([&] { return slow->answersHeld() == 1; }, zvtest::kPageWaitMs));
             h.settle();
             if (s.busyText.isEmpty()) {
                 ZVEliteClassLoadView* spinner = as<ZVEliteClassHomeViewController>(vc)->loadingView();
@@ -126,15 +126,15 @@ protected:
             EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);
             slow->releaseAnswers();
         }
-        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(s.path, before); }, 30000)) << s.path.toStdString();
-        EXPECT_TRUE(zvtest::waitUntil([&] { return nothing || zvtest::shownReloadPage(h) || s.shows(vc); }, 30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(s.path, before); }, zvtest::kPageWaitMs)) << s.path.toStdString();
+        EXPECT_TRUE(zvtest::waitUntil([&] { return nothing || zvtest::shownReloadPage(h) || s.shows(vc); }, zvtest::kPageWaitMs));
         h.settle();
         return vc;
     }
     // The page of the failed load, saying that reason; nothing of the content under it.
     void expectFailed(const Screen& s, ui::ViewController* vc, const QString& reason)
     {
-        ASSERT_TRUE(zvtest::waitUntil([&] { return zvtest::shownReloadPage(h) != nullptr; }, 30000));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return zvtest::shownReloadPage(h) != nullptr; }, zvtest::kPageWaitMs));
         h.settle();
         EXPECT_EQ(zvtest::shownReloadReason(h), reason);
         EXPECT_EQ(h.hudText(), s.toasts ? reason : QString());
@@ -148,7 +148,7 @@ protected:
     {
         const int before = server().requestCount(s.path);
         how();
-        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(s.path, before); }, 30000)) << s.path.toStdString();
+        EXPECT_TRUE(zvtest::waitUntil([&] { return answeredSince(s.path, before); }, zvtest::kPageWaitMs)) << s.path.toStdString();
     }
     void tapThePage()
     {
@@ -166,7 +166,7 @@ protected:
     // The content shows as a first load shows it, and the page has gone.
     void expectShown(const Screen& s, ui::ViewController* vc)
     {
-        ASSERT_TRUE(zvtest::waitUntil([&] { return s.shows(vc); }, 30000));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return s.shows(vc); }, zvtest::kPageWaitMs));
         h.settle();
         EXPECT_EQ(zvtest::shownReloadPage(h), nullptr);
         EXPECT_FALSE(h.hasText(kTryAgain));
@@ -345,7 +345,7 @@ TEST_P(LearnFailedLoad, WhatATryAgainShowsLaysOutAsAFirstLoad)
         if (s.web) {
             // The page asks for its questions once loaded: its length is known once they show.
             ui::WebView* web = as<ZVImproveWebScreen>(vc)->webView();
-            EXPECT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page of questions";
+            EXPECT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, zvtest::kPageWaitMs)) << "a page of questions";
         }
         h.advance(ZVHUD::maximumToastDuration + 1);
         return zvtest::shownFrameTree(vc->view());
@@ -366,7 +366,7 @@ TEST_P(LearnFailedLoad, WhatATryAgainShowsLaysOutAsAFirstLoad)
         ASSERT_TRUE(server().start(port));
         const int before = server().requestCount(s.path);
         tapThePage();
-        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(s.path) > before; }, 30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return server().requestCount(s.path) > before; }, zvtest::kPageWaitMs));
     } else {
         server().queueFault(s.path, dev::Fault::Http500);
         vc = open(s);

@@ -50,7 +50,7 @@ protected:
         if (!questionCount.isNull())
             item->setQuestionCount(questionCount);
         push(item);
-        EXPECT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, zvtest::kPageWaitMs));
         return item;
     }
     // The screen of a page that is looked at, pushed at once: its bank and state, and the
@@ -70,15 +70,15 @@ protected:
     // Waits for the page's own attempt number.
     void waitForAttempt(ZVImproveItemViewController* item)
     {
-        EXPECT_TRUE(zvtest::waitUntil([&] { return !item->orderNum().isEmpty(); }, 30000));
+        EXPECT_TRUE(zvtest::waitUntil([&] { return !item->orderNum().isEmpty(); }, zvtest::kPageWaitMs));
     }
     // Scrolls the page to its end as a finger would, and lets the screen hear of it.
     void scrollToEnd(ZVImproveWebScreen* screen)
     {
         ui::WebView* web = screen->webView();
-        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, 30000)) << "a page longer than the screen";
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() > web->height() + 100; }, zvtest::kPageWaitMs)) << "a page longer than the screen";
         web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y >= web->contentHeight() - web->height() - 1; }, 30000));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y >= web->contentHeight() - web->height() - 1; }, zvtest::kPageWaitMs));
         h.settle();
     }
     static bool follow(ZVImproveWebScreen* screen, const QString& link)
@@ -239,7 +239,7 @@ TEST_F(Exercise, AViewOnlyPageScrolledToItsEndOffersNoFinish)
         ASSERT_TRUE(signIn(QString::fromLatin1(c.account)));
         ZVImproveItemViewController* item
             = pushItem(QStringLiteral("qa"), QString::fromLatin1(c.statse), c.workId ? QString::fromLatin1(c.workId) : QString());
-        ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, zvtest::kPageWaitMs));
         ASSERT_NO_FATAL_FAILURE(scrollToEnd(item));
         EXPECT_EQ(h.findViewsWithText(QStringLiteral("完成")), QList<ui::View*>());
         EXPECT_FALSE(item->button()->isVisibleOnScreen());
@@ -359,7 +359,7 @@ TEST_F(Exercise, LinksActOnlyFromTheWebSitesOwnPages)
     // The same page from another host name: its links are not obeyed.
     const QString elsewhere = item->url().toString().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
     item->webView()->loadURL(elsewhere);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return item->webView()->url().host() == u"localhost" && !item->webView()->isLoading(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return item->webView()->url().host() == u"localhost" && !item->webView()->isLoading(); }, zvtest::kPageWaitMs));
     EXPECT_FALSE(follow(item, QStringLiteral("ios://topic?99")));
     EXPECT_FALSE(follow(item, QStringLiteral("ios://video?http://127.0.0.1:9/v.mp4&")));
     EXPECT_EQ(item->orderNum(), QStringLiteral("18&x"));
@@ -379,7 +379,7 @@ TEST_F(Exercise, AnAttemptNumberThatIsNotAllDigitsGoesOnToTheCheckAndTheRecord)
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->orderNum(), QStringLiteral("T-3&x"));
     EXPECT_EQ(QUrlQuery(check->pageURL()).queryItemValue(QStringLiteral("orderNum"), QUrl::FullyDecoded), QStringLiteral("T-3&x"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, zvtest::kPageWaitMs));
     EXPECT_FALSE(follow(check, QStringLiteral("ios://topic?B-4&%7B%7D")));
     EXPECT_EQ(check->orderNum(), QStringLiteral("B-4"));
     h.tapBarItem(check->navigationItem()->rightBarButtonItem());
@@ -397,7 +397,7 @@ TEST_F(Exercise, APageThatFailsToLoadSaysSoAndStartsNoCountdown)
     item->setStatse(QStringLiteral("1"));
     item->setQuestionCount(QStringLiteral("1"));
     push(item);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == u"加载失败"; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return h.hudText() == u"加载失败"; }, zvtest::kPageWaitMs));
     h.advance(10);
     EXPECT_TRUE(h.hudText().isEmpty());
     EXPECT_FALSE(item->isReady());
@@ -419,7 +419,7 @@ TEST_F(Exercise, APageTheSchoolNeverAnswersFailsAtTheRequestsTimeLimitAndOffersA
     item->setStatse(QStringLiteral("1"));
     item->setQuestionCount(QStringLiteral("1"));
     push(item);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }, zvtest::kPageWaitMs));
     const double limit = ZVHttpTool::kTransferTimeoutMs / 1000.0;
     h.advance(limit - 1);
     EXPECT_EQ(h.hudText(), QStringLiteral("正在加载"));
@@ -433,7 +433,7 @@ TEST_F(Exercise, APageTheSchoolNeverAnswersFailsAtTheRequestsTimeLimitAndOffersA
 
     network.releaseAnswers();
     ASSERT_NO_FATAL_FAILURE(zvtest::tryAgainOnPage(h, zvtest::Retry::Tap));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !item->beganTime().isEmpty(); }, zvtest::kPageWaitMs));
     h.settle();
     zvtest::expectTriedAgain(h, !item->webView()->isHidden());
     // The first load's limit, passing now, fails nothing.
@@ -452,7 +452,7 @@ TEST_F(Exercise, TheAnswerCheckHandsTheLastAnswersAndAttemptToTheResult)
     push(check);
     EXPECT_EQ(check->title(), QStringLiteral("校对答案"));
     // The page reports the attempt and the answers it holds (none for this bank).
-    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, zvtest::kPageWaitMs));
     EXPECT_EQ(check->orderNum(), QStringLiteral("7"));
     EXPECT_EQ(check->dict(), QJsonObject());
     h.screenshot("improve_answer_check");
@@ -503,7 +503,7 @@ TEST_F(Exercise, TheButtonAtTheEndOfThePageShowsThereAndGoesOn)
         if (c.screen == check) {
             push(check);
             // The page has told its answers: the button is green and acts.
-            ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, 30000));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return check->rightButton()->currentTitleColor() == ui::colors::white(); }, zvtest::kPageWaitMs));
         }
         ui::WebView* web = c.screen->webView();
         ASSERT_NO_FATAL_FAILURE(scrollToEnd(c.screen));

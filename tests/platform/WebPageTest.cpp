@@ -31,11 +31,11 @@ TEST(WebPage, AnAppSchemeLinkReachesTheHookAndIsRefused)
     int finishedOk = 0, finishedFailed = 0;
     QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool ok) { ok ? ++finishedOk : ++finishedFailed; });
     page->setHtml(QStringLiteral("<html><body><a id='t' href='ios://topic?x=1'>题目</a></body></html>"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return finishedOk == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return finishedOk == 1; }, zvtest::kPageWaitMs));
 
     seen.clear();
     page->runJavaScript(QStringLiteral("document.getElementById('t').click()"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !seen.empty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !seen.empty(); }, zvtest::kPageWaitMs));
     EXPECT_EQ(seen[0].url.scheme(), QStringLiteral("ios"));
     EXPECT_EQ(seen[0].url.host(), QStringLiteral("topic"));
     EXPECT_EQ(seen[0].url.query(), QStringLiteral("x=1"));
@@ -45,5 +45,5 @@ TEST(WebPage, AnAppSchemeLinkReachesTheHookAndIsRefused)
     bool stillThere = false;
     page->runJavaScript(QStringLiteral("document.getElementById('t') !== null"),
                         [&](const QVariant& v) { stillThere = v.toBool(); });
-    EXPECT_TRUE(zvtest::waitUntil([&] { return stillThere; }, 30000));
+    EXPECT_TRUE(zvtest::waitUntil([&] { return stillThere; }, zvtest::kPageWaitMs));
 }

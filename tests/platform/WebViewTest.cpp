@@ -45,18 +45,18 @@ TEST(WebView, LoadsHTMLReportsItsHeightAndRefusesAppLinksThroughTheDelegate)
     WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='height:1500px'>题目</div>"
                                        "<a id='t' href='IOS://TOPIC?17'>做题</a></body></html>"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, zvtest::kPageWaitMs));
     EXPECT_EQ(recorder.started, 1);
-    ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() >= 1500; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentHeight() >= 1500; }, zvtest::kPageWaitMs));
 
     recorder.asked.clear();
     web->evaluateJavaScript(QStringLiteral("document.getElementById('t').click()"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !recorder.asked.empty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !recorder.asked.empty(); }, zvtest::kPageWaitMs));
     EXPECT_EQ(recorder.asked[0].scheme(), QStringLiteral("ios"));
     EXPECT_EQ(recorder.asked[0].host(), QStringLiteral("topic"));
     bool still = false;
     web->evaluateJavaScript(QStringLiteral("document.getElementById('t') !== null"), [&](const QVariant& v) { still = v.toBool(); });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return still; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return still; }, zvtest::kPageWaitMs));
     EXPECT_EQ(recorder.started, 1);
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_EQ(recorder.failed, 0);
@@ -68,10 +68,10 @@ TEST(WebView, PlainTextDataIsShownInItsEncoding)
     web->show();
     WebViewRecorder recorder(web);
     web->loadData(QStringLiteral("作业说明").toUtf8(), QStringLiteral("text/plain"), QStringLiteral("UTF-8"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, zvtest::kPageWaitMs));
     QString text;
     web->evaluateJavaScript(QStringLiteral("document.body.innerText"), [&](const QVariant& v) { text = v.toString(); });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !text.isEmpty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !text.isEmpty(); }, zvtest::kPageWaitMs));
     EXPECT_EQ(text.trimmed(), QStringLiteral("作业说明"));
     web->loadURL(QStringLiteral("not a url at all ::"));
     EXPECT_FALSE(web->isLoading());
@@ -83,11 +83,11 @@ TEST(WebView, SubviewsScrollWithThePage)
     web->show();
     WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='height:1500px'></div></body></html>"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, zvtest::kPageWaitMs));
     auto* done = new View(Rect{15, web->contentHeight() - 50, 290, 40});
     web->addSubview(done);
     web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, 1000)"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y == 1000; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->contentOffset().y == 1000; }, zvtest::kPageWaitMs));
     EXPECT_EQ(done->geometry().y(), int(web->contentHeight() - 50 - 1000));
     EXPECT_EQ(done->frame().y(), web->contentHeight() - 50);
 }
@@ -100,12 +100,12 @@ TEST(WebView, APageLargerThanTheViewShowsNoScrollBars)
     WebViewRecorder recorder(web);
     web->loadHTMLString(
         QStringLiteral("<!DOCTYPE html><html><body style='margin:0'><div style='width:900px;height:1500px'></div></body></html>"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->contentHeight() >= 1500; }, zvtest::kPageWaitMs));
     QString bars;
     web->evaluateJavaScript(QStringLiteral("(window.innerWidth - document.documentElement.clientWidth) + ' ' + "
                                            "(window.innerHeight - document.documentElement.clientHeight)"),
                             [&](const QVariant& v) { bars = v.toString(); });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !bars.isEmpty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !bars.isEmpty(); }, zvtest::kPageWaitMs));
     EXPECT_EQ(bars, QStringLiteral("0 0"));
 }
 
@@ -116,8 +116,8 @@ TEST(WebView, AWidePageScalesToFitWhenAsked)
     web->setScalesPageToFit(true);
     WebViewRecorder recorder(web);
     web->loadHTMLString(QStringLiteral("<html><body style='margin:0'><div style='width:640px;height:100px'></div></body></html>"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, zvtest::kPageWaitMs));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, zvtest::kPageWaitMs));
     EXPECT_NEAR(web->zoomFactor(), 0.5, 0.02);
 }
 
@@ -144,7 +144,9 @@ TEST(WebView, AWidePageScalesToFitWithItsScriptsOffAndInEitherMode)
         WebViewRecorder recorder(web);
         web->loadHTMLString(QString::fromLatin1(c.doctype)
                             + QStringLiteral("<html><body style='margin:0'><div style='width:800px;height:100px'></div></body></html>"));
-        ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1 && web->zoomFactor() < 0.99; }, 30000));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished + recorder.failed > 0; }, zvtest::kPageWaitMs));
+        ASSERT_EQ(recorder.finished, 1);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return web->zoomFactor() < 0.99; }, zvtest::kPageWaitMs));
         EXPECT_NEAR(web->zoomFactor(), 0.4, 0.02);
     }
 }
@@ -307,14 +309,14 @@ TEST(WebView, WithScriptsOffThePageRunsNoneAndEveryRequestIsAskedFirst)
     });
     web->loadHTMLString(QStringLiteral("<html><body><p id='p'>原文</p><img src='http://blocked.invalid/a.png'>"
                                        "<script>document.getElementById('p').innerText = '改了';</script></body></html>"));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, zvtest::kPageWaitMs));
     QString text;
     web->evaluateJavaScript(QStringLiteral("document.getElementById('p').innerText"), [&](const QVariant& v) { text = v.toString(); });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !text.isEmpty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !text.isEmpty(); }, zvtest::kPageWaitMs));
     EXPECT_EQ(text, QStringLiteral("原文"));
     ASSERT_TRUE(zvtest::waitUntil([&] {
         return std::any_of(asked->begin(), asked->end(), [](const QUrl& u) { return u.host() == u"blocked.invalid"; });
-    }, 30000));
+    }, zvtest::kPageWaitMs));
 }
 
 // A page that names no face, or only the generic sans-serif, is set in the face of the rest of the
@@ -331,14 +333,14 @@ TEST(WebView, APageThatNamesNoFaceIsSetInTheAppsOwnSansSerifFace)
                                        "<br><span id='serif' style='font-family:serif'>%1</span><h1 id='heading'>Zarvo</h1>"
                                        "<h1 id='appHeading' style=\"font-family:'%2'\">Zarvo</h1></body></html>")
                             .arg(text, ui::Font::systemFamily()));
-    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return recorder.finished == 1; }, zvtest::kPageWaitMs));
     QVariantMap widths;
     // The width of each element's text, blocks as well as lines.
     web->evaluateJavaScript(QStringLiteral("(function(){var r={};['none','sans','app','serif','heading','appHeading'].forEach("
                                            "function(id){var t=document.createRange();t.selectNodeContents(document.getElementById(id));"
                                            "r[id]=t.getBoundingClientRect().width;});return r;})()"),
                             [&](const QVariant& v) { widths = v.toMap(); });
-    ASSERT_TRUE(zvtest::waitUntil([&] { return !widths.isEmpty(); }, 30000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !widths.isEmpty(); }, zvtest::kPageWaitMs));
     const double app = widths.value(QStringLiteral("app")).toDouble();
     ASSERT_GT(app, 0);
     EXPECT_DOUBLE_EQ(widths.value(QStringLiteral("none")).toDouble(), app);

@@ -24,10 +24,13 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 void processEvents();
 // Moves the virtual clock forward, running what falls due.
 void advance(double seconds);
+// How long a test waits for a web page's load, its failure or a script's answer: the web engine,
+// which a machine busy with other tests slows far more than the school's answers.
+constexpr int kPageWaitMs = 60000;
 // What the script reads from the page (by default its text), asked once and waited for; nothing
 // when no answer came in time. A late answer lands nowhere, so a caller may poll with it.
 std::optional<QString> pageText(ui::WebView* web, const QString& script = QStringLiteral("document.body ? document.body.innerText : ''"),
-                 int timeoutMs = 30000);
+                 int timeoutMs = kPageWaitMs);
 
 // The bytes behind an address (a non-null empty array for an empty body), or a null array
 // when the request failed.

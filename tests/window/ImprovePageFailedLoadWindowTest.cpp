@@ -17,9 +17,7 @@ namespace improvepagefailedloadwindow {
 using windowtest::OwnWindow;
 
 const QString kPage = QStringLiteral("cloudteach/mobileApp/magic");
-// A page's load, or its failure, goes through the web engine, which a busy machine slows far more
-// than the school's answers: the limit of the other web page tests.
-constexpr int kPageWaitMs = 30000;
+using zvtest::kPageWaitMs;
 
 class ImprovePageFailedLoadWindow : public OwnWindow {
 protected:
