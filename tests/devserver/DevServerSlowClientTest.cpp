@@ -45,6 +45,33 @@ TEST_F(DevServerSlowClient, HalfSentRequestsLeaveWorkersForOtherClients)
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("state").toString(), QStringLiteral("1"));
 }
 
+// A kept connection is closed when its next request is late, not after a second without one: the
+// client that sends on it just as it closes sends its request again on a new connection, and the
+// web engine refuses a page's own request that went out twice.
+TEST_F(DevServerSlowClient, AnIdleKeptConnectionStaysOpenForItsNextRequest)
+{
+    const std::string request = "POST /push/poll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                "Content-Length: 14\r\n\r\ndeviceToken=t1";
+    const auto answers = [](const std::string& received) {
+        int n = 0;
+        for (size_t at = received.find("HTTP/1.1 200 OK"); at != std::string::npos; at = received.find("HTTP/1.1 200 OK", at + 1))
+            ++n;
+        return n;
+    };
+    RawConnection client(server().port());
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send(request));
+    ASSERT_TRUE(client.closedWithin(10000, true));
+    // Idle for longer than the school used to keep it.
+    EXPECT_FALSE(client.closedWithin(2500)) << "closed while idle";
+    ASSERT_TRUE(client.send(request));
+    for (int waited = 0; answers(client.received()) < 2 && waited < 10000; waited += 100) {
+        if (client.closedWithin(100))
+            break;
+    }
+    EXPECT_EQ(answers(client.received()), 2) << client.received();
+}
+
 // A request that keeps coming, a line or a few bytes at a time, is cut at its deadline whether
 // it dawdles in its head or its body; a prompt one on a kept-alive connection is not.
 TEST(DevServerRequestDeadline, ARequestSentTooSlowlyIsCutAndAPromptOneIsNot)
