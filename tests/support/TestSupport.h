@@ -17,9 +17,12 @@ namespace zvtest {
 
 class UnreliableNetwork;
 
+// How long a test waits for the school's answer: the limit only ends a wait that failed, and a
+// machine busy with other tests takes many times a request's usual time.
+constexpr int kAnswerWaitMs = 30000;
 // Runs the event loop (and the virtual clock's due work) until pred holds or the real-time
 // limit passes. Only network answers are waited for this way; delays use the virtual clock.
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = kAnswerWaitMs);
 // Lets queued main-thread work run once.
 void processEvents();
 // Moves the virtual clock forward, running what falls due.

@@ -90,7 +90,7 @@ protected:
         settle();
     }
     // Waits for server answers, painting frames meanwhile.
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000)
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs = zvtest::kAnswerWaitMs)
     {
         const bool ok = zvtest::waitUntil(done, timeoutMs);
         settle();
