@@ -11,6 +11,15 @@
 
 namespace devwire {
 
+// How many times `part` occurs in `text` (answers in what a connection received, say).
+inline int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 class RawConnection {
 public:
     explicit RawConnection(int port)

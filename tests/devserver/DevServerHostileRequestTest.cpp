@@ -43,14 +43,6 @@ std::string chunk(const std::string& bytes)
     return size + bytes + "\r\n";
 }
 
-int count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 // A body the server will not take ends its connection with the one answer that refuses it:
@@ -85,7 +77,7 @@ TEST(DevServerHostileRequest, ARefusedBodyEndsItsConnection)
         EXPECT_TRUE(client.closedWithin(4000)) << "still open: " << client.received();
         EXPECT_EQ(client.received().rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << client.received();
         EXPECT_NE(client.received().find("Connection: close"), std::string::npos) << client.received();
-        EXPECT_EQ(count(client.received(), "HTTP/1.1 "), 1) << client.received();
+        EXPECT_EQ(devwire::count(client.received(), "HTTP/1.1 "), 1) << client.received();
     }
     // A body within the cap is taken, on a connection kept for the next request.
     httplib::Client client("127.0.0.1", server.port());

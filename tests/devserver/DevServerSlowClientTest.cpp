@@ -52,17 +52,12 @@ TEST_F(DevServerSlowClient, AnIdleKeptConnectionStaysOpenForItsNextRequest)
 {
     const std::string request = "POST /push/poll HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                                 "Content-Length: 14\r\n\r\ndeviceToken=t1";
-    const auto answers = [](const std::string& received) {
-        int n = 0;
-        for (size_t at = received.find("HTTP/1.1 200 OK"); at != std::string::npos; at = received.find("HTTP/1.1 200 OK", at + 1))
-            ++n;
-        return n;
-    };
+    const auto answers = [](const std::string& received) { return devwire::count(received, "HTTP/1.1 200 OK"); };
     RawConnection client(server().port());
     ASSERT_TRUE(client.connected());
     ASSERT_TRUE(client.send(request));
     ASSERT_TRUE(client.closedWithin(10000, true));
-    // Idle for longer than the school used to keep it.
+    // Idle past a second, when a page's script often sends again.
     EXPECT_FALSE(client.closedWithin(2500)) << "closed while idle";
     ASSERT_TRUE(client.send(request));
     for (int waited = 0; answers(client.received()) < 2 && waited < 10000; waited += 100) {

@@ -84,7 +84,7 @@ TEST(ZVAccountInfoValues, GenderShownAndSent)
 // What a script reads from the page the web screen shows, once the engine has loaded it.
 QString pageValue(ZVBaseWebViewController* web, const QString& script)
 {
-    if (!zvtest::waitUntil([&] { return !web->webView()->isLoading() && !web->webView()->title().isEmpty(); }, 30000))
+    if (!zvtest::waitUntil([&] { return !web->webView()->isLoading() && !web->webView()->title().isEmpty(); }, zvtest::kPageWaitMs))
         return QStringLiteral("<not loaded>");
     return zvtest::pageText(web->webView(), script).value_or(QString());
 }
