@@ -29,16 +29,17 @@ qint64 now() { return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeco
 
 } // namespace
 
-void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys, Envelope envelope)
+void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys, Envelope envelope, qint64 sentAt)
 {
     QJsonObject kept = keys;
     kept.remove(QStringLiteral("token"));
     const QString request = envelope == Envelope::SettledWhenHeld ? ZVUnansweredRequests::lastUnanswered() : QString();
     const auto it = book().entries().constFind(draft);
+    const qint64 time = sentAt > 0 ? sentAt : now();
     if (it == book().entries().constEnd())
-        book().put(draft, {{kept, now(), request}});
+        book().put(draft, {{kept, time, request}});
     else  // the later keys and envelope; the earlier time, which covers both sends
-        book().put(draft, {{kept, it->lost.time, request}});
+        book().put(draft, {{kept, std::min(it->lost.time, time), request}});
 }
 
 std::optional<ZVLostChanges::Lost> ZVLostChanges::lostOf(const QString& draft)

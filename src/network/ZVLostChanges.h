@@ -46,8 +46,10 @@ public:
     // The request whose answer was found missing just before is taken for the send's envelope.
     // KeptForItsAnswer leaves that envelope to go again after the school is found to hold the
     // change: for a caller that needs the school's first answer itself (an id no list gives).
+    // `sentAt` is when the send went, by the phone's clock, where the caller knows it (0: now).
     enum class Envelope { SettledWhenHeld, KeptForItsAnswer };
-    static void lost(const QString& draft, const QJsonObject& keys, Envelope envelope = Envelope::SettledWhenHeld);
+    static void lost(const QString& draft, const QJsonObject& keys, Envelope envelope = Envelope::SettledWhenHeld,
+                     qint64 sentAt = 0);
     static std::optional<Lost> lostOf(const QString& draft);
     static void forget(const QString& draft);
     // The signed-in user's drafts with a lost send kept whose name starts with `prefix`, the

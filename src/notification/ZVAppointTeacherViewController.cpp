@@ -71,13 +71,16 @@ void ZVAppointTeacherViewController::rightClick()
 
 void ZVAppointTeacherViewController::postDeleteNot()
 {
+    // It stays on its screen either way: a delete with no answer is left to the centre, which
+    // still lists the notice, to find out.
+    const QString id = m_inboxId;
     ZVReceivedDetailSupport::deleteReceived(
-        m_inboxId,
-        [](std::shared_ptr<ZVDeleteNot> result) {
+        id,
+        [id](std::shared_ptr<ZVDeleteNot> result) {
             if (!ZVLostChanges::isAnswer(result.get()))
-                ZVReceivedDetailSupport::deleteLost();
+                ZVReceivedDetailSupport::deleteNotKnown(id);
             else if (ZVReceivedDetailSupport::stateIsOne(result->state))
-                platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
+                ZVReceivedDetailSupport::copyDeleted(id);
         },
-        [](const ZVError&) { ZVReceivedDetailSupport::deleteLost(); });
+        [id](const ZVError&) { ZVReceivedDetailSupport::deleteNotKnown(id); });
 }

@@ -1,5 +1,6 @@
 #include "ZVNotificaOutbox.h"
 
+#include "NotificationCenter.h"
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
 #include "ZVCoreData.h"
@@ -9,6 +10,7 @@
 #include "ZVUnansweredRequests.h"
 #include "ZVUnsettledStore.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonDocument>
 
@@ -83,13 +85,21 @@ void keepUnanswered(ZVNotificaModel& entry, const ZVNotificaOutbox::Send& send)
     ZVCommonVariable::sharedZVCommonVariable().keepRequestToken(tokenName(entry), send.token, send.param.time);
 }
 
+// An entry that left the outbox as sent: the school's notice, and the lost send it was found to be.
+struct Settled {
+    QJsonObject notice;
+    QJsonObject lostKeys;
+};
+
 // The school's notices entries left the outbox as, by outbox id. Ids are never drawn twice within
 // a data folder, which names them apart from another's.
-QHash<QString, QJsonObject>& settledEntries()
+QHash<QString, Settled>& settledEntries()
 {
-    static QHash<QString, QJsonObject> settled;
+    static QHash<QString, Settled> settled;
     return settled;
 }
+
+void outboxChanged() { platform::NotificationCenter::defaultCenter().post(ZVNotificaOutbox::changedNotification()); }
 
 QString settledKey(const QString& notficId)
 {
@@ -110,6 +120,32 @@ const QString& ZVNotificaOutbox::lastMaxIDKey()
 {
     static const QString key = QStringLiteral("lastMaxID");
     return key;
+}
+
+const QString& ZVNotificaOutbox::changedNotification()
+{
+    static const QString name = QStringLiteral("ZVNotificaOutboxChanged");
+    return name;
+}
+
+QJsonObject ZVNotificaOutbox::notice(const QString& type, const QString& content, const QJsonArray& receivers)
+{
+    return {{QStringLiteral("type"), type}, {QStringLiteral("content"), content}, {QStringLiteral("receivers"), receivers}};
+}
+
+QString ZVNotificaOutbox::noticeDraft(const QJsonObject& notice)
+{
+    QStringList ranges;
+    for (const QJsonValue& receiver : notice.value(QStringLiteral("receivers")).toArray())
+        ranges << receiver.toObject().value(QStringLiteral("rangeId")).toString();
+    ranges.sort();
+    ranges.removeDuplicates();
+    const QJsonArray what{notice.value(QStringLiteral("type")).toString(), notice.value(QStringLiteral("content")).toString(),
+                          QJsonArray::fromStringList(ranges)};
+    // The text may be long; the lost change keeps it in its keys, and its name only tells it apart.
+    return QStringLiteral("notice/")
+           + QString::fromLatin1(QCryptographicHash::hash(QJsonDocument(what).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256)
+                                     .toHex());
 }
 
 qint64 ZVNotificaOutbox::createID()
@@ -170,6 +206,7 @@ qint64 ZVNotificaOutbox::storeEntry(const QString& userId, const QString& title,
     entry->setSendObjectArray(receivers);
     entry->setSendClassNameArray(receiverNames);
     ZVNotificaModel::save();
+    outboxChanged();
     return id;
 }
 
@@ -183,6 +220,7 @@ void ZVNotificaOutbox::updateEntry(const QString& notficId, const QString& detai
         entry->setSendClassNameArray(receiverNames);
     }
     ZVNotificaModel::save();
+    outboxChanged();
 }
 
 ZVNotificaOutbox::Ending ZVNotificaOutbox::endingOf(const ZVBaseHTTPResult* answer)
@@ -205,13 +243,12 @@ QString ZVNotificaOutbox::sendEnded(const QString& notficId, const Send& send, E
         break;
     }
     // The notice may have gone out: another try is safe once it can ask the school first, and
-    // after a restart only if the entry with its send is on disk. An entry deleted from the
-    // centre meanwhile keeps nothing of the send, not even in memory: nothing would ask before the
-    // same notice went again, so the teacher is sent to look first.
-    if (sendUnanswered(notficId, send))
-        return ZVError::unansweredChangeText();
-    return entriesWithID(notficId).isEmpty() ? QStringLiteral("网络异常，未能确认通知是否已发出，请先在发出的通知中查看")
-                                             : ZVError::unkeptChangeText();
+    // after a restart only if the send is on disk. It is remembered by what it makes as well as
+    // in its entry, which the teacher may delete, or the centre settle, before the same notice
+    // goes again; the envelope whose answer was found missing is the one now in hand.
+    ZVLostChanges::lost(noticeDraft(send.keys), send.keys, ZVLostChanges::Envelope::SettledWhenHeld, send.param.time);
+    sendUnanswered(notficId, send);
+    return ZVError::unansweredChangeText();
 }
 
 void ZVNotificaOutbox::sendTaken(const QString& notficId) { deleteEntriesWithID(notficId); }
@@ -221,6 +258,7 @@ void ZVNotificaOutbox::sendRefused(const QString& notficId)
     for (const auto& entry : entriesWithID(notficId))
         forgetUnanswered(*entry);
     ZVNotificaModel::save();
+    outboxChanged();
 }
 
 bool ZVNotificaOutbox::sendUnanswered(const QString& notficId, const Send& send)
@@ -229,7 +267,9 @@ bool ZVNotificaOutbox::sendUnanswered(const QString& notficId, const Send& send)
     const auto entries = entriesWithID(notficId);
     for (const auto& entry : entries)
         keepUnanswered(*entry, send);
-    return !ZVNotificaModel::save() && !entries.isEmpty();
+    const bool kept = !ZVNotificaModel::save() && !entries.isEmpty();
+    outboxChanged();
+    return kept;
 }
 
 std::optional<ZVLostChanges::Lost> ZVNotificaOutbox::lostSendOf(const QString& notficId)
@@ -277,7 +317,7 @@ void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
             return;
         }
         if (found == ZVLostChanges::Held::Yes) {
-            settledEntries().insert(settledKey(notficId), notice);
+            settledEntries().insert(settledKey(notficId), {notice, still->keys});
             sendTaken(notficId);
         }
         if (told)
@@ -285,27 +325,46 @@ void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
     });
 }
 
-void ZVNotificaOutbox::sendOnce(const QString& notficId, std::function<void()> send,
-                                std::function<void(const QJsonObject& notice)> held, std::function<void()> unknown)
+void ZVNotificaOutbox::sendOnce(const QString& notficId, const QJsonObject& notice, std::function<void()> send, Held held,
+                                std::function<void()> unknown)
 {
-    if (const std::optional<QJsonObject> notice = settledAs(notficId)) {
+    const QString draft = noticeDraft(notice);
+    // Any lost send of the same notice, whatever became of its entry, is asked about before it goes.
+    auto asNotice = [draft, send = std::move(send), held, unknown] {
+        ZVLostChanges::sendOnce(
+            draft, &ZVSentNotices::ask, send,
+            [held](const QJsonObject& record) {
+                if (held)
+                    held(record, true);
+            },
+            unknown);
+    };
+    // A send of the entry judged now is judged for its notice too: the teacher hears what became
+    // of it, or it goes again.
+    if (const auto settled = settledEntries().constFind(settledKey(notficId)); settled != settledEntries().constEnd()) {
+        const QString lostDraft = noticeDraft(settled->lostKeys);
+        ZVLostChanges::forget(lostDraft);
         if (held)
-            held(*notice);
+            held(settled->notice, lostDraft == draft);
         return;
     }
-    if (!lostSendOf(notficId)) {
-        send();
+    const std::optional<ZVLostChanges::Lost> lost = lostSendOf(notficId);
+    if (!lost) {
+        asNotice();
         return;
     }
-    settle(notficId, [send = std::move(send), held = std::move(held), unknown = std::move(unknown)](ZVLostChanges::Held found,
-                                                                                                    const QJsonObject& notice) {
+    const QString lostDraft = noticeDraft(lost->keys);
+    settle(notficId, [draft, lostDraft, asNotice = std::move(asNotice), held = std::move(held),
+                      unknown = std::move(unknown)](ZVLostChanges::Held found, const QJsonObject& record) {
         switch (found) {
         case ZVLostChanges::Held::Yes:
+            ZVLostChanges::forget(lostDraft);
             if (held)
-                held(notice);
+                held(record, lostDraft == draft);
             break;
         case ZVLostChanges::Held::No:
-            send();
+            ZVLostChanges::forget(lostDraft);
+            asNotice();
             break;
         case ZVLostChanges::Held::Unknown:
             if (unknown)
@@ -315,12 +374,47 @@ void ZVNotificaOutbox::sendOnce(const QString& notficId, std::function<void()> s
     });
 }
 
+void ZVNotificaOutbox::settleLost(const QString& notficId, const Send& send, ZVLostChanges::Told told)
+{
+    const QString draft = noticeDraft(send.keys);
+    if (!lostSendOf(notficId)) {
+        // Deleted while its send was on its way: the notice is what the school is asked about.
+        ZVLostChanges::settle(draft, &ZVSentNotices::ask, std::move(told));
+        return;
+    }
+    settle(notficId, [draft, told = std::move(told)](ZVLostChanges::Held found, const QJsonObject& notice) {
+        // Told at once that it went, as if answered: a later send of it is made knowingly.
+        if (found == ZVLostChanges::Held::Yes)
+            ZVLostChanges::forget(draft);
+        if (told)
+            told(found, notice);
+    });
+}
+
+void ZVNotificaOutbox::deleteEntry(const QString& notficId, ZVLostChanges::Told done)
+{
+    if (!lostSendOf(notficId)) {
+        deleteEntriesWithID(notficId);
+        if (done)
+            done(ZVLostChanges::Held::No, {});
+        return;
+    }
+    // Deleted, the entry would take the one sign of a notice that may have gone with it; the
+    // school's sent list says which it is.
+    settle(notficId, [notficId, done = std::move(done)](ZVLostChanges::Held found, const QJsonObject& notice) {
+        if (found == ZVLostChanges::Held::No)
+            deleteEntriesWithID(notficId);
+        if (done)
+            done(found, notice);
+    });
+}
+
 std::optional<QJsonObject> ZVNotificaOutbox::settledAs(const QString& notficId)
 {
     const auto it = settledEntries().constFind(settledKey(notficId));
     if (it == settledEntries().constEnd())
         return std::nullopt;
-    return *it;
+    return it->notice;
 }
 
 void ZVNotificaOutbox::fetchRowsOfUser(const QString& userId, std::function<void(const Rows& rows)> done)
@@ -363,5 +457,12 @@ void ZVNotificaOutbox::deleteEntriesWithID(const QString& notficId)
         if (entry->isInserted())
             NSManagedObject::delobject(entry);
     }
-    ZVNotificaModel::deleteObjectWith(ZVPredicate::equal(QStringLiteral("notficId"), id));
+    // Told once the store has it done, so that the rows read then are without it.
+    ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("notficId"), id), [](const ZVNotificaModel::Objects& stored, const ZVCoreDataError&) {
+        for (const auto& entry : stored) {
+            NSManagedObject::delobject(entry);
+            ZVNotificaModel::save();
+        }
+        outboxChanged();
+    });
 }

@@ -26,6 +26,12 @@
 // file that cannot be written) is held in memory, listed and asked about alike while the app runs,
 // and written with the first save the storage takes again; until then the teacher is told that a
 // try is safe only before the app is closed.
+//
+// The entry is not the only memory of such a send: the teacher may delete the entry, or the
+// centre may find the notice at the school and take the entry out, and the same notice sent
+// again afterwards would be a second one. So the send is also kept among the lost changes
+// (ZVLostChanges) under what it makes (noticeDraft: its kind, text and receivers), and any send of
+// the same notice, by any road, asks the school first until a send of it has been judged.
 class ZVNotificaOutbox {
 public:
     using Rows = QList<std::shared_ptr<ZVSendNotListModel>>;
@@ -39,7 +45,23 @@ public:
         bool repeat = false;
     };
 
+    // What the teacher is told of an entry whose send may have reached the school, asked about
+    // as it is deleted: the school holds it, so it stays a sent notice; or the school could not
+    // be asked, so nothing was deleted.
+    static inline const QString kHeldNotDeletedText = QStringLiteral("该通知已发出，未删除，可在发出的通知中撤销");
+    static inline const QString kNotDeletedText = QStringLiteral("网络异常，未能确认通知是否已发出，请稍后再删除");
+
     static const QString& lastMaxIDKey();
+    // Posted whenever an entry is stored, changed, settled or deleted, so that an open centre's
+    // rows follow the outbox.
+    static const QString& changedNotification();
+
+    // A notice as the school's sent list tells it apart: its kind ("type"), text ("content") and
+    // receivers ("receivers"); the keys of a send, or made of an entry.
+    static QJsonObject notice(const QString& type, const QString& content, const QJsonArray& receivers);
+    // The lost changes' draft of that notice: the same kind, text and set of receivers, whatever
+    // their order.
+    static QString noticeDraft(const QJsonObject& notice);
 
     // The next outbox id, stored at once under "lastMaxID" and written to disk. One counter
     // serves the whole installation, so entries of different users never share an id; the first
@@ -69,7 +91,8 @@ public:
     // Records how a send of the entry under that id ended (below) and returns what tells the
     // teacher of a send that was not taken: 发送失败 for a refusal; for no answer, that another
     // try is safe (the next try asks the school first), and only before the app is closed when
-    // the send could not be kept on disk. Empty when taken.
+    // the send could not be kept on disk. Empty when taken. A send with no answer is remembered
+    // by its notice too, also when its entry was deleted while it was on its way.
     static QString sendEnded(const QString& notficId, const Send& send, Ending ending);
     // How a send of the entry under that id ended, whatever became of the screen that sent it:
     // taken, the entry leaves the outbox; refused, the entry stays with no send to repeat; with
@@ -92,11 +115,26 @@ public:
     // with no lost send is told No (or Yes with its notice when it was settled as sent); one whose
     // lost send changed while the school was asked is told Unknown.
     static void settle(const QString& notficId, ZVLostChanges::Told told);
-    // The entry's next send. With a lost send kept, the school is asked first: held, nothing is
-    // sent and `held` is given the school's notice; not held, `send` runs; not known, nothing is
-    // sent and `unknown` runs. An entry settled as sent since (by the centre's list) is held.
-    static void sendOnce(const QString& notficId, std::function<void()> send,
-                         std::function<void(const QJsonObject& notice)> held, std::function<void()> unknown);
+    // The next send of `notice` (its kind, text and receivers), made as the entry under
+    // `notficId` (none for a notice of its own). With a lost send of the entry kept, the school is
+    // asked first: held, nothing is sent and `held` is given the school's notice, and whether it is
+    // the notice now to be sent (`same`; otherwise the entry's notice was changed since); not held,
+    // the notice itself is asked about, as any lost send of the same notice is (another entry's,
+    // one deleted or settled since): held, `held` runs (same), else `send` does; not known, nothing
+    // is sent and `unknown` runs. An entry settled as sent since (by the centre's list) is held.
+    using Held = std::function<void(const QJsonObject& notice, bool same)>;
+    static void sendOnce(const QString& notficId, const QJsonObject& notice, std::function<void()> send, Held held,
+                         std::function<void()> unknown);
+    // Asks the school at once about a send of the entry whose answer was just lost, for the screen
+    // that sent it: held, the entry leaves the outbox as sent and the notice is no longer asked
+    // about (the teacher is told it went); otherwise, as settle. With the entry gone meanwhile,
+    // the notice itself is asked about.
+    static void settleLost(const QString& notficId, const Send& send, ZVLostChanges::Told told);
+    // Deletes the entry, unless its send may have reached the school: then the school is asked
+    // first. Held, the entry leaves the outbox as the sent notice it is (which can be revoked) and
+    // `done` is told Yes with it; not held, or no send of it was lost, the entry is deleted (No);
+    // not known, nothing is deleted (Unknown). The lost send stays remembered (sendOnce) either way.
+    static void deleteEntry(const QString& notficId, ZVLostChanges::Told done);
     // The school's notice (a row of its sent list) the entry left the outbox as, while the app runs.
     static std::optional<QJsonObject> settledAs(const QString& notficId);
 

@@ -246,6 +246,13 @@ void ZVReceiveNotViewController::viewDidLoad()
         m_receiveAskedQuietly = true;
         postReceiveNot();
     });
+    center.addObserver(this, ZVNotificaOutbox::changedNotification(), [this](const platform::Notification&) { search(); });
+    center.addObserver(this, ZVReceivedDetailSupport::copyDeletedNotification(), [this](const platform::Notification& note) {
+        receivedCopyDeleted(note.userInfo.value(QStringLiteral("id")).toString());
+    });
+    center.addObserver(this, ZVReceivedDetailSupport::deleteNotKnownNotification(), [this](const platform::Notification& note) {
+        receivedDeleteNotKnown(note.userInfo.value(QStringLiteral("id")).toString());
+    });
 }
 
 void ZVReceiveNotViewController::viewWillAppear(bool animated)
@@ -563,29 +570,58 @@ void ZVReceiveNotViewController::outboxRowsChanged()
 void ZVReceiveNotViewController::search()
 {
     QPointer<ZVReceiveNotViewController> self(this);
-    ZVNotificaOutbox::fetchRowsOfUser(centreUserId(), [self](const ZVNotificaOutbox::Rows& rows) {
-        if (!self)
-            return;
-        // An entry whose send got no answer is neither failed nor sent until the school's sent
-        // list has been asked: it shows only once the school is found not to hold it.
-        for (const auto& row : rows)
-            (ZVNotificaOutbox::lostSendOf(row->notificationId) ? self->m_unsettledArr : self->m_localArr).append(row);
-        self->outboxRowsChanged();
-        self->settleOutbox();
+    const quint64 read = ++m_outboxReads;
+    ZVNotificaOutbox::fetchRowsOfUser(centreUserId(), [self, read](const ZVNotificaOutbox::Rows& rows) {
+        if (self && read == self->m_outboxReads)
+            self->outboxRead(rows);
     });
+}
+
+void ZVReceiveNotViewController::outboxRead(const QList<std::shared_ptr<ZVSendNotListModel>>& rows)
+{
+    m_localArr.clear();
+    m_unsettledArr.clear();
+    QList<std::shared_ptr<ZVSendNotListModel>> fresh;
+    for (const auto& row : rows) {
+        const QString id = row->notificationId;
+        if (m_gone.contains(id))
+            continue;
+        // An entry whose send got no answer is neither failed nor sent until the school's sent
+        // list has been asked: it shows only once the school is found not to hold it, or could
+        // not be asked (未确认), or while it is being deleted.
+        const std::optional<ZVLostChanges::Lost> lost = ZVNotificaOutbox::lostSendOf(id);
+        const bool judged = m_unsure.contains(id) || m_deleting.contains(id) || (lost && m_notHeld.value(id) == lost->time);
+        if (!lost || judged) {
+            m_localArr.append(row);
+            continue;
+        }
+        m_unsettledArr.append(row);
+        fresh.append(row);
+    }
+    outboxRowsChanged();
+    settleRows(fresh);
 }
 
 void ZVReceiveNotViewController::settleOutbox()
 {
     QList<std::shared_ptr<ZVSendNotListModel>> rows = m_unsettledArr;
     rows.append(m_localArr);
+    settleRows(rows);
+}
+
+void ZVReceiveNotViewController::settleRows(const QList<std::shared_ptr<ZVSendNotListModel>>& rows)
+{
     QPointer<ZVReceiveNotViewController> self(this);
-    for (const auto& row : std::as_const(rows)) {
+    for (const auto& row : rows) {
         const QString id = row->notificationId;
-        if (m_settling.contains(id) || !ZVNotificaOutbox::lostSendOf(id))
+        if (m_settling.contains(id) || m_deleting.contains(id) || !ZVNotificaOutbox::lostSendOf(id))
             continue;
         m_settling.insert(id);
         ZVNotificaOutbox::settle(id, [self, id](ZVLostChanges::Held found, const QJsonObject& notice) {
+            // The teacher, told the notice might not have gone, hears that it did, wherever they
+            // are now (the centre left meanwhile too), unless they are deleting it, which tells.
+            if (found == ZVLostChanges::Held::Yes && !(self && self->m_deleting.contains(id)))
+                ZVHUD::showSuccess(kSettledText);
             if (self)
                 self->outboxEntrySettled(id, found, notice);
         });
@@ -606,8 +642,10 @@ void ZVReceiveNotViewController::outboxEntrySettled(const QString& id, ZVLostCha
         // Sent after all: one row, the school's.
         m_unsure.remove(id);
         changeValue(id);
-        if (!containsRowId(m_arr, notice.value(QStringLiteral("notificationId")).toString()))
+        if (!containsRowId(m_arr, notice.value(QStringLiteral("notificationId")).toString())) {
+            m_sendAskedQuietly = true;
             postSendNot();
+        }
         return;
     }
     if (found == ZVLostChanges::Held::Unknown) {
@@ -615,6 +653,8 @@ void ZVReceiveNotViewController::outboxEntrySettled(const QString& id, ZVLostCha
         askAgainLater();
     } else {
         m_unsure.remove(id);
+        if (const auto lost = ZVNotificaOutbox::lostSendOf(id))
+            m_notHeld.insert(id, lost->time);
     }
     if (row && !ZVNotificaOutbox::entriesWithID(id).isEmpty())
         m_localArr.append(row);
@@ -1051,6 +1091,56 @@ void ZVReceiveNotViewController::removed(const QString& notificationId)
         m_sendTableView->reloadData();
 }
 
+void ZVReceiveNotViewController::receivedCopyDeleted(const QString& id)
+{
+    if (id.isEmpty())
+        return;
+    // Gone at the school: the list shows it no more, whether or not the read that follows it
+    // comes. The school notice deletes by inbox id, the invitation by the notification's.
+    QStringList inboxes;
+    for (const auto& row : std::as_const(m_receiveArray))
+        if (row->inBoxId == id || row->notificationId == id)
+            inboxes << row->inBoxId;
+    m_receiveArray.erase(std::remove_if(m_receiveArray.begin(), m_receiveArray.end(),
+                                        [&](const auto& row) { return inboxes.contains(row->inBoxId); }),
+                         m_receiveArray.end());
+    // A lost delete of it that the centre was still judging: its screen has told how it ended.
+    if (m_receiveDeletion) {
+        ZVLostDeletion& rows = m_receiveDeletion->rows;
+        for (qsizetype i = rows.ids.size() - 1; i >= 0; --i) {
+            if (inboxes.contains(rows.ids.at(i)) || rows.ids.at(i) == id) {
+                rows.ids.removeAt(i);
+                rows.times.removeAt(i);
+            }
+        }
+        if (rows.ids.isEmpty())
+            m_receiveDeletion.reset();
+    }
+    syncReceiveSelection();
+    if (m_receiveTableView)
+        m_receiveTableView->reloadData();
+}
+
+void ZVReceiveNotViewController::receivedDeleteNotKnown(const QString& id)
+{
+    const auto row = std::find_if(m_receiveArray.cbegin(), m_receiveArray.cend(),
+                                  [&](const auto& r) { return r->inBoxId == id || r->notificationId == id; });
+    // Nothing listed here to be wrong about.
+    if (id.isEmpty() || row == m_receiveArray.cend())
+        return;
+    const QString inbox = (*row)->inBoxId;
+    const qint64 time = (*row)->time.toLongLong();
+    // Its screen told the user a retry is safe; the centre finds out by itself whether the copy
+    // went, as for its own deletes, and tells "删除成功" once it has.
+    if (!m_receiveDeletion)
+        m_receiveDeletion = LostRemoval{newDeletion(m_receiveTableView, {}, {}), QStringLiteral("删除成功"), false, true};
+    if (!m_receiveDeletion->rows.ids.contains(inbox)) {
+        m_receiveDeletion->rows.ids << inbox;
+        m_receiveDeletion->rows.times << time;
+    }
+    askAgainLater();
+}
+
 void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
 {
     if (table == m_receiveTableView) {
@@ -1072,12 +1162,18 @@ void ZVReceiveNotViewController::readPage(ui::TableView* table, qint64 before, s
 
 void ZVReceiveNotViewController::repealClick()
 {
-    // Unsent entries leave the store and the list at once; no server is asked about them.
+    // Entries the school never had leave the store and the list at once. One whose send may have
+    // reached it stays listed while the school is asked (the outbox does): a notice it holds
+    // becomes the sent row it is, never forgotten with the entry.
+    QPointer<ZVReceiveNotViewController> self(this);
     for (const QString& id : std::as_const(m_localNotficID)) {
-        ZVNotificaOutbox::deleteEntriesWithID(id);
-        m_localArr.erase(std::remove_if(m_localArr.begin(), m_localArr.end(),
-                                        [&](const auto& row) { return row->notificationId == id; }),
-                         m_localArr.end());
+        if (m_deleting.contains(id))
+            continue;
+        m_deleting.insert(id);
+        ZVNotificaOutbox::deleteEntry(id, [self, id](ZVLostChanges::Held found, const QJsonObject& notice) {
+            if (self)
+                self->entryDeletionJudged(id, found, notice);
+        });
     }
     m_localNotficID.clear();
     outboxRowsChanged();
@@ -1132,10 +1228,33 @@ void ZVReceiveNotViewController::sendDeleteAnswered()
     m_sendTableView->reloadData();
 }
 
+void ZVReceiveNotViewController::entryDeletionJudged(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice)
+{
+    switch (found) {
+    case ZVLostChanges::Held::No:
+        m_deleting.remove(id);
+        changeValue(id);
+        return;
+    case ZVLostChanges::Held::Yes:
+        outboxEntrySettled(id, found, notice);
+        m_deleting.remove(id);
+        ZVHUD::showSuccess(ZVNotificaOutbox::kHeldNotDeletedText);
+        return;
+    case ZVLostChanges::Held::Unknown:
+        m_deleting.remove(id);
+        ZVHUD::showError(ZVNotificaOutbox::kNotDeletedText);
+        m_unsure.insert(id);
+        outboxRowsChanged();
+        askAgainLater();
+        return;
+    }
+}
+
 // ---- Outbox hand-back
 
 void ZVReceiveNotViewController::changeValue(const QString& notficId)
 {
+    m_gone.insert(notficId);
     m_localArr.erase(std::remove_if(m_localArr.begin(), m_localArr.end(),
                                     [&](const auto& row) { return row->notificationId == notficId; }),
                      m_localArr.end());

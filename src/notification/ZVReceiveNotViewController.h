@@ -10,6 +10,7 @@
 #include "ZVSendNotListModel.h"
 #include "changeValueDelegate.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -62,6 +63,8 @@ public:
     // How long after the school could not be asked about an outbox entry whose send got no
     // answer the centre asks again, while it is in view.
     static constexpr double kLostRetryDelay = ZVAskAgainLater::kLostRetryDelay;
+    // Told when the school is found to hold an outbox entry's notice whose send got no answer.
+    static inline const QString kSettledText = QStringLiteral("未确认的通知已发出");
 
     ZVReceiveNotViewController();
     ~ZVReceiveNotViewController() override;
@@ -117,7 +120,8 @@ public:
     void loadUpdate();
     void postSendNot();
     void sendLoadUpdate();
-    // Loads the signed-in user's outbox rows, once per centre.
+    // Loads the signed-in user's outbox rows: as the centre opens, and again whenever the outbox
+    // changes (an entry stored, changed, settled or deleted by any screen).
     void search();
     // Asks the school's sent list about every outbox entry whose send got no answer (on the
     // outbox's load and each first page of the sent list): one it holds leaves the outbox, as
@@ -233,6 +237,15 @@ private:
     // The outbox entries shown changed: the choice, the list and the page under them follow.
     void outboxRowsChanged();
     void outboxEntrySettled(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice);
+    // The outbox rows as the store gives them now.
+    void outboxRead(const QList<std::shared_ptr<ZVSendNotListModel>>& rows);
+    // Asks the school about each of the rows whose send got no answer, not asked about yet.
+    void settleRows(const QList<std::shared_ptr<ZVSendNotListModel>>& rows);
+    // An outbox entry chosen for deletion whose send may have reached the school was judged.
+    void entryDeletionJudged(const QString& id, ZVLostChanges::Held found, const QJsonObject& notice);
+    // A received notice's copy deleted from its own screen: gone, or not known.
+    void receivedCopyDeleted(const QString& id);
+    void receivedDeleteNotKnown(const QString& id);
     // Whether an outbox entry whose send got no answer is still not known to be held or not.
     bool outboxUnsettled() const;
     // The school could not be asked about such an entry, or about a lost deletion: the list is
@@ -252,6 +265,16 @@ private:
     // Outbox ids being asked about, and those the school could not be asked about last.
     QSet<QString> m_settling;
     QSet<QString> m_unsure;
+    // Entries whose lost send the school was found not to hold, by the time of that send: shown
+    // 发送失败 as the outbox is read again, not held back to be asked about anew.
+    QHash<QString, qint64> m_notHeld;
+    // Entries that left the outbox (sent, settled or deleted): a read begun before the store
+    // finished with them does not bring them back.
+    QSet<QString> m_gone;
+    // Entries chosen for deletion while the school is asked whether their send reached it.
+    QSet<QString> m_deleting;
+    // Reads of the outbox begun: only the latest one's rows are shown.
+    quint64 m_outboxReads = 0;
     ZVAskAgainLater m_askAgainLater{this};
     bool m_askAgainWhenShown = false;
     // A list's first page on its way was asked for without the user (by the centre itself, or

@@ -43,9 +43,9 @@ void ZVReceivedDetailSupport::deleteReceived(const QString& notificationIds,
 void ZVReceivedDetailSupport::deleteCopyAndLeave(ui::ViewController* screen, const QString& notificationIds, const QString& time)
 {
     ui::Strong<ui::ViewController> self(screen);
-    const auto done = [self](const QString& message) {
+    const auto done = [self, notificationIds](const QString& message) {
         ZVHUD::showSuccess(message.isEmpty() ? QStringLiteral("删除成功") : message);
-        platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
+        copyDeleted(notificationIds);
         leave(self.get());
     };
     const auto lost = [done, notificationIds, time] { settleLostDelete(notificationIds, time, [done] { done(QString()); }); };
@@ -71,9 +71,11 @@ void ZVReceivedDetailSupport::settleLostDelete(const QString& id, const QString&
         deleteLost();
         return;
     }
-    ZVLostDeletion{{id}, {time.toLongLong()}}.settleFromStart(&readReceivedPage, [deleted = std::move(deleted)](ZVLostChanges::Held held) {
+    ZVLostDeletion{{id}, {time.toLongLong()}}.settleFromStart(&readReceivedPage, [id, deleted = std::move(deleted)](ZVLostChanges::Held held) {
         if (held == ZVLostChanges::Held::No)
             deleted();
+        else if (held == ZVLostChanges::Held::Unknown)
+            deleteNotKnown(id);
         else
             deleteLost();
     });
@@ -112,6 +114,31 @@ void ZVReceivedDetailSupport::deleteLost()
     // holds, and deleting again from here is safe.
     ZVHUD::showError(ZVError::unansweredChangeText());
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainReceivePost"));
+}
+
+void ZVReceivedDetailSupport::deleteNotKnown(const QString& id)
+{
+    deleteLost();
+    platform::NotificationCenter::defaultCenter().post(deleteNotKnownNotification(), nullptr, {{QStringLiteral("id"), id}});
+}
+
+void ZVReceivedDetailSupport::copyDeleted(const QString& id)
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(copyDeletedNotification(), nullptr, {{QStringLiteral("id"), id}});
+    center.post(QStringLiteral("begainReceivePost"));
+}
+
+const QString& ZVReceivedDetailSupport::copyDeletedNotification()
+{
+    static const QString name = QStringLiteral("ZVReceivedCopyDeleted");
+    return name;
+}
+
+const QString& ZVReceivedDetailSupport::deleteNotKnownNotification()
+{
+    static const QString name = QStringLiteral("ZVReceivedDeleteNotKnown");
+    return name;
 }
 
 void ZVReceivedDetailSupport::loadPlainDetail(QObject* screen, ZVContentLoad& load, ui::View* host, const QString& notificationid,

@@ -48,6 +48,16 @@ public:
     // as deleting is the same however often, and "begainReceivePost", so that the received list
     // shows what the school holds.
     static void deleteLost();
+    // The same, when not even the received list could be had to tell whether the copy `id` is
+    // gone: the centre, which still lists it, is handed the question (deleteNotKnownNotification)
+    // and asks its list again by itself until the school answers.
+    static void deleteNotKnown(const QString& id);
+    // The school deleted the user's copy `id`: the centre takes its row out at once, whatever
+    // becomes of its read after it, and "begainReceivePost" reads the lists again.
+    static void copyDeleted(const QString& id);
+    // Posted with {"id": the inbox id or notification id the delete named}.
+    static const QString& copyDeletedNotification();
+    static const QString& deleteNotKnownNotification();
 
     // "notify/GetNotificationDetail" with exactly {userid, token, notificationid} (a missing id
     // goes as the empty text), as a try of `load` over `host`: a reply of state 1 reaches

@@ -323,17 +323,17 @@ void ZVSendMessageViewController::postSendNot()
                                                                   {QStringLiteral("receivers"), receiversOfSend()}});
     ui::Strong<ZVSendMessageViewController> self(this);
     ZVNotificaOutbox::sendOnce(
-        asked,
+        asked, ZVNotificaOutbox::notice(m_type, content, receiversOfSend()),
         [self, asked, changed] {
             if (!changed)
                 self->m_outboxId = asked;
             self->sendNotice();
         },
-        [self, changed](const QJsonObject& notice) {
-            if (changed)
-                self->noticeKept();
-            else
+        [self](const QJsonObject& notice, bool same) {
+            if (same)
                 self->noticeHeld(notice, true);
+            else
+                self->noticeKept();
         },
         [self] {
             ZVHUD::hideHUDForView(self->view());
@@ -387,7 +387,7 @@ void ZVSendMessageViewController::sendNotice()
         self->m_lostNotice = {{QStringLiteral("content"), send.keys.value(QStringLiteral("content"))},
                               {QStringLiteral("receivers"), send.keys.value(QStringLiteral("receivers"))}};
         // Neither sent nor failed until the school's sent list has been asked.
-        ZVNotificaOutbox::settle(stored, [self, told](ZVLostChanges::Held found, const QJsonObject& notice) {
+        ZVNotificaOutbox::settleLost(stored, send, [self, told](ZVLostChanges::Held found, const QJsonObject& notice) {
             if (found == ZVLostChanges::Held::Yes)
                 self->noticeHeld(notice, false);
             else

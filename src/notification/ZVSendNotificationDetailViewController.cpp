@@ -408,10 +408,33 @@ std::function<void()> ZVSendNotificationDetailViewController::centreTeller() con
 
 void ZVSendNotificationDetailViewController::deleteOutboxEntry()
 {
-    ZVNotificaOutbox::deleteEntriesWithID(m_notficId);
-    if (ui::NavigationController* nav = navigationController())
-        nav->popViewControllerAnimated(true);
-    centreTeller()();
+    if (m_busy)
+        return;
+    m_busy = true;
+    // An entry whose send may have reached the school is asked about first (the outbox does):
+    // how it ends reaches the centre and the window whatever became of this screen.
+    if (ZVNotificaOutbox::lostSendOf(m_notficId))
+        ZVHUD::showMessage(QStringLiteral("正在删除..."), m_view1);
+    QPointer<ZVSendNotificationDetailViewController> self(this);
+    ZVNotificaOutbox::deleteEntry(m_notficId, [self, tell = centreTeller()](ZVLostChanges::Held found, const QJsonObject&) {
+        if (self) {
+            self->m_busy = false;
+            ZVHUD::hideHUDForView(self->m_view1);
+        }
+        if (found == ZVLostChanges::Held::Unknown) {
+            ZVHUD::showError(ZVNotificaOutbox::kNotDeletedText);
+            return;
+        }
+        if (found == ZVLostChanges::Held::Yes) {
+            // A notice the school holds: the sent list shows it, where it can be revoked.
+            ZVHUD::showSuccess(ZVNotificaOutbox::kHeldNotDeletedText);
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("begainSendPost"));
+        }
+        tell();
+        if (self)
+            if (ui::NavigationController* nav = self->navigationController())
+                nav->popViewControllerAnimated(true);
+    });
 }
 
 void ZVSendNotificationDetailViewController::postCanelNot() { postServerAction(true); }
@@ -524,9 +547,12 @@ void ZVSendNotificationDetailViewController::postSendNot()
     };
     // A send of the entry whose answer never came may have reached the receivers: the school's
     // sent list is asked first, and a notice it holds is not sent again.
+    const auto entry = m_resultArr.first();
+    const QJsonObject notice = ZVNotificaOutbox::notice(ZVSendMessageViewController::kindOfTitle(entry->title()).type, entry->detail(),
+                                                        entry->sendObjectArray());
     ZVNotificaOutbox::sendOnce(
-        notficId, [self, notficId, sent, notSent] { resendEntry(self, notficId, sent, notSent); },
-        [sent](const QJsonObject&) { sent(ZVSendMessageViewController::kHeldText); },
+        notficId, notice, [self, notficId, sent, notSent] { resendEntry(self, notficId, sent, notSent); },
+        [sent](const QJsonObject&, bool) { sent(ZVSendMessageViewController::kHeldText); },
         [notSent] { notSent(ZVError::unansweredChangeText()); });
 }
 
@@ -551,7 +577,7 @@ void ZVSendNotificationDetailViewController::resendEntry(QPointer<ZVSendNotifica
     auto unanswered = [notficId, send, sent, notSent] {
         const QString told = ZVNotificaOutbox::sendEnded(notficId, send, ZVNotificaOutbox::Ending::Unanswered);
         // Neither sent nor failed until the school's sent list has been asked.
-        ZVNotificaOutbox::settle(notficId, [told, sent, notSent](ZVLostChanges::Held found, const QJsonObject&) {
+        ZVNotificaOutbox::settleLost(notficId, send, [told, sent, notSent](ZVLostChanges::Held found, const QJsonObject&) {
             if (found == ZVLostChanges::Held::Yes)
                 sent(QStringLiteral("发送成功"));
             else

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -174,6 +175,8 @@ void ZVSentNotices::ask(const ZVLostChanges::Lost& lost, ZVLostChanges::Told tol
         search->receivers.insert(receiver.toObject().value(QStringLiteral("rangeId")).toString());
     search->earliest = ZVLostChanges::earliestRecordTime(lost.time);
     search->told = std::move(told);
-    // From the latest moment the school's clock could have stamped it, however long ago it was.
-    search->readPage(cursorAfter(lost.time + (lost.time - search->earliest)));
+    // From the latest moment the school's clock could have stamped it, however long ago it was:
+    // the keys are the latest send's when the same notice was lost more than once.
+    const qint64 latest = std::max(lost.time, lost.keys.value(QStringLiteral("time")).toString().toLongLong());
+    search->readPage(cursorAfter(latest + (lost.time - search->earliest)));
 }

@@ -678,66 +678,114 @@ TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedFromItsDetailWithTheAnswerLos
     }
 }
 
-// A received notice deleted from its own page, opened over the centre, with the answer lost and
-// the received list not to be had either: the page's words stand, not covered by the centre's own
-// failed read behind it. The same after a delete the school answered: "删除成功".
-TEST_F(ChangesAnsweredLater, AReceivedNoticesPageTellsItsDeleteOverTheCentresFailedRead)
+// A received notice deleted from its own page, opened by a tap on its row in the centre: the
+// school's notice (the teacher) and the family invitation (the parent).
+// - The delete answered, the centre's read after it lost: "删除成功", and back on the centre the
+//   row is gone at once, without a pull-down, though the list could not be read.
+// - The delete's answer and the page's own check lost too: the page's words stand, not covered by
+//   the centre's failed read behind it, and the page stays. Back on the centre the row is still
+//   listed, as the school's answer is not known; the centre asks its list again by itself, and
+//   once the school answers the row goes and "删除成功" is told.
+TEST_F(ChangesAnsweredLater, AReceivedNoticeDeletedOnItsPageLeavesTheCentresList)
 {
     const QString path = QStringLiteral("notify/DeleteReceiveNotification");
     const QString list = QStringLiteral("notify/GetReceiveNotification");
-    const QString inbox = QStringLiteral("9101010001");
-    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    struct Who {
+        const char* name;
+        const char* account;
+        QString notificationId;
+        QString inboxSuffix;  // after the notification's id: the receiver's inbox id
+    };
+    const Who people[] = {
+        {"the teacher's school notice", "teacher", QStringLiteral("9101"), QStringLiteral("010001")},
+        {"the parent's family invitation", "parent", QStringLiteral("9301"), QStringLiteral("030001")},
+    };
     struct Case {
         const char* name;
         bool answerLost;
-        int listsLost;  // the page's own read, when it makes one, and the centre's
-        QString told;
+        int listsLost;  // the page's own check, when it makes one, and the centre's read
     };
     const Case cases[] = {
-        {"the answer and the lists lost", true, 2, ZVError::unansweredChangeText()},
-        {"the delete answered, the centre's read lost", false, 1, QStringLiteral("删除成功")},
+        {"the delete answered, the centre's read lost", false, 1},
+        {"the answer and the lists lost", true, 2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ZVUnansweredRequests::clear();
-        server().withState([&](dev::DevState& s) {
-            dev::Sql::run(s, QStringLiteral("UPDATE notification_receivers SET deleted = 0 WHERE inbox_id = ?"), {inbox});
-        });
-        root = new ui::ViewController();
-        nav = new ZVNavigationController(root);
-        h.open(nav);
-        auto* centre = new ZVReceiveNotViewController();
-        centre->setIndex(0);
-        const int firstLists = server().requestCount(list);
-        nav->pushViewController(centre, false);
-        h.advance(0.5);
-        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(list, firstLists) && pendingReplies().isEmpty(); }));
-        h.settle();
-        // As a tap on its row opens it.
-        const int reads = server().requestCount(kRead);
-        auto* screen = dynamic_cast<ZVSchoolNotificationViewController*>(
-            ZVScreenRegistry::create(QStringLiteral("ZVSchoolNotificationViewController"), ids(QStringLiteral("9101"), "4", inbox)));
-        ASSERT_NE(screen, nullptr);
-        nav->pushViewController(screen, false);
-        h.advance(0.5);
-        answered(kRead.toLatin1().constData(), reads + 1);
-        {
-            zvtest::UnreliableNetwork network(server());
-            if (c.answerLost)
-                network.cutAnswer(path, 1, Loss::CutAfterHead);
-            network.cutAnswer(list, c.listsLost, Loss::CutAfterHead);
-            const int asked = server().requestCount(path);
-            ASSERT_TRUE(h.tap(screen->deleteButton()));
-            h.advance(0.5);
-            ASSERT_NE(h.visibleAlert(), nullptr);
-            ASSERT_TRUE(h.tapAlertAction(QStringLiteral("删除")));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(path, asked) && network.answersCut() == (c.answerLost ? 1 : 0) + c.listsLost; }));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+    for (const Who& who : people) {
+        ASSERT_TRUE(signIn(QLatin1String(who.account)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(who.name) + ", " + c.name);
+            const QString inbox = who.notificationId + who.inboxSuffix;
+            ZVUnansweredRequests::clear();
+            server().withState([&](dev::DevState& s) {
+                dev::Sql::run(s, QStringLiteral("UPDATE notification_receivers SET deleted = 0 WHERE inbox_id = ?"), {inbox});
+            });
+            const int firstLists = server().requestCount(list);
+            pushCentre(0, false);
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(list, firstLists) && pendingReplies().isEmpty(); }));
             h.settle();
+            const auto listed = [&] {
+                for (const auto& row : centre->receiveArray())
+                    if (row->inBoxId == inbox)
+                        return true;
+                return false;
+            };
+            ASSERT_TRUE(listed());
+            int at = 0;
+            while (centre->receiveArray().at(at)->inBoxId != inbox)
+                ++at;
+            centre->receiveTableView()->scrollToRowAtIndexPath({at, 0}, ui::TableViewScrollPosition::Top, false);
+            h.settle();
+            const int reads = server().requestCount(kRead);
+            ASSERT_TRUE(h.tap(centre->receiveTableView()->cellForRowAtIndexPath({at, 0})));
+            h.advance(0.5);
+            answered(kRead.toLatin1().constData(), reads + 1);
+            ui::ViewController* screen = nav->topViewController();
+            ASSERT_NE(screen, centre);
+            {
+                zvtest::UnreliableNetwork network(server());
+                if (c.answerLost)
+                    network.cutAnswer(path, 1, Loss::CutAfterHead);
+                network.cutAnswer(list, c.listsLost, Loss::CutAfterHead);
+                const int asked = server().requestCount(path);
+                if (auto* school = qobject_cast<ZVSchoolNotificationViewController*>(screen)) {
+                    ASSERT_TRUE(h.tap(school->deleteButton()));
+                } else {
+                    auto* invitation = qobject_cast<ZVHomeInviteViewController*>(screen);
+                    ASSERT_NE(invitation, nullptr);
+                    ASSERT_TRUE(h.tap(invitation->moreButton()));
+                }
+                h.advance(0.5);
+                ASSERT_NE(h.visibleAlert(), nullptr);
+                ASSERT_TRUE(h.tapAlertAction(QStringLiteral("删除")));
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    return answeredSince(path, asked) && network.answersCut() == (c.answerLost ? 1 : 0) + c.listsLost;
+                }));
+                ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+                h.settle();
+            }
+            EXPECT_EQ(h.hudTexts(), QStringList{c.answerLost ? ZVError::unansweredChangeText() : QStringLiteral("删除成功")});
+            h.advance(0.5);
+            if (c.answerLost) {
+                ASSERT_EQ(nav->topViewController(), screen) << "the page stays";
+                h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
+                nav->popViewControllerAnimated(true);
+                h.advance(0.5);
+            }
+            ASSERT_EQ(nav->topViewController(), centre);
+            if (c.answerLost) {
+                EXPECT_TRUE(listed()) << "not known yet to be gone";
+                const int lists = server().requestCount(list);
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    h.advance(0.1);
+                    return answeredSince(list, lists) && pendingReplies().isEmpty() && !listed();
+                })) << "the centre asks by itself and learns the copy is gone";
+                h.settle();
+                EXPECT_TRUE(h.hudTexts().contains(QStringLiteral("删除成功"))) << h.hudTexts().join(u',').toStdString();
+            }
+            EXPECT_FALSE(listed()) << "no pull-down needed";
+            EXPECT_FALSE(h.hasText(QStringLiteral("点击重新加载")));
+            h.open(new ui::ViewController());
+            h.advance(5);
         }
-        EXPECT_EQ(h.hudTexts(), QStringList{c.told});
-        h.open(new ui::ViewController());
-        h.advance(5);
     }
 }
 

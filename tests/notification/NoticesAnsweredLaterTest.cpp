@@ -668,6 +668,194 @@ TEST_F(NoticesAnsweredLater, AnUnansweredSendThatCannotGoAgainAsItWentGoesAsANew
     }
 }
 
+// The outbox entry of a notice whose send got no answer, deleted by the teacher from its detail
+// (••• → 删除) or in the centre's edit mode. The school is asked first:
+// - it holds the notice: nothing is deleted, the teacher is told so, and the notice is the sent
+//   list's row, where it can be revoked; the same notice composed again is not sent twice;
+// - the school cannot be asked: nothing is deleted, and the teacher is told why;
+// - the school never had it: the entry goes, as before; the same notice composed again goes once.
+TEST_F(NoticesAnsweredLater, AnEntryWhoseSendMayHaveGoneIsAskedAboutBeforeItIsDeleted)
+{
+    enum class School { Holds, NotToBeAsked, NeverHad };
+    struct Case {
+        const char* name;
+        School school;
+        bool fromTheDetail;
+    };
+    const Case cases[] = {
+        {"held, from the detail", School::Holds, true},
+        {"held, in edit mode", School::Holds, false},
+        {"not to be asked, from the detail", School::NotToBeAsked, true},
+        {"not to be asked, in edit mode", School::NotToBeAsked, false},
+        {"never had, from the detail", School::NeverHad, true},
+        {"never had, in edit mode", School::NeverHad, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sentPosts.clear();
+        const QString text = QStringLiteral("周五下午停课（%1）").arg(QString::fromUtf8(c.name));
+        auto* vc = colleagueComposer(text);
+        {
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(publishLost(network, vc, c.school == School::NeverHad ? std::nullopt : std::optional(Loss::CutAfterHead)));
+        }
+        auto* c0 = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+        ASSERT_NE(c0, nullptr);
+        ASSERT_EQ(c0->localArr().size(), 1);
+        const QString entry = c0->localArr().first()->notificationId;
+        h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
+        QStringList told;
+        {
+            zvtest::UnreliableNetwork network(server());
+            // The detail's own ask as it opens is not answered: the delete is what asks.
+            if (c.fromTheDetail)
+                network.cutAnswer(kList, 1, Loss::CutAfterHead);
+            if (c.school == School::NotToBeAsked)
+                network.cutAnswer(kList, 100, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
+            if (c.fromTheDetail) {
+                ASSERT_TRUE(h.tap(c0->sendTableView()->cellForRowAtIndexPath({0, 0})));
+                h.advance(0.5);
+                auto* d = qobject_cast<ZVSendNotificationDetailViewController*>(nav->topViewController());
+                ASSERT_NE(d, nullptr);
+                ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+                h.settle();
+                EXPECT_EQ(d->statusLabel()->text(), QStringLiteral("未确认"));
+                const int asked = server().requestCount(kList);
+                ASSERT_TRUE(h.tapBarItem(d->navigationItem()->rightBarButtonItem()));
+                h.advance(0.5);
+                ASSERT_TRUE(h.tapAlertAction(QStringLiteral("删除")));
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    told << h.hudTexts();
+                    return (c.school == School::NeverHad || answeredSince(kList, asked)) && pendingReplies().isEmpty();
+                }));
+                h.settle();
+                told << h.hudTexts();
+                EXPECT_EQ(nav->topViewController() == d, c.school == School::NotToBeAsked) << "the detail stays only while not known";
+                if (nav->topViewController() == d)
+                    pop();
+            } else {
+                ASSERT_TRUE(h.tapBarItem(c0->navigationItem()->rightBarButtonItem()));
+                c0->chooseClick1(0);
+                ASSERT_TRUE(h.tap(c0->repealButton()));
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    told << h.hudTexts();
+                    return answeredSince(kList, lists) && pendingReplies().isEmpty();
+                }));
+                h.settle();
+                told << h.hudTexts();
+            }
+        }
+        ASSERT_EQ(nav->topViewController(), c0);
+        switch (c.school) {
+        case School::Holds:
+            EXPECT_TRUE(told.contains(ZVNotificaOutbox::kHeldNotDeletedText)) << told.join(u',').toStdString();
+            EXPECT_TRUE(c0->localArr().isEmpty());
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return sentRowsWith(c0, text).size() == 1 && pendingReplies().isEmpty();
+            })) << "the sent list shows the notice, where it can be revoked";
+            break;
+        case School::NotToBeAsked:
+            EXPECT_TRUE(told.contains(ZVNotificaOutbox::kNotDeletedText)) << told.join(u',').toStdString();
+            ASSERT_EQ(CentreTest::ids(c0->localArr()), QStringList{entry}) << "nothing is deleted";
+            EXPECT_EQ(qobject_cast<ZVReceiveNotTableViewCell*>(c0->sendTableView()->cellForRowAtIndexPath({0, 0}))->failureLabel()->text(),
+                      QStringLiteral("未确认"));
+            // Trying again is for later; it goes from the outbox here.
+            ZVNotificaOutbox::deleteEntriesWithID(entry);
+            break;
+        case School::NeverHad:
+            EXPECT_FALSE(told.join(u',').contains(QStringLiteral("已发出"))) << told.join(u',').toStdString();
+            EXPECT_TRUE(c0->localArr().isEmpty());
+            break;
+        }
+        settleStore();
+        EXPECT_TRUE(outboxIds().isEmpty());
+        EXPECT_EQ(noticesAtTheSchool(text), c.school == School::NeverHad ? 0 : 1);
+        h.open(new ui::ViewController());
+        h.advance(5);
+
+        // The same notice again, from a new composer.
+        auto* again = colleagueComposer(text);
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        ASSERT_TRUE(h.tapBarItem(again->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+        h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+        if (c.school == School::NeverHad) {
+            EXPECT_EQ(server().requestCount(kSend), sends + 1) << "sent once, as the school never had it";
+        } else {
+            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
+        }
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+}
+
+// A notice lost while the centre is open: the teacher leaves the composer while it says
+// 正在发送..., opens 发出的通知, and the send's answer is lost. The centre shows the entry as the
+// outbox now holds it, without being left and opened again: 未确认 while the school cannot be
+// asked; once it can, the notice shows once, sent, and the teacher is told.
+TEST_F(NoticesAnsweredLater, ANoticeLostWhileTheCentreIsOpenShowsThere)
+{
+    for (const bool listAnswers : {false, true}) {
+        SCOPED_TRACE(listAnswers ? "the sent list answers" : "the sent list not to be had");
+        const QString text = QStringLiteral("明早升旗（%1）").arg(listAnswers);
+        zvtest::UnreliableNetwork network(server());
+        auto* vc = colleagueComposer(text);
+        network.holdAnswers(kSend);
+        network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+        const int asked = server().requestCount(kSend);
+        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        pop();
+        if (!listAnswers)
+            network.cutAnswer(kList, 100, Loss::CutAfterHead);
+        const int firstLists = server().requestCount(kList);
+        pushCentre(1, false);
+        auto* c0 = centre;
+        // Its first pages come; only the notice's answer is still awaited.
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return server().requestCount(kList) > firstLists && pendingReplies().size() == 1;
+        }));
+        h.settle();
+        EXPECT_TRUE(c0->localArr().isEmpty());
+        const int lists = server().requestCount(kList);
+        network.releaseAnswers();
+        QStringList told;
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            told << h.hudTexts();
+            return answeredSince(kSend, asked) && answeredSince(kList, lists) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+        settleStore();
+        if (listAnswers) {
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                told << h.hudTexts();
+                return sentRowsWith(c0, text).size() == 1 && pendingReplies().isEmpty();
+            }));
+            EXPECT_TRUE(c0->localArr().isEmpty());
+            EXPECT_TRUE(told.contains(ZVReceiveNotViewController::kSettledText)) << told.join(u',').toStdString();
+        } else {
+            ASSERT_EQ(c0->localArr().size(), 1) << "the entry shows in the open centre";
+            auto* row = qobject_cast<ZVReceiveNotTableViewCell*>(c0->sendTableView()->cellForRowAtIndexPath({0, 0}));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->failureLabel()->text(), QStringLiteral("未确认"));
+            EXPECT_TRUE(row->isVisibleOnScreen());
+        }
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        h.open(new ui::ViewController());
+        h.advance(5);
+        for (const QString& id : outboxIds())
+            ZVNotificaOutbox::deleteEntriesWithID(id);
+        settleStore();
+    }
+}
+
 // A notice of the composer to the students of 三年级二班, told as the case has it, and the app
 // restarted before the teacher sends it again from the outbox as they would: one notice at the
 // school, one copy for each student, "发送成功", and the outbox empty.
@@ -1025,6 +1213,152 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeTheDatabaseCannotTakeIsToldSoAndAsk
     closeStore();
     QFile::remove(store);
     ASSERT_TRUE(openStore());
+}
+
+// A lost notice whose entry the app no longer holds when the teacher sends the same notice again
+// minutes later: the centre found it at the school and took the entry out (in view, or while the
+// teacher had left it, or before a restart of the app), or the entry was deleted while a send of
+// it was on its way. The centre tells the teacher when it finds the notice sent. The same notice
+// again, from a new composer or by 重发 of an older entry of it, asks the school first: one notice
+// at the school, one copy for each student, and "通知已发出，未重复发送".
+TEST_F(NoticesLostAcrossARestart, ALostNoticeIsRememberedByWhatItMakesAfterItsEntryGoes)
+{
+    enum class Goes { CentreInView, CentreLeft, CentreThenRestart, DeletedOnItsWay };
+    enum class Again { NewComposer, ResendOfAnOlderEntry };
+    struct Case {
+        const char* name;
+        Goes goes;
+        Again again;
+    };
+    const Case cases[] = {
+        {"settled by the centre in view, a new composer", Goes::CentreInView, Again::NewComposer},
+        {"settled after the centre was left, a new composer", Goes::CentreLeft, Again::NewComposer},
+        {"settled by the centre, a restart, a new composer", Goes::CentreThenRestart, Again::NewComposer},
+        {"deleted while its resend was on its way, a new composer", Goes::DeletedOnItsWay, Again::NewComposer},
+        {"settled by the centre in view, 重发 of an older entry", Goes::CentreInView, Again::ResendOfAnOlderEntry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("周一交体检表（%1）").arg(QString::fromUtf8(c.name));
+        QString older;
+        if (c.goes == Goes::DeletedOnItsWay || c.again == Again::ResendOfAnOlderEntry) {
+            // An earlier try the school refused: 发送失败 in the outbox.
+            zvtest::UnreliableNetwork network(server());
+            ASSERT_NO_FATAL_FAILURE(compose(network, Answer::Refused, text));
+            ASSERT_EQ(outboxIds().size(), 1);
+            older = outboxIds().first();
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
+        if (c.goes == Goes::DeletedOnItsWay) {
+            // 重发 from its detail, slow; the teacher goes back and deletes the entry from the
+            // centre meanwhile; the answer is lost, and the check after it too.
+            zvtest::UnreliableNetwork network(server());
+            centre = openCentre(1);
+            ASSERT_EQ(centre->localArr().size(), 1);
+            ASSERT_TRUE(h.tap(centre->sendTableView()->cellForRowAtIndexPath({0, 0})));
+            h.advance(0.5);
+            auto* detail = qobject_cast<ZVSendNotificationDetailViewController*>(nav->topViewController());
+            ASSERT_NE(detail, nullptr);
+            network.holdAnswers(kSend);
+            network.cutAnswer(kSend, 1, Loss::CutAfterHead);
+            network.cutAnswer(kList, 1, Loss::CutAfterHead);
+            const int lists = server().requestCount(kList);
+            ASSERT_TRUE(h.tap(detail->resendButton()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+            pop();
+            ASSERT_EQ(nav->topViewController(), centre);
+            ASSERT_TRUE(h.tapBarItem(centre->navigationItem()->rightBarButtonItem()));
+            centre->chooseClick1(0);
+            ASSERT_TRUE(h.tap(centre->repealButton()));
+            h.settle();
+            EXPECT_TRUE(centre->localArr().isEmpty());
+            network.releaseAnswers();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+            h.settle();
+            EXPECT_TRUE(h.hudTexts().contains(ZVError::unansweredChangeText())) << h.hudTexts().join(u',').toStdString();
+            settleStore();
+            EXPECT_TRUE(outboxIds().isEmpty());
+        } else {
+            // 发布 from a new composer with the answer lost, and the sent list not to be had at
+            // once: the centre shows the entry 未确认; then the school answers again.
+            {
+                zvtest::UnreliableNetwork network(server());
+                ASSERT_NO_FATAL_FAILURE(compose(network, Answer::Lost, text));
+                ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == 4 && pendingReplies().isEmpty(); }));
+                h.settle();
+            }
+            centre = qobject_cast<ZVReceiveNotViewController*>(nav->topViewController());
+            ASSERT_NE(centre, nullptr);
+            ASSERT_EQ(centre->localArr().size(), c.again == Again::ResendOfAnOlderEntry ? 2 : 1);
+            h.advance(ZVHUD::toastDuration(ZVError::unansweredChangeText()) + 0.5);
+            QStringList told;
+            if (c.goes == Goes::CentreLeft) {
+                // Its own ask on its way as the teacher leaves it.
+                zvtest::UnreliableNetwork network(server());
+                network.holdAnswers(kList);
+                h.advance(ZVReceiveNotViewController::kLostRetryDelay);
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    h.advance(0.1);
+                    return network.answersHeld() == 1;
+                }));
+                h.open(new ui::ViewController());
+                h.settle();
+                const int lists = server().requestCount(kList);
+                network.releaseAnswers();
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    told << h.hudTexts();
+                    return answeredSince(kList, lists) && pendingReplies().isEmpty();
+                }));
+                told << h.hudTexts();
+            } else {
+                const int lists = server().requestCount(kList);
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    h.advance(0.1);
+                    told << h.hudTexts();
+                    return answeredSince(kList, lists) && pendingReplies().isEmpty() && centre->localArr().size() == (older.isEmpty() ? 0 : 1);
+                }));
+            }
+            EXPECT_TRUE(told.contains(ZVReceiveNotViewController::kSettledText)) << told.join(u',').toStdString();
+            EXPECT_EQ(outboxIds(), older.isEmpty() ? QStringList() : QStringList{older}) << "the lost one left the outbox, sent";
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        if (c.goes == Goes::CentreThenRestart) {
+            ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+        }
+        // Minutes later, the same notice again.
+        h.advance(180);
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        if (c.again == Again::NewComposer) {
+            auto* vc = composerTo302(text);
+            ASSERT_NE(vc, nullptr);
+            ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+            h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+            settleStore();
+            expectHeld(text, sends);
+        } else {
+            auto* d = entryDetail(older, QStringLiteral("通知学生"));
+            ASSERT_TRUE(h.tap(d->resendButton()));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
+            h.advance(0.5);
+            settleStore();
+            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
+            EXPECT_TRUE(outboxIds().isEmpty()) << "the older entry goes too: its notice was sent";
+        }
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        for (const auto& [student, copies] : copiesAtTheReceivers(text).asKeyValueRange()) {
+            EXPECT_EQ(copies, 1) << student.toStdString();
+        }
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
 }
 
 } // namespace NoticesAnsweredLaterTest

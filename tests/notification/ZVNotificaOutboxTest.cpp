@@ -228,10 +228,11 @@ TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
     ZVNotificaOutbox::deleteEntriesWithID(deleted);
     notificationtest::settleStore();
     EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{kept});
-    // A send whose entry was deleted meanwhile is kept nowhere: nothing would ask before it went
-    // again, so the teacher is sent to look first.
-    EXPECT_EQ(ZVNotificaOutbox::sendEnded(deleted, lostSend(QStringLiteral("删掉的通知")), ZVNotificaOutbox::Ending::Unanswered),
-              QStringLiteral("网络异常，未能确认通知是否已发出，请先在发出的通知中查看"));
+    // A send whose entry was deleted meanwhile is still remembered by its notice, in memory only
+    // here, which the words say.
+    const ZVNotificaOutbox::Send orphan = lostSend(QStringLiteral("删掉的通知"));
+    EXPECT_EQ(ZVNotificaOutbox::sendEnded(deleted, orphan, ZVNotificaOutbox::Ending::Unanswered), ZVError::unkeptChangeText());
+    EXPECT_TRUE(ZVLostChanges::lostOf(ZVNotificaOutbox::noticeDraft(orphan.keys)));
     // Another user's words are their own.
     user->userId = QStringLiteral("10002");
     EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
@@ -241,6 +242,8 @@ TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
     ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(false));
     EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), QStringList{kept});
     EXPECT_EQ(onDisk(), 1);
+    // The lost changes' next write takes what they held in memory along.
+    ZVLostChanges::forget(ZVNotificaOutbox::noticeDraft(orphan.keys));
     EXPECT_EQ(ZVError::unansweredChangeText(), QStringLiteral("网络异常，可放心重试"));
     notificationtest::closeStore();
     ASSERT_TRUE(notificationtest::openStore());
