@@ -1229,6 +1229,7 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeIsRememberedByWhatItMakesAfterItsEn
         const char* name;
         Goes goes;
         Again again;
+        bool storageRefuses = false;  // the app's database takes no write: all of it in memory
     };
     const Case cases[] = {
         {"settled by the centre in view, a new composer", Goes::CentreInView, Again::NewComposer},
@@ -1236,9 +1237,13 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeIsRememberedByWhatItMakesAfterItsEn
         {"settled by the centre, a restart, a new composer", Goes::CentreThenRestart, Again::NewComposer},
         {"deleted while its resend was on its way, a new composer", Goes::DeletedOnItsWay, Again::NewComposer},
         {"settled by the centre in view, 重发 of an older entry", Goes::CentreInView, Again::ResendOfAnOlderEntry},
+        {"the storage refusing writes, settled by the centre in view, a new composer", Goes::CentreInView, Again::NewComposer, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.storageRefuses) {
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(true));
+        }
         const QString text = QStringLiteral("周一交体检表（%1）").arg(QString::fromUtf8(c.name));
         QString older;
         if (c.goes == Goes::DeletedOnItsWay || c.again == Again::ResendOfAnOlderEntry) {
@@ -1358,6 +1363,9 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeIsRememberedByWhatItMakesAfterItsEn
         }
         h.open(new ui::ViewController());
         h.advance(5);
+        if (c.storageRefuses) {
+            ASSERT_TRUE(zvtest::refuseAppDatabaseWrites(false));
+        }
     }
 }
 
