@@ -238,6 +238,12 @@ void ZVPhoneResetViewController::postCheck()
         ZVUserHTTPTool::codePhoneCodeWithParam(
             phoneResetParam(keys),
             [self, mobile, code](std::shared_ptr<ZVCodePhoneCodeModel> result) {
+                // A gateway's own answer says nothing of the code. The check changes nothing at
+                // the school, so whatever the phone keeps, trying again is safe.
+                if (!ZVLostChanges::isAnswer(result.get())) {
+                    ZVHUD::showError(ZVError::unansweredCheckText());
+                    return;
+                }
                 if (result->state != u"1") {
                     ZVHUD::showError(result->message);
                     return;
@@ -250,7 +256,7 @@ void ZVPhoneResetViewController::postCheck()
                 else
                     delete next;
             },
-            [](const ZVError&) {});
+            [](const ZVError&) { ZVHUD::showError(ZVError::unansweredCheckText()); });
         return;
     }
     const auto bound = [self, mobile] {
