@@ -45,6 +45,10 @@ QString userField(const ZVUserModel& user, const QString& key)
         return user.birthday;
     if (key == u"userHead")
         return user.userHead;
+    if (key == u"mobile")
+        return user.mobile;
+    if (key == u"email")
+        return user.email;
     return {};
 }
 } // namespace
@@ -372,10 +376,9 @@ void ZVAccountInfoViewController::requestWithKey(const QString& key, const QStri
     };
     // Not known: the school holds the value as the rows now show it, and the value typed or
     // chosen waits for the next save, which asks the school first.
-    const auto unsettled = [self, finish] {
+    const auto unsettled = [finish] {
         ZVHUD::showError(ZVError::unansweredChangeText());
-        if (self)
-            self->m_kept.askLater();
+        ZVKeptAccountFields::leftUnsettled();
         finish(Outcome::Unsettled);
     };
     const QString draft = draftOf(key);

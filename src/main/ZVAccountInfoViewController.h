@@ -47,7 +47,8 @@ public:
     void requestWithKey(const QString& key, const QString& value, std::function<void(Outcome)> done = {});
     // The fields of the account a save changes, by the key it sends.
     static QStringList fieldKeys();
-    // The draft of a field of the signed-in user's account, under which its lost save is kept.
+    // The draft of a field of the signed-in user's account, under which its lost save is kept;
+    // also of the phone ("mobile") and the e-mail address ("email") that 账户安全's screens set.
     static QString draftOf(const QString& key);
     // What the field's next save starts from: the value of its lost save while one is kept, else
     // what the signed-in user's record holds.

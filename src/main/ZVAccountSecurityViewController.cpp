@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "TableView.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonFunctions.h"
@@ -48,6 +49,8 @@ ui::TableView* ZVAccountSecurityViewController::tableView()
     return m_tableView;
 }
 
+void ZVAccountSecurityViewController::reloadRows() { tableView()->reloadData(); }
+
 void ZVAccountSecurityViewController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
@@ -58,6 +61,10 @@ void ZVAccountSecurityViewController::viewDidLoad()
     setTitle(QStringLiteral("账户安全"));
     m_titleArray = {QStringLiteral("Zarvo号"), QStringLiteral("登录密码"), QStringLiteral("手机号码"), QStringLiteral("电子邮箱")};
     tableView();
+    // The signed-in user read again elsewhere (the phone bound, or what the school holds of a
+    // lost binding or mail, with this screen in view) shows at once.
+    platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ZVUserHeadChange"),
+                                                              [this](const platform::Notification&) { reloadRows(); });
     getUserInfo();
 }
 
@@ -68,6 +75,7 @@ void ZVAccountSecurityViewController::viewDidAppear(bool animated)
         m_first = false;
     else
         getUserInfo();
+    m_kept.appeared();
 }
 
 void ZVAccountSecurityViewController::getUserInfo()

@@ -2,6 +2,7 @@
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "ViewController.h"
+#include "ZVKeptAccountFields.h"
 
 #include <QStringList>
 
@@ -10,7 +11,11 @@ class TableView;
 } // namespace ui
 
 // The signed-in user's account number, sign-in password, phone and e-mail, each with its
-// state; every return to the screen reloads the user so that a change made behind it shows.
+// state; every return to the screen reloads the user so that a change made behind it shows. A
+// phone binding or a verification mail whose answer was lost, and that the school could not be
+// asked about, is asked about again by the screen itself (ZVKeptAccountFields): as it comes into
+// view, and a while later in view until the school answers, also when the screen that sent it
+// was left before its answer; the rows then show what the school holds.
 class ZVAccountSecurityViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
     Q_OBJECT
 public:
@@ -41,7 +46,10 @@ public:
     void didSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    void reloadRows();
+
     ui::TableView* m_tableView = nullptr;
     QStringList m_titleArray;
     bool m_first = true;
+    ZVKeptAccountFields m_kept{this, [this] { reloadRows(); }, {QStringLiteral("mobile"), QStringLiteral("email")}};
 };

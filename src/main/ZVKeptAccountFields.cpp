@@ -1,15 +1,25 @@
 #include "ZVKeptAccountFields.h"
 
+#include "NotificationCenter.h"
 #include "ViewController.h"
 #include "ZVAccountInfoViewController.h"
 #include "ZVLostChanges.h"
 
 #include <memory>
 
-ZVKeptAccountFields::ZVKeptAccountFields(ui::ViewController* screen, std::function<void()> shown)
-    : m_screen(screen), m_shown(std::move(shown)), m_askAgain(screen)
+namespace {
+const QString kLeftUnsettled = QStringLiteral("ZVAccountFieldLeftUnsettled");
+} // namespace
+
+ZVKeptAccountFields::ZVKeptAccountFields(ui::ViewController* screen, std::function<void()> shown, QStringList keys)
+    : m_screen(screen), m_shown(std::move(shown)), m_keys(keys.isEmpty() ? ZVAccountInfoViewController::fieldKeys() : std::move(keys)),
+      m_askAgain(screen)
 {
+    // The screen owns this: the observer goes with it.
+    platform::NotificationCenter::defaultCenter().addObserver(screen, kLeftUnsettled, [this](const platform::Notification&) { askLater(); });
 }
+
+void ZVKeptAccountFields::leftUnsettled() { platform::NotificationCenter::defaultCenter().post(kLeftUnsettled); }
 
 void ZVKeptAccountFields::appeared()
 {
@@ -20,7 +30,7 @@ void ZVKeptAccountFields::appeared()
 void ZVKeptAccountFields::ask()
 {
     QStringList kept;
-    for (const QString& key : ZVAccountInfoViewController::fieldKeys())
+    for (const QString& key : std::as_const(m_keys))
         if (ZVLostChanges::lostOf(ZVAccountInfoViewController::draftOf(key)))
             kept << key;
     if (kept.isEmpty())

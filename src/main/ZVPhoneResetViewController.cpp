@@ -5,7 +5,9 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "Screen.h"
+#include "ZVAccountInfoViewController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVCodeCountdown.h"
@@ -15,8 +17,8 @@
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVKeptAccountFields.h"
 #include "ZVLostChanges.h"
-#include "ZVLoginResult.h"
 #include "ZVPasswordResetViewController.h"
 #include "ZVPhoneFindPassword.h"
 #include "ZVTextField.h"
@@ -205,29 +207,6 @@ void ZVPhoneResetViewController::nextClick()
     postCheck();
 }
 
-QString ZVPhoneResetViewController::mobileDraft()
-{
-    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    return QStringLiteral("account/%1/mobile").arg(user ? user->userId : QString());
-}
-
-ZVLostChanges::Ask ZVPhoneResetViewController::mobileAsk()
-{
-    return [](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
-        const QString mobile = lost.keys.value(QStringLiteral("mobile")).toString();
-        ZVUserHTTPTool::userInfoWithParam(
-            ZVBaseHTTPParam::paramWithDict({}),
-            [mobile, told](std::shared_ptr<ZVLoginResult> result) {
-                if (result->state != u"1" || !result->user) {
-                    told(ZVLostChanges::Held::Unknown, {});
-                    return;
-                }
-                told(result->user->mobile == mobile ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, {});
-            },
-            [told](const ZVError&) { told(ZVLostChanges::Held::Unknown, {}); });
-    };
-}
-
 void ZVPhoneResetViewController::postCheck()
 {
     ui::Strong<ZVPhoneResetViewController> self(this);
@@ -238,6 +217,12 @@ void ZVPhoneResetViewController::postCheck()
         ZVUserHTTPTool::codePhoneCodeWithParam(
             phoneResetParam(keys),
             [self, mobile, code](std::shared_ptr<ZVCodePhoneCodeModel> result) {
+                // A gateway's own answer says nothing of the code. The check changes nothing at
+                // the school, so whatever the phone keeps, trying again is safe.
+                if (!ZVLostChanges::isAnswer(result.get())) {
+                    ZVHUD::showError(ZVError::unansweredCheckText());
+                    return;
+                }
                 if (result->state != u"1") {
                     ZVHUD::showError(result->message);
                     return;
@@ -250,30 +235,35 @@ void ZVPhoneResetViewController::postCheck()
                 else
                     delete next;
             },
-            [](const ZVError&) {});
+            [](const ZVError&) { ZVHUD::showError(ZVError::unansweredCheckText()); });
         return;
     }
     const auto bound = [self, mobile] {
         if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
             user->mobile = mobile;
+        // 账户安全 shows it at once, though this screen went before the answer came.
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
         ZVHUD::showSuccess(QStringLiteral("绑定手机成功"), self->view());
         if (auto* nav = self->navigationController())
             nav->popViewControllerAnimated(true);
     };
     // The code is used once the school has bound the number: a lost answer is settled by the
     // user's record, not by sending the code again (which the school would call wrong).
-    const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
-    const QString draft = mobileDraft();
+    const auto unsettled = [self] {
+        ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+        ZVKeptAccountFields::leftUnsettled();
+    };
+    const QString mobileKey = QStringLiteral("mobile");
+    const QString draft = ZVAccountInfoViewController::draftOf(mobileKey);
     // The number the school was found to hold from a lost binding, when the user has typed
     // another one since: a refusal of that one must not leave the user thinking nothing is bound.
     auto heldMobile = std::make_shared<QString>();
-    const auto ask = [heldMobile](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
-        mobileAsk()(lost, [heldMobile, lost, told](ZVLostChanges::Held held, const QJsonObject& record) {
-            if (held == ZVLostChanges::Held::Yes) {
-                *heldMobile = lost.keys.value(QStringLiteral("mobile")).toString();
-                if (auto user = ZVCommonVariable::sharedZVCommonVariable().user())
-                    user->mobile = *heldMobile;
-            }
+    // The user's record read takes the signed-in user's place, so that 账户安全 shows the number
+    // the school holds.
+    const auto ask = [heldMobile, mobileKey](const ZVLostChanges::Lost& lost, ZVLostChanges::Told told) {
+        ZVAccountInfoViewController::askHolds(mobileKey)(lost, [heldMobile, lost, mobileKey, told](ZVLostChanges::Held held, const QJsonObject& record) {
+            if (held == ZVLostChanges::Held::Yes)
+                *heldMobile = lost.keys.value(mobileKey).toString();
             told(held, record);
         });
     };

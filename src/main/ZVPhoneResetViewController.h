@@ -35,10 +35,6 @@ public:
     void nextClick();
     void postPhone(const QString& number);
     void postCheck();
-    // The binding of a number to the signed-in user: its draft, and whether the user's record at
-    // the school holds the lost binding's number.
-    static QString mobileDraft();
-    static ZVLostChanges::Ask mobileAsk();
     void codeTime();
     // The number bound to the account as the school holds it, when a binding of another number
     // after a lost one was refused: under the button, and in the refusal's text.

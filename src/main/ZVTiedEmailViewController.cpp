@@ -5,7 +5,9 @@
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "NotificationCenter.h"
 #include "UserDefaults.h"
+#include "ZVAccountInfoViewController.h"
 #include "ZVBaseHTTPParam.h"
 #include "ZVBaseHTTPTool.h"
 #include "ZVCodeCountdown.h"
@@ -14,7 +16,9 @@
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVKeptAccountFields.h"
 #include "ZVLostChanges.h"
+#include "ZVUserModel.h"
 
 #include <QDateTime>
 
@@ -64,37 +68,60 @@ void ZVTiedEmailViewController::buttonClick(ui::Button* sender)
     ui::Strong<ZVTiedEmailViewController> self(this);
     const bool first = sender == nullptr;
     const QString email = m_email;
+    const QString emailKey = QStringLiteral("email");
+    const QString draft = ZVAccountInfoViewController::draftOf(emailKey);
+    // A resend answered while the rest still runs is disabled again by its next tick.
+    const auto answered = [self, first] {
+        if (!first)
+            self->againButton()->setEnabled(true);
+    };
+    const auto sent = [self, first, userId, email, draft, answered] {
+        ZVLostChanges::forget(draft);
+        if (first) {
+            auto& defaults = platform::UserDefaults::standard();
+            QVariantMap record = defaults.dictionaryForKey(QLatin1String(kBindingRecordKey));
+            record.insert(userId, QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("lastDate"), QDateTime::currentDateTime()}});
+            defaults.setObject(record, QLatin1String(kBindingRecordKey));
+        }
+        // The school holds the address as waiting for its confirmation: 账户安全 shows it so at
+        // once, though the user left this screen before the answer came.
+        const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+        if (user && user->userId == userId) {
+            user->email = email;
+            user->emailStatus = QStringLiteral("3");
+            platform::NotificationCenter::defaultCenter().post(QStringLiteral("ZVUserHeadChange"));
+        }
+        ZVHUD::showSuccess(QStringLiteral("发送邮件成功"), self->view());
+        answered();
+    };
+    // A mail whose answer was lost is kept under the account's e-mail, and the user's record is
+    // read at once: the school holding the address as sent, the mail went; otherwise trying again
+    // is safe, and 账户安全 asks the school again until it can show what the school holds.
+    const auto lostAnswer = [self, email, emailKey, draft, sent, answered] {
+        ZVLostChanges::settleLost(draft, {{emailKey, email}}, ZVAccountInfoViewController::askHolds(emailKey),
+                                  [sent](const QJsonObject&) { sent(); },
+                                  [self, answered] {
+                                      ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+                                      ZVKeptAccountFields::leftUnsettled();
+                                      answered();
+                                  });
+    };
     ZVBaseHTTPTool::baseRequestURL(
         QStringLiteral("system/sendBindEmailByEmail"), param,
-        [self, first, userId, email](std::shared_ptr<ZVBaseHTTPResult> result) {
+        [self, sent, lostAnswer, answered](std::shared_ptr<ZVBaseHTTPResult> result) {
             // A gateway's own answer says nothing of whether the mail went out.
             if (!ZVLostChanges::isAnswer(result.get())) {
-                ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-                if (!first)
-                    self->againButton()->setEnabled(true);
+                lostAnswer();
                 return;
             }
             if (result->state == u"1") {
-                if (first) {
-                    auto& defaults = platform::UserDefaults::standard();
-                    QVariantMap record = defaults.dictionaryForKey(QLatin1String(kBindingRecordKey));
-                    record.insert(userId, QVariantMap{{QStringLiteral("email"), email},
-                                                      {QStringLiteral("lastDate"), QDateTime::currentDateTime()}});
-                    defaults.setObject(record, QLatin1String(kBindingRecordKey));
-                }
-                ZVHUD::showSuccess(QStringLiteral("发送邮件成功"), self->view());
-            } else {
-                ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求失败") : result->message, self->view());
+                sent();
+                return;
             }
-            // A resend answered while the rest still runs is disabled again by its next tick.
-            if (!first)
-                self->againButton()->setEnabled(true);
+            ZVHUD::showError(result->message.isEmpty() ? QStringLiteral("请求失败") : result->message, self->view());
+            answered();
         },
-        [self, first](const ZVError&) {
-            ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
-            if (!first)
-                self->againButton()->setEnabled(true);
-        });
+        [lostAnswer](const ZVError&) { lostAnswer(); });
 }
 
 void ZVTiedEmailViewController::codeView()

@@ -13,8 +13,10 @@ const QString& unkeptNote()
 
 QString ZVError::unansweredChangeText()
 {
-    return ZVUnsettledStore::keepsEverything() ? QStringLiteral("网络异常，可放心重试") : unkeptChangeText();
+    return ZVUnsettledStore::keepsEverything() ? unansweredCheckText() : unkeptChangeText();
 }
+
+QString ZVError::unansweredCheckText() { return QStringLiteral("网络异常，可放心重试"); }
 
 QString ZVError::unansweredChangeText(const QString& own)
 {

@@ -16,6 +16,9 @@ struct ZVError {
     // a try is safe only before the app is closed (unkeptChangeText).
     static QString unansweredChangeText();
     static QString unkeptChangeText();
+    // What a screen says when a check that changes nothing at the school (a code's check) got no
+    // answer: trying again is safe whatever the phone's storage keeps.
+    static QString unansweredCheckText();
     // A screen's own words for a change whose answer was lost ("网络异常，未能确认提醒是否已发出"),
     // followed, while the app's storage cannot keep what it knows of such changes, by what
     // unkeptChangeText says of a restart.

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -21,13 +22,36 @@ namespace {
 // The HTTP client's own time-out: a request that hears nothing for this long fails.
 constexpr int kTransferTimeoutMs = ZVHttpTool::kTransferTimeoutMs;
 
+QPointer<QNetworkAccessManager>& currentManager()
+{
+    static QPointer<QNetworkAccessManager> instance;
+    return instance;
+}
+
 QNetworkAccessManager* manager()
 {
-    // One manager for the main thread; it pools connections, requests stay independent.
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
-    return instance;
+    // One manager for the main thread at a time; it pools connections, requests stay independent.
+    if (!currentManager())
+        currentManager() = new QNetworkAccessManager(QCoreApplication::instance());
+    return currentManager();
+}
+
+// A reply has finished. A connection that closed before its answer leaves the connection's budget
+// of tries of the HTTP client spent, and only a whole answer on it restores that budget: the next
+// request on it whose connection closes before its answer would fail without being sent again,
+// as the one after a cut answer on a lossy network, and a screen would be left waiting for its
+// next ask of the school. Later requests go on a manager of their own, whose connections start
+// afresh; the one before goes once its requests are done.
+void finishedOn(QNetworkReply* reply)
+{
+    QNetworkAccessManager* old = reply->manager();
+    if (reply->error() == QNetworkReply::RemoteHostClosedError && old == currentManager())
+        currentManager() = nullptr;
+    if (!old || old == currentManager())
+        return;
+    const auto replies = old->findChildren<QNetworkReply*>();
+    if (std::all_of(replies.begin(), replies.end(), [reply](const QNetworkReply* r) { return r == reply || r->isFinished(); }))
+        old->deleteLater();
 }
 
 bool acceptableContentType(const QByteArray& header)
@@ -112,6 +136,7 @@ void ZVHttpTool::postWithURL(const QString& url, const QMap<QString, QString>& p
     QNetworkReply* reply = manager()->post(request, formBody(params));
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, success = std::move(success), failure = std::move(failure)] {
         reply->deleteLater();
+        finishedOn(reply);
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
         const QByteArray body = reply->readAll();
@@ -182,6 +207,7 @@ void ZVHttpTool::downWithURL(const QString& url, const QString& localPath, std::
         QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, received, take, localPath, completion, failure, done] {
             reply->deleteLater();
+            finishedOn(reply);
             const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
             take();

@@ -7,7 +7,9 @@
 #include <functional>
 
 // The one class that talks HTTP. Every completion arrives on the main thread; either block
-// may be empty.
+// may be empty. A request whose connection closes before its answer is sent again once, each
+// such request, not only the first after a whole answer: after such a close, later requests go
+// on connections made afresh.
 class ZVHttpTool {
 public:
     using Success = std::function<void(const QJsonValue& json)>;

@@ -246,6 +246,35 @@ TEST_F(SetUpLostAnswers, TheClassListShowsALostClassAddTheSchoolTookOnceItCanBeA
     }
 }
 
+// A class added from the picker whose connection is cut before its answer, twice, and so is the
+// check of the school's list after it: each is sent again once by the transport, and the teacher
+// is told trying again is safe. The network lets the answers through again as the teacher goes
+// back to 设置授课班级: the list asks the school at once, and the teacher is told the class was
+// added and sees it listed, without waiting for a later ask.
+TEST_F(SetUpLostAnswers, AClassAddWhoseConnectionsWereCutIsToldAsTheListComesBack)
+{
+    ZVSetClassViewController* vc = openClasses(QStringLiteral("teacher"), false);
+    ASSERT_EQ(vc->classArray().size(), 2);
+    auto* picker = pickSecondGradeClass(vc);
+    ASSERT_NE(picker, nullptr);
+    const QString added = std::static_pointer_cast<ZVClassModel>(picker->arrayForRequestDataOfRightTableView().value(0))->classId;
+    zvtest::UnreliableNetwork network(server());
+    network.cutAnswer(kAddClass, 2, Loss::Close);
+    network.cutAnswer(kClasses, 2, Loss::Close);
+    tapRight(picker);
+    ASSERT_TRUE(settleUntil([&] { return told.contains(ZVError::unansweredChangeText()); })) << told.join(u',').toStdString();
+    EXPECT_EQ(network.answersCut(), 4) << "each request is sent again once";
+    told.clear();
+    const int asked = count(kClasses);
+    h->tapBarItem(picker->navigationItem()->leftBarButtonItem());
+    // Its first ask answered, before any later one of its own.
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kClasses, asked); }));
+    told.append(h->hudTexts());
+    EXPECT_TRUE(told.contains(QStringLiteral("新增班级成功"))) << told.join(u',').toStdString();
+    ASSERT_TRUE(settleUntil([&] { return classListed(vc, added); }));
+    EXPECT_EQ(ZVLostChanges::count(), 0);
+}
+
 // A class added from the picker, its answer and the check after it lost; the teacher leaves the
 // picker, and 设置授课班级 cannot ask the school either as it comes back. Then the class is added
 // again from another opening of the picker, or from a picker opened after the app started again:

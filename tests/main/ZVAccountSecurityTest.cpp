@@ -8,20 +8,24 @@
 #include "TableView.h"
 #include "TableViewCell.h"
 #include "TestSupport.h"
+#include "UnreliableNetwork.h"
 #include "UserDefaults.h"
 #include "Window.h"
 #include "ZVAccountSecurityViewController.h"
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
+#include "ZVKeptAccountFields.h"
 #include "ZVLostChanges.h"
 #include "ZVEmailModifyViewController.h"
 #include "ZVLoginCredentials.h"
 #include "ZVNavigationController.h"
+#include "ZVPhoneResetViewController.h"
 #include "ZVResetPasswordViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVTextField.h"
 #include "ZVTiedEmailViewController.h"
 #include "ZVUnansweredRequests.h"
+#include "model/DevDatabase.h"
 #include "model/DevSchoolStore.h"
 
 #include <algorithm>
@@ -242,6 +246,126 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsSettledByWhatTheSchoolHolds)
         server().setKeepsAnswers(true);
         server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).setPassword(QStringLiteral("teacher"), QStringLiteral("123456")); });
         h.advance(5);
+    }
+}
+
+// A phone binding or a verification mail whose answer was lost, and the user's record not to be
+// read then, neither at once nor as 账户安全 came back into view; the user left the screen that
+// sent it after the answer was lost, or before it came. Once the school answers again, 账户安全
+// asks by itself a while later, and its row shows what the school holds, without leaving it.
+TEST_F(ZVAccountSecurityTest, ALostBindingOrMailShowsWhatTheSchoolHoldsOnceItCanBeAsked)
+{
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    const QString kInfo = QStringLiteral("member/getUserInfo");
+    const QString kBindCode = QStringLiteral("system/sendBindMobileMessage");
+    const QString kBind = QStringLiteral("system/userBindMobile");
+    struct Case {
+        const char* name;
+        bool mail;
+        bool leftBefore;  // the screen left while the answer was on its way
+        QString value;    // the number bound, the address the mail went to
+        QString shown;    // what the row shows once the school is asked
+    };
+    const Case cases[] = {
+        {"a binding, left after its answer was lost", false, false, QStringLiteral("13912345601"), QStringLiteral("139****5601")},
+        {"a binding, left before its answer", false, true, QStringLiteral("13912345602"), QStringLiteral("139****5602")},
+        {"a mail, left after its answer was lost", true, false, QStringLiteral("kid1@zarvo.test"), QStringLiteral("待验证")},
+        {"a mail, left before its answer", true, true, QStringLiteral("kid2@zarvo.test"), QStringLiteral("待验证")},
+    };
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    open(new ui::ViewController());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVLostChanges::clear();
+        ZVUnansweredRequests::clear();
+        server().withState([&](dev::DevState& s) {
+            const dev::DevSchoolStore school(s);
+            school.setAccountValue(QStringLiteral("student"), QStringLiteral("info"), QStringLiteral("email"), QString());
+            school.setAccountValue(QStringLiteral("student"), QStringLiteral("info"), QStringLiteral("emailStatus"), QStringLiteral("0"));
+        });
+        auto* security = new ZVAccountSecurityViewController();
+        nav->pushViewController(security, false);
+        h.settle();
+        const int row = c.mail ? 3 : 2;
+        const auto shown = [&] {
+            ui::TableViewCell* cell = security->tableView()->cellForRowAtIndexPath({row, 0});
+            auto* label = cell ? qobject_cast<ui::Label*>(cell->contentView()->viewWithTag(ZVAccountSecurityViewController::kValueLabelTag)) : nullptr;
+            return label ? label->text() : QStringLiteral("<none>");
+        };
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        h.settle();
+        const QString before = shown();
+        h.tap(security->tableView()->cellForRowAtIndexPath({row, 0}));
+        h.settle();
+        // What sends the change: 提交 with a code for the number, 下一步 for the address (the mail
+        // goes as its screen opens).
+        ui::View* send = nullptr;
+        if (c.mail) {
+            auto* entry = qobject_cast<ZVEmailModifyViewController*>(nav->topViewController());
+            ASSERT_NE(entry, nullptr);
+            h.typeText(entry->textField(), c.value);
+            send = entry->comfirmButton();
+        } else {
+            auto* bind = qobject_cast<ZVPhoneResetViewController*>(nav->topViewController());
+            ASSERT_NE(bind, nullptr);
+            h.typeText(bind->phoneTextField(), c.value);
+            const int codes = server().requestCount(kBindCode);
+            h.tap(bind->codeButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kBindCode, codes) && pendingReplies().isEmpty(); }));
+            QString code;
+            server().withState([&](dev::DevState& s) {
+                code = dev::Sql::scalar(s, QStringLiteral("SELECT code FROM mobile_codes WHERE mobile = ?"), {c.value}).toString();
+            });
+            bind->codeTextField()->setText(code);
+            send = bind->nextButton();
+        }
+        const QString path = c.mail ? kMail : kBind;
+        {
+            zvtest::UnreliableNetwork network(server());
+            network.cutAnswer(path, 1, Loss::CutAfterHead);
+            // The user's record is not to be read while this network lasts.
+            network.cutAnswer(kInfo, 20, Loss::ServerError);
+            if (c.leftBefore)
+                network.holdAnswers(path);
+            h.tap(send);
+            if (c.leftBefore) {
+                ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+                nav->popToViewController(security, false);
+                h.settle();
+                network.releaseAnswers();
+            }
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return pendingReplies().isEmpty() && !ZVLostChanges::draftsStartingWith(QString()).isEmpty();
+            }));
+            if (!c.leftBefore) {
+                EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+                nav->popToViewController(security, false);
+                h.settle();
+            }
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                return pendingReplies().isEmpty();
+            }));
+        }
+        ASSERT_EQ(nav->topViewController(), security);
+        EXPECT_EQ(shown(), before) << "not known yet";
+        const int reads = server().requestCount(kInfo);
+        h.advance(ZVKeptAccountFields::kLostRetryDelay);
+        EXPECT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return answeredSince(kInfo, reads) && pendingReplies().isEmpty();
+        }));
+        h.settle();
+        EXPECT_EQ(nav->topViewController(), security);
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_TRUE(ZVLostChanges::draftsStartingWith(QString()).isEmpty());
+        // Settled: the school is not asked again.
+        const int settled = server().requestCount(kInfo);
+        h.advance(ZVKeptAccountFields::kLostRetryDelay * 2);
+        EXPECT_EQ(server().requestCount(kInfo), settled);
+        nav->popToRootViewControllerAnimated(false);
+        h.advance(ZVTiedEmailViewController::kCountdownSeconds + 60);
     }
 }
 

@@ -17,12 +17,14 @@
 #include "ZVForgetPasswordTypeView.h"
 #include "ZVForgetPasswordViewController.h"
 #include "ZVLoginViewController.h"
+#include "ZVLostChanges.h"
 #include "ZVMaiilSenderViewController.h"
 #include "ZVNavigationController.h"
 #include "ZVPasswordResetViewController.h"
 #include "ZVPhoneResetViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVTextField.h"
+#include "ZVUnansweredRequests.h"
 #include "ZVZVMailFindViewController1.h"
 
 namespace passwordrecoverytest {
@@ -337,6 +339,74 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingIsSettledByTheUsersRecord)
         EXPECT_NE(h.hudText(), QStringLiteral("验证码错误"));
         server().setKeepsAnswers(true);
         h.advance(60);
+    }
+}
+
+// Each step of the SMS screen, in both its modes, with its answer lost on the way back or
+// answered by a gateway's JSON without the school's state (a binding's record read after it lost
+// too): the user is told trying again is safe, and the screen stays as it was, with no countdown
+// for a code not known to be sent.
+TEST_F(ZVPasswordRecoveryTest, EveryStepOfTheSmsScreenTellsALostAnswerInBothModes)
+{
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    using Loss = zvtest::UnreliableNetwork::Loss;
+    struct Step {
+        const char* name;
+        bool binding;
+        bool code;  // the code button, else 下一步 / 提交 with a code sent
+        QString path;
+        QString mobile;
+    };
+    const Step steps[] = {
+        {"recovery, the code", false, true, kFindCode, QStringLiteral("13800000001")},
+        {"recovery, the code's check", false, false, kCheck, QStringLiteral("13800000001")},
+        {"binding, the code", true, true, kBindCode, QStringLiteral("13912345691")},
+        {"binding, the binding", true, false, kBind, QStringLiteral("13912345692")},
+    };
+    for (const Step& step : steps) {
+        for (const Loss loss : {Loss::CutAfterHead, Loss::NoState}) {
+            SCOPED_TRACE(std::string(step.name) + (loss == Loss::NoState ? ", a JSON without a state" : ", the answer lost"));
+            // No lost change or unanswered envelope of an earlier case to ask about.
+            ZVLostChanges::clear();
+            ZVUnansweredRequests::clear();
+            nav->popToRootViewControllerAnimated(false);
+            h.settle();
+            ZVPhoneResetViewController* phone = nullptr;
+            if (step.binding) {
+                phone = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+                ASSERT_NE(phone, nullptr);
+                nav->pushViewController(phone, false);
+                h.settle();
+            } else {
+                phone = openPhoneScreen();
+                ASSERT_NE(phone, nullptr);
+            }
+            // A number the school has not bound yet for each binding.
+            const QString mobile = step.binding ? step.mobile.left(10) + QString::number(int(loss)) : step.mobile;
+            h.typeText(phone->phoneTextField(), mobile);
+            if (!step.code) {
+                tapAndWait(phone->codeButton(), step.binding ? kBindCode : kFindCode, [&] { return !h.hudText().isEmpty(); });
+                phone->codeTextField()->setText(sentCode(mobile));
+                h.advance(2);
+            }
+            ui::View* button = step.code ? phone->codeButton() : phone->nextButton();
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            {
+                zvtest::UnreliableNetwork network(server());
+                network.cutAnswer(step.path, 1, loss);
+                const bool readToo = step.path == kBind;
+                if (readToo)
+                    network.cutAnswer(QStringLiteral("member/getUserInfo"), 1, Loss::ServerError);
+                h.tap(button);
+                ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == (readToo ? 2 : 1) && pendingReplies().isEmpty(); }));
+            }
+            EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+            EXPECT_EQ(top<ZVPhoneResetViewController>(), phone) << "the screen stays";
+            if (step.code) {
+                EXPECT_EQ(phone->codeButton()->currentTitle(), QStringLiteral("获取验证码")) << "no countdown for a code not known to be sent";
+            }
+            h.advance(60);
+        }
     }
 }
 

@@ -397,6 +397,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChangeWithoutAnAnswer,
                                            LostAnswer{"twoCloses", {Loss::Close, Loss::Close}, false}),
                          [](const ::testing::TestParamInfo<LostAnswer>& info) { return std::string(info.param.name); });
 
+// The transport's own second try of a request whose connection closed before its answer holds
+// for each request, not only for the first after a whole answer: a request left without an
+// answer after its two tries, and then another request whose connection is closed once, as on a
+// lossy network, which gets its answer by its second try.
+TEST_F(Envelope, EachRequestWhoseConnectionClosesIsTriedAgainAfterOneThatFailedSo)
+{
+    zvtest::UnreliableNetwork network(server());
+    const QString path = QStringLiteral("test/echo");
+    network.cutAnswer(path, 2, zvtest::UnreliableNetwork::Loss::Close);
+    const int before = server().requestCount(path);
+    const Outcome lost = post(path, ZVBaseHTTPParam::paramWithDict({{"n", "1"}}));
+    ASSERT_EQ(lost.failures, 1);
+    EXPECT_EQ(server().requestCount(path), before + 2);
+    for (const char* n : {"2", "3"}) {
+        SCOPED_TRACE(n);
+        network.cutAnswer(path, 1, zvtest::UnreliableNetwork::Loss::Close);
+        const int sent = server().requestCount(path);
+        const Outcome next = post(path, ZVBaseHTTPParam::paramWithDict({{"n", n}}));
+        EXPECT_EQ(next.successes, 1) << next.error.description.toStdString();
+        EXPECT_EQ(server().requestCount(path), sent + 2);
+    }
+}
+
 // A changed request is a new one, and a refusal is final: neither goes in the envelope of a try
 // that got no answer.
 TEST_F(Envelope, AChangedRequestOrOneAfterARefusalGetsAnEnvelopeOfItsOwn)
