@@ -9,8 +9,8 @@
 
 namespace {
 
-// What a lost send is asked about with, and compared by: an SMS code is neither, and a password
-// only until a sign-out.
+// A lost send keeps what it is asked about with and compared by, never an SMS code: used once, it
+// is never what the school is asked with.
 QJsonObject withoutCodes(QJsonObject keys)
 {
     for (const QString& key : ZVUnsettledStore::codeKeys())

@@ -85,6 +85,20 @@ protected:
         server().withState([&](dev::DevState& s) { code = dev::Sql::scalar(s, QStringLiteral("SELECT code FROM mobile_codes WHERE mobile = ?"), {mobile}).toString(); });
         return code;
     }
+    // The SMS screen in its binding mode, pushed, with the number typed and the code sent to it
+    // typed; none when the screen could not be made.
+    ZVPhoneResetViewController* openBindingWithCode(const QString& mobile)
+    {
+        auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+        if (!bind)
+            return nullptr;
+        nav->pushViewController(bind, false);
+        h.settle();
+        h.typeText(bind->phoneTextField(), mobile);
+        tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
+        h.typeText(bind->codeTextField(), sentCode(mobile));
+        return bind;
+    }
     ZVPhoneResetViewController* openPhoneScreen()
     {
         h.tap(login->fogetButton());
@@ -310,13 +324,8 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingIsSettledByTheUsersRecord)
     for (const bool readLostToo : {false, true}) {
         SCOPED_TRACE(readLostToo ? "the record unanswered at once" : "the record read at once");
         const QString mobile = readLostToo ? QStringLiteral("13912345671") : QStringLiteral("13912345672");
-        auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+        auto* bind = openBindingWithCode(mobile);
         ASSERT_NE(bind, nullptr);
-        nav->pushViewController(bind, false);
-        h.settle();
-        h.typeText(bind->phoneTextField(), mobile);
-        tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
-        h.typeText(bind->codeTextField(), sentCode(mobile));
         // The school keeps no answers: the same code sent again would be one used.
         server().setKeepsAnswers(false);
         {
@@ -569,14 +578,9 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingLeavesItsCodeAndTokenOnlyWhileItsEnve
     ASSERT_TRUE(database.isOpen());
     ASSERT_TRUE(signIn(QStringLiteral("student")));
     const QString mobile = QStringLiteral("13912345675");
-    auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+    auto* bind = openBindingWithCode(mobile);
     ASSERT_NE(bind, nullptr);
-    nav->pushViewController(bind, false);
-    h.settle();
-    h.typeText(bind->phoneTextField(), mobile);
-    tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
     const QString code = sentCode(mobile);
-    h.typeText(bind->codeTextField(), code);
     ASSERT_NO_FATAL_FAILURE(tapWithAnswersLost(bind->nextButton(), kBind, QStringLiteral("member/getUserInfo"), zvtest::UnreliableNetwork::Loss::ServerError));
     ASSERT_EQ(h.hudText(), ZVError::unansweredChangeText());
     const auto lost = ZVLostChanges::lostOf(QStringLiteral("account/20001/mobile"));
