@@ -46,10 +46,12 @@ void ZVLoginCredentials::forget()
     // The account's pushes end with it: with no alias the fetch names none, so the server hands
     // this device nothing addressed to the account any more.
     platform::PushService::shared().setAlias(QString());
-    // What the account sent and never heard back about is the account's: the next account must
-    // not ask the school about it, nor take it for its own.
-    ZVLostChanges::clear();
+    // What the account sent and never heard back about stays the account's, kept apart from any
+    // other account's: signed in again, its next try asks the school first, with the new token.
+    // No envelope can go again as it went once its token is gone, and none keeps its password or
+    // code; nor does any lost change.
     ZVUnansweredRequests::clear();
+    ZVLostChanges::forgetSecrets();
     defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
 }

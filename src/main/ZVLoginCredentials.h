@@ -20,7 +20,8 @@ public:
     // After a sign-out: the password and the token are forgotten (in memory, the keychain and
     // any older copy in the settings file), the push alias is cleared and "autoLogin" is "0",
     // so nobody else who picks up the phone is one tap, or one start, away from the account,
-    // nor sees its pushes. The changes whose answer was lost go too. The name stays for the
-    // sign-in screen.
+    // nor sees its pushes. The changes whose answer was lost stay, for the same account's next
+    // sign-in to ask the school about, but without the passwords, codes and tokens they carried
+    // (ZVLostChanges::forgetSecrets). The name stays for the sign-in screen.
     static void forget();
 };

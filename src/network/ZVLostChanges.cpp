@@ -9,9 +9,18 @@
 
 namespace {
 
+// A lost send keeps what it is asked about with and compared by, never an SMS code: used once, it
+// is never what the school is asked with.
+QJsonObject withoutCodes(QJsonObject keys)
+{
+    for (const QString& key : ZVUnsettledStore::codeKeys())
+        keys.remove(key);
+    return keys;
+}
+
 struct Entry {
     ZVLostChanges::Lost lost;
-    static Entry fromRow(const ZVUnsettledStore::Row& row) { return {{row.keys, row.time, row.path}}; }
+    static Entry fromRow(const ZVUnsettledStore::Row& row) { return {{withoutCodes(row.keys), row.time, row.path}}; }
     ZVUnsettledStore::Row toRow(const QString& name) const { return {name, lost.request, lost.keys, lost.time}; }
 };
 
@@ -31,7 +40,7 @@ qint64 now() { return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeco
 
 void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys, Envelope envelope, qint64 sentAt)
 {
-    QJsonObject kept = keys;
+    QJsonObject kept = withoutCodes(keys);
     kept.remove(QStringLiteral("token"));
     const QString request = envelope == Envelope::SettledWhenHeld ? ZVUnansweredRequests::lastUnanswered() : QString();
     const auto it = book().entries().constFind(draft);
@@ -50,7 +59,12 @@ std::optional<ZVLostChanges::Lost> ZVLostChanges::lostOf(const QString& draft)
     return it->lost;
 }
 
-void ZVLostChanges::forget(const QString& draft) { book().remove(draft); }
+void ZVLostChanges::forget(const QString& draft)
+{
+    if (const std::optional<Lost> lostSend = lostOf(draft))
+        ZVUnansweredRequests::settled(lostSend->request);
+    book().remove(draft);
+}
 
 QStringList ZVLostChanges::draftsStartingWith(const QString& prefix)
 {
@@ -85,13 +99,13 @@ void ZVLostChanges::sendOnce(const QString& draft, const Ask& ask, std::function
         }
         switch (found) {
         case Held::Yes:
-            ZVUnansweredRequests::settled(still->request);
             forget(draft);
             if (held)
                 held(record);
             break;
         case Held::No:
-            forget(draft);
+            // Its envelope is left for the send that follows: the same request goes in it.
+            book().remove(draft);
             send();
             break;
         case Held::Unknown:
@@ -144,10 +158,8 @@ void ZVLostChanges::settle(const QString& draft, const Ask& ask, Told told)
     }
     ask(*lostSend, [draft, time = lostSend->time, told = std::move(told)](Held found, const QJsonObject& record) {
         const std::optional<Lost> still = lostOf(draft);
-        if (found == Held::Yes && still && still->time == time) {
-            ZVUnansweredRequests::settled(still->request);
+        if (found == Held::Yes && still && still->time == time)
             forget(draft);
-        }
         if (told)
             told(found, record);
     });
@@ -178,5 +190,17 @@ qint64 ZVLostChanges::earliestRecordTime(qint64 sentAt) { return sentAt - kSchoo
 int ZVLostChanges::count() { return int(book().entries().size()); }
 
 void ZVLostChanges::clear() { book().clear(); }
+
+void ZVLostChanges::forgetSecrets()
+{
+    book().reviseAll([](const Entry& entry) -> std::optional<Entry> {
+        for (const QString& key : ZVUnsettledStore::passwordKeys())
+            if (entry.lost.keys.contains(key))
+                return std::nullopt;
+        return entry;
+    });
+    if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
+        store->forgetSecrets(ZVUnsettledStore::Book::LostChanges);
+}
 
 void ZVLostChanges::forgetInMemory() { book().forgetInMemory(); }

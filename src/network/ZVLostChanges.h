@@ -20,7 +20,10 @@
 // A draft names what the send makes, never one opening of a screen: the task of one lesson and
 // kind, the comment on one answer, the hand-in of one homework. The lost sends are the signed-in
 // user's and are kept in the app's database (ZVUnsettledStore), so that another opening of the
-// screen, another road to the same change, or the next start of the app asks the school first.
+// screen, another road to the same change, the next start of the app, or the same user's next
+// sign-in after a sign-out asks the school first. What a lost send keeps is what it is asked
+// about with and compared by: never an SMS code, which was used once, and a password only until a
+// sign-out (forgetSecrets).
 class ZVLostChanges {
 public:
     struct Lost {
@@ -51,6 +54,8 @@ public:
     static void lost(const QString& draft, const QJsonObject& keys, Envelope envelope = Envelope::SettledWhenHeld,
                      qint64 sentAt = 0);
     static std::optional<Lost> lostOf(const QString& draft);
+    // The lost send is settled (the school was found to hold it, or answered a later send of the
+    // draft) or given up: it goes, and its envelope with it, the envelope's token and secrets too.
     static void forget(const QString& draft);
     // The signed-in user's drafts with a lost send kept whose name starts with `prefix`, the
     // earliest send first (a list that shows what such sends make, and tells of them).
@@ -98,9 +103,14 @@ public:
     static qint64 earliestRecordTime(qint64 sentAt);
 
     // How many the signed-in user has kept (tests), and forgetting every user's, in memory and in
-    // the app's database (a sign-out; tests).
+    // the app's database (tests).
     static int count();
     static void clear();
+    // A sign-out: every user's lost sends stay, for that user's next sign-in to ask the school
+    // about with its own token, but none keeps a password. One that carried a password goes: the
+    // school is asked about a password only by using it, and the sign-in that must come before
+    // any next send of it is made with the password the school holds.
+    static void forgetSecrets();
     // Drops what the process holds, as a new start of the app would; the app's database keeps them
     // (tests of a restart).
     static void forgetInMemory();

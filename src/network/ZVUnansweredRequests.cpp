@@ -75,9 +75,27 @@ QString& lastUnansweredRequest()
     return *last;
 }
 
+// The request goes, and the token and secrets kept for it.
+void forget(const QString& request)
+{
+    const auto it = waiting().entries().constFind(request);
+    if (request.isEmpty() || it == waiting().entries().constEnd())
+        return;
+    const bool withToken = it->withToken;
+    waiting().remove(request);
+    if (withToken)
+        ZVCommonVariable::sharedZVCommonVariable().forgetRequestToken(tokenName(request));
+}
+
+// Those the school no longer takes.
 void forgetOutOfDate()
 {
-    waiting().removeIf([](const QString&, const Waiting& w) { return !ZVUnansweredRequests::canSendAgain(w.time); });
+    QStringList gone;
+    for (auto it = waiting().entries().cbegin(); it != waiting().entries().cend(); ++it)
+        if (!ZVUnansweredRequests::canSendAgain(it->time))
+            gone << it.key();
+    for (const QString& request : std::as_const(gone))
+        forget(request);
 }
 
 } // namespace
@@ -136,16 +154,7 @@ void ZVUnansweredRequests::answered(const QString& path, const ZVBaseHTTPParam& 
     ZVUnansweredRequests::settled(identity);
 }
 
-void ZVUnansweredRequests::settled(const QString& request)
-{
-    const auto it = waiting().entries().constFind(request);
-    if (request.isEmpty() || it == waiting().entries().constEnd())
-        return;
-    const bool withToken = it->withToken;
-    waiting().remove(request);
-    if (withToken)
-        ZVCommonVariable::sharedZVCommonVariable().forgetRequestToken(tokenName(request));
-}
+void ZVUnansweredRequests::settled(const QString& request) { forget(request); }
 
 QString ZVUnansweredRequests::lastUnanswered() { return lastUnansweredRequest(); }
 

@@ -38,11 +38,13 @@ public:
     static QString lastUnanswered();
     // The request's blocks have run: a later caller must not take it for its own.
     static void leftAnswer(const QString& path, const ZVBaseHTTPParam& sent);
-    // The school was asked and holds what that request made: it never goes again.
+    // What that request made is settled (the school was asked and holds it) or given up: it never
+    // goes again, and the token and secrets kept for it go.
     static void settled(const QString& request);
     // How many of the signed-in user's are waiting (tests).
     static int count();
-    // Forgets every user's, in memory and in the app's database (a sign-out; tests).
+    // Forgets every user's, in memory and in the app's database (a sign-out, which forgets the
+    // tokens they went with; tests).
     static void clear();
     // Drops what the process holds, as a new start of the app would (tests of a restart).
     static void forgetInMemory();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QString>
 
+#include <optional>
+
 // One book of unsettled changes: the signed-in user's entries by name, in memory, written through
 // to the installed store and read back from it whenever another store is installed (the app's
 // database opened at start) or another user signs in. Entries made while no store was installed
@@ -39,19 +41,32 @@ public:
             writeUnkept(name);
     }
 
-    template <class Pred>
-    void removeIf(Pred pred)
+    // Every user's entries, here and in the store, each handed to `revise`: what it gives back
+    // replaces the entry, and an entry it gives nothing for goes (a sign-out).
+    template <class Revise>
+    void reviseAll(Revise revise)
     {
-        QStringList gone;
-        for (auto it = mine().cbegin(); it != mine().cend(); ++it) {
-            if (pred(it.key(), it.value()))
-                gone << it.key();
+        QSet<QString> users(m_byUser.keyBegin(), m_byUser.keyEnd());
+        if (ZVUnsettledStore* store = ZVUnsettledStore::installed()) {
+            const QStringList stored = store->users(m_kind);
+            users.unite(QSet<QString>(stored.begin(), stored.end()));
         }
-        for (const QString& name : gone)
-            remove(name);
+        const QString signedIn = ZVUnsettledStore::currentUser();
+        for (const QString& user : std::as_const(users)) {
+            m_user = user;
+            const QHash<QString, Entry> entries = of(user);
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+                if (const std::optional<Entry> revised = revise(it.value()))
+                    m_byUser[user].insert(it.key(), *revised);
+                else
+                    m_byUser[user].remove(it.key());
+                write(it.key());
+            }
+        }
+        m_user = signedIn;
     }
 
-    // Every entry of every user, here and in the store (a sign-out; tests).
+    // Every entry of every user, here and in the store (tests; a sign-out, for the requests).
     void clear()
     {
         forgetInMemory();
@@ -71,15 +86,22 @@ public:
 private:
     QHash<QString, Entry>& mine()
     {
+        m_user = ZVUnsettledStore::currentUser();
+        return of(m_user);
+    }
+
+    // The user's entries, read from the store in use the first time they are asked for. The user
+    // is m_user, whom the writes go for.
+    QHash<QString, Entry>& of(const QString& user)
+    {
         const quint64 generation = ZVUnsettledStore::generation();
         if (generation != m_generation) {
             m_generation = generation;
             m_read.clear();
         }
-        m_user = ZVUnsettledStore::currentUser();
-        QHash<QString, Entry>& entries = m_byUser[m_user];
-        if (!m_read.contains(m_user)) {
-            m_read.insert(m_user);
+        QHash<QString, Entry>& entries = m_byUser[user];
+        if (!m_read.contains(user)) {
+            m_read.insert(user);
             // What this process learnt while no store was in use, or before this one was, is
             // newer than what an earlier run wrote; with the database found not to open, it is
             // what only memory holds.
@@ -89,7 +111,7 @@ private:
                     write(it.key());
             }
             if (store) {
-                for (const ZVUnsettledStore::Row& row : store->rows(m_kind, m_user)) {
+                for (const ZVUnsettledStore::Row& row : store->rows(m_kind, user)) {
                     if (!entries.contains(row.name))
                         entries.insert(row.name, Entry::fromRow(row));
                 }

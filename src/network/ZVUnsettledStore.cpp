@@ -55,6 +55,18 @@ bool ZVUnsettledStore::isUnavailable() { return g_unavailable.load(); }
 
 ZVUnsettledStore* ZVUnsettledStore::installed() { return g_store.load(); }
 
+const QStringList& ZVUnsettledStore::passwordKeys()
+{
+    static const QStringList keys{QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("newPassword")};
+    return keys;
+}
+
+const QStringList& ZVUnsettledStore::codeKeys()
+{
+    static const QStringList keys{QStringLiteral("mobileCode")};
+    return keys;
+}
+
 quint64 ZVUnsettledStore::generation() { return g_generation.load(); }
 
 QString ZVUnsettledStore::currentUser()

@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Where what the app knows of changes whose answer never came outlives the process: the app's own
@@ -11,8 +12,9 @@
 // and in programs without one, the books are kept in memory only.
 //
 // Rows belong to the user who was signed in when they were written and are read back for that
-// user only; a sign-out forgets every row. No row holds a token: a request's token is kept by the
-// keychain (ZVCommonVariable::keepRequestToken).
+// user only, after a sign-out and the same user's next sign-in too; a sign-out forgets every
+// secret they hold. No row holds a token: a request's token is kept by the keychain
+// (ZVCommonVariable::keepRequestToken).
 class ZVUnsettledStore {
 public:
     enum class Book { LostChanges, UnansweredRequests };
@@ -26,11 +28,21 @@ public:
 
     virtual ~ZVUnsettledStore() = default;
     virtual QList<Row> rows(Book book, const QString& user) = 0;
+    // The users the book has rows of.
+    virtual QStringList users(Book book) = 0;
     // Writes the row of that name, in place of any earlier one. False when it is not on disk: the
     // phone's storage is full, or the database file cannot be written.
     virtual bool put(Book book, const QString& user, const Row& row) = 0;
     virtual bool remove(Book book, const QString& user, const QString& name) = 0;
     virtual void removeAll(Book book) = 0;
+    // Every secret kept beside the book's rows goes; the rows stay (a sign-out).
+    virtual void forgetSecrets(Book book) = 0;
+
+    // The keys of a change that hold a secret, as the school names them: a password, which the
+    // school can be asked about only by using it, and a code sent by SMS, used once and never
+    // asked with (what its change made is asked about by the record it made).
+    static const QStringList& passwordKeys();
+    static const QStringList& codeKeys();
 
     // The store in use (none while the app's database is not open). Install and uninstall may come
     // from any thread; the books use it on the main thread only.

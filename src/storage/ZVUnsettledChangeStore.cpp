@@ -15,11 +15,9 @@ ZVPredicate named(ZVUnsettledStore::Book book, const QString& user, const QStrin
     return ofBook(book) && ZVPredicate::equal(QStringLiteral("userId"), user) && ZVPredicate::equal(QStringLiteral("name"), name);
 }
 
-// The keys of a change that hold a secret, as the school names them.
 const QStringList& secretKeys()
 {
-    static const QStringList keys{QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("newPassword"),
-                                  QStringLiteral("mobileCode")};
+    static const QStringList keys = ZVUnsettledStore::passwordKeys() + ZVUnsettledStore::codeKeys();
     return keys;
 }
 
@@ -111,6 +109,15 @@ QList<ZVUnsettledStore::Row> ZVUnsettledChangeStore::rows(Book book, const QStri
     return rows;
 }
 
+QStringList ZVUnsettledChangeStore::users(Book book)
+{
+    QStringList users;
+    for (const auto& stored : ZVUnsettledChange::fetch(ofBook(book)))
+        if (!users.contains(stored->userId()))
+            users << stored->userId();
+    return users;
+}
+
 bool ZVUnsettledChangeStore::put(Book book, const QString& user, const Row& row)
 {
     ZVUnsettledChange::Objects same = ZVUnsettledChange::fetch(named(book, user, row.name));
@@ -149,6 +156,12 @@ bool ZVUnsettledChangeStore::remove(Book book, const QString& user, const QStrin
 
 void ZVUnsettledChangeStore::removeAll(Book book)
 {
+    forgetSecrets(book);
+    deleteAndSave(ZVUnsettledChange::fetch(ofBook(book)));
+}
+
+void ZVUnsettledChangeStore::forgetSecrets(Book book)
+{
     QJsonObject all = keptSecrets();
     const QString prefix = QString::number(int(book)) + u'\n';
     const QStringList names = all.keys();
@@ -157,5 +170,4 @@ void ZVUnsettledChangeStore::removeAll(Book book)
             all.remove(name);
     }
     keepSecrets(all);
-    deleteAndSave(ZVUnsettledChange::fetch(ofBook(book)));
 }

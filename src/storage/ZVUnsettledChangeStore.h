@@ -13,7 +13,9 @@ public:
     static ZVUnsettledChangeStore& shared();
 
     QList<Row> rows(Book book, const QString& user) override;
+    QStringList users(Book book) override;
     bool put(Book book, const QString& user, const Row& row) override;
     bool remove(Book book, const QString& user, const QString& name) override;
     void removeAll(Book book) override;
+    void forgetSecrets(Book book) override;
 };

@@ -76,6 +76,11 @@ protected:
     // A lost Quilmo publication, the composer left by 取消 or a swipe back, then published again
     // from a new one in each way of trying again.
     void publishAgainFromANewComposer(bool swipe);
+    // A lost 同步课堂 publication, the teacher back to it after a restart of the app, or after
+    // signing out and in again (another account, 赵老师, signing in between), then published again
+    // from a new composer in each way of trying again.
+    enum class Comeback { Restart, SignOutAndIn };
+    void publishAgainAfter(Comeback comeback);
     static void SetUpTestSuite()
     {
         files = new QTemporaryDir;
@@ -990,13 +995,14 @@ TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerIsOneTask) { publishA
 TEST_F(Composer, ALostPublicationTriedAgainFromANewComposerAfterASwipeBackIsOneTask) { publishAgainFromANewComposer(true); }
 
 // 同步课堂 for 三年级一班, its answer and the check after it lost: "网络异常，可放心重试". The app is
-// closed and started again (the teacher signs in anew); 云教学 lists the task the school holds and
-// says it went out. A new composer for the same lesson, class and text, published in each way of
-// trying again (the same; with 三天; twenty minutes later; to a school that keeps no answers): the
-// school is asked first and keeps one task. The same is told as published with its deadline and
-// goes back to 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the
-// earlier task with its deadline, and the form keeps 三天.
-TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
+// closed and started again (the teacher signs in anew), or the teacher signs out and in again (赵老师
+// signing in between, who is told nothing of it); 云教学 lists the task the school holds and says it
+// went out. A new composer for the same lesson, class and text, published in each way of trying
+// again (the same; with 三天; twenty minutes later; to a school that keeps no answers): the school
+// is asked first and keeps one task. The same is told as published with its deadline and goes back
+// to 云教学; the one changed to 三天 is not sent, the teacher is told the school kept the earlier task
+// with its deadline, and the form keeps 三天.
+void Composer::publishAgainAfter(Comeback comeback)
 {
     ASSERT_NO_FATAL_FAILURE(useAppDatabase());
     int lesson = 0;
@@ -1012,12 +1018,25 @@ TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
             zvtest::UnreliableNetwork network(server());
             ASSERT_NO_FATAL_FAILURE(publishWithItsAnswerAndCheckLost(network, was.sent));
             h->advance(2);
-            // The app ends with its screens, and starts again.
-            h->open(new ui::ViewController());
-            h->settle();
+            if (comeback == Comeback::Restart) {
+                // The app ends with its screens, and starts again.
+                h->open(new ui::ViewController());
+                h->settle();
+            }
         }
         composer = nullptr;
-        ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+        if (comeback == Comeback::Restart) {
+            ASSERT_TRUE(zvtest::restartApp(QStringLiteral("teacher")));
+        } else {
+            ASSERT_TRUE(shelltest::signOutAndSignIn(*h, QStringLiteral("newteacher")));
+            EXPECT_TRUE(ZVTaskPublication::lostOfTeacher().isEmpty());
+            auto* other = new ZVCloudTeachViewController();
+            root = other;
+            openScreen(other);
+            waitFor([&] { return pendingReplies().isEmpty() && !other->tableView()->refreshHeader()->isRefreshing(); });
+            EXPECT_EQ(h->hudTexts(), QStringList{}) << "another account is told nothing of it";
+            ASSERT_TRUE(shelltest::signOutAndSignIn(*h, QStringLiteral("teacher")));
+        }
         const HeldTasks held = heldTasks(server(), QStringLiteral("3"), was.classId);
         ASSERT_EQ(held.count, was.tasks + 1);
 
@@ -1052,6 +1071,10 @@ TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce)
     }
     server().setKeepsAnswers(true);
 }
+
+TEST_F(Composer, ALostPublicationIsAskedAboutAfterARestartAndPublishedOnce) { publishAgainAfter(Comeback::Restart); }
+
+TEST_F(Composer, ALostPublicationIsAskedAboutAfterASignOutAndSignInAndPublishedOnce) { publishAgainAfter(Comeback::SignOutAndIn); }
 
 // The phone's storage cannot take what the app knows of a lost publication (the database file not
 // to be written, or no database to be opened): nothing of it would be known after a restart, so the

@@ -4,6 +4,9 @@
 #include "Button.h"
 #include "Dispatch.h"
 #include "LostAnswers.h"
+#include "Keychain.h"
+#include "ZVCommonVariable.h"
+#include "ZVUnansweredRequests.h"
 #include "GrowingTextView.h"
 #include "Label.h"
 #include "NavigationController.h"
@@ -403,7 +406,7 @@ TEST_F(WorkDetailClassmates, ATapWhileAPraiseIsOnItsWaySendsNothingAndTheRowShow
 
 // A praise whose answer was lost, which the school could not be asked about either, and the app
 // closed: after the start the answer is listed with the praise the school holds, and that settles
-// the lost one; nothing is sent.
+// the lost one, its envelope and the token kept for it; nothing is sent.
 TEST_F(WorkDetailClassmates, AfterARestartALostPraiseIsListedAsTheSchoolHoldsIt)
 {
     const zvtest::AppDatabase database;
@@ -447,6 +450,9 @@ TEST_F(WorkDetailClassmates, AfterARestartALostPraiseIsListedAsTheSchoolHoldsIt)
     EXPECT_EQ(server().requestCount(path), sent);
     EXPECT_EQ(zvtest::rowCount(server(), praises), 1);
     EXPECT_FALSE(ZVLostChanges::lostOf(QStringLiteral("praise:") + answerId)) << "settled by the list";
+    EXPECT_EQ(ZVUnansweredRequests::count(), 0) << "its envelope with it";
+    EXPECT_TRUE(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kRequestTokensKey)).isEmpty())
+        << "and the token kept for it";
 }
 
 TEST_F(WorkDetailClassmates, TheCommentButtonOpensThatAnswerWithItsComments)

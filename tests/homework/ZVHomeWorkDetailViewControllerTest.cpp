@@ -24,6 +24,7 @@
 #include "ZVError.h"
 #include "LostAnswers.h"
 #include "LostWithItsCheck.h"
+#include "ShellSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -429,51 +430,85 @@ TEST_F(OneAnswer, ACommentRetypedAfterALostOneTheSchoolHeldStaysInTheBoxUnsent)
 }
 
 // The teacher's comment is lost on the way back, the comments not to be read at once either; the
-// teacher leaves the answer and comes back to it 16 minutes later, past the envelope's window, or
-// after the app was closed and started again: the comment is listed. The same text typed and sent
-// is the comment the school holds: nothing is sent, and it is told as taken. A changed text would
-// be a second comment: it is not sent, the teacher is told, and it stays in the box.
+// teacher leaves the answer and comes back to it 16 minutes later, past the envelope's window, after
+// the app was closed and started again, or after signing out and in again (another account, the
+// parent, signing in between, whose own comment on the answer goes at once, asking nothing): the
+// comment is listed. The same text typed and sent is the comment the school holds: nothing is
+// sent, and it is told as taken. A changed text would be a second comment: it is not sent, the
+// teacher is told, and it stays in the box.
 TEST_F(OneAnswer, ACommentRetypedOnAnotherOpeningAfterALostOneIsOneComment)
 {
+    enum class Back { Later, Restart, SignOut };
     struct Case {
         const char* name;
         bool changed;
-        bool restart;  // else 16 minutes later in the same run
+        Back back;
     };
     const Case cases[] = {
-        {"the same, 16 minutes later", false, false},
-        {"changed, 16 minutes later", true, false},
-        {"the same after a restart", false, true},
-        {"changed after a restart", true, true},
+        {"the same, 16 minutes later", false, Back::Later},
+        {"changed, 16 minutes later", true, Back::Later},
+        {"the same after a restart", false, Back::Restart},
+        {"changed after a restart", true, Back::Restart},
+        {"the same after a sign-out and sign-in", false, Back::SignOut},
+        {"changed after a sign-out and sign-in", true, Back::SignOut},
     };
     ASSERT_TRUE(zvtest::openAppDatabase());
     const QString count = QStringLiteral("SELECT COUNT(*) FROM submission_comments");
-    int i = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(QStringLiteral("teacher"));
-        const qint64 before = zvtest::rowCount(server(), count);
-        const QString text = QStringLiteral("第%1段读得有感情").arg(++i);
-        ASSERT_NO_FATAL_FAILURE(loseComment(text));
-        h->settle();
-        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
-        h->advance(5);
-        if (c.restart) {
-            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
-            nav = new ZVNavigationController(new ui::ViewController());
-            h->open(nav);
-        } else {
-            nav->popViewControllerAnimated(false);
-            h->settle();
-            zvtest::moveClocksAhead(server(), 16 * 60 * 1000);
-        }
-
+    // The answer's screen opened anew, in a stack of its own, once its comments are loaded.
+    const auto openAgain = [&] {
+        nav = new ZVNavigationController(new ui::ViewController());
+        h->open(nav);
         const int loads = server().requestCount(kMore);
         vc = new ZVHomeWorkDetailViewController();
         vc->setCommit(commit);
         nav->pushViewController(vc, false);
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
         h->settle();
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("teacher"));
+        qint64 before = zvtest::rowCount(server(), count);
+        const QString text = QStringLiteral("第%1段读得有感情").arg(++i);
+        ASSERT_NO_FATAL_FAILURE(loseComment(text));
+        h->settle();
+        EXPECT_EQ(h->hudText(), ZVError::unansweredChangeText());
+        h->advance(5);
+        switch (c.back) {
+        case Back::Later:
+            nav->popViewControllerAnimated(false);
+            h->settle();
+            zvtest::moveClocksAhead(server(), 16 * 60 * 1000);
+            vc = new ZVHomeWorkDetailViewController();
+            vc->setCommit(commit);
+            {
+                const int loads = server().requestCount(kMore);
+                nav->pushViewController(vc, false);
+                ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kMore, loads); }));
+                h->settle();
+            }
+            break;
+        case Back::Restart:
+            ASSERT_NO_FATAL_FAILURE(zvtest::restartWithoutScreens(*h));
+            ASSERT_NO_FATAL_FAILURE(openAgain());
+            break;
+        case Back::SignOut: {
+            ASSERT_TRUE(shelltest::signOutAndSignIn(*h, QStringLiteral("parent")));
+            ASSERT_NO_FATAL_FAILURE(openAgain());
+            const int sent = server().requestCount(kComment);
+            const int asked = server().requestCount(kMore);
+            h->typeText(vc->inputView()->replyInputView()->internalTextView(), QStringLiteral("家长已陪读"));
+            h->tap(vc->inputView()->replyButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kComment, sent) && server().requestCount(kMore) > asked; }));
+            ASSERT_NO_FATAL_FAILURE(waitToast(QStringLiteral("操作成功!")));
+            EXPECT_EQ(server().requestCount(kMore), asked + 1) << "sent at once, then the comments read again";
+            EXPECT_EQ(zvtest::rowCount(server(), count), ++before + 1) << "the parent's own comment";
+            ASSERT_TRUE(shelltest::signOutAndSignIn(*h, QStringLiteral("teacher")));
+            ASSERT_NO_FATAL_FAILURE(openAgain());
+            break;
+        }
+        }
         EXPECT_EQ(shownTimes(vc, text), 1);
         const QString typed = c.changed ? text + QStringLiteral("！") : text;
         h->typeText(vc->inputView()->replyInputView()->internalTextView(), typed);

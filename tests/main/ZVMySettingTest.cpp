@@ -16,6 +16,9 @@
 #include "ZVCommonVariable.h"
 #include "ZVLoginCredentials.h"
 #include "ZVLostChanges.h"
+#include "ZVUnansweredRequests.h"
+#include "LostAnswers.h"
+#include "ShellSupport.h"
 #include "ZVAppRoot.h"
 #include "ZVCoreData.h"
 #include "ZVEnglishLearnWord.h"
@@ -213,8 +216,8 @@ TEST_F(ZVMySettingTest, ClearingTheCacheCountsAndRemovesTheDocumentsOpened)
 }
 
 // Signing out forgets the password and the token and takes the push alias off (a phone a family
-// shares leaves nobody a tap away from the account, nor shows its pushes) and keeps the name; a
-// sign-out the server refuses changes nothing.
+// shares leaves nobody a tap away from the account, nor shows its pushes) and keeps the name and
+// the account's lost changes; a sign-out the server refuses changes nothing.
 TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignIn)
 {
     ASSERT_TRUE(signIn(QStringLiteral("teacher")));
@@ -256,12 +259,107 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVLoginCredentials::userName(), QStringLiteral("teacher"));
-        EXPECT_EQ(ZVLostChanges::count(), c.signsOut ? 0 : 1) << "the account's lost changes go with it";
+        EXPECT_EQ(ZVLostChanges::count(), 1) << "the account's lost change stays for its next sign-in";
         // The account's pushes end with it, and only with it.
         EXPECT_EQ(platform::PushService::shared().alias(), c.signsOut ? QString() : QStringLiteral("10001"));
         h.advance(2);
     }
     EXPECT_EQ(server().lastRequest(QStringLiteral("system/logout")).keys.value(QStringLiteral("token")).toString(), token);
+}
+
+// The changes whose answer was lost, of the signed-in teacher, of a student who used the phone
+// before, and a password recovery from the sign-in screen (nobody signed in), each with its
+// envelope: a sign-out leaves no password, code or token in the keychain, nor any envelope. Each
+// account's lost changes stay, for its next sign-in to ask the school about, and only its own;
+// what can be asked about only with the password it carried goes with the password.
+TEST_F(ZVMySettingTest, ASignOutLeavesNoSecretNorTokenAndEachAccountKeepsItsLostChanges)
+{
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    auto& state = ZVCommonVariable::sharedZVCommonVariable();
+    const std::shared_ptr<ZVUserModel> teacher = state.user();
+    const QString token = state.token();
+    const auto signedInAs = [&](const QString& userId) {
+        auto user = std::make_shared<ZVUserModel>();
+        user->userId = userId;
+        state.setUser(userId.isEmpty() ? nullptr : userId == teacher->userId ? teacher : user);
+    };
+    struct Lost {
+        const char* user;
+        const char* draft;
+        const char* path;
+        QJsonObject keys;  // what went, and what the screen kept
+        QJsonObject kept;  // what is kept after the sign-out; nothing, gone
+    };
+    const Lost lost[] = {
+        {"10001", "publish:lesson-7:3", "cloudteach/PublishTask", {{"content", "读一读"}}, {{"content", "读一读"}}},
+        {"10001", "comment:5001", "cloudWork/comment", {{"answerId", "5001"}, {"context", "好"}}, {{"answerId", "5001"}, {"context", "好"}}},
+        {"10001", "account/10001/mobile", "system/userBindMobile", {{"mobile", "13912345678"}, {"mobileCode", "secret-code-1"}},
+         {{"mobile", "13912345678"}}},
+        {"10001", "account/10001/password", "system/resetPasswordByOldPassword",
+         {{"oldPassword", "secret-old-2"}, {"newPassword", "secret-new-3"}}, {}},
+        {"", "recovery/13800000001", "system/checkMobileCode",
+         {{"mobile", "13800000001"}, {"mobileCode", "secret-code-4"}, {"newPassword", "secret-new-5"}}, {}},
+        {"20001", "comment:5004", "cloudWork/comment", {{"answerId", "5004"}, {"context", "真棒"}}, {{"answerId", "5004"}, {"context", "真棒"}}},
+    };
+    for (const Lost& l : lost) {
+        signedInAs(QLatin1String(l.user));
+        ZVBaseHTTPParam sent = ZVBaseHTTPParam::param();
+        QJsonObject keys = l.keys;
+        if (*l.user)
+            keys.insert(QStringLiteral("token"), token);
+        sent.addDictionary(keys);
+        ZVUnansweredRequests::unanswered(QLatin1String(l.path), sent);
+        ZVLostChanges::lost(QLatin1String(l.draft), l.keys);
+        ZVUnansweredRequests::leftAnswer(QLatin1String(l.path), sent);
+    }
+    signedInAs(teacher->userId);
+    const QString keychain = platform::Keychain::shared().filePath();
+    ASSERT_FALSE(keychain.isEmpty()) << "the tests' keychain is a file";
+    const auto inKeychain = [&](const QString& secret) {
+        QFile f(keychain);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(secret.toUtf8());
+    };
+    ASSERT_TRUE(inKeychain(QStringLiteral("secret-new-3")));
+    ASSERT_TRUE(inKeychain(QStringLiteral("secret-code-4")));
+
+    ZVMySettingViewController* vc = open(false);
+    vc->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
+    h.settle();
+    h.tap(h.findViewWithText(QStringLiteral("退出账号")));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !roots.isEmpty(); }));
+    for (const char* entry : {"passWord", ZVCommonVariable::kTokenKey, ZVCommonVariable::kRequestTokensKey, "unsettledChangeSecrets"})
+        EXPECT_TRUE(platform::Keychain::shared().secretForKey(QLatin1String(entry)).isEmpty()) << entry;
+    for (const QString& secret : {QStringLiteral("secret-code-1"), QStringLiteral("secret-old-2"), QStringLiteral("secret-new-3"),
+                                  QStringLiteral("secret-code-4"), QStringLiteral("secret-new-5"), token})
+        EXPECT_FALSE(inKeychain(secret)) << secret.toStdString();
+    EXPECT_EQ(ZVUnansweredRequests::count(), 0) << "no envelope can go again without its token";
+
+    // Another account signs in and sees none of them; the teacher signs in again, after a restart
+    // too, and finds its own.
+    const auto expectKept = [&](const QString& user) {
+        for (const Lost& l : lost) {
+            SCOPED_TRACE(l.draft);
+            const auto kept = ZVLostChanges::lostOf(QLatin1String(l.draft));
+            if (QLatin1String(l.user) != user || l.kept.isEmpty()) {
+                EXPECT_FALSE(kept);
+            } else {
+                ASSERT_TRUE(kept);
+                EXPECT_EQ(kept->keys, l.kept);
+            }
+        }
+    };
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    expectKept(QStringLiteral("20001"));
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    expectKept(QStringLiteral("10001"));
+    h.open(new ui::ViewController());
+    ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+    expectKept(QStringLiteral("10001"));
+    signedInAs(QString());
+    expectKept(QString());
 }
 
 // The user leaves the settings while the sign-out is on its way: a sign-out the school took

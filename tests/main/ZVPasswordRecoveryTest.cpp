@@ -2,6 +2,11 @@
 // its countdown, the new password; the e-mail road with its picture code and resend countdown;
 // and the SMS screen's binding mode.
 #include "model/DevDatabase.h"
+#include "Keychain.h"
+#include "LostAnswers.h"
+#include "ZVLoginResult.h"
+#include "ZVLostChanges.h"
+#include "ZVUserHTTPTool.h"
 #include "model/DevSchoolStore.h"
 #include "Button.h"
 #include "Label.h"
@@ -81,6 +86,20 @@ protected:
         QString code;
         server().withState([&](dev::DevState& s) { code = dev::Sql::scalar(s, QStringLiteral("SELECT code FROM mobile_codes WHERE mobile = ?"), {mobile}).toString(); });
         return code;
+    }
+    // The SMS screen in its binding mode, pushed, with the number typed and the code sent to it
+    // typed; none when the screen could not be made.
+    ZVPhoneResetViewController* openBindingWithCode(const QString& mobile)
+    {
+        auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+        if (!bind)
+            return nullptr;
+        nav->pushViewController(bind, false);
+        h.settle();
+        h.typeText(bind->phoneTextField(), mobile);
+        tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
+        h.typeText(bind->codeTextField(), sentCode(mobile));
+        return bind;
     }
     ZVPhoneResetViewController* openPhoneScreen()
     {
@@ -307,13 +326,8 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingIsSettledByTheUsersRecord)
     for (const bool readLostToo : {false, true}) {
         SCOPED_TRACE(readLostToo ? "the record unanswered at once" : "the record read at once");
         const QString mobile = readLostToo ? QStringLiteral("13912345671") : QStringLiteral("13912345672");
-        auto* bind = qobject_cast<ZVPhoneResetViewController*>(ZVScreenRegistry::create(QStringLiteral("ZVPhoneResetViewController")));
+        auto* bind = openBindingWithCode(mobile);
         ASSERT_NE(bind, nullptr);
-        nav->pushViewController(bind, false);
-        h.settle();
-        h.typeText(bind->phoneTextField(), mobile);
-        tapAndWait(bind->codeButton(), kBindCode, [&] { return h.hudText() == QStringLiteral("发送成功"); });
-        h.typeText(bind->codeTextField(), sentCode(mobile));
         // The school keeps no answers: the same code sent again would be one used.
         server().setKeepsAnswers(false);
         {
@@ -622,6 +636,45 @@ TEST_F(ZVPasswordRecoveryTest, ABindingOfAnotherNumberAfterALostOneTellsTheNumbe
         }
         h.advance(60);
     }
+}
+
+// A binding lost after the school bound the number, not known at once (the record unanswered
+// too): the user leaves it, and the number shows where the user's record is read. The lost binding
+// keeps no code, which is never what the school is asked with; its envelope keeps the code and
+// the token while it may go again, and once past that neither is left in the keychain.
+TEST_F(ZVPasswordRecoveryTest, ALostBindingLeavesItsCodeAndTokenOnlyWhileItsEnvelopeMayGoAgain)
+{
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    ASSERT_TRUE(signIn(QStringLiteral("student")));
+    const QString mobile = QStringLiteral("13912345675");
+    auto* bind = openBindingWithCode(mobile);
+    ASSERT_NE(bind, nullptr);
+    const QString code = sentCode(mobile);
+    ASSERT_NO_FATAL_FAILURE(tapWithAnswersLost(bind->nextButton(), kBind, QStringLiteral("member/getUserInfo"), zvtest::UnreliableNetwork::Loss::ServerError));
+    ASSERT_EQ(h.hudText(), ZVError::unansweredChangeText());
+    const auto lost = ZVLostChanges::lostOf(QStringLiteral("account/20001/mobile"));
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->keys, (QJsonObject{{"mobile", mobile}})) << "no code";
+    auto& keychain = platform::Keychain::shared();
+    const auto inKeychain = [&](const QString& text) {
+        QFile f(keychain.filePath());
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8());
+    };
+    EXPECT_TRUE(inKeychain(code)) << "the envelope's, which may go again";
+    nav->popToRootViewControllerAnimated(false);
+    h.advance(60);
+
+    zvtest::moveClocksAhead(server(), 15 * 60 * 1000);
+    bool read = false;
+    ZVUserHTTPTool::userInfoWithParam(
+        ZVBaseHTTPParam::paramWithDict({}),
+        [&read, mobile](std::shared_ptr<ZVLoginResult> result) { read = result->user && result->user->mobile == mobile; },
+        [](const ZVError&) {});
+    ASSERT_TRUE(zvtest::waitUntil([&] { return read; })) << "the school holds the number";
+    EXPECT_FALSE(inKeychain(code));
+    for (const char* entry : {"unsettledChangeSecrets", ZVCommonVariable::kRequestTokensKey})
+        EXPECT_TRUE(keychain.secretForKey(QLatin1String(entry)).isEmpty()) << entry;
 }
 
 } // namespace passwordrecoverytest

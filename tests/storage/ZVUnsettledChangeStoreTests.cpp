@@ -210,12 +210,14 @@ TEST_F(UnsettledChanges, AChangeTheDatabaseCannotTakeIsToldAsUnkeptUntilItIsWrit
 
 // A password change or a recovery by code whose answer was lost is kept across a restart as it
 // went, but its password and code are the keychain's, never the database's; a row an earlier
-// build wrote with them has them moved there as it is read. A sign-out forgets them with the rows.
+// build wrote with them has them moved there as it is read. The lost change keeps no code: it is
+// never what the school is asked with. A sign-out forgets them, and the lost change that can be
+// asked about only with its password.
 TEST_F(UnsettledChanges, APasswordOrCodeOfAnUnsettledChangeIsKeptByTheKeychainNotTheDatabase)
 {
     const QString path = QStringLiteral("system/resetPasswordByOldPassword");
     const QString draft = QStringLiteral("password:10001");
-    const QJsonObject sent{{"userId", "10001"}, {"oldPassword", "old-secret-1"}, {"newPassword", "new-secret-2"}};
+    const QJsonObject sent{{"userId", "10001"}, {"oldPassword", "old-secret-1"}, {"newPassword", "new-secret-2"}, {"mobileCode", "246810"}};
     signInAs(QStringLiteral("10001"));
     ZVCommonVariable::sharedZVCommonVariable().setToken(QStringLiteral("token-1"));
     ZVLostChanges::lost(draft, {{"newPassword", "new-secret-2"}, {"mobileCode", "246810"}});
@@ -232,7 +234,7 @@ TEST_F(UnsettledChanges, APasswordOrCodeOfAnUnsettledChangeIsKeptByTheKeychainNo
     restart(QStringLiteral("10001"), QStringLiteral("token-2"));
     const auto kept = ZVLostChanges::lostOf(draft);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->keys, (QJsonObject{{"newPassword", "new-secret-2"}, {"mobileCode", "246810"}}));
+    EXPECT_EQ(kept->keys, (QJsonObject{{"newPassword", "new-secret-2"}}));
     const ZVBaseHTTPParam again = ZVUnansweredRequests::envelopeToSend(path, ZVBaseHTTPParam::paramWithDict(sent));
     EXPECT_EQ(again.sign, first.sign) << "the first envelope, password and all";
     EXPECT_EQ(again.policy, first.policy);
@@ -255,9 +257,10 @@ TEST_F(UnsettledChanges, APasswordOrCodeOfAnUnsettledChangeIsKeptByTheKeychainNo
     EXPECT_FALSE(fileBytes(storePath()).contains("legacy-secret-3"));
 
     // A sign-out forgets them.
-    ZVLostChanges::clear();
     ZVUnansweredRequests::clear();
+    ZVLostChanges::forgetSecrets();
     EXPECT_TRUE(platform::Keychain::shared().secretForKey(QStringLiteral("unsettledChangeSecrets")).isEmpty());
+    EXPECT_FALSE(ZVLostChanges::lostOf(draft));
 }
 
 } // namespace

@@ -11,12 +11,33 @@
 #include "ZVLeftMenuViewController.h"
 #include "ZVLostChanges.h"
 #include "ZVModel.h"
+#include "ZVMySettingViewController.h"
+#include "ZVAppRoot.h"
+#include "ZVNavigationController.h"
 #include "ZVSignIn.h"
 #include "ZVUnansweredRequests.h"
 
 #include <gtest/gtest.h>
 
 namespace shelltest {
+
+namespace {
+// The account signs in as the sign-in screen and the automatic sign-in at start do.
+bool signInAnew(const QString& account, const QString& password, ZVSignIn::Credentials credentials)
+{
+    // Shared with the handlers: an answer later than the wait must land somewhere.
+    struct Outcome {
+        bool done = false, signedIn = false;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    ZVSignIn::Handlers handlers;
+    handlers.succeeded = [outcome](int) { outcome->done = outcome->signedIn = true; };
+    handlers.failed = [outcome](const ZVSignIn::Failure&) { outcome->done = true; };
+    ZVSignIn::signIn(account, password, credentials, handlers);
+    zvtest::waitUntil([&] { return outcome->done; });
+    return outcome->signedIn;
+}
+} // namespace
 
 std::shared_ptr<ZVUserModel> signInLocally(const QString& duty, const QString& status, const QString& name,
                                            const QString& position)
@@ -84,18 +105,25 @@ bool restartApp(const QString& account, const QString& password)
     ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
     if (storeWasOpen && !store.setupEnvModel(store.modelName(), store.dbFileName()))
         return false;
+    return signInAnew(account, password, ZVSignIn::Credentials::LeaveAsTheyAre);
+}
 
-    // Shared with the handlers: an answer later than the wait must land somewhere.
-    struct Outcome {
-        bool done = false, signedIn = false;
-    };
-    const auto outcome = std::make_shared<Outcome>();
-    ZVSignIn::Handlers handlers;
-    handlers.succeeded = [outcome](int) { outcome->done = outcome->signedIn = true; };
-    handlers.failed = [outcome](const ZVSignIn::Failure&) { outcome->done = true; };
-    ZVSignIn::signIn(account, password, ZVSignIn::Credentials::LeaveAsTheyAre, handlers);
-    zvtest::waitUntil([&] { return outcome->done; });
-    return outcome->signedIn;
+bool signOutAndSignIn(zvtest::ScreenHarness& h, const QString& account, const QString& password)
+{
+    bool signedOut = false;
+    ZVAppRoot::setHandler([&signedOut](int type) { signedOut = signedOut || type == ZVRootTypeLogin; });
+    auto* settings = new ZVMySettingViewController();
+    h.open(new ZVNavigationController(settings));
+    settings->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
+    h.settle();
+    if (ui::View* button = h.findViewWithText(QStringLiteral("退出账号"))) {
+        h.tap(button);
+        zvtest::waitUntil([&] { return signedOut; });
+    }
+    ZVAppRoot::setHandler({});
+    h.open(new ui::ViewController());
+    h.settle();
+    return signedOut && signInAnew(account, password, ZVSignIn::Credentials::Keep);
 }
 
 } // namespace shelltest

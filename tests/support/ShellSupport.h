@@ -41,4 +41,9 @@ ui::ViewController* shownScreen(const ZVHome& home);
 // gets a new token. True once signed in.
 bool restartApp(const QString& account, const QString& password = QStringLiteral("123456"));
 
+// The signed-in user signs out as from 退出账号 of the settings, opened over what `h` shows, and
+// `account` signs in by hand on the sign-in screen, in the same run: the process forgets only what
+// a sign-out forgets. The window shows nothing of the home then. True once signed in.
+bool signOutAndSignIn(zvtest::ScreenHarness& h, const QString& account, const QString& password = QStringLiteral("123456"));
+
 } // namespace shelltest
