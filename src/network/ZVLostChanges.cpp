@@ -90,8 +90,15 @@ void ZVLostChanges::sendOnce(const QString& draft, const Ask& ask, std::function
     }
     ask(*lostSend, [draft, time = lostSend->time, send = std::move(send), held = std::move(held),
                     unknown = std::move(unknown)](Held found, const QJsonObject& record) {
-        // Another send of the draft may have settled it while the school was being asked.
+        // Another ask or send of the draft may have settled it while the school was being asked.
+        // Settled, and the school holds the change: it is made, whoever learnt it first, and this
+        // send would make it twice.
         const std::optional<Lost> still = lostOf(draft);
+        if (!still && found == Held::Yes) {
+            if (held)
+                held(record);
+            return;
+        }
         if (!still || still->time != time) {
             if (unknown)
                 unknown();

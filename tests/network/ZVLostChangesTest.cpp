@@ -68,6 +68,33 @@ TEST(LostChanges, ADraftIsSentAtOnceUnlessALostSendOfItMayHaveMadeIt)
     }
 }
 
+// Two roads ask about the same lost send at once (a screen's own check as it comes back, and the
+// user's next try of it), and the check is answered first: the school holds it. The try, answered
+// after, that finds it held too is told so, and sends nothing; one that finds nothing cannot tell
+// which answer is right, and says it does not know.
+TEST(LostChanges, ATryWhoseLostSendWasSettledWhileItAskedIsToldWhatTheSchoolHolds)
+{
+    for (const Held second : {Held::Yes, Held::No}) {
+        SCOPED_TRACE(second == Held::Yes ? "held" : "not found");
+        ZVLostChanges::clear();
+        ZVLostChanges::lost(QStringLiteral("class#1"), {{"content", "春游"}});
+        ZVLostChanges::Told pending;
+        Outcome o;
+        ZVLostChanges::sendOnce(
+            QStringLiteral("class#1"), [&](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) { pending = told; },
+            [&] { ++o.sent; }, [&](const QJsonObject&) { ++o.held; }, [&] { ++o.unknown; });
+        ZVLostChanges::settle(
+            QStringLiteral("class#1"), [](const ZVLostChanges::Lost&, const ZVLostChanges::Told& told) { told(Held::Yes, {{"id", "7"}}); },
+            {});
+        ASSERT_FALSE(ZVLostChanges::lostOf(QStringLiteral("class#1")).has_value());
+        ASSERT_TRUE(pending);
+        pending(second, second == Held::Yes ? QJsonObject{{"id", "7"}} : QJsonObject{});
+        EXPECT_EQ(o.sent, 0);
+        EXPECT_EQ(o.held, second == Held::Yes ? 1 : 0);
+        EXPECT_EQ(o.unknown, second == Held::Yes ? 0 : 1);
+    }
+}
+
 TEST(LostChanges, ASecondLostSendKeepsTheFirstTimeAndTheLaterKeys)
 {
     ZVLostChanges::clear();
