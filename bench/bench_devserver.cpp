@@ -2,9 +2,10 @@
 // demo school. A page of the student's list, of 作业管理 and of a completion detail should cost
 // about what the same page costs on the demo school: every page is an indexed query, never a
 // scan of whole tables. And the server at its door: 200 connections opened at the same moment
-// (a class signing in at once) are all answered, none turned away by a full listen queue. And
-// one write as the app sends it, with the answer the school keeps for a repeat of it, and what
-// those answers take after 25,000 writes.
+// (a class signing in at once) are all answered, none turned away by a full listen queue, and
+// 200 left idle after their answers keep no new client waiting. And one write as the app sends
+// it, with the answer the school keeps for a repeat of it, and what those answers take after
+// 25,000 writes.
 #include "BenchRun.h"
 
 #include "DevServer.h"
@@ -26,7 +27,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <memory>
 
@@ -144,10 +147,11 @@ void pages(benchmark::State& state, School& school, int (*page)(School&))
 
 // A class at the door: `count` connections opened at the same moment to a listening server, each
 // asking for a page once connected. Those the listen queue has no room for are reset or left
-// waiting; the rest are answered. How many were answered within ten seconds.
-int answeredAtOnce(int port, int count)
+// waiting; the rest are answered. How many were answered within ten seconds. With `idle`, each
+// asks to keep its connection, and those answered are left open there, idle, rather than closed.
+int answeredAtOnce(int port, int count, std::vector<int>* idle = nullptr)
 {
-    enum class Step { Connecting, Asked, Done };
+    enum class Step { Connecting, Asked, Answered, Done };
     struct Knock {
         int fd;
         Step step;
@@ -162,13 +166,13 @@ int answeredAtOnce(int port, int count)
         const bool started = fd >= 0 && (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EINPROGRESS);
         knocks.push_back({fd, started ? Step::Connecting : Step::Done});
     }
-    static const char request[] = "GET /download.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string request = std::string("GET /download.html HTTP/1.1\r\nHost: 127.0.0.1\r\n") + (idle ? "" : "Connection: close\r\n") + "\r\n";
     int answered = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         std::vector<pollfd> waiting;
         for (const Knock& k : knocks)
-            if (k.step != Step::Done)
+            if (k.step == Step::Connecting || k.step == Step::Asked)
                 waiting.push_back({k.fd, short(k.step == Step::Connecting ? POLLOUT : POLLIN), 0});
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (waiting.empty() || left <= 0 || ::poll(waiting.data(), waiting.size(), int(left)) <= 0)
@@ -181,19 +185,22 @@ int answeredAtOnce(int port, int count)
                 int error = 0;
                 socklen_t size = sizeof error;
                 const bool connected = ::getsockopt(k.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-                k.step = connected && ::send(k.fd, request, sizeof request - 1, MSG_NOSIGNAL) == ssize_t(sizeof request - 1) ? Step::Asked : Step::Done;
+                k.step = connected && ::send(k.fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size()) ? Step::Asked : Step::Done;
             } else {
                 char head[16];
                 const ssize_t n = ::recv(k.fd, head, sizeof head, 0);
-                if (n >= 9 && std::string_view(head, 9) == "HTTP/1.1 ")
-                    ++answered;
-                k.step = Step::Done;
+                const bool isAnswer = n >= 9 && std::string_view(head, 9) == "HTTP/1.1 ";
+                answered += isAnswer;
+                k.step = isAnswer ? Step::Answered : Step::Done;
             }
         }
     }
-    for (const Knock& k : knocks)
-        if (k.fd >= 0)
+    for (const Knock& k : knocks) {
+        if (idle && k.step == Step::Answered)
+            idle->push_back(k.fd);
+        else if (k.fd >= 0)
             ::close(k.fd);
+    }
     return answered;
 }
 
@@ -238,6 +245,22 @@ void readsOver(benchmark::State& state, dev::DevServer& school, bool keptOpen)
     state.counters["answered"] = double(answered);
     if (answered != int64_t(state.iterations()))
         state.SkipWithError("a read was not answered");
+}
+
+// A read over a new connection while `count` other connections, each after its answer, stay
+// open and idle, as phones with web pages open keep theirs: it costs what one costs with none
+// idle, as no idle connection holds a worker.
+void readsBesideIdle(benchmark::State& state, dev::DevServer& school, int count)
+{
+    std::vector<int> idle;
+    const int answered = answeredAtOnce(school.port(), count, &idle);
+    if (answered == count)
+        readsOver(state, school, false);
+    for (const int fd : idle)
+        ::close(fd);
+    state.counters["idle"] = double(answered);
+    if (answered != count)
+        state.SkipWithError("a connection to be left idle had no answer");
 }
 
 // Form bodies of a teacher's comment, each in an envelope of its own, as the app posts them.
@@ -350,6 +373,14 @@ int main(int argc, char** argv)
     BenchRun::goal("a request on a kept connection / on a new one", [](const BenchRun::Results& r) {
         return BenchRun::ratio(r, "BM_RequestKeptConnection", "BM_RequestNewConnection");
     }, 1.2);
+    // A request beside 200 idle kept connections costs what one costs with none.
+    const int idleCount = BenchRun::size(200, 20);
+    BenchRun::add("BM_RequestBesideIdleConnections", [idleCount](benchmark::State& st) { readsBesideIdle(st, *door, idleCount); })
+        ->Iterations(BenchRun::iterations(300))
+        ->UseRealTime();
+    BenchRun::goal("a request beside 200 idle connections / with none", [](const BenchRun::Results& r) {
+        return BenchRun::ratio(r, "BM_RequestBesideIdleConnections", "BM_RequestNewConnection");
+    }, 1.5);
     // Writes: each in an envelope of its own, so none is a repeat.
     const int64_t writeCount = BenchRun::iterations(20000);
     static const std::vector<std::string> writeBodies = comments(*door, int(writeCount));

@@ -59,6 +59,15 @@ public:
             return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         }
     }
+    // Takes in what has come so far, without waiting: how many answers with `status` are in.
+    int answers(const std::string& status = "HTTP/1.1 200 OK")
+    {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            m_received.append(buffer, size_t(n));
+        return count(m_received, status);
+    }
     const std::string& received() const { return m_received; }
 
 private:

@@ -1,8 +1,10 @@
 // Local clients that would stall or swell the local server: connections that send their request
-// a line at a time and never finish it, a push as large as the body cap, and a body past the cap.
+// a line at a time and never finish it, many kept idle between requests, a push as large as the
+// body cap, and a body past the cap.
 // Everything talks to 127.0.0.1 only; every wait is bounded.
 #include "TestSupport.h"
 
+#include "DevHttpListener.h"
 #include "DevPush.h"
 #include "DevRawConnection.h"
 
@@ -10,6 +12,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,42 @@ TEST_F(DevServerSlowClient, AnIdleKeptConnectionStaysOpenForItsNextRequest)
             break;
     }
     EXPECT_EQ(answers(client.received()), 2) << client.received();
+}
+
+// Connections kept idle after an answer, three times as many as the server has workers (a few
+// phones with web pages open, whose engines each keep several): each had its answer, a new client
+// is answered at once, and each idle one again when it asks again. Here an idle connection is
+// kept far longer than the test waits, so that none makes way for another by closing.
+TEST(DevServerIdleConnections, IdleKeptConnectionsKeepNoClientWaiting)
+{
+    dev::DevServerOptions options;
+    options.requestDeadlineMs = 10 * 60 * 1000;
+    dev::DevServer server(dev::defaultDataDir(), options);
+    ASSERT_TRUE(server.start(0));
+
+    const std::string request = "GET /appcard.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (size_t i = 0; i < 3 * dev::DevHttpListener::kMaxWorkers; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(idle.back()->connected()) << i;
+        ASSERT_TRUE(idle.back()->send(request)) << i;
+    }
+    const auto answeredAll = [&](int answers) {
+        // Every connection takes in what came, so that no answer waits on a full buffer.
+        return std::count_if(idle.begin(), idle.end(), [&](const auto& c) { return c->answers() >= answers; }) == ptrdiff_t(idle.size());
+    };
+    ASSERT_TRUE(zvtest::waitUntil([&] { return answeredAll(1); })) << "a connection had no answer to its first request";
+
+    httplib::Client fresh("127.0.0.1", server.port());
+    fresh.set_read_timeout(std::chrono::milliseconds(zvtest::kAnswerWaitMs));
+    const auto res = fresh.Get("/appcard.html");
+    ASSERT_TRUE(res) << "a new client had no answer while the others were idle";
+    EXPECT_EQ(res->status, 200);
+
+    for (const auto& c : idle)
+        ASSERT_TRUE(c->send(request));
+    EXPECT_TRUE(zvtest::waitUntil([&] { return answeredAll(2); })) << "an idle connection had no answer to its next request";
+    server.stop();
 }
 
 // A request that keeps coming, a line or a few bytes at a time, is cut at its deadline whether

@@ -2,19 +2,26 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <list>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace dev {
 
-// Listens for the local server and hands each connection to the server that answers it (the one
-// with the routes), giving every request a deadline for its head and body: a client that sends
-// its request slower than that (a header line now and then, never the end) has its connection
-// cut, and the worker goes back to the others. Answering is not timed: a handler may take long.
-// Workers come from a DevWorkerPool.
+class DevWorkerPool;
+
+// Listens for the local server and hands each request to the server that answers it (the one
+// with the routes). A connection holds a worker only while a request of it is coming in or being
+// answered: before its first request and between two (an idle kept-alive connection) it waits in
+// a poller, however many wait, and a worker takes it once its next request starts to come.
+// Every request has a deadline for its head and body, counted from the connection's opening or
+// its last answer: a client that sends its request slower than that (a header line now and then,
+// never the end) has its connection cut, and the worker goes back to the others; a connection
+// idle as long is closed. Answering is not timed: a handler may take long. Workers come from a
+// DevWorkerPool.
 class DevHttpListener : public httplib::Server {
 public:
     static constexpr size_t kMaxWorkers = 64;
@@ -24,9 +31,6 @@ public:
 
     // Called on a connection's thread once its request is wholly in (from the handler).
     static void requestReceived();
-    // Called on a connection's thread once the answer is out: the next request on the
-    // connection has a deadline of its own.
-    static void answerSent();
     // Called on a connection's thread to end the connection before a byte of its answer is out.
     static void cutConnection();
 
@@ -35,26 +39,37 @@ public:
     // The queue gets the system's room (SOMAXCONN, itself capped by net.core.somaxconn).
     bool widenListenQueue();
 
-    // Stops listening and cuts each connection that is waiting for a request or receiving one.
+    // Stops listening, closes each idle connection and cuts each one receiving a request; one
+    // being answered ends after its answer.
     void shutdown();
 
 private:
-    struct Connection {
-        int socket = -1;  // a duplicate, so that it cannot be closed and its number reused under us
-        std::optional<std::chrono::steady_clock::time_point> deadline;
-    };
+    class Stream;
+    class Workers;
+    struct Connection;
+    using Clock = std::chrono::steady_clock;
 
     bool process_and_close_socket(socket_t sock) override;
-    void arm(Connection& c);
+    void serve(Connection& c);
+    bool park(Connection& c);
+    void end(Connection& c);
+    bool arm(Connection& c);
     void disarm(Connection& c);
+    void endConnections();
+    void close(Connection& c);
+    void wake();
     void watch();
 
     httplib::Server& m_answering;
     const std::chrono::milliseconds m_deadline;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::list<Connection*> m_connections;
+    std::map<uint64_t, std::unique_ptr<Connection>> m_connections;  // by the poller's key for them
+    uint64_t m_lastKey = 0;
+    DevWorkerPool* m_workers = nullptr;  // while listening
     bool m_stopping = false;
+    const int m_poller;  // epoll: the parked connections, and m_wakeUp
+    const int m_wakeUp;  // eventfd: a deadline earlier than the watcher's next look, or the end
+    std::optional<Clock::time_point> m_nextLook;  // when the watcher looks at the deadlines again
     std::thread m_watcher;
 };
 

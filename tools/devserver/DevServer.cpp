@@ -193,14 +193,6 @@ bool DevServer::start(int port, const QString& host)
 {
     m_server = std::make_unique<httplib::Server>();
     m_server->set_payload_max_length(m_bodyLimit);
-    // An idle connection is kept as long as its next request is given to come in (stop() cuts it
-    // at once). A client that sends on a connection at the moment it closes sends its request
-    // again on a new one, and the web engine refuses a page's request that went out twice so
-    // ("target IP address space of `unknown`"). A page's script seldom waits the whole deadline
-    // before its next request, while it often waits about a second.
-    m_server->set_keep_alive_timeout(std::max(1, (m_requestDeadlineMs + 999) / 1000));
-    // The next request on a kept-alive connection is timed afresh once this answer is out.
-    m_server->set_logger([](const httplib::Request&, const httplib::Response&) { DevHttpListener::answerSent(); });
     // A body said to be over the cap, or of a length that is no count of bytes ("-1"), is not
     // read at all, whatever the method: the answer goes at once and ends the connection. The
     // library would otherwise wait to skip a length it cannot have.
