@@ -37,8 +37,12 @@ void ZVLoginCredentials::save(const QString& userName, const QString& passWord)
     defaults.synchronize();
 }
 
-void ZVLoginCredentials::forget()
+QString ZVLoginCredentials::passwordChangeDraft(const QString& userId) { return QStringLiteral("account/%1/password").arg(userId); }
+
+bool ZVLoginCredentials::forget()
 {
+    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
+    const bool passwordNotKnown = user && ZVLostChanges::lostOf(passwordChangeDraft(user->userId)).has_value();
     auto& defaults = platform::UserDefaults::standard();
     platform::Keychain::shared().removeSecret(QLatin1String(kPassWord));
     defaults.removeObjectForKey(QLatin1String(kPassWord));
@@ -54,4 +58,5 @@ void ZVLoginCredentials::forget()
     ZVLostChanges::forgetSecrets();
     defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
+    return passwordNotKnown;
 }

@@ -23,5 +23,13 @@ public:
     // nor sees its pushes. The changes whose answer was lost stay, for the same account's next
     // sign-in to ask the school about, but without the passwords, codes and tokens they carried
     // (ZVLostChanges::forgetSecrets). The name stays for the sign-in screen.
-    static void forget();
+    // True when the account's password change got no answer and is not known to have been made:
+    // only its password could ask the school, so the user is to be told which one to sign in
+    // with (kPasswordNotKnownText) rather than find out from a refused sign-in.
+    static bool forget();
+    static inline const QString kPasswordNotKnownText = QStringLiteral("修改密码是否成功未能确认：请先用新密码登录，不成功再用原密码");
+
+    // The lost changes' draft of the user's password change. A sign-in answers it: the school
+    // holds the password that signed in, so the change was made or not, and is known.
+    static QString passwordChangeDraft(const QString& userId);
 };

@@ -295,8 +295,10 @@ void ZVMySettingViewController::logout()
                 ZVHUD::showError(QStringLiteral("退出失败"));
                 return;
             }
-            ZVLoginCredentials::forget();
+            const bool passwordNotKnown = ZVLoginCredentials::forget();
             ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
+            if (passwordNotKnown)
+                ZVHUD::showError(ZVLoginCredentials::kPasswordNotKnownText);
         },
         [self](const ZVError&) {
             if (self)

@@ -151,7 +151,7 @@ ZVBaseHTTPParam ZVResetPasswordViewController::passwordParam(const QString& oldP
 QString ZVResetPasswordViewController::passwordDraft()
 {
     const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    return QStringLiteral("account/%1/password").arg(user ? user->userId : QString());
+    return ZVLoginCredentials::passwordChangeDraft(user ? user->userId : QString());
 }
 
 ZVLostChanges::Ask ZVResetPasswordViewController::passwordAsk()

@@ -6,6 +6,7 @@
 #include "ZVBaseHTTPParam.h"
 #include "ZVCommonVariable.h"
 #include "ZVLoginCredentials.h"
+#include "ZVLostChanges.h"
 #include "ZVLoginResult.h"
 #include "ZVRoleListModel.h"
 #include "ZVUserHTTPTool.h"
@@ -98,6 +99,10 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
                 return;
             }
             const int rootType = takeUserInfo(*result, record, token, entry);
+            // The school holds the password that signed in: a password change whose answer was
+            // lost is known now, made or not, and nothing is to be asked of it any more.
+            if (entry == Entry::SignIn && record)
+                ZVLostChanges::forget(ZVLoginCredentials::passwordChangeDraft(record->userId));
             if (handlers.succeeded)
                 handlers.succeeded(rootType);
         },

@@ -50,8 +50,10 @@ void ZVWarnViewController::exitClick()
                 return;
             }
             if (result->state == u"1") {
-                ZVLoginCredentials::forget();
+                const bool passwordNotKnown = ZVLoginCredentials::forget();
                 ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
+                if (passwordNotKnown)
+                    ZVHUD::showError(ZVLoginCredentials::kPasswordNotKnownText);
             } else {
                 ZVHUD::showError(QStringLiteral("退出失败"), self->view());
             }

@@ -11,7 +11,10 @@
 #include "UnreliableNetwork.h"
 #include "UserDefaults.h"
 #include "Window.h"
+#include "ShellSupport.h"
 #include "ZVAccountSecurityViewController.h"
+#include "ZVAppRoot.h"
+#include "ZVMySettingViewController.h"
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVKeptAccountFields.h"
@@ -244,6 +247,74 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsSettledByWhatTheSchoolHolds)
         EXPECT_TRUE(told.contains(QStringLiteral("密码重置成功"))) << told.join(u',').toStdString();
         EXPECT_TRUE(schoolHolds(last));
         server().setKeepsAnswers(true);
+        server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).setPassword(QStringLiteral("teacher"), QStringLiteral("123456")); });
+        h.advance(5);
+    }
+}
+
+// A password change whose answer was lost, and the check after it too: only the password itself
+// could ask the school about it. The next sign-in answers it, made with whichever password the
+// school holds: the change is known then, made or not, and nothing is asked of it again. Signing
+// out before that, the user is told plainly which password to try.
+TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsToldAtSignOutAndAnsweredByTheNextSignIn)
+{
+    struct Case {
+        const char* name;
+        bool madeAtTheSchool;
+        bool signOutFirst;
+    };
+    const Case cases[] = {
+        {"made, the next start signs in with the new password", true, false},
+        {"not made, the next start signs in with the old one", false, false},
+        {"made, signed out before it is known", true, true},
+    };
+    // Kept in the app's database, as a restart finds it.
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+        ZVUnansweredRequests::clear();
+        ZVLostChanges::clear();
+        open(new ui::ViewController());
+        auto* vc = new ZVResetPasswordViewController();
+        nav->pushViewController(vc, false);
+        h.settle();
+        h.typeText(vc->textField(), QStringLiteral("123456"));
+        h.typeText(vc->textField1(), QStringLiteral("abc123"));
+        h.typeText(vc->textField2(), QStringLiteral("abc123"));
+        {
+            ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+            zvtest::UnreliableNetwork network(server());
+            if (!c.madeAtTheSchool) {  // dropped before the school had it, the transport's second try too
+                for (int i = 0; i < 2; ++i)
+                    server().queueFault(kChange, dev::Fault::Drop);
+            }
+            network.cutAnswer(kChange, c.madeAtTheSchool ? 2 : 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+            h.tap(vc->confirmButton());
+            ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersCut() == (c.madeAtTheSchool ? 2 : 1) && pendingReplies().isEmpty(); }));
+        }
+        EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        const QString draft = ZVLoginCredentials::passwordChangeDraft(QStringLiteral("10001"));
+        ASSERT_TRUE(ZVLostChanges::lostOf(draft));
+        const QString holds = c.madeAtTheSchool ? QStringLiteral("abc123") : QStringLiteral("123456");
+        if (c.signOutFirst) {
+            bool signedOut = false;
+            ZVAppRoot::setHandler([&signedOut](int type) { signedOut = signedOut || type == ZVRootTypeLogin; });
+            auto* settings = new ZVMySettingViewController();
+            h.open(new ZVNavigationController(settings));
+            settings->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
+            h.settle();
+            ASSERT_TRUE(h.tap(h.findViewWithText(QStringLiteral("退出账号"))));
+            ASSERT_TRUE(zvtest::waitUntil([&] { return signedOut; }));
+            ZVAppRoot::setHandler({});
+            EXPECT_TRUE(h.hudTexts().contains(ZVLoginCredentials::kPasswordNotKnownText)) << h.hudTexts().join(u',').toStdString();
+        }
+        h.open(new ui::ViewController());
+        h.settle();
+        ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher"), holds));
+        EXPECT_FALSE(ZVLostChanges::lostOf(draft)) << "the sign-in answered it";
         server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).setPassword(QStringLiteral("teacher"), QStringLiteral("123456")); });
         h.advance(5);
     }
