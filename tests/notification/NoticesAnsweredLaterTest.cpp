@@ -848,6 +848,8 @@ TEST_F(NoticesAnsweredLater, ANoticeLostWhileTheCentreIsOpenShowsThere)
             EXPECT_TRUE(row->isVisibleOnScreen());
         }
         EXPECT_EQ(noticesAtTheSchool(text), 1);
+        // The composer, left, tells how its notice went after its own delay, on this stack.
+        h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
         h.open(new ui::ViewController());
         h.advance(5);
         for (const QString& id : outboxIds())
