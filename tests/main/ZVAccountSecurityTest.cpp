@@ -13,8 +13,6 @@
 #include "Window.h"
 #include "ShellSupport.h"
 #include "ZVAccountSecurityViewController.h"
-#include "ZVAppRoot.h"
-#include "ZVMySettingViewController.h"
 #include "ZVCommonVariable.h"
 #include "ZVError.h"
 #include "ZVKeptAccountFields.h"
@@ -83,6 +81,17 @@ protected:
         nav = new ZVNavigationController(vc);
         h.open(nav);
         h.settle();
+    }
+    // 修改登录密码 pushed, with 123456 changed to abc123 typed, ready for 保存.
+    ZVResetPasswordViewController* typePasswordChange()
+    {
+        auto* vc = new ZVResetPasswordViewController();
+        nav->pushViewController(vc, false);
+        h.settle();
+        h.typeText(vc->textField(), QStringLiteral("123456"));
+        h.typeText(vc->textField1(), QStringLiteral("abc123"));
+        h.typeText(vc->textField2(), QStringLiteral("abc123"));
+        return vc;
     }
     zvtest::ScreenHarness h{{320, 568}};
     ZVNavigationController* nav = nullptr;
@@ -214,12 +223,7 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsSettledByWhatTheSchoolHolds)
         ZVUnansweredRequests::clear();
         ZVLostChanges::clear();
         zvtest::beforeFirstSend(server(), retry);
-        auto* vc = new ZVResetPasswordViewController();
-        nav->pushViewController(vc, false);
-        h.settle();
-        h.typeText(vc->textField(), QStringLiteral("123456"));
-        h.typeText(vc->textField1(), QStringLiteral("abc123"));
-        h.typeText(vc->textField2(), QStringLiteral("abc123"));
+        auto* vc = typePasswordChange();
         {
             ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
             zvtest::UnreliableNetwork network(server());
@@ -278,12 +282,7 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsToldAtSignOutAndAnsweredByThe
         ZVUnansweredRequests::clear();
         ZVLostChanges::clear();
         open(new ui::ViewController());
-        auto* vc = new ZVResetPasswordViewController();
-        nav->pushViewController(vc, false);
-        h.settle();
-        h.typeText(vc->textField(), QStringLiteral("123456"));
-        h.typeText(vc->textField1(), QStringLiteral("abc123"));
-        h.typeText(vc->textField2(), QStringLiteral("abc123"));
+        auto* vc = typePasswordChange();
         {
             ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
             zvtest::UnreliableNetwork network(server());
@@ -300,15 +299,7 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsToldAtSignOutAndAnsweredByThe
         ASSERT_TRUE(ZVLostChanges::lostOf(draft));
         const QString holds = c.madeAtTheSchool ? QStringLiteral("abc123") : QStringLiteral("123456");
         if (c.signOutFirst) {
-            bool signedOut = false;
-            ZVAppRoot::setHandler([&signedOut](int type) { signedOut = signedOut || type == ZVRootTypeLogin; });
-            auto* settings = new ZVMySettingViewController();
-            h.open(new ZVNavigationController(settings));
-            settings->tableView()->scrollToRowAtIndexPath({0, 3}, ui::TableViewScrollPosition::Top, false);
-            h.settle();
-            ASSERT_TRUE(h.tap(h.findViewWithText(QStringLiteral("退出账号"))));
-            ASSERT_TRUE(zvtest::waitUntil([&] { return signedOut; }));
-            ZVAppRoot::setHandler({});
+            ASSERT_TRUE(shelltest::signOut(h));
             EXPECT_TRUE(h.hudTexts().contains(ZVLoginCredentials::kPasswordNotKnownText)) << h.hudTexts().join(u',').toStdString();
         }
         h.open(new ui::ViewController());

@@ -108,7 +108,7 @@ bool restartApp(const QString& account, const QString& password)
     return signInAnew(account, password, ZVSignIn::Credentials::LeaveAsTheyAre);
 }
 
-bool signOutAndSignIn(zvtest::ScreenHarness& h, const QString& account, const QString& password)
+bool signOut(zvtest::ScreenHarness& h)
 {
     bool signedOut = false;
     ZVAppRoot::setHandler([&signedOut](int type) { signedOut = signedOut || type == ZVRootTypeLogin; });
@@ -121,6 +121,12 @@ bool signOutAndSignIn(zvtest::ScreenHarness& h, const QString& account, const QS
         zvtest::waitUntil([&] { return signedOut; });
     }
     ZVAppRoot::setHandler({});
+    return signedOut;
+}
+
+bool signOutAndSignIn(zvtest::ScreenHarness& h, const QString& account, const QString& password)
+{
+    const bool signedOut = signOut(h);
     h.open(new ui::ViewController());
     h.settle();
     return signedOut && signInAnew(account, password, ZVSignIn::Credentials::Keep);

@@ -44,6 +44,9 @@ bool restartApp(const QString& account, const QString& password = QStringLiteral
 // The signed-in user signs out as from 退出账号 of the settings, opened over what `h` shows, and
 // `account` signs in by hand on the sign-in screen, in the same run: the process forgets only what
 // a sign-out forgets. The window shows nothing of the home then. True once signed in.
+// 退出账号 in the settings, opened on the harness's window, as the user taps it: true once the
+// sign-in screen was asked for. The window is left as it is, with whatever the sign-out told on it.
+bool signOut(zvtest::ScreenHarness& h);
 bool signOutAndSignIn(zvtest::ScreenHarness& h, const QString& account, const QString& password = QStringLiteral("123456"));
 
 } // namespace shelltest
