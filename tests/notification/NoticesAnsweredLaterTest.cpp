@@ -745,16 +745,20 @@ TEST_F(NoticesAnsweredLater, AnEntryWhoseSendMayHaveGoneIsAskedAboutBeforeItIsDe
                 h.settle();
                 told << h.hudTexts();
             }
+            // A notice the school holds is read again into the sent list, on this network (its
+            // cuts are spent): a read still on its way when the network goes would never end.
+            if (c.school == School::Holds) {
+                ASSERT_TRUE(zvtest::waitUntil([&] {
+                    h.advance(0.1);
+                    return sentRowsWith(c0, text).size() == 1 && pendingReplies().isEmpty();
+                })) << "the sent list shows the notice, where it can be revoked";
+            }
         }
         ASSERT_EQ(nav->topViewController(), c0);
         switch (c.school) {
         case School::Holds:
             EXPECT_TRUE(told.contains(ZVNotificaOutbox::kHeldNotDeletedText)) << told.join(u',').toStdString();
             EXPECT_TRUE(c0->localArr().isEmpty());
-            ASSERT_TRUE(zvtest::waitUntil([&] {
-                h.advance(0.1);
-                return sentRowsWith(c0, text).size() == 1 && pendingReplies().isEmpty();
-            })) << "the sent list shows the notice, where it can be revoked";
             break;
         case School::NotToBeAsked:
             EXPECT_TRUE(told.contains(ZVNotificaOutbox::kNotDeletedText)) << told.join(u',').toStdString();
