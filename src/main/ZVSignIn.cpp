@@ -43,6 +43,12 @@ int takeUserInfo(const ZVLoginResult& answer, const std::shared_ptr<ZVUserModel>
 }
 } // namespace
 
+const QString& ZVSignIn::signedInNotification()
+{
+    static const QString name = QStringLiteral("ZVSignedIn");
+    return name;
+}
+
 int ZVSignIn::rootTypeForStatus(const QString& status)
 {
     switch (ZVWorkFormat::integerValue(status)) {
@@ -105,6 +111,9 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
                 ZVLostChanges::forget(ZVLoginCredentials::passwordChangeDraft(record->userId));
             if (handlers.succeeded)
                 handlers.succeeded(rootType);
+            if (entry == Entry::SignIn && record)
+                platform::NotificationCenter::defaultCenter().post(signedInNotification(), nullptr,
+                                                                   {{QStringLiteral("userId"), record->userId}});
         },
         [handlers](const ZVError&) { fail(handlers, Step::UserInfo, QStringLiteral("获取个人信息失败")); });
 }

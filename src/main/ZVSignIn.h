@@ -64,6 +64,11 @@ public:
     // case, once.
     static void reloadSignedInUser(std::function<void()> done = {});
 
+    // Posted once a sign-in (by hand, or the automatic one at start-up) has made the signed-in
+    // state complete and the root it calls for, with the user's "userId": what the user was told
+    // might not have reached the school before can be asked about with the new token.
+    static const QString& signedInNotification();
+
     // The root type of a user status: 2 set-up, 1 home, 0 left school; -1 for any other value.
     static int rootTypeForStatus(const QString& status);
 };

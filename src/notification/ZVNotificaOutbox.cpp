@@ -2,9 +2,11 @@
 
 #include "NotificationCenter.h"
 #include "UserDefaults.h"
+#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVCoreData.h"
 #include "ZVError.h"
+#include "ZVHUD.h"
 #include "ZVPredicate.h"
 #include "ZVSentNotices.h"
 #include "ZVUnansweredRequests.h"
@@ -15,6 +17,9 @@
 #include <QJsonDocument>
 
 namespace {
+// What the lost changes' drafts of notices start with.
+const QString kNoticeDraftPrefix = QStringLiteral("notice/");
+
 // An outbox id as the store compares it: a number, or nothing for a text that is not one.
 bool outboxNumber(const QString& text, qint64* id)
 {
@@ -99,6 +104,20 @@ QHash<QString, Settled>& settledEntries()
     return settled;
 }
 
+qint64 now() { return ZVCommonMethod::secondTimeWithDate(ZVCommonMethod::nowSeconds()); }
+
+// Whether a send made then, by the phone's clock, is still remembered by what it made.
+bool remembered(qint64 sentAt) { return now() - sentAt < ZVNotificaOutbox::kRememberedForMs; }
+
+// The user's notices lost longer ago than they are remembered: the same words sent now are a
+// notice of their own.
+void forgetOutlived()
+{
+    for (const QString& draft : ZVLostChanges::draftsStartingWith(kNoticeDraftPrefix))
+        if (const auto lost = ZVLostChanges::lostOf(draft); lost && !remembered(lost->time))
+            ZVLostChanges::forget(draft);
+}
+
 void outboxChanged() { platform::NotificationCenter::defaultCenter().post(ZVNotificaOutbox::changedNotification()); }
 
 QString settledKey(const QString& notficId)
@@ -143,7 +162,7 @@ QString ZVNotificaOutbox::noticeDraft(const QJsonObject& notice)
     const QJsonArray what{notice.value(QStringLiteral("type")).toString(), notice.value(QStringLiteral("content")).toString(),
                           QJsonArray::fromStringList(ranges)};
     // The text may be long; the lost change keeps it in its keys, and its name only tells it apart.
-    return QStringLiteral("notice/")
+    return kNoticeDraftPrefix
            + QString::fromLatin1(QCryptographicHash::hash(QJsonDocument(what).toJson(QJsonDocument::Compact), QCryptographicHash::Sha256)
                                      .toHex());
 }
@@ -282,22 +301,35 @@ std::optional<ZVLostChanges::Lost> ZVNotificaOutbox::lostSendOf(const QString& n
     return std::nullopt;
 }
 
-QString ZVNotificaOutbox::lostEntryOf(const QString& userId, const QString& title)
+QString ZVNotificaOutbox::lostEntryOf(const QString& userId, const QJsonObject& notice)
 {
+    const QString draft = noticeDraft(notice);
     QString latest;
     qint64 latestTime = 0;
     const auto entries = withUnsaved(ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId)),
                                      [&userId](const ZVNotificaModel& entry) { return entry.userId() == userId; });
     for (const auto& entry : entries) {
-        if (entry->title() != title || !entry->unansweredTime() || entry->unansweredTime() < latestTime)
+        const qint64 sentAt = entry->unansweredTime();
+        if (!sentAt || sentAt < latestTime || !remembered(sentAt))
+            continue;
+        const std::optional<ZVLostChanges::Lost> lost = lostSendOf(QString::number(entry->notficId()));
+        if (!lost || noticeDraft(lost->keys) != draft)
             continue;
         latest = QString::number(entry->notficId());
-        latestTime = entry->unansweredTime();
+        latestTime = sentAt;
     }
-    return latestTime && lostSendOf(latest) ? latest : QString();
+    return latest;
 }
 
-void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
+QString ZVNotificaOutbox::heldText(const QJsonObject& schoolNotice)
+{
+    const qint64 time = schoolNotice.value(QStringLiteral("time")).toVariant().toLongLong();
+    if (time <= 0)
+        return QStringLiteral("通知已发出，未重复发送");
+    return QStringLiteral("通知已于%1发出，未重复发送").arg(ZVCommonMethod::stringWithDate(ZVCommonMethod::dateWithSecondTime(time)));
+}
+
+void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told, Telling telling)
 {
     const std::optional<ZVLostChanges::Lost> lost = lostSendOf(notficId);
     if (!lost) {
@@ -306,8 +338,8 @@ void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
             told(notice ? ZVLostChanges::Held::Yes : ZVLostChanges::Held::No, notice.value_or(QJsonObject()));
         return;
     }
-    ZVSentNotices::ask(*lost, [notficId, time = lost->time, told = std::move(told)](ZVLostChanges::Held found,
-                                                                                   const QJsonObject& notice) {
+    ZVSentNotices::ask(*lost, [notficId, time = lost->time, telling, told = std::move(told)](ZVLostChanges::Held found,
+                                                                                            const QJsonObject& notice) {
         // Another try of the entry may have settled it, or sent it anew, while the school was asked.
         const std::optional<ZVLostChanges::Lost> still = lostSendOf(notficId);
         if (!still || still->time != time) {
@@ -319,15 +351,28 @@ void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told)
         if (found == ZVLostChanges::Held::Yes) {
             settledEntries().insert(settledKey(notficId), {notice, still->keys});
             sendTaken(notficId);
+            // After what the teacher's own last action was told, which this is not an answer to.
+            if (telling == Telling::OnTheWindow)
+                ZVHUD::showSuccessWhenFree(kSettledText);
         }
         if (told)
             told(found, notice);
     });
 }
 
+void ZVNotificaOutbox::settleEntriesOfUser(const QString& userId)
+{
+    const auto entries = withUnsaved(ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId)),
+                                     [&userId](const ZVNotificaModel& entry) { return entry.userId() == userId; });
+    for (const auto& entry : entries)
+        if (entry->unansweredTime())
+            settle(QString::number(entry->notficId()), {}, Telling::OnTheWindow);
+}
+
 void ZVNotificaOutbox::sendOnce(const QString& notficId, const QJsonObject& notice, std::function<void()> send, Held held,
                                 std::function<void()> unknown)
 {
+    forgetOutlived();
     const QString draft = noticeDraft(notice);
     // Any lost send of the same notice, whatever became of its entry, is asked about before it goes.
     auto asNotice = [draft, send = std::move(send), held, unknown] {
@@ -342,10 +387,11 @@ void ZVNotificaOutbox::sendOnce(const QString& notficId, const QJsonObject& noti
     // A send of the entry judged now is judged for its notice too: the teacher hears what became
     // of it, or it goes again.
     if (const auto settled = settledEntries().constFind(settledKey(notficId)); settled != settledEntries().constEnd()) {
-        const QString lostDraft = noticeDraft(settled->lostKeys);
-        ZVLostChanges::forget(lostDraft);
+        const bool same = noticeDraft(settled->lostKeys) == draft;
+        if (same)
+            ZVLostChanges::forget(draft);
         if (held)
-            held(settled->notice, lostDraft == draft);
+            held(settled->notice, same);
         return;
     }
     const std::optional<ZVLostChanges::Lost> lost = lostSendOf(notficId);
@@ -353,17 +399,22 @@ void ZVNotificaOutbox::sendOnce(const QString& notficId, const QJsonObject& noti
         asNotice();
         return;
     }
-    const QString lostDraft = noticeDraft(lost->keys);
-    settle(notficId, [draft, lostDraft, asNotice = std::move(asNotice), held = std::move(held),
+    // The entry's lost notice is judged here only when it is the one now sent: one it made before
+    // the teacher changed it stays remembered for its own next send.
+    const bool same = noticeDraft(lost->keys) == draft;
+    settle(notficId, [draft, same, asNotice = std::move(asNotice), held = std::move(held),
                       unknown = std::move(unknown)](ZVLostChanges::Held found, const QJsonObject& record) {
         switch (found) {
         case ZVLostChanges::Held::Yes:
-            ZVLostChanges::forget(lostDraft);
+            if (same)
+                ZVLostChanges::forget(draft);
             if (held)
-                held(record, lostDraft == draft);
+                held(record, same);
             break;
         case ZVLostChanges::Held::No:
-            ZVLostChanges::forget(lostDraft);
+            // Asked about already: asking again for the same notice would tell nothing new.
+            if (same)
+                ZVLostChanges::forget(draft);
             asNotice();
             break;
         case ZVLostChanges::Held::Unknown:

@@ -51,6 +51,9 @@ public:
     static inline const QString kHeldNotDeletedText = QStringLiteral("该通知已发出，未删除，可在发出的通知中撤销");
     static inline const QString kNotDeletedText = QStringLiteral("网络异常，未能确认通知是否已发出，请稍后再删除");
 
+    // What the teacher, told that a notice might not have gone, hears once it is found at the school.
+    static inline const QString kSettledText = QStringLiteral("未确认的通知已发出");
+
     static const QString& lastMaxIDKey();
     // Posted whenever an entry is stored, changed, settled or deleted, so that an open centre's
     // rows follow the outbox.
@@ -102,10 +105,18 @@ public:
     static void sendRefused(const QString& notficId);
     static bool sendUnanswered(const QString& notficId, const Send& send);
 
-    // The latest of the user's entries of that kind (title) whose last send got no answer: the
-    // notice a composer of that kind, opened anew or after a restart, may be making again. Empty
-    // when none is.
-    static QString lostEntryOf(const QString& userId, const QString& title);
+    // How long a notice whose send got no answer is remembered by what it makes, from that send: a
+    // teacher trying again does so within the day, and the same words to the same receivers later
+    // than that are a notice of their own (a weekly reminder), which must go.
+    static constexpr qint64 kRememberedForMs = 24 * 60 * 60 * 1000;
+    // The latest of the user's entries whose last send got no answer, within kRememberedForMs, and
+    // would make `notice` (the same kind, text and receivers): the entry a composer opened anew, or
+    // after a restart, is making again. Empty when none is: any other notice is one of its own.
+    static QString lostEntryOf(const QString& userId, const QJsonObject& notice);
+    // What a try of a notice the school was found to hold is told: nothing went again, and when
+    // the school got it, so that a teacher who meant another one knows to send it (the next try
+    // goes).
+    static QString heldText(const QJsonObject& schoolNotice);
     // The entry's send whose answer never came, as a lost send (its keys, and its envelope's time
     // by the phone's clock); none when its last send was answered, or it has none.
     static std::optional<ZVLostChanges::Lost> lostSendOf(const QString& notficId);
@@ -114,7 +125,14 @@ public:
     // asked: the entry keeps its lost send, asked about again on the next load or send. An entry
     // with no lost send is told No (or Yes with its notice when it was settled as sent); one whose
     // lost send changed while the school was asked is told Unknown.
-    static void settle(const QString& notficId, ZVLostChanges::Told told);
+    // A road that has words of its own for what it finds (a send, a deletion) settles quietly; one
+    // that only looks (the centre, a sign-in) has the teacher told kSettledText on the window,
+    // wherever they are, by the one settle that takes the entry out: once, whichever road it is.
+    enum class Telling { Quietly, OnTheWindow };
+    static void settle(const QString& notficId, ZVLostChanges::Told told, Telling telling = Telling::Quietly);
+    // Settles each of the user's entries whose send got no answer, telling of those found at the
+    // school (a sign-in: the teacher was told the notice might not have gone).
+    static void settleEntriesOfUser(const QString& userId);
     // The next send of `notice` (its kind, text and receivers), made as the entry under
     // `notficId` (none for a notice of its own). With a lost send of the entry kept, the school is
     // asked first: held, nothing is sent and `held` is given the school's notice, and whether it is
@@ -122,6 +140,8 @@ public:
     // the notice itself is asked about, as any lost send of the same notice is (another entry's,
     // one deleted or settled since): held, `held` runs (same), else `send` does; not known, nothing
     // is sent and `unknown` runs. An entry settled as sent since (by the centre's list) is held.
+    // Only the memory of `notice` goes once it is judged: a lost notice the entry made before it was
+    // changed is still asked about when it is sent again. Memories older than kRememberedForMs go.
     using Held = std::function<void(const QJsonObject& notice, bool same)>;
     static void sendOnce(const QString& notficId, const QJsonObject& notice, std::function<void()> send, Held held,
                          std::function<void()> unknown);

@@ -1,4 +1,7 @@
 #include "ZVNotificationScreens.h"
+#include "NotificationCenter.h"
+#include "ZVNotificaOutbox.h"
+#include "ZVSignIn.h"
 
 #include "ZVReceiveNotViewController.h"
 #include "ZVScreenRegistry.h"
@@ -50,6 +53,17 @@ void registerReceivedDetailScreens()
 
 void registerNotificationScreens()
 {
+    // A sign-in asks about the notices the teacher was told might not have gone, so that one found
+    // sent is told wherever the teacher goes first, as a lost publication is by the home.
+    static const bool observing = [] {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        center.addObserver(&center, ZVSignIn::signedInNotification(), [](const platform::Notification& note) {
+            ZVNotificaOutbox::settleEntriesOfUser(note.userInfo.value(QStringLiteral("userId")).toString());
+        });
+        return true;
+    }();
+    Q_UNUSED(observing);
+
     // The drawer's "已读通知" opens the centre on its received list; the composer opens it on its
     // sent list and sets what it needs itself.
     ZVScreenRegistry::registerScreen(QStringLiteral("ZVReceiveNotViewController"),

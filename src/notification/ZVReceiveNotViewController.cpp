@@ -617,14 +617,15 @@ void ZVReceiveNotViewController::settleRows(const QList<std::shared_ptr<ZVSendNo
         if (m_settling.contains(id) || m_deleting.contains(id) || !ZVNotificaOutbox::lostSendOf(id))
             continue;
         m_settling.insert(id);
-        ZVNotificaOutbox::settle(id, [self, id](ZVLostChanges::Held found, const QJsonObject& notice) {
-            // The teacher, told the notice might not have gone, hears that it did, wherever they
-            // are now (the centre left meanwhile too), unless they are deleting it, which tells.
-            if (found == ZVLostChanges::Held::Yes && !(self && self->m_deleting.contains(id)))
-                ZVHUD::showSuccess(kSettledText);
-            if (self)
-                self->outboxEntrySettled(id, found, notice);
-        });
+        // The teacher, told the notice might not have gone, hears that it did, wherever they are
+        // now (the centre left meanwhile too).
+        ZVNotificaOutbox::settle(
+            id,
+            [self, id](ZVLostChanges::Held found, const QJsonObject& notice) {
+                if (self)
+                    self->outboxEntrySettled(id, found, notice);
+            },
+            ZVNotificaOutbox::Telling::OnTheWindow);
     }
 }
 

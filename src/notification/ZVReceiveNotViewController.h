@@ -63,8 +63,6 @@ public:
     // How long after the school could not be asked about an outbox entry whose send got no
     // answer the centre asks again, while it is in view.
     static constexpr double kLostRetryDelay = ZVAskAgainLater::kLostRetryDelay;
-    // Told when the school is found to hold an outbox entry's notice whose send got no answer.
-    static inline const QString kSettledText = QStringLiteral("未确认的通知已发出");
 
     ZVReceiveNotViewController();
     ~ZVReceiveNotViewController() override;

@@ -298,40 +298,32 @@ void ZVSendMessageViewController::postSendNot()
         ZVHUD::showError(QStringLiteral("请选择班级或输入内容"));
         return;
     }
-    if (onItsWay().contains(sendingKey())) {
+    const QJsonObject notice = ZVNotificaOutbox::notice(m_type, content, receiversOfSend());
+    if (onItsWay().contains(sendingKey(notice))) {
         ZVHUD::showError(kOnItsWayText);
         return;
     }
     m_sending = true;
     ZVHUD::showMessage(QStringLiteral("正在发送..."), view());
-    // The notice this composer put in the outbox is the one notice the teacher is making; a
-    // composer that has put none (opened anew, or after a restart) is making again the teacher's
-    // notice of this kind whose send got no answer, if there is one. When its last send got no
-    // answer, the school is asked first whether it holds it. Held, the same notice is not sent
-    // again, and one changed since would be a second notice: not sent either. Not held, the same
-    // notice goes as that entry, and a changed one as a notice of its own.
+    // The notice this composer put in the outbox is the one notice the teacher is making, changed
+    // or not; a composer that has put none (opened anew, or after a restart) is making again the
+    // teacher's notice whose send got no answer only when it makes the same notice: any other is
+    // a notice of its own, whatever is still unsettled. When the entry's last send got no answer,
+    // the school is asked first whether it holds it. Held, the same notice is not sent again, and
+    // one changed since would be a second notice: not sent either. Not held, it goes as that entry.
     QString asked = m_outboxId;
-    QJsonObject lostNotice = m_lostNotice;
-    if (asked.isEmpty()) {
-        asked = ZVNotificaOutbox::lostEntryOf(composerUserId(), m_titleNotification);
-        if (const auto lost = ZVNotificaOutbox::lostSendOf(asked))
-            lostNotice = {{QStringLiteral("content"), lost->keys.value(QStringLiteral("content"))},
-                          {QStringLiteral("receivers"), lost->keys.value(QStringLiteral("receivers"))}};
-    }
-    const bool changed = !lostNotice.isEmpty()
-                         && !ZVLostChanges::sameKeys(lostNotice, {{QStringLiteral("content"), content},
-                                                                  {QStringLiteral("receivers"), receiversOfSend()}});
+    if (asked.isEmpty())
+        asked = ZVNotificaOutbox::lostEntryOf(composerUserId(), notice);
     ui::Strong<ZVSendMessageViewController> self(this);
     ZVNotificaOutbox::sendOnce(
-        asked, ZVNotificaOutbox::notice(m_type, content, receiversOfSend()),
-        [self, asked, changed] {
-            if (!changed)
-                self->m_outboxId = asked;
+        asked, notice,
+        [self, asked] {
+            self->m_outboxId = asked;
             self->sendNotice();
         },
-        [self](const QJsonObject& notice, bool same) {
+        [self](const QJsonObject& record, bool same) {
             if (same)
-                self->noticeHeld(notice, true);
+                self->noticeHeld(record, true);
             else
                 self->noticeKept();
         },
@@ -380,12 +372,9 @@ void ZVSendMessageViewController::sendNotice()
         self->m_outboxId = stored;
         const QString told = ZVNotificaOutbox::sendEnded(stored, send, ending);
         if (ending != ZVNotificaOutbox::Ending::Unanswered) {
-            self->m_lostNotice = {};
             self->noticeNotSent(told, false);
             return;
         }
-        self->m_lostNotice = {{QStringLiteral("content"), send.keys.value(QStringLiteral("content"))},
-                              {QStringLiteral("receivers"), send.keys.value(QStringLiteral("receivers"))}};
         // Neither sent nor failed until the school's sent list has been asked.
         ZVNotificaOutbox::settleLost(stored, send, [self, told](ZVLostChanges::Held found, const QJsonObject& notice) {
             if (found == ZVLostChanges::Held::Yes)
@@ -394,7 +383,7 @@ void ZVSendMessageViewController::sendNotice()
                 self->noticeNotSent(told, true);
         });
     };
-    const QString key = sendingKey();
+    const QString key = sendingKey(send.keys);
     onItsWay().insert(key);
     ZVNoticationHTTPTool::sendNotificationWithParam(
         send.param,
@@ -420,7 +409,10 @@ QSet<QString>& ZVSendMessageViewController::onItsWay()
     return sends;
 }
 
-QString ZVSendMessageViewController::sendingKey() const { return composerUserId() + u'/' + m_titleNotification; }
+QString ZVSendMessageViewController::sendingKey(const QJsonObject& notice) const
+{
+    return composerUserId() + u'/' + ZVNotificaOutbox::noticeDraft(notice);
+}
 
 QJsonArray ZVSendMessageViewController::receiversOfSend() const
 {
@@ -437,7 +429,6 @@ QJsonArray ZVSendMessageViewController::receiversOfSend() const
 void ZVSendMessageViewController::noticeSent(const QString& told)
 {
     m_outboxId.clear();
-    m_lostNotice = {};
     ui::Strong<ZVSendMessageViewController> self(this);
     platform::dispatch::after(kSentDelay, [self, told] {
         ZVHUD::hideHUDForView(self->view());
@@ -452,11 +443,11 @@ void ZVSendMessageViewController::noticeSent(const QString& told)
     });
 }
 
-void ZVSendMessageViewController::noticeHeld(const QJsonObject&, bool triedAgain)
+void ZVSendMessageViewController::noticeHeld(const QJsonObject& notice, bool triedAgain)
 {
     // The school made the notice whose answer was lost: it is sent, once; a try since, changed or
     // not, is not sent again, and the centre's sent list shows the notice as the school holds it.
-    noticeSent(triedAgain ? kHeldText : QStringLiteral("发送成功"));
+    noticeSent(triedAgain ? ZVNotificaOutbox::heldText(notice) : QStringLiteral("发送成功"));
 }
 
 void ZVSendMessageViewController::noticeKept()
@@ -464,7 +455,6 @@ void ZVSendMessageViewController::noticeKept()
     // The outbox entry left as sent when the school was found to hold its notice: the next
     // "发布" here is a new notice, made knowingly after this was told.
     m_outboxId.clear();
-    m_lostNotice = {};
     ZVHUD::hideHUDForView(view());
     m_sending = false;
     ZVHUD::showError(kKeptText);

@@ -30,7 +30,7 @@ class ZVFileModel;
 // the same). When no answer came, the notice may have gone out: the school's sent list is asked at
 // once (ZVNotificaOutbox::settle). Held, the notice is sent; else "网络异常，可放心重试", the text
 // stays, and the composer's next "发布", changed or not, asks the school again first: the notice
-// it holds is told ("通知已发出，未重复发送") and nothing goes twice.
+// it holds is told (ZVNotificaOutbox::heldText) and nothing goes twice.
 class ZVSendMessageViewController : public ui::ViewController,
                                     public ui::TextViewDelegate,
                                     public getClassId,
@@ -43,13 +43,11 @@ public:
     static constexpr int kMaxLength = 500;
     // Seconds "正在发送..." stays after the server accepted a notification.
     static constexpr double kSentDelay = 2.0;
-    // What a try after a lost answer tells when the school had made the notice already.
-    static inline const QString kHeldText = QStringLiteral("通知已发出，未重复发送");
     // What a try after a lost answer tells when the school had made the notice already and the
     // composer's text or receivers changed since: that would be a second notice, and is not sent.
     static inline const QString kKeptText = QStringLiteral("学校已收到上次的通知，这次的修改未发送");
-    // A notice of the same kind by the same teacher is on its way from another composer: nothing
-    // the school holds yet tells this one from it.
+    // The same notice (kind, text and receivers) by the same teacher is on its way from another
+    // composer: nothing the school holds yet tells this one from it.
     static inline const QString kOnItsWayText = QStringLiteral("上次的通知还在等待学校回应，请稍后再试");
 
     // What a receiver kind sends, by the composer's title: the send record's type, the codes of
@@ -122,9 +120,9 @@ public:
 
 private:
     void showCount();
-    // The teacher's notices of a kind whose send has not been answered yet, by sendingKey().
+    // The teacher's notices whose send has not been answered yet, by sendingKey().
     static QSet<QString>& onItsWay();
-    QString sendingKey() const;
+    QString sendingKey(const QJsonObject& notice) const;
     // The send itself, once the school has been asked about a lost one, and how it ended: sent
     // (told on the window, or by the centre), made by the school from a send whose answer was
     // lost (the notice goes as sent; `triedAgain` when the teacher had tried since), not sent.
@@ -158,9 +156,6 @@ private:
     bool m_sending = false;
     // The outbox entry of this composer's notice that the school did not take, if any.
     QString m_outboxId;
-    // What the last send whose answer never came carried ("content", "receivers"), compared with
-    // what the composer shows at the next try; empty when there is none.
-    QJsonObject m_lostNotice;
 
     ui::View* m_view1 = nullptr;
     ui::Label* m_chooseClass = nullptr;

@@ -552,7 +552,7 @@ void ZVSendNotificationDetailViewController::postSendNot()
                                                         entry->sendObjectArray());
     ZVNotificaOutbox::sendOnce(
         notficId, notice, [self, notficId, sent, notSent] { resendEntry(self, notficId, sent, notSent); },
-        [sent](const QJsonObject&, bool) { sent(ZVSendMessageViewController::kHeldText); },
+        [sent](const QJsonObject& record, bool) { sent(ZVNotificaOutbox::heldText(record)); },
         [notSent] { notSent(ZVError::unansweredChangeText()); });
 }
 

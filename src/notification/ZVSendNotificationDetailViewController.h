@@ -41,7 +41,7 @@ class TextView;
 // (changeValueDelegate::removalNotKnown) to ask the list again by itself. An entry whose last
 // send got no answer is not sent again before the
 // school's sent list has been asked (ZVNotificaOutbox::sendOnce): a notice it holds leaves the
-// outbox as sent ("通知已发出，未重复发送"); one it does not goes, as that very request while the
+// outbox as sent (ZVNotificaOutbox::heldText); one it does not goes, as that very request while the
 // school may still take it. A resend whose answer is lost asks the list at once: held, it is sent;
 // else "网络异常，可放心重试".
 //

@@ -4,8 +4,10 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "Window.h"
+#include "Dispatch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char* const kToastProperty = "zvToast";
@@ -23,7 +25,50 @@ ui::HUDView* busyMessageOn(ui::View* view)
             return hud;
     return nullptr;
 }
+
+// The toast the window shows now, if any (not one fading out).
+ui::HUDView* toastOn(ui::View* window)
+{
+    for (ui::HUDView* hud : ui::HUDView::visibleHUDs(window))
+        if (hud->property(kToastProperty).toBool())
+            return hud;
+    return nullptr;
+}
+
+// How often a text waiting for the front-most window to be free of toasts looks again.
+constexpr double kWhenFreeLook = 0.25;
+
+// The texts waiting for the front-most window to be free of toasts, the earliest first.
+QStringList& waitingToasts()
+{
+    static QStringList texts;
+    return texts;
+}
 } // namespace
+
+void ZVHUD::showSuccessWhenFree(const QString& text)
+{
+    if (!text.isEmpty() && !waitingToasts().contains(text))
+        waitingToasts().append(text);
+    static bool looking = false;
+    while (!waitingToasts().isEmpty()) {
+        ui::View* window = targetView(nullptr);
+        if (!window) {
+            waitingToasts().clear();
+            return;
+        }
+        if (toastOn(window)) {
+            // Whatever ends it (its time, a newer toast, the window going) is seen at the next look.
+            if (!std::exchange(looking, true))
+                platform::dispatch::after(kWhenFreeLook, [] {
+                    looking = false;
+                    showSuccessWhenFree(QString());
+                });
+            return;
+        }
+        showSuccess(waitingToasts().takeFirst());
+    }
+}
 
 ui::View* ZVHUD::targetView(ui::View* view)
 {

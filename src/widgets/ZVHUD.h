@@ -26,6 +26,11 @@ public:
     static void showError(const QString& text, ui::View* view);
     static void showSuccess(const QString& text);
     static void showError(const QString& text);
+    // A success toast on the front-most window that tells of something the user did not just do
+    // (a change found made by a check in the background): it waits until the toast shown there has
+    // gone, which answers what the user did, rather than take its place before it can be read. A
+    // text already waiting is not told twice.
+    static void showSuccessWhenFree(const QString& text);
 
     // A busy message over a dimmed background; it stays until hidden. A view shows one at a
     // time: a message for a view that shows one already takes its place in the same veil, which

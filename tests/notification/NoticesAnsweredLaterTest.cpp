@@ -13,6 +13,7 @@
 #include "TextView.h"
 #include "UnreliableNetwork.h"
 #include "UserDefaults.h"
+#include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
 #include "ZVCoreData.h"
 #include "ZVError.h"
@@ -27,6 +28,7 @@
 #include "model/DevDatabase.h"
 #include "model/DevNotificationStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -96,6 +98,18 @@ protected:
         });
         return n;
     }
+    // What a try of the notice with that text, found held, tells: when the school got it (its
+    // one notice with the text), by the phone's time zone.
+    QString heldText(const QString& text)
+    {
+        qint64 sentAt = 0;
+        server().withState([&](dev::DevState& s) {
+            sentAt = dev::Sql::scalar(s, QStringLiteral("SELECT MAX(sent_at) FROM notifications WHERE sender_id = '10001' AND content = ?"),
+                                      {text})
+                         .toLongLong();
+        });
+        return QStringLiteral("通知已于%1发出，未重复发送").arg(QDateTime::fromMSecsSinceEpoch(sentAt).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
     // The rows of the school's part of the centre's sent list with that text.
     static QList<int> sentRowsWith(const ZVReceiveNotViewController* c, const QString& text)
     {
@@ -140,6 +154,21 @@ protected:
         h.typeText(vc->notDetailTextView(), text);
         return vc;
     }
+    // 发布 of the text to 陈静 in a new composer; waits until what it asked and sent has been
+    // answered, and the composer has told how it went and opened the centre.
+    void publishToAColleague(const QString& text)
+    {
+        auto* vc = colleagueComposer(text);
+        const int asked = server().requestCount(kList) + server().requestCount(kSend);
+        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            stepWhileNothingIsAwaited();
+            return server().requestCount(kList) + server().requestCount(kSend) > asked && pendingReplies().isEmpty();
+        }));
+        h.settle();
+        h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
+        settleStore();
+    }
     // The sent detail of an outbox entry, shown, telling `centre` when given.
     ZVSendNotificationDetailViewController* entryDetail(const QString& entry, const QString& title, changeValueDelegate* centre = nullptr)
     {
@@ -156,7 +185,7 @@ protected:
     // centre shows the notice once, sent.
     void expectHeld(const QString& text, int sends)
     {
-        EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+        EXPECT_TRUE(h.hudTexts().contains(heldText(text))) << h.hudTexts().join(u',').toStdString();
         EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
         EXPECT_EQ(noticesAtTheSchool(text), 1);
         expectSentOnce(text);
@@ -423,6 +452,14 @@ TEST_F(NoticesAnsweredLater, ANoticeChangedAfterALostOneTheSchoolHeldIsKeptInThe
     EXPECT_EQ(noticesAtTheSchool(text), 1);
     EXPECT_EQ(noticesAtTheSchool(changed), 1);
     EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
+
+    // The first notice written again in a new composer: the change, not sent, did not spend its
+    // memory, and it is not sent a second time.
+    h.open(new ui::ViewController());
+    h.advance(5);
+    const int later = server().requestCount(kSend);
+    publishToAColleague(text);
+    expectHeld(text, later);
 }
 
 // 发布 with the answer lost, and the school's sent list not to be had at once either: the centre
@@ -569,7 +606,7 @@ TEST_F(NoticesAnsweredLater, AResendAfterALostAnswerAsksTheSchoolFirstAndMakesOn
         ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists); }));
         h.advance(0.5);
         settleStore();
-        EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+        EXPECT_TRUE(h.hudTexts().contains(heldText(text))) << h.hudTexts().join(u',').toStdString();
         EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
         EXPECT_EQ(noticesAtTheSchool(text), 1);
         EXPECT_FALSE(outboxIds().contains(entry));
@@ -789,7 +826,7 @@ TEST_F(NoticesAnsweredLater, AnEntryWhoseSendMayHaveGoneIsAskedAboutBeforeItIsDe
         if (c.school == School::NeverHad) {
             EXPECT_EQ(server().requestCount(kSend), sends + 1) << "sent once, as the school never had it";
         } else {
-            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_TRUE(h.hudTexts().contains(heldText(text))) << h.hudTexts().join(u',').toStdString();
             EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
         }
         EXPECT_EQ(noticesAtTheSchool(text), 1);
@@ -843,7 +880,7 @@ TEST_F(NoticesAnsweredLater, ANoticeLostWhileTheCentreIsOpenShowsThere)
                 return sentRowsWith(c0, text).size() == 1 && pendingReplies().isEmpty();
             }));
             EXPECT_TRUE(c0->localArr().isEmpty());
-            EXPECT_TRUE(told.contains(ZVReceiveNotViewController::kSettledText)) << told.join(u',').toStdString();
+            EXPECT_TRUE(told.contains(ZVNotificaOutbox::kSettledText)) << told.join(u',').toStdString();
         } else {
             ASSERT_EQ(c0->localArr().size(), 1) << "the entry shows in the open centre";
             auto* row = qobject_cast<ZVReceiveNotTableViewCell*>(c0->sendTableView()->cellForRowAtIndexPath({0, 0}));
@@ -1024,30 +1061,32 @@ TEST_F(NoticesLostAcrossARestart, ANoticeWhoseAnswerWasLostIsSettledByTheSentLis
 }
 
 // 发布 with the answer lost and the school's sent list not to be had then; the teacher leaves the
-// composer (and the centre it opened), or the app is restarted, and writes the notice again in a
-// new composer of the same kind. The school is asked first: it holds the notice, so the same one is
-// not sent again ("通知已发出，未重复发送") and a changed one, a second notice, is kept in the
-// composer and told; a notice the school never had goes once, as the entry the outbox kept.
+// composer (and the centre it opened), or the app is restarted, and writes a notice of the same kind
+// in a new composer. The same notice asks the school first: it holds it, so it is not sent again
+// and the teacher is told when the school got it; a notice the school never had goes once, as the
+// entry the outbox kept. Another notice is one of its own: it goes on its one 发布, whatever is
+// unsettled, and the lost one, written again after it, is still asked about and not sent twice.
 TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirstAndMakesOneNotice)
 {
     struct Case {
         const char* name;
         bool reachedTheSchool;
-        bool changed;
+        bool another;
         bool restart;
     };
     const Case cases[] = {
         {"the same notice", true, false, false},
-        {"a changed notice", true, true, false},
+        {"another notice", true, true, false},
         {"the same notice the school never had", false, false, false},
+        {"another notice while the one the school never had is unsettled", false, true, false},
         {"the same notice after a restart", true, false, true},
-        {"a changed notice after a restart", true, true, true},
+        {"another notice after a restart", true, true, true},
         {"the same notice the school never had, after a restart", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = QStringLiteral("下周二体检，请空腹（%1）").arg(QLatin1String(c.name));
-        const QString tried = c.changed ? text + QStringLiteral("，八点到校") : text;
+        const QString other = QStringLiteral("下周一升旗仪式，穿校服（%1）").arg(QLatin1String(c.name));
         {
             zvtest::UnreliableNetwork network(server());
             auto* first = colleagueComposer(text);
@@ -1061,34 +1100,180 @@ TEST_F(NoticesLostAcrossARestart, ANewComposerAfterALostNoticeAsksTheSchoolFirst
         if (c.restart) {
             ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
         }
-        auto* vc = colleagueComposer(tried);
+        if (c.another) {
+            const int sends = server().requestCount(kSend);
+            publishToAColleague(other);
+            EXPECT_EQ(server().requestCount(kSend), sends + 1) << "another notice goes on its one 发布";
+            EXPECT_EQ(noticesAtTheSchool(other), 1);
+            EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
         const int sends = server().requestCount(kSend);
-        const int lists = server().requestCount(kList);
-        ASSERT_TRUE(h.tapBarItem(vc->navigationItem()->rightBarButtonItem()));
-        ASSERT_TRUE(zvtest::waitUntil([&] {
-            stepWhileNothingIsAwaited();
-            return answeredSince(kList, lists) && pendingReplies().isEmpty();
-        }));
-        h.settle();
-        // Told at once; a notice sent (or found sent) opens the centre a moment later.
-        if (!c.changed)
-            h.advance(ZVSendMessageViewController::kSentDelay + 0.5);
-        settleStore();
+        publishToAColleague(text);
         if (!c.reachedTheSchool) {
             EXPECT_EQ(server().requestCount(kSend), sends + 1) << "sent once, as the school never had it";
             EXPECT_EQ(noticesAtTheSchool(text), 1);
             EXPECT_NE(qobject_cast<ZVReceiveNotViewController*>(nav->topViewController()), nullptr);
-        } else if (c.changed) {
-            expectKept(vc, text, tried, sends);
         } else {
             expectHeld(text, sends);
             if (HasFatalFailure())
                 return;
         }
+        if (c.another) {
+            EXPECT_EQ(noticesAtTheSchool(other), 1);
+        }
         EXPECT_TRUE(outboxIds().isEmpty()) << "the entry left the outbox, settled";
         h.open(new ui::ViewController());
         h.advance(5);
     }
+}
+
+// A lost notice whose school could not be asked before the teacher left the composer and the centre
+// it opened. Found at the school later, by a centre opened anew or as the next sign-in (after a
+// sign-out, or as the app starts again) asks by itself, it is told once, wherever the teacher is:
+// "未确认的通知已发出". Nothing is sent again, and no later centre tells it a second time.
+TEST_F(NoticesLostAcrossARestart, ALostNoticeFoundAtTheSchoolLaterIsToldOnceOnEveryRoad)
+{
+    enum class Road { NewCentre, SignOutAndSignIn, Restart };
+    const std::pair<const char*, Road> roads[]
+        = {{"a new centre", Road::NewCentre}, {"a sign-out and sign-in", Road::SignOutAndSignIn}, {"a restart", Road::Restart}};
+    for (const auto& [name, road] : roads) {
+        SCOPED_TRACE(name);
+        const QString text = QStringLiteral("周五下午开家长会（%1）").arg(QLatin1String(name));
+        {
+            auto network = std::make_unique<zvtest::UnreliableNetwork>(server());
+            ASSERT_NO_FATAL_FAILURE(compose(*network, Answer::Lost, text));
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
+        ASSERT_EQ(outboxIds().size(), 1);
+        const int sends = server().requestCount(kSend);
+        const int lists = server().requestCount(kList);
+        // Each toast that says it, however long it stays.
+        QSet<const ui::HUDView*> toldBy;
+        const auto watch = [&] {
+            for (ui::Window* w : ui::Window::windows())
+                for (ui::HUDView* hud : ui::HUDView::visibleHUDs(w))
+                    if (hud->labelText() == ZVNotificaOutbox::kSettledText)
+                        toldBy.insert(hud);
+        };
+        switch (road) {
+        case Road::NewCentre:
+            centre = openCentre(1);
+            break;
+        case Road::SignOutAndSignIn:
+            ASSERT_TRUE(shelltest::signOutAndSignIn(h, QStringLiteral("teacher")));
+            break;
+        case Road::Restart:
+            ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+            break;
+        }
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            watch();
+            stepWhileNothingIsAwaited();
+            return answeredSince(kList, lists) && pendingReplies().isEmpty() && outboxIds().isEmpty();
+        })) << "the entry left the outbox, found at the school";
+        // What follows tells nothing more: the time the words stay, and a centre opened after.
+        for (int i = 0; i < 50; ++i) {
+            watch();
+            h.advance(0.1);
+        }
+        centre = openCentre(1);
+        for (int i = 0; i < 50; ++i) {
+            watch();
+            h.advance(0.1);
+        }
+        EXPECT_EQ(toldBy.size(), 1) << h.hudTexts().join(u',').toStdString();
+        EXPECT_EQ(server().requestCount(kSend), sends);
+        EXPECT_EQ(noticesAtTheSchool(text), 1);
+        EXPECT_EQ(sentRowsWith(centre, text).size(), 1);
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+}
+
+// Two notices of one kind lost one after the other: each is remembered on its own, and judging one
+// never spends the other's memory. Written again in new composers (after a restart, or at once), in
+// either order, each is found at the school and not sent again; written again after that, a notice
+// goes, the teacher having been told. A notice lost longer ago than it is remembered is, written
+// again, a notice of its own, as the same words a week later are.
+TEST_F(NoticesLostAcrossARestart, EachLostNoticeIsRememberedOnItsOwnForADay)
+{
+    struct Case {
+        const char* name;
+        bool restart;
+        bool laterFirst;  // the later lost notice written again first
+        bool settledByTheCentre;  // the centre found both at the school before
+    };
+    const Case cases[] = {
+        {"a restart, the later one first", true, true, false},
+        {"a restart, the earlier one first", true, false, false},
+        {"at once, the later one first", false, true, false},
+        {"settled by the centre, a restart, the later one first", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString e1 = QStringLiteral("周三交作文（%1）").arg(QLatin1String(c.name));
+        const QString d1 = QStringLiteral("周四大扫除（%1）").arg(QLatin1String(c.name));
+        for (const QString& text : {e1, d1}) {
+            zvtest::UnreliableNetwork network(server());
+            auto* first = colleagueComposer(text);
+            // Unsettled, the entries stay in the outbox; settled, the memories are all that is left.
+            ASSERT_NO_FATAL_FAILURE(publishLost(network, first, Loss::CutAfterHead, c.settledByTheCentre ? 3 : 10));
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
+        ASSERT_EQ(outboxIds().size(), c.settledByTheCentre ? 0 : 2);
+        if (c.restart) {
+            ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+        }
+        for (const QString& text : c.laterFirst ? QStringList{d1, e1} : QStringList{e1, d1}) {
+            SCOPED_TRACE(text.toStdString());
+            const int sends = server().requestCount(kSend);
+            publishToAColleague(text);
+            expectHeld(text, sends);
+            if (HasFatalFailure())
+                return;
+            h.open(new ui::ViewController());
+            h.advance(5);
+        }
+        EXPECT_EQ(noticesAtTheSchool(e1), 1);
+        EXPECT_EQ(noticesAtTheSchool(d1), 1);
+        // Told when the school got it, the teacher who meant a second one sends it.
+        const int sends = server().requestCount(kSend);
+        publishToAColleague(e1);
+        EXPECT_EQ(server().requestCount(kSend), sends + 1);
+        EXPECT_EQ(noticesAtTheSchool(e1), 2);
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+
+    // Lost, left unsettled in the outbox, and written again past the day it is remembered: sent.
+    struct ClocksRestored {
+        dev::DevServer& server;
+        ~ClocksRestored()
+        {
+            ZVCommonMethod::setClockOffset(0);
+            server.setWallClockOffset(0);
+        }
+    } restored{server()};
+    const QString text = QStringLiteral("明天带校服");
+    {
+        zvtest::UnreliableNetwork network(server());
+        auto* first = colleagueComposer(text);
+        ASSERT_NO_FATAL_FAILURE(publishLost(network, first, Loss::CutAfterHead));
+        h.open(new ui::ViewController());
+        h.advance(5);
+    }
+    const qint64 later = ZVNotificaOutbox::kRememberedForMs + 60 * 1000;
+    ZVCommonMethod::setClockOffset(later);
+    server().setWallClockOffset(later);
+    ASSERT_TRUE(shelltest::restartApp(QStringLiteral("teacher")));
+    const int sends = server().requestCount(kSend);
+    publishToAColleague(text);
+    EXPECT_EQ(server().requestCount(kSend), sends + 1);
+    EXPECT_EQ(noticesAtTheSchool(text), 2);
 }
 
 // The app's database cannot take the outbox entry of a notice whose answer was lost and whose
@@ -1179,7 +1364,7 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeTheDatabaseCannotTakeIsToldSoAndAsk
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists + 1) && pendingReplies().isEmpty(); }));
             h.advance(0.5);
             settleStore();
-            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_TRUE(h.hudTexts().contains(heldText(text))) << h.hudTexts().join(u',').toStdString();
             EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
             break;
         }
@@ -1330,7 +1515,7 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeIsRememberedByWhatItMakesAfterItsEn
                     return answeredSince(kList, lists) && pendingReplies().isEmpty() && centre->localArr().size() == (older.isEmpty() ? 0 : 1);
                 }));
             }
-            EXPECT_TRUE(told.contains(ZVReceiveNotViewController::kSettledText)) << told.join(u',').toStdString();
+            EXPECT_TRUE(told.contains(ZVNotificaOutbox::kSettledText)) << told.join(u',').toStdString();
             EXPECT_EQ(outboxIds(), older.isEmpty() ? QStringList() : QStringList{older}) << "the lost one left the outbox, sent";
             h.open(new ui::ViewController());
             h.advance(5);
@@ -1357,7 +1542,7 @@ TEST_F(NoticesLostAcrossARestart, ALostNoticeIsRememberedByWhatItMakesAfterItsEn
             ASSERT_TRUE(zvtest::waitUntil([&] { return answeredSince(kList, lists) && pendingReplies().isEmpty(); }));
             h.advance(0.5);
             settleStore();
-            EXPECT_TRUE(h.hudTexts().contains(ZVSendMessageViewController::kHeldText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_TRUE(h.hudTexts().contains(heldText(text))) << h.hudTexts().join(u',').toStdString();
             EXPECT_EQ(server().requestCount(kSend), sends) << "nothing is sent again";
             EXPECT_TRUE(outboxIds().isEmpty()) << "the older entry goes too: its notice was sent";
         }

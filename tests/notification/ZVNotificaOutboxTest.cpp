@@ -220,8 +220,9 @@ TEST_F(Outbox, AnEntryTheDatabaseCannotTakeIsHeldInMemoryUntilASaveWritesIt)
     EXPECT_EQ(ZVError::unansweredChangeText(), ZVError::unkeptChangeText());
     EXPECT_EQ(ZVNotificaOutbox::entriesWithID(kept).size(), 1);
     EXPECT_TRUE(ZVNotificaOutbox::lostSendOf(kept));
-    EXPECT_EQ(ZVNotificaOutbox::lostEntryOf(QStringLiteral("10001"), QStringLiteral("通知家长")), kept);
-    EXPECT_TRUE(ZVNotificaOutbox::lostEntryOf(QStringLiteral("10002"), QStringLiteral("通知家长")).isEmpty());
+    const QJsonObject lostNotice = ZVNotificaOutbox::notice(QStringLiteral("2"), QStringLiteral("周五开家长会"), {});
+    EXPECT_EQ(ZVNotificaOutbox::lostEntryOf(QStringLiteral("10001"), lostNotice), kept);
+    EXPECT_TRUE(ZVNotificaOutbox::lostEntryOf(QStringLiteral("10002"), lostNotice).isEmpty());
     EXPECT_EQ(rowIdsOf(QStringLiteral("10001")), (QStringList{deleted, kept}));
     EXPECT_EQ(rowIdsOf(QStringLiteral("10002")), QStringList());
 
