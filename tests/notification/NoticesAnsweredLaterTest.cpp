@@ -880,7 +880,13 @@ TEST_F(NoticesAnsweredLater, ANoticeLostWhileTheCentreIsOpenShowsThere)
                 return sentRowsWith(c0, text).size() == 1 && pendingReplies().isEmpty();
             }));
             EXPECT_TRUE(c0->localArr().isEmpty());
-            EXPECT_TRUE(told.contains(ZVNotificaOutbox::kSettledText)) << told.join(u',').toStdString();
+            // The teacher hears that it went: from the composer, which tells how its notice went
+            // after its own delay, or from the centre, when its ask found it first.
+            ASSERT_TRUE(zvtest::waitUntil([&] {
+                h.advance(0.1);
+                told << h.hudTexts();
+                return told.contains(ZVNotificaOutbox::kSettledText) || told.contains(QStringLiteral("发送成功"));
+            })) << told.join(u',').toStdString();
         } else {
             ASSERT_EQ(c0->localArr().size(), 1) << "the entry shows in the open centre";
             auto* row = qobject_cast<ZVReceiveNotTableViewCell*>(c0->sendTableView()->cellForRowAtIndexPath({0, 0}));
