@@ -285,13 +285,13 @@ void ZVNotificationViewController::markRead(const QString& userKey, const QStrin
 void ZVNotificationViewController::markLost(const QStringList& ids, bool tells)
 {
     // Nothing marked: nothing the list could be wrong about.
-    if (ids.isEmpty())
+    if (ids.join(QString()).isEmpty())
         return;
     if (!m_lostMark)
         m_lostMark.emplace();
     ZVLostDeletion& rows = m_lostMark->rows;
     for (const QString& id : ids) {
-        if (rows.ids.contains(id))
+        if (id.isEmpty() || rows.ids.contains(id))
             continue;
         const auto row = std::find_if(m_dataArray.cbegin(), m_dataArray.cend(), [&](const auto& r) { return r->inBoxId == id; });
         rows.ids << id;
