@@ -118,7 +118,11 @@ void ZVContentViewController::didClickRightAction()
     ui::View* drawer = m_noVC->view();
     drawer->setFrame(drawerClosedFrame());
     ui::Strong<ui::View> layer = m_smallerView;
+    ui::Strong<ZVNotificationViewController> noVC = m_noVC;
     ui::View* container = containerView();
+    // The drawer is this screen's to show: it learns, as any screen does, when it comes into view
+    // and leaves it, and asks again then what it could not learn while away.
+    noVC->beginAppearanceTransition(true, true);
     ui::View::animate(
         kSlideDuration,
         [&] {
@@ -129,7 +133,10 @@ void ZVContentViewController::didClickRightAction()
             container->bringSubviewToFront(layer);
             layer->setHidden(false);
         },
-        [layer](bool) { layer->setFrame(layerOpenFrame()); });
+        [layer, noVC](bool) {
+            layer->setFrame(layerOpenFrame());
+            noVC->endAppearanceTransition();
+        });
 }
 
 void ZVContentViewController::tapClick()
@@ -137,15 +144,24 @@ void ZVContentViewController::tapClick()
     platform::NotificationCenter::defaultCenter().post(QLatin1String(ZVNavigationController::kShowChange));
     ui::View* drawer = m_noVC->view();
     ui::View* layer = m_smallerView;
-    ui::View::animate(kSlideDuration, [&] {
-        drawer->setFrame(drawerClosedFrame());
-        layer->setHidden(true);
-        layer->setFrame(layerClosedFrame());
-    });
+    ui::Strong<ZVNotificationViewController> noVC = m_noVC;
+    noVC->beginAppearanceTransition(false, true);
+    ui::View::animate(
+        kSlideDuration,
+        [&] {
+            drawer->setFrame(drawerClosedFrame());
+            layer->setHidden(true);
+            layer->setFrame(layerClosedFrame());
+        },
+        [noVC](bool) { noVC->endAppearanceTransition(); });
 }
 
 void ZVContentViewController::removeDrawer()
 {
+    if (m_noVC && m_noVC->isVisible()) {
+        m_noVC->beginAppearanceTransition(false, false);
+        m_noVC->endAppearanceTransition();
+    }
     if (m_noVC && m_noVC->isViewLoaded())
         m_noVC->view()->removeFromSuperview();
     if (m_smallerView)

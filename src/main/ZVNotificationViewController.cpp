@@ -11,11 +11,16 @@
 #include "ZVCommonFunctions.h"
 #include "ZVCommonMethod.h"
 #include "ZVCommonVariable.h"
+#include "ZVError.h"
 #include "ZVHUD.h"
+#include "ZVLostChanges.h"
 #include "ZVNoticationListModel.h"
 #include "ZVNotificationTableViewCell.h"
 #include "ZVNoticationHTTPTool.h"
 #include "ZVSignReadNotModel.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 // The drawer's requests name the user "userid" (lower case) where the mark of one notification
@@ -28,6 +33,24 @@ QString signedInUserId()
 }
 
 QString signedInToken() { return ZVCommonVariable::sharedZVCommonVariable().token(); }
+
+// The unread list's page of rows older than `receiveTime` (empty: the first page).
+ZVBaseHTTPParam listParam(const QString& receiveTime)
+{
+    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
+    param.addDictionary({{QStringLiteral("userid"), signedInUserId()},
+                         {QStringLiteral("receiveTime"), receiveTime.isNull() ? QString(QLatin1String("")) : receiveTime},
+                         {QStringLiteral("notificationid"), QStringLiteral("")},
+                         {QStringLiteral("token"), signedInToken()},
+                         {QStringLiteral("state"), QStringLiteral("0")}});
+    return param;
+}
+
+// A page of the unread list as a lost mark reads it: a row marked read is on none.
+ZVLostDeletion::Page unreadPage(const QList<std::shared_ptr<ZVNoticationModel>>& rows)
+{
+    return ZVLostDeletion::pageOf(rows, &ZVNoticationModel::inBoxId);
+}
 
 // How much narrower than the drawer's view the list is, by screen width.
 double listWidthCut(double screenWidth)
@@ -123,6 +146,13 @@ void ZVNotificationViewController::viewDidLoad()
     viewDidLayoutSubviews();
 }
 
+void ZVNotificationViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (std::exchange(m_askWhenShown, false))
+        askAgain();
+}
+
 void ZVNotificationViewController::viewDidLayoutSubviews()
 {
     if (!m_topBar)
@@ -137,25 +167,24 @@ void ZVNotificationViewController::viewDidLayoutSubviews()
     m_label->setFrame({b.width() / 2 - 75, b.height() / 2 - 10, 150, 20});
 }
 
-void ZVNotificationViewController::loadPage(bool first)
+void ZVNotificationViewController::loadPage(bool first, bool quiet)
 {
-    // A new try: the header's spinner says so in place of the page of the last failure.
-    if (first)
-        m_load.dismiss();
-    const QString receiveTime = first ? QString() : m_dataArray.last()->time;
-    ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
-    param.addDictionary({{QStringLiteral("userid"), signedInUserId()},
-                         {QStringLiteral("receiveTime"), receiveTime.isNull() ? QString(QLatin1String("")) : receiveTime},
-                         {QStringLiteral("notificationid"), QStringLiteral("")},
-                         {QStringLiteral("token"), signedInToken()},
-                         {QStringLiteral("state"), QStringLiteral("0")}});
+    // A new try: the header's spinner says so in place of the page of the last failure. Only the
+    // latest first page changes the list: the drawer asks by itself too, beside the user's tries.
+    const quint64 seq = first ? m_load.start() : m_load.latest();
     ui::Strong<ZVNotificationViewController> self(this);
     ZVNoticationHTTPTool::noticationWithParam(
-        param,
-        [self, first](std::shared_ptr<ZVNoticationListModel> result) {
+        listParam(first ? QString() : m_dataArray.last()->time),
+        [self, first, quiet, seq](std::shared_ptr<ZVNoticationListModel> result) {
             auto* me = self.get();
             ui::TableView* table = me->m_tableView;
+            if (!me->m_load.answered(seq)) {
+                if (!first)
+                    table->refreshFooter()->endRefreshing();
+                return;
+            }
             if (result->state == u"1") {
+                me->m_fullPage = std::max(me->m_fullPage, result->notifications.size());
                 if (first) {
                     me->m_dataArray = result->notifications;
                     me->m_notIDArr.clear();
@@ -172,22 +201,34 @@ void ZVNotificationViewController::loadPage(bool first)
                 }
                 table->refreshFooter()->endRefreshingWithRows(result->notifications.size(), first);
                 table->reloadData();
+                if (first) {
+                    const ZVLostDeletion::Page page = unreadPage(result->notifications);
+                    me->settleLostMark(&page);
+                }
             } else {
                 const QString why = ZVContentLoad::refusal(result->message);
-                ZVHUD::showError(why);
+                if (!quiet)
+                    ZVHUD::showError(why);
                 if (first) {
                     table->refreshHeader()->endRefreshing();
                     me->firstPageFailed(why);
+                    me->settleLostMark(nullptr);
                 } else {
                     table->refreshFooter()->endRefreshing();
                 }
             }
         },
-        [self, first](const ZVError&) {
+        [self, first, seq](const ZVError&) {
             auto* me = self.get();
+            if (!me->m_load.answered(seq)) {
+                if (!first)
+                    me->m_tableView->refreshFooter()->endRefreshing();
+                return;
+            }
             if (first) {
                 me->m_tableView->refreshHeader()->endRefreshing();
                 me->firstPageFailed(QStringLiteral("网络异常"));
+                me->settleLostMark(nullptr);
             } else {
                 me->m_tableView->refreshFooter()->endRefreshing();
             }
@@ -217,23 +258,102 @@ void ZVNotificationViewController::postFootUrl()
     loadPage(false);
 }
 
-void ZVNotificationViewController::markRead(const QString& userKey, const QString& ids)
+void ZVNotificationViewController::markRead(const QString& userKey, const QStringList& ids, bool tells)
 {
     ZVBaseHTTPParam param = ZVBaseHTTPParam::param();
     param.addDictionary({{userKey, signedInUserId()},
                          {QStringLiteral("token"), signedInToken()},
-                         {QStringLiteral("notificationIds"), ids}});
+                         {QStringLiteral("notificationIds"), ids.join(u',')}});
     ui::Strong<ZVNotificationViewController> self(this);
     ZVNoticationHTTPTool::signReadWithParam(
         param,
-        [self](std::shared_ptr<ZVSignReadNotModel> result) {
+        [self, ids, tells](std::shared_ptr<ZVSignReadNotModel> result) {
+            // A gateway's JSON without a state tells nothing of what the school did.
+            if (!ZVLostChanges::isAnswer(result.get())) {
+                self->markLost(ids, tells);
+                return;
+            }
             if (result->state != u"1")
                 return;
             self->m_notIDArr.clear();
             self->postUrl();
         },
-        [self](const ZVError&) {});
+        [self, ids, tells](const ZVError&) { self->markLost(ids, tells); });
     m_tableView->reloadData();
+}
+
+void ZVNotificationViewController::markLost(const QStringList& ids, bool tells)
+{
+    // Nothing marked: nothing the list could be wrong about.
+    if (ids.join(QString()).isEmpty())
+        return;
+    if (!m_lostMark)
+        m_lostMark.emplace();
+    ZVLostDeletion& rows = m_lostMark->rows;
+    for (const QString& id : ids) {
+        if (id.isEmpty() || rows.ids.contains(id))
+            continue;
+        const auto row = std::find_if(m_dataArray.cbegin(), m_dataArray.cend(), [&](const auto& r) { return r->inBoxId == id; });
+        rows.ids << id;
+        rows.times << (row == m_dataArray.cend() ? 0 : (*row)->time.toLongLong());
+    }
+    // A mark asked for since the user was told is told of again.
+    if (tells) {
+        m_lostMark->tells = true;
+        m_lostMark->toldRetry = false;
+    }
+    // The list's first page, read again where it stands, shows and tells what the school holds.
+    loadPage(true, true);
+}
+
+void ZVNotificationViewController::settleLostMark(const ZVLostDeletion::Page* page)
+{
+    if (!m_lostMark)
+        return;
+    m_lostMark->rows.fullPage = std::max(m_lostMark->rows.fullPage, m_fullPage);
+    const quint64 judgement = m_lostMark->judgement = ++m_marksJudged;
+    ui::Strong<ZVNotificationViewController> self(this);
+    const auto read = [self](qint64 before, std::function<void(const ZVLostDeletion::Page*)> got) {
+        self->readPage(before, std::move(got));
+    };
+    m_lostMark->rows.settle(page, read, [self, judgement](ZVLostChanges::Held held) { self->lostMarkJudged(judgement, held); });
+}
+
+void ZVNotificationViewController::lostMarkJudged(quint64 judgement, ZVLostChanges::Held held)
+{
+    if (!m_lostMark || m_lostMark->judgement != judgement)
+        return;
+    // Marking again is the same however often, so a retry is safe whatever the phone keeps.
+    if (held == ZVLostChanges::Held::Unknown) {
+        if (m_lostMark->tells && !std::exchange(m_lostMark->toldRetry, true))
+            ZVHUD::showError(ZVError::unansweredCheckText());
+        m_askAgain.schedule([this] { askAgain(); }, [this] { m_askWhenShown = true; });
+        return;
+    }
+    const LostMark mark = *std::exchange(m_lostMark, std::nullopt);
+    // Still unread at the school: the mark never reached it. Read, the rows have gone from the
+    // list, which says it all.
+    if (held == ZVLostChanges::Held::Yes && mark.tells && !mark.toldRetry)
+        ZVHUD::showError(ZVError::unansweredCheckText());
+}
+
+void ZVNotificationViewController::readPage(qint64 before, std::function<void(const ZVLostDeletion::Page*)> got)
+{
+    ZVNoticationHTTPTool::noticationWithParam(
+        listParam(QString::number(before)),
+        [got](std::shared_ptr<ZVNoticationListModel> result) {
+            const ZVLostDeletion::Page page = unreadPage(result->notifications);
+            got(result->state == u"1" ? &page : nullptr);
+        },
+        [got](const ZVError&) { got(nullptr); });
+}
+
+void ZVNotificationViewController::askAgain()
+{
+    // A first page on its way judges the marks as it comes.
+    if (!m_lostMark || m_load.isAwaited())
+        return;
+    loadPage(true, true);
 }
 
 void ZVNotificationViewController::alreadybuttonClick(ui::Control* button)
@@ -241,15 +361,12 @@ void ZVNotificationViewController::alreadybuttonClick(ui::Control* button)
     const int row = button->tag();
     if (row < 0 || row >= m_dataArray.size())
         return;
-    markRead(QStringLiteral("userId"), m_dataArray.at(row)->inBoxId);
+    markRead(QStringLiteral("userId"), {m_dataArray.at(row)->inBoxId}, true);
 }
 
-void ZVNotificationViewController::sign(const QString& inBoxId) { markRead(QStringLiteral("userId"), inBoxId); }
+void ZVNotificationViewController::sign(const QString& inBoxId) { markRead(QStringLiteral("userId"), {inBoxId}, false); }
 
-void ZVNotificationViewController::allSignClick()
-{
-    markRead(QStringLiteral("userid"), m_notIDArr.join(u','));
-}
+void ZVNotificationViewController::allSignClick() { markRead(QStringLiteral("userid"), m_notIDArr, true); }
 
 void ZVNotificationViewController::alreadyClick()
 {

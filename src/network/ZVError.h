@@ -16,7 +16,8 @@ struct ZVError {
     // a try is safe only before the app is closed (unkeptChangeText).
     static QString unansweredChangeText();
     static QString unkeptChangeText();
-    // What a screen says when a check that changes nothing at the school (a code's check) got no
+    // What a screen says when a check that changes nothing at the school (a code's check), or a
+    // change that is the same however often it is made (a notification marked read), got no
     // answer: trying again is safe whatever the phone's storage keeps.
     static QString unansweredCheckText();
     // A screen's own words for a change whose answer was lost ("网络异常，未能确认提醒是否已发出"),

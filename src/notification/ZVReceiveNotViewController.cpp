@@ -110,17 +110,6 @@ bool containsRowId(const QList<std::shared_ptr<Row>>& rows, const QString& id)
     return false;
 }
 
-// A page of a list as a lost deletion reads it: received rows by inbox id, sent ones by id.
-template <class Row>
-ZVLostDeletion::Page deletionPage(const QList<std::shared_ptr<Row>>& rows, QString Row::*id)
-{
-    ZVLostDeletion::Page page;
-    for (const auto& row : rows)
-        page.ids << (*row).*id;
-    page.rows = rows.size();
-    page.lastTime = rows.isEmpty() ? 0 : rows.last()->time.toLongLong();
-    return page;
-}
 // The ids chosen of a list's rows, and their times, in the list's order.
 template <class Row>
 std::pair<QStringList, QList<qint64>> chosenRows(const QList<std::shared_ptr<Row>>& rows, const QStringList& chosen, QString Row::*id)
@@ -134,13 +123,14 @@ std::pair<QStringList, QList<qint64>> chosenRows(const QList<std::shared_ptr<Row
     }
     return out;
 }
+// A page of a list as a lost deletion reads it: received rows by inbox id, sent ones by id.
 ZVLostDeletion::Page receivedPage(const QList<std::shared_ptr<ZVNoticationModel>>& rows)
 {
-    return deletionPage(rows, &ZVNoticationModel::inBoxId);
+    return ZVLostDeletion::pageOf(rows, &ZVNoticationModel::inBoxId);
 }
 ZVLostDeletion::Page sentPage(const QList<std::shared_ptr<ZVSendNotListModel>>& rows)
 {
-    return deletionPage(rows, &ZVSendNotListModel::notificationId);
+    return ZVLostDeletion::pageOf(rows, &ZVSendNotListModel::notificationId);
 }
 
 } // namespace

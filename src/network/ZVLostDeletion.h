@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-// Rows whose delete got no answer: their list, read again from its first page, says whether the
-// school deleted them. The centre's lists and the received details judge it alike.
+// Rows whose delete got no answer, or whose mark as read where their list holds only the unread
+// ones: the list, read again from its first page, says whether the school took them out. The
+// notification centre's lists, the received details and the drawer of unread notifications judge
+// it alike.
 struct ZVLostDeletion {
     QStringList ids;
     // The rows' times as their list orders them, newest first (0 for one not known).
@@ -28,6 +31,18 @@ struct ZVLostDeletion {
         Held,     // one is on the page, or cannot be placed (its time unknown, or the page's last)
         Further,  // the page is full, and a row older than its last may be on the next one
     };
+    // A page of rows that carry their `time` as the list orders them, each named by `id`.
+    template <class Row>
+    static Page pageOf(const QList<std::shared_ptr<Row>>& rows, QString Row::*id)
+    {
+        Page page;
+        for (const auto& row : rows)
+            page.ids << (*row).*id;
+        page.rows = rows.size();
+        page.lastTime = rows.isEmpty() ? 0 : rows.last()->time.toLongLong();
+        return page;
+    }
+
     // What the page says of the rows; those it leaves to the next page stay in ids and times.
     Found judge(const Page& page);
 
