@@ -114,6 +114,21 @@ DevResponse DevResponse::refuse(const QString& message)
     return json({{QStringLiteral("state"), QStringLiteral("0")}, {QStringLiteral("message"), message}});
 }
 
+DevResponse DevResponse::fileAt(const QString& path, const QByteArray& contentType)
+{
+    DevResponse r;
+    QFile f(path);
+    if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) {
+        r.body = f.readAll();
+        r.contentType = contentType;
+        return r;
+    }
+    r.status = QFileInfo(path).isFile() ? 503 : 404;
+    r.body = r.status == 404 ? "not found" : "unavailable, try again";
+    r.contentType = "text/plain";
+    return r;
+}
+
 QJsonObject DevState::loadData(const QString& relativePath) const
 {
     QFile f(dataDir + u'/' + relativePath);
@@ -782,9 +797,9 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
             if (dr.headers.value(QStringLiteral("accept")).contains(u"text/html"))
                 target = page;
         }
-        QFile f(target);
-        if (f.open(QIODevice::ReadOnly)) {
-            res.set_content(f.readAll().toStdString(), contentTypeOf(QFileInfo(target).suffix().toLower()));
+        const DevResponse file = DevResponse::fileAt(target, contentTypeOf(QFileInfo(target).suffix().toLower()));
+        if (file.status != 404) {
+            apply(file, res);
             return;
         }
     }

@@ -64,6 +64,9 @@ struct DevResponse {
     static DevResponse json(const QJsonObject& object);
     static DevResponse ok(const QJsonObject& extra = {});
     static DevResponse refuse(const QString& message);
+    // A file's bytes, or 404 when there is no such file; a file that is there but cannot be read
+    // now (the school out of descriptors) is answered 503, for the client to try again, never 404.
+    static DevResponse fileAt(const QString& path, const QByteArray& contentType);
     // An answer that must leave the school as it was: an HTTP error, a dropped connection, or
     // a JSON answer whose state says no.
     bool isRefusal() const;
