@@ -53,6 +53,9 @@ constexpr size_t kHeadLimit = 64 * 1024;
 // their turn.
 constexpr int kReadsPerTurn = 16;
 constexpr int kAcceptsPerTurn = 64;
+// How long a worker waits for a connection's next request after an answer before the listener's
+// thread takes the connection back.
+constexpr int kLingerMs = 2;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr int kWriteWaitMs = CPPHTTPLIB_WRITE_TIMEOUT_SECOND * 1000 + CPPHTTPLIB_WRITE_TIMEOUT_USECOND / 1000;
 
@@ -399,12 +402,12 @@ void DevHttpListener::accept()
     }
 }
 
-void DevHttpListener::receive(Connection& c)
+bool DevHttpListener::take(Connection& c, char* chunk, size_t size)
 {
     for (int turn = 0; turn < kReadsPerTurn; ++turn) {
-        const ssize_t n = ::recv(c.socket, m_chunk.data(), m_chunk.size(), 0);
+        const ssize_t n = ::recv(c.socket, chunk, size, 0);
         if (n > 0) {
-            c.stream.take(m_chunk.data(), size_t(n));
+            c.stream.take(chunk, size_t(n));
             continue;
         }
         if (n == 0)
@@ -412,19 +415,29 @@ void DevHttpListener::receive(Connection& c)
         else if (errno == EINTR)
             continue;
         else if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return end(c);  // reset by the client
+            return false;  // reset by the client
         break;
     }
-    advance(c);
+    return true;
 }
 
-// With what a connection has received: a request wholly in goes to a worker; one still coming
-// waits in the poller.
-void DevHttpListener::advance(Connection& c)
+void DevHttpListener::receive(Connection& c)
+{
+    if (!take(c, m_chunk.data(), m_chunk.size()))
+        end(c);
+    else if (settle(c))
+        m_workers.enqueue([this, &c] { serve(c); });
+}
+
+// With what a connection has received: whether its request is wholly in, ready for a worker to
+// answer. One still coming waits in the poller; a connection whose client sends nothing more ends.
+bool DevHttpListener::settle(Connection& c)
 {
     const Framing f = frame(c.stream.received(), c.ended, m_bodyLimit, m_refusedUnread);
-    if (m_stopping || (f.kind == Framing::Coming && c.ended))
-        return end(c);
+    if (m_stopping || (f.kind == Framing::Coming && c.ended)) {
+        end(c);
+        return false;
+    }
     if (f.kind == Framing::Coming) {
         if (f.waitsForContinue && !c.stream.continued()) {
             // A client that asks before it sends a body (curl does for a large one) would wait a
@@ -435,30 +448,40 @@ void DevHttpListener::advance(Connection& c)
         }
         if (!poll(c, true))
             end(c);
-        return;
+        return false;
     }
     poll(c, false);
     c.deadline.reset();
     c.closeAfter = f.kind == Framing::Unframed;
     c.stream.open(f.end);
-    m_workers.enqueue([this, &c] { serve(c); });
+    return true;
 }
 
-// On a worker: answers the request that is wholly in; the connection then waits for its next.
+// On a worker: answers the connection's requests as long as each is wholly in. Answering is not
+// timed.
 void DevHttpListener::serve(Connection& c)
 {
-    const bool last = c.closeAfter || c.ended || --c.requestsLeft == 0;
-    bool closed = false;
-    t_answering = c.socket;
-    const bool served = (m_answering.*reached(ServeRequest{}))(c.stream, last, closed, nullptr);
-    t_answering = -1;
-    std::lock_guard lock(m_mutex);
-    if (!served || closed || last)
-        return end(c);
-    c.stream.drop();
-    // The next request has a deadline of its own, from this answer on.
-    arm(c);
-    advance(c);
+    std::array<char, 16384> chunk;
+    for (;;) {
+        const bool last = c.closeAfter || c.ended || --c.requestsLeft == 0;
+        bool closed = false;
+        t_answering = c.socket;
+        const bool served = (m_answering.*reached(ServeRequest{}))(c.stream, last, closed, nullptr);
+        t_answering = -1;
+        c.stream.drop();
+        // A client that sends one request after another (a page fetching its files, a screen its
+        // lists) is served on by this worker, without the hand-over to the listener's thread and
+        // back, while a connection that sends nothing holds it no longer than this.
+        const bool taken = served && !closed && !last
+            && (!ready(c.socket, POLLIN, c.stream.received().empty() ? kLingerMs : 0) || take(c, chunk.data(), chunk.size()));
+        std::lock_guard lock(m_mutex);
+        if (!taken)
+            return end(c);
+        // The next request has a deadline of its own, from this answer on.
+        arm(c);
+        if (!settle(c))
+            return;
+    }
 }
 
 void DevHttpListener::arm(Connection& c)

@@ -19,8 +19,9 @@ namespace dev {
 // Listens for the local server and hands each request to the server that answers it (the one
 // with the routes) once the request is wholly in. One thread of its own accepts the connections
 // and takes in every request, head and body, as its bytes come, however slowly and for however
-// many connections; a worker takes a connection only to answer a request that is wholly in, so
-// that slow clients hold no worker and keep no other client waiting. Each connection has a
+// many connections; a worker takes a connection only to answer a request that is wholly in (and
+// the requests that follow at once), so that slow clients hold no worker and keep no other client
+// waiting. Each connection has a
 // deadline, counted from its opening or from its last answer: one whose next request is not
 // wholly in by then (sent too slowly, stalled half-way, or never sent, as on an idle kept-alive
 // connection) is cut, without an answer. Answering is not timed: a handler may take long.
@@ -63,8 +64,9 @@ private:
 
     void run();
     void accept();
+    bool take(Connection& c, char* chunk, size_t size);
     void receive(Connection& c);
-    void advance(Connection& c);
+    bool settle(Connection& c);
     void serve(Connection& c);
     void arm(Connection& c);
     bool poll(Connection& c, bool on);
