@@ -3,7 +3,8 @@
 // about what the same page costs on the demo school: every page is an indexed query, never a
 // scan of whole tables. And the server at its door: 200 connections opened at the same moment
 // (a class signing in at once) are all answered, none turned away by a full listen queue, and
-// 200 left idle after their answers keep no new client waiting. And one write as the app sends
+// 200 left idle after their answers keep no new client waiting, nor do 200 sending their requests
+// slowly (half a head and stalled, a head or a body a byte a second). And one write as the app sends
 // it, with the answer the school keeps for a repeat of it, and what those answers take after
 // 25,000 writes.
 #include "BenchRun.h"
@@ -27,8 +28,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <memory>
@@ -149,6 +153,15 @@ void pages(benchmark::State& state, School& school, int (*page)(School&))
 // asking for a page once connected. Those the listen queue has no room for are reset or left
 // waiting; the rest are answered. How many were answered within ten seconds. With `idle`, each
 // asks to keep its connection, and those answered are left open there, idle, rather than closed.
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
 int answeredAtOnce(int port, int count, std::vector<int>* idle = nullptr)
 {
     enum class Step { Connecting, Asked, Answered, Done };
@@ -156,10 +169,7 @@ int answeredAtOnce(int port, int count, std::vector<int>* idle = nullptr)
         int fd;
         Step step;
     };
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopback(port);
     std::vector<Knock> knocks;
     for (int i = 0; i < count; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -236,13 +246,17 @@ void readsOver(benchmark::State& state, dev::DevServer& school, bool keptOpen)
     };
     std::unique_ptr<httplib::Client> client;
     int64_t answered = 0;
+    double slowest = 0;
     for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
         if (!client || !keptOpen)
             client = connect();
         const auto res = client->Post("/member/getUserInfo", body, "application/x-www-form-urlencoded");
         answered += res && res->status == 200 && res->body.find(R"("state":"1")") != std::string::npos;
+        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     }
     state.counters["answered"] = double(answered);
+    state.counters["slowest"] = slowest;
     if (answered != int64_t(state.iterations()))
         state.SkipWithError("a read was not answered");
 }
@@ -261,6 +275,61 @@ void readsBesideIdle(benchmark::State& state, dev::DevServer& school, int count)
     state.counters["idle"] = double(answered);
     if (answered != count)
         state.SkipWithError("a connection to be left idle had no answer");
+}
+
+// Connections that send their requests slowly, as phones on a slow uplink do: what each sends at
+// once, then a byte of the rest a second.
+struct Slowness {
+    const char* name;
+    const char* label;
+    std::string opening;
+    std::string trickle;
+};
+const Slowness kSlowness[] = {
+    {"HalfHeads", "half heads", "GET /appcard.html HTTP/1.1\r\nHost: 127.0.0.1\r\n", ""},
+    {"HeadsAByteASecond", "heads a byte a second", "G",
+     "ET /appcard.html HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + std::string(100, 'x') + "\r\n\r\n"},
+    {"BodiesAByteASecond", "bodies a byte a second (uploads)",
+     "POST /block/bput HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 1000000\r\n\r\n",
+     std::string(1000, 'x')},
+};
+
+// A read over a new connection while `count` other connections send their requests slowly: it
+// costs what one costs with none, as no slow connection holds a worker.
+void readsBesideSlow(benchmark::State& state, dev::DevServer& school, int count, const Slowness& kind)
+{
+    const sockaddr_in address = loopback(school.port());
+    std::vector<int> slow;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && ::send(fd, kind.opening.data(), kind.opening.size(), MSG_NOSIGNAL) == ssize_t(kind.opening.size()))
+            slow.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    std::mutex mutex;
+    std::condition_variable stop;
+    bool done = false;
+    std::thread trickle([&] {
+        std::unique_lock lock(mutex);
+        for (size_t at = 0; at < kind.trickle.size() && !stop.wait_for(lock, std::chrono::seconds(1), [&] { return done; }); ++at)
+            for (const int fd : slow)
+                ::send(fd, &kind.trickle[at], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    });
+    if (int(slow.size()) == count)
+        readsOver(state, school, false);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    stop.notify_one();
+    trickle.join();
+    for (const int fd : slow)
+        ::close(fd);
+    state.counters["slow"] = double(slow.size());
+    if (int(slow.size()) != count)
+        state.SkipWithError("a slow connection could not be opened");
 }
 
 // Form bodies of a teacher's comment, each in an envelope of its own, as the app posts them.
@@ -381,6 +450,18 @@ int main(int argc, char** argv)
     BenchRun::goal("a request beside 200 idle connections / with none", [](const BenchRun::Results& r) {
         return BenchRun::ratio(r, "BM_RequestBesideIdleConnections", "BM_RequestNewConnection");
     }, 1.5);
+    // A request beside 200 connections sending slowly is answered at once, and costs what one
+    // costs with none.
+    for (const Slowness& kind : kSlowness) {
+        const std::string name = std::string("BM_RequestBeside") + kind.name;
+        BenchRun::add(name, [idleCount, &kind](benchmark::State& st) { readsBesideSlow(st, *door, idleCount, kind); })
+            ->Iterations(BenchRun::iterations(300))
+            ->UseRealTime();
+        BenchRun::goal(std::string("the slowest request beside 200 ") + kind.label + ", in seconds",
+                       [name](const BenchRun::Results& r) { return BenchRun::counter(r, name, "slowest"); }, 1);
+        BenchRun::goal(std::string("a request beside 200 ") + kind.label + " / with none",
+                       [name](const BenchRun::Results& r) { return BenchRun::ratio(r, name, "BM_RequestNewConnection"); }, 1.5);
+    }
     // Writes: each in an envelope of its own, so none is a repeat.
     const int64_t writeCount = BenchRun::iterations(20000);
     static const std::vector<std::string> writeBodies = comments(*door, int(writeCount));

@@ -22,14 +22,23 @@ inline int count(const std::string& text, const std::string& part)
 
 class RawConnection {
 public:
-    explicit RawConnection(int port)
+    // Connects at once, or, with `now` false, makes only its socket, for connect() to connect
+    // later without taking a descriptor then.
+    explicit RawConnection(int port, bool now = true)
         : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+        , m_port(port)
+    {
+        if (now)
+            connect();
+    }
+    bool connect()
     {
         sockaddr_in at{};
         at.sin_family = AF_INET;
-        at.sin_port = htons(quint16(port));
+        at.sin_port = htons(quint16(m_port));
         at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+        return m_connected;
     }
     ~RawConnection()
     {
@@ -68,10 +77,20 @@ public:
             m_received.append(buffer, size_t(n));
         return count(m_received, status);
     }
+    // Takes in what has come so far, without waiting: whether the server has not closed the
+    // connection.
+    bool isOpen()
+    {
+        answers();
+        char byte;
+        const ssize_t n = ::recv(m_fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    }
     const std::string& received() const { return m_received; }
 
 private:
     int m_fd;
+    int m_port;
     bool m_connected = false;
     std::string m_received;
 };

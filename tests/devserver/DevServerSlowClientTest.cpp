@@ -1,6 +1,6 @@
 // Local clients that would stall or swell the local server: connections that send their request
-// a line at a time and never finish it, many kept idle between requests, a push as large as the
-// body cap, and a body past the cap.
+// a line at a time and never finish it, many kept idle between requests, many sending slowly at
+// once, a push as large as the body cap, and a body past the cap.
 // Everything talks to 127.0.0.1 only; every wait is bounded.
 #include "TestSupport.h"
 
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devserverslowclient {
@@ -104,6 +105,71 @@ TEST(DevServerIdleConnections, IdleKeptConnectionsKeepNoClientWaiting)
     for (const auto& c : idle)
         ASSERT_TRUE(c->send(request));
     EXPECT_TRUE(zvtest::waitUntil([&] { return answeredAll(2); })) << "an idle connection had no answer to its next request";
+    server.stop();
+}
+
+// Connections that send their requests slowly, as many of each kind as the server has workers
+// (phones on a slow uplink): a new client is answered while every one of them is held, and each
+// is cut at its deadline, counted from its opening however it keeps sending, without an answer.
+TEST(DevServerSlowConnections, ANewClientIsAnsweredBesideThemAndEachIsCutAtItsDeadline)
+{
+    dev::DevServerOptions options;
+    options.requestDeadlineMs = 4000;
+    dev::DevServer server(dev::defaultDataDir(), options);
+    ASSERT_TRUE(server.start(0));
+
+    const struct {
+        const char* what;
+        std::string opening;  // sent at once
+        std::string trickle;  // then a byte of it now and then, never the end
+    } kinds[] = {
+        {"half a head", "GET /appcard.html HTTP/1.1\r\nHost: 127.0.0.1\r\n", ""},
+        {"a head a byte at a time", "G", "ET /appcard.html HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + std::string(1000, 'x') + "\r\n\r\n"},
+        {"a body a byte at a time",
+         "POST /block/bput HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 1000000\r\n\r\n",
+         std::string(1000, 'x')},
+    };
+    struct Slow {
+        const char* what;
+        const std::string* trickle;
+        std::unique_ptr<RawConnection> connection;
+        size_t sent = 0;
+    };
+    std::vector<Slow> slow;
+    for (const auto& k : kinds) {
+        for (size_t i = 0; i < dev::DevHttpListener::kMaxWorkers; ++i) {
+            slow.push_back({k.what, &k.trickle, std::make_unique<RawConnection>(server.port())});
+            ASSERT_TRUE(slow.back().connection->connected()) << k.what;
+            ASSERT_TRUE(slow.back().connection->send(k.opening)) << k.what;
+        }
+    }
+
+    httplib::Client fresh("127.0.0.1", server.port());
+    fresh.set_read_timeout(std::chrono::milliseconds(zvtest::kAnswerWaitMs));
+    const auto res = fresh.Get("/appcard.html");
+    ASSERT_TRUE(res) << "a new client had no answer beside the slow connections";
+    EXPECT_EQ(res->status, 200);
+    for (Slow& s : slow)
+        ASSERT_TRUE(s.connection->isOpen() && s.connection->received().empty()) << s.what << ": the new client waited for it to be cut";
+
+    const auto open = [](Slow& s) { return s.connection->isOpen(); };
+    for (int round = 0; round < 600; ++round) {
+        const auto first = std::find_if(slow.begin(), slow.end(), open);
+        if (first == slow.end())
+            break;
+        for (Slow& s : slow) {
+            if (s.sent < s.trickle->size() && open(s))
+                s.connection->send(s.trickle->substr(s.sent++, 1));
+        }
+        // A byte a round, a round as long as one still open is given to end.
+        first->connection->closedWithin(100);
+    }
+    for (const auto& k : kinds) {
+        const auto ofKind = [&](const Slow& s) { return std::string_view(s.what) == k.what; };
+        EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [&](Slow& s) { return ofKind(s) && open(s); }), 0) << k.what << " still open";
+        EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [&](Slow& s) { return ofKind(s) && !s.connection->received().empty(); }), 0)
+            << k.what << " answered rather than cut";
+    }
     server.stop();
 }
 

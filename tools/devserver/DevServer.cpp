@@ -114,6 +114,21 @@ DevResponse DevResponse::refuse(const QString& message)
     return json({{QStringLiteral("state"), QStringLiteral("0")}, {QStringLiteral("message"), message}});
 }
 
+DevResponse DevResponse::fileAt(const QString& path, const QByteArray& contentType)
+{
+    DevResponse r;
+    QFile f(path);
+    if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) {
+        r.body = f.readAll();
+        r.contentType = contentType;
+        return r;
+    }
+    r.status = QFileInfo(path).isFile() ? 503 : 404;
+    r.body = r.status == 404 ? "not found" : "unavailable, try again";
+    r.contentType = "text/plain";
+    return r;
+}
+
 QJsonObject DevState::loadData(const QString& relativePath) const
 {
     QFile f(dataDir + u'/' + relativePath);
@@ -197,20 +212,12 @@ bool DevServer::start(int port, const QString& host)
     // read at all, whatever the method: the answer goes at once and ends the connection. The
     // library would otherwise wait to skip a length it cannot have.
     m_server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!req.has_header("Content-Length"))
-            return httplib::Server::HandlerResponse::Unhandled;
-        const std::string length = req.get_header_value("Content-Length");
-        const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const bool envelope = carriesEnvelope(req.method, req.path);
-        const size_t limit = envelope ? std::min(m_envelopeLimit, m_bodyLimit) : m_bodyLimit;
-        if (digits && length.size() <= 19 && std::stoull(length) <= limit)
-            return httplib::Server::HandlerResponse::Unhandled;
-        DevHttpListener::requestReceived();
-        if (digits && envelope)
+        const int refusal = unreadRefusal(req);
+        if (refusal == 413 && carriesEnvelope(req.method, req.path))
             refuseEnvelope(res);
-        else
-            refuseBody(res, digits ? 413 : 400);
-        return httplib::Server::HandlerResponse::Handled;
+        else if (refusal)
+            refuseBody(res, refusal);
+        return refusal ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
     });
     // The body is read here rather than by the library, which turns away form bodies beyond
     // 8 KB: a published task's description alone (3001 characters) comes to more once encrypted.
@@ -218,7 +225,7 @@ bool DevServer::start(int port, const QString& host)
         httplib::Request whole = req;
         size_t received = 0;
         const bool envelope = carriesEnvelope(req.method, req.path);
-        const size_t limit = envelope ? std::min(m_envelopeLimit, m_bodyLimit) : m_bodyLimit;
+        const size_t limit = bodyLimitOf(req);
         const auto within = [&](size_t length) { return (received += length) <= limit; };
         bool complete;
         if (req.is_multipart_form_data()) {
@@ -243,7 +250,6 @@ bool DevServer::start(int port, const QString& host)
                 return true;
             });
         }
-        DevHttpListener::requestReceived();
         if (!complete) {
             // Over the cap (a chunked body grew past it), or a body that did not come whole: no
             // handler sees part of a request, and what is left of it is never read as requests.
@@ -255,25 +261,16 @@ bool DevServer::start(int port, const QString& host)
         }
         handlePost(whole, res);
     });
-    m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        DevHttpListener::requestReceived();
-        handleGet(req, res);
-    });
-    m_listener = std::make_unique<DevHttpListener>(*m_server, std::chrono::milliseconds(m_requestDeadlineMs));
-    const std::string h = host.toStdString();
-    if (port == 0) {
-        m_port = m_listener->bind_to_any_port(h);
-    } else {
-        m_port = m_listener->bind_to_port(h, port) ? port : -1;
-    }
-    if (m_port <= 0 || !m_listener->widenListenQueue()) {
+    m_server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handleGet(req, res); });
+    m_listener = std::make_unique<DevHttpListener>(
+        *m_server, std::chrono::milliseconds(m_requestDeadlineMs), [this](const httplib::Request& req) { return unreadRefusal(req) != 0; },
+        m_bodyLimit);
+    m_port = m_listener->listen(host.toStdString(), port);
+    if (m_port <= 0) {
         m_listener.reset();
         m_server.reset();
         return false;
     }
-    m_thread = std::thread([this] { m_listener->listen_after_bind(); });
-    while (!m_listener->is_running())
-        std::this_thread::yield();
     return true;
 }
 
@@ -281,8 +278,6 @@ void DevServer::stop()
 {
     if (m_listener) {
         m_listener->shutdown();
-        if (m_thread.joinable())
-            m_thread.join();
         m_listener.reset();
         m_server.reset();
     }
@@ -318,6 +313,22 @@ bool DevServer::carriesEnvelope(const std::string& method, const std::string& pa
         return false;
     std::lock_guard lock(m_rawPathsMutex);
     return !m_rawPaths.count(normalise(path));
+}
+
+size_t DevServer::bodyLimitOf(const httplib::Request& req) const
+{
+    return carriesEnvelope(req.method, req.path) ? std::min(m_envelopeLimit, m_bodyLimit) : m_bodyLimit;
+}
+
+int DevServer::unreadRefusal(const httplib::Request& req) const
+{
+    if (!req.has_header("Content-Length"))
+        return 0;
+    const std::string length = req.get_header_value("Content-Length");
+    const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return 400;
+    return length.size() <= 19 && std::stoull(length) <= bodyLimitOf(req) ? 0 : 413;
 }
 
 void DevServer::registerGetHandler(const QString& prefix, Handler handler)
@@ -786,9 +797,9 @@ void DevServer::handleGet(const httplib::Request& req, httplib::Response& res)
             if (dr.headers.value(QStringLiteral("accept")).contains(u"text/html"))
                 target = page;
         }
-        QFile f(target);
-        if (f.open(QIODevice::ReadOnly)) {
-            res.set_content(f.readAll().toStdString(), contentTypeOf(QFileInfo(target).suffix().toLower()));
+        const DevResponse file = DevResponse::fileAt(target, contentTypeOf(QFileInfo(target).suffix().toLower()));
+        if (file.status != 404) {
+            apply(file, res);
             return;
         }
     }

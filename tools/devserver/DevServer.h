@@ -12,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <vector>
 
 class QTemporaryDir;
@@ -65,6 +64,9 @@ struct DevResponse {
     static DevResponse json(const QJsonObject& object);
     static DevResponse ok(const QJsonObject& extra = {});
     static DevResponse refuse(const QString& message);
+    // A file's bytes, or 404 when there is no such file; a file that is there but cannot be read
+    // now (the school out of descriptors) is answered 503, for the client to try again, never 404.
+    static DevResponse fileAt(const QString& path, const QByteArray& contentType);
     // An answer that must leave the school as it was: an HTTP error, a dropped connection, or
     // a JSON answer whose state says no.
     bool isRefusal() const;
@@ -225,6 +227,11 @@ private:
     static void refuseEnvelope(httplib::Response& res);
     // Whether a request's body is an open-API envelope: a POST to any path but an upload's.
     bool carriesEnvelope(const std::string& method, const std::string& path) const;
+    // The largest body of the request's path taken: an envelope's, or any body's.
+    size_t bodyLimitOf(const httplib::Request& req) const;
+    // How a request is refused by its head alone, before a byte of its body is read: 413 for a
+    // Content-Length over its limit, 400 for one that is no count of bytes; 0 when it is not.
+    int unreadRefusal(const httplib::Request& req) const;
     // Runs a handler in one transaction: a refusal, an error answer or a failed statement
     // leaves the database as it was. `wrote`, when given, runs in that transaction after a
     // handler that changed the school, before it is committed.
@@ -233,7 +240,6 @@ private:
 
     std::unique_ptr<httplib::Server> m_server;  // answers; m_listener accepts and times the requests
     std::unique_ptr<DevHttpListener> m_listener;
-    std::thread m_thread;
     int m_requestDeadlineMs = 15000;
     size_t m_bodyLimit = kBodyLimit;
     size_t m_envelopeLimit = kEnvelopeLimit;

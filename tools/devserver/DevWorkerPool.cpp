@@ -13,7 +13,7 @@ void DevWorkerPool::enqueue(std::function<void()> fn)
 {
     std::unique_lock lock(m_mutex);
     if (m_shutdown) {
-        // Nobody is left to run it (the library queues nothing after the shutdown): run it here.
+        // Nobody is left to run it (the listener queues nothing after the shutdown): run it here.
         lock.unlock();
         fn();
         return;

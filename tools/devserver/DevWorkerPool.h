@@ -10,10 +10,9 @@
 
 namespace dev {
 
-// The HTTP server's workers, one per connection whose request is coming in or being answered: a
-// new one is started whenever a connection comes, or an idle one's next request, while every
-// worker is busy, up to a cap. A fixed handful (the library's own pool) lets a few slow clients
-// leave nobody to answer the others.
+// The HTTP server's workers, one per request being answered: a new one is started whenever a
+// request is wholly in while every worker is busy, up to a cap. A fixed handful (the library's own
+// pool) would leave a few long answers nobody to answer the others.
 class DevWorkerPool : public httplib::TaskQueue {
 public:
     explicit DevWorkerPool(size_t maxWorkers);

@@ -6,7 +6,6 @@
 #include "model/DevLearningStore.h"
 #include "model/DevSchoolStore.h"
 
-#include <QFile>
 
 namespace dev {
 namespace {
@@ -32,18 +31,9 @@ QJsonValue attemptJSON(const DevState& s, const QString& studentId, const QStrin
 
 const DevRegistrar improvePageHandlersRegistrar([](DevServer& server) {
     server.registerGetHandler(QStringLiteral("cloudteach/mobileApp/"), [](const DevRequest& r, DevState& s) {
-        DevResponse response;
         const QString page = r.path.mid(QStringLiteral("cloudteach/mobileApp/").size());
-        QFile file(s.dataDir + QStringLiteral("/static/pages/improve/magic.html"));
-        if ((page != u"magic" && page != u"magicInfo") || !file.open(QIODevice::ReadOnly)) {
-            response.status = 404;
-            response.body = "not found";
-            response.contentType = "text/plain";
-            return response;
-        }
-        response.body = file.readAll();
-        response.contentType = "text/html;charset=UTF-8";
-        return response;
+        const bool known = page == u"magic" || page == u"magicInfo";
+        return DevResponse::fileAt(known ? s.dataDir + QStringLiteral("/static/pages/improve/magic.html") : QString(), "text/html;charset=UTF-8");
     });
 
     // What the page shows, asked by the page itself (a form post of its own query): the bank's

@@ -215,22 +215,13 @@ const DevRegistrar uploadHandlersRegistrar([](DevServer& server) {
     server.registerGetHandler(QStringLiteral("uploads/"), [](const DevRequest& r, DevState& s) {
         // Only a key the store knows leads to a file: any other is answered without a look.
         const auto stored = DevUploadStore(s).file(r.path.mid(int(qstrlen("uploads/"))));
-        QFile f(stored ? stored->path : QString());
-        DevResponse res;
-        if (!stored || !f.open(QIODevice::ReadOnly)) {
-            res.status = 404;
-            res.body = "not found";
-            res.contentType = "text/plain";
-            return res;
-        }
-        const QString suffix = QFileInfo(f.fileName()).suffix().toLower();
-        res.body = f.readAll();
-        res.contentType = suffix == u"jpg" ? "image/jpeg"
-            : suffix == u"png"             ? "image/png"
-            : suffix == u"mp3"             ? "audio/mpeg"
-            : suffix == u"mp4"             ? "video/mp4"
-                                           : "application/octet-stream";
-        return res;
+        const QString path = stored ? stored->path : QString();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        return DevResponse::fileAt(path, suffix == u"jpg" ? "image/jpeg"
+                                       : suffix == u"png" ? "image/png"
+                                       : suffix == u"mp3" ? "audio/mpeg"
+                                       : suffix == u"mp4" ? "video/mp4"
+                                                          : "application/octet-stream");
     });
 });
 
