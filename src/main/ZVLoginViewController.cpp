@@ -13,6 +13,7 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLoginCredentials.h"
+#include "ZVLostChanges.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSignIn.h"
@@ -31,7 +32,11 @@ double screenHeight() { return ui::Screen::mainScreen().size().height; }
 
 ZVLoginViewController::ZVLoginViewController() = default;
 
-ZVLoginViewController::~ZVLoginViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+ZVLoginViewController::~ZVLoginViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::Scheduler::shared().cancel(m_letGo);
+}
 
 double ZVLoginViewController::boxHeight() const { return m_codeRowShown ? 3 * kRow : 2 * kRow; }
 
@@ -116,6 +121,13 @@ void ZVLoginViewController::viewDidLoad()
 
     m_nameField->setText(ZVLoginCredentials::userName());
     m_passwordField->setText(ZVLoginCredentials::passWord());
+    letGoOutOfDate();
+}
+
+void ZVLoginViewController::letGoOutOfDate()
+{
+    ZVLostChanges::forgetSignedOut(ZVUnansweredRequests::Which::OutOfDate);
+    m_letGo = platform::Scheduler::shared().after(kLetGoEverySeconds, [this] { letGoOutOfDate(); });
 }
 
 void ZVLoginViewController::viewWillAppear(bool animated)

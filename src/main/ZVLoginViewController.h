@@ -1,4 +1,5 @@
 #pragma once
+#include "Scheduler.h"
 #include "TextField.h"
 #include "ViewController.h"
 #include "ZVSignIn.h"
@@ -18,7 +19,8 @@ class ImageView;
 // background. After the third failed attempt a picture code must be typed as well. A
 // successful sign-in keeps the token and the user, keeps the credentials for the automatic
 // sign-in of the next start, and lets the application choose the root the user's status
-// calls for.
+// calls for. While it is up, no one is signed in: what was sent meanwhile and carries a password
+// or code goes once the school no longer takes it.
 class ZVLoginViewController : public ui::ViewController, public ui::TextFieldDelegate {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     ui::View* lineCodeView() const { return m_lineCodeView; }
     ui::Button* loginButton() const { return m_loginButton; }
     ui::Button* fogetButton() const { return m_fogetButton; }
+    // How often what no one signed in sent is looked at, to let go of what has run out.
+    static constexpr double kLetGoEverySeconds = 60;
     int loginCount() const { return m_loginCount; }
     std::shared_ptr<ZVUserModel> userModel() const { return m_userModel; }
 
@@ -61,6 +65,7 @@ public:
 private:
     void showCodeRow();
     void layoutResting();
+    void letGoOutOfDate();
     double boxHeight() const;
     // What the screen does with each outcome of a sign-in: its busy message, toasts and picture code.
     ZVSignIn::Handlers signInHandlers();
@@ -76,6 +81,7 @@ private:
     ui::View* m_lineCodeView = nullptr;
     ui::Button* m_loginButton = nullptr;
     ui::Button* m_fogetButton = nullptr;
+    platform::Scheduler::TaskId m_letGo = 0;
     int m_loginCount = 0;
     bool m_codeRowShown = false;
     std::shared_ptr<ZVUserModel> m_userModel;

@@ -103,6 +103,10 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
             // lost is known now, made or not, and nothing is to be asked of it any more.
             if (entry == Entry::SignIn && record)
                 ZVLostChanges::forget(ZVLoginCredentials::passwordChangeDraft(record->userId));
+            // Whoever signed in, the passwords and codes sent while no one was signed in are no
+            // one's to keep.
+            if (entry == Entry::SignIn)
+                ZVLostChanges::forgetSignedOut(ZVUnansweredRequests::Which::All);
             if (handlers.succeeded)
                 handlers.succeeded(rootType);
         },
@@ -126,7 +130,9 @@ bool acceptedUser(const ZVLoginResult& answer) { return ZVWorkFormat::integerVal
 
 bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
 {
-    if (!acceptedUser(answer))
+    // Read for a user who is signed in no more (signed out, or switched since): not taken, nor
+    // signed in again by it.
+    if (!acceptedUser(answer) || answer.user->userId != ZVCommonVariable::sharedZVCommonVariable().signedInUserId())
         return false;
     adoptUser(answer.user, nullptr);
     return true;
@@ -134,17 +140,13 @@ bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
 
 void ZVSignIn::reloadSignedInUser(std::function<void()> done)
 {
-    const auto signedIn = ZVCommonVariable::sharedZVCommonVariable().user();
-    const QString userId = signedIn ? signedIn->userId : QString();
+    const QString userId = ZVCommonVariable::sharedZVCommonVariable().signedInUserId();
     auto finish = [done] {
         if (done)
             done();
     };
     // A user who has changed meanwhile (signed out, switched) is not overwritten by the former one.
-    auto stillSignedIn = [userId] {
-        const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-        return user && user->userId == userId;
-    };
+    auto stillSignedIn = [userId] { return ZVCommonVariable::sharedZVCommonVariable().signedInUserId() == userId; };
     if (userId.isEmpty()) {
         finish();
         return;
