@@ -9,6 +9,7 @@
 #include "ZVLostChanges.h"
 #include "ZVLoginResult.h"
 #include "ZVRoleListModel.h"
+#include "ZVSignInNotice.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
@@ -104,9 +105,11 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
             if (entry == Entry::SignIn && record)
                 ZVLostChanges::forget(ZVLoginCredentials::passwordChangeDraft(record->userId));
             // Whoever signed in, the passwords and codes sent while no one was signed in are no
-            // one's to keep.
-            if (entry == Entry::SignIn)
+            // one's to keep, and the sign-in screen's words on which password to try have served.
+            if (entry == Entry::SignIn) {
                 ZVLostChanges::forgetSignedOut(ZVUnansweredRequests::Which::All);
+                ZVSignInNotice::clear();
+            }
             if (handlers.succeeded)
                 handlers.succeeded(rootType);
         },

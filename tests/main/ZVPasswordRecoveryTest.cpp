@@ -34,6 +34,7 @@
 #include "ShellSupport.h"
 #include "ZVAppRoot.h"
 #include "ZVLoginCredentials.h"
+#include "ZVSignInNotice.h"
 #include "ZVZVMailFindViewController1.h"
 
 namespace passwordrecoverytest {
@@ -680,10 +681,11 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingLeavesItsCodeAndTokenOnlyWhileItsEnve
 
 // On a phone the teacher signed out of, the student's password recovered from the sign-in screen,
 // its answer lost and the check after it too (the school made it). It is no account's, never the
-// teacher's: the teacher's lost changes and envelopes hold nothing of it. The student's new
-// password and the code, and every envelope sent while no one was signed in, are kept only until
-// an account signs in or the envelope runs out, whichever comes first (on the sign-in screen,
-// after a restart too): then neither the keychain nor the app's database holds any of them.
+// teacher's: the teacher's lost changes and envelopes hold nothing of it. The sign-in screen says
+// which password to try. The student's new password and the code, and every envelope sent while
+// no one was signed in, are kept only until an account signs in or the envelope runs out, whichever
+// comes first (on the sign-in screen, after a restart too): then neither the keychain nor the app's
+// database holds any of them, and the next sign-in ends the words.
 TEST_F(ZVPasswordRecoveryTest, ARecoveryWhileNoOneIsSignedInIsNoAccountsAndGoesAtTheNextSignIn)
 {
     const zvtest::AppDatabase database;
@@ -748,6 +750,10 @@ TEST_F(ZVPasswordRecoveryTest, ARecoveryWhileNoOneIsSignedInIsNoAccountsAndGoesA
 
         nav->popToRootViewControllerAnimated(false);
         h.settle();
+        const QString words = ZVSignInNotice::recoveryText(c.mobile);
+        EXPECT_TRUE(words.contains(ZVPhoneResetViewController::maskedMobile(c.mobile)));
+        EXPECT_EQ(login->noticeLabel()->text(), words);
+        EXPECT_TRUE(login->noticeLabel()->isVisibleOnScreen());
         if (c.restart) {
             h.open(new ui::ViewController());
             ASSERT_TRUE(shelltest::restartAppSignedOut());
@@ -760,6 +766,7 @@ TEST_F(ZVPasswordRecoveryTest, ARecoveryWhileNoOneIsSignedInIsNoAccountsAndGoesA
             zvtest::moveClocksAhead(server(), ZVUnansweredRequests::kSendAgainWithinMs);
             h.advance(ZVLoginViewController::kLetGoEverySeconds);
             holdsNone(code);
+            EXPECT_TRUE(h.hasText(words)) << "until the next sign-in";
         }
 
         // The teacher signs in by hand.
@@ -771,6 +778,7 @@ TEST_F(ZVPasswordRecoveryTest, ARecoveryWhileNoOneIsSignedInIsNoAccountsAndGoesA
         ASSERT_TRUE(zvtest::waitUntil([&] { return root >= 0; }));
         ZVAppRoot::setHandler({});
         holdsNone(code);
+        EXPECT_TRUE(ZVSignInNotice::text().isEmpty());
         {
             const ZVUnsettledStore::Owner noOne{QString()};
             EXPECT_EQ(ZVLostChanges::count(), 0);
