@@ -5,6 +5,7 @@
 #include "UserDefaults.h"
 #include "ZVCommonVariable.h"
 #include "ZVLostChanges.h"
+#include "ZVSignInNotice.h"
 #include "ZVUnansweredRequests.h"
 
 QString ZVLoginCredentials::userName() { return platform::UserDefaults::standard().stringForKey(QLatin1String(kUserName)); }
@@ -39,10 +40,12 @@ void ZVLoginCredentials::save(const QString& userName, const QString& passWord)
 
 QString ZVLoginCredentials::passwordChangeDraft(const QString& userId) { return QStringLiteral("account/%1/password").arg(userId); }
 
-bool ZVLoginCredentials::forget()
+void ZVLoginCredentials::forget()
 {
-    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    const bool passwordNotKnown = user && ZVLostChanges::lostOf(passwordChangeDraft(user->userId)).has_value();
+    const QString userId = ZVCommonVariable::sharedZVCommonVariable().signedInUserId();
+    const QString passwordChange = passwordChangeDraft(userId);
+    if (!userId.isEmpty() && ZVLostChanges::lostOf(passwordChange))
+        ZVSignInNotice::keep(passwordChange, kPasswordNotKnownText);
     auto& defaults = platform::UserDefaults::standard();
     platform::Keychain::shared().removeSecret(QLatin1String(kPassWord));
     defaults.removeObjectForKey(QLatin1String(kPassWord));
@@ -58,5 +61,4 @@ bool ZVLoginCredentials::forget()
     ZVLostChanges::forgetSecrets();
     defaults.setObject(QStringLiteral("0"), QLatin1String(kAutoLogin));
     defaults.synchronize();
-    return passwordNotKnown;
 }

@@ -22,11 +22,13 @@ public:
     // so nobody else who picks up the phone is one tap, or one start, away from the account,
     // nor sees its pushes. The changes whose answer was lost stay, for the same account's next
     // sign-in to ask the school about, but without the passwords, codes and tokens they carried
-    // (ZVLostChanges::forgetSecrets). The name stays for the sign-in screen.
-    // True when the account's password change got no answer and is not known to have been made:
-    // only its password could ask the school, so the user is to be told which one to sign in
-    // with (kPasswordNotKnownText) rather than find out from a refused sign-in.
-    static bool forget();
+    // (ZVLostChanges::forgetSecrets). The name stays for the sign-in screen. Nobody is signed in
+    // any more, though the user record stays for the answers still on their way.
+    // When the account's password change got no answer and is not known to have been made, only
+    // its password could ask the school: the sign-in screen tells which one to sign in with
+    // (kPasswordNotKnownText, ZVSignInNotice) until the next sign-in, rather than leave the user
+    // to find out from a refused one.
+    static void forget();
     static inline const QString kPasswordNotKnownText = QStringLiteral("修改密码是否成功未能确认：请先用新密码登录，不成功再用原密码");
 
     // The lost changes' draft of the user's password change. A sign-in answers it: the school

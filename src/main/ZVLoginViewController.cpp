@@ -2,7 +2,9 @@
 
 #include "Button.h"
 #include "Color.h"
+#include "Font.h"
 #include "ImageView.h"
+#include "Label.h"
 #include "Keyboard.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
@@ -13,9 +15,11 @@
 #include "ZVCommonVariable.h"
 #include "ZVHUD.h"
 #include "ZVLoginCredentials.h"
+#include "ZVLostChanges.h"
 #include "ZVPendingViewController.h"
 #include "ZVScreenRegistry.h"
 #include "ZVSignIn.h"
+#include "ZVSignInNotice.h"
 #include "ZVTextField.h"
 
 namespace {
@@ -31,7 +35,11 @@ double screenHeight() { return ui::Screen::mainScreen().size().height; }
 
 ZVLoginViewController::ZVLoginViewController() = default;
 
-ZVLoginViewController::~ZVLoginViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+ZVLoginViewController::~ZVLoginViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::Scheduler::shared().cancel(m_letGo);
+}
 
 double ZVLoginViewController::boxHeight() const { return m_codeRowShown ? 3 * kRow : 2 * kRow; }
 
@@ -107,7 +115,15 @@ void ZVLoginViewController::viewDidLoad()
     m_fogetButton->addTarget([this] { forgrtClick(); }, ui::ControlEvent::TouchUpInside, this);
     m_imageView->addSubview(m_fogetButton);
 
+    m_noticeLabel = new ui::Label();
+    m_noticeLabel->setTextColor(ui::colors::white());
+    m_noticeLabel->setNumberOfLines(0);
+    m_noticeLabel->setTextAlignment(ui::TextAlignment::Center);
+    m_imageView->addSubview(m_noticeLabel);
+    showNotice();
+
     auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, ZVSignInNotice::kChangedNotification, [this](const platform::Notification&) { showNotice(); });
     center.addObserver(this, platform::Keyboard::WillShowNotification, [this](const platform::Notification& n) {
         keyboardShow(platform::Keyboard::frameEnd(n).height());
     });
@@ -116,6 +132,32 @@ void ZVLoginViewController::viewDidLoad()
 
     m_nameField->setText(ZVLoginCredentials::userName());
     m_passwordField->setText(ZVLoginCredentials::passWord());
+    letGoOutOfDate();
+}
+
+void ZVLoginViewController::letGoOutOfDate()
+{
+    ZVLostChanges::forgetSignedOut(ZVUnansweredRequests::Which::OutOfDate);
+    m_letGo = platform::Scheduler::shared().after(kLetGoEverySeconds, [this] { letGoOutOfDate(); });
+}
+
+void ZVLoginViewController::showNotice()
+{
+    m_noticeLabel->setText(ZVSignInNotice::text());
+    m_noticeLabel->setHidden(m_noticeLabel->text().isEmpty());
+    layoutNotice();
+}
+
+void ZVLoginViewController::layoutNotice()
+{
+    constexpr double kMargin = 4;
+    const ui::Rect room{20, m_logo->frame().maxY() + kMargin, screenWidth() - 40,
+                        m_allView->frame().y() - m_logo->frame().maxY() - 2 * kMargin};
+    double size = 13;
+    m_noticeLabel->setFont(ui::Font::systemFont(size));
+    while (size > 9 && m_noticeLabel->sizeThatFits({room.width(), 0}).height > room.height())
+        m_noticeLabel->setFont(ui::Font::systemFont(--size));
+    m_noticeLabel->setFrame(room);
 }
 
 void ZVLoginViewController::viewWillAppear(bool animated)
@@ -240,6 +282,7 @@ void ZVLoginViewController::keyboardShow(double K)
     m_loginButton->setFrame({20, m_fogetButton->frame().y() - 56, W - 40, kRow});
     m_allView->setFrame({20, m_loginButton->frame().y() - 10 - boxHeight(), W - 40, boxHeight()});
     m_logo->setFrame({W / 2 - kLogoWidth / 2, m_allView->frame().y() - kLogoHeight - kBoxGap, kLogoWidth, kLogoHeight});
+    layoutNotice();
 }
 
 void ZVLoginViewController::layoutResting()
@@ -249,6 +292,7 @@ void ZVLoginViewController::layoutResting()
     m_allView->setFrame({20, m_logo->frame().maxY() + kBoxGap, W - 40, boxHeight()});
     m_loginButton->setFrame({20, m_allView->frame().maxY() + 10, W - 40, kRow});
     m_fogetButton->setFrame({W - 100, m_loginButton->frame().maxY() + 22, 80, 20});
+    layoutNotice();
 }
 
 void ZVLoginViewController::keyboardHidden()

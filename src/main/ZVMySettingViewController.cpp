@@ -295,10 +295,8 @@ void ZVMySettingViewController::logout()
                 ZVHUD::showError(QStringLiteral("退出失败"));
                 return;
             }
-            const bool passwordNotKnown = ZVLoginCredentials::forget();
+            ZVLoginCredentials::forget();
             ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
-            if (passwordNotKnown)
-                ZVHUD::showError(ZVLoginCredentials::kPasswordNotKnownText);
         },
         [self](const ZVError&) {
             if (self)

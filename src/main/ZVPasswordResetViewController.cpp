@@ -13,6 +13,7 @@
 #include "ZVLoginResult.h"
 #include "ZVLoginViewController.h"
 #include "ZVNavigationController.h"
+#include "ZVSignInNotice.h"
 #include "ZVTextField.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVUserModel.h"
@@ -121,7 +122,9 @@ void ZVPasswordResetViewController::post()
     const QJsonObject keys{{QStringLiteral("mobile"), m_mobile},
                            {QStringLiteral("mobileCode"), m_mobileCode},
                            {QStringLiteral("newPassword"), m_passwordTextField->text()}};
-    const auto changed = [self](const QString& message) {
+    const QString draft = QStringLiteral("recovery/") + m_mobile;
+    const auto changed = [self, draft](const QString& message) {
+        ZVSignInNotice::drop(draft);
         // The sign-in comes in a navigation stack of its own, as at the root, so that its
         // 忘记密码? opens the recovery again; and the message on which password is set goes on
         // after it, over it, where the user now is.
@@ -131,8 +134,13 @@ void ZVPasswordResetViewController::post()
     };
     // The code is good for one change: a change whose answer was lost is settled by whether the
     // school takes the new password, not by sending the used code again.
-    const auto unsettled = [self] { ZVHUD::showError(ZVError::unansweredChangeText(), self->view()); };
-    const QString draft = QStringLiteral("recovery/") + m_mobile;
+    // Until it is known, the sign-in screen tells which password to try, first the new one: the
+    // user may leave for it before trying again, and another person may sign in meanwhile, which
+    // lets the recovery's password and code go.
+    const auto unsettled = [self, draft, mobile = m_mobile] {
+        ZVSignInNotice::keep(draft, ZVSignInNotice::recoveryText(mobile));
+        ZVHUD::showError(ZVError::unansweredChangeText(), self->view());
+    };
     const auto lostAnswer = [draft, keys, changed, unsettled] {
         ZVLostChanges::settleLost(draft, keys, recoveredAsk(), [changed](const QJsonObject&) { changed(QString()); }, unsettled);
     };

@@ -9,6 +9,7 @@
 #include "ZVLostChanges.h"
 #include "ZVLoginResult.h"
 #include "ZVRoleListModel.h"
+#include "ZVSignInNotice.h"
 #include "ZVUserHTTPTool.h"
 #include "ZVUserModel.h"
 #include "ZVWorkFormat.h"
@@ -109,6 +110,12 @@ void ZVSignIn::userInfo(const std::shared_ptr<ZVUserModel>& record, const QStrin
             // lost is known now, made or not, and nothing is to be asked of it any more.
             if (entry == Entry::SignIn && record)
                 ZVLostChanges::forget(ZVLoginCredentials::passwordChangeDraft(record->userId));
+            // Whoever signed in, the passwords and codes sent while no one was signed in are no
+            // one's to keep, and the sign-in screen's words on which password to try have served.
+            if (entry == Entry::SignIn) {
+                ZVLostChanges::forgetSignedOut(ZVUnansweredRequests::Which::All);
+                ZVSignInNotice::clear();
+            }
             if (handlers.succeeded)
                 handlers.succeeded(rootType);
             if (entry == Entry::SignIn && record)
@@ -135,7 +142,9 @@ bool acceptedUser(const ZVLoginResult& answer) { return ZVWorkFormat::integerVal
 
 bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
 {
-    if (!acceptedUser(answer))
+    // Read for a user who is signed in no more (signed out, or switched since): not taken, nor
+    // signed in again by it.
+    if (!acceptedUser(answer) || answer.user->userId != ZVCommonVariable::sharedZVCommonVariable().signedInUserId())
         return false;
     adoptUser(answer.user, nullptr);
     return true;
@@ -143,17 +152,13 @@ bool ZVSignIn::adoptReloadedUser(const ZVLoginResult& answer)
 
 void ZVSignIn::reloadSignedInUser(std::function<void()> done)
 {
-    const auto signedIn = ZVCommonVariable::sharedZVCommonVariable().user();
-    const QString userId = signedIn ? signedIn->userId : QString();
+    const QString userId = ZVCommonVariable::sharedZVCommonVariable().signedInUserId();
     auto finish = [done] {
         if (done)
             done();
     };
     // A user who has changed meanwhile (signed out, switched) is not overwritten by the former one.
-    auto stillSignedIn = [userId] {
-        const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-        return user && user->userId == userId;
-    };
+    auto stillSignedIn = [userId] { return ZVCommonVariable::sharedZVCommonVariable().signedInUserId() == userId; };
     if (userId.isEmpty()) {
         finish();
         return;

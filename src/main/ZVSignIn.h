@@ -53,7 +53,8 @@ public:
     static void userInfo(const std::shared_ptr<ZVUserModel>& record, const QString& token, Entry entry, Handlers handlers);
 
     // A reload of the signed-in user: an accepted answer's user replaces it and the one before is
-    // kept among the other users. False when the answer was not accepted.
+    // kept among the other users. False when the answer was not accepted, or is not of the user
+    // signed in now.
     static bool adoptReloadedUser(const ZVLoginResult& answer);
     // Reads the signed-in user again after a change at the school that the user record shows
     // (a teacher's post follows the subjects set up): "member/getUserInfo", then the post, the

@@ -50,10 +50,8 @@ void ZVWarnViewController::exitClick()
                 return;
             }
             if (result->state == u"1") {
-                const bool passwordNotKnown = ZVLoginCredentials::forget();
+                ZVLoginCredentials::forget();
                 ZVAppRoot::setRootViewControllerWithType(ZVRootTypeLogin);
-                if (passwordNotKnown)
-                    ZVHUD::showError(ZVLoginCredentials::kPasswordNotKnownText);
             } else {
                 ZVHUD::showError(QStringLiteral("退出失败"), self->view());
             }

@@ -3,6 +3,7 @@
 #include "ZVBaseHTTPResult.h"
 #include "ZVHttpTool.h"
 #include "ZVUnansweredRequests.h"
+#include "ZVUnsettledStore.h"
 
 #include "Dispatch.h"
 
@@ -36,9 +37,12 @@ protected:
             return;
         }
         const ZVBaseHTTPParam sent = ZVUnansweredRequests::envelopeToSend(path, param);
+        // What its answer leaves unsettled is the sender's, whoever is signed in when it comes.
+        const QString sender = ZVUnsettledStore::currentUser();
         ZVHttpTool::postWithURL(
             path, sent.fields(),
-            [path, sent, success = std::move(success), failure](const QJsonValue& json) {
+            [path, sent, sender, success = std::move(success), failure](const QJsonValue& json) {
+                const ZVUnsettledStore::Owner answering(sender);
                 ZVUnansweredRequests::answered(path, sent, json);
                 if (!json.isObject()) {
                     if (failure)
@@ -48,7 +52,8 @@ protected:
                 }
                 ZVUnansweredRequests::leftAnswer(path, sent);
             },
-            [path, sent, failure](const ZVError& error) {
+            [path, sent, sender, failure](const ZVError& error) {
+                const ZVUnsettledStore::Owner answering(sender);
                 ZVUnansweredRequests::unanswered(path, sent);
                 if (failure)
                     failure(error);

@@ -77,6 +77,7 @@ void ZVCommonVariable::forgetToken()
 {
     const QString key = QLatin1String(kTokenKey);
     m_token.clear();
+    m_signedIn = false;
     platform::Keychain::shared().removeSecret(key);
     platform::Keychain::shared().removeSecret(QLatin1String(kRequestTokensKey));
     auto& defaults = platform::UserDefaults::standard();
@@ -156,6 +157,7 @@ void ZVCommonVariable::resetForTesting()
 {
     m_token.clear();
     m_user.reset();
+    m_signedIn = false;
     m_notication.reset();
     m_isHaveValidChild = false;
     platform::Keychain::shared().reload();

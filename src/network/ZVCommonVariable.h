@@ -17,7 +17,8 @@ public:
     void setToken(const QString& token);
     QString token();
     // Signed out: the token is gone from memory, the keychain and any older settings-file copy,
-    // and so is every token kept for a request (below).
+    // and so is every token kept for a request (below); nobody is signed in until the next user
+    // is set.
     void forgetToken();
 
     // A change whose answer never came goes again as it went, its token included, so that the
@@ -31,8 +32,17 @@ public:
     QString requestToken(const QString& name);
     void forgetRequestToken(const QString& name);
 
+    // The user stays after a sign-out: an answer still on its way to what that user sent is that
+    // user's. Whether anyone is signed in is told apart: from the user set by a sign-in until the
+    // sign-out.
     std::shared_ptr<ZVUserModel> user() const { return m_user; }
-    void setUser(std::shared_ptr<ZVUserModel> user) { m_user = std::move(user); }
+    void setUser(std::shared_ptr<ZVUserModel> user)
+    {
+        m_signedIn = user != nullptr;
+        m_user = std::move(user);
+    }
+    // The signed-in user's id; empty while no one is signed in.
+    QString signedInUserId() const { return m_signedIn && m_user ? m_user->userId : QString(); }
 
     // Role key → two sections → entries {icon, title, destVC}. Fixed.
     const QJsonObject& leftMenu() const;
@@ -60,6 +70,7 @@ private:
     ZVCommonVariable() = default;
     QString m_token;
     std::shared_ptr<ZVUserModel> m_user;
+    bool m_signedIn = false;
     std::shared_ptr<ZVPushNotication> m_notication;
     bool m_isHaveValidChild = false;
 };

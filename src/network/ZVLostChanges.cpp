@@ -18,6 +18,14 @@ QJsonObject withoutCodes(QJsonObject keys)
     return keys;
 }
 
+bool carriesPassword(const QJsonObject& keys)
+{
+    for (const QString& key : ZVUnsettledStore::passwordKeys())
+        if (keys.contains(key))
+            return true;
+    return false;
+}
+
 struct Entry {
     ZVLostChanges::Lost lost;
     static Entry fromRow(const ZVUnsettledStore::Row& row) { return {{withoutCodes(row.keys), row.time, row.path}}; }
@@ -42,6 +50,10 @@ void ZVLostChanges::lost(const QString& draft, const QJsonObject& keys, Envelope
 {
     QJsonObject kept = withoutCodes(keys);
     kept.remove(QStringLiteral("token"));
+    // Its sender has signed out since: the sign-out let go of every password kept, and the next
+    // sign-in answers a change of it (forgetSecrets).
+    if (!ZVUnsettledStore::ownerSignedIn() && carriesPassword(kept))
+        return;
     const QString request = envelope == Envelope::SettledWhenHeld ? ZVUnansweredRequests::lastUnanswered() : QString();
     const auto it = book().entries().constFind(draft);
     const qint64 time = sentAt > 0 ? sentAt : now();
@@ -201,13 +213,27 @@ void ZVLostChanges::clear() { book().clear(); }
 void ZVLostChanges::forgetSecrets()
 {
     book().reviseAll([](const Entry& entry) -> std::optional<Entry> {
-        for (const QString& key : ZVUnsettledStore::passwordKeys())
-            if (entry.lost.keys.contains(key))
-                return std::nullopt;
+        if (carriesPassword(entry.lost.keys))
+            return std::nullopt;
         return entry;
     });
     if (ZVUnsettledStore* store = ZVUnsettledStore::installed())
         store->forgetSecrets(ZVUnsettledStore::Book::LostChanges);
+}
+
+void ZVLostChanges::forgetSignedOut(ZVUnansweredRequests::Which which)
+{
+    {
+        const ZVUnsettledStore::Owner noOne{QString()};
+        QStringList gone;
+        const auto& entries = book().entries();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            if (which == ZVUnansweredRequests::Which::All || !ZVUnansweredRequests::canSendAgain(it->lost.time))
+                gone << it.key();
+        for (const QString& draft : std::as_const(gone))
+            forget(draft);
+    }
+    ZVUnansweredRequests::forgetSignedOut(which);
 }
 
 void ZVLostChanges::forgetInMemory() { book().forgetInMemory(); }

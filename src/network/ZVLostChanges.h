@@ -1,5 +1,6 @@
 #pragma once
 #include "ZVBaseHTTPResult.h"
+#include "ZVUnansweredRequests.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -18,12 +19,13 @@
 // it holds what the lost send would have made; only when it does not is the draft sent.
 //
 // A draft names what the send makes, never one opening of a screen: the task of one lesson and
-// kind, the comment on one answer, the hand-in of one homework. The lost sends are the signed-in
-// user's and are kept in the app's database (ZVUnsettledStore), so that another opening of the
-// screen, another road to the same change, the next start of the app, or the same user's next
-// sign-in after a sign-out asks the school first. What a lost send keeps is what it is asked
-// about with and compared by: never an SMS code, which was used once, and a password only until a
-// sign-out (forgetSecrets).
+// kind, the comment on one answer, the hand-in of one homework. The lost sends are the sender's
+// (ZVUnsettledStore::currentUser: no account's while no one is signed in) and are kept in the
+// app's database (ZVUnsettledStore), so that another opening of the screen, another road to the
+// same change, the next start of the app, or the same user's next sign-in after a sign-out asks
+// the school first. What a lost send keeps is what it is asked about with and compared by: never
+// an SMS code, which was used once, and a password only until a sign-out (forgetSecrets), or,
+// sent while no one was signed in, until the next sign-in (forgetSignedOut).
 class ZVLostChanges {
 public:
     struct Lost {
@@ -111,6 +113,12 @@ public:
     // school is asked about a password only by using it, and the sign-in that must come before
     // any next send of it is made with the password the school holds.
     static void forgetSecrets();
+    // A lost change sent while no one was signed in (a password recovery, from the sign-in screen)
+    // is no account's: it goes, and the password it keeps, with every request sent while no one
+    // was signed in and what they carry (ZVUnansweredRequests::forgetSignedOut), at the next
+    // sign-in, whoever signs in (All), or once its envelope runs out (OutOfDate), after which it
+    // could only go as a new request.
+    static void forgetSignedOut(ZVUnansweredRequests::Which which);
     // Drops what the process holds, as a new start of the app would; the app's database keeps them
     // (tests of a restart).
     static void forgetInMemory();

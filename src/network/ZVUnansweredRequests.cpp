@@ -87,12 +87,12 @@ void forget(const QString& request)
         ZVCommonVariable::sharedZVCommonVariable().forgetRequestToken(tokenName(request));
 }
 
-// Those the school no longer takes.
-void forgetOutOfDate()
+// Those the school no longer takes (all of them with `all`).
+void forgetOutOfDate(bool all = false)
 {
     QStringList gone;
     for (auto it = waiting().entries().cbegin(); it != waiting().entries().cend(); ++it)
-        if (!ZVUnansweredRequests::canSendAgain(it->time))
+        if (all || !ZVUnansweredRequests::canSendAgain(it->time))
             gone << it.key();
     for (const QString& request : std::as_const(gone))
         forget(request);
@@ -168,6 +168,10 @@ void ZVUnansweredRequests::unanswered(const QString& path, const ZVBaseHTTPParam
 {
     const QString identity = identityOf(path, sent);
     lastUnansweredRequest() = identity;
+    // Its sender has signed out since: the sign-out let go of every envelope, whose token the
+    // school no longer takes, and of the passwords and codes they carried.
+    if (!ZVUnsettledStore::ownerSignedIn())
+        return;
     const QString token = sent.keys.value(kToken).toString();
     const bool withToken = sent.keys.contains(kToken);
     Waiting w;
@@ -192,6 +196,12 @@ int ZVUnansweredRequests::count()
 {
     forgetOutOfDate();
     return int(waiting().entries().size());
+}
+
+void ZVUnansweredRequests::forgetSignedOut(Which which)
+{
+    const ZVUnsettledStore::Owner noOne{QString()};
+    forgetOutOfDate(which == Which::All);
 }
 
 void ZVUnansweredRequests::clear() { waiting().clear(); }

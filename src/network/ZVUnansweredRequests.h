@@ -41,6 +41,13 @@ public:
     // What that request made is settled (the school was asked and holds it) or given up: it never
     // goes again, and the token and secrets kept for it go.
     static void settled(const QString& request);
+    // Requests sent while no one was signed in (the sign-in screen and the screens it opens: a
+    // sign-in tried, a code asked for, a password recovered) are no account's, and what they
+    // carry (a password, an SMS code, a token) no one's to keep for long: they go at the next
+    // sign-in, whoever signs in (All), and once the school no longer takes them (OutOfDate),
+    // without waiting for a next try to find them so.
+    enum class Which { All, OutOfDate };
+    static void forgetSignedOut(Which which);
     // How many of the signed-in user's are waiting (tests).
     static int count();
     // Forgets every user's, in memory and in the app's database (a sign-out, which forgets the

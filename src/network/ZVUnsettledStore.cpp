@@ -27,6 +27,19 @@ QList<std::function<bool(const QString&)>>& keepers()
 
 QString bookPrefix(ZVUnsettledStore::Book book) { return QString::number(int(book)) + u'/'; }
 
+QString signedIn() { return ZVCommonVariable::sharedZVCommonVariable().signedInUserId(); }
+
+// The owners in force, innermost last: each with who was signed in as it began.
+struct Owned {
+    QString owner;
+    QString signedIn;
+};
+QList<Owned>& owners()
+{
+    static QList<Owned> all;
+    return all;
+}
+
 } // namespace
 
 void ZVUnsettledStore::install(ZVUnsettledStore* store)
@@ -71,9 +84,17 @@ quint64 ZVUnsettledStore::generation() { return g_generation.load(); }
 
 QString ZVUnsettledStore::currentUser()
 {
-    const auto user = ZVCommonVariable::sharedZVCommonVariable().user();
-    return user ? user->userId : QString();
+    const QString now = signedIn();
+    if (!owners().isEmpty() && owners().constLast().signedIn == now)
+        return owners().constLast().owner;
+    return now;
 }
+
+bool ZVUnsettledStore::ownerSignedIn() { return currentUser() == signedIn(); }
+
+ZVUnsettledStore::Owner::Owner(const QString& owner) { owners().append({owner, signedIn()}); }
+
+ZVUnsettledStore::Owner::~Owner() { owners().removeLast(); }
 
 bool ZVUnsettledStore::keepsEverything()
 {

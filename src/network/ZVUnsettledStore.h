@@ -11,9 +11,9 @@
 // installs it when the database opens (the network layer cannot know the database); until then,
 // and in programs without one, the books are kept in memory only.
 //
-// Rows belong to the user who was signed in when they were written and are read back for that
-// user only, after a sign-out and the same user's next sign-in too; a sign-out forgets every
-// secret they hold. No row holds a token: a request's token is kept by the keychain
+// Rows belong to the user who was signed in when their request went (none: no account's) and are
+// read back for that user only, after a sign-out and the same user's next sign-in too; a sign-out
+// forgets every secret they hold. No row holds a token: a request's token is kept by the keychain
 // (ZVCommonVariable::keepRequestToken).
 class ZVUnsettledStore {
 public:
@@ -56,8 +56,25 @@ public:
     static bool isUnavailable();
     // Changes with every install and uninstall, so that a book reads its rows again.
     static quint64 generation();
-    // The signed-in user's id; empty before a sign-in (a password recovery's changes).
+    // Whose the books are now: the sender of the request whose answer is being handled (Owner),
+    // else the signed-in user; empty while no one is signed in, so that what the sign-in screen
+    // and the screens it opens send (a password recovery, which belongs to the number it
+    // recovers) is no account's, never that of the account signed in last.
     static QString currentUser();
+    // Whether currentUser() is the one signed in now (or no one, while no one is): not so for an
+    // answer that came after its sender signed out, or after another account signed in.
+    static bool ownerSignedIn();
+    // While it lives, the books are `owner`'s: the sender of a request while its answer is
+    // handled, so that a late answer is still its sender's, after a sign-out too; no one's, to
+    // let go what no one signed in kept. A sign-in or sign-out made meanwhile (by the answer
+    // itself) gives the books to whoever is signed in then. Main thread only, as the books.
+    class Owner {
+    public:
+        explicit Owner(const QString& owner);
+        ~Owner();
+        Owner(const Owner&) = delete;
+        Owner& operator=(const Owner&) = delete;
+    };
 
     // Whether every entry the books hold for the signed-in user is where a restart finds it. An
     // entry that could not be written is kept in memory and written again with the book's next

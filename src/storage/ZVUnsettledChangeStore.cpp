@@ -10,9 +10,16 @@ namespace {
 
 ZVPredicate ofBook(ZVUnsettledStore::Book book) { return ZVPredicate::equal(QStringLiteral("book"), int(book)); }
 
+// No one's rows (sent while no one was signed in) have no user, which the database keeps as NULL:
+// they are looked for as such, since no text, the empty one neither, equals NULL.
+ZVPredicate ofUser(ZVUnsettledStore::Book book, const QString& user)
+{
+    return ofBook(book) && ZVPredicate::equal(QStringLiteral("userId"), user.isEmpty() ? QVariant() : QVariant(user));
+}
+
 ZVPredicate named(ZVUnsettledStore::Book book, const QString& user, const QString& name)
 {
-    return ofBook(book) && ZVPredicate::equal(QStringLiteral("userId"), user) && ZVPredicate::equal(QStringLiteral("name"), name);
+    return ofUser(book, user) && ZVPredicate::equal(QStringLiteral("name"), name);
 }
 
 const QStringList& secretKeys()
@@ -86,7 +93,7 @@ QList<ZVUnsettledStore::Row> ZVUnsettledChangeStore::rows(Book book, const QStri
 {
     QList<Row> rows;
     const QJsonObject secrets = keptSecrets();
-    for (const auto& stored : ZVUnsettledChange::fetch(ofBook(book) && ZVPredicate::equal(QStringLiteral("userId"), user))) {
+    for (const auto& stored : ZVUnsettledChange::fetch(ofUser(book, user))) {
         Row row;
         row.name = stored->name();
         row.path = stored->path();

@@ -23,6 +23,7 @@
 #include "ZVPhoneResetViewController.h"
 #include "ZVResetPasswordViewController.h"
 #include "ZVScreenRegistry.h"
+#include "ZVSignInNotice.h"
 #include "ZVTextField.h"
 #include "ZVTiedEmailViewController.h"
 #include "ZVUnansweredRequests.h"
@@ -300,7 +301,7 @@ TEST_F(ZVAccountSecurityTest, ALostPasswordChangeIsToldAtSignOutAndAnsweredByThe
         const QString holds = c.madeAtTheSchool ? QStringLiteral("abc123") : QStringLiteral("123456");
         if (c.signOutFirst) {
             ASSERT_TRUE(shelltest::signOut(h));
-            EXPECT_TRUE(h.hudTexts().contains(ZVLoginCredentials::kPasswordNotKnownText)) << h.hudTexts().join(u',').toStdString();
+            EXPECT_EQ(ZVSignInNotice::text(), ZVLoginCredentials::kPasswordNotKnownText) << "told on the sign-in screen";
         }
         h.open(new ui::ViewController());
         h.settle();

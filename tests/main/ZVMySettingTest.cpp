@@ -17,8 +17,10 @@
 #include "ZVLoginCredentials.h"
 #include "ZVLostChanges.h"
 #include "ZVUnansweredRequests.h"
+#include "ZVUnsettledStore.h"
 #include "LostAnswers.h"
 #include "ShellSupport.h"
+#include "ZVAccountInfoViewController.h"
 #include "ZVAppRoot.h"
 #include "ZVCoreData.h"
 #include "ZVEnglishLearnWord.h"
@@ -259,7 +261,13 @@ TEST_F(ZVMySettingTest, SigningOutForgetsThePasswordAndTheTokenAndReturnsToSignI
         EXPECT_EQ(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kTokenKey)), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVCommonVariable::sharedZVCommonVariable().token(), c.signsOut ? QString() : token);
         EXPECT_EQ(ZVLoginCredentials::userName(), QStringLiteral("teacher"));
-        EXPECT_EQ(ZVLostChanges::count(), 1) << "the account's lost change stays for its next sign-in";
+        {
+            const ZVUnsettledStore::Owner teachers(QStringLiteral("10001"));
+            EXPECT_EQ(ZVLostChanges::count(), 1) << "the account's lost change stays for its next sign-in";
+        }
+        if (c.signsOut) {
+            EXPECT_EQ(ZVLostChanges::count(), 0) << "nobody is signed in: no account's lost change is at hand";
+        }
         // The account's pushes end with it, and only with it.
         EXPECT_EQ(platform::PushService::shared().alias(), c.signsOut ? QString() : QStringLiteral("10001"));
         h.advance(2);
@@ -318,10 +326,7 @@ TEST_F(ZVMySettingTest, ASignOutLeavesNoSecretNorTokenAndEachAccountKeepsItsLost
     signedInAs(teacher->userId);
     const QString keychain = platform::Keychain::shared().filePath();
     ASSERT_FALSE(keychain.isEmpty()) << "the tests' keychain is a file";
-    const auto inKeychain = [&](const QString& secret) {
-        QFile f(keychain);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains(secret.toUtf8());
-    };
+    const auto inKeychain = zvtest::keychainFileHolds;
     ASSERT_TRUE(inKeychain(QStringLiteral("secret-new-3")));
     ASSERT_TRUE(inKeychain(QStringLiteral("secret-code-4")));
 
@@ -394,6 +399,55 @@ TEST_F(ZVMySettingTest, ASignOutAnsweredAfterTheSettingsAreGoneStillEndsOrTellsW
         }
         h.advance(5);
     }
+}
+
+// A change the teacher sent, its answer held until after the teacher signed out and then lost
+// (the school made it): it is still the teacher's, for the teacher's next sign-in to ask about,
+// and no one's while no one is signed in; no envelope of it is kept, nor the token the sign-out
+// let go.
+TEST_F(ZVMySettingTest, AChangeAnsweredAfterTheSignOutIsStillItsSendersAndKeepsNoToken)
+{
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+    const QString token = ZVCommonVariable::sharedZVCommonVariable().token();
+    const QString update = QStringLiteral("member/updateUserInfo");
+    auto* account = new ZVAccountInfoViewController();
+    h.open(new ZVNavigationController(account));
+    h.settle();
+    const QString draft = ZVAccountInfoViewController::draftOf(QStringLiteral("sex"));
+    ASSERT_EQ(draft, QStringLiteral("account/10001/sex"));
+    {
+        ASSERT_TRUE(zvtest::waitUntil([&] { return pendingReplies().isEmpty(); }));
+        zvtest::UnreliableNetwork network(server());
+        network.holdAnswers(update);
+        network.cutAnswer(update, 1, zvtest::UnreliableNetwork::Loss::CutAfterHead);
+        h.tap(account->tableView()->cellForRowAtIndexPath({2, 0}));
+        h.advance(0.5);
+        ASSERT_TRUE(h.tapAlertAction(QStringLiteral("女")));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return network.answersHeld() == 1; }));
+        ASSERT_TRUE(shelltest::signOut(h));
+        network.releaseAnswers();
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            h.advance(0.1);
+            return network.answersCut() == 1 && pendingReplies().isEmpty();
+        }));
+    }
+    EXPECT_EQ(ZVLostChanges::count(), 0) << "no one's";
+    {
+        const ZVUnsettledStore::Owner teachers(QStringLiteral("10001"));
+        const auto kept = ZVLostChanges::lostOf(draft);
+        ASSERT_TRUE(kept) << "the teacher's";
+        EXPECT_EQ(kept->keys, (QJsonObject{{"sex", "1"}}));
+        EXPECT_EQ(ZVUnansweredRequests::count(), 0);
+    }
+    EXPECT_EQ(zvtest::unsettledRowOwners(), QStringList{QStringLiteral("10001")});
+    EXPECT_TRUE(platform::Keychain::shared().secretForKey(QLatin1String(ZVCommonVariable::kRequestTokensKey)).isEmpty());
+    EXPECT_FALSE(zvtest::keychainFileHolds(token));
+
+    ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+    EXPECT_TRUE(ZVLostChanges::lostOf(draft)) << "asked about at the teacher's next sign-in";
 }
 
 } // namespace mysettingtest

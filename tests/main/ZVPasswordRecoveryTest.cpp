@@ -30,6 +30,11 @@
 #include "ZVScreenRegistry.h"
 #include "ZVTextField.h"
 #include "ZVUnansweredRequests.h"
+#include "ZVUnsettledStore.h"
+#include "ShellSupport.h"
+#include "ZVAppRoot.h"
+#include "ZVLoginCredentials.h"
+#include "ZVSignInNotice.h"
 #include "ZVZVMailFindViewController1.h"
 
 namespace passwordrecoverytest {
@@ -657,10 +662,7 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingLeavesItsCodeAndTokenOnlyWhileItsEnve
     ASSERT_TRUE(lost);
     EXPECT_EQ(lost->keys, (QJsonObject{{"mobile", mobile}})) << "no code";
     auto& keychain = platform::Keychain::shared();
-    const auto inKeychain = [&](const QString& text) {
-        QFile f(keychain.filePath());
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8());
-    };
+    const auto inKeychain = zvtest::keychainFileHolds;
     EXPECT_TRUE(inKeychain(code)) << "the envelope's, which may go again";
     nav->popToRootViewControllerAnimated(false);
     h.advance(60);
@@ -675,6 +677,117 @@ TEST_F(ZVPasswordRecoveryTest, ALostBindingLeavesItsCodeAndTokenOnlyWhileItsEnve
     EXPECT_FALSE(inKeychain(code));
     for (const char* entry : {"unsettledChangeSecrets", ZVCommonVariable::kRequestTokensKey})
         EXPECT_TRUE(keychain.secretForKey(QLatin1String(entry)).isEmpty()) << entry;
+}
+
+// On a phone the teacher signed out of, the student's password recovered from the sign-in screen,
+// its answer lost and the check after it too (the school made it). It is no account's, never the
+// teacher's: the teacher's lost changes and envelopes hold nothing of it. The sign-in screen says
+// which password to try. The student's new password and the code, and every envelope sent while
+// no one was signed in, are kept only until an account signs in or the envelope runs out, whichever
+// comes first (on the sign-in screen, after a restart too): then neither the keychain nor the app's
+// database holds any of them, and the next sign-in ends the words.
+TEST_F(ZVPasswordRecoveryTest, ARecoveryWhileNoOneIsSignedInIsNoAccountsAndGoesAtTheNextSignIn)
+{
+    const zvtest::AppDatabase database;
+    ASSERT_TRUE(database.isOpen());
+    struct Case {
+        const char* name;
+        QString mobile, account;  // recovered, and its account
+        bool runsOut;
+        bool restart;  // the app closed on the sign-in screen, before it runs out
+    };
+    const Case cases[] = {
+        {"the teacher signs in", QStringLiteral("13800000002"), QStringLiteral("student"), false, false},
+        {"the envelope runs out on the sign-in screen", QStringLiteral("13800000003"), QStringLiteral("parent"), true, false},
+        {"a restart, then the envelope runs out", QStringLiteral("13800000002"), QStringLiteral("student"), true, true},
+    };
+    const QString newPassword = QStringLiteral("Recover77");
+    const auto inKeychain = zvtest::keychainFileHolds;
+    const auto storedFor = zvtest::unsettledRowOwners;
+    const auto holdsNone = [&](const QString& code) {
+        EXPECT_FALSE(inKeychain(newPassword));
+        EXPECT_FALSE(inKeychain(code));
+        for (const char* entry : {"unsettledChangeSecrets", ZVCommonVariable::kRequestTokensKey})
+            EXPECT_TRUE(platform::Keychain::shared().secretForKey(QLatin1String(entry)).isEmpty()) << entry;
+        EXPECT_EQ(storedFor(), QStringList());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(signIn(QStringLiteral("teacher")));
+        ZVLoginCredentials::save(QStringLiteral("teacher"), QStringLiteral("123456"));
+        ASSERT_TRUE(shelltest::signOut(h));
+        login = new ZVLoginViewController();
+        nav = new ZVNavigationController(login);
+        h.open(nav);
+        h.settle();
+
+        auto* phone = openPhoneScreen();
+        ASSERT_NE(phone, nullptr);
+        h.typeText(phone->phoneTextField(), c.mobile);
+        tapAndWait(phone->codeButton(), kFindCode, [&] { return !h.hudText().isEmpty(); });
+        const QString code = sentCode(c.mobile);
+        phone->codeTextField()->setText(code);
+        tapAndWait(phone->nextButton(), kCheck, [&] { return top<ZVPasswordResetViewController>() != nullptr; });
+        h.advance(1);
+        auto* reset = top<ZVPasswordResetViewController>();
+        h.typeText(reset->passwordTextField(), newPassword);
+        h.typeText(reset->SecPassWordTextField(), newPassword);
+        ASSERT_NO_FATAL_FAILURE(tapWithAnswersLost(reset->SureButton(), kCheck, QStringLiteral("system/login"), zvtest::UnreliableNetwork::Loss::CutAfterHead));
+        EXPECT_EQ(h.hudText(), ZVError::unansweredChangeText());
+        server().withState([&](dev::DevState& s) { EXPECT_TRUE(dev::DevSchoolStore(s).passwordMatches(c.account, newPassword)); });
+
+        const QString draft = QStringLiteral("recovery/") + c.mobile;
+        EXPECT_TRUE(ZVLostChanges::lostOf(draft)) << "no one's while no one is signed in";
+        {
+            const ZVUnsettledStore::Owner teachers(QStringLiteral("10001"));
+            EXPECT_EQ(ZVLostChanges::count(), 0);
+            EXPECT_EQ(ZVUnansweredRequests::count(), 0);
+        }
+        EXPECT_FALSE(storedFor().isEmpty());
+        EXPECT_FALSE(storedFor().contains(QStringLiteral("10001"))) << storedFor().join(u',').toStdString();
+        EXPECT_TRUE(inKeychain(newPassword));
+        EXPECT_TRUE(inKeychain(code));
+
+        nav->popToRootViewControllerAnimated(false);
+        h.settle();
+        const QString words = ZVSignInNotice::recoveryText(c.mobile);
+        EXPECT_TRUE(words.contains(ZVPhoneResetViewController::maskedMobile(c.mobile)));
+        EXPECT_EQ(login->noticeLabel()->text(), words);
+        EXPECT_TRUE(login->noticeLabel()->isVisibleOnScreen());
+        if (c.restart) {
+            h.open(new ui::ViewController());
+            ASSERT_TRUE(shelltest::restartAppSignedOut());
+            login = new ZVLoginViewController();
+            h.open(new ZVNavigationController(login));
+            h.settle();
+            EXPECT_TRUE(inKeychain(newPassword)) << "kept while its envelope may go";
+        }
+        if (c.runsOut) {
+            zvtest::moveClocksAhead(server(), ZVUnansweredRequests::kSendAgainWithinMs);
+            h.advance(ZVLoginViewController::kLetGoEverySeconds);
+            holdsNone(code);
+            EXPECT_TRUE(h.hasText(words)) << "until the next sign-in";
+        }
+
+        // The teacher signs in by hand.
+        int root = -1;
+        ZVAppRoot::setHandler([&root](int type) { root = type; });
+        login->NameTextField()->setText(QStringLiteral("teacher"));
+        login->PasswordTextField()->setText(QStringLiteral("123456"));
+        h.tap(login->loginButton());
+        ASSERT_TRUE(zvtest::waitUntil([&] { return root >= 0; }));
+        ZVAppRoot::setHandler({});
+        holdsNone(code);
+        EXPECT_TRUE(ZVSignInNotice::text().isEmpty());
+        {
+            const ZVUnsettledStore::Owner noOne{QString()};
+            EXPECT_EQ(ZVLostChanges::count(), 0);
+            EXPECT_EQ(ZVUnansweredRequests::count(), 0);
+        }
+        EXPECT_TRUE(signIn(c.mobile, newPassword)) << "nobody is locked out";
+        server().withState([&](dev::DevState& s) { dev::DevSchoolStore(s).setPassword(c.account, QStringLiteral("123456")); });
+        h.advance(60);
+    }
 }
 
 } // namespace passwordrecoverytest

@@ -10,6 +10,7 @@
 #include "ZVUnansweredRequests.h"
 #include "ZVUnsettledStore.h"
 #include "ZVUnsettledChange.h"
+#include "ZVPredicate.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -81,6 +82,36 @@ TEST_F(UnsettledChanges, ALostChangeIsKeptAcrossARestartForItsUserUntilForgotten
     ZVLostChanges::clear();
     restart(QStringLiteral("20001"), QStringLiteral("token-5"));
     EXPECT_EQ(ZVLostChanges::count(), 0);
+}
+
+// What was sent while no one was signed in (a password recovery) is no account's: a start of the
+// app on the sign-in screen finds it, a write of it again keeps one row, and once it goes (with its
+// envelope) it is gone from the database, with the secrets kept for it.
+TEST_F(UnsettledChanges, WhatNoOneSignedInSentIsReadBackAndGoesFromTheDatabase)
+{
+    const QString recovery = QStringLiteral("recovery/13800000002");
+    ZVUnansweredRequests::unanswered(QStringLiteral("system/checkMobileCode"),
+                                     ZVBaseHTTPParam::paramWithDict({{"mobile", "13800000002"}, {"mobileCode", "888888"}}));
+    ZVLostChanges::lost(recovery, {{"mobile", "13800000002"}, {"newPassword", "secret-new-1"}});
+    for (int i = 0; i < 2; ++i) {  // written again: still one row each
+        ZVLostChanges::forgetInMemory();
+        ZVLostChanges::lost(recovery, {{"mobile", "13800000002"}, {"newPassword", "secret-new-1"}});
+    }
+    EXPECT_EQ(ZVUnsettledChange::fetch(ZVPredicate()).size(), 2);
+
+    ZVLostChanges::forgetInMemory();
+    ZVUnansweredRequests::forgetInMemory();
+    ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
+    reopenStore();
+    const auto kept = ZVLostChanges::lostOf(recovery);
+    ASSERT_TRUE(kept) << "read back for no one";
+    EXPECT_EQ(kept->keys.value("newPassword").toString(), QStringLiteral("secret-new-1"));
+    EXPECT_EQ(ZVUnansweredRequests::count(), 1);
+
+    ZVLostChanges::forget(recovery);
+    EXPECT_TRUE(ZVUnsettledChange::fetch(ZVPredicate()).isEmpty());
+    EXPECT_FALSE(fileBytes(platform::Keychain::shared().filePath()).contains("secret-new-1"));
+    EXPECT_FALSE(fileBytes(platform::Keychain::shared().filePath()).contains("888888"));
 }
 
 TEST_F(UnsettledChanges, ARequestWithoutAnAnswerGoesAgainInItsFirstEnvelopeAfterARestart)

@@ -6,9 +6,14 @@
 #include "ShellSupport.h"
 #include "TestSupport.h"
 #include "UnreliableNetwork.h"
+#include "Keychain.h"
 #include "ZVCoreData.h"
+#include "ZVPredicate.h"
+#include "ZVUnsettledChange.h"
 
+#include <QFile>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QSqlQuery>
 #include <utility>
 
@@ -55,6 +60,23 @@ inline bool refuseAppDatabaseWrites(bool refuse)
 {
     QSqlQuery q(QSqlDatabase::database(ZVCoreData::instance().mainObjectContext().connectionName(), false));
     return q.exec(QStringLiteral("PRAGMA query_only = %1").arg(refuse ? 1 : 0));
+}
+
+// Whether the keychain's file holds the text anywhere (the tests' keychain is a file): a secret
+// left there under whatever name.
+inline bool keychainFileHolds(const QString& text)
+{
+    QFile f(platform::Keychain::shared().filePath());
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(text.toUtf8());
+}
+
+// The users the app's database keeps unsettled changes of, a row each (empty: no account's).
+inline QStringList unsettledRowOwners()
+{
+    QStringList users;
+    for (const auto& row : ZVUnsettledChange::fetch(ZVPredicate()))
+        users << row->userId();
+    return users;
 }
 
 // The app's database open for a test's scope, and closed once what is on its way has come back,

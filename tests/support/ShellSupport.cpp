@@ -90,7 +90,7 @@ ui::ViewController* shownScreen(const ZVHome& home)
     return stack ? stack->topViewController() : nullptr;
 }
 
-bool restartApp(const QString& account, const QString& password)
+bool restartAppSignedOut()
 {
     // What the last run still had on its way finishes before it ends.
     platform::dispatch::waitForGlobal();
@@ -103,9 +103,12 @@ bool restartApp(const QString& account, const QString& password)
     if (storeWasOpen)
         store.close();
     ZVCommonVariable::sharedZVCommonVariable().resetForTesting();
-    if (storeWasOpen && !store.setupEnvModel(store.modelName(), store.dbFileName()))
-        return false;
-    return signInAnew(account, password, ZVSignIn::Credentials::LeaveAsTheyAre);
+    return !storeWasOpen || store.setupEnvModel(store.modelName(), store.dbFileName());
+}
+
+bool restartApp(const QString& account, const QString& password)
+{
+    return restartAppSignedOut() && signInAnew(account, password, ZVSignIn::Credentials::LeaveAsTheyAre);
 }
 
 bool signOut(zvtest::ScreenHarness& h)

@@ -37,8 +37,11 @@ ui::ViewController* shownScreen(const ZVHome& home);
 // settings, the keychain and the local store are as the last run left them (the store is opened
 // anew when it was open); nothing the process held in memory is left (the signed-in state, the
 // requests awaiting another try, kept connections, the store's objects). The test drops its
-// screens first. Then the account signs in anew, as the automatic sign-in at start does, and
-// gets a new token. True once signed in.
+// screens first. Nobody is signed in, as after a sign-out: the sign-in screen is what the app
+// shows. True when the store, if it was open, opened again.
+bool restartAppSignedOut();
+// restartAppSignedOut, then the account signs in anew, as the automatic sign-in at start does,
+// and gets a new token. True once signed in.
 bool restartApp(const QString& account, const QString& password = QStringLiteral("123456"));
 
 // The signed-in user signs out as from 退出账号 of the settings, opened over what `h` shows, and
