@@ -149,10 +149,6 @@ void pages(benchmark::State& state, School& school, int (*page)(School&))
         state.SkipWithError("the page was empty");
 }
 
-// A class at the door: `count` connections opened at the same moment to a listening server, each
-// asking for a page once connected. Those the listen queue has no room for are reset or left
-// waiting; the rest are answered. How many were answered within ten seconds. With `idle`, each
-// asks to keep its connection, and those answered are left open there, idle, rather than closed.
 sockaddr_in loopback(int port)
 {
     sockaddr_in address{};
@@ -162,6 +158,10 @@ sockaddr_in loopback(int port)
     return address;
 }
 
+// A class at the door: `count` connections opened at the same moment to a listening server, each
+// asking for a page once connected. Those the listen queue has no room for are reset or left
+// waiting; the rest are answered. How many were answered within ten seconds. With `idle`, each
+// asks to keep its connection, and those answered are left open there, idle, rather than closed.
 int answeredAtOnce(int port, int count, std::vector<int>* idle = nullptr)
 {
     enum class Step { Connecting, Asked, Answered, Done };
