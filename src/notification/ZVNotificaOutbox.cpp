@@ -362,11 +362,16 @@ void ZVNotificaOutbox::settle(const QString& notficId, ZVLostChanges::Told told,
 
 void ZVNotificaOutbox::settleEntriesOfUser(const QString& userId)
 {
-    const auto entries = withUnsaved(ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId)),
-                                     [&userId](const ZVNotificaModel& entry) { return entry.userId() == userId; });
-    for (const auto& entry : entries)
-        if (entry->unansweredTime())
-            settle(QString::number(entry->notficId()), {}, Telling::OnTheWindow);
+    // Read off the main thread: a sign-in at start-up is on the way to the first screen.
+    ZVNotificaModel::fetch(ZVPredicate::equal(QStringLiteral("userId"), userId),
+                           [userId](const ZVNotificaModel::Objects& stored, const ZVCoreDataError&) {
+                               const auto entries = withUnsaved(stored, [&userId](const ZVNotificaModel& entry) {
+                                   return entry.userId() == userId;
+                               });
+                               for (const auto& entry : entries)
+                                   if (entry->unansweredTime())
+                                       settle(QString::number(entry->notficId()), {}, Telling::OnTheWindow);
+                           });
 }
 
 void ZVNotificaOutbox::sendOnce(const QString& notficId, const QJsonObject& notice, std::function<void()> send, Held held,
